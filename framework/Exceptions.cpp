@@ -1,0 +1,3 @@
+#include "framework/Exceptions.h"
+
+void Abort() { throw EAbort("Operation aborted"); }

@@ -1,0 +1,45 @@
+#pragma once
+// The exception classes the program raises. Each carries a message and a class name.
+
+#include <exception>
+#include <string>
+
+#include "framework/Object.h"
+
+class Exception : public TObject, public std::exception {
+  FW_CLASS(Exception, TObject)
+ public:
+  explicit Exception(std::string message) : Message(std::move(message)) {}
+  const char* what() const noexcept override { return Message.c_str(); }
+  std::string Message;
+};
+
+#define FW_EXCEPTION(Class, ParentClass)                                  \
+  class Class : public ParentClass {                                      \
+    FW_CLASS(Class, ParentClass)                                          \
+   public:                                                                \
+    using ParentClass::ParentClass;                                       \
+  };
+
+FW_EXCEPTION(EConvertError, Exception)
+FW_EXCEPTION(EInvalidOperation, Exception)
+FW_EXCEPTION(EInvalidCast, Exception)
+FW_EXCEPTION(EListError, Exception)
+FW_EXCEPTION(EStringListError, Exception)
+FW_EXCEPTION(EInvalidGraphic, Exception)
+FW_EXCEPTION(EInvalidGraphicOperation, Exception)
+FW_EXCEPTION(EOutOfResources, Exception)
+FW_EXCEPTION(EStreamError, Exception)
+FW_EXCEPTION(EReadError, EStreamError)
+FW_EXCEPTION(EWriteError, EStreamError)
+FW_EXCEPTION(EFCreateError, EStreamError)
+FW_EXCEPTION(EFOpenError, EStreamError)
+FW_EXCEPTION(EComponentError, Exception)
+FW_EXCEPTION(EAbort, Exception)
+FW_EXCEPTION(EOutOfMemory, Exception)
+FW_EXCEPTION(EAccessViolation, Exception)
+FW_EXCEPTION(EMathError, Exception)
+FW_EXCEPTION(EZeroDivide, EMathError)
+
+// Raises the silent exception that ends an operation without an error message.
+[[noreturn]] void Abort();
