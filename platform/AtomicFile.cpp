@@ -1,0 +1,53 @@
+#include "platform/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "framework/Exceptions.h"
+
+namespace {
+
+[[noreturn]] void RaiseCreateError(const std::string& Path, int Error) {
+  throw EFCreateError("Cannot create file \"" + Path + "\". " + std::strerror(Error));
+}
+
+bool WriteAll(int Handle, std::string_view Content) {
+  while (!Content.empty()) {
+    ssize_t written = ::write(Handle, Content.data(), Content.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    Content.remove_prefix(static_cast<size_t>(written));
+  }
+  return true;
+}
+
+}  // namespace
+
+void ReplaceFileAtomically(const std::string& Path, std::string_view Content, unsigned Mode) {
+  std::string pattern = Path + ".XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  int handle = ::mkstemp(name.data());  // created readable by the owner only
+  if (handle < 0) RaiseCreateError(Path, errno);
+  bool ok = WriteAll(handle, Content) && ::fchmod(handle, Mode) == 0 && ::fsync(handle) == 0;
+  int error = errno;
+  if (::close(handle) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (ok && ::rename(name.data(), Path.c_str()) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
+    ::unlink(name.data());
+    RaiseCreateError(Path, error);
+  }
+}

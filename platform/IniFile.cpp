@@ -1,0 +1,239 @@
+#include "platform/IniFile.h"
+
+#include <cerrno>
+#include <charconv>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <utility>
+#include <sys/stat.h>
+
+#include "framework/Exceptions.h"
+#include "platform/AtomicFile.h"
+
+namespace {
+
+constexpr unsigned kOwnerReadWrite = S_IRUSR | S_IWUSR;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+  return true;
+}
+
+bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+
+bool IsQuoted(std::string_view s) { return s.size() >= 2 && s.front() == '"' && s.back() == '"'; }
+
+bool NeedsQuoting(std::string_view value) {
+  if (value.empty()) return false;
+  return HasLineBreak(value) || IsBlank(value.front()) || IsBlank(value.back()) || IsQuoted(value);
+}
+
+std::string EncodeValue(std::string_view value) {
+  if (!NeedsQuoting(value)) return std::string(value);
+  std::string out = "\"";
+  for (char c : value) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '"': out += "\\\""; break;
+      case '\r': out += "\\r"; break;
+      case '\n': out += "\\n"; break;
+      default: out += c;
+    }
+  }
+  return out + '"';
+}
+
+std::string DecodeValue(std::string_view stored) {
+  stored = Trim(stored);
+  if (!IsQuoted(stored)) return std::string(stored);
+  stored = stored.substr(1, stored.size() - 2);
+  std::string out;
+  for (size_t i = 0; i < stored.size(); ++i) {
+    char c = stored[i];
+    if (c == '\\' && i + 1 < stored.size()) {
+      char next = stored[++i];
+      switch (next) {
+        case 'r': c = '\r'; break;
+        case 'n': c = '\n'; break;
+        case '\\': case '"': c = next; break;
+        default: out += '\\'; c = next;
+      }
+    }
+    out += c;
+  }
+  return out;
+}
+
+// The key of a "key=value" line (trimmed), or empty for any other line.
+std::string KeyOf(std::string_view line) {
+  std::string_view trimmed = Trim(line);
+  if (trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '[') return {};
+  size_t equals = trimmed.find('=');
+  if (equals == std::string_view::npos) return {};
+  return std::string(Trim(trimmed.substr(0, equals)));
+}
+
+std::string_view ValueOf(std::string_view line) { return line.substr(line.find('=') + 1); }
+
+void CheckSection(std::string_view section) {
+  std::string_view name = Trim(section);
+  if (name.empty() || HasLineBreak(name) || name.find(']') != std::string_view::npos)
+    throw EIniFileException("Invalid section name \"" + std::string(section) + "\"");
+}
+
+void CheckIdent(std::string_view ident) {
+  std::string_view key = Trim(ident);
+  if (key.empty() || HasLineBreak(key) || key.find('=') != std::string_view::npos ||
+      key.front() == '[' || key.front() == ';')
+    throw EIniFileException("Invalid key name \"" + std::string(ident) + "\"");
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) return {};  // no file yet
+  std::ifstream in(path, std::ios::binary);
+  if (!S_ISREG(info.st_mode) || !in) throw EFOpenError("Cannot open file \"" + path + "\"");
+  std::ostringstream content;
+  content << in.rdbuf();
+  if (in.bad()) throw EFOpenError("Cannot read file \"" + path + "\"");
+  return content.str();
+}
+
+}  // namespace
+
+TIniFile::TIniFile(std::string FileName) : FFileName(std::move(FileName)) {
+  Parse(ReadWholeFile(FFileName));
+}
+
+void TIniFile::Parse(std::string_view content) {
+  std::vector<TLine>* target = &FPreamble;
+  while (!content.empty()) {
+    size_t end = content.find('\n');
+    std::string_view line = content.substr(0, end);
+    content = end == std::string_view::npos ? std::string_view() : content.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::string_view trimmed = Trim(line);
+    if (!trimmed.empty() && trimmed.front() == '[') {
+      size_t close = trimmed.find(']');
+      std::string_view name = trimmed.substr(1, close == std::string_view::npos ? close : close - 1);
+      FSections.push_back({std::string(Trim(name)), {}});
+      target = &FSections.back().Lines;
+      continue;
+    }
+    target->push_back({std::string(line), KeyOf(line)});
+  }
+}
+
+const TIniFile::TSection* TIniFile::FindSection(std::string_view Name) const {
+  Name = Trim(Name);
+  for (const TSection& section : FSections)
+    if (SameName(section.Name, Name)) return &section;
+  return nullptr;
+}
+
+TIniFile::TSection* TIniFile::FindSection(std::string_view Name) {
+  return const_cast<TSection*>(std::as_const(*this).FindSection(Name));
+}
+
+const TIniFile::TLine* TIniFile::FindKey(const TSection& Section, std::string_view Ident) {
+  Ident = Trim(Ident);
+  if (Ident.empty()) return nullptr;
+  for (const TLine& line : Section.Lines)
+    if (SameName(line.Key, Ident)) return &line;
+  return nullptr;
+}
+
+std::string TIniFile::ReadString(std::string_view Section, std::string_view Ident,
+                                 std::string_view Default) const {
+  const TSection* section = FindSection(Section);
+  const TLine* line = section ? FindKey(*section, Ident) : nullptr;
+  return line ? DecodeValue(ValueOf(line->Text)) : std::string(Default);
+}
+
+int TIniFile::ReadInteger(std::string_view Section, std::string_view Ident, int Default) const {
+  std::string text = ReadString(Section, Ident, "");
+  int value = 0;
+  const char* first = text.data();
+  const char* last = text.data() + text.size();
+  if (first != last && *first == '+') ++first;
+  auto [end, error] = std::from_chars(first, last, value);
+  return (error == std::errc() && end == last && first != last) ? value : Default;
+}
+
+bool TIniFile::ReadBool(std::string_view Section, std::string_view Ident, bool Default) const {
+  return ReadInteger(Section, Ident, Default ? 1 : 0) != 0;
+}
+
+bool TIniFile::SectionExists(std::string_view Section) const {
+  return FindSection(Section) != nullptr;
+}
+
+bool TIniFile::ValueExists(std::string_view Section, std::string_view Ident) const {
+  const TSection* section = FindSection(Section);
+  return section && FindKey(*section, Ident);
+}
+
+std::vector<std::string> TIniFile::ReadSection(std::string_view Section) const {
+  std::vector<std::string> keys;
+  if (const TSection* section = FindSection(Section))
+    for (const TLine& line : section->Lines)
+      if (!line.Key.empty()) keys.push_back(line.Key);
+  return keys;
+}
+
+void TIniFile::WriteString(std::string_view Section, std::string_view Ident,
+                           std::string_view Value) {
+  CheckSection(Section);
+  CheckIdent(Ident);
+  TSection* section = FindSection(Section);
+  if (!section) section = &FSections.emplace_back(TSection{std::string(Trim(Section)), {}});
+  std::string key(Trim(Ident));
+  if (const TLine* found = FindKey(*section, key)) {  // keeps the key's spelling in the file
+    const_cast<TLine*>(found)->Text = found->Key + "=" + EncodeValue(Value);
+    return;
+  }
+  std::string text = key + "=" + EncodeValue(Value);
+  // A new key goes after the last non-blank line of its section, before trailing blanks.
+  auto at = section->Lines.end();
+  while (at != section->Lines.begin() && Trim(std::prev(at)->Text).empty()) --at;
+  section->Lines.insert(at, TLine{std::move(text), std::move(key)});
+}
+
+void TIniFile::EraseSection(std::string_view Section) {
+  std::string_view name = Trim(Section);
+  std::erase_if(FSections, [name](const TSection& s) { return SameName(s.Name, name); });
+}
+
+void TIniFile::DeleteKey(std::string_view Section, std::string_view Ident) {
+  TSection* section = FindSection(Section);
+  if (!section) return;
+  if (const TLine* line = FindKey(*section, Ident))
+    section->Lines.erase(section->Lines.begin() + (line - section->Lines.data()));
+}
+
+std::string TIniFile::Serialize() const {
+  std::string out;
+  for (const TLine& line : FPreamble) out += line.Text + '\n';
+  for (const TSection& section : FSections) {
+    out += '[' + section.Name + "]\n";
+    for (const TLine& line : section.Lines) out += line.Text + '\n';
+  }
+  return out;
+}
+
+void TIniFile::UpdateFile() const {
+  ReplaceFileAtomically(FFileName, Serialize(), kOwnerReadWrite);
+}
