@@ -1,0 +1,43 @@
+#pragma once
+// The error history: a text file to which the program's subsystems append time-stamped
+// entries, kept under a size limit by dropping its oldest part.
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <string>
+
+// The options that steer the history, as their texts and switches.
+struct TErrorHistoryOptions {
+  bool Enabled = true;            // "Error history"
+  std::string LogFile = "vz.log";  // "Log File"
+  bool ControlSize = true;        // "Control size"
+  std::string MaxFileSize = "128";  // "Max file size", kilobytes
+};
+
+class TErrorHistory {
+ public:
+  using TOptionsReader = std::function<TErrorHistoryOptions()>;
+  using TClock = std::function<std::chrono::system_clock::time_point()>;
+
+  // ProgramFolder ends with a separator. ReadOptions is asked at every entry, so a changed
+  // option takes effect at the next one.
+  TErrorHistory(std::string ProgramFolder, TOptionsReader ReadOptions,
+                TClock Clock = std::chrono::system_clock::now);
+
+  // Appends "mm/dd/yyyy hh:nn:ss.zzz", two blanks, Text and CR LF. Safe from any thread;
+  // never raises: an entry that cannot be written is lost.
+  void WriteErrorLog(const std::string& Text) noexcept;
+
+  // The "Log File" text trimmed; a bare file name is taken from the program folder.
+  std::string LogFilePath(const std::string& LogFile) const;
+
+ private:
+  void Write(const std::string& Text);
+  std::string TimeStamp() const;
+
+  std::string FProgramFolder;
+  TOptionsReader FReadOptions;
+  TClock FClock;
+  std::mutex FLock;
+};
