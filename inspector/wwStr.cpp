@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/Strings.h"
+
 namespace {
 
 std::string UpperAscii(std::string Text) {
@@ -35,6 +37,18 @@ std::string GetTokenAt(const std::string& Text, const std::string& Delim, int& P
   }
   Pos += static_cast<int>(found + delimLength);
   return rest.substr(0, found);
+}
+
+void SplitToList(const std::string& Text, const std::string& Delim, TStrings* List) {
+  List->Clear();
+  size_t start = 0;
+  for (;;) {
+    const size_t found = Delim.empty() ? std::string::npos : Text.find(Delim, start);
+    if (found == std::string::npos) break;
+    List->Add(Text.substr(start, found - start));
+    start = found + 1;
+  }
+  List->Add(Text.substr(start));
 }
 
 void TrimRightSet(std::string& Text, std::string_view Chars) {

@@ -7,11 +7,18 @@
 #include <string>
 #include <string_view>
 
+class TStrings;
+
 // Reads the token that starts at Pos and advances Pos just past the delimiter that ends
 // it; the last token sets Pos to -1. A one-character Delim is searched as it is; a
 // longer one as a word between blanks, ignoring ASCII case. Pos <= 0 gives an empty
 // token and leaves Pos; Pos beyond the text gives an empty token and sets Pos to -1.
 std::string GetTokenAt(const std::string& Text, const std::string& Delim, int& Pos);
+
+// Clears List and adds the pieces of Text between the delimiters, the last one always:
+// an empty text gives one empty entry, a trailing delimiter an empty last entry.
+// Callers pass one-character delimiters.
+void SplitToList(const std::string& Text, const std::string& Delim, TStrings* List);
 
 // Removes the trailing characters that are among Chars.
 void TrimRightSet(std::string& Text, std::string_view Chars);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "framework/Strings.h"
 #include "inspector/wwStr.h"
 
 namespace {
@@ -39,6 +40,18 @@ TEST(wwStrTest, GetTokenAtMatchesALongDelimiterAsAWordIgnoringCase) {
   pos = 1;
   EXPECT_EQ(GetTokenAt("sandy beach", "AND", pos), "sandy beach");
   EXPECT_EQ(pos, -1);
+}
+
+TEST(wwStrTest, SplitToListKeepsEmptyEntries) {
+  TStringList list;
+  list.Add("stale");
+  const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+      {"a;;b", {"a", "", "b"}}, {"", {""}}, {"a;", {"a", ""}}, {"abc", {"abc"}}};
+  for (const auto& [text, entries] : cases) {
+    SplitToList(text, ";", &list);
+    ASSERT_EQ(list.Count(), static_cast<int>(entries.size())) << text;
+    for (int i = 0; i < list.Count(); ++i) EXPECT_EQ(list.Strings(i), entries[i]) << text;
+  }
 }
 
 TEST(wwStrTest, TrimRightSetRemovesOnlyTrailingMembers) {
