@@ -1,0 +1,19 @@
+#include "inspector/wwInspectorPickList.h"
+
+TwwInspectorPickList::TwwInspectorPickList() : FItems(std::make_unique<TStringList>()) {}
+
+void TwwInspectorPickList::AssignTo(TPersistent* Dest) {
+  auto* dest = dynamic_cast<TwwInspectorPickList*>(Dest);
+  if (!dest) {
+    TPersistent::AssignTo(Dest);
+    return;
+  }
+  dest->FItems->Assign(FItems.get());
+  dest->MapList = MapList;
+  dest->DisplayAsCheckbox = DisplayAsCheckbox;
+  dest->Style = Style;
+  dest->ShowMatchText = ShowMatchText;
+  dest->AllowClearKey = AllowClearKey;
+  dest->ButtonStyle = ButtonStyle;
+  dest->ButtonWidth = ButtonWidth;
+}

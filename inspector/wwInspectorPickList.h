@@ -1,0 +1,33 @@
+#pragma once
+// The choices of an option row: a plain list, a mapped list (shown text TAB stored
+// value) or the two texts of a check box, and the settings its combo takes over.
+
+#include <memory>
+
+#include "framework/ControlTypes.h"
+#include "framework/Strings.h"
+
+enum TwwComboButtonStyle { cbsEllipsis, cbsDownArrow, cbsCustom };
+
+class TwwInspectorPickList : public TPersistent {
+  FW_CLASS(TwwInspectorPickList, TPersistent)
+ public:
+  TwwInspectorPickList();
+
+  TStringList* Items() const { return FItems.get(); }
+  void SetItems(TStrings* Value) { FItems->Assign(Value); }
+
+  bool MapList = false;
+  bool DisplayAsCheckbox = false;
+  TComboBoxStyle Style = csDropDown;
+  bool ShowMatchText = true;
+  bool AllowClearKey = false;
+  TwwComboButtonStyle ButtonStyle = cbsDownArrow;
+  int ButtonWidth = 0;
+
+ protected:
+  void AssignTo(TPersistent* Dest) override;
+
+ private:
+  std::unique_ptr<TStringList> FItems;
+};
