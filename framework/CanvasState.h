@@ -1,0 +1,58 @@
+#pragma once
+// The device-context state behind a TCanvas and the clipped pixel primitives that every
+// drawing routine of the canvas goes through. Coordinates here are device pixels unless a
+// name says logical.
+
+#include <vector>
+
+#include "framework/Canvas.h"
+#include "framework/Raster.h"
+#include "framework/Region.h"
+
+struct TCanvas::TState {
+  struct TSaved {
+    TPoint Org;
+    TPoint PenPos;
+    bool Clipped;
+    TRegion Clip;
+    int BkMode;
+    TColor BkColor;
+    TColor TextColor;
+  };
+
+  TPixelBuffer Buffer;
+  TPoint Org;
+  TPoint PenPos;
+  bool Clipped = false;
+  TRegion Clip;                 // device coordinates, in force when Clipped
+  std::vector<TRect> Visible;   // the surface within the clip
+  int BkMode = OPAQUE;
+  TColor BkColor = clWhite;
+  TColor TextColor = clBlack;
+  int PenPhase = 0;             // position in the dash pattern of connected lines
+  std::vector<TSaved> Saved;
+
+  void UpdateVisible();
+  TRect Surface() const { return {0, 0, Buffer.Width, Buffer.Height}; }
+  TRect ToDevice(TRect R) const {
+    OffsetRect(R, -Org.X, -Org.Y);
+    return R;
+  }
+  // Visible rectangles within device rectangle R.
+  std::vector<TRect> VisibleIn(const TRect& R) const;
+
+  void FillSpan(const std::vector<TRect>& Clip, int Y, int X0, int X1, uint32_t Color,
+                TPenMode Mode);
+  void FillSpan(int Y, int X0, int X1, uint32_t Color, TPenMode Mode = pmCopy) {
+    FillSpan(Visible, Y, X0, X1, Color, Mode);
+  }
+  void Plot(const std::vector<TRect>& Clip, int X, int Y, uint32_t Color, TPenMode Mode);
+  void Plot(int X, int Y, uint32_t Color, TPenMode Mode = pmCopy) {
+    Plot(Visible, X, Y, Color, Mode);
+  }
+  // Fills device rectangle R with a colour, clipped.
+  void Fill(const TRect& R, uint32_t Color, TPenMode Mode = pmCopy);
+};
+
+// The RGB value a colour stands for on the canvas.
+inline uint32_t RgbOf(TColor Color) { return static_cast<uint32_t>(ColorToRGB(Color)) & 0xFFFFFF; }

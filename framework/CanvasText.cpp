@@ -1,0 +1,272 @@
+// Text output of TCanvas: single runs, clipped runs and formatted text (DrawText).
+
+#include <algorithm>
+
+#include "framework/CanvasState.h"
+#include "framework/FontEngine.h"
+
+namespace {
+
+// Paints the ink of Text with its cell's top-left at device point (X, Y), within Clip; the
+// cell is filled with the background colour first when Opaque.
+void PaintRun(TCanvas::TState& s, const TFont& Font, const std::vector<TRect>& Clip, int X, int Y,
+              const std::string& Text, bool Opaque) {
+  const TFontMetrics m = FontMetrics(Font);
+  if (Opaque) {
+    const int width = TextAdvance(Font, Text);
+    const uint32_t back = RgbOf(s.BkColor);
+    for (int y = Y; y < Y + m.Height; ++y) s.FillSpan(Clip, y, X, X + width, back, pmCopy);
+  }
+  if (Text.empty()) return;
+  const TTextMask mask = RenderText(Font, Text);
+  const uint32_t ink = RgbOf(s.TextColor);
+  for (int my = 0; my < mask.Height; ++my) {
+    const uint8_t* row = mask.Ink.data() + static_cast<size_t>(my) * mask.Width;
+    const int y = Y + my - mask.OriginY;
+    for (int mx = 0; mx < mask.Width;) {
+      if (!row[mx]) {
+        ++mx;
+        continue;
+      }
+      int end = mx;
+      while (end < mask.Width && row[end]) ++end;
+      s.FillSpan(Clip, y, X + mx - mask.OriginX, X + end - mask.OriginX, ink, pmCopy);
+      mx = end;
+    }
+  }
+}
+
+}  // namespace
+
+void TCanvas::TextOut(int X, int Y, const std::string& Text) {
+  Require();
+  TState& s = *FState;
+  PaintRun(s, *FFont, s.Visible, X - s.Org.X, Y - s.Org.Y, Text, s.BkMode == OPAQUE);
+  MoveTo(X + TextWidth(Text), Y);
+  Changed();
+}
+
+void TCanvas::TextRect(const TRect& R, int X, int Y, const std::string& Text) {
+  Require();
+  TState& s = *FState;
+  const std::vector<TRect> clip = s.VisibleIn(s.ToDevice(R));
+  if (FBrush->Style() != bsClear)
+    for (const TRect& c : clip)
+      for (int y = c.Top; y < c.Bottom; ++y) s.FillSpan(clip, y, c.Left, c.Right, RgbOf(s.BkColor), pmCopy);
+  PaintRun(s, *FFont, clip, X - s.Org.X, Y - s.Org.Y, Text,
+           FBrush->Style() == bsClear && s.BkMode == OPAQUE);
+  Changed();
+}
+
+int TCanvas::TextWidth(const std::string& Text) { return TextAdvance(*FFont, Text); }
+
+int TCanvas::TextHeight(const std::string&) { return FontMetrics(*FFont).Height; }
+
+TSize TCanvas::TextExtent(const std::string& Text) { return {TextWidth(Text), TextHeight(Text)}; }
+
+// ---- DrawText ----
+
+namespace {
+
+// One laid-out line: its text and the byte position of its accelerator mark (or npos).
+struct TLine {
+  std::string Text;
+  size_t Accel = std::string::npos;
+};
+
+class TTextLayout {
+ public:
+  TTextLayout(const TFont& Font, uint32_t Format, int Width)
+      : FFont(Font), FFormat(Format), FWidth(Width), FMetrics(FontMetrics(Font)) {}
+
+  std::vector<TLine> Lay(const std::string& Text) {
+    std::vector<TLine> lines;
+    for (const std::string& paragraph : Paragraphs(Text)) {
+      TLine line = Prefixed(Expanded(paragraph));
+      if (Has(DT_WORDBREAK) && !Has(DT_SINGLELINE))
+        Wrap(line, lines);
+      else
+        lines.push_back(line);
+    }
+    if (Has(DT_END_ELLIPSIS))
+      for (TLine& line : lines) Ellipsize(line);
+    return lines;
+  }
+
+  int Width(const std::string& Text) const { return TextAdvance(FFont, Text); }
+
+ private:
+  bool Has(uint32_t Flag) const { return (FFormat & Flag) != 0; }
+
+  std::vector<std::string> Paragraphs(const std::string& Text) const {
+    std::vector<std::string> result(1);
+    for (size_t i = 0; i < Text.size(); ++i) {
+      const char c = Text[i];
+      if (c != '\r' && c != '\n') {
+        result.back() += c;
+        continue;
+      }
+      if (Has(DT_SINGLELINE)) continue;
+      if (c == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n') ++i;
+      result.emplace_back();
+    }
+    return result;
+  }
+
+  // Tabs move to the next multiple of eight average character widths.
+  std::string Expanded(const std::string& Text) const {
+    if (!Has(DT_EXPANDTABS) || Text.find('\t') == std::string::npos) return Text;
+    const int stop = std::max(1, 8 * FMetrics.AveCharWidth);
+    const int space = std::max(1, Width(" "));
+    std::string result;
+    for (char c : Text) {
+      if (c != '\t') {
+        result += c;
+        continue;
+      }
+      const int x = Width(result);
+      const int next = (x / stop + 1) * stop;
+      result.append(static_cast<size_t>(std::max(1, (next - x + space - 1) / space)), ' ');
+    }
+    return result;
+  }
+
+  // "&&" is a single "&"; a single "&" marks the next character as the accelerator.
+  TLine Prefixed(const std::string& Text) const {
+    TLine line;
+    if (Has(DT_NOPREFIX)) {
+      line.Text = Text;
+      return line;
+    }
+    for (size_t i = 0; i < Text.size(); ++i) {
+      if (Text[i] != '&') {
+        line.Text += Text[i];
+        continue;
+      }
+      if (i + 1 < Text.size() && Text[i + 1] == '&') {
+        line.Text += '&';
+        ++i;
+      } else if (i + 1 < Text.size()) {
+        line.Accel = line.Text.size();
+      }
+    }
+    return line;
+  }
+
+  static size_t CharEnd(const std::string& Text, size_t Pos) {
+    ++Pos;
+    while (Pos < Text.size() && (static_cast<unsigned char>(Text[Pos]) & 0xC0) == 0x80) ++Pos;
+    return Pos;
+  }
+
+  // Greedy breaking at blanks; a word wider than the rectangle stays whole, or with
+  // DT_EDITCONTROL is broken between characters.
+  void Wrap(const TLine& Line, std::vector<TLine>& Lines) const {
+    const std::string& t = Line.Text;
+    size_t start = 0;
+    do {
+      size_t end = start, lastBreak = std::string::npos;
+      while (end < t.size()) {
+        const size_t next = CharEnd(t, end);
+        if (Width(t.substr(start, next - start)) > FWidth && end > start) break;
+        if (t[end] == ' ') lastBreak = end;
+        end = next;
+      }
+      size_t cut = end, resume = end;
+      if (end < t.size()) {
+        if (t[end] == ' ') {
+          cut = end;
+        } else if (lastBreak != std::string::npos && lastBreak > start) {
+          cut = lastBreak;
+        } else if (!Has(DT_EDITCONTROL)) {
+          cut = t.find(' ', end);
+          if (cut == std::string::npos) cut = t.size();
+        }
+        resume = cut;
+        while (resume < t.size() && t[resume] == ' ') ++resume;
+        while (cut > start && t[cut - 1] == ' ') --cut;
+      }
+      TLine piece{t.substr(start, cut - start), std::string::npos};
+      if (Line.Accel != std::string::npos && Line.Accel >= start && Line.Accel < cut)
+        piece.Accel = Line.Accel - start;
+      Lines.push_back(piece);
+      start = resume;
+    } while (start < t.size());
+  }
+
+  void Ellipsize(TLine& Line) const {
+    if (Width(Line.Text) <= FWidth) return;
+    std::string kept = Line.Text;
+    while (!kept.empty() && Width(kept + "...") > FWidth) {
+      size_t cut = kept.size() - 1;
+      while (cut > 0 && (static_cast<unsigned char>(kept[cut]) & 0xC0) == 0x80) --cut;
+      kept.resize(cut);
+    }
+    if (Line.Accel != std::string::npos && Line.Accel >= kept.size()) Line.Accel = std::string::npos;
+    Line.Text = kept + "...";
+  }
+
+  const TFont& FFont;
+  uint32_t FFormat;
+  int FWidth;
+  TFontMetrics FMetrics;
+};
+
+}  // namespace
+
+int TCanvas::DrawText(const std::string& Text, TRect& R, uint32_t Format) {
+  Require();
+  TState& s = *FState;
+  TTextLayout layout(*FFont, Format, R.Width());
+  std::vector<TLine> lines = layout.Lay(Text);
+  int widest = 0;
+  for (const TLine& line : lines) widest = std::max(widest, layout.Width(line.Text));
+  // A word wider than the rectangle widens the calculated rectangle; the lines are laid out
+  // again at that width, so that drawing into the returned rectangle gives the same lines.
+  if ((Format & DT_CALCRECT) && widest > R.Width()) {
+    TTextLayout wider(*FFont, Format, widest);
+    lines = wider.Lay(Text);
+  }
+  const TFontMetrics m = FontMetrics(*FFont);
+  const int height = m.Height * static_cast<int>(lines.size());
+
+  if (Format & DT_CALCRECT) {
+    R.Right = R.Left + widest;
+    R.Bottom = R.Top + height;
+    return height;
+  }
+
+  int top = R.Top;
+  if (Format & DT_SINGLELINE) {
+    if (Format & DT_VCENTER)
+      top = R.Top + (R.Height() - m.Height) / 2;
+    else if (Format & DT_BOTTOM)
+      top = R.Bottom - m.Height;
+  }
+  const TRect device = s.ToDevice(R);
+  const std::vector<TRect> clip = (Format & DT_NOCLIP) ? s.Visible : s.VisibleIn(device);
+  const bool opaque = s.BkMode == OPAQUE;
+  const uint32_t ink = RgbOf(s.TextColor);
+  int y = top;
+  for (const TLine& line : lines) {
+    // An edit control shows no partly visible last line.
+    if ((Format & DT_EDITCONTROL) && y + m.Height > R.Bottom && y > R.Top) break;
+    const int width = layout.Width(line.Text);
+    int x = R.Left;
+    if (Format & DT_CENTER)
+      x = R.Left + (R.Width() - width) / 2;
+    else if (Format & DT_RIGHT)
+      x = R.Right - width;
+    PaintRun(s, *FFont, clip, x - s.Org.X, y - s.Org.Y, line.Text, opaque);
+    if (line.Accel != std::string::npos) {
+      const int from = layout.Width(line.Text.substr(0, line.Accel));
+      size_t end = line.Accel + 1;
+      while (end < line.Text.size() && (static_cast<unsigned char>(line.Text[end]) & 0xC0) == 0x80) ++end;
+      const int to = layout.Width(line.Text.substr(0, end));
+      s.FillSpan(clip, y - s.Org.Y + m.Ascent + 1, x - s.Org.X + from, x - s.Org.X + to, ink, pmCopy);
+    }
+    y += m.Height;
+  }
+  Changed();
+  return (Format & DT_SINGLELINE) ? top - R.Top + height : height;
+}

@@ -1,0 +1,108 @@
+#pragma once
+// The drawing tools a canvas holds: font, pen and brush. Each reports its changes through
+// OnChange so that the canvas picks the new settings up before it draws again.
+
+#include <functional>
+#include <string>
+
+#include "framework/Color.h"
+#include "framework/Persistent.h"
+#include "framework/Set.h"
+
+class TGraphicsObject : public TPersistent {
+  FW_CLASS(TGraphicsObject, TPersistent)
+ public:
+  std::function<void(TObject* Sender)> OnChange;
+
+ protected:
+  virtual void Changed();
+};
+
+enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+using TFontStyles = TSet<TFontStyle>;
+enum TFontPitch { fpDefault, fpVariable, fpFixed };
+using TFontCharset = uint8_t;
+
+constexpr TFontCharset ANSI_CHARSET = 0;
+constexpr TFontCharset DEFAULT_CHARSET = 1;
+
+class TFont : public TGraphicsObject {
+  FW_CLASS(TFont, TGraphicsObject)
+ public:
+  void Assign(TPersistent* Source) override;
+
+  const std::string& Name() const { return FName; }
+  void SetName(const std::string& Value);
+  // Negative: the character height in pixels (without internal leading); positive: the
+  // cell height (ascent plus descent).
+  int Height() const { return FHeight; }
+  void SetHeight(int Value);
+  // Points at PixelsPerInch; a positive Height gives a negative size, as the platform does.
+  int Size() const;
+  void SetSize(int Value);
+  TColor Color() const { return FColor; }
+  void SetColor(TColor Value);
+  TFontStyles Style() const { return FStyle; }
+  void SetStyle(TFontStyles Value);
+  TFontPitch Pitch() const { return FPitch; }
+  void SetPitch(TFontPitch Value);
+  TFontCharset Charset() const { return FCharset; }
+  void SetCharset(TFontCharset Value);
+
+  int PixelsPerInch = 96;
+
+ private:
+  std::string FName = "MS Sans Serif";
+  int FHeight = -11;
+  TColor FColor = clWindowText;
+  TFontStyles FStyle;
+  TFontPitch FPitch = fpDefault;
+  TFontCharset FCharset = DEFAULT_CHARSET;
+};
+
+// Dotted and dashed styles apply to pens one pixel wide; wider pens draw solid.
+enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
+// How the pen's colour P combines with the pixel D already there (binary raster operations).
+enum TPenMode {
+  pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMergePenNot, pmMaskPenNot,
+  pmMergeNotPen, pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor
+};
+
+class TPen : public TGraphicsObject {
+  FW_CLASS(TPen, TGraphicsObject)
+ public:
+  void Assign(TPersistent* Source) override;
+
+  TColor Color() const { return FColor; }
+  void SetColor(TColor Value);
+  int Width() const { return FWidth; }
+  void SetWidth(int Value);
+  TPenStyle Style() const { return FStyle; }
+  void SetStyle(TPenStyle Value);
+  TPenMode Mode() const { return FMode; }
+  void SetMode(TPenMode Value);
+
+ private:
+  TColor FColor = clBlack;
+  int FWidth = 1;
+  TPenStyle FStyle = psSolid;
+  TPenMode FMode = pmCopy;
+};
+
+enum TBrushStyle { bsSolid, bsClear };
+
+class TBrush : public TGraphicsObject {
+  FW_CLASS(TBrush, TGraphicsObject)
+ public:
+  void Assign(TPersistent* Source) override;
+
+  TColor Color() const { return FColor; }
+  // Giving a clear brush a colour makes it solid.
+  void SetColor(TColor Value);
+  TBrushStyle Style() const { return FStyle; }
+  void SetStyle(TBrushStyle Value);
+
+ private:
+  TColor FColor = clWhite;
+  TBrushStyle FStyle = bsSolid;
+};
