@@ -27,6 +27,7 @@ std::string TrimRight(std::string_view S);
 
 struct TFormatSettings {
   char DecimalSeparator = '.';
+  char ThousandSeparator = ',';
   char DateSeparator = '/';
   char TimeSeparator = ':';
   std::string ShortDateFormat = "m/d/yyyy";
@@ -62,6 +63,12 @@ double StrToFloat(std::string_view S);
 bool TryStrToFloat(std::string_view S, double& Value);
 // The shortest general form with up to 15 significant digits ("128", "2.5", "1E20").
 std::string FloatToStr(double Value);
+// Display formats: up to three sections (positive;negative;zero) made of "0" (a digit),
+// "#" (a digit when significant), "." (decimal separator), "," (thousands separators
+// in the integer part) and literal text (quoted or as it stands). A negative value uses
+// the second section without a minus sign; with no second section, the first with
+// one. An empty format gives FloatToStr. Rounds half away from zero.
+std::string FormatFloat(std::string_view Format, double Value);
 
 // ----- date and time -----
 
