@@ -2,9 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <charconv>
-#include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,20 +11,12 @@
 namespace {
 
 constexpr std::uintmax_t kTrimMark = 16384;
-constexpr long long kDefaultMaxKilobytes = 128;
+constexpr int kDefaultMaxKilobytes = 128;
 
-std::string Trim(const std::string& s) {
-  size_t first = s.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
-long long MaxKilobytes(const std::string& text) {
-  std::string trimmed = Trim(text);
-  long long value = 0;
-  auto [end, error] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
-  bool whole = error == std::errc() && end == trimmed.data() + trimmed.size() && !trimmed.empty();
-  return whole ? value : kDefaultMaxKilobytes;
+// "Max file size" in bytes; a text that is not a whole number gives the default.
+long long MaxFileBytes(const std::string& text) {
+  int kilobytes = 0;
+  return (TryStrToInt(text, kilobytes) ? kilobytes : kDefaultMaxKilobytes) * 1024LL;
 }
 
 std::string ReadWholeFile(const std::string& path) {
@@ -68,35 +57,19 @@ void TErrorHistory::WriteErrorLog(const std::string& Text) noexcept {
 
 std::string TErrorHistory::LogFilePath(const std::string& LogFile) const {
   std::string name = Trim(LogFile);
-  bool bare = name.find('/') == std::string::npos;
-  return bare ? FProgramFolder + name : name;
-}
-
-std::string TErrorHistory::TimeStamp() const {
-  using namespace std::chrono;
-  system_clock::time_point now = FClock();
-  auto whole = floor<seconds>(now);
-  std::time_t seconds = system_clock::to_time_t(whole);
-  long long millis = duration_cast<milliseconds>(now - whole).count();
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  char text[64];
-  std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d.%03lld", local.tm_mon + 1,
-                local.tm_mday, local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec,
-                millis);
-  return text;
+  return ExtractFileName(name) == name ? FProgramFolder + name : name;
 }
 
 void TErrorHistory::Write(const std::string& Text) {
   TErrorHistoryOptions options = FReadOptions();
   if (!options.Enabled) return;
   std::string path = LogFilePath(options.LogFile);
-  std::string entry = TimeStamp() + "  " + Text;
+  std::string entry = FormatDateTime("mm/dd/yyyy hh:nn:ss.zzz", FClock()) + "  " + Text;
 
   std::error_code error;
   std::uintmax_t size = std::filesystem::file_size(path, error);
   if (error) size = 0;
-  long long limit = MaxKilobytes(options.MaxFileSize) * 1024;
+  long long limit = MaxFileBytes(options.MaxFileSize);
   if (options.ControlSize && limit < static_cast<long long>(size + entry.size())) {
     ReplaceFileAtomically(path, KeptTail(ReadWholeFile(path)) + entry + "\r\n", PermissionsOf(path));
     return;

@@ -2,10 +2,11 @@
 // The error history: a text file to which the program's subsystems append time-stamped
 // entries, kept under a size limit by dropping its oldest part.
 
-#include <chrono>
 #include <functional>
 #include <mutex>
 #include <string>
+
+#include "framework/SysUtils.h"
 
 // The options that steer the history, as their texts and switches.
 struct TErrorHistoryOptions {
@@ -18,14 +19,15 @@ struct TErrorHistoryOptions {
 class TErrorHistory {
  public:
   using TOptionsReader = std::function<TErrorHistoryOptions()>;
-  using TClock = std::function<std::chrono::system_clock::time_point()>;
+  using TClock = std::function<TDateTime()>;
 
   // ProgramFolder ends with a separator. ReadOptions is asked at every entry, so a changed
   // option takes effect at the next one.
   TErrorHistory(std::string ProgramFolder, TOptionsReader ReadOptions,
-                TClock Clock = std::chrono::system_clock::now);
+                TClock Clock = Now);
 
-  // Appends "mm/dd/yyyy hh:nn:ss.zzz", two blanks, Text and CR LF. Safe from any thread;
+  // Appends the local time as "mm/dd/yyyy hh:nn:ss.zzz" (with the locale's separators), two
+  // blanks, Text and CR LF. Safe from any thread;
   // never raises: an entry that cannot be written is lost.
   void WriteErrorLog(const std::string& Text) noexcept;
 
@@ -34,7 +36,6 @@ class TErrorHistory {
 
  private:
   void Write(const std::string& Text);
-  std::string TimeStamp() const;
 
   std::string FProgramFolder;
   TOptionsReader FReadOptions;

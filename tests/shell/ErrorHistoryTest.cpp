@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -12,24 +11,10 @@
 #include "shell/ErrorHistory.h"
 
 namespace fs = std::filesystem;
-using std::chrono::system_clock;
 
 namespace {
 
-system_clock::time_point LocalTime(int year, int month, int day, int hour, int minute, int second,
-                                   int millisecond) {
-  std::tm local{};
-  local.tm_year = year - 1900;
-  local.tm_mon = month - 1;
-  local.tm_mday = day;
-  local.tm_hour = hour;
-  local.tm_min = minute;
-  local.tm_sec = second;
-  local.tm_isdst = -1;
-  return system_clock::from_time_t(std::mktime(&local)) + std::chrono::milliseconds(millisecond);
-}
-
-const system_clock::time_point kFixedTime = LocalTime(2003, 12, 16, 9, 5, 7, 42);
+const TDateTime kFixedTime = EncodeDate(2003, 12, 16) + EncodeTime(9, 5, 7, 42);
 const std::string kStamp = "12/16/2003 09:05:07.042";
 
 class ErrorHistoryTest : public testing::Test {
