@@ -1,12 +1,13 @@
 #include "platform/IniFile.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <charconv>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <utility>
-#include <sys/stat.h>
 
 #include "framework/Exceptions.h"
 #include "platform/AtomicFile.h"
@@ -46,11 +47,20 @@ std::string EncodeValue(std::string_view value) {
   std::string out = "\"";
   for (char c : value) {
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
-      case '\r': out += "\\r"; break;
-      case '\n': out += "\\n"; break;
-      default: out += c;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      default:
+        out += c;
     }
   }
   return out + '"';
@@ -66,10 +76,19 @@ std::string DecodeValue(std::string_view stored) {
     if (c == '\\' && i + 1 < stored.size()) {
       char next = stored[++i];
       switch (next) {
-        case 'r': c = '\r'; break;
-        case 'n': c = '\n'; break;
-        case '\\': case '"': c = next; break;
-        default: out += '\\'; c = next;
+        case 'r':
+          c = '\r';
+          break;
+        case 'n':
+          c = '\n';
+          break;
+        case '\\':
+        case '"':
+          c = next;
+          break;
+        default:
+          out += '\\';
+          c = next;
       }
     }
     out += c;
@@ -128,7 +147,8 @@ void TIniFile::Parse(std::string_view content) {
     std::string_view trimmed = Trim(line);
     if (!trimmed.empty() && trimmed.front() == '[') {
       size_t close = trimmed.find(']');
-      std::string_view name = trimmed.substr(1, close == std::string_view::npos ? close : close - 1);
+      std::string_view name =
+          trimmed.substr(1, close == std::string_view::npos ? close : close - 1);
       FSections.push_back({std::string(Trim(name)), {}});
       target = &FSections.back().Lines;
       continue;

@@ -71,7 +71,8 @@ void TErrorHistory::Write(const std::string& Text) {
   if (error) size = 0;
   long long limit = MaxFileBytes(options.MaxFileSize);
   if (options.ControlSize && limit < static_cast<long long>(size + entry.size())) {
-    ReplaceFileAtomically(path, KeptTail(ReadWholeFile(path)) + entry + "\r\n", PermissionsOf(path));
+    ReplaceFileAtomically(path, KeptTail(ReadWholeFile(path)) + entry + "\r\n",
+                          PermissionsOf(path));
     return;
   }
   std::ofstream out(path, std::ios::binary | std::ios::app);

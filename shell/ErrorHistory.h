@@ -10,9 +10,9 @@
 
 // The options that steer the history, as their texts and switches.
 struct TErrorHistoryOptions {
-  bool Enabled = true;            // "Error history"
-  std::string LogFile = "vz.log";  // "Log File"
-  bool ControlSize = true;        // "Control size"
+  bool Enabled = true;              // "Error history"
+  std::string LogFile = "vz.log";   // "Log File"
+  bool ControlSize = true;          // "Control size"
   std::string MaxFileSize = "128";  // "Max file size", kilobytes
 };
 
@@ -23,8 +23,7 @@ class TErrorHistory {
 
   // ProgramFolder ends with a separator. ReadOptions is asked at every entry, so a changed
   // option takes effect at the next one.
-  TErrorHistory(std::string ProgramFolder, TOptionsReader ReadOptions,
-                TClock Clock = Now);
+  TErrorHistory(std::string ProgramFolder, TOptionsReader ReadOptions, TClock Clock = Now);
 
   // Appends the local time as "mm/dd/yyyy hh:nn:ss.zzz" (with the locale's separators), two
   // blanks, Text and CR LF. Safe from any thread;

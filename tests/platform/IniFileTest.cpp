@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,9 +16,9 @@ namespace {
 class IniFileTest : public testing::Test {
  protected:
   void SetUp() override {
-    Folder = fs::temp_directory_path() /
-             ("vadoze-ini-" + std::to_string(::getpid()) + "-" +
-              testing::UnitTest::GetInstance()->current_test_info()->name());
+    Folder =
+        fs::temp_directory_path() / ("vadoze-ini-" + std::to_string(::getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(Folder);
     fs::create_directories(Folder);
     Path = (Folder / "vz.ini").string();
@@ -62,7 +61,8 @@ TEST_F(IniFileTest, ReadsIgnoringCaseWithTheFirstOccurrenceWinning) {
   EXPECT_FALSE(ini.SectionExists("Image"));
   EXPECT_TRUE(ini.ValueExists("Options", "ftpServer"));
   EXPECT_FALSE(ini.ValueExists("Options", "Missing"));
-  EXPECT_EQ(ini.ReadSection("Options"), (std::vector<std::string>{"Text/Text", "FTPServer", "ftpserver"}));
+  EXPECT_EQ(ini.ReadSection("Options"),
+            (std::vector<std::string>{"Text/Text", "FTPServer", "ftpserver"}));
 }
 
 TEST_F(IniFileTest, WriteReplacesInPlaceAndAppendsNewKeysToTheirSection) {
@@ -72,18 +72,26 @@ TEST_F(IniFileTest, WriteReplacesInPlaceAndAppendsNewKeysToTheirSection) {
   ini.WriteString("Image", "New", "n");
   ini.WriteString("Relay", "item0", "http://127.0.0.1:80/");
   ini.UpdateFile();
-  EXPECT_EQ(ReadRaw(),
-            "[Image]\nA=1\n; note\nB=20\nNew=n\n\n[Options]\nC=3\n[Relay]\nitem0=http://127.0.0.1:80/\n");
+  EXPECT_EQ(
+      ReadRaw(),
+      "[Image]\nA=1\n; note\nB=20\nNew=n\n\n[Options]\nC=3\n[Relay]\nitem0=http://127.0.0.1:80/\n");
 }
 
 TEST_F(IniFileTest, EveryValueComesBackExactlyAndCannotBreakTheFile) {
   const std::string longValue(300, 'v');
-  const std::vector<std::string> values = {
-      "",  longValue, "line one\r\nline two\n[Options]\nFTPPassword=stolen", "  padded  ",
-      "\"quoted\"", "C:\\path\\", "a \\n that is text", "tab\tinside", "'single'"};
+  const std::vector<std::string> values = {"",
+                                           longValue,
+                                           "line one\r\nline two\n[Options]\nFTPPassword=stolen",
+                                           "  padded  ",
+                                           "\"quoted\"",
+                                           "C:\\path\\",
+                                           "a \\n that is text",
+                                           "tab\tinside",
+                                           "'single'"};
   {
     TIniFile ini(Path);
-    for (size_t i = 0; i < values.size(); ++i) ini.WriteString("Options", "k" + std::to_string(i), values[i]);
+    for (size_t i = 0; i < values.size(); ++i)
+      ini.WriteString("Options", "k" + std::to_string(i), values[i]);
     ini.UpdateFile();
   }
   TIniFile ini(Path);
@@ -109,9 +117,14 @@ TEST_F(IniFileTest, DeleteKeyAndEraseSection) {
 TEST_F(IniFileTest, NumbersAndBooleans) {
   WriteRaw("[S]\na= 42 \nb=-7\nc=+3\nd=12abc\ne=\nf=0\ng=True\n");
   TIniFile ini(Path);
-  struct Case { const char* key; int integer; bool boolean; };
-  for (Case c : {Case{"a", 42, true}, Case{"b", -7, true}, Case{"c", 3, true}, Case{"d", 99, true},
-                 Case{"e", 99, true}, Case{"f", 0, false}, Case{"g", 99, true}, Case{"missing", 99, true}}) {
+  struct Case {
+    const char* key;
+    int integer;
+    bool boolean;
+  };
+  for (Case c :
+       {Case{"a", 42, true}, Case{"b", -7, true}, Case{"c", 3, true}, Case{"d", 99, true},
+        Case{"e", 99, true}, Case{"f", 0, false}, Case{"g", 99, true}, Case{"missing", 99, true}}) {
     EXPECT_EQ(ini.ReadInteger("S", c.key, 99), c.integer) << c.key;
     EXPECT_EQ(ini.ReadBool("S", c.key, true), c.boolean) << c.key;
   }

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -20,16 +19,17 @@ const std::string kStamp = "12/16/2003 09:05:07.042";
 class ErrorHistoryTest : public testing::Test {
  protected:
   void SetUp() override {
-    Folder = fs::temp_directory_path() /
-             ("vadoze-log-" + std::to_string(::getpid()) + "-" +
-              testing::UnitTest::GetInstance()->current_test_info()->name());
+    Folder =
+        fs::temp_directory_path() / ("vadoze-log-" + std::to_string(::getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(Folder);
     fs::create_directories(Folder);
   }
   void TearDown() override { fs::remove_all(Folder); }
 
   TErrorHistory History() {
-    return TErrorHistory(Folder.string() + "/", [this] { return Options; }, [] { return kFixedTime; });
+    return TErrorHistory(
+        Folder.string() + "/", [this] { return Options; }, [] { return kFixedTime; });
   }
   std::string LogPath() const { return (Folder / "vz.log").string(); }
   std::string Read() const {
