@@ -7,3 +7,15 @@ scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
 scripts/build.sh
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+
+# AddressSanitizer runs of the suites that guard memory: each entry is a test program
+# and the tests of it to run.
+asan_runs=(
+  "inspector_tests *"
+)
+cmake -S . -B build-asan -DVADOZE_SANITIZE=address >/dev/null
+for run in "${asan_runs[@]}"; do
+  read -r program tests <<<"$run"
+  cmake --build build-asan -j "$(nproc)" --target "$program"
+  "$(find build-asan -name "$program" -type f -executable | head -n 1)" --gtest_filter="$tests" --gtest_brief=1
+done
