@@ -47,6 +47,11 @@ void TCanvas::TState::FillSpan(const std::vector<TRect>& ClipRects, int Y, int X
       }
       continue;
     }
+    if (Buffer.BitCount <= 8 && Mode == pmCopy) {
+      const int index = raster::NearestIndex(Buffer, Color);
+      for (int x = a; x < b; ++x) raster::WriteIndex(Buffer, x, Y, index);
+      continue;
+    }
     for (int x = a; x < b; ++x) {
       const uint32_t d = Mode == pmCopy ? 0 : raster::ReadPixel(Buffer, x, Y);
       raster::WritePixel(Buffer, x, Y, raster::Rop2(Mode, Color, d));

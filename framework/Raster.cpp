@@ -162,14 +162,9 @@ uint32_t ReadPixel(const TPixelBuffer& B, int X, int Y) {
 }
 
 int NearestIndex(const TPixelBuffer& B, uint32_t Color) {
-  static const TRGBQuad* lastTable = nullptr;
-  static int lastCount = 0;
-  static uint32_t lastColor = 0;
-  static int lastIndex = 0;
-  if (B.Colors == lastTable && B.ColorCount == lastCount && Color == lastColor) return lastIndex;
   const int r = GetRValue(Color), g = GetGValue(Color), b = GetBValue(Color);
   int best = 0, bestDistance = 1 << 30;
-  for (int i = 0; i < B.ColorCount; ++i) {
+  for (int i = 0; i < B.ColorCount && bestDistance > 0; ++i) {
     const TRGBQuad& q = B.Colors[i];
     const int dr = q.rgbRed - r, dg = q.rgbGreen - g, db = q.rgbBlue - b;
     const int d = dr * dr + dg * dg + db * db;
@@ -178,34 +173,36 @@ int NearestIndex(const TPixelBuffer& B, uint32_t Color) {
       bestDistance = d;
     }
   }
-  lastTable = B.Colors;
-  lastCount = B.ColorCount;
-  lastColor = Color;
-  lastIndex = best;
   return best;
+}
+
+void WriteIndex(const TPixelBuffer& B, int X, int Y, int Index) {
+  uint8_t* row = B.Bits + static_cast<ptrdiff_t>(Y) * B.Stride;
+  switch (B.BitCount) {
+    case 1: {
+      const uint8_t bit = static_cast<uint8_t>(0x80 >> (X & 7));
+      row[X >> 3] = Index ? (row[X >> 3] | bit) : (row[X >> 3] & static_cast<uint8_t>(~bit));
+      return;
+    }
+    case 4: {
+      uint8_t& cell = row[X >> 1];
+      cell = (X & 1) ? static_cast<uint8_t>((cell & 0xF0) | Index)
+                     : static_cast<uint8_t>((cell & 0x0F) | (Index << 4));
+      return;
+    }
+    default:
+      row[X] = static_cast<uint8_t>(Index);
+  }
 }
 
 void WritePixel(const TPixelBuffer& B, int X, int Y, uint32_t Color) {
   uint8_t* row = B.Bits + static_cast<ptrdiff_t>(Y) * B.Stride;
   const uint8_t r = GetRValue(Color), g = GetGValue(Color), b = GetBValue(Color);
   switch (B.BitCount) {
-    case 1: {
-      const uint8_t bit = static_cast<uint8_t>(0x80 >> (X & 7));
-      if (NearestIndex(B, Color))
-        row[X >> 3] |= bit;
-      else
-        row[X >> 3] &= static_cast<uint8_t>(~bit);
-      return;
-    }
-    case 4: {
-      const uint8_t index = static_cast<uint8_t>(NearestIndex(B, Color));
-      uint8_t& cell = row[X >> 1];
-      cell = (X & 1) ? static_cast<uint8_t>((cell & 0xF0) | index)
-                     : static_cast<uint8_t>((cell & 0x0F) | (index << 4));
-      return;
-    }
+    case 1:
+    case 4:
     case 8:
-      row[X] = static_cast<uint8_t>(NearestIndex(B, Color));
+      WriteIndex(B, X, Y, NearestIndex(B, Color));
       return;
     case 15:
     case 16: {

@@ -64,8 +64,9 @@ void LinePixels(TPoint A, TPoint B, F&& Plot) {
 // Colours here are 0x00BBGGRR values (TColor layout).
 uint32_t ReadPixel(const TPixelBuffer& Buffer, int X, int Y);
 void WritePixel(const TPixelBuffer& Buffer, int X, int Y, uint32_t Color);
-// The table entry closest to Color (lowest index on ties).
+// The table entry closest to Color (lowest index on ties), and writing an index directly.
 int NearestIndex(const TPixelBuffer& Buffer, uint32_t Color);
+void WriteIndex(const TPixelBuffer& Buffer, int X, int Y, int Index);
 
 // Binary raster operation of a pen mode: pen P against destination D.
 uint32_t Rop2(TPenMode Mode, uint32_t P, uint32_t D);
