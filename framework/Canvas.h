@@ -33,7 +33,8 @@ struct TPixelBuffer {
 };
 
 // Background modes of text output.
-enum : int { TRANSPARENT = 1, OPAQUE = 2 };
+constexpr int TRANSPARENT = 1;
+constexpr int OPAQUE = 2;
 
 // Raster operations of CopyRect/BitBlt/StretchBlt (source S, destination D, brush P).
 using TCopyMode = uint32_t;
@@ -65,35 +66,65 @@ constexpr TCopyMode BLACKNESS = cmBlackness;
 constexpr TCopyMode WHITENESS = cmWhiteness;
 
 // DrawText format flags.
-enum : uint32_t {
-  DT_TOP = 0x0, DT_LEFT = 0x0, DT_CENTER = 0x1, DT_RIGHT = 0x2, DT_VCENTER = 0x4,
-  DT_BOTTOM = 0x8, DT_WORDBREAK = 0x10, DT_SINGLELINE = 0x20, DT_EXPANDTABS = 0x40,
-  DT_NOCLIP = 0x100, DT_CALCRECT = 0x400, DT_NOPREFIX = 0x800, DT_EDITCONTROL = 0x2000,
-  DT_END_ELLIPSIS = 0x8000
-};
+constexpr uint32_t DT_TOP = 0x0;
+constexpr uint32_t DT_LEFT = 0x0;
+constexpr uint32_t DT_CENTER = 0x1;
+constexpr uint32_t DT_RIGHT = 0x2;
+constexpr uint32_t DT_VCENTER = 0x4;
+constexpr uint32_t DT_BOTTOM = 0x8;
+constexpr uint32_t DT_WORDBREAK = 0x10;
+constexpr uint32_t DT_SINGLELINE = 0x20;
+constexpr uint32_t DT_EXPANDTABS = 0x40;
+constexpr uint32_t DT_NOCLIP = 0x100;
+constexpr uint32_t DT_CALCRECT = 0x400;
+constexpr uint32_t DT_NOPREFIX = 0x800;
+constexpr uint32_t DT_EDITCONTROL = 0x2000;
+constexpr uint32_t DT_END_ELLIPSIS = 0x8000;
 
 // DrawEdge borders and sides.
-enum : uint32_t {
-  BDR_RAISEDOUTER = 0x1, BDR_SUNKENOUTER = 0x2, BDR_RAISEDINNER = 0x4, BDR_SUNKENINNER = 0x8,
-  BDR_OUTER = 0x3, BDR_INNER = 0xC,
-  EDGE_RAISED = BDR_RAISEDOUTER | BDR_RAISEDINNER, EDGE_SUNKEN = BDR_SUNKENOUTER | BDR_SUNKENINNER,
-  EDGE_ETCHED = BDR_SUNKENOUTER | BDR_RAISEDINNER, EDGE_BUMP = BDR_RAISEDOUTER | BDR_SUNKENINNER,
-  BF_LEFT = 0x1, BF_TOP = 0x2, BF_RIGHT = 0x4, BF_BOTTOM = 0x8,
-  BF_TOPLEFT = BF_TOP | BF_LEFT, BF_TOPRIGHT = BF_TOP | BF_RIGHT,
-  BF_BOTTOMLEFT = BF_BOTTOM | BF_LEFT, BF_BOTTOMRIGHT = BF_BOTTOM | BF_RIGHT,
-  BF_RECT = BF_LEFT | BF_TOP | BF_RIGHT | BF_BOTTOM,
-  BF_MIDDLE = 0x800, BF_SOFT = 0x1000, BF_ADJUST = 0x2000, BF_FLAT = 0x4000, BF_MONO = 0x8000
-};
+constexpr uint32_t BDR_RAISEDOUTER = 0x1;
+constexpr uint32_t BDR_SUNKENOUTER = 0x2;
+constexpr uint32_t BDR_RAISEDINNER = 0x4;
+constexpr uint32_t BDR_SUNKENINNER = 0x8;
+constexpr uint32_t BDR_OUTER = 0x3;
+constexpr uint32_t BDR_INNER = 0xC;
+constexpr uint32_t EDGE_RAISED = BDR_RAISEDOUTER | BDR_RAISEDINNER;
+constexpr uint32_t EDGE_SUNKEN = BDR_SUNKENOUTER | BDR_SUNKENINNER;
+constexpr uint32_t EDGE_ETCHED = BDR_SUNKENOUTER | BDR_RAISEDINNER;
+constexpr uint32_t EDGE_BUMP = BDR_RAISEDOUTER | BDR_SUNKENINNER;
+constexpr uint32_t BF_LEFT = 0x1;
+constexpr uint32_t BF_TOP = 0x2;
+constexpr uint32_t BF_RIGHT = 0x4;
+constexpr uint32_t BF_BOTTOM = 0x8;
+constexpr uint32_t BF_TOPLEFT = BF_TOP | BF_LEFT;
+constexpr uint32_t BF_TOPRIGHT = BF_TOP | BF_RIGHT;
+constexpr uint32_t BF_BOTTOMLEFT = BF_BOTTOM | BF_LEFT;
+constexpr uint32_t BF_BOTTOMRIGHT = BF_BOTTOM | BF_RIGHT;
+constexpr uint32_t BF_RECT = BF_LEFT | BF_TOP | BF_RIGHT | BF_BOTTOM;
+constexpr uint32_t BF_MIDDLE = 0x800;
+constexpr uint32_t BF_SOFT = 0x1000;
+constexpr uint32_t BF_ADJUST = 0x2000;
+constexpr uint32_t BF_FLAT = 0x4000;
+constexpr uint32_t BF_MONO = 0x8000;
 
 // DrawFrameControl kinds and states.
-enum : uint32_t {
-  DFC_SCROLL = 3, DFC_BUTTON = 4,
-  DFCS_BUTTONCHECK = 0x0, DFCS_BUTTONRADIO = 0x4, DFCS_BUTTON3STATE = 0x8, DFCS_BUTTONPUSH = 0x10,
-  DFCS_SCROLLUP = 0x0, DFCS_SCROLLDOWN = 0x1, DFCS_SCROLLLEFT = 0x2, DFCS_SCROLLRIGHT = 0x3,
-  DFCS_SCROLLCOMBOBOX = 0x5,
-  DFCS_INACTIVE = 0x100, DFCS_PUSHED = 0x200, DFCS_CHECKED = 0x400, DFCS_ADJUSTRECT = 0x2000,
-  DFCS_FLAT = 0x4000, DFCS_MONO = 0x8000
-};
+constexpr uint32_t DFC_SCROLL = 3;
+constexpr uint32_t DFC_BUTTON = 4;
+constexpr uint32_t DFCS_BUTTONCHECK = 0x0;
+constexpr uint32_t DFCS_BUTTONRADIO = 0x4;
+constexpr uint32_t DFCS_BUTTON3STATE = 0x8;
+constexpr uint32_t DFCS_BUTTONPUSH = 0x10;
+constexpr uint32_t DFCS_SCROLLUP = 0x0;
+constexpr uint32_t DFCS_SCROLLDOWN = 0x1;
+constexpr uint32_t DFCS_SCROLLLEFT = 0x2;
+constexpr uint32_t DFCS_SCROLLRIGHT = 0x3;
+constexpr uint32_t DFCS_SCROLLCOMBOBOX = 0x5;
+constexpr uint32_t DFCS_INACTIVE = 0x100;
+constexpr uint32_t DFCS_PUSHED = 0x200;
+constexpr uint32_t DFCS_CHECKED = 0x400;
+constexpr uint32_t DFCS_ADJUSTRECT = 0x2000;
+constexpr uint32_t DFCS_FLAT = 0x4000;
+constexpr uint32_t DFCS_MONO = 0x8000;
 
 class TCanvas : public TPersistent {
   FW_CLASS(TCanvas, TPersistent)

@@ -60,7 +60,7 @@ void DrawCheckMark(TCanvas::TState& s, const TRect& Box, TColor Color) {
 void DrawCheckBox(TCanvas::TState& s, TRect R, uint32_t State) {
   TRect box = CenteredSquare(R);
   const bool threeState = (State & 0x1F) == DFCS_BUTTON3STATE;
-  const uint32_t frame = (State & DFCS_MONO) ? uint32_t{BF_MONO} : (State & DFCS_FLAT) ? uint32_t{BF_FLAT} : 0u;
+  const uint32_t frame = (State & DFCS_MONO) ? BF_MONO : (State & DFCS_FLAT) ? BF_FLAT : 0u;
   TBorderColors colors;
   BorderColors(BDR_SUNKENOUTER, frame, colors);
   DrawBorder(s, box, colors, BF_RECT);
@@ -104,9 +104,10 @@ void DrawRadioButton(TCanvas::TState& s, TRect R, uint32_t State) {
   for (const auto& span : raster::EllipseSpans(d)) s.FillSpan(span.Y, span.X0, span.X1, color);
 }
 
-// A filled triangle pointing in Direction (a DFCS_SCROLL* value) centred in R.
-void DrawArrow(TCanvas::TState& s, const TRect& R, uint32_t Direction, TColor Color) {
-  const int k = std::max(1, (std::min(R.Width(), R.Height()) + 1) / 4);
+// A filled triangle pointing in Direction (a DFCS_SCROLL* value) centred in R, Size rows
+// deep (a 16-pixel button has an arrow 7 pixels wide and 4 deep).
+void DrawArrow(TCanvas::TState& s, const TRect& R, uint32_t Direction, int Size, TColor Color) {
+  const int k = Size;
   const bool vertical = Direction == DFCS_SCROLLUP || Direction == DFCS_SCROLLDOWN ||
                         Direction == DFCS_SCROLLCOMBOBOX;
   const int w = vertical ? 2 * k - 1 : k, h = vertical ? k : 2 * k - 1;
@@ -141,11 +142,11 @@ void TCanvas::DrawEdge(TRect& R, uint32_t Edge, uint32_t Flags) {
 
 void TCanvas::DrawFrameControl(TRect& R, uint32_t Kind, uint32_t State) {
   TState& s = *FState;
-  const uint32_t look = (State & DFCS_MONO) ? uint32_t{BF_MONO} : (State & DFCS_FLAT) ? uint32_t{BF_FLAT} : 0u;
+  const uint32_t look = (State & DFCS_MONO) ? BF_MONO : (State & DFCS_FLAT) ? BF_FLAT : 0u;
   if (Kind == DFC_BUTTON) {
     switch (State & 0x1F) {
       case DFCS_BUTTONPUSH: {
-        const uint32_t adjust = (State & DFCS_ADJUSTRECT) ? uint32_t{BF_ADJUST} : 0u;
+        const uint32_t adjust = (State & DFCS_ADJUSTRECT) ? BF_ADJUST : 0u;
         DrawEdge(R, (State & DFCS_PUSHED) ? EDGE_SUNKEN : EDGE_RAISED,
                  BF_RECT | BF_MIDDLE | BF_SOFT | look | adjust);
         return;
@@ -163,17 +164,18 @@ void TCanvas::DrawFrameControl(TRect& R, uint32_t Kind, uint32_t State) {
   if (Kind != DFC_SCROLL) return;
   TRect face = R;
   const bool pushed = State & DFCS_PUSHED;
-  DrawEdge(face, EDGE_RAISED, BF_RECT | BF_MIDDLE | BF_ADJUST | (pushed ? uint32_t{BF_FLAT} : look));
+  DrawEdge(face, EDGE_RAISED, BF_RECT | BF_MIDDLE | BF_ADJUST | (pushed ? BF_FLAT : look));
   TRect arrow = s.ToDevice(face);
   if (pushed) OffsetRect(arrow, 1, 1);
   const uint32_t direction = State & 0xF;
+  const int size = std::max(1, (std::min(R.Width(), R.Height()) + 1) / 4);
   if (State & DFCS_INACTIVE) {
     TRect shadow = arrow;
     OffsetRect(shadow, 1, 1);
-    DrawArrow(s, shadow, direction, clBtnHighlight);
-    DrawArrow(s, arrow, direction, clBtnShadow);
+    DrawArrow(s, shadow, direction, size, clBtnHighlight);
+    DrawArrow(s, arrow, direction, size, clBtnShadow);
   } else {
-    DrawArrow(s, arrow, direction, clBtnText);
+    DrawArrow(s, arrow, direction, size, clBtnText);
   }
   Changed();
 }
