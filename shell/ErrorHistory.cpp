@@ -78,3 +78,14 @@ void TErrorHistory::Write(const std::string& Text) {
   std::ofstream out(path, std::ios::binary | std::ios::app);
   out << entry << "\r\n";
 }
+
+TErrorHistory::TOptionsReader ErrorHistoryOptionsOf(TwwInspectorTree& Options) {
+  return [&Options] {
+    TErrorHistoryOptions options;
+    options.Enabled = Options.ReadOption("Error history", "True") == "True";
+    options.LogFile = Options.ReadOption("Log File", options.LogFile);
+    options.ControlSize = Options.ReadOption("Control size", "True") == "True";
+    options.MaxFileSize = Options.ReadOption("Max file size", options.MaxFileSize);
+    return options;
+  };
+}

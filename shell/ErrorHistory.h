@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/SysUtils.h"
+#include "inspector/wwInspectorTree.h"
 
 // The options that steer the history, as their texts and switches.
 struct TErrorHistoryOptions {
@@ -41,3 +42,6 @@ class TErrorHistory {
   TClock FClock;
   std::mutex FLock;
 };
+
+// Reads the history's options from the options tree; safe from any thread.
+TErrorHistory::TOptionsReader ErrorHistoryOptionsOf(TwwInspectorTree& Options);

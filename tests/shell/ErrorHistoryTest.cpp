@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "shell/ErrorHistory.h"
+#include "shell/OptionTreeBuilder.h"
 
 namespace fs = std::filesystem;
 
@@ -116,6 +117,22 @@ TEST_F(ErrorHistoryTest, TheSizeControlDropsTheOldestPartAtTheLineCrossing16KB) 
     History().WriteErrorLog(entry);
     EXPECT_EQ(Read(), c.expected) << c.name;
   }
+}
+
+TEST_F(ErrorHistoryTest, TheOptionsAreReadFromTheOptionsTreeAtEveryEntry) {
+  TwwInspectorTree options(nullptr);
+  BuildOptionTree(options, OptionsCatalogue());
+  TErrorHistory history(Folder.string() + "/", ErrorHistoryOptionsOf(options),
+                        [] { return kFixedTime; });
+  options.FindItemByTagString("Error history")->SetChecked(false);
+  history.WriteErrorLog("off");
+  EXPECT_FALSE(fs::exists(LogPath()));
+  options.FindItemByTagString("Error history")->SetChecked(true);
+  history.WriteErrorLog("on");
+  EXPECT_EQ(Read(), kStamp + "  on\r\n");
+  options.FindItemByTagString("Log File")->SetEditText("other.log");
+  history.WriteErrorLog("elsewhere");
+  EXPECT_TRUE(fs::exists(Folder / "other.log"));
 }
 
 TEST_F(ErrorHistoryTest, FailuresNeverReachTheCaller) {
