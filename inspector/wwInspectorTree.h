@@ -16,6 +16,7 @@
 
 #include "inspector/wwInspectorItem.h"
 #include "inspector/wwInspectorOwner.h"
+#include "inspector/wwReadWriteLock.h"
 
 class TwwInspectorTree {
  public:
@@ -70,15 +71,15 @@ class TwwInspectorTree {
   auto WithIndex(F Use);
   void RebuildIndex();
   // The tree's lock for writing, or no lock for an item outside a tree.
-  static std::unique_lock<std::shared_mutex> WriteLock(TwwInspectorTree* Tree) {
-    return Tree ? std::unique_lock(Tree->FLock) : std::unique_lock<std::shared_mutex>();
+  static std::unique_lock<TwwReadWriteLock> WriteLock(TwwInspectorTree* Tree) {
+    return Tree ? std::unique_lock(Tree->FLock) : std::unique_lock<TwwReadWriteLock>();
   }
   // Called with the lock held for writing after a change of keys or shape.
   void IndexChanged() { FIndexDirty = true; }
 
   IwwInspectorOwner* FOwner;
   std::unique_ptr<TwwInspectorCollection> FItems;
-  mutable std::shared_mutex FLock;
+  TwwReadWriteLock FLock;
   TItemIndex FIndex;
   bool FIndexDirty = true;
   int FUpdateLevel = 0;

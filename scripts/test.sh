@@ -19,3 +19,8 @@ for run in "${asan_runs[@]}"; do
   cmake --build build-asan -j "$(nproc)" --target "$program"
   "$(find build-asan -name "$program" -type f -executable | head -n 1)" --gtest_filter="$tests" --gtest_brief=1
 done
+
+# The settings store is read from server threads: its suite also runs under ThreadSanitizer.
+cmake -S . -B build-tsan -DVADOZE_SANITIZE=thread >/dev/null
+cmake --build build-tsan -j "$(nproc)" --target inspector_tests
+build-tsan/inspector/inspector_tests --gtest_brief=1
