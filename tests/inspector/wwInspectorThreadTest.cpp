@@ -12,7 +12,7 @@ namespace {
 // One writer (the GUI thread) changes values, keys and the tree's shape while several
 // threads read options; every read must see a whole value that was written.
 TEST(wwInspectorThreadTest, ReadersSeeWholeValuesWhileTheGuiThreadWrites) {
-  constexpr int Groups = 4, PerGroup = 8, Writes = 20000, Readers = 3;
+  constexpr int Groups = 4, PerGroup = 8, Writes = 20000, Readers = 3, MinReads = 20000;
   TwwInspectorTree tree(nullptr);
   std::vector<TwwInspectorItem*> items;
   for (int g = 0; g < Groups; ++g) {
@@ -43,7 +43,9 @@ TEST(wwInspectorThreadTest, ReadersSeeWholeValuesWhileTheGuiThreadWrites) {
     });
   }
 
-  for (int w = 0; w < Writes; ++w) {
+  // Writing goes on until the readers have had their share, however the threads are
+  // scheduled.
+  for (int w = 0; w < Writes || reads.load() < MinReads; ++w) {
     const int k = w % static_cast<int>(items.size());
     items[k]->SetEditText((w / items.size() % 2 ? "B" : "A") + std::to_string(k));
     if (w % 50 == 0) delete tree.Items()->Items(w % Groups)->Items()->Add();  // reshapes the tree
@@ -52,7 +54,6 @@ TEST(wwInspectorThreadTest, ReadersSeeWholeValuesWhileTheGuiThreadWrites) {
   done = true;
   for (std::thread& t : readers) t.join();
   EXPECT_EQ(badReads.load(), 0);
-  EXPECT_GT(reads.load(), 0);
 }
 
 }  // namespace
