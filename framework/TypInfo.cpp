@@ -1,0 +1,36 @@
+#include "framework/TypInfo.h"
+
+#include <map>
+#include <vector>
+
+namespace {
+
+std::map<const TClassInfo*, std::vector<TPropInfo>>& Registry() {
+  static std::map<const TClassInfo*, std::vector<TPropInfo>> registry;
+  return registry;
+}
+
+}  // namespace
+
+void RegisterPropInfo(const TClassInfo* Class, TPropInfo Info) {
+  std::vector<TPropInfo>& props = Registry()[Class];
+  for (TPropInfo& existing : props) {
+    if (SameTextAscii(existing.Name, Info.Name)) {
+      existing = std::move(Info);
+      return;
+    }
+  }
+  props.push_back(std::move(Info));
+}
+
+const TPropInfo* GetPropInfo(const TObject* Instance, std::string_view Name) {
+  if (!Instance) return nullptr;
+  const auto& registry = Registry();
+  for (const TClassInfo* info = Instance->ClassInfo(); info; info = info->Parent) {
+    const auto found = registry.find(info);
+    if (found == registry.end()) continue;
+    for (const TPropInfo& prop : found->second)
+      if (SameTextAscii(prop.Name, Name)) return &prop;
+  }
+  return nullptr;
+}
