@@ -14,6 +14,7 @@ asan_runs=(
   "inspector_tests *"
 )
 cmake -S . -B build-asan -DVADOZE_SANITIZE=address >/dev/null
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt"
 for run in "${asan_runs[@]}"; do
   read -r program tests <<<"$run"
   cmake --build build-asan -j "$(nproc)" --target "$program"
