@@ -428,8 +428,8 @@ std::vector<TOptionRow> ImageEffects(bool live) {
   auto onChild = [&handler](int effect, int child) {
     return handler + std::to_string(effect) + "Items" + std::to_string(child) + "ItemChanged";
   };
-  // Spin-edit names: the live ones first, then the album ones.
-  auto spin = [live](const char* liveName, const char* albumName) {
+  // Editor control names: the live one first, then the album one.
+  auto editor = [live](const char* liveName, const char* albumName) {
     return std::string(live ? liveName : albumName);
   };
   auto effect = [&](int index, std::string caption, std::string key) {
@@ -437,7 +437,7 @@ std::vector<TOptionRow> ImageEffects(bool live) {
   };
   auto value = [&](int index, std::string key, std::string value, const char* liveName,
                    const char* albumName) {
-    return Spin(2, "Value", std::move(key), std::move(value), spin(liveName, albumName))
+    return Spin(2, "Value", std::move(key), std::move(value), editor(liveName, albumName))
         .On(onChild(index, 0));
   };
   TRow group = Group("Image Effects", "Image Effects");
@@ -451,29 +451,29 @@ std::vector<TOptionRow> ImageEffects(bool live) {
       effect(2, "Vertically Flipped", "Image Effects Vertically Flipped"),
       openWhenLive(effect(3, "Rotation", "Image Effects Rotation")),
       Spin(2, "Angle", "Rotation Angle", "10",
-           spin("wwDBSpinEditRotationAngle", "wwDBSpinEditImageRotationAngle"))
+           editor("wwDBSpinEditRotationAngle", "wwDBSpinEditImageRotationAngle"))
           .Limits(-360, 360, 5)
           .On(onChild(3, 0)),
       Spin(2, "Center X", "Rotation Center X", "-1",
-           spin("wwDBSpinEditRotationCenterX", "wwDBSpinEditImageRotationCenterX"))
+           editor("wwDBSpinEditRotationCenterX", "wwDBSpinEditImageRotationCenterX"))
           .Limits(-1, 640)
           .On(onChild(3, 1)),
       Spin(2, "Center Y", "Rotation Center Y", "-1",
-           spin("wwDBSpinEditRotationCenterY", "wwDBSpinEditImageRotationCenterY"))
+           editor("wwDBSpinEditRotationCenterY", "wwDBSpinEditImageRotationCenterY"))
           .Limits(-1, 480)
           .On(onChild(3, 2)),
       effect(4, "Alpha Blend", "Image Effects Alpha Blend").Open(),
       Spin(2, "Amount", "Alpha Blend Amount", "75",
-           spin("wwDBSpinEditAlphaBlend", "wwDBSpinEditImageAlphaBlend"))
+           editor("wwDBSpinEditAlphaBlend", "wwDBSpinEditImageAlphaBlend"))
           .Limits(1, 100)
           .On(onChild(4, 0)),
       Dialog(2, "Bitmap", "Alpha Blend Bitmap", "",
-             spin("wwDBComboDlgAlphaBlend", "wwDBComboDlgImageAlphaBlend")),
+             editor("wwDBComboDlgAlphaBlend", "wwDBComboDlgImageAlphaBlend")),
       Check(2, "Transparent", "Alpha Blend Transparent", "False").On(onChild(4, 2)),
       Color(1, "Color", "Image Effects Color", "None",
-            spin("fcColorComboImageEffects", "fcColorComboImageImageEffects")),
+            editor("fcColorComboImageEffects", "fcColorComboImageImageEffects")),
       Color(1, "Tint Color", "Image Effects TintColor", "None",
-            spin("fcColorComboImageEffectsTint", "fcColorComboImageImageEffectsTint")),
+            editor("fcColorComboImageEffectsTint", "fcColorComboImageImageEffectsTint")),
       openWhenLive(effect(7, "Contrast", "Image Effects Contrast")),
       value(7, "Contrast Value", "80", "wwDBSpinEditImageEffectsContrast",
             "wwDBSpinEditImageImageEffectsContrast")
@@ -502,16 +502,16 @@ std::vector<TOptionRow> ImageEffects(bool live) {
           .Limits(0, 10),
       openWhenLive(effect(15, "Wave", "Image Effects Wave")),
       Spin(2, "Ratio", "Wave Ratio", "5",
-           spin("wwDBSpinEditWaveRatio", "wwDBSpinImageEditWaveRatio"))
+           editor("wwDBSpinEditWaveRatio", "wwDBSpinImageEditWaveRatio"))
           .Limits(0, 500)
           .On(onChild(15, 0)),
       Check(2, "Wrap", "Wave Wrap", "False").On(onChild(15, 1)),
       Spin(2, "X Div", "Wave X Div", "20",
-           spin("wwDBSpinEditWaveXDiv", "wwDBSpinImageEditWaveXDiv"))
+           editor("wwDBSpinEditWaveXDiv", "wwDBSpinImageEditWaveXDiv"))
           .Limits(0, 640)
           .On(onChild(15, 2)),
       Spin(2, "Y Div", "Wave Y Div", "15",
-           spin("wwDBSpinEditWaveYDiv", "wwDBSpinImageEditWaveYDiv"))
+           editor("wwDBSpinEditWaveYDiv", "wwDBSpinImageEditWaveYDiv"))
           .Limits(0, 480)
           .On(onChild(15, 3)),
   };
