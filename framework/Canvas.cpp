@@ -428,6 +428,11 @@ void TCanvas::StretchBlt(const TRect& Dest, TCanvas* Source, const TRect& Source
       if (usesSource && !rowInSource) continue;
       uint8_t* target = s.Buffer.Bits + static_cast<ptrdiff_t>(y) * s.Buffer.Stride;
       const uint8_t* from = rowInSource ? src.Bits + static_cast<ptrdiff_t>(sy) * src.Stride : nullptr;
+      const int sx0 = sr.Left + (c.Left - d.Left), sx1 = sx0 + c.Width();
+      if (plainCopy && d.Width() == sr.Width() && sx0 >= 0 && sx1 <= src.Width) {
+        std::memcpy(target + 3 * c.Left, from + 3 * sx0, static_cast<size_t>(3) * c.Width());
+        continue;
+      }
       for (int x = c.Left; x < c.Right; ++x) {
         const int sx = sr.Left + xs[x - d.Left];
         if (usesSource && !PtInRect(srcSurface, {sx, sy})) continue;

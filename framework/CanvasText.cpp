@@ -159,39 +159,42 @@ class TTextLayout {
     return Pos;
   }
 
-  // Greedy breaking at blanks; a word wider than the rectangle stays whole, or with
-  // DT_EDITCONTROL is broken between characters.
+  // Greedy breaking at blanks, word by word; a word wider than the rectangle stays whole, or
+  // with DT_EDITCONTROL is broken between characters.
   void Wrap(const TLine& Line, std::vector<TLine>& Lines) const {
     const std::string& t = Line.Text;
     size_t start = 0;
     do {
-      size_t end = start, lastBreak = std::string::npos;
+      size_t end = start;
       while (end < t.size()) {
-        const size_t next = CharEnd(t, end);
-        if (Width(t.substr(start, next - start)) > FWidth && end > start) break;
-        if (t[end] == ' ') lastBreak = end;
-        end = next;
-      }
-      size_t cut = end, resume = end;
-      if (end < t.size()) {
-        if (t[end] == ' ') {
-          cut = end;
-        } else if (lastBreak != std::string::npos && lastBreak > start) {
-          cut = lastBreak;
-        } else if (!Has(DT_EDITCONTROL)) {
-          cut = t.find(' ', end);
-          if (cut == std::string::npos) cut = t.size();
+        size_t wordEnd = end;
+        while (wordEnd < t.size() && t[wordEnd] == ' ') ++wordEnd;
+        while (wordEnd < t.size() && t[wordEnd] != ' ') ++wordEnd;
+        if (Width(t.substr(start, wordEnd - start)) <= FWidth) {
+          end = wordEnd;
+          continue;
         }
-        resume = cut;
-        while (resume < t.size() && t[resume] == ' ') ++resume;
-        while (cut > start && t[cut - 1] == ' ') --cut;
+        if (end == start) end = Has(DT_EDITCONTROL) ? FittingPrefix(t, start, wordEnd) : wordEnd;
+        break;
       }
-      TLine piece{t.substr(start, cut - start), std::string::npos};
-      if (Line.Accel != std::string::npos && Line.Accel >= start && Line.Accel < cut)
+      TLine piece{t.substr(start, end - start), std::string::npos};
+      if (Line.Accel != std::string::npos && Line.Accel >= start && Line.Accel < end)
         piece.Accel = Line.Accel - start;
       Lines.push_back(piece);
-      start = resume;
+      start = end;
+      while (start < t.size() && t[start] == ' ') ++start;
     } while (start < t.size());
+  }
+
+  // The end of the longest run of whole characters from Start that fits (at least one).
+  size_t FittingPrefix(const std::string& Text, size_t Start, size_t Limit) const {
+    size_t end = CharEnd(Text, Start);
+    while (end < Limit) {
+      const size_t next = CharEnd(Text, end);
+      if (Width(Text.substr(Start, next - Start)) > FWidth) break;
+      end = next;
+    }
+    return end;
   }
 
   void Ellipsize(TLine& Line) const {
