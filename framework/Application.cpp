@@ -1,0 +1,119 @@
+#include "framework/Application.h"
+
+#include <QApplication>
+#include <QStyleHints>
+#include <filesystem>
+
+#include "framework/ControlWindow.h"
+#include "framework/Form.h"
+#include "framework/QtApplication.h"
+#include "framework/Thread.h"
+
+// Made once and never freed: forms and timers may outlive main's scope.
+TApplication* Application = new TApplication(nullptr);
+
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
+
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize() {
+  if (QCoreApplication::instance()) return;
+  EnsureQtApplication();
+  InstallApplicationHooks();
+}
+
+std::string TApplication::ExeName() const {
+  std::error_code error;
+  return std::filesystem::read_symlink("/proc/self/exe", error).string();
+}
+
+void TApplication::FormCreated(TForm* Form) {
+  if (!FMainForm) FMainForm = Form;
+  Form->DoCreate();
+}
+
+void TApplication::Run() {
+  Initialize();
+  if (FMainForm && ShowMainForm) FMainForm->Show();
+  if (!FTerminated) QApplication::exec();
+  // The forms and data modules go with the loop, as at the end of the program.
+  while (ComponentCount() > 0) delete Components(ComponentCount() - 1);
+  FMainForm = nullptr;
+}
+
+void TApplication::ProcessMessages() {
+  Initialize();
+  ProcessEventsOnce(false);
+  CheckSynchronize();
+}
+
+void TApplication::Terminate() {
+  FTerminated = true;
+  if (QCoreApplication::instance()) QCoreApplication::quit();
+}
+
+void TApplication::Minimize() {
+  if (FMainForm) FMainForm->SetWindowState(wsMinimized);
+}
+
+void TApplication::Restore() {
+  if (FMainForm && FMainForm->WindowState() == wsMinimized) FMainForm->SetWindowState(wsNormal);
+}
+
+void TApplication::BringToFront() {
+  if (FMainForm) FMainForm->BringToFront();
+}
+
+void TApplication::HandleException(TObject* Sender) {
+  std::exception_ptr error = std::current_exception();
+  if (!error) return;
+  try {
+    if (TControl* capture = GetCaptureControl()) capture->Perform(WM_CANCELMODE, 0, 0);
+    try {
+      std::rethrow_exception(error);
+    } catch (EAbort&) {
+      return;
+    } catch (Exception& e) {
+      Report(Sender, &e);
+    } catch (std::exception& e) {
+      Exception wrapped(e.what());
+      Report(Sender, &wrapped);
+    } catch (...) {
+      Exception wrapped("Unknown exception");
+      Report(Sender, &wrapped);
+    }
+  } catch (...) {
+    // The report itself failed; nothing is left to tell it to.
+  }
+}
+
+void TApplication::Report(TObject* Sender, Exception* E) {
+  if (OnException)
+    OnException(Sender, E);
+  else
+    ShowException(E);
+}
+
+void TApplication::ShowException(Exception* E) {
+  MessageBox(E->Message, FTitle, MB_OK | MB_ICONSTOP);
+}
+
+void TApplication::SetHint(const std::string& Value) {
+  if (Value == FHint) return;
+  FHint = Value;
+  if (OnHint) OnHint(this);
+}
+
+void TApplication::CancelHint() {
+  if (HintCanceller) HintCanceller();
+}
+
+int TApplication::DoubleClickTime() const {
+  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    return app->styleHints()->mouseDoubleClickInterval();
+  return 500;
+}
+
+int TApplication::MessageBox(const std::string& Text, const std::string& Caption, int Flags) {
+  return ::MessageBox(Text, Caption, Flags);
+}

@@ -1,0 +1,103 @@
+#pragma once
+// The application object: title, main form, message loop, exception display and the
+// process-wide hint state.
+
+#include <functional>
+#include <string>
+
+#include "framework/Component.h"
+#include "framework/Dialogs.h"
+#include "framework/Exceptions.h"
+
+class TForm;
+class TScreen;
+
+class TApplication : public TComponent {
+  FW_CLASS(TApplication, TComponent)
+ public:
+  explicit TApplication(TComponent* AOwner);
+  ~TApplication() override;
+
+  // Brings up the windowing system; everything that shows or times something calls it too.
+  void Initialize();
+
+  const std::string& Title() const { return FTitle; }
+  void SetTitle(const std::string& Value) { FTitle = Value; }
+  // The full path of the program file.
+  std::string ExeName() const;
+
+  // The first form created through CreateForm; closing it ends the message loop.
+  TForm* MainForm() const { return FMainForm; }
+  // Creates a form owned by the application into Reference, then fires its OnCreate.
+  template <class T>
+  void CreateForm(T*& Reference) {
+    Reference = new T(this);
+    FormCreated(Reference);
+  }
+  // Whether Run shows the main form.
+  bool ShowMainForm = true;
+
+  // Shows the main form and processes messages until Terminate.
+  void Run();
+  // Processes the messages that are waiting, then returns.
+  void ProcessMessages();
+  // Ends the message loop.
+  void Terminate();
+  bool Terminated() const { return FTerminated; }
+
+  void Minimize();
+  void Restore();
+  void BringToFront();
+
+  // Reports the exception being handled (call it from a catch block): releases the mouse
+  // capture, ignores EAbort, then OnException when assigned, else ShowException.
+  void HandleException(TObject* Sender);
+  // A message box captioned with the title, holding the exception's text.
+  void ShowException(Exception* E);
+  std::function<void(TObject* Sender, Exception* E)> OnException;
+
+  // The long hint of the control under the mouse; OnHint fires on every change.
+  const std::string& Hint() const { return FHint; }
+  void SetHint(const std::string& Value);
+  std::function<void(TObject* Sender)> OnHint;
+  bool ShowHint = true;
+  int HintPause = 500;
+  int HintShortPause = 50;
+  int HintHidePause = 2500;
+  // Hides a shown hint and restarts the wait for the next one (through HintCanceller,
+  // which the hint machinery sets).
+  void CancelHint();
+  std::function<void()> HintCanceller;
+
+  // Milliseconds within which a second press counts as a double click.
+  int DoubleClickTime() const;
+  // Time stamp, in milliseconds, of the input message being processed.
+  unsigned MessageTime() const { return FMessageTime; }
+  void SetMessageTime(unsigned Value) { FMessageTime = Value; }
+
+  int MessageBox(const std::string& Text, const std::string& Caption, int Flags = MB_OK);
+
+ private:
+  void FormCreated(TForm* Form);
+  void Report(TObject* Sender, Exception* E);
+
+  std::string FTitle;
+  TForm* FMainForm = nullptr;
+  bool FTerminated = false;
+  std::string FHint;
+  unsigned FMessageTime = 0;
+};
+
+extern TApplication* Application;
+extern TScreen* Screen;
+
+// Runs Call and hands any exception it raises to Application->HandleException, so that no
+// exception leaves a handler reached from the windowing system's event dispatch.
+template <class F>
+void GuardedCall(TObject* Sender, F&& Call) noexcept {
+  try {
+    Call();
+  } catch (...) {
+    Application->HandleException(Sender);
+  }
+}

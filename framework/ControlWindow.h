@@ -1,0 +1,55 @@
+#pragma once
+// Internal to the framework: the windowing-system side of windowed controls. A control window
+// presents its control's surface and turns the windowing system's input into the control's
+// messages; every call from the windowing system into control code passes GuardedCall.
+
+#include <cstdint>
+
+#include "framework/Types.h"
+
+class TControl;
+class TControlWindow;
+class TCustomForm;
+class TRegion;
+class TWinControl;
+
+// A window for Control inside Parent's window (a top-level window without one, with the
+// form's frame and layering), hidden, at the control's bounds.
+TControlWindow* CreateControlWindow(TWinControl* Control, TControlWindow* Parent);
+// Detaches the window from its control and destroys it (later, when it is handling an event).
+void DestroyControlWindow(TControlWindow* Window);
+void PlaceControlWindow(TControlWindow* Window, const TRect& Bounds);
+void ShowControlWindow(TControlWindow* Window, bool Visible);
+// Asks for the part R of the surface to be shown again.
+void PresentControlWindow(TControlWindow* Window, const TRect& R);
+void SetControlWindowMask(TControlWindow* Window, const TRegion* Region);
+void RaiseWindow(TWinControl* Control);
+void LowerWindow(TWinControl* Control);
+
+void SetWindowTitle(TControlWindow* Window, const char* Title);
+// Applies the form's frame, stay-on-top flag and translucency to its window.
+void ApplyFormLook(TControlWindow* Window, const TCustomForm* Form);
+enum TShownState { ssShownNormal, ssShownMinimized, ssShownMaximized };
+void ShowTopLevelWindow(TControlWindow* Window, TShownState State);
+void ActivateWindow(TControlWindow* Window);
+
+// The top-level form under a screen position, or nil.
+TControl* TopLevelControlAt(TPoint ScreenPos);
+// Shows the pointer shape of the control under the mouse.
+void ShowCursorOf(TControl* Control);
+// Processes events until Done answers true or the application ends.
+template <class F>
+void RunModalLoop(F Done);
+void ProcessEventsOnce(bool Wait);
+
+// Hands the windowing system's input events and presentation settings to the framework for
+// the whole application (installed once, by Application->Initialize).
+void InstallApplicationHooks();
+
+// Runs Call on the GUI thread's event loop later.
+void PostToEventLoop(void (*Call)(void*), void* Data);
+
+template <class F>
+void RunModalLoop(F Done) {
+  while (!Done()) ProcessEventsOnce(true);
+}

@@ -1,0 +1,320 @@
+#include "framework/Form.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+#include <set>
+
+#include "framework/Application.h"
+#include "framework/ControlWindow.h"
+#include "framework/Exceptions.h"
+#include "framework/Strings.h"
+
+TScreen* Screen = new TScreen(nullptr);
+
+namespace {
+
+// Forms waiting for Release to free them.
+std::set<TCustomForm*> ReleasedForms;
+
+QScreen* PrimaryScreen() {
+  Application->Initialize();
+  return QGuiApplication::primaryScreen();
+}
+
+}  // namespace
+
+TCustomForm* GetParentForm(const TControl* Control) {
+  while (Control && Control->Parent()) Control = Control->Parent();
+  return dynamic_cast<TCustomForm*>(const_cast<TControl*>(Control));
+}
+
+// --- TCustomForm ---------------------------------------------------------------------------
+
+TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
+  ControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption,
+                  csDoubleClicks};
+  SetVisible(false);
+  SetColor(clBtnFace);
+  SetBounds(0, 0, 320, 240);
+  Screen->FForms.push_back(this);
+}
+
+TCustomForm::~TCustomForm() {
+  DoDestroy();
+  ReleasedForms.erase(this);
+  auto& forms = Screen->FForms;
+  forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+  if (Screen->FActiveForm == this) Screen->FActiveForm = nullptr;
+}
+
+void TCustomForm::DoCreate() {
+  if (OnCreate) OnCreate(this);
+}
+
+void TCustomForm::DoDestroy() {
+  if (FDestroyFired) return;
+  FDestroyFired = true;
+  if (OnDestroy) OnDestroy(this);
+}
+
+void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {
+  if (Value == FBorderStyle) return;
+  FBorderStyle = Value;
+  if (Window()) ApplyFormLook(Window(), this);
+}
+
+void TCustomForm::SetFormStyle(TFormStyle Value) {
+  if (Value == FFormStyle) return;
+  FFormStyle = Value;
+  if (Window()) ApplyFormLook(Window(), this);
+}
+
+void TCustomForm::SetAlphaBlend(bool Value) {
+  if (Value == FAlphaBlend) return;
+  FAlphaBlend = Value;
+  if (Window()) ApplyFormLook(Window(), this);
+}
+
+void TCustomForm::SetAlphaBlendValue(int Value) {
+  Value = std::clamp(Value, 0, 255);
+  if (Value == FAlphaBlendValue) return;
+  FAlphaBlendValue = Value;
+  if (Window()) ApplyFormLook(Window(), this);
+}
+
+// A see-through colour needs a window with an alpha channel, so the window is made again.
+void TCustomForm::SetTransparentColor(bool Value) {
+  if (Value == FTransparentColor) return;
+  FTransparentColor = Value;
+  RecreateWnd();
+}
+
+void TCustomForm::SetTransparentColorValue(TColor Value) {
+  if (Value == FTransparentColorValue) return;
+  FTransparentColorValue = Value;
+  if (FTransparentColor) Invalidate();
+}
+
+void TCustomForm::SetWindowState(TWindowState Value) {
+  if (Value == FWindowState) return;
+  FWindowState = Value;
+  if (Showing())
+    ShowTopLevelWindow(Window(), static_cast<TShownState>(FWindowState));
+}
+
+void TCustomForm::CreateParams(TCreateParams& Params) {
+  TWinControl::CreateParams(Params);
+  Params.Style &= ~(WS_CHILD | WS_CLIPSIBLINGS);
+  Params.Style |= WS_POPUP | WS_CLIPCHILDREN;
+  if (FFormStyle == fsStayOnTop) Params.ExStyle |= WS_EX_TOPMOST;
+  if (FBorderStyle == bsToolWindow || FBorderStyle == bsSizeToolWin)
+    Params.ExStyle |= WS_EX_TOOLWINDOW;
+  if (FAlphaBlend || FTransparentColor) Params.ExStyle |= WS_EX_LAYERED;
+  Params.WndParent = nullptr;
+}
+
+void TCustomForm::CreateWnd() {
+  TWinControl::CreateWnd();
+  SetWindowTitle(Window(), Caption().c_str());
+}
+
+void TCustomForm::CMTextChanged(TMessage& Message) {
+  TWinControl::CMTextChanged(Message);
+  if (Window()) SetWindowTitle(Window(), Caption().c_str());
+}
+
+void TCustomForm::Show() {
+  SetVisible(true);
+  BringToFront();
+}
+
+void TCustomForm::BringToFront() {
+  if (Showing()) ActivateWindow(Window());
+}
+
+// OnShow runs before the window appears, OnHide after it went.
+void TCustomForm::CMShowingChanged(TMessage& Message) {
+  if (Showing()) {
+    DoShow();
+    ApplyPosition();
+    ShowTopLevelWindow(Window(), static_cast<TShownState>(FWindowState));
+  } else {
+    ShowControlWindow(Window(), false);
+    DoHide();
+  }
+}
+
+void TCustomForm::ApplyPosition() {
+  if (FPositioned) return;
+  FPositioned = true;
+  TRect area = Screen->WorkAreaRect();
+  if (FPosition == poMainFormCenter || FPosition == poOwnerFormCenter) {
+    auto* owner = dynamic_cast<TCustomForm*>(Owner());
+    TCustomForm* center = FPosition == poOwnerFormCenter && owner ? owner : Application->MainForm();
+    if (center && center != this) area = center->BoundsRect();
+  } else if (FPosition != poScreenCenter && FPosition != poDesktopCenter) {
+    return;
+  }
+  SetBounds(area.Left + (area.Width() - Width()) / 2, area.Top + (area.Height() - Height()) / 2,
+            Width(), Height());
+}
+
+void TCustomForm::DoShow() {
+  if (OnShow) OnShow(this);
+}
+
+void TCustomForm::DoHide() {
+  if (OnHide) OnHide(this);
+}
+
+void TCustomForm::DoClose(TCloseAction& Action) {
+  if (OnClose) OnClose(this, Action);
+}
+
+bool TCustomForm::CloseQuery() {
+  bool canClose = true;
+  if (OnCloseQuery) OnCloseQuery(this, canClose);
+  return canClose;
+}
+
+void TCustomForm::Close() {
+  if (FModal) {
+    FModalResult = mrCancel;
+    return;
+  }
+  if (!CloseQuery()) return;
+  TCloseAction action = caHide;
+  DoClose(action);
+  if (action == caNone) return;
+  if (Application->MainForm() == this)
+    Application->Terminate();
+  else if (action == caHide)
+    Hide();
+  else if (action == caMinimize)
+    SetWindowState(wsMinimized);
+  else
+    Release();
+}
+
+TModalResult TCustomForm::ShowModal() {
+  if (Visible() || FModal) throw EInvalidOperation("Cannot make a visible window modal");
+  FModalResult = mrNone;
+  FModal = true;
+  try {
+    Show();
+    int answer = mrNone;
+    if (AnswerDialog({dkModalForm, Caption(), "", 0, this}, answer)) {
+      if (FModalResult == mrNone) FModalResult = answer;
+    } else {
+      RunModalLoop([this] {
+        if (FModalResult == mrNone || !CloseQuery()) return Application->Terminated();
+        TCloseAction action = caHide;
+        DoClose(action);
+        if (action == caNone) FModalResult = mrNone;
+        return FModalResult != mrNone || Application->Terminated();
+      });
+    }
+  } catch (...) {
+    FModal = false;
+    Hide();
+    throw;
+  }
+  FModal = false;
+  Hide();
+  return FModalResult;
+}
+
+void TCustomForm::Release() {
+  if (!ReleasedForms.insert(this).second) return;
+  PostToEventLoop(
+      [](void* Form) {
+        auto* form = static_cast<TCustomForm*>(Form);
+        if (ReleasedForms.count(form)) delete form;
+      },
+      this);
+}
+
+void TCustomForm::SendCancelMode(TControl* Sender) {
+  if (FActiveControl)
+    FActiveControl->Perform(CM_CANCELMODE, 0, reinterpret_cast<intptr_t>(Sender));
+}
+
+void TCustomForm::ControlRemoved(TControl* AControl) {
+  for (TControl* c = FActiveControl; c; c = c->Parent())
+    if (c == AControl) {
+      FActiveControl = nullptr;
+      return;
+    }
+}
+
+void TCustomForm::SetActive(bool Value) {
+  if (Value == FActive) return;
+  FActive = Value;
+  if (Value) {
+    Screen->FActiveForm = this;
+    Activate();
+  } else {
+    if (Screen->FActiveForm == this) Screen->FActiveForm = nullptr;
+    Deactivate();
+  }
+}
+
+void TCustomForm::Activate() {
+  if (OnActivate) OnActivate(this);
+}
+
+void TCustomForm::Deactivate() {
+  if (OnDeactivate) OnDeactivate(this);
+}
+
+// --- TScreen -------------------------------------------------------------------------------
+
+TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {}
+
+TScreen::~TScreen() = default;
+
+int TScreen::Width() const {
+  QScreen* screen = PrimaryScreen();
+  return screen ? screen->geometry().width() : 0;
+}
+
+int TScreen::Height() const {
+  QScreen* screen = PrimaryScreen();
+  return screen ? screen->geometry().height() : 0;
+}
+
+TRect TScreen::WorkAreaRect() const {
+  QScreen* screen = PrimaryScreen();
+  if (!screen) return {};
+  QRect r = screen->availableGeometry();
+  return Bounds(r.x(), r.y(), r.width(), r.height());
+}
+
+TWinControl* TScreen::ActiveControl() const {
+  return FActiveForm ? FActiveForm->ActiveControl() : nullptr;
+}
+
+TCustomForm* TScreen::Forms(int Index) const {
+  if (Index < 0 || Index >= FormCount())
+    throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  return FForms[Index];
+}
+
+void TScreen::SetCursor(TCursor Value) {
+  if (Value == FCursor) return;
+  FCursor = Value;
+  ShowCursorOf(GetMouseControl());
+}
+
+TStrings* TScreen::Fonts() {
+  if (!FFonts) {
+    Application->Initialize();
+    auto list = std::make_unique<TStringList>();
+    list->SetSorted(true);
+    for (const QString& family : QFontDatabase::families()) list->Add(family.toStdString());
+    FFonts = std::move(list);
+  }
+  return FFonts.get();
+}

@@ -1,0 +1,167 @@
+#pragma once
+// Forms (top-level windows) and the screen they are shown on.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/Dialogs.h"
+#include "framework/WinControl.h"
+
+class TStrings;
+
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+enum TPosition {
+  poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter,
+  poMainFormCenter, poOwnerFormCenter
+};
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+
+class TCustomForm : public TWinControl {
+  FW_CLASS(TCustomForm, TWinControl)
+ public:
+  explicit TCustomForm(TComponent* AOwner);
+  // Fires OnDestroy unless DoDestroy already did.
+  ~TCustomForm() override;
+
+  TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TFormBorderStyle Value);
+  TWindowState WindowState() const { return FWindowState; }
+  void SetWindowState(TWindowState Value);
+  TFormStyle FormStyle() const { return FFormStyle; }
+  void SetFormStyle(TFormStyle Value);
+  TPosition Position() const { return FPosition; }
+  void SetPosition(TPosition Value) { FPosition = Value; }
+  // Whole-window translucency: AlphaBlendValue 0 (invisible) to 255 (opaque) while on.
+  bool AlphaBlend() const { return FAlphaBlend; }
+  void SetAlphaBlend(bool Value);
+  int AlphaBlendValue() const { return FAlphaBlendValue; }
+  void SetAlphaBlendValue(int Value);
+  // While on, every pixel of exactly TransparentColorValue is see-through.
+  bool TransparentColor() const { return FTransparentColor; }
+  void SetTransparentColor(bool Value);
+  TColor TransparentColorValue() const { return FTransparentColorValue; }
+  void SetTransparentColorValue(TColor Value);
+
+  // The control of this form that has (or gets, when the form is activated) the focus.
+  TWinControl* ActiveControl() const { return FActiveControl; }
+  void SetActiveControl(TWinControl* Value) { FActiveControl = Value; }
+  // The form's window is the active one.
+  bool Active() const { return FActive; }
+
+  TModalResult ModalResult() const { return FModalResult; }
+  void SetModalResult(TModalResult Value) { FModalResult = Value; }
+  bool Modal() const { return FModal; }
+
+  // Show makes the form visible and brings it to the front; Hide makes it invisible.
+  void Show();
+  void Hide() { SetVisible(false); }
+  // Asks OnCloseQuery, then acts on OnClose's action: hides (default), minimises, frees the
+  // form later, or does nothing. Closing the main form ends the application.
+  void Close();
+  // Shows the form and waits until ModalResult is set; the dialog entry point may answer.
+  TModalResult ShowModal();
+  // Frees the form once the current event has been handled.
+  void Release();
+  virtual bool CloseQuery();
+  // Tells the active control that Sender took the mouse (CM_CANCELMODE).
+  virtual void SendCancelMode(TControl* Sender);
+  void BringToFront();
+
+  // Fires OnCreate; the creator calls it once the form is built (CreateForm does).
+  void DoCreate();
+  // Fires OnDestroy once; a form whose handler uses its own members calls it from its
+  // destructor.
+  void DoDestroy();
+
+  TNotifyEvent OnCreate;
+  TNotifyEvent OnShow;
+  TNotifyEvent OnHide;
+  TCloseEvent OnClose;
+  TCloseQueryEvent OnCloseQuery;
+  TNotifyEvent OnDestroy;
+  TNotifyEvent OnActivate;
+  TNotifyEvent OnDeactivate;
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  void CMShowingChanged(TMessage& Message) override;
+  void CMTextChanged(TMessage& Message) override;
+  virtual void DoShow();
+  virtual void DoHide();
+  virtual void DoClose(TCloseAction& Action);
+  virtual void Activate();
+  virtual void Deactivate();
+
+ private:
+  friend class TWinControl;
+  friend class TControlWindow;
+  void ControlRemoved(TControl* AControl);
+  void ApplyPosition();
+  void SetActive(bool Value);
+  void WindowStateChanged(TWindowState Value) { FWindowState = Value; }
+
+  TFormBorderStyle FBorderStyle = bsSizeable;
+  TWindowState FWindowState = wsNormal;
+  TFormStyle FFormStyle = fsNormal;
+  TPosition FPosition = poDesigned;
+  bool FAlphaBlend = false;
+  int FAlphaBlendValue = 255;
+  bool FTransparentColor = false;
+  TColor FTransparentColorValue = 0;
+  TWinControl* FActiveControl = nullptr;
+  bool FActive = false;
+  TModalResult FModalResult = mrNone;
+  bool FModal = false;
+  bool FPositioned = false;
+  bool FDestroyFired = false;
+};
+
+class TForm : public TCustomForm {
+  FW_CLASS(TForm, TCustomForm)
+ public:
+  using TCustomForm::TCustomForm;
+};
+
+// The form a control sits on, or nil.
+TCustomForm* GetParentForm(const TControl* Control);
+
+class TScreen : public TComponent {
+  FW_CLASS(TScreen, TComponent)
+ public:
+  explicit TScreen(TComponent* AOwner);
+  ~TScreen() override;
+
+  int Width() const;
+  int Height() const;
+  // The desktop without the panels that reserve screen edges.
+  TRect WorkAreaRect() const;
+  int WorkAreaLeft() const { return WorkAreaRect().Left; }
+  int WorkAreaTop() const { return WorkAreaRect().Top; }
+  int WorkAreaWidth() const { return WorkAreaRect().Width(); }
+  int WorkAreaHeight() const { return WorkAreaRect().Height(); }
+  int PixelsPerInch() const { return 96; }
+
+  TCustomForm* ActiveForm() const { return FActiveForm; }
+  TWinControl* ActiveControl() const;
+  int FormCount() const { return static_cast<int>(FForms.size()); }
+  TCustomForm* Forms(int Index) const;
+
+  // A pointer shape shown over every window while not crDefault.
+  TCursor Cursor() const { return FCursor; }
+  void SetCursor(TCursor Value);
+  // The names of the installed font families.
+  TStrings* Fonts();
+
+ private:
+  friend class TCustomForm;
+  std::vector<TCustomForm*> FForms;
+  TCustomForm* FActiveForm = nullptr;
+  TCursor FCursor = crDefault;
+  std::unique_ptr<TStrings> FFonts;
+};

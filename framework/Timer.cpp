@@ -1,0 +1,39 @@
+#include "framework/Timer.h"
+
+#include <QTimer>
+
+#include "framework/Application.h"
+
+struct TTimer::TImpl {
+  QTimer Timer;
+};
+
+TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {
+  Application->Initialize();
+  FImpl = std::make_unique<TImpl>();
+  QObject::connect(&FImpl->Timer, &QTimer::timeout, [this] { GuardedCall(this, [this] { Timer(); }); });
+  UpdateTimer();
+}
+
+TTimer::~TTimer() = default;
+
+void TTimer::SetEnabled(bool Value) {
+  if (Value == FEnabled) return;
+  FEnabled = Value;
+  UpdateTimer();
+}
+
+void TTimer::SetInterval(unsigned Value) {
+  if (Value == FInterval) return;
+  FInterval = Value;
+  UpdateTimer();
+}
+
+void TTimer::UpdateTimer() {
+  FImpl->Timer.stop();
+  if (FEnabled && FInterval != 0) FImpl->Timer.start(static_cast<int>(FInterval));
+}
+
+void TTimer::Timer() {
+  if (OnTimer) OnTimer(this);
+}

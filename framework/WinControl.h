@@ -1,0 +1,221 @@
+#pragma once
+// Windowed controls. Each has a surface of its own (a 24-bit pixel store the size of its client
+// area) that it paints through TCanvas whenever it likes; the windowing system only presents
+// that surface. Child controls sit on it: graphic children paint into it, windowed children
+// have surfaces of their own.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "framework/Control.h"
+
+class TBitmap;
+class TRegion;
+class TControlWindow;
+
+// Window styles, kept as flags the code reads and writes.
+constexpr uint32_t WS_CLIPSIBLINGS = 0x04000000;
+constexpr uint32_t WS_CLIPCHILDREN = 0x02000000;
+constexpr uint32_t WS_VISIBLE = 0x10000000;
+constexpr uint32_t WS_CHILD = 0x40000000;
+constexpr uint32_t WS_POPUP = 0x80000000;
+constexpr uint32_t WS_BORDER = 0x00800000;
+constexpr uint32_t WS_VSCROLL = 0x00200000;
+constexpr uint32_t WS_HSCROLL = 0x00100000;
+constexpr uint32_t WS_TABSTOP = 0x00010000;
+constexpr uint32_t WS_EX_TOPMOST = 0x00000008;
+constexpr uint32_t WS_EX_TRANSPARENT = 0x00000020;
+constexpr uint32_t WS_EX_TOOLWINDOW = 0x00000080;
+constexpr uint32_t WS_EX_CLIENTEDGE = 0x00000200;
+constexpr uint32_t WS_EX_LAYERED = 0x00080000;
+constexpr uint32_t CS_VREDRAW = 0x0001;
+constexpr uint32_t CS_HREDRAW = 0x0002;
+constexpr uint32_t CS_DBLCLKS = 0x0008;
+
+struct TCreateParams {
+  std::string Caption;
+  uint32_t Style = 0;
+  uint32_t ExStyle = 0;
+  uint32_t ClassStyle = 0;
+  int X = 0;
+  int Y = 0;
+  int Width = 0;
+  int Height = 0;
+  TWinControl* WndParent = nullptr;
+};
+
+using TKeyEvent = std::function<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
+using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
+
+class TWinControl : public TControl {
+  FW_CLASS(TWinControl, TControl)
+ public:
+  explicit TWinControl(TComponent* AOwner);
+  // Frees the child controls that are still on it.
+  ~TWinControl() override;
+
+  int ControlCount() const { return static_cast<int>(FControls.size()); }
+  TControl* Controls(int Index) const;
+  // The topmost enabled (or any, with AllowDisabled) visible child under Pos (client
+  // coordinates); windowed children only with AllowWinControls. Window regions count.
+  TControl* ControlAtPos(TPoint Pos, bool AllowDisabled, bool AllowWinControls = false) const;
+  // Sends Message to every child control.
+  void Broadcast(TMessage& Message);
+  void NotifyControls(unsigned Msg);
+
+  // The window exists while the control is (or was) shown; code may ask for it earlier.
+  bool HandleAllocated() const { return FWindow != nullptr; }
+  void HandleNeeded();
+  // Destroys the window and makes a new one (CreateParams and CreateWnd run again).
+  void RecreateWnd();
+  // The window is shown: the control is visible, and so are its parents up to a shown form.
+  bool Showing() const { return FShowing; }
+
+  uint32_t WindowStyle() const { return FStyle; }
+  void SetWindowStyle(uint32_t Value) { FStyle = Value; }
+  uint32_t WindowExStyle() const { return FExStyle; }
+  void SetWindowExStyle(uint32_t Value) { FExStyle = Value; }
+
+  // The window's shape; nil for the whole rectangle. The region is copied. Hit testing and
+  // presentation follow the shape.
+  const TRegion* WindowRegion() const { return FRegion.get(); }
+  void SetWindowRegion(const TRegion* Region, bool Redraw);
+
+  // Adds a rectangle of the client area (all of it for nil) to the part that the next paint
+  // renews; Erase has the background erased first (WM_ERASEBKGND).
+  void InvalidateRect(const TRect* R, bool Erase);
+  // Removes a rectangle (all for nil) from the pending part.
+  void ValidateRect(const TRect* R);
+  // Whether a paint is pending, and for which part of the client area.
+  bool UpdatePending() const { return !IsRectEmpty(FUpdateRect); }
+  TRect UpdateRect() const { return FUpdateRect; }
+  // Redraw lock (WM_SETREDRAW): while off, nothing is painted or presented.
+  bool RedrawEnabled() const { return FRedraw; }
+
+  void Invalidate() override;
+  void Update() override;
+  void Repaint() override;
+
+  // Paints the control (shown or hidden) and its visible windowed children at their places
+  // into Canvas at (X, Y), with csPaintCopy set during the call.
+  void PaintTo(TCanvas* Canvas, int X, int Y);
+
+  // The window's own surface: a 24-bit bitmap of the client area's size.
+  TBitmap* Surface() const { return FSurface.get(); }
+  TBrush* Brush() const { return FBrush.get(); }
+
+  void DisableAlign() { ++FAlignLevel; }
+  void EnableAlign();
+  void Realign();
+  bool AlignDisabled() const { return FAlignLevel > 0; }
+
+  TKeyEvent OnKeyDown;
+  TKeyPressEvent OnKeyPress;
+  TKeyEvent OnKeyUp;
+  TNotifyEvent OnEnter;
+  TNotifyEvent OnExit;
+
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  void WndProc(TMessage& Message) override;
+  void Dispatch(TMessage& Message) override;
+
+ protected:
+  virtual void CreateParams(TCreateParams& Params);
+  // Makes the window from CreateParams; overrides call it first, then act on the window.
+  virtual void CreateWnd();
+  virtual void DestroyWnd();
+  void CreateHandle();
+  void DestroyHandle();
+
+  // Places the aligned children inside Rect (the client rectangle after AdjustClientRect).
+  virtual void AlignControls(TControl* AControl, TRect& Rect);
+  virtual void AdjustClientRect(TRect& Rect) { Rect = ClientRect(); }
+
+  // Paints the window itself onto DC (the surface, or a foreign canvas when painting a copy).
+  virtual void PaintWindow(TCanvas* DC) {}
+  // The paint message: the window, then its graphic children.
+  void PaintHandler(TMessage& Message);
+  // Paints the visible graphic children, from First on (all for nil), onto DC.
+  void PaintControls(TCanvas* DC, TControl* First);
+
+  // Keyboard and focus hooks; the key pipeline that calls them comes with the focus code.
+  virtual void KeyDown(uint16_t& Key, TShiftState Shift);
+  virtual void KeyUp(uint16_t& Key, TShiftState Shift);
+  virtual void KeyPress(char& Key);
+  virtual void DoEnter();
+  virtual void DoExit();
+
+  virtual void WMPaint(TMessage& Message);
+  // Fills the client area with the brush (Color); answers 1.
+  virtual void WMEraseBkgnd(TMessage& Message);
+  // Realigns the children and runs Resize.
+  virtual void WMSize(TMessage& Message);
+  virtual void WMMove(TMessage& Message) { DefaultHandler(Message); }
+  virtual void WMSetRedraw(TMessage& Message);
+  void CMColorChanged(TMessage& Message) override;
+  void CMFontChanged(TMessage& Message) override;
+  void CMVisibleChanged(TMessage& Message) override;
+  // Shows or hides the window as Showing changed.
+  virtual void CMShowingChanged(TMessage& Message);
+
+  void Loaded() override;
+
+  // The canvas the paint cycle hands to PaintWindow; TCustomControl answers its Canvas.
+  virtual TCanvas* PaintCanvas() { return FSurfaceCanvas.get(); }
+  // The surface was reallocated (its size changed); canvases drawing on it bind again.
+  virtual void SurfaceChanged() {}
+  // Asks the windowing system to show the part R of the surface again.
+  void PresentArea(const TRect& R);
+  TControlWindow* Window() const { return FWindow; }
+
+ private:
+  friend class TControl;
+  friend class TGraphicControl;
+  friend class TControlWindow;
+  void InsertControl(TControl* AControl);
+  void RemoveControl(TControl* AControl);
+  void AlignControl(TControl* AControl);
+  void ResizeSurface();
+  void PaintNow();
+  void UpdateShowing();
+  bool ForwardToGraphicChild(TMessage& Message);
+  void WindowPlaced(const TRect& Bounds);
+
+  std::vector<TControl*> FControls;
+  std::unique_ptr<TBrush> FBrush;
+  TControlWindow* FWindow = nullptr;
+  std::unique_ptr<TBitmap> FSurface;
+  std::unique_ptr<TCanvas> FSurfaceCanvas;
+  std::unique_ptr<TRegion> FRegion;
+  TRect FUpdateRect;
+  bool FEraseNeeded = false;
+  bool FRedraw = true;
+  bool FShowing = false;
+  bool FPlacedByWindow = false;
+  int FAlignLevel = 0;
+  uint32_t FStyle = 0;
+  uint32_t FExStyle = 0;
+};
+
+// A windowed control that paints itself in Paint through its Canvas.
+class TCustomControl : public TWinControl {
+  FW_CLASS(TCustomControl, TWinControl)
+ public:
+  explicit TCustomControl(TComponent* AOwner);
+  ~TCustomControl() override;
+
+  // Draws on the control's own surface; usable at any time, shown on screen at the next
+  // presentation.
+  TCanvas* Canvas();
+
+ protected:
+  virtual void Paint() {}
+  void PaintWindow(TCanvas* DC) override;
+  TCanvas* PaintCanvas() override { return FCanvas.get(); }
+  void SurfaceChanged() override;
+
+ private:
+  std::unique_ptr<TCanvas> FCanvas;
+  bool FPainting = false;
+};
