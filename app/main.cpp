@@ -1,11 +1,14 @@
-#include <QApplication>
-#include <QWidget>
+#include "framework/Application.h"
+#include "framework/Form.h"
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QWidget window;
-  window.setWindowTitle(" Quellor Vadoze");
-  window.resize(640, 480);
-  window.show();
-  return app.exec();
+int main() {
+  Application->Initialize();
+  Application->SetTitle(" Quellor Vadoze");
+  TForm* mainForm = nullptr;
+  Application->CreateForm(mainForm);
+  mainForm->SetCaption(" Quellor Vadoze");
+  mainForm->SetBounds(0, 0, 640, 480);
+  mainForm->SetPosition(poScreenCenter);
+  Application->Run();
+  return 0;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/Application.h"
+#include "framework/Bitmap.h"
 #include "framework/ControlWindow.h"
 #include "framework/Exceptions.h"
 #include "framework/Form.h"
@@ -219,7 +220,7 @@ void TControl::BringToFront() {
   auto& list = FParent->FControls;
   list.erase(std::find(list.begin(), list.end(), this));
   list.push_back(this);
-  if (auto* self = dynamic_cast<TWinControl*>(this)) RaiseWindow(self);
+  if (auto* self = dynamic_cast<TWinControl*>(this); self && self->Window()) RaiseWindow(self->Window());
   Invalidate();
 }
 
@@ -228,7 +229,7 @@ void TControl::SendToBack() {
   auto& list = FParent->FControls;
   list.erase(std::find(list.begin(), list.end(), this));
   list.insert(list.begin(), this);
-  if (auto* self = dynamic_cast<TWinControl*>(this)) LowerWindow(self);
+  if (auto* self = dynamic_cast<TWinControl*>(this); self && self->Window()) LowerWindow(self->Window());
   Invalidate();
 }
 

@@ -270,6 +270,7 @@ class TGraphicControl : public TControl {
   void Dispatch(TMessage& Message) override;
 
  private:
+  friend class TControl;
   friend class TWinControl;
   // Binds the canvas to the parent's surface at the control's place; false without one.
   bool BindToParent();

@@ -7,6 +7,7 @@
 
 #include "framework/Types.h"
 
+class QWidget;
 class TControl;
 class TControlWindow;
 class TCustomForm;
@@ -16,6 +17,7 @@ class TWinControl;
 // A window for Control inside Parent's window (a top-level window without one, with the
 // form's frame and layering), hidden, at the control's bounds.
 TControlWindow* CreateControlWindow(TWinControl* Control, TControlWindow* Parent);
+QWidget* WidgetOf(TControlWindow* Window);
 // Detaches the window from its control and destroys it (later, when it is handling an event).
 void DestroyControlWindow(TControlWindow* Window);
 void PlaceControlWindow(TControlWindow* Window, const TRect& Bounds);
@@ -23,8 +25,8 @@ void ShowControlWindow(TControlWindow* Window, bool Visible);
 // Asks for the part R of the surface to be shown again.
 void PresentControlWindow(TControlWindow* Window, const TRect& R);
 void SetControlWindowMask(TControlWindow* Window, const TRegion* Region);
-void RaiseWindow(TWinControl* Control);
-void LowerWindow(TWinControl* Control);
+void RaiseWindow(TControlWindow* Window);
+void LowerWindow(TControlWindow* Window);
 
 void SetWindowTitle(TControlWindow* Window, const char* Title);
 // Applies the form's frame, stay-on-top flag and translucency to its window.

@@ -7,7 +7,7 @@
 
 #include "framework/Set.h"
 
-class TForm;
+class TCustomForm;
 
 // Buttons, icons and default button of a message box.
 constexpr int MB_OK = 0x0000;
@@ -59,7 +59,7 @@ struct TDialogRequest {
   std::string Caption;
   std::string Text;
   int Flags = MB_OK;
-  TForm* Form = nullptr;
+  TCustomForm* Form = nullptr;
 };
 
 using TDialogAnswerer = std::function<int(const TDialogRequest& Request)>;

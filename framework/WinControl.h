@@ -66,6 +66,8 @@ class TWinControl : public TControl {
 
   // The window exists while the control is (or was) shown; code may ask for it earlier.
   bool HandleAllocated() const { return FWindow != nullptr; }
+  // The windowing system's side of the control (framework use).
+  TControlWindow* Window() const { return FWindow; }
   void HandleNeeded();
   // Destroys the window and makes a new one (CreateParams and CreateWnd run again).
   void RecreateWnd();
@@ -167,7 +169,6 @@ class TWinControl : public TControl {
   virtual void SurfaceChanged() {}
   // Asks the windowing system to show the part R of the surface again.
   void PresentArea(const TRect& R);
-  TControlWindow* Window() const { return FWindow; }
 
  private:
   friend class TControl;

@@ -1,0 +1,409 @@
+#include "framework/ControlWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QWheelEvent>
+#include <QWidget>
+#include <chrono>
+#include <cstdlib>
+
+#include "framework/Application.h"
+#include "framework/Bitmap.h"
+#include "framework/Form.h"
+#include "framework/Region.h"
+
+namespace {
+
+// How many events of control windows are being handled; a window is only deleted at once
+// when none is.
+int EventDepth = 0;
+
+struct TPress {
+  Qt::MouseButton Button = Qt::NoButton;
+  unsigned Time = 0;
+  TPoint Pos;
+  TWinControl* Receiver = nullptr;
+  bool WasDouble = false;
+};
+TPress LastPress;
+
+unsigned MonotonicMilliseconds() {
+  using namespace std::chrono;
+  return static_cast<unsigned>(
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+unsigned KeyFlags(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Modifiers) {
+  unsigned keys = 0;
+  if (Buttons & Qt::LeftButton) keys |= MK_LBUTTON;
+  if (Buttons & Qt::RightButton) keys |= MK_RBUTTON;
+  if (Buttons & Qt::MiddleButton) keys |= MK_MBUTTON;
+  if (Modifiers & Qt::ShiftModifier) keys |= MK_SHIFT;
+  if (Modifiers & Qt::ControlModifier) keys |= MK_CONTROL;
+  if (Modifiers & Qt::AltModifier) keys |= MK_ALT;
+  return keys;
+}
+
+Qt::CursorShape ShapeOf(TCursor Cursor) {
+  switch (Cursor) {
+    case crNone: return Qt::BlankCursor;
+    case crCross: return Qt::CrossCursor;
+    case crIBeam: return Qt::IBeamCursor;
+    case crSizeNESW: return Qt::SizeBDiagCursor;
+    case crSizeNS: return Qt::SizeVerCursor;
+    case crSizeNWSE: return Qt::SizeFDiagCursor;
+    case crSizeWE: return Qt::SizeHorCursor;
+    case crUpArrow: return Qt::UpArrowCursor;
+    case crHourGlass: return Qt::WaitCursor;
+    case crDrag: return Qt::DragCopyCursor;
+    case crNoDrop: case crNo: return Qt::ForbiddenCursor;
+    case crHSplit: return Qt::SplitHCursor;
+    case crVSplit: return Qt::SplitVCursor;
+    case crAppStart: return Qt::BusyCursor;
+    case crHelp: return Qt::WhatsThisCursor;
+    case crHandPoint: return Qt::PointingHandCursor;
+    case crSizeAll: return Qt::SizeAllCursor;
+    default: return Qt::ArrowCursor;
+  }
+}
+
+// The innermost windowed control at a screen position.
+TWinControl* WindowAt(TPoint ScreenPos) {
+  auto* found = dynamic_cast<TWinControl*>(TopLevelControlAt(ScreenPos));
+  while (found) {
+    auto* child = dynamic_cast<TWinControl*>(
+        found->ControlAtPos(found->ScreenToClient(ScreenPos), true, true));
+    if (!child) break;
+    found = child;
+  }
+  return found;
+}
+
+// Input reaches enabled controls of the modal form, when one is up.
+bool TakesInput(TWinControl* Control) {
+  for (TControl* c = Control; c; c = c->Parent())
+    if (!c->Enabled()) return false;
+  TCustomForm* form = GetParentForm(Control);
+  for (int i = Screen->FormCount() - 1; i >= 0; --i)
+    if (Screen->Forms(i)->Modal() && Screen->Forms(i)->Visible()) return Screen->Forms(i) == form;
+  return true;
+}
+
+unsigned ButtonMessage(Qt::MouseButton Button, QEvent::Type Type, bool Double) {
+  unsigned down = Button == Qt::RightButton    ? WM_RBUTTONDOWN
+                  : Button == Qt::MiddleButton ? WM_MBUTTONDOWN
+                                               : WM_LBUTTONDOWN;
+  if (Type == QEvent::MouseButtonRelease) return down + 1;
+  return Double ? down + 2 : down;
+}
+
+bool IsDoubleClick(Qt::MouseButton Button, unsigned Time, TPoint Pos, TWinControl* Receiver) {
+  bool isDouble = LastPress.Button == Button && LastPress.Receiver == Receiver &&
+                  !LastPress.WasDouble &&
+                  Time - LastPress.Time <= static_cast<unsigned>(Application->DoubleClickTime()) &&
+                  std::abs(Pos.X - LastPress.Pos.X) <= 2 && std::abs(Pos.Y - LastPress.Pos.Y) <= 2;
+  LastPress = {Button, Time, Pos, Receiver, isDouble};
+  return isDouble;
+}
+
+// The windowed control that gets a mouse message: the capture holder (or the window of a
+// graphic capture holder), else the window under the pointer.
+TWinControl* MouseReceiver(TPoint ScreenPos) {
+  if (TControl* capture = GetCaptureControl()) {
+    if (auto* windowed = dynamic_cast<TWinControl*>(capture)) return windowed;
+    if (capture->Parent()) return capture->Parent();
+    SetCaptureControl(nullptr);
+  }
+  TWinControl* receiver = WindowAt(ScreenPos);
+  return receiver && TakesInput(receiver) ? receiver : nullptr;
+}
+
+void DeliverMouse(QMouseEvent* Event) {
+  TPoint screen{Event->globalPosition().toPoint().x(), Event->globalPosition().toPoint().y()};
+  SetCursorPos(screen.X, screen.Y);
+  unsigned time = Event->timestamp() ? static_cast<unsigned>(Event->timestamp())
+                                     : MonotonicMilliseconds();
+  Application->SetMessageTime(time);
+  SetMouseControl(FindControlAtScreen(screen));
+  TWinControl* receiver = MouseReceiver(screen);
+  if (!receiver) return;
+  unsigned msg = WM_MOUSEMOVE;
+  if (Event->type() != QEvent::MouseMove) {
+    bool isDouble = Event->type() == QEvent::MouseButtonPress &&
+                    IsDoubleClick(Event->button(), time, screen, receiver);
+    msg = ButtonMessage(Event->button(), Event->type(), isDouble);
+  }
+  TPoint p = receiver->ScreenToClient(screen);
+  unsigned keys = KeyFlags(Event->buttons(), Event->modifiers());
+  GuardedCall(receiver, [&] { receiver->Perform(msg, keys, PointToLParam(p.X, p.Y)); });
+}
+
+void DeliverWheel(QWheelEvent* Event) {
+  TPoint screen{Event->globalPosition().toPoint().x(), Event->globalPosition().toPoint().y()};
+  SetCursorPos(screen.X, screen.Y);
+  Application->SetMessageTime(Event->timestamp() ? static_cast<unsigned>(Event->timestamp())
+                                                 : MonotonicMilliseconds());
+  TWinControl* receiver = Screen->ActiveControl();
+  if (!receiver) receiver = WindowAt(screen);
+  if (!receiver || !TakesInput(receiver)) return;
+  unsigned keys = KeyFlags(Event->buttons(), Event->modifiers());
+  intptr_t wParam = static_cast<intptr_t>(
+      keys | (static_cast<uint32_t>(static_cast<uint16_t>(Event->angleDelta().y())) << 16));
+  GuardedCall(receiver,
+              [&] { receiver->Perform(WM_MOUSEWHEEL, wParam, PointToLParam(screen.X, screen.Y)); });
+}
+
+// The see-through colour of a form turns into transparent pixels of its window.
+QImage KeyedOut(const QImage& Image, TColor Key) {
+  QImage keyed = Image.convertToFormat(QImage::Format_ARGB32);
+  QRgb key = qRgb(GetRValue(Key), GetGValue(Key), GetBValue(Key));
+  for (int y = 0; y < keyed.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(keyed.scanLine(y));
+    for (int x = 0; x < keyed.width(); ++x)
+      if ((row[x] & 0xFFFFFF) == (key & 0xFFFFFF)) row[x] = 0;
+  }
+  return keyed;
+}
+
+}  // namespace
+
+class TControlWindow : public QWidget {
+ public:
+  TControlWindow(TWinControl* Control, QWidget* Parent) : QWidget(Parent), FControl(Control) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+  }
+
+  TWinControl* Control() const { return FControl; }
+  void Detach() { FControl = nullptr; }
+
+ protected:
+  bool event(QEvent* Event) override {
+    ++EventDepth;
+    bool result = QWidget::event(Event);
+    --EventDepth;
+    return result;
+  }
+
+  void paintEvent(QPaintEvent* Event) override {
+    if (FControl) GuardedCall(FControl, [this] { FControl->Update(); });
+    if (!FControl || !FControl->RedrawEnabled()) return;
+    const TPixelBuffer& pixels = FControl->Surface()->Canvas()->Buffer();
+    if (!pixels.Bits) return;
+    QImage image(pixels.Bits, pixels.Width, pixels.Height, pixels.Stride, QImage::Format_BGR888);
+    QPainter painter(this);
+    TCustomForm* form = GetParentForm(FControl);
+    QRect area = Event->rect();
+    if (form && form->TransparentColor()) {
+      painter.setCompositionMode(QPainter::CompositionMode_Source);
+      painter.drawImage(area, KeyedOut(image.copy(area), form->TransparentColorValue()));
+    } else {
+      painter.drawImage(area, image, area);
+    }
+  }
+
+  void mousePressEvent(QMouseEvent* Event) override { DeliverMouse(Event); }
+  void mouseReleaseEvent(QMouseEvent* Event) override { DeliverMouse(Event); }
+  void mouseMoveEvent(QMouseEvent* Event) override { DeliverMouse(Event); }
+  // Double clicks are recognised from the presses themselves.
+  void mouseDoubleClickEvent(QMouseEvent* Event) override {}
+  void wheelEvent(QWheelEvent* Event) override { DeliverWheel(Event); }
+
+  void leaveEvent(QEvent* Event) override {
+    if (!isWindow()) return;
+    QPoint p = QCursor::pos();
+    SetCursorPos(p.x(), p.y());
+    SetMouseControl(nullptr);
+  }
+
+  void resizeEvent(QResizeEvent* Event) override { Placed(); }
+  void moveEvent(QMoveEvent* Event) override { Placed(); }
+
+  void closeEvent(QCloseEvent* Event) override {
+    Event->ignore();
+    if (auto* form = dynamic_cast<TCustomForm*>(FControl)) GuardedCall(form, [form] { form->Close(); });
+  }
+
+  void changeEvent(QEvent* Event) override {
+    auto* form = dynamic_cast<TCustomForm*>(FControl);
+    if (!form) return;
+    if (Event->type() == QEvent::WindowStateChange) {
+      Qt::WindowStates state = windowState();
+      form->WindowStateChanged(state & Qt::WindowMinimized   ? wsMinimized
+                               : state & Qt::WindowMaximized ? wsMaximized
+                                                             : wsNormal);
+    } else if (Event->type() == QEvent::ActivationChange) {
+      bool active = isActiveWindow();
+      GuardedCall(form, [form, active] { form->SetActive(active); });
+    }
+  }
+
+ private:
+  // The user moved or sized a top-level window: the control takes the new bounds.
+  void Placed() {
+    if (!isWindow() || !FControl) return;
+    QRect g = geometry();
+    TRect bounds = Bounds(g.x(), g.y(), g.width(), g.height());
+    if (bounds == FControl->BoundsRect()) return;
+    GuardedCall(FControl, [&] { FControl->WindowPlaced(bounds); });
+  }
+
+  TWinControl* FControl;
+};
+
+namespace {
+
+// Cancels the mouse capture when the application loses the user's attention.
+class TApplicationHooks : public QObject {
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() == QEvent::ApplicationDeactivate)
+      if (TControl* capture = GetCaptureControl())
+        GuardedCall(capture, [capture] { capture->Perform(WM_CANCELMODE, 0, 0); });
+    return false;
+  }
+};
+
+Qt::WindowFlags FlagsOf(const TCustomForm* Form) {
+  Qt::WindowFlags flags = Qt::Window;
+  switch (Form->BorderStyle()) {
+    case bsNone: flags |= Qt::FramelessWindowHint; break;
+    case bsDialog: flags = Qt::Dialog; break;
+    case bsToolWindow: case bsSizeToolWin: flags = Qt::Tool; break;
+    default: break;
+  }
+  if (Form->FormStyle() == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
+  return flags;
+}
+
+}  // namespace
+
+TControlWindow* CreateControlWindow(TWinControl* Control, TControlWindow* Parent) {
+  Application->Initialize();
+  auto* window = new TControlWindow(Control, Parent);
+  if (!Parent)
+    if (auto* form = dynamic_cast<TCustomForm*>(Control)) {
+      window->setAttribute(Qt::WA_TranslucentBackground, form->TransparentColor());
+      ApplyFormLook(window, form);
+    }
+  PlaceControlWindow(window, Control->BoundsRect());
+  window->setVisible(false);
+  return window;
+}
+
+QWidget* WidgetOf(TControlWindow* Window) { return Window; }
+
+void DestroyControlWindow(TControlWindow* Window) {
+  if (!Window) return;
+  Window->Detach();
+  Window->hide();
+  if (EventDepth > 0)
+    Window->deleteLater();
+  else
+    delete Window;
+}
+
+void PlaceControlWindow(TControlWindow* Window, const TRect& Bounds) {
+  Window->setGeometry(Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height());
+}
+
+void ShowControlWindow(TControlWindow* Window, bool Visible) {
+  if (Window) Window->setVisible(Visible);
+}
+
+void PresentControlWindow(TControlWindow* Window, const TRect& R) {
+  Window->update(R.Left, R.Top, R.Width(), R.Height());
+}
+
+void SetControlWindowMask(TControlWindow* Window, const TRegion* Region) {
+  if (!Region) {
+    Window->clearMask();
+    return;
+  }
+  QRegion mask;
+  for (const TRect& r : Region->Rects()) mask += QRect(r.Left, r.Top, r.Width(), r.Height());
+  Window->setMask(mask);
+}
+
+void RaiseWindow(TControlWindow* Window) { Window->raise(); }
+void LowerWindow(TControlWindow* Window) { Window->lower(); }
+
+void SetWindowTitle(TControlWindow* Window, const char* Title) {
+  Window->setWindowTitle(QString::fromUtf8(Title));
+}
+
+void ApplyFormLook(TControlWindow* Window, const TCustomForm* Form) {
+  Qt::WindowFlags flags = FlagsOf(Form);
+  if (Window->windowFlags() != flags) {
+    bool visible = Window->isVisible();
+    Window->setWindowFlags(flags);
+    if (visible) {
+      Window->setAttribute(Qt::WA_ShowWithoutActivating);
+      Window->show();
+      Window->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    }
+  }
+  Window->setWindowOpacity(Form->AlphaBlend() ? Form->AlphaBlendValue() / 255.0 : 1.0);
+}
+
+void ShowTopLevelWindow(TControlWindow* Window, TShownState State) {
+  switch (State) {
+    case ssShownMinimized: Window->showMinimized(); break;
+    case ssShownMaximized: Window->showMaximized(); break;
+    default: Window->showNormal(); break;
+  }
+}
+
+// The off-screen platform has no window order to change.
+void ActivateWindow(TControlWindow* Window) {
+  if (QGuiApplication::platformName() == "offscreen") return;
+  Window->raise();
+  Window->activateWindow();
+}
+
+TControl* TopLevelControlAt(TPoint ScreenPos) {
+  auto* window = dynamic_cast<TControlWindow*>(QApplication::topLevelAt(ScreenPos.X, ScreenPos.Y));
+  return window ? window->Control() : nullptr;
+}
+
+void ShowCursorOf(TControl* Control) {
+  static bool overridden = false;
+  if (Screen->Cursor() != crDefault) {
+    QCursor shape(ShapeOf(Screen->Cursor()));
+    if (overridden)
+      QApplication::changeOverrideCursor(shape);
+    else
+      QApplication::setOverrideCursor(shape);
+    overridden = true;
+    return;
+  }
+  if (overridden) {
+    QApplication::restoreOverrideCursor();
+    overridden = false;
+  }
+  if (!Control) return;
+  auto* windowed = dynamic_cast<TWinControl*>(Control);
+  TWinControl* host = windowed ? windowed : Control->Parent();
+  if (host && host->Window()) host->Window()->setCursor(ShapeOf(Control->Cursor()));
+}
+
+void ProcessEventsOnce(bool Wait) {
+  QCoreApplication::processEvents(Wait ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
+}
+
+void InstallApplicationHooks() {
+  QApplication::setQuitOnLastWindowClosed(false);
+  qApp->installEventFilter(new TApplicationHooks);
+}
+
+void PostToEventLoop(void (*Call)(void*), void* Data) {
+  Application->Initialize();
+  QMetaObject::invokeMethod(
+      qApp, [Call, Data] { GuardedCall(nullptr, [&] { Call(Data); }); }, Qt::QueuedConnection);
+}

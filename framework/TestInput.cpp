@@ -1,0 +1,122 @@
+#include "framework/TestInput.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QWidget>
+#include <QWheelEvent>
+#include <chrono>
+#include <thread>
+
+#include "framework/Application.h"
+#include "framework/ControlWindow.h"
+#include "framework/Form.h"
+
+namespace TestInput {
+
+namespace {
+
+// Synthetic events carry their own clock, one millisecond apart.
+unsigned Clock = 1000;
+
+Qt::MouseButton QtButton(TMouseButton Button) {
+  return Button == mbRight ? Qt::RightButton : Button == mbMiddle ? Qt::MiddleButton : Qt::LeftButton;
+}
+
+Qt::KeyboardModifiers QtModifiers(TShiftState Shift) {
+  Qt::KeyboardModifiers modifiers;
+  if (Shift.Contains(ssShift)) modifiers |= Qt::ShiftModifier;
+  if (Shift.Contains(ssCtrl)) modifiers |= Qt::ControlModifier;
+  if (Shift.Contains(ssAlt)) modifiers |= Qt::AltModifier;
+  return modifiers;
+}
+
+// Buttons held down across the synthetic events.
+Qt::MouseButtons Held;
+
+// The top-level window of the control's form, which receives the events.
+QWidget* FormWindow(TControl* Control) {
+  TCustomForm* form = GetParentForm(Control);
+  if (!form) throw EInvalidOperation("Control has no parent form");
+  form->HandleNeeded();
+  return WidgetOf(form->Window());
+}
+
+void Send(TControl* Control, QEvent::Type Type, Qt::MouseButton Button, int X, int Y,
+          TShiftState Shift) {
+  QWidget* window = FormWindow(Control);
+  TPoint screen = Control->ClientToScreen({X, Y});
+  QPointF global(screen.X, screen.Y);
+  QPointF local = window->mapFromGlobal(global);
+  if (Type == QEvent::MouseButtonPress) Held |= Button;
+  if (Type == QEvent::MouseButtonRelease) Held &= ~Button;
+  QMouseEvent event(Type, local, local, global, Button, Held, QtModifiers(Shift));
+  event.setTimestamp(++Clock);
+  QApplication::sendEvent(window, &event);
+}
+
+}  // namespace
+
+void MouseMove(TControl* Control, int X, int Y, TShiftState Shift) {
+  Send(Control, QEvent::MouseMove, Qt::NoButton, X, Y, Shift);
+}
+
+void MousePress(TControl* Control, TMouseButton Button, int X, int Y, TShiftState Shift) {
+  Send(Control, QEvent::MouseButtonPress, QtButton(Button), X, Y, Shift);
+}
+
+void MouseRelease(TControl* Control, TMouseButton Button, int X, int Y, TShiftState Shift) {
+  Send(Control, QEvent::MouseButtonRelease, QtButton(Button), X, Y, Shift);
+}
+
+void MouseClick(TControl* Control, int X, int Y, TMouseButton Button, TShiftState Shift) {
+  MousePress(Control, Button, X, Y, Shift);
+  MouseRelease(Control, Button, X, Y, Shift);
+}
+
+void MouseDblClick(TControl* Control, int X, int Y, TMouseButton Button) {
+  MouseClick(Control, X, Y, Button);
+  MouseClick(Control, X, Y, Button);
+}
+
+void MouseWheel(TControl* Control, int X, int Y, int Delta, TShiftState Shift) {
+  QWidget* window = FormWindow(Control);
+  TPoint screen = Control->ClientToScreen({X, Y});
+  QPointF global(screen.X, screen.Y);
+  QWheelEvent event(window->mapFromGlobal(global), global, QPoint(), QPoint(0, Delta), Held,
+                    QtModifiers(Shift), Qt::NoScrollPhase, false);
+  event.setTimestamp(++Clock);
+  QApplication::sendEvent(window, &event);
+}
+
+void AdvanceTime(unsigned Milliseconds) { Clock += Milliseconds; }
+
+std::unique_ptr<TBitmap> Grab(TControl* Control) {
+  auto* windowed = dynamic_cast<TWinControl*>(Control);
+  TWinControl* host = windowed ? windowed : Control->Parent();
+  if (!host) throw EInvalidOperation("Control has no window");
+  host->HandleNeeded();
+  QWidget* widget = WidgetOf(host->Window());
+  TRect r = windowed ? Rect(0, 0, Control->Width(), Control->Height()) : Control->BoundsRect();
+  QImage image = widget->grab(QRect(r.Left, r.Top, r.Width(), r.Height()))
+                     .toImage()
+                     .convertToFormat(QImage::Format_BGR888);
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetPixelFormat(pf24bit);
+  bitmap->SetSize(image.width(), image.height());
+  for (int y = 0; y < image.height(); ++y)
+    std::copy_n(image.constScanLine(y), image.width() * 3, bitmap->ScanLine(y));
+  return bitmap;
+}
+
+bool WaitUntil(const std::function<bool()>& Done, int TimeoutMs) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
+  for (;;) {
+    Application->ProcessMessages();
+    if (Done()) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+}  // namespace TestInput

@@ -1,0 +1,34 @@
+#pragma once
+// Synthetic input and screen grabs for tests of visible behaviour. Input goes through the
+// windowing system's event path, as a person's would; positions are in the client
+// coordinates of the control named. The control's form must be shown.
+
+#include <functional>
+#include <memory>
+
+#include "framework/Bitmap.h"
+#include "framework/Control.h"
+
+namespace TestInput {
+
+void MouseMove(TControl* Control, int X, int Y, TShiftState Shift = {});
+void MousePress(TControl* Control, TMouseButton Button, int X, int Y, TShiftState Shift = {});
+void MouseRelease(TControl* Control, TMouseButton Button, int X, int Y, TShiftState Shift = {});
+// Press and release at one place.
+void MouseClick(TControl* Control, int X, int Y, TMouseButton Button = mbLeft,
+                TShiftState Shift = {});
+// Two clicks within the double-click time.
+void MouseDblClick(TControl* Control, int X, int Y, TMouseButton Button = mbLeft);
+// Turns the wheel by Delta (120 per notch, positive away from the user) over (X, Y).
+void MouseWheel(TControl* Control, int X, int Y, int Delta, TShiftState Shift = {});
+// Moves the clock that stamps the synthetic events (so that two clicks can be far apart).
+void AdvanceTime(unsigned Milliseconds);
+
+// The pixels the screen shows of the control (its window and the windows on it), after
+// the paints that are pending.
+std::unique_ptr<TBitmap> Grab(TControl* Control);
+
+// Processes messages until Done answers true or TimeoutMs passed; answers Done().
+bool WaitUntil(const std::function<bool()>& Done, int TimeoutMs = 3000);
+
+}  // namespace TestInput

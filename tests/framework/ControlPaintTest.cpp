@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include "framework/Application.h"
+#include "framework/Form.h"
+#include "framework/Region.h"
+#include "framework/TestInput.h"
+
+namespace {
+
+// A windowed control that fills itself with one colour and counts its paints.
+class TSwatch : public TCustomControl {
+ public:
+  TSwatch(TComponent* AOwner, TColor Fill) : TCustomControl(AOwner), FFill(Fill) {}
+  int Paints = 0;
+  bool SawPaintCopy = false;
+
+ protected:
+  void Paint() override {
+    ++Paints;
+    SawPaintCopy = ControlState.Contains(csPaintCopy);
+    Canvas()->Brush()->SetColor(FFill);
+    Canvas()->FillRect(ClientRect());
+  }
+
+ private:
+  TColor FFill;
+};
+
+// A graphic control that draws a filled rectangle with a one-pixel black frame.
+class TMark : public TGraphicControl {
+ public:
+  TMark(TComponent* AOwner, TColor Fill) : TGraphicControl(AOwner), FFill(Fill) {}
+
+ protected:
+  void Paint() override {
+    Canvas()->Brush()->SetColor(FFill);
+    Canvas()->Pen()->SetColor(clBlack);
+    Canvas()->Rectangle(ClientRect());
+  }
+
+ private:
+  TColor FFill;
+};
+
+class ControlPaintTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Form = new TForm(nullptr);
+    Form->SetBounds(40, 30, 200, 120);
+    Form->SetColor(clWhite);
+  }
+  void TearDown() override { delete Form; }
+
+  void ShowForm() {
+    Form->Show();
+    TestInput::WaitUntil([] { return false; }, 30);
+  }
+
+  TForm* Form = nullptr;
+};
+
+TEST_F(ControlPaintTest, ChildrenAppearInTheGrabbedPixelsAtTheirPlaces) {
+  auto* swatch = new TSwatch(Form, clRed);
+  swatch->SetBounds(10, 20, 40, 30);
+  swatch->SetParent(Form);
+  auto* mark = new TMark(Form, clBlue);
+  mark->SetBounds(100, 20, 30, 30);
+  mark->SetParent(Form);
+  ShowForm();
+
+  auto pixels = TestInput::Grab(Form);
+  TCanvas* c = pixels->Canvas();
+  ASSERT_EQ(pixels->Width(), 200);
+  struct Case {
+    int X, Y;
+    TColor Expected;
+  } cases[] = {
+      {9, 20, clWhite}, {10, 20, clRed},  {49, 49, clRed},   {50, 49, clWhite}, {49, 50, clWhite},
+      {100, 20, clBlack}, {101, 21, clBlue}, {128, 48, clBlue}, {129, 49, clBlack}, {130, 49, clWhite},
+  };
+  for (const Case& k : cases) EXPECT_EQ(c->Pixels(k.X, k.Y), k.Expected) << k.X << "," << k.Y;
+
+  auto markPixels = TestInput::Grab(mark);
+  EXPECT_EQ(markPixels->Width(), 30);
+  EXPECT_EQ(markPixels->Canvas()->Pixels(0, 0), clBlack);
+  EXPECT_EQ(markPixels->Canvas()->Pixels(15, 15), clBlue);
+}
+
+TEST_F(ControlPaintTest, InvalidateThenUpdateRepaintsOnce) {
+  auto* swatch = new TSwatch(Form, clRed);
+  swatch->SetBounds(10, 10, 40, 30);
+  swatch->SetParent(Form);
+  ShowForm();
+  int before = swatch->Paints;
+
+  swatch->Invalidate();
+  swatch->Update();
+  EXPECT_EQ(swatch->Paints, before + 1);
+  TestInput::WaitUntil([] { return false; }, 30);
+  EXPECT_EQ(swatch->Paints, before + 1);
+  TestInput::Grab(swatch);
+  EXPECT_EQ(swatch->Paints, before + 1);
+}
+
+TEST_F(ControlPaintTest, DrawingOutsidePaintReachesTheScreen) {
+  auto* swatch = new TSwatch(Form, clRed);
+  swatch->SetBounds(10, 10, 40, 30);
+  swatch->SetParent(Form);
+  ShowForm();
+
+  swatch->Canvas()->Brush()->SetColor(clLime);
+  swatch->Canvas()->FillRect(Rect(0, 0, 5, 5));
+  auto pixels = TestInput::Grab(swatch);
+  EXPECT_EQ(pixels->Canvas()->Pixels(2, 2), clLime);
+  EXPECT_EQ(pixels->Canvas()->Pixels(20, 20), clRed);
+}
+
+TEST_F(ControlPaintTest, PaintToRendersAHiddenControlWithItsChild) {
+  auto* outer = new TSwatch(Form, clRed);
+  outer->SetBounds(0, 0, 40, 30);
+  outer->SetVisible(false);
+  outer->SetParent(Form);
+  auto* inner = new TSwatch(Form, clBlue);
+  inner->SetBounds(10, 10, 10, 10);
+  inner->SetParent(outer);
+  auto* hiddenInner = new TSwatch(Form, clLime);
+  hiddenInner->SetBounds(25, 0, 5, 5);
+  hiddenInner->SetVisible(false);
+  hiddenInner->SetParent(outer);
+
+  TBitmap target;
+  target.SetSize(60, 50);
+  target.Canvas()->Brush()->SetColor(clWhite);
+  target.Canvas()->FillRect(Rect(0, 0, 60, 50));
+  outer->PaintTo(target.Canvas(), 5, 6);
+
+  TCanvas* c = target.Canvas();
+  EXPECT_EQ(c->Pixels(4, 6), clWhite);
+  EXPECT_EQ(c->Pixels(5, 6), clRed);
+  EXPECT_EQ(c->Pixels(44, 35), clRed);
+  EXPECT_EQ(c->Pixels(45, 36), clWhite);
+  EXPECT_EQ(c->Pixels(15, 16), clBlue);
+  EXPECT_EQ(c->Pixels(24, 25), clBlue);
+  EXPECT_EQ(c->Pixels(31, 7), clRed);  // the hidden child is left out
+  EXPECT_TRUE(outer->SawPaintCopy);
+  EXPECT_TRUE(inner->SawPaintCopy);
+  EXPECT_FALSE(outer->ControlState.Contains(csPaintCopy));
+  EXPECT_FALSE(inner->ControlState.Contains(csPaintCopy));
+  EXPECT_EQ(c->WindowOrg(), Point(0, 0));
+}
+
+TEST_F(ControlPaintTest, AlignedChildrenShareTheClientArea) {
+  auto make = [&](TAlign align, int size) {
+    auto* c = new TSwatch(Form, clRed);
+    c->SetBounds(0, 0, size, size);
+    c->SetAlign(align);
+    c->SetParent(Form);
+    return c;
+  };
+  TControl* top = make(alTop, 10);
+  TControl* bottom = make(alBottom, 20);
+  TControl* left = make(alLeft, 30);
+  TControl* right = make(alRight, 40);
+  TControl* client = make(alClient, 5);
+  EXPECT_EQ(top->BoundsRect(), Rect(0, 0, 200, 10));
+  EXPECT_EQ(bottom->BoundsRect(), Rect(0, 100, 200, 120));
+  EXPECT_EQ(left->BoundsRect(), Rect(0, 10, 30, 100));
+  EXPECT_EQ(right->BoundsRect(), Rect(160, 10, 200, 100));
+  EXPECT_EQ(client->BoundsRect(), Rect(30, 10, 160, 100));
+
+  Form->SetWidth(300);
+  EXPECT_EQ(right->BoundsRect(), Rect(260, 10, 300, 100));
+  EXPECT_EQ(client->BoundsRect(), Rect(30, 10, 260, 100));
+}
+
+TEST_F(ControlPaintTest, ParentColorAndFontFollowTheParent) {
+  auto* child = new TSwatch(Form, clRed);
+  child->SetParent(Form);
+  EXPECT_EQ(child->Color(), clWhite);
+  Form->SetColor(clYellow);
+  EXPECT_EQ(child->Color(), clYellow);
+  Form->Font()->SetName("DejaVu Sans");
+  EXPECT_EQ(child->Font()->Name(), "DejaVu Sans");
+  EXPECT_TRUE(child->ParentFont());
+  child->SetColor(clAqua);
+  Form->SetColor(clGray);
+  EXPECT_EQ(child->Color(), clAqua);
+  EXPECT_FALSE(child->ParentColor());
+}
+
+TEST_F(ControlPaintTest, AWindowRegionShapesHitTesting) {
+  auto* shaped = new TSwatch(Form, clRed);
+  shaped->SetBounds(10, 10, 40, 40);
+  shaped->SetParent(Form);
+  TRegion left(Rect(0, 0, 20, 40));
+  shaped->SetWindowRegion(&left, false);
+  EXPECT_EQ(Form->ControlAtPos({15, 15}, false, true), shaped);
+  EXPECT_EQ(Form->ControlAtPos({35, 15}, false, true), nullptr);
+  shaped->SetWindowRegion(nullptr, false);
+  EXPECT_EQ(Form->ControlAtPos({35, 15}, false, true), shaped);
+}
+
+TEST_F(ControlPaintTest, FreeingAFormFreesItsControls) {
+  auto* owned = new TSwatch(nullptr, clRed);
+  owned->SetParent(Form);
+  bool freed = false;
+  struct TWatch : TComponent {
+    explicit TWatch(bool& Flag) : TComponent(nullptr), FFlag(Flag) {}
+    void Notification(TComponent* C, TOperation Op) override {
+      if (Op == opRemove) FFlag = true;
+    }
+    bool& FFlag;
+  } watch(freed);
+  owned->FreeNotification(&watch);
+  delete Form;
+  Form = nullptr;
+  EXPECT_TRUE(freed);
+}
+
+}  // namespace
