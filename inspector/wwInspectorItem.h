@@ -10,6 +10,7 @@
 #include "framework/Collection.h"
 #include "framework/ControlTypes.h"
 #include "framework/Set.h"
+#include "framework/Types.h"
 #include "inspector/wwInspectorPickList.h"
 
 class TWinControl;
@@ -78,6 +79,8 @@ class TwwInspectorItem : public TCollectionItem {
   bool DisableDefaultEditor = false;
   TAlignment Alignment = taLeftJustify;
   bool CustomControlHighlight = false;
+  // Centre of the row's expand button, written when the row is drawn.
+  TPoint ExpandButtonPoint;
   TwwInspectorItemChanged OnItemChanged;
   TwwInspectorItemNotifyEvent OnEditButtonClick;
 

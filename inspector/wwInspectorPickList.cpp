@@ -1,6 +1,9 @@
 #include "inspector/wwInspectorPickList.h"
 
-TwwInspectorPickList::TwwInspectorPickList() : FItems(std::make_unique<TStringList>()) {}
+TwwInspectorPickList::TwwInspectorPickList()
+    : FItems(std::make_unique<TStringList>()), FButtonGlyph(std::make_unique<TBitmap>()) {}
+
+TwwInspectorPickList::~TwwInspectorPickList() = default;
 
 void TwwInspectorPickList::AssignTo(TPersistent* Dest) {
   auto* dest = dynamic_cast<TwwInspectorPickList*>(Dest);
@@ -15,5 +18,6 @@ void TwwInspectorPickList::AssignTo(TPersistent* Dest) {
   dest->ShowMatchText = ShowMatchText;
   dest->AllowClearKey = AllowClearKey;
   dest->ButtonStyle = ButtonStyle;
+  dest->FButtonGlyph->Assign(FButtonGlyph.get());
   dest->ButtonWidth = ButtonWidth;
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "framework/Bitmap.h"
 #include "framework/ControlTypes.h"
 #include "framework/Strings.h"
 
@@ -13,6 +14,7 @@ class TwwInspectorPickList : public TPersistent {
   FW_CLASS(TwwInspectorPickList, TPersistent)
  public:
   TwwInspectorPickList();
+  ~TwwInspectorPickList() override;
 
   TStringList* Items() const { return FItems.get(); }
   void SetItems(TStrings* Value) { FItems->Assign(Value); }
@@ -23,6 +25,8 @@ class TwwInspectorPickList : public TPersistent {
   bool ShowMatchText = true;
   bool AllowClearKey = false;
   TwwComboButtonStyle ButtonStyle = cbsDownArrow;
+  TBitmap* ButtonGlyph() const { return FButtonGlyph.get(); }
+  void SetButtonGlyph(TBitmap* Value) { FButtonGlyph->Assign(Value); }
   int ButtonWidth = 0;
 
  protected:
@@ -30,4 +34,5 @@ class TwwInspectorPickList : public TPersistent {
 
  private:
   std::unique_ptr<TStringList> FItems;
+  std::unique_ptr<TBitmap> FButtonGlyph;
 };

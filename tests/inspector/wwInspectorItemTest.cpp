@@ -186,6 +186,29 @@ TEST(wwInspectorItemTest, AssignCopiesTheRowAndReplacesChildrenOnlyWhenTheSource
   EXPECT_THROW(list.Assign(target), EConvertError);
 }
 
+TEST(wwInspectorItemTest, PickListAssignCopiesEntriesSettingsAndGlyph) {
+  TwwInspectorPickList source, target;
+  source.Items()->Add("Best\t352 x 288");
+  source.MapList = true;
+  source.Style = csDropDownList;
+  source.ShowMatchText = false;
+  source.AllowClearKey = true;
+  source.ButtonStyle = cbsEllipsis;
+  source.ButtonWidth = 17;
+  source.ButtonGlyph()->SetSize(8, 6);
+  target.Items()->Add("old");
+  target.Assign(&source);
+  EXPECT_EQ(target.Items()->Text(), "Best\t352 x 288\r\n");
+  EXPECT_TRUE(target.MapList);
+  EXPECT_EQ(target.Style, csDropDownList);
+  EXPECT_FALSE(target.ShowMatchText);
+  EXPECT_TRUE(target.AllowClearKey);
+  EXPECT_EQ(target.ButtonStyle, cbsEllipsis);
+  EXPECT_EQ(target.ButtonWidth, 17);
+  EXPECT_EQ(target.ButtonGlyph()->Width(), 8);
+  EXPECT_NE(target.ButtonGlyph(), source.ButtonGlyph());
+}
+
 TEST(wwInspectorItemTest, NamesAndLevels) {
   TFakeInspectorOwner owner;
   TwwInspectorTree tree(&owner);
