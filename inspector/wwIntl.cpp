@@ -74,6 +74,7 @@ void TwwIntl::ApplyToGlobalIntl() {
   global->SetCheckBoxInGridStyle(FCheckBoxInGridStyle);
   global->SetGridPaintStyle(FGridPaintStyle);
   global->OnValidationErrorUsingMask = OnValidationErrorUsingMask;
+  global->DialogFontStyle = DialogFontStyle;
   global->UseLocateMethodForSearch = UseLocateMethodForSearch;
   global->FDataAccessFlag = FDataAccessFlag;
   global->DefaultEpochYear = DefaultEpochYear;

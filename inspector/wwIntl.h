@@ -8,6 +8,7 @@
 #include <string>
 
 #include "framework/Component.h"
+#include "framework/GraphicsObjects.h"
 #include "inspector/wwIntlTexts.h"
 
 class TField;
@@ -39,6 +40,8 @@ class TwwIntl : public TComponent {
   int FilterMemoSize = 65536;
   std::string IniFileName;
   bool UseLocateMethodForSearch = true;
+  // Style of the dialog buttons' font.
+  TFontStyles DialogFontStyle;
   // Two-digit years are placed in the hundred years starting here.
   int DefaultEpochYear = 1950;
   TwwPictureValidationError OnValidationErrorUsingMask;

@@ -57,6 +57,7 @@ TEST_F(wwIntlTest, ConnectingCopiesEveryValueIntoTheGlobalInstance) {
   form.RichEdit()->ParagraphDialog()->HelpContext = 7;
   form.SetGridPaintStyle(gpsBitmapCanvas);
   form.IniFileName = "grid";
+  form.DialogFontStyle = {fsBold};
   form.SetConnected(true);
 
   TwwIntl* global = GlobalIntl();
@@ -67,6 +68,7 @@ TEST_F(wwIntlTest, ConnectingCopiesEveryValueIntoTheGlobalInstance) {
   EXPECT_EQ(global->RichEdit()->ParagraphDialog()->HelpContext, 7);
   EXPECT_EQ(global->GridPaintStyle(), gpsBitmapCanvas);
   EXPECT_EQ(global->IniFileName, "grid.ini");
+  EXPECT_EQ(global->DialogFontStyle, TFontStyles{fsBold});
 
   // A connected instance passes its grid styles on as they change.
   form.SetCheckBoxInGridStyle(cbStyleXmark);

@@ -1,0 +1,60 @@
+#pragma once
+// Free routines the control library shares: class and state tests, published properties
+// read and written by name (so that one routine serves every class that happens to
+// publish the property), key helpers, and small number and text helpers.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "framework/Object.h"
+#include "framework/Types.h"
+
+class TStrings;
+
+// ----- class tests -----
+
+// The class or one of its ancestors is called Name, ignoring case; false for no class.
+bool ClassNameInherits(const TClassInfo* Class, std::string_view Name);
+// "CustomEdit", "LookupCombo", "Combo" or "RichEdit", ignoring case.
+bool IsEditControlTypeName(std::string_view Name);
+
+// ----- published properties by name (a class without the property answers 0, false,
+// empty or nil, and a writer answers false) -----
+
+// "AlwaysTransparent" when the class publishes it, else "Transparent".
+bool IsControlTransparent(TObject* Control);
+// The "PictureMasks" string list; nil for a nil component.
+TStrings* GetPictureMasksList(TObject* Component);
+// "DataField" of a windowed control.
+bool SetDataFieldProp(TObject* Component, const std::string& Name);
+std::string GetDataFieldProp(TObject* Control);
+bool SetReadOnlyProp(TObject* Control, bool Value);
+// "BorderStyle" := 1 (single) when Flag, else 0 (none).
+bool SetBorderStyleProp(TObject* Control, bool Flag);
+bool HasBorderStyle(TObject* Control);
+bool GetWantReturnsProp(TObject* Control);
+bool GetEditCalculatedProp(TObject* Control);
+// Any ordinal property.
+int64_t GetOrdPropByName(TObject* Control, std::string_view Name);
+
+// ----- keys -----
+
+// Backspace, blank, ".", codes $30 to $6F, or codes above 145.
+bool IsGridEditChar(char Ch);
+
+// ----- numbers, rectangles and texts -----
+
+// A size designed at 96 pixels per inch scaled to B pixels per inch (truncating).
+int MulDiv96(int A, int B);
+int IntMax(int A, int B);
+int IntMin(int A, int B);
+// Min when Value < Min, else the smaller of Value and Max.
+int ClampInt(int Value, int Min, int Max);
+int RectWidth(const TRect& R);
+int RectHeight(const TRect& R);
+std::string BoolToTF(bool Value);
+// The FilterMemoSize of the global TwwIntl.
+int GetFilterMemoSize();
+// The entries joined by a blank (SpaceSeparated) or CR LF, none after the last.
+std::string StringListToPChar(TStrings* List, bool SpaceSeparated);
