@@ -1,0 +1,137 @@
+#pragma once
+// The working picture of the program: a graphic whose pixels are always a 24-bit, top-down
+// store (blue, green, red; rows padded to a multiple of 4 bytes) that code reads and writes
+// directly through a table of row starts, while a canvas bound to the same bytes lets
+// ordinary drawing calls paint into it. The image effects rewrite the store in place.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "framework/Bitmap.h"
+#include "framework/Canvas.h"
+#include "framework/Graphic.h"
+#include "imaging/FcChangeLink.h"
+#include "imaging/FcPixel.h"
+
+class TfcBitmap : public TGraphic {
+  FW_CLASS(TfcBitmap, TGraphic)
+ public:
+  TfcBitmap();
+  ~TfcBitmap() override;
+
+  TGraphic* NewInstance() const override { return new TfcBitmap; }
+
+  // A non-empty framework bitmap is loaded with its format and transparency; nothing or an
+  // empty bitmap empties this one; other graphics are drawn into a bitmap first; a TfcBitmap
+  // copies itself here (AssignTo).
+  void Assign(TPersistent* Source) override;
+  // Runs only while MuteChanges is off: OnChange, then every registered link.
+  void Changed(TObject* Sender) override;
+  void Draw(TCanvas* ACanvas, const TRect& Rect) override;
+  bool Empty() const override { return !FPixels; }
+  int Width() const override { return FWidth; }
+  int Height() const override { return FHeight; }
+  void SetWidth(int Value) override { SetDimensions(Value, FHeight); }
+  void SetHeight(int Value) override { SetDimensions(FWidth, Value); }
+  // Windows bitmap files of any depth; a stream holding something else raises and leaves
+  // this bitmap as it was.
+  void LoadFromStream(TStream* Stream) override;
+  void SaveToStream(TStream* Stream) override;
+
+  // Life cycle of the pixel store.
+  virtual void FreeImage();
+  virtual void NotifyChangeLinks();
+  // A link registered twice is called twice; unregistering removes one registration.
+  virtual void RegisterChanges(TfcChangeLink* Link);
+  virtual void UnRegisterChanges(TfcChangeLink* Link);
+  virtual void Clear() { FreeImage(); }
+  virtual void FreeMemoryImage();
+  // A new store of that size, every byte 255; a side of 0 or less leaves the bitmap empty.
+  virtual void SetSize(int AWidth, int AHeight);
+  virtual void LoadFromBitmap(TBitmap* Bitmap);
+  virtual void LoadFromGraphic(TGraphic* Graphic);
+  virtual void AssignGraphic(TGraphic* Graphic);
+  // Rebuilds the store from Size bytes laid out as this class lays out Dimensions; data of
+  // another length raises EInvalidGraphicOperation before anything changes.
+  virtual void LoadFromMemory(const uint8_t* Data, int Size, TSize Dimensions);
+  // Bitmap takes SourcePixelFormat, this size, ColorTable and a copy of every pixel.
+  virtual void SaveToBitmap(TBitmap* Bitmap);
+  // SetSize unless the size is already that (the pixels are then kept).
+  virtual void SetDimensions(int AWidth, int AHeight);
+  // Changes the size and stretches the present picture over it.
+  virtual void ResizeImage(int AWidth, int AHeight);
+  // Moves the pixels to a heap copy and empties the bitmap until RestoreFromMemory.
+  virtual void SaveToMemory();
+
+  // Drawing onto another canvas.
+  virtual void SmoothStretchDraw(TCanvas* ACanvas, const TRect& Rect);
+  virtual void StretchDrawImage(TCanvas* ACanvas, const TRect& Rect);
+  // Repeats the bitmap from (0, 0), rows of tiles top to bottom, up to Rect's right and bottom.
+  virtual void TileDraw(TCanvas* ACanvas, const TRect& Rect);
+  // Draws at this size at Rect's top-left, leaving out the pixels equal to the key colour.
+  virtual void TransparentDraw(TCanvas* ACanvas, const TRect& Rect);
+  virtual void RestoreFromMemory();
+
+  // Effects that rewrite the pixels in place; none of them reports a change.
+  virtual void ApplyMask(TfcPixel Key);
+
+  bool HasMemoryImage() const { return FSavedSize > 0 && FSavedPixels; }
+  // The monochrome mask of transparent drawing (key pixels black), built on first use and
+  // kept until the store is freed.
+  TBitmap* GetMaskBitmap();
+  void TakeSourceFormat(TBitmap* Bitmap);
+
+  // The surface bound to the pixel store while the bitmap is not empty.
+  TCanvas* Canvas() { return FCanvas.get(); }
+  uint8_t* PixelData() const { return FPixels.get(); }
+  // Entry y is the first pixel of row y (0 = top).
+  TfcPixel* const* RowTable() const { return FRowTable.data(); }
+  int RowStride() const { return FRowStride; }
+  int RowPadding() const { return FRowPadding; }
+  int PixelDataSize() const { return FPixelDataSize; }
+
+  // A draw to another size uses the bilinear stretch.
+  bool SmoothStretching = false;
+  // The colour transparent drawing leaves out; clNone means the top-left pixel's.
+  TColor TransparentColor = clNone;
+  // Palette handling of palette displays; kept and copied with the picture.
+  bool RespectPalette = false;
+  bool AllowHalftone = false;
+  // While set, Changed does nothing.
+  bool MuteChanges = false;
+  // The format given to framework bitmaps made from this one.
+  TPixelFormat SourcePixelFormat = pf24bit;
+  // [0] the last loaded framework bitmap had a colour table; [1] it had more colour bits
+  // than the display.
+  std::array<bool, 2> PaletteFlags{};
+  // Colour table of the last loaded framework bitmap.
+  std::array<TRGBQuad, 256> ColorTable{};
+
+ protected:
+  void AssignTo(TPersistent* Dest) override;
+  // Lays out the row table and binds the canvas to a freshly made store, then fires Changed.
+  virtual void SetupImage();
+
+ private:
+  // Makes a white store of that size; leaves the bitmap empty when it cannot be made.
+  void CreateStore(int AWidth, int AHeight);
+  void CopyInto(TfcBitmap* Dest);
+  void SmoothStretchInto(TfcBitmap& Target) const;
+
+  int FWidth = 0;
+  int FHeight = 0;
+  int FRowPadding = 0;
+  int FRowStride = 0;
+  int FPixelDataSize = 0;
+  std::unique_ptr<uint8_t[]> FPixels;
+  std::vector<TfcPixel*> FRowTable;
+  std::unique_ptr<TCanvas> FCanvas;
+  std::unique_ptr<TBitmap> FTransparencyMask;
+  std::unique_ptr<uint8_t[]> FSavedPixels;
+  int FSavedSize = 0;
+  TSize FSavedDimensions;
+  std::vector<TfcChangeLink*> FLinkList;
+  bool FCopyingOut = false;
+};

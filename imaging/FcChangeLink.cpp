@@ -1,0 +1,13 @@
+#include "imaging/FcChangeLink.h"
+
+void TfcChangeLink::Change() {
+  if (OnChange) OnChange(Sender);
+}
+
+void TfcChangeLink::StateChange() {
+  if (OnStateChange) OnStateChange(Sender);
+}
+
+void TfcChangeLink::AfterLoad() {
+  if (OnAfterLoad) OnAfterLoad(Sender);
+}
