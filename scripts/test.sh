@@ -12,6 +12,7 @@ ctest --test-dir build --output-on-failure -j "$(nproc)"
 # and the tests of it to run.
 asan_runs=(
   "inspector_tests *"
+  "imaging_tests *"
 )
 cmake -S . -B build-asan -DVADOZE_SANITIZE=address >/dev/null
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt"
