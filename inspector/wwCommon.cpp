@@ -1,5 +1,7 @@
 #include "inspector/wwCommon.h"
 
+#include "framework/Application.h"
+#include "framework/Form.h"
 #include "framework/Strings.h"
 #include "framework/SysUtils.h"
 #include "framework/TypInfo.h"
@@ -38,6 +40,48 @@ bool IsEditControlTypeName(std::string_view Name) {
   for (const char* edit : {"CustomEdit", "LookupCombo", "Combo", "RichEdit"})
     if (SameText(Name, edit)) return true;
   return false;
+}
+
+bool IsInGrid(const TControl* Control) { return Control && IsClassByName(Control->Parent(), "TCustomGrid"); }
+
+bool IsInInspector(const TControl* Control) {
+  return Control && IsClassByName(Control->Parent(), "TwwDataInspector");
+}
+
+bool IsPaintCopyInGrid(const TControl* Control) { return IsInGrid(Control) && IsPaintCopy(Control->ControlState); }
+
+bool IsPaintCopyInInspector(const TControl* Control) {
+  return IsInInspector(Control) && IsPaintCopy(Control->ControlState);
+}
+
+bool IsPaintCopyInDBGrid(const TControl* Control) {
+  return Control && IsClassByName(Control->Parent(), "TwwCustomDBGrid") && IsPaintCopy(Control->ControlState);
+}
+
+bool IsPaintCopy(TControlState ControlState) { return ControlState.Contains(csPaintCopy); }
+
+bool IsDesigning(const TControl* Control) {
+  if (!Control) return false;
+  const TComponent* form = GetParentForm(Control);
+  return (form ? form : Control)->ComponentState().Contains(csDesigning);
+}
+
+bool HasChildOutsideClient(const TControl* Control) {
+  const auto* parent = dynamic_cast<const TWinControl*>(Control);
+  if (!parent) return false;
+  const TRect client = parent->ClientRect();
+  for (int i = 0; i < parent->ControlCount(); ++i) {
+    const auto* child = dynamic_cast<const TWinControl*>(parent->Controls(i));
+    if (child && child->HandleAllocated() && child->Showing() && !PtInRect(client, Point(child->Left(), child->Top())))
+      return true;
+  }
+  return false;
+}
+
+TComponent* GetOwnerFormOrFrame(TComponent* Component) {
+  for (TComponent* c = Component; c; c = c->Owner())
+    if (c->InheritsFrom("TCustomForm") || c->InheritsFrom("TCustomFrame")) return c;
+  return nullptr;
 }
 
 bool IsControlTransparent(TObject* Control) {
@@ -86,6 +130,14 @@ bool IsGridEditChar(char Ch) {
   const auto c = static_cast<unsigned char>(Ch);
   return c == 8 || c == ' ' || c == '.' || (c >= 0x30 && c <= 0x6F) || c > 145;
 }
+
+int ShiftStateToHotKeyFlags(TShiftState Shift) {
+  return (Shift.Contains(ssShift) ? 1 : 0) | (Shift.Contains(ssCtrl) ? 2 : 0) | (Shift.Contains(ssAlt) ? 4 : 0);
+}
+
+void RemoveClipChildren(TWinControl* Control) { Control->SetWindowStyle(Control->WindowStyle() & ~WS_CLIPCHILDREN); }
+
+void GetWorkArea(TRect& Rect) { Rect = Screen->WorkAreaRect(); }
 
 int MulDiv96(int A, int B) { return A * B / 96; }
 int IntMax(int A, int B) { return A > B ? A : B; }

@@ -7,10 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "framework/Control.h"
 #include "framework/Object.h"
 #include "framework/Types.h"
 
 class TStrings;
+class TComponent;
 
 // ----- class tests -----
 
@@ -18,6 +20,23 @@ class TStrings;
 bool ClassNameInherits(const TClassInfo* Class, std::string_view Name);
 // "CustomEdit", "LookupCombo", "Combo" or "RichEdit", ignoring case.
 bool IsEditControlTypeName(std::string_view Name);
+
+// ----- where a control sits and how it is painted -----
+
+// The control's parent is a grid (a "TCustomGrid" descendant).
+bool IsInGrid(const TControl* Control);
+bool IsInInspector(const TControl* Control);
+// Painted as a copy into a grid, an inspector or a data grid.
+bool IsPaintCopyInGrid(const TControl* Control);
+bool IsPaintCopyInInspector(const TControl* Control);
+bool IsPaintCopyInDBGrid(const TControl* Control);
+bool IsPaintCopy(TControlState ControlState);
+// The control's form (or the control, without one) is being designed.
+bool IsDesigning(const TControl* Control);
+// A windowed child with a visible window has its top-left corner outside the client area.
+bool HasChildOutsideClient(const TControl* Control);
+// The first of the component and its owners that is a form or a frame; nil when none is.
+TComponent* GetOwnerFormOrFrame(TComponent* Component);
 
 // ----- published properties by name (a class without the property answers 0, false,
 // empty or nil, and a writer answers false) -----
@@ -42,6 +61,15 @@ int64_t GetOrdPropByName(TObject* Control, std::string_view Name);
 
 // Backspace, blank, ".", codes $30 to $6F, or codes above 145.
 bool IsGridEditChar(char Ch);
+// Shift, Ctrl and Alt as hot-key flags (Shift 1, Ctrl 2, Alt 4).
+int ShiftStateToHotKeyFlags(TShiftState Shift);
+
+// ----- windows -----
+
+// Clears WS_CLIPCHILDREN of the control's window, so that it paints under its children.
+void RemoveClipChildren(TWinControl* Control);
+// The desktop's work area.
+void GetWorkArea(TRect& Rect);
 
 // ----- numbers, rectangles and texts -----
 

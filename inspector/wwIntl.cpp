@@ -1,5 +1,6 @@
 #include "inspector/wwIntl.h"
 
+#include "framework/Application.h"
 #include "framework/Beep.h"
 #include "framework/Exceptions.h"
 
@@ -10,12 +11,12 @@ TwwIntl* FGlobalIntl = nullptr;
 }  // namespace
 
 TwwIntl* GlobalIntl() {
-  if (!FGlobalIntl) FGlobalIntl = new TwwIntl(nullptr);
+  wwLibraryStartUp();
   return FGlobalIntl;
 }
 
 void wwLibraryStartUp(TComponent* AOwner) {
-  if (!FGlobalIntl) FGlobalIntl = new TwwIntl(AOwner);
+  if (!FGlobalIntl) FGlobalIntl = new TwwIntl(AOwner ? AOwner : Application);
 }
 
 void wwLibraryShutDown() { delete FGlobalIntl; }

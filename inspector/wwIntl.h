@@ -88,9 +88,9 @@ class TwwIntl : public TComponent {
   bool FDataAccessFlag = true;
 };
 
-// The global instance. The library's start-up makes it, owned by the given component
-// (the application object); asked for before that, it is made without an owner.
+// The global instance. The library's start-up makes it, owned by the application object
+// (or by AOwner); asked for before that, it is made then.
 TwwIntl* GlobalIntl();
-void wwLibraryStartUp(TComponent* AOwner);
+void wwLibraryStartUp(TComponent* AOwner = nullptr);
 // Frees the global instance when it is still there.
 void wwLibraryShutDown();

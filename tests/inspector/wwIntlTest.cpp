@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "framework/Application.h"
 #include "framework/Beep.h"
 #include "framework/Exceptions.h"
 #include "inspector/wwIntl.h"
@@ -11,10 +12,10 @@ class wwIntlTest : public testing::Test {
  protected:
   void SetUp() override {
     wwLibraryShutDown();
-    wwLibraryStartUp(&Application);
+    wwLibraryStartUp(&Owner);
   }
   void TearDown() override { wwLibraryShutDown(); }
-  TComponent Application{nullptr};
+  TComponent Owner{nullptr};
 };
 
 TEST_F(wwIntlTest, InitialValues) {
@@ -46,6 +47,7 @@ TEST_F(wwIntlTest, TheGlobalInstanceIsOwnedByTheApplicationAndForgottenWhenFreed
   delete application;        // frees the global instance with its owner
   wwLibraryShutDown();       // so the shutdown has nothing left to free
   EXPECT_EQ(GlobalIntl()->DefaultEpochYear, 1950);
+  EXPECT_EQ(GlobalIntl()->Owner(), Application);  // made on demand for the application
 }
 
 TEST_F(wwIntlTest, ConnectingCopiesEveryValueIntoTheGlobalInstance) {
