@@ -13,6 +13,7 @@ namespace {
 
 TControl* CaptureControl = nullptr;
 TControl* MouseControl = nullptr;
+TControl* EnteredControl = nullptr;
 TPoint CursorPosition;
 
 // The hint of the control, or of the nearest parent that has one.
@@ -58,13 +59,18 @@ TControl* FindControlAtScreen(TPoint ScreenPos) {
   return found;
 }
 
+// While a control holds the capture, only it can be entered; everything else counts as
+// left, so that enter and leave always come in pairs.
 void SetMouseControl(TControl* Control) {
-  if (Control == MouseControl) return;
-  TControl* previous = MouseControl;
   MouseControl = Control;
-  if (previous) GuardedCall(previous, [&] { previous->Perform(CM_MOUSELEAVE, 0, 0); });
-  if (Control && MouseControl == Control)
-    GuardedCall(Control, [&] { Control->Perform(CM_MOUSEENTER, 0, 0); });
+  TControl* entered = CaptureControl && Control != CaptureControl ? nullptr : Control;
+  if (entered != EnteredControl) {
+    TControl* previous = EnteredControl;
+    EnteredControl = entered;
+    if (previous) GuardedCall(previous, [&] { previous->Perform(CM_MOUSELEAVE, 0, 0); });
+    if (entered && EnteredControl == entered)
+      GuardedCall(entered, [&] { entered->Perform(CM_MOUSEENTER, 0, 0); });
+  }
   if (MouseControl == Control) {
     Application->SetHint(GetLongHint(HintOf(Control)));
     ShowCursorOf(Control);
@@ -80,6 +86,7 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner), FFont(std::make_uni
 TControl::~TControl() {
   if (CaptureControl == this) CaptureControl = nullptr;
   if (MouseControl == this) MouseControl = nullptr;
+  if (EnteredControl == this) EnteredControl = nullptr;
   if (FParent) FParent->RemoveControl(this);
 }
 
@@ -488,7 +495,7 @@ bool TGraphicControl::BindToParent() {
 }
 
 TCanvas* TGraphicControl::Canvas() {
-  if (!FPainting && Parent()) {
+  if (!FPainting && Parent() && !Parent()->InPaint()) {
     TRect bounds = BoundsRect();
     Parent()->PresentArea(bounds);
   }

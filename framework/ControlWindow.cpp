@@ -141,6 +141,7 @@ void DeliverMouse(QMouseEvent* Event) {
   TPoint p = receiver->ScreenToClient(screen);
   unsigned keys = KeyFlags(Event->buttons(), Event->modifiers());
   GuardedCall(receiver, [&] { receiver->Perform(msg, keys, PointToLParam(p.X, p.Y)); });
+  SetMouseControl(FindControlAtScreen(screen));
 }
 
 void DeliverWheel(QWheelEvent* Event) {
@@ -193,7 +194,7 @@ class TControlWindow : public QWidget {
 
   void paintEvent(QPaintEvent* Event) override {
     if (FControl) GuardedCall(FControl, [this] { FControl->Update(); });
-    if (!FControl || !FControl->RedrawEnabled()) return;
+    if (!FControl) return;
     const TPixelBuffer& pixels = FControl->Surface()->Canvas()->Buffer();
     if (!pixels.Bits) return;
     QImage image(pixels.Bits, pixels.Width, pixels.Height, pixels.Stride, QImage::Format_BGR888);

@@ -1,6 +1,7 @@
 #include "framework/WinControl.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "framework/Bitmap.h"
 #include "framework/ControlWindow.h"
@@ -128,6 +129,7 @@ void TWinControl::RemoveControl(TControl* AControl) {
     AControl->InvalidateControl(AControl->Visible(), false);
   FControls.erase(std::find(FControls.begin(), FControls.end(), AControl));
   AControl->FParent = nullptr;
+  if (auto* graphic = dynamic_cast<TGraphicControl*>(AControl)) graphic->BindToParent();
   Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<intptr_t>(AControl), 0);
   if (!ComponentState().Contains(csDestroying)) Realign();
 }
@@ -390,15 +392,18 @@ void TWinControl::PaintNow() {
   TCanvas* dc = PaintCanvas();
   BindToSurface(dc, FSurface.get());
   dc->IntersectClipRect(area);
+  FInPaint = true;
   try {
     if (erase) Perform(WM_ERASEBKGND, reinterpret_cast<intptr_t>(dc), 0);
     TMessage paint{WM_PAINT, reinterpret_cast<intptr_t>(dc), 0, 0};
     PaintHandler(paint);
   } catch (...) {
+    FInPaint = false;
     BindToSurface(dc, FSurface.get());
     PresentArea(area);
     throw;
   }
+  FInPaint = false;
   BindToSurface(dc, FSurface.get());
   PresentArea(area);
 }
@@ -446,6 +451,7 @@ void TWinControl::WMSetRedraw(TMessage& Message) {
 
 void TWinControl::PaintTo(TCanvas* Canvas, int X, int Y) {
   ControlState.Include(csPaintCopy);
+  bool wasInPaint = std::exchange(FInPaint, true);
   int saved = Canvas->SaveDC();
   try {
     TPoint origin = Canvas->WindowOrg();
@@ -460,10 +466,12 @@ void TWinControl::PaintTo(TCanvas* Canvas, int X, int Y) {
         windowed->PaintTo(Canvas, windowed->Left(), windowed->Top());
   } catch (...) {
     Canvas->RestoreDC(saved);
+    FInPaint = wasInPaint;
     ControlState.Exclude(csPaintCopy);
     throw;
   }
   Canvas->RestoreDC(saved);
+  FInPaint = wasInPaint;
   ControlState.Exclude(csPaintCopy);
 }
 
@@ -545,7 +553,7 @@ TCustomControl::TCustomControl(TComponent* AOwner)
 TCustomControl::~TCustomControl() = default;
 
 TCanvas* TCustomControl::Canvas() {
-  if (!FPainting) PresentArea(Rect(0, 0, Width(), Height()));
+  if (!InPaint()) PresentArea(Rect(0, 0, Width(), Height()));
   return FCanvas.get();
 }
 
@@ -554,14 +562,11 @@ void TCustomControl::SurfaceChanged() { BindToSurface(FCanvas.get(), Surface());
 void TCustomControl::PaintWindow(TCanvas* DC) {
   bool foreign = DC != FCanvas.get();
   if (foreign) BindLike(FCanvas.get(), DC);
-  FPainting = true;
   try {
     Paint();
   } catch (...) {
-    FPainting = false;
     if (foreign) BindToSurface(FCanvas.get(), Surface());
     throw;
   }
-  FPainting = false;
   if (foreign) BindToSurface(FCanvas.get(), Surface());
 }

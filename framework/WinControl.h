@@ -169,6 +169,8 @@ class TWinControl : public TControl {
   virtual void SurfaceChanged() {}
   // Asks the windowing system to show the part R of the surface again.
   void PresentArea(const TRect& R);
+  // A paint of this control (or a copy of it) is running.
+  bool InPaint() const { return FInPaint; }
 
  private:
   friend class TControl;
@@ -193,6 +195,7 @@ class TWinControl : public TControl {
   bool FEraseNeeded = false;
   bool FRedraw = true;
   bool FShowing = false;
+  bool FInPaint = false;
   bool FPlacedByWindow = false;
   int FAlignLevel = 0;
   uint32_t FStyle = 0;
@@ -218,5 +221,4 @@ class TCustomControl : public TWinControl {
 
  private:
   std::unique_ptr<TCanvas> FCanvas;
-  bool FPainting = false;
 };

@@ -51,6 +51,11 @@ TEST(ApplicationTest, AMessageBoxIsAnsweredByTheTestHook) {
   EXPECT_EQ(answering.Requests[0].Flags, MB_YESNO | MB_ICONQUESTION);
 }
 
+TEST(ApplicationTest, WithoutAnAnswererAHeadlessRunTakesTheDefaultButton) {
+  EXPECT_EQ(MessageBox("Print?", "VadOze", MB_OKCANCEL), IDOK);
+  EXPECT_EQ(MessageBox("Discard?", "VadOze", MB_YESNO | MB_DEFBUTTON2), IDNO);
+}
+
 TEST(ApplicationTest, MessageDlgMapsItsButtonsAndKind) {
   TAnswering answering(mrYes);
   EXPECT_EQ(MessageDlg("Sure?", mtConfirmation, {mbYes, mbNo}), mrYes);

@@ -115,6 +115,86 @@ TEST_F(ControlPaintTest, DrawingOutsidePaintReachesTheScreen) {
   EXPECT_EQ(pixels->Canvas()->Pixels(20, 20), clRed);
 }
 
+// Paints only its left half, so the right half shows what the erase left there.
+class THalf : public TCustomControl {
+ public:
+  using TCustomControl::TCustomControl;
+  bool SkipErase = false;
+
+ protected:
+  void Paint() override {
+    Canvas()->Brush()->SetColor(clRed);
+    Canvas()->FillRect(Rect(0, 0, Width() / 2, Height()));
+  }
+  void WMEraseBkgnd(TMessage& Message) override {
+    if (SkipErase)
+      Message.Result = 1;
+    else
+      TCustomControl::WMEraseBkgnd(Message);
+  }
+};
+
+TEST_F(ControlPaintTest, AnInvalidationErasesWithTheColorUnlessTheControlIsOpaque) {
+  auto* half = new THalf(Form);
+  half->SetBounds(0, 0, 40, 20);
+  half->SetColor(clYellow);
+  half->SetParent(Form);
+  ShowForm();
+  EXPECT_EQ(TestInput::Grab(half)->Canvas()->Pixels(30, 10), clYellow);
+
+  half->Canvas()->Brush()->SetColor(clBlue);
+  half->Canvas()->FillRect(half->ClientRect());
+  half->ControlStyle.Include(csOpaque);
+  half->Repaint();
+  EXPECT_EQ(TestInput::Grab(half)->Canvas()->Pixels(30, 10), clBlue);
+
+  half->ControlStyle.Exclude(csOpaque);
+  half->SkipErase = true;
+  half->Repaint();
+  EXPECT_EQ(TestInput::Grab(half)->Canvas()->Pixels(30, 10), clBlue);
+  half->SkipErase = false;
+  half->Repaint();
+  EXPECT_EQ(TestInput::Grab(half)->Canvas()->Pixels(30, 10), clYellow);
+}
+
+TEST_F(ControlPaintTest, TheRedrawLockHoldsPaintsBack) {
+  auto* swatch = new TSwatch(Form, clRed);
+  swatch->SetBounds(10, 10, 40, 30);
+  swatch->SetParent(Form);
+  ShowForm();
+  int before = swatch->Paints;
+  swatch->Perform(WM_SETREDRAW, 0, 0);
+  swatch->Invalidate();
+  swatch->Update();
+  TestInput::WaitUntil([] { return false; }, 20);
+  EXPECT_EQ(swatch->Paints, before);
+  swatch->Perform(WM_SETREDRAW, 1, 0);
+  swatch->Update();
+  EXPECT_EQ(swatch->Paints, before + 1);
+}
+
+TEST_F(ControlPaintTest, AGraphicControlDrawsOnItsParentAtAnyTime) {
+  auto* mark = new TMark(Form, clBlue);
+  mark->SetBounds(100, 20, 30, 30);
+  mark->SetParent(Form);
+  ShowForm();
+  mark->Canvas()->Brush()->SetColor(clLime);
+  mark->Canvas()->FillRect(Rect(-10, -10, 5, 5));
+  auto pixels = TestInput::Grab(Form);
+  EXPECT_EQ(pixels->Canvas()->Pixels(104, 24), clLime);
+  EXPECT_EQ(pixels->Canvas()->Pixels(99, 20), clWhite);
+  EXPECT_EQ(pixels->Canvas()->Pixels(105, 25), clBlue);
+}
+
+TEST_F(ControlPaintTest, AScreenCentredFormIsCentredInTheWorkArea) {
+  Form->SetPosition(poScreenCenter);
+  ShowForm();
+  TRect area = Screen->WorkAreaRect();
+  EXPECT_EQ(Form->Left(), area.Left + (area.Width() - 200) / 2);
+  EXPECT_EQ(Form->Top(), area.Top + (area.Height() - 120) / 2);
+  EXPECT_EQ(Form->ClientToScreen({0, 0}), Point(Form->Left(), Form->Top()));
+}
+
 TEST_F(ControlPaintTest, PaintToRendersAHiddenControlWithItsChild) {
   auto* outer = new TSwatch(Form, clRed);
   outer->SetBounds(0, 0, 40, 30);
