@@ -37,6 +37,7 @@ uint32_t CellTextFlags(TAlignment Alignment, int Options) {
 void DrawCellText(TCanvas* Canvas, const TRect& Rect, int DX, int DY, const std::string& Text,
                   TAlignment Alignment, int Options) {
   TRect textRect = TextRectOf(Rect, DX, DY, Alignment);
+  Canvas->SetTextColor(Canvas->Font()->Color());
   Canvas->Brush()->SetStyle(bsSolid);
   if (!(Options & dcNoFill)) Canvas->FillRect(Rect);
   Canvas->SetBkMode(TRANSPARENT);

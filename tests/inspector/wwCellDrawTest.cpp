@@ -69,6 +69,15 @@ TEST_F(wwCellDrawTest, TextLiesInTheTextRectangleOfItsAlignment) {
   }
 }
 
+TEST_F(wwCellDrawTest, TextTakesTheFontColour) {
+  const TRect cell = Rect(10, 10, 110, 30);
+  Canvas()->Font()->SetColor(clRed);
+  Canvas()->SetTextColor(clBlue);  // an earlier explicit text colour does not last
+  DrawCellText(Canvas(), cell, 2, 2, "Cell", taLeftJustify, 0);
+  EXPECT_GT(CountPixels(cell, clRed), 0);
+  EXPECT_EQ(CountPixels(cell, clBlue), 0);
+}
+
 TEST_F(wwCellDrawTest, NoFillLeavesTheBackground) {
   const TRect cell = Rect(10, 10, 110, 30);
   DrawCellText(Canvas(), cell, 2, 2, "Cell", taLeftJustify, dcNoFill);
