@@ -396,22 +396,27 @@ std::vector<int> StretchMap(int Count, int SourceCount) {
 
 }  // namespace
 
+void TCanvas::PatBlt(int X, int Y, int Width, int Height, TCopyMode Rop) {
+  StretchBlt(Bounds(X, Y, Width, Height), nullptr, {}, Rop);
+}
+
 void TCanvas::StretchBlt(const TRect& Dest, TCanvas* Source, const TRect& SourceRect,
                          TCopyMode Rop) {
-  if (!Source) return;
+  const bool usesSource = raster::RopUsesSource(Rop), usesDest = raster::RopUsesDest(Rop);
+  if (usesSource && !Source) return;
+  if (!Source) Source = this;  // never read
   Require();
   Source->Require();
   TState& s = *FState;
   const TRect d = s.ToDevice(Dest);
-  const TRect sr = Source->FState->ToDevice(SourceRect);
-  if (IsRectEmpty(d) || (raster::RopUsesSource(Rop) && IsRectEmpty(sr))) return;
+  const TRect sr = usesSource ? Source->FState->ToDevice(SourceRect) : d;
+  if (IsRectEmpty(d) || IsRectEmpty(sr)) return;
   std::unique_ptr<TSnapshot> snapshot;
-  if (Source == this) snapshot = std::make_unique<TSnapshot>(s.Buffer);
+  if (Source == this && usesSource) snapshot = std::make_unique<TSnapshot>(s.Buffer);
   const TPixelBuffer& src = snapshot ? snapshot->Buffer : Source->FState->Buffer;
   const TRect srcSurface{0, 0, src.Width, src.Height};
   const auto xs = StretchMap(d.Width(), sr.Width());
   const auto ys = StretchMap(d.Height(), sr.Height());
-  const bool usesSource = raster::RopUsesSource(Rop), usesDest = raster::RopUsesDest(Rop);
   const uint32_t pattern = RgbOf(FBrush->Color());
   // A one-bit source paints its 0 bits in the text colour and its 1 bits in the background
   // colour; a colour source on a one-bit target gives 1 where it has the source's

@@ -182,6 +182,8 @@ class TCanvas : public TPersistent {
   void BitBlt(int X, int Y, int Width, int Height, TCanvas* Source, int XSrc, int YSrc,
               TCopyMode Rop);
   void StretchBlt(const TRect& Dest, TCanvas* Source, const TRect& SourceRect, TCopyMode Rop);
+  // A raster operation of the brush and the pixels only (BLACKNESS, PATCOPY, DSTINVERT...).
+  void PatBlt(int X, int Y, int Width, int Height, TCopyMode Rop);
   // Copies SourceRect into Dest (stretched) leaving out source pixels of colour Key.
   void TransparentStretchBlt(const TRect& Dest, TCanvas* Source, const TRect& SourceRect,
                              TColor Key);

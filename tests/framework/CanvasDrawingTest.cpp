@@ -155,6 +155,15 @@ TEST(CanvasDrawingTest, MaskedBlitWithRasterOperationsKeepsTheTargetUnderBlackMa
   EXPECT_EQ(s.Picture(), "r#r");
 }
 
+TEST(CanvasDrawingTest, PatternBlitsNeedNoSource) {
+  Surface s(4, 2);
+  s.Canvas()->PatBlt(0, 0, 2, 2, BLACKNESS);
+  s.Canvas()->PatBlt(1, 1, 3, 1, DSTINVERT);
+  s.Canvas()->Brush()->SetColor(clRed);
+  s.Canvas()->PatBlt(3, 0, 1, 1, PATCOPY);
+  EXPECT_EQ(s.Picture(), "##.r|#.##");
+}
+
 TEST(CanvasDrawingTest, ColourBlitIntoAMonochromeBitmapMarksTheSourceBackground) {
   TBitmap picture;
   picture.SetSize(3, 1);
