@@ -74,8 +74,47 @@ class TfcBitmap : public TGraphic {
   virtual void TransparentDraw(TCanvas* ACanvas, const TRect& Rect);
   virtual void RestoreFromMemory();
 
-  // Effects that rewrite the pixels in place; none of them reports a change.
+  // Effects that rewrite the pixels in place, row by row from the top, each row from left
+  // to right, never touching row padding; an empty bitmap is left alone and none of them
+  // reports a change. Blur, sharpen, emboss and sponge write each pixel before computing the
+  // next, so later pixels see results of earlier ones.
+  // Each channel := the mean of the pixels R columns and R rows away on both sides.
+  virtual void ApplyBlur(int R);
+  // C > 0 pushes bytes away from 128, C < 0 pulls them towards it (256 = twice).
+  virtual void ApplyContrast(int C);
+  virtual void ApplyEmboss();
+  // Horizontal mirrors left to right; otherwise the picture is turned upside down.
+  virtual void ApplyFlip(bool Horizontal);
+  // Blurs with radius N, N - 1, ..., 1.
+  virtual void ApplyGaussianBlur(int N);
+  virtual void ApplyGrayScale();
+  virtual void ApplyInvert();
+  // L > 0 moves bytes towards 255, L < 0 towards 0 (by L/256 of the distance).
+  virtual void ApplyLightness(int L);
+  // Key pixels become black, all others white.
   virtual void ApplyMask(TfcPixel Key);
+  virtual void ApplyReplaceColor(TfcPixel From, TfcPixel To);
+  // Adds R, G and B to the channels.
+  virtual void ApplyTint(int R, int G, int B);
+  // Adds R - 192, G - 192 and B - 192 to the channels, sparing pixels of TransparentColor.
+  virtual void ApplyColorShift(int R, int G, int B);
+  // Turns the picture clockwise by Angle degrees about Center (a negative coordinate means
+  // the middle); uncovered pixels take the top-left pixel's colour.
+  virtual void ApplyRotate(TPoint Center, long double Angle);
+  // 256 keeps the picture, 0 makes it grey, more saturates.
+  virtual void ApplySaturation(int S);
+  // Each channel := 2 * centre - (sum of the eight neighbours D pixels away) / 8.
+  virtual void ApplySharpen(int D);
+  // Replaces each pixel by one about N pixels away, drawn from the process-wide Random.
+  virtual void ApplySponge(int N);
+  // Shifts rows sideways by Ratio * sin(row / YDiv) and columns vertically by
+  // Ratio * sin(column / XDiv); Wrap brings pixels round from the other side, otherwise
+  // what comes from outside is white.
+  virtual void ApplyWave(bool Wrap, long double XDiv, long double YDiv, long double Ratio);
+  // Blends Blend over this picture by Amount/256; a Blend of another size is stretched over
+  // it when Stretch is set and raises EInvalidOperation otherwise. A transparent Blend
+  // leaves the pixels under its key colour (its top-left pixel's) alone.
+  void ApplyAlphaBlend(TfcBitmap* Blend, uint8_t Amount, bool Stretch);
 
   bool HasMemoryImage() const { return FSavedSize > 0 && FSavedPixels; }
   // The monochrome mask of transparent drawing (key pixels black), built on first use and
@@ -119,6 +158,12 @@ class TfcBitmap : public TGraphic {
   void CreateStore(int AWidth, int AHeight);
   void CopyInto(TfcBitmap* Dest);
   void SmoothStretchInto(TfcBitmap& Target) const;
+  // A white temporary of that size; raises std::bad_alloc when it cannot be made.
+  static std::unique_ptr<TfcBitmap> NewWhiteBitmap(int AWidth, int AHeight);
+  // Every pixel byte b becomes Table[b].
+  void MapBytes(const uint8_t (&Table)[256]);
+  // Copies the pixels (not the padding) of a picture of this size over this one.
+  void TakePixels(const TfcBitmap& Source);
 
   int FWidth = 0;
   int FHeight = 0;

@@ -1,12 +1,159 @@
 // Effects that change each pixel from its own value, and the alpha blend of a second picture.
-// They walk the rows top to bottom, each left to right, and never touch row padding.
+// Each tone curve is a table of one entry per byte value, built once per call.
 
+#include <memory>
+
+#include "framework/Exceptions.h"
 #include "imaging/FcBitmap.h"
+
+void TfcBitmap::MapBytes(const uint8_t (&Table)[256]) {
+  for (int y = 0; y < FHeight; ++y) {
+    uint8_t* b = reinterpret_cast<uint8_t*>(FRowTable[y]);
+    for (uint8_t* end = b + 3 * FWidth; b < end; ++b) *b = Table[*b];
+  }
+}
+
+void TfcBitmap::ApplyLightness(int L) {
+  uint8_t table[256];
+  const int64_t amount = L < 0 ? -static_cast<int64_t>(L) : L;
+  for (int i = 0; i < 256; ++i)
+    table[i] = static_cast<uint8_t>(L > 0 ? fcClampByte(i + ((255 - i) * amount) / 256)
+                                          : fcClampByte(i - (i * amount) / 256));
+  MapBytes(table);
+}
+
+void TfcBitmap::ApplySaturation(int S) {
+  // The scaled table holds 16-bit values: a negative S would wrap them, and beyond 65535
+  // every channel that differs from the grey already saturates.
+  S = fcClampRange(S, 0, 65535);
+  uint8_t third[256];
+  uint16_t scaled[256];
+  for (int i = 0; i < 256; ++i) {
+    third[i] = static_cast<uint8_t>(i / 3);
+    scaled[i] = static_cast<uint16_t>((i * S) / 256);
+  }
+  for (int y = 0; y < FHeight; ++y) {
+    TfcPixel* row = FRowTable[y];
+    for (int x = 0; x < FWidth; ++x) {
+      TfcPixel& p = row[x];
+      const int g = third[p.Blue] + third[p.Green] + third[p.Red];
+      p.Blue = static_cast<uint8_t>(fcClampByte(g + scaled[p.Blue] - scaled[g]));
+      p.Green = static_cast<uint8_t>(fcClampByte(g + scaled[p.Green] - scaled[g]));
+      p.Red = static_cast<uint8_t>(fcClampByte(g + scaled[p.Red] - scaled[g]));
+    }
+  }
+}
+
+void TfcBitmap::ApplyTint(int R, int G, int B) {
+  uint8_t blue[256], green[256], red[256];
+  for (int i = 0; i < 256; ++i) {
+    blue[i] = static_cast<uint8_t>(fcClampByte(static_cast<int64_t>(i) + B));
+    green[i] = static_cast<uint8_t>(fcClampByte(static_cast<int64_t>(i) + G));
+    red[i] = static_cast<uint8_t>(fcClampByte(static_cast<int64_t>(i) + R));
+  }
+  for (int y = 0; y < FHeight; ++y) {
+    TfcPixel* row = FRowTable[y];
+    for (int x = 0; x < FWidth; ++x) {
+      row[x].Blue = blue[row[x].Blue];
+      row[x].Green = green[row[x].Green];
+      row[x].Red = red[row[x].Red];
+    }
+  }
+}
+
+void TfcBitmap::ApplyColorShift(int R, int G, int B) {
+  const bool keyed = TransparentColor != clNone;
+  const TfcPixel key = keyed ? fcColorToPixel(TransparentColor) : TfcPixel{};
+  const int64_t dr = static_cast<int64_t>(R) - 192, dg = static_cast<int64_t>(G) - 192,
+                db = static_cast<int64_t>(B) - 192;
+  for (int y = 0; y < FHeight; ++y) {
+    TfcPixel* row = FRowTable[y];
+    for (int x = 0; x < FWidth; ++x) {
+      TfcPixel& p = row[x];
+      if (keyed && p == key) continue;
+      p.Blue = static_cast<uint8_t>(fcClampByte(p.Blue + db));
+      p.Green = static_cast<uint8_t>(fcClampByte(p.Green + dg));
+      p.Red = static_cast<uint8_t>(fcClampByte(p.Red + dr));
+    }
+  }
+}
+
+void TfcBitmap::ApplyContrast(int C) {
+  // 127 belongs to the upper branch, so it moves up by C / 256 like the values above it.
+  uint8_t table[256];
+  for (int i = 0; i < 256; ++i) {
+    const int64_t shift = (static_cast<int64_t>(i < 128 ? 128 - i : i - 128) * C) / 256;
+    table[i] = static_cast<uint8_t>(fcClampByte(i < 127 ? i - shift : i + shift));
+  }
+  MapBytes(table);
+}
+
+void TfcBitmap::ApplyGrayScale() {
+  for (int y = 0; y < FHeight; ++y) {
+    TfcPixel* row = FRowTable[y];
+    for (int x = 0; x < FWidth; ++x) {
+      const auto g = static_cast<uint8_t>(row[x].Blue / 3 + row[x].Green / 3 + row[x].Red / 3);
+      row[x] = TfcPixel{g, g, g};
+    }
+  }
+}
+
+void TfcBitmap::ApplyInvert() {
+  uint8_t table[256];
+  for (int i = 0; i < 256; ++i) table[i] = static_cast<uint8_t>(255 - i);
+  MapBytes(table);
+}
 
 void TfcBitmap::ApplyMask(TfcPixel Key) {
   static constexpr TfcPixel black{0, 0, 0}, white{255, 255, 255};
   for (int y = 0; y < FHeight; ++y) {
     TfcPixel* row = FRowTable[y];
     for (int x = 0; x < FWidth; ++x) row[x] = row[x] == Key ? black : white;
+  }
+}
+
+void TfcBitmap::ApplyReplaceColor(TfcPixel From, TfcPixel To) {
+  for (int y = 0; y < FHeight; ++y) {
+    TfcPixel* row = FRowTable[y];
+    for (int x = 0; x < FWidth; ++x)
+      if (row[x] == From) row[x] = To;
+  }
+}
+
+void TfcBitmap::ApplyAlphaBlend(TfcBitmap* Blend, uint8_t Amount, bool Stretch) {
+  if (Empty() || !Blend) return;
+  const TfcBitmap* source = Blend;
+  std::unique_ptr<TfcBitmap> stretched;
+  if (Blend->Width() != FWidth || Blend->Height() != FHeight) {
+    if (!Stretch)
+      throw EInvalidOperation("In Alpha Blend, Blend Bitmap must be same dimensions as Current Bitmap");
+    // The blend is stretched as an opaque picture; its flag then marks the copy's key.
+    const bool transparent = Blend->Transparent();
+    stretched = NewWhiteBitmap(FWidth, FHeight);
+    stretched->SetTransparent(transparent);
+    Blend->SetTransparent(false);
+    try {
+      stretched->Canvas()->StretchDraw(TRect{0, 0, FWidth, FHeight}, Blend);
+    } catch (...) {
+      Blend->SetTransparent(transparent);
+      throw;
+    }
+    Blend->SetTransparent(transparent);
+    source = stretched.get();
+  }
+  // delta[d + 255] = floor(Amount * d / 256); the shift of a negative value rounds down.
+  int delta[511];
+  for (int d = -255; d <= 255; ++d) delta[d + 255] = (Amount * d) >> 8;
+  const bool keyed = source->Transparent();
+  const TfcPixel key = source->FRowTable[0][0];
+  for (int y = 0; y < FHeight; ++y) {
+    TfcPixel* row = FRowTable[y];
+    const TfcPixel* over = source->FRowTable[y];
+    for (int x = 0; x < FWidth; ++x) {
+      if (keyed && over[x] == key) continue;
+      row[x].Blue = static_cast<uint8_t>(row[x].Blue + delta[over[x].Blue - row[x].Blue + 255]);
+      row[x].Green = static_cast<uint8_t>(row[x].Green + delta[over[x].Green - row[x].Green + 255]);
+      row[x].Red = static_cast<uint8_t>(row[x].Red + delta[over[x].Red - row[x].Red + 255]);
+    }
   }
 }
