@@ -13,8 +13,8 @@ TColor fcPixelToColor(TfcPixel Pixel) { return RGB(Pixel.Red, Pixel.Green, Pixel
 
 int fcRound(long double v) {
   constexpr long double limit = INT_MAX / 4;
-  // nearbyint rounds in the current mode, which the program never changes from to-nearest-even.
-  const long double r = std::nearbyint(v);
+  // rint rounds in the current mode, which the program never changes from to-nearest-even.
+  const long double r = std::rint(v);
   if (!(r > -limit)) return static_cast<int>(-limit);
   if (r > limit) return static_cast<int>(limit);
   return static_cast<int>(r);
