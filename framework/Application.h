@@ -78,6 +78,7 @@ class TApplication : public TComponent {
   int MessageBox(const std::string& Text, const std::string& Caption, int Flags = MB_OK);
 
  private:
+  friend class TCustomForm;
   void FormCreated(TForm* Form);
   void Report(TObject* Sender, Exception* E);
 

@@ -47,6 +47,7 @@ TCustomForm::~TCustomForm() {
   auto& forms = Screen->FForms;
   forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
   if (Screen->FActiveForm == this) Screen->FActiveForm = nullptr;
+  if (Application->FMainForm == this) Application->FMainForm = nullptr;
 }
 
 void TCustomForm::DoCreate() {

@@ -34,6 +34,9 @@ void TTimer::UpdateTimer() {
   if (FEnabled && FInterval != 0) FImpl->Timer.start(static_cast<int>(FInterval));
 }
 
+// The handler runs from a copy, so that it may free the timer.
 void TTimer::Timer() {
-  if (OnTimer) OnTimer(this);
+  if (!OnTimer) return;
+  auto handler = OnTimer;
+  handler(this);
 }

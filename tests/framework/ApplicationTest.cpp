@@ -139,6 +139,18 @@ TEST(ApplicationTest, ATimerHandlerThatThrowsIsReportedAndTheTimerGoesOn) {
   EXPECT_EQ(answering.Requests[0].Text, "tick failed");
 }
 
+TEST(ApplicationTest, ATimerMayBeFreedByItsOwnHandler) {
+  auto* timer = new TTimer(nullptr);
+  bool freed = false;
+  timer->SetInterval(5);
+  timer->OnTimer = [&](TObject* Sender) {
+    delete static_cast<TTimer*>(Sender);
+    freed = true;
+  };
+  EXPECT_TRUE(TestInput::WaitUntil([&] { return freed; }));
+  TestInput::WaitUntil([] { return false; }, 20);
+}
+
 TEST(ApplicationTest, SynchronizeRunsOnTheGuiThreadAndReturnsAfterItRan) {
   Application->Initialize();
   std::thread::id ranOn;

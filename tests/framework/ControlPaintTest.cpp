@@ -186,6 +186,24 @@ TEST_F(ControlPaintTest, AGraphicControlDrawsOnItsParentAtAnyTime) {
   EXPECT_EQ(pixels->Canvas()->Pixels(105, 25), clBlue);
 }
 
+TEST_F(ControlPaintTest, TheSeeThroughColourOfAFormLeavesHolesAndOtherPixelsAlone) {
+  auto* swatch = new TSwatch(Form, clRed);
+  swatch->SetBounds(10, 20, 40, 30);
+  swatch->SetParent(Form);
+  ShowForm();
+  Form->SetTransparentColorValue(clWhite);
+  Form->SetTransparentColor(true);
+  Form->SetFormStyle(fsStayOnTop);
+  Form->SetAlphaBlend(true);
+  Form->SetAlphaBlendValue(204);
+  EXPECT_TRUE(Form->Showing());
+  EXPECT_TRUE(swatch->Showing());
+
+  auto pixels = TestInput::Grab(Form);
+  EXPECT_EQ(pixels->Canvas()->Pixels(20, 30), clRed);
+  EXPECT_EQ(pixels->Canvas()->Pixels(150, 100), clBlack);  // no colour left: a hole
+}
+
 TEST_F(ControlPaintTest, AScreenCentredFormIsCentredInTheWorkArea) {
   Form->SetPosition(poScreenCenter);
   ShowForm();
