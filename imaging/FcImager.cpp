@@ -48,6 +48,11 @@ bool TfcCustomImager::PictureEmpty() const {
   return !FPicture || !FPicture->Graphic() || FPicture->Graphic()->Empty();
 }
 
+void TfcCustomImager::SetPicture(TPersistent* Value) {
+  CheckGuiThread();
+  FPicture->Assign(Value);
+}
+
 void TfcCustomImager::PictureChanged(TObject* Sender) {
   CheckGuiThread();
   ResizeWorkBitmap();

@@ -50,7 +50,7 @@ class TfcCustomImager : public TGraphicControl {
   // The picture to show. The writer copies a picture or a graphic in; any change of the
   // picture resizes the work bitmap, reruns the chain and notifies the links.
   TPicture* Picture() const { return FPicture.get(); }
-  void SetPicture(TPersistent* Value) { FPicture->Assign(Value); }
+  void SetPicture(TPersistent* Value);
   // The processed picture, which is what the program saves, sends and prints.
   TfcBitmap* WorkBitmap() const { return FWorkBitmap.get(); }
   TfcBitmapOptions* BitmapOptions() const { return FBitmapOptions.get(); }
@@ -116,6 +116,8 @@ class TfcCustomImager : public TGraphicControl {
   friend class TfcImagerWinControl;
 
   void Loaded() override;
+  // Forgets the focus proxy when its parent frees it first.
+  void Notification(TComponent* AComponent, TOperation Operation) override;
   void Paint() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 

@@ -64,6 +64,14 @@ void TfcCustomImager::FreeFocusProxy() {
   HasFocus = false;
 }
 
+void TfcCustomImager::Notification(TComponent* AComponent, TOperation Operation) {
+  TGraphicControl::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FocusProxy) {
+    FocusProxy = nullptr;
+    HasFocus = false;
+  }
+}
+
 void TfcCustomImager::SetFocusable(bool Value) {
   if (Value == FFocusable) return;
   FFocusable = Value;

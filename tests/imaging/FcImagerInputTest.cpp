@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+
+#include "framework/Clipboard.h"
+#include "framework/Form.h"
+#include "imaging/FcImager.h"
+#include "tests/imaging/FcBitmapFixtures.h"
+
+namespace {
+
+const TfcPixel Red = fcRGB(255, 0, 0), Blue = fcRGB(0, 0, 255);
+constexpr uint16_t Insert = 0x2D, Delete = 0x2E;
+
+// A focusable imager on a form, showing a 4 x 2 picture stretched to 8 x 4 without
+// PreProcess, so that its processed picture differs from the picture in size.
+class FcImagerInputTest : public ::testing::Test {
+ public:
+  void KeyDown(uint16_t Key, TShiftState Shift) { Imager->FocusProxy->KeyDown(Key, Shift); }
+  void KeyPress(char Key) { Imager->FocusProxy->KeyPress(Key); }
+
+ protected:
+  void SetUp() override {
+    Form = new TForm(nullptr);
+    Imager = new TfcImager(Form);
+    Imager->SetParent(Form);
+    Imager->SetBounds(0, 0, 8, 4);
+    Imager->SetPreProcess(false);
+    Imager->SetDrawStyle(dsStretch);
+    Imager->SetFocusable(true);
+    TfcBitmap picture;
+    FillPixels(picture, 4, 2, {Red, Red, Blue, Blue, Red, Red, Blue, Blue});
+    Imager->SetPicture(&picture);
+    Clipboard()->Clear();
+  }
+  void TearDown() override { delete Form; }
+
+  // A 3 x 3 lime bitmap on the clipboard.
+  static void PutLimeOnClipboard() {
+    TBitmap lime;
+    lime.SetPixelFormat(pf24bit);
+    lime.SetSize(3, 3);
+    lime.Canvas()->Brush()->SetColor(clLime);
+    lime.Canvas()->FillRect(Rect(0, 0, 3, 3));
+    Clipboard()->Assign(&lime);
+  }
+
+  static std::unique_ptr<TBitmap> ClipboardBitmap() {
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->Assign(Clipboard());
+    return bitmap;
+  }
+
+  TForm* Form = nullptr;
+  TfcImager* Imager = nullptr;
+};
+
+TEST_F(FcImagerInputTest, CopyKeysPutTheProcessedPictureOnTheClipboard) {
+  struct Case {
+    const char* Name;
+    std::function<void(FcImagerInputTest&)> Press;
+  } cases[] = {
+      {"Ctrl+C", [](FcImagerInputTest& t) { t.KeyPress(3); }},
+      {"Ctrl+Insert", [](FcImagerInputTest& t) { t.KeyDown(Insert, {ssCtrl}); }},
+  };
+  for (const Case& c : cases) {
+    Clipboard()->Clear();
+    c.Press(*this);
+    ASSERT_TRUE(Clipboard()->HasFormat(CF_BITMAP)) << c.Name;
+    auto copy = ClipboardBitmap();
+    EXPECT_EQ(copy->Width(), 8) << c.Name;
+    EXPECT_EQ(copy->Height(), 4) << c.Name;
+    EXPECT_EQ(copy->Canvas()->Pixels(3, 3), clRed) << c.Name;
+    EXPECT_EQ(copy->Canvas()->Pixels(4, 0), clBlue) << c.Name;
+    EXPECT_EQ(Imager->Picture()->Width(), 4) << c.Name << " leaves the picture";
+  }
+}
+
+TEST_F(FcImagerInputTest, PasteWithAnEmptyClipboardDoesNothing) {
+  TfcChangeLink link;
+  int changes = 0;
+  link.OnChange = [&](TObject*) { ++changes; };
+  Imager->RegisterChanges(&link);
+  KeyDown(Insert, {ssShift});
+  KeyPress(22);
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(Imager->Picture()->Width(), 4);
+  Imager->UnRegisterChanges(&link);
+}
+
+TEST_F(FcImagerInputTest, PasteKeysTakeTheClipboardBitmapWithTheImagersTransparency) {
+  for (auto press : {+[](FcImagerInputTest& t) { t.KeyDown(Insert, {ssShift}); },
+                     +[](FcImagerInputTest& t) { t.KeyPress(22); }}) {
+    Imager->SetTransparent(true);
+    PutLimeOnClipboard();
+    press(*this);
+    ASSERT_EQ(Imager->Picture()->Width(), 3);
+    EXPECT_TRUE(Imager->Picture()->Graphic()->Transparent());
+    EXPECT_EQ(Imager->WorkBitmap()->RowTable()[0][0], fcRGB(0, 255, 0));
+    Imager->SetTransparent(false);
+    Imager->SetPicture(nullptr);
+  }
+}
+
+TEST_F(FcImagerInputTest, CutKeysCopyAndEmptyThePicture) {
+  for (auto press : {+[](FcImagerInputTest& t) { t.KeyDown(Delete, {ssShift}); },
+                     +[](FcImagerInputTest& t) { t.KeyPress(24); }}) {
+    TfcBitmap picture;
+    FillPixels(picture, 1, 1, {Blue});
+    Imager->SetPicture(&picture);
+    Clipboard()->Clear();
+    press(*this);
+    EXPECT_TRUE(Clipboard()->HasFormat(CF_BITMAP));
+    EXPECT_TRUE(Imager->PictureEmpty());
+  }
+}
+
+TEST_F(FcImagerInputTest, AKeyHandlerThatConsumesTheKeyStopsTheCommand) {
+  uint16_t seen = 0;
+  Imager->OnKeyDown = [&](TObject* Sender, uint16_t& Key, TShiftState) {
+    EXPECT_EQ(Sender, Imager);
+    seen = Key;
+    Key = 0;
+  };
+  KeyDown(Insert, {ssCtrl});
+  EXPECT_EQ(seen, Insert);
+  EXPECT_FALSE(Clipboard()->HasFormat(CF_BITMAP));
+}
+
+TEST_F(FcImagerInputTest, KeysWithoutTheirModifierDoNothing) {
+  KeyDown(Insert, {});
+  KeyDown(Delete, {});
+  KeyDown(Delete, {ssCtrl});
+  KeyPress('c');
+  EXPECT_FALSE(Clipboard()->HasFormat(CF_BITMAP));
+  EXPECT_FALSE(Imager->PictureEmpty());
+}
+
+TEST_F(FcImagerInputTest, EnteringAndLeavingTheProxySetHasFocusAndSwallowHandlerErrors) {
+  int enters = 0;
+  Imager->OnEnter = [&](TObject*) { ++enters; };
+  Imager->OnExit = [&](TObject*) { throw std::runtime_error("refused"); };
+  Imager->FocusProxy->DoEnter();
+  EXPECT_EQ(enters, 1);
+  EXPECT_TRUE(Imager->HasFocus);
+  EXPECT_NO_THROW(Imager->FocusProxy->DoExit());
+  EXPECT_TRUE(Imager->HasFocus) << "the handler raised before the flag was cleared";
+}
+
+TEST_F(FcImagerInputTest, TheFocusProxyLivesWhileFocusableOrTabStopAskForIt) {
+  TfcImagerWinControl* proxy = Imager->FocusProxy;
+  ASSERT_NE(proxy, nullptr);
+  EXPECT_EQ(proxy->Parent(), Form);
+  EXPECT_EQ(proxy->Owner(), Imager);
+  EXPECT_EQ(proxy->Width(), 0);
+  EXPECT_TRUE(proxy->ControlStyle.Contains(csReplicatable));
+  Imager->SetFocusable(false);
+  EXPECT_EQ(Imager->FocusProxy, nullptr);
+  Imager->SetTabStop(true);
+  EXPECT_NE(Imager->FocusProxy, nullptr);
+  Imager->SetTabStop(false);
+  EXPECT_EQ(Imager->FocusProxy, nullptr);
+}
+
+TEST_F(FcImagerInputTest, AProxyMadeBeforeTheImagerWasPlacedFollowsItsParent) {
+  auto* late = new TfcImager(Form);
+  late->SetFocusable(true);
+  EXPECT_EQ(late->FocusProxy->Parent(), nullptr);
+  late->SetParent(Form);
+  EXPECT_EQ(late->FocusProxy->Parent(), Form);
+}
+
+}  // namespace
