@@ -239,6 +239,13 @@ TEST(FcBitmapConvertTest, FrameworkBitmapRoundTripKeepsPixelsAndTransparency) {
   EXPECT_FALSE(back.PaletteFlags[0]);
 }
 
+TEST(FcBitmapConvertTest, AssigningABitmapToItselfKeepsThePicture) {
+  TfcBitmap bitmap;
+  FillGrey(bitmap, 2, 1, {10, 20});
+  bitmap.Assign(&bitmap);
+  EXPECT_EQ(ReadGrey(bitmap), (std::vector<int>{10, 20}));
+}
+
 TEST(FcBitmapConvertTest, OtherGraphicsAreDrawnIn) {
   TSolidGraphic solid(2, 3, RGB(9, 8, 7));
   TfcBitmap bitmap;
