@@ -15,6 +15,7 @@
 #include "framework/Application.h"
 #include "framework/Bitmap.h"
 #include "framework/Form.h"
+#include "framework/KeyInput.h"
 #include "framework/Region.h"
 
 namespace {
@@ -187,7 +188,7 @@ class TControlWindow : public QWidget {
  protected:
   bool event(QEvent* Event) override {
     ++EventDepth;
-    bool result = QWidget::event(Event);
+    bool result = DeliverKeyInput(FControl, Event) || QWidget::event(Event);
     --EventDepth;
     return result;
   }
@@ -300,6 +301,11 @@ TControlWindow* CreateControlWindow(TWinControl* Control, TControlWindow* Parent
 
 QWidget* WidgetOf(TControlWindow* Window) { return Window; }
 
+TWinControl* ControlOfWidget(QObject* Object) {
+  auto* window = dynamic_cast<TControlWindow*>(Object);
+  return window ? window->Control() : nullptr;
+}
+
 void DestroyControlWindow(TControlWindow* Window) {
   if (!Window) return;
   Window->Detach();
@@ -401,6 +407,7 @@ void ProcessEventsOnce(bool Wait) {
 void InstallApplicationHooks() {
   QApplication::setQuitOnLastWindowClosed(false);
   qApp->installEventFilter(new TApplicationHooks);
+  InstallInputHooks();
 }
 
 void PostToEventLoop(void (*Call)(void*), void* Data) {

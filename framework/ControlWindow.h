@@ -7,6 +7,7 @@
 
 #include "framework/Types.h"
 
+class QObject;
 class QWidget;
 class TControl;
 class TControlWindow;
@@ -18,6 +19,8 @@ class TWinControl;
 // form's frame and layering), hidden, at the control's bounds.
 TControlWindow* CreateControlWindow(TWinControl* Control, TControlWindow* Parent);
 QWidget* WidgetOf(TControlWindow* Window);
+// The control whose window Object is, or nil.
+TWinControl* ControlOfWidget(QObject* Object);
 // Detaches the window from its control and destroys it (later, when it is handling an event).
 void DestroyControlWindow(TControlWindow* Window);
 void PlaceControlWindow(TControlWindow* Window, const TRect& Bounds);

@@ -243,6 +243,7 @@ void TCustomForm::SendCancelMode(TControl* Sender) {
 }
 
 void TCustomForm::ControlRemoved(TControl* AControl) {
+  if (auto* windowed = dynamic_cast<TWinControl*>(AControl)) DefocusControl(windowed, true);
   for (TControl* c = FActiveControl; c; c = c->Parent())
     if (c == AControl) {
       FActiveControl = nullptr;
@@ -260,6 +261,7 @@ void TCustomForm::SetActive(bool Value) {
     if (Screen->FActiveForm == this) Screen->FActiveForm = nullptr;
     Deactivate();
   }
+  FocusOnActivation(Value);
 }
 
 void TCustomForm::Activate() {

@@ -48,8 +48,10 @@ class TCustomForm : public TWinControl {
   void SetTransparentColorValue(TColor Value);
 
   // The control of this form that has (or gets, when the form is activated) the focus.
+  // Setting it focuses the control when the form holds the focus; raises EInvalidOperation
+  // for a control that cannot take the focus.
   TWinControl* ActiveControl() const { return FActiveControl; }
-  void SetActiveControl(TWinControl* Value) { FActiveControl = Value; }
+  void SetActiveControl(TWinControl* Value);
   // The form's window is the active one.
   bool Active() const { return FActive; }
 
@@ -78,6 +80,23 @@ class TCustomForm : public TWinControl {
   // destructor.
   void DoDestroy();
 
+  // --- Focus and keys (FormFocus.cpp) ---
+  // The form's key events (OnKeyDown, OnKeyPress, OnKeyUp) see the keys of its controls
+  // before they do.
+  bool KeyPreview = false;
+  // Makes Control the active control and gives it the window focus; raises EInvalidOperation
+  // when it cannot take it or the form is hidden or disabled.
+  void FocusControl(TWinControl* Control);
+  // Focuses the active control, or the form itself when there is none.
+  void SetFocus() override;
+  // Told by a control that got the window focus: sends CM_EXIT to the controls the focus
+  // left (innermost first) and CM_ENTER to those it entered (outermost first). A handler
+  // that moves the focus ends the run (false).
+  bool SetFocusedControl(TWinControl* Control);
+  // Control can no longer hold the focus: the active control moves off it (to the form).
+  // With Removing (the control goes away) the form only forgets it, sending nothing.
+  void DefocusControl(TWinControl* Control, bool Removing);
+
   TNotifyEvent OnCreate;
   TNotifyEvent OnShow;
   TNotifyEvent OnHide;
@@ -97,6 +116,12 @@ class TCustomForm : public TWinControl {
   virtual void DoClose(TCloseAction& Action);
   virtual void Activate();
   virtual void Deactivate();
+  // Tab and arrows move the focus (Shift+Tab back); other keys go to the controls.
+  void CMDialogKey(TMessage& Message) override;
+  void Dispatch(TMessage& Message) override;
+  // WParam 0: the next control, else the previous; with LParam non-zero, WParam is the
+  // control to focus.
+  virtual void WMNextDlgCtl(TMessage& Message);
 
  private:
   friend class TWinControl;
@@ -105,6 +130,7 @@ class TCustomForm : public TWinControl {
   void ApplyPosition();
   void SetActive(bool Value);
   void WindowStateChanged(TWindowState Value) { FWindowState = Value; }
+  void FocusOnActivation(bool Active);
 
   TFormBorderStyle FBorderStyle = bsSizeable;
   TWindowState FWindowState = wsNormal;
@@ -115,6 +141,9 @@ class TCustomForm : public TWinControl {
   bool FTransparentColor = false;
   TColor FTransparentColorValue = 0;
   TWinControl* FActiveControl = nullptr;
+  // The innermost control that CM_ENTER reached (the focus path runs from the form to it).
+  TWinControl* FFocusedControl = nullptr;
+  int FFocusChanges = 0;
   bool FActive = false;
   TModalResult FModalResult = mrNone;
   bool FModal = false;

@@ -91,6 +91,8 @@ constexpr unsigned WM_CAPTURECHANGED = 0x0215;
 constexpr unsigned WM_CUT = 0x0300;
 constexpr unsigned WM_COPY = 0x0301;
 constexpr unsigned WM_PASTE = 0x0302;
+constexpr unsigned WM_CLEAR = 0x0303;
+constexpr unsigned WM_UNDO = 0x0304;
 constexpr unsigned WM_USER = 0x0400;
 
 // Messages of the control layer.
@@ -133,5 +135,8 @@ constexpr unsigned CN_DRAWITEM = CN_BASE + WM_DRAWITEM;
 constexpr unsigned CN_MEASUREITEM = CN_BASE + WM_MEASUREITEM;
 constexpr unsigned CN_NOTIFY = CN_BASE + WM_NOTIFY;
 constexpr unsigned CN_KEYDOWN = CN_BASE + WM_KEYDOWN;
+constexpr unsigned CN_KEYUP = CN_BASE + WM_KEYUP;
 constexpr unsigned CN_CHAR = CN_BASE + WM_CHAR;
+constexpr unsigned CN_SYSKEYDOWN = CN_BASE + WM_SYSKEYDOWN;
+constexpr unsigned CN_SYSKEYUP = CN_BASE + WM_SYSKEYUP;
 constexpr unsigned CN_COMMAND = CN_BASE + WM_COMMAND;

@@ -85,6 +85,7 @@ TWinControl::TWinControl(TComponent* AOwner)
 }
 
 TWinControl::~TWinControl() {
+  LeaveFocus(true);
   Destroying();
   DestroyHandle();
   while (!FControls.empty()) {
@@ -510,7 +511,9 @@ void TWinControl::Dispatch(TMessage& Message) {
     case WM_SETREDRAW: WMSetRedraw(Message); break;
     case CM_SHOWINGCHANGED: CMShowingChanged(Message); break;
     case CM_SHOWHINTCHANGED: NotifyControls(CM_PARENTSHOWHINTCHANGED); break;
-    default: TControl::Dispatch(Message); break;
+    default:
+      if (!DispatchFocusAndKeys(Message)) TControl::Dispatch(Message);
+      break;
   }
 }
 

@@ -122,6 +122,34 @@ class TWinControl : public TControl {
   void WndProc(TMessage& Message) override;
   void Dispatch(TMessage& Message) override;
 
+  // --- Focus (WinControlFocus.cpp) ---
+  // The control sits on a form, and it and its parents up to that form are visible and
+  // enabled.
+  virtual bool CanFocus() const;
+  // The control holds the window focus.
+  bool Focused() const;
+  // Gives the control the focus through its form; raises EInvalidOperation when it cannot
+  // take it (disabled, invisible, on a hidden form) or has no form.
+  virtual void SetFocus();
+  // Tab moves the focus only to controls with TabStop, in TabOrder within each parent.
+  bool TabStop() const { return FTabStop; }
+  void SetTabStop(bool Value);
+  // The place among the windowed children of the parent (-1 without a parent); a value out
+  // of range moves the control to the end.
+  int TabOrder() const;
+  void SetTabOrder(int Value);
+  // Control is this control or lies inside it.
+  bool ContainsControl(const TControl* Control) const;
+  // The windowed controls inside this one, each followed by those inside it, in tab order.
+  void GetTabOrderList(std::vector<TWinControl*>& List) const;
+  // The control after (or before) CurControl in the tab order list, wrapping around, that
+  // can take the focus, has TabStop (with CheckTabStop) and is a child of this control (with
+  // CheckParent); nil when there is none.
+  TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop,
+                               bool CheckParent) const;
+  // Focuses FindNextControl(CurControl, GoForward, CheckTabStop, !CheckTabStop), if any.
+  void SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop);
+
  protected:
   virtual void CreateParams(TCreateParams& Params);
   // Makes the window from CreateParams; overrides call it first, then act on the window.
@@ -141,10 +169,45 @@ class TWinControl : public TControl {
   // Paints the visible graphic children, from First on (all for nil), onto DC.
   void PaintControls(TCanvas* DC, TControl* First);
 
-  // Keyboard and focus hooks; the key pipeline that calls them comes with the focus code.
+  // --- Keys (WinControlKeys.cpp) ---
+  // A typed key runs, in this order: CN_KEYDOWN (the preview: answering non-zero marks the
+  // key handled and ends its way), WM_KEYDOWN (the form's KeyDown when it has KeyPreview,
+  // then KeyDown, where Key := 0 consumes the key; then, for Tab, arrows, Enter and Escape
+  // that the control does not want (WM_GETDLGCODE), the form's CM_DIALOGKEY: focus
+  // navigation, default and cancel buttons; then the control's own behaviour in
+  // DefaultHandler), WM_CHAR for the character the key types, unless the key was consumed
+  // (KeyPress, where #0 consumes the character, then DefaultHandler), and on release
+  // CN_KEYUP and WM_KEYUP (KeyUp). Key messages carry the key in WParam and the key data
+  // (Keyboard.h, which also tells the shift state) in LParam; WM_CHAR carries the character
+  // (a Unicode code point; KeyPress sees characters above 127 as the first byte of their
+  // UTF-8 form).
   virtual void KeyDown(uint16_t& Key, TShiftState Shift);
   virtual void KeyUp(uint16_t& Key, TShiftState Shift);
   virtual void KeyPress(char& Key);
+  // The form's preview, then KeyDown (KeyPress, KeyUp); true when the key was consumed.
+  // A changed key is written back into the message.
+  bool DoKeyDown(TMessage& Message);
+  bool DoKeyPress(TMessage& Message);
+  bool DoKeyUp(TMessage& Message);
+  virtual void CNKeyDown(TMessage& Message) { DefaultHandler(Message); }
+  virtual void CNKeyUp(TMessage& Message) { DefaultHandler(Message); }
+  // Answer 1 when the key was consumed (then no character follows).
+  virtual void WMKeyDown(TMessage& Message);
+  virtual void WMKeyUp(TMessage& Message);
+  virtual void WMChar(TMessage& Message);
+  // The keys the control wants (DLGC_* flags); none by default.
+  virtual void WMGetDlgCode(TMessage& Message) { DefaultHandler(Message); }
+  // Offered to every child in turn until one answers non-zero (default and cancel buttons).
+  virtual void CMDialogKey(TMessage& Message);
+
+  // --- Focus messages (WinControlFocus.cpp) ---
+  // WM_KILLFOCUS and WM_SETFOCUS tell the window it lost or got the window focus (WParam the
+  // other control); the form then sends CM_EXIT to the controls the focus left and CM_ENTER
+  // to those it entered, which fire OnExit and OnEnter through DoExit and DoEnter.
+  virtual void WMSetFocus(TMessage& Message);
+  virtual void WMKillFocus(TMessage& Message) { DefaultHandler(Message); }
+  virtual void CMEnter(TMessage& Message);
+  virtual void CMExit(TMessage& Message);
   virtual void DoEnter();
   virtual void DoExit();
 
@@ -184,6 +247,15 @@ class TWinControl : public TControl {
   void UpdateShowing();
   bool ForwardToGraphicChild(TMessage& Message);
   void WindowPlaced(const TRect& Bounds);
+  // The focus and key messages, answered true when one was handled.
+  bool DispatchFocusAndKeys(TMessage& Message);
+  bool DispatchKeys(TMessage& Message);
+  // Tab, arrows, Enter and Escape that the control does not want go to its form's
+  // CM_DIALOGKEY; true when the form used the key.
+  bool OfferDialogKey(const TMessage& Message);
+  void TabListChanged(TControl* Control, bool Inserted);
+  // The control can no longer hold the focus (hidden, disabled, destroyed).
+  void LeaveFocus(bool Destroying);
 
   std::vector<TControl*> FControls;
   std::unique_ptr<TBrush> FBrush;
@@ -200,7 +272,17 @@ class TWinControl : public TControl {
   int FAlignLevel = 0;
   uint32_t FStyle = 0;
   uint32_t FExStyle = 0;
+  // The windowed children in tab order (as TControl, for removal by a dying child).
+  std::vector<TControl*> FTabList;
+  bool FTabStop = false;
 };
+
+// The control holding the window focus, or nil.
+TWinControl* GetFocus();
+// Gives Control (nil for none) the window focus as the windowing system does: the old
+// holder gets WM_KILLFOCUS, then Control WM_SETFOCUS (whose handling lets the form send
+// CM_EXIT and CM_ENTER). SetFocus is the usual way; this one skips its checks.
+void SetFocusedWindow(TWinControl* Control);
 
 // A windowed control that paints itself in Paint through its Canvas.
 class TCustomControl : public TWinControl {

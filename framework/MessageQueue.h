@@ -1,0 +1,16 @@
+#pragma once
+// Posting messages to a control: a posted message is performed once the events queued before
+// it were processed, as a message posted to a window's queue is.
+
+#include <cstdint>
+
+class TWinControl;
+
+// Posts Msg to Control. Key messages (WM_KEYDOWN, WM_SYSKEYDOWN, WM_KEYUP, WM_SYSKEYUP,
+// WM_CHAR) arrive as typed keys do: the preview, the message, and after a key-down that
+// nothing used, the character the key types (the hooks see only real input). A message
+// for a control destroyed meanwhile is dropped.
+void PostMessage(TWinControl* Control, unsigned Msg, intptr_t WParam, intptr_t LParam);
+
+// Runs a key message through the key pipeline of Control at once, as PostMessage does later.
+void DispatchKeyMessage(TWinControl* Control, unsigned Msg, intptr_t WParam, intptr_t LParam);
