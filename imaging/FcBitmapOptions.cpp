@@ -164,4 +164,31 @@ void TfcBitmapOptions::StretchPicture(TGraphic* Graphic) {
                                       &temporary);
 }
 
-void TfcBitmapOptions::RunEffects() {}
+void TfcBitmapOptions::RunEffects() {
+  TfcBitmap* target = TargetBitmap;
+  if (GrayScale()) target->ApplyGrayScale();
+  if (Lightness() != 0) target->ApplyLightness(Lightness());
+  if (FAlphaBlend->Amount() != 0 && !FAlphaBlend->Bitmap()->Empty())
+    target->ApplyAlphaBlend(FAlphaBlend->Bitmap(), FAlphaBlend->Amount(), true);
+  if (FColor != clNone) {
+    const TColor rgb = ColorToRGB(FColor);
+    target->ApplyColorShift(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+  }
+  if (FTintColor != clNone) {
+    const TColor rgb = ColorToRGB(FTintColor);
+    target->ApplyTint(GetRValue(rgb) >> 1, GetGValue(rgb) >> 1, GetBValue(rgb) >> 1);
+  }
+  if (Sponge() != 0) target->ApplySponge(Sponge());
+  if (Saturation() != -1) target->ApplySaturation(Saturation());
+  if (GaussianBlur() != 0) target->ApplyGaussianBlur(GaussianBlur());
+  if (Embossed()) target->ApplyEmboss();
+  if (Inverted()) target->ApplyInvert();
+  if (Contrast() != 0) target->ApplyContrast(Contrast());
+  if (Sharpen() != 0) target->ApplySharpen(Sharpen());
+  if (HorizontallyFlipped()) target->ApplyFlip(true);
+  if (VerticallyFlipped()) target->ApplyFlip(false);
+  if (FWave->Ratio() != 0 && FWave->XDiv() != 0 && FWave->YDiv() != 0)
+    target->ApplyWave(FWave->Wrap(), FWave->XDiv(), FWave->YDiv(), FWave->Ratio());
+  if (FRotation->Angle() != 0)
+    target->ApplyRotate(TPoint{FRotation->CenterX(), FRotation->CenterY()}, FRotation->Angle());
+}

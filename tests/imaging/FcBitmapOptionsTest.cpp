@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/Bitmap.h"
+#include "framework/Random.h"
 #include "imaging/FcBitmapOptions.h"
 #include "imaging/FcImager.h"
 #include "tests/imaging/FcBitmapFixtures.h"
@@ -258,6 +259,158 @@ TEST_F(FcBitmapOptionsTest, ASameSizeCopyKeepsTheTargetsDrawingSettings) {
   EXPECT_FALSE(Target.SmoothStretching);
   EXPECT_EQ(Target.TransparentColor, clBlue);
   EXPECT_FALSE(Target.Transparent());
+}
+
+// A 6 x 4 picture with every pixel different, so that moves and mixes show.
+void FillColourful(TfcBitmap& Bitmap) {
+  Bitmap.SetSize(6, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x)
+      Bitmap.RowTable()[y][x] = fcRGB(static_cast<uint8_t>(40 * x + 10),
+                                      static_cast<uint8_t>(60 * y + 20),
+                                      static_cast<uint8_t>(200 - 30 * x));
+}
+
+class FcBitmapOptionsChainTest : public FcBitmapOptionsTest {
+ protected:
+  void SetUp() override {
+    FcBitmapOptionsTest::SetUp();
+    FillColourful(Source);
+    Picture.Assign(&Source);
+    Target.SetSize(6, 4);
+  }
+  // The picture with Effect applied directly.
+  std::vector<TfcPixel> Direct(const std::function<void(TfcBitmap&)>& Effect) {
+    TfcBitmap copy;
+    FillColourful(copy);
+    Effect(copy);
+    return ReadPixels(copy);
+  }
+  std::vector<TfcPixel> Chain() {
+    SetRandSeed(7);
+    Options.ApplyEffects();
+    return ReadPixels(Target);
+  }
+
+  TfcBitmap Source;
+};
+
+// Each setting on its own runs its effect with its value, exactly as a direct call does.
+TEST_F(FcBitmapOptionsChainTest, EachSettingRunsItsEffectWithItsValue) {
+  struct Case {
+    std::string Name;
+    std::function<void(TfcBitmapOptions&)> Set;
+    std::function<void(TfcBitmap&)> Effect;
+    std::function<void(TfcBitmapOptions&)> Reset;
+  } cases[] = {
+      {"GrayScale", [](auto& o) { o.SetGrayScale(true); }, [](auto& b) { b.ApplyGrayScale(); },
+       [](auto& o) { o.SetGrayScale(false); }},
+      {"Lightness", [](auto& o) { o.SetLightness(60); }, [](auto& b) { b.ApplyLightness(60); },
+       [](auto& o) { o.SetLightness(0); }},
+      {"Color", [](auto& o) { o.SetColor(clTeal); },
+       [](auto& b) { b.ApplyColorShift(0, 128, 128); }, [](auto& o) { o.SetColor(clNone); }},
+      {"TintColor", [](auto& o) { o.SetTintColor(clTeal); },
+       [](auto& b) { b.ApplyTint(0, 64, 64); }, [](auto& o) { o.SetTintColor(clNone); }},
+      {"Sponge", [](auto& o) { o.SetSponge(3); },
+       [](auto& b) {
+         SetRandSeed(7);
+         b.ApplySponge(3);
+       },
+       [](auto& o) { o.SetSponge(0); }},
+      {"Saturation", [](auto& o) { o.SetSaturation(0); }, [](auto& b) { b.ApplySaturation(0); },
+       [](auto& o) { o.SetSaturation(-1); }},
+      {"GaussianBlur", [](auto& o) { o.SetGaussianBlur(2); },
+       [](auto& b) { b.ApplyGaussianBlur(2); }, [](auto& o) { o.SetGaussianBlur(0); }},
+      {"Embossed", [](auto& o) { o.SetEmbossed(true); }, [](auto& b) { b.ApplyEmboss(); },
+       [](auto& o) { o.SetEmbossed(false); }},
+      {"Inverted", [](auto& o) { o.SetInverted(true); }, [](auto& b) { b.ApplyInvert(); },
+       [](auto& o) { o.SetInverted(false); }},
+      {"Contrast", [](auto& o) { o.SetContrast(-80); }, [](auto& b) { b.ApplyContrast(-80); },
+       [](auto& o) { o.SetContrast(0); }},
+      {"Sharpen", [](auto& o) { o.SetSharpen(1); }, [](auto& b) { b.ApplySharpen(1); },
+       [](auto& o) { o.SetSharpen(0); }},
+      {"HorizontallyFlipped", [](auto& o) { o.SetHorizontallyFlipped(true); },
+       [](auto& b) { b.ApplyFlip(true); }, [](auto& o) { o.SetHorizontallyFlipped(false); }},
+      {"VerticallyFlipped", [](auto& o) { o.SetVerticallyFlipped(true); },
+       [](auto& b) { b.ApplyFlip(false); }, [](auto& o) { o.SetVerticallyFlipped(false); }},
+      {"Wave",
+       [](auto& o) {
+         o.Wave()->SetWrap(true);
+         o.Wave()->SetXDiv(2);
+         o.Wave()->SetYDiv(3);
+         o.Wave()->SetRatio(2);
+       },
+       [](auto& b) { b.ApplyWave(true, 2, 3, 2); }, [](auto& o) { o.Wave()->SetRatio(0); }},
+      {"Rotation",
+       [](auto& o) {
+         o.Rotation()->SetCenterX(1);
+         o.Rotation()->SetCenterY(2);
+         o.Rotation()->SetAngle(90);
+       },
+       [](auto& b) { b.ApplyRotate(TPoint{1, 2}, 90); },
+       [](auto& o) { o.Rotation()->SetAngle(0); }},
+  };
+  const std::vector<TfcPixel> original = ReadPixels(Source);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Set(Options);
+    const std::vector<TfcPixel> expected = Direct(c.Effect);
+    EXPECT_NE(expected, original) << "the case must change the picture";
+    EXPECT_EQ(Chain(), expected);
+    c.Reset(Options);
+    EXPECT_EQ(Chain(), original);
+  }
+}
+
+TEST_F(FcBitmapOptionsChainTest, NeutralValuesLeaveThePicture) {
+  const std::vector<TfcPixel> original = ReadPixels(Source);
+  Options.SetColor(clSilver);
+  Options.Wave()->SetRatio(5);
+  Options.Wave()->SetYDiv(5);
+  Options.AlphaBlend()->SetAmount(100);  // no blend picture
+  EXPECT_EQ(Chain(), original);
+}
+
+TEST_F(FcBitmapOptionsChainTest, AWhiteTintLightensEveryChannelBy127) {
+  Options.SetTintColor(clWhite);
+  EXPECT_EQ(Chain().front(), fcRGB(10 + 127, 20 + 127, 255));  // blue 200 saturates
+}
+
+TEST_F(FcBitmapOptionsChainTest, GreyScaleRunsBeforeTheBlendSoABlendStaysColoured) {
+  TfcBitmap red;
+  FillPixels(red, 1, 1, {Red});  // stretched over the whole picture
+  Options.AlphaBlend()->SetBitmap(&red);
+  Options.AlphaBlend()->SetAmount(128);
+  Options.SetGrayScale(true);
+  for (const TfcPixel& p : Chain()) {
+    EXPECT_GT(p.Red, p.Green);
+    EXPECT_EQ(p.Green, p.Blue);
+  }
+}
+
+TEST_F(FcBitmapOptionsChainTest, TheWaveIsRotatedWithThePicture) {
+  Options.Wave()->SetXDiv(2);
+  Options.Wave()->SetYDiv(2);
+  Options.Wave()->SetRatio(1);
+  Options.Rotation()->SetAngle(90);
+  const auto waveThenRotate = Direct([](TfcBitmap& b) {
+    b.ApplyWave(false, 2, 2, 1);
+    b.ApplyRotate(TPoint{-1, -1}, 90);
+  });
+  const auto rotateThenWave = Direct([](TfcBitmap& b) {
+    b.ApplyRotate(TPoint{-1, -1}, 90);
+    b.ApplyWave(false, 2, 2, 1);
+  });
+  ASSERT_NE(waveThenRotate, rotateThenWave);
+  EXPECT_EQ(Chain(), waveThenRotate);
+}
+
+TEST_F(FcBitmapOptionsChainTest, RepeatedRunsGiveTheSamePicture) {
+  Options.SetLightness(-40);
+  Options.SetInverted(true);
+  Options.Rotation()->SetAngle(30);
+  const std::vector<TfcPixel> first = Chain();
+  EXPECT_EQ(Chain(), first);
 }
 
 }  // namespace

@@ -64,6 +64,7 @@ TEST_F(FcImagerInputTest, CopyKeysPutTheProcessedPictureOnTheClipboard) {
       {"Ctrl+C", [](FcImagerInputTest& t) { t.KeyPress(3); }},
       {"Ctrl+Insert", [](FcImagerInputTest& t) { t.KeyDown(Insert, {ssCtrl}); }},
   };
+  Imager->BitmapOptions()->SetInverted(true);
   for (const Case& c : cases) {
     Clipboard()->Clear();
     c.Press(*this);
@@ -71,8 +72,8 @@ TEST_F(FcImagerInputTest, CopyKeysPutTheProcessedPictureOnTheClipboard) {
     auto copy = ClipboardBitmap();
     EXPECT_EQ(copy->Width(), 8) << c.Name;
     EXPECT_EQ(copy->Height(), 4) << c.Name;
-    EXPECT_EQ(copy->Canvas()->Pixels(3, 3), clRed) << c.Name;
-    EXPECT_EQ(copy->Canvas()->Pixels(4, 0), clBlue) << c.Name;
+    EXPECT_EQ(copy->Canvas()->Pixels(3, 3), clAqua) << c.Name << " (inverted red)";
+    EXPECT_EQ(copy->Canvas()->Pixels(4, 0), clYellow) << c.Name << " (inverted blue)";
     EXPECT_EQ(Imager->Picture()->Width(), 4) << c.Name << " leaves the picture";
   }
 }
