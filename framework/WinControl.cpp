@@ -138,9 +138,11 @@ void TWinControl::RemoveControl(TControl* AControl) {
 TControl* TWinControl::ControlAtPos(TPoint Pos, bool AllowDisabled, bool AllowWinControls) const {
   auto hits = [&](TControl* c) {
     TPoint p{Pos.X - c->Left(), Pos.Y - c->Top()};
-    if (!c->Visible() || !(c->Enabled() || AllowDisabled) || !PtInRect(c->ClientRect(), p))
-      return false;
-    if (auto* windowed = dynamic_cast<TWinControl*>(c))
+    // A window's parts outside its client area (its scroll bars) are the window's too.
+    auto* windowed = dynamic_cast<TWinControl*>(c);
+    TRect area = windowed ? Rect(0, 0, c->Width(), c->Height()) : c->ClientRect();
+    if (!c->Visible() || !(c->Enabled() || AllowDisabled) || !PtInRect(area, p)) return false;
+    if (windowed)
       if (windowed->FRegion && !windowed->FRegion->Contains(p)) return false;
     return c->Perform(CM_HITTEST, 0, PointToLParam(p.X, p.Y)) != 0;
   };
