@@ -153,7 +153,7 @@ class TfcCustomImager : public TGraphicControl {
   bool FRespectPalette = true;
   bool FFocusable = false;
   bool FTabStop = false;
-  int FTabOrder = 0;
+  int FTabOrder = -1;
 };
 
 // The imager as forms place it; all behaviour is the custom imager's.

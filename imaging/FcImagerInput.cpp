@@ -1,12 +1,11 @@
 // Focus, keys and the clipboard of the imager.
 
 #include "framework/Clipboard.h"
+#include "framework/Keyboard.h"
 #include "imaging/FcImager.h"
 
 namespace {
 
-constexpr uint16_t InsertKey = 0x2D;
-constexpr uint16_t DeleteKey = 0x2E;
 constexpr char CtrlC = 3;
 constexpr char CtrlV = 22;
 constexpr char CtrlX = 24;
@@ -49,6 +48,7 @@ TfcImagerWinControl* TfcCustomImager::CreateFocusControl() {
   proxy->Imager = this;
   proxy->SetBounds(0, 0, 0, 0);
   proxy->SetParent(Parent());
+  proxy->SetTabStop(FTabStop);
   return proxy;
 }
 
@@ -75,27 +75,30 @@ void TfcCustomImager::Notification(TComponent* AComponent, TOperation Operation)
 void TfcCustomImager::SetFocusable(bool Value) {
   if (Value == FFocusable) return;
   FFocusable = Value;
-  if (Value)
+  if (Value) {
     EnsureFocusProxy();
-  else
+    FocusProxy->SetTabStop(FTabStop);
+  } else
     FreeFocusProxy();
 }
 
 void TfcCustomImager::SetTabStop(bool Value) {
   if (Value == FTabStop) return;
   FTabStop = Value;
-  if (FTabStop || FFocusable)
+  if (FTabStop || FFocusable) {
     EnsureFocusProxy();
-  else
+    FocusProxy->SetTabStop(Value);
+  } else
     FreeFocusProxy();
 }
 
 void TfcCustomImager::SetTabOrder(int Value) {
   if (Value == FTabOrder) return;
   FTabOrder = Value;
-  if (FFocusable)
+  if (FFocusable) {
     EnsureFocusProxy();
-  else
+    FocusProxy->SetTabOrder(Value);
+  } else
     FreeFocusProxy();
 }
 
@@ -111,7 +114,9 @@ void TfcCustomImager::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
   FocusImager();
 }
 
-void TfcCustomImager::FocusImager() {}
+void TfcCustomImager::FocusImager() {
+  if (FocusProxy) FocusProxy->SetFocus();
+}
 
 void TfcCustomImager::HandleEnter() {
   try {
@@ -139,11 +144,11 @@ void TfcCustomImager::HandleKeyUp(uint16_t& Key, TShiftState Shift) {
 
 void TfcCustomImager::HandleKeyDown(uint16_t& Key, TShiftState Shift) {
   if (OnKeyDown) OnKeyDown(this, Key, Shift);
-  if (Key == InsertKey && Shift.Contains(ssShift))
+  if (Key == VK_INSERT && Shift.Contains(ssShift))
     PasteFromClipboard();
-  else if (Key == InsertKey && Shift.Contains(ssCtrl))
+  else if (Key == VK_INSERT && Shift.Contains(ssCtrl))
     CopyToClipboard();
-  else if (Key == DeleteKey && Shift.Contains(ssShift))
+  else if (Key == VK_DELETE && Shift.Contains(ssShift))
     CutToClipboard();
 }
 

@@ -5,24 +5,27 @@
 
 #include "framework/Clipboard.h"
 #include "framework/Form.h"
+#include "framework/Keyboard.h"
+#include "framework/TestInput.h"
+#include "framework/TestKeyInput.h"
 #include "imaging/FcImager.h"
 #include "tests/imaging/FcBitmapFixtures.h"
 
 namespace {
 
 const TfcPixel Red = fcRGB(255, 0, 0), Blue = fcRGB(0, 0, 255);
-constexpr uint16_t Insert = 0x2D, Delete = 0x2E;
 
-// A focusable imager on a form, showing a 4 x 2 picture stretched to 8 x 4 without
-// PreProcess, so that its processed picture differs from the picture in size.
+// A focusable imager on a shown form, showing a 4 x 2 picture stretched to 8 x 4 without
+// PreProcess, so that its processed picture differs from the picture in size. A click gives
+// it the focus; keys then go through the form as typed.
 class FcImagerInputTest : public ::testing::Test {
  public:
-  void KeyDown(uint16_t Key, TShiftState Shift) { Imager->FocusProxy->KeyDown(Key, Shift); }
-  void KeyPress(char Key) { Imager->FocusProxy->KeyPress(Key); }
+  void Press(uint16_t Key, TShiftState Shift = {}) { TestInput::KeyPress(Form, Key, Shift); }
 
  protected:
   void SetUp() override {
     Form = new TForm(nullptr);
+    Form->SetBounds(40, 30, 100, 60);
     Imager = new TfcImager(Form);
     Imager->SetParent(Form);
     Imager->SetBounds(0, 0, 8, 4);
@@ -33,6 +36,8 @@ class FcImagerInputTest : public ::testing::Test {
     FillPixels(picture, 4, 2, {Red, Red, Blue, Blue, Red, Red, Blue, Blue});
     Imager->SetPicture(&picture);
     Clipboard()->Clear();
+    Form->Show();
+    TestInput::MouseClick(Imager, 2, 2);
   }
   void TearDown() override { delete Form; }
 
@@ -61,8 +66,8 @@ TEST_F(FcImagerInputTest, CopyKeysPutTheProcessedPictureOnTheClipboard) {
     const char* Name;
     std::function<void(FcImagerInputTest&)> Press;
   } cases[] = {
-      {"Ctrl+C", [](FcImagerInputTest& t) { t.KeyPress(3); }},
-      {"Ctrl+Insert", [](FcImagerInputTest& t) { t.KeyDown(Insert, {ssCtrl}); }},
+      {"Ctrl+C", [](FcImagerInputTest& t) { t.Press('C', {ssCtrl}); }},
+      {"Ctrl+Insert", [](FcImagerInputTest& t) { t.Press(VK_INSERT, {ssCtrl}); }},
   };
   Imager->BitmapOptions()->SetInverted(true);
   for (const Case& c : cases) {
@@ -83,16 +88,16 @@ TEST_F(FcImagerInputTest, PasteWithAnEmptyClipboardDoesNothing) {
   int changes = 0;
   link.OnChange = [&](TObject*) { ++changes; };
   Imager->RegisterChanges(&link);
-  KeyDown(Insert, {ssShift});
-  KeyPress(22);
+  Press(VK_INSERT, {ssShift});
+  Press('V', {ssCtrl});
   EXPECT_EQ(changes, 0);
   EXPECT_EQ(Imager->Picture()->Width(), 4);
   Imager->UnRegisterChanges(&link);
 }
 
 TEST_F(FcImagerInputTest, PasteKeysTakeTheClipboardBitmapWithTheImagersTransparency) {
-  for (auto press : {+[](FcImagerInputTest& t) { t.KeyDown(Insert, {ssShift}); },
-                     +[](FcImagerInputTest& t) { t.KeyPress(22); }}) {
+  for (auto press : {+[](FcImagerInputTest& t) { t.Press(VK_INSERT, {ssShift}); },
+                     +[](FcImagerInputTest& t) { t.Press('V', {ssCtrl}); }}) {
     Imager->SetTransparent(true);
     PutLimeOnClipboard();
     press(*this);
@@ -105,8 +110,8 @@ TEST_F(FcImagerInputTest, PasteKeysTakeTheClipboardBitmapWithTheImagersTranspare
 }
 
 TEST_F(FcImagerInputTest, CutKeysCopyAndEmptyThePicture) {
-  for (auto press : {+[](FcImagerInputTest& t) { t.KeyDown(Delete, {ssShift}); },
-                     +[](FcImagerInputTest& t) { t.KeyPress(24); }}) {
+  for (auto press : {+[](FcImagerInputTest& t) { t.Press(VK_DELETE, {ssShift}); },
+                     +[](FcImagerInputTest& t) { t.Press('X', {ssCtrl}); }}) {
     TfcBitmap picture;
     FillPixels(picture, 1, 1, {Blue});
     Imager->SetPicture(&picture);
@@ -124,28 +129,43 @@ TEST_F(FcImagerInputTest, AKeyHandlerThatConsumesTheKeyStopsTheCommand) {
     seen = Key;
     Key = 0;
   };
-  KeyDown(Insert, {ssCtrl});
-  EXPECT_EQ(seen, Insert);
+  Press(VK_INSERT, {ssCtrl});
+  EXPECT_EQ(seen, VK_INSERT);
   EXPECT_FALSE(Clipboard()->HasFormat(CF_BITMAP));
 }
 
 TEST_F(FcImagerInputTest, KeysWithoutTheirModifierDoNothing) {
-  KeyDown(Insert, {});
-  KeyDown(Delete, {});
-  KeyDown(Delete, {ssCtrl});
-  KeyPress('c');
+  Press(VK_INSERT);
+  Press(VK_DELETE);
+  Press(VK_DELETE, {ssCtrl});
+  Press('C');
   EXPECT_FALSE(Clipboard()->HasFormat(CF_BITMAP));
   EXPECT_FALSE(Imager->PictureEmpty());
 }
 
-TEST_F(FcImagerInputTest, EnteringAndLeavingTheProxySetHasFocusAndSwallowHandlerErrors) {
+TEST_F(FcImagerInputTest, AClickFocusesTheImagerThroughItsProxy) {
+  EXPECT_TRUE(Imager->FocusProxy->Focused());
+  EXPECT_TRUE(Imager->HasFocus);
+}
+
+TEST_F(FcImagerInputTest, EnteringAndLeavingSetHasFocusAndSwallowHandlerErrors) {
+  auto* other = new TfcImager(Form);
+  other->SetParent(Form);
+  other->SetBounds(20, 0, 10, 10);
+  other->SetFocusable(true);
+  other->FocusImager();
+  EXPECT_FALSE(Imager->HasFocus);
   int enters = 0;
-  Imager->OnEnter = [&](TObject*) { ++enters; };
+  Imager->OnEnter = [&](TObject* Sender) {
+    EXPECT_EQ(Sender, Imager);
+    ++enters;
+  };
   Imager->OnExit = [&](TObject*) { throw std::runtime_error("refused"); };
-  Imager->FocusProxy->DoEnter();
+  Imager->FocusImager();
   EXPECT_EQ(enters, 1);
   EXPECT_TRUE(Imager->HasFocus);
-  EXPECT_NO_THROW(Imager->FocusProxy->DoExit());
+  EXPECT_NO_THROW(other->FocusImager());
+  EXPECT_TRUE(other->HasFocus);
   EXPECT_TRUE(Imager->HasFocus) << "the handler raised before the flag was cleared";
 }
 
@@ -159,7 +179,8 @@ TEST_F(FcImagerInputTest, TheFocusProxyLivesWhileFocusableOrTabStopAskForIt) {
   Imager->SetFocusable(false);
   EXPECT_EQ(Imager->FocusProxy, nullptr);
   Imager->SetTabStop(true);
-  EXPECT_NE(Imager->FocusProxy, nullptr);
+  ASSERT_NE(Imager->FocusProxy, nullptr);
+  EXPECT_TRUE(Imager->FocusProxy->TabStop());
   Imager->SetTabStop(false);
   EXPECT_EQ(Imager->FocusProxy, nullptr);
 }
