@@ -48,6 +48,7 @@ TCustomGrid::TCustomGrid(TComponent* AOwner)
   SetParentColor(false);
   SetColor(clWindow);
   SetBounds(Left(), Top(), 320, 120);
+  SetTabStop(true);
   FScrollTimer->SetEnabled(false);
   FScrollTimer->SetInterval(60);
   FScrollTimer->OnTimer = [this](TObject* Sender) { ScrollTimerTick(Sender); };
@@ -635,7 +636,10 @@ void TCustomGrid::PaintWindow(TCanvas* DC) {
   }
 }
 
-bool TCustomGrid::IsActiveControl() const { return Screen && Screen->ActiveControl() == this; }
+bool TCustomGrid::IsActiveControl() const {
+  TCustomForm* form = GetParentForm(this);
+  return form && form->ActiveControl() == this;
+}
 
 // --- Invalidation --------------------------------------------------------------------------
 

@@ -199,6 +199,15 @@ class TCustomGrid : public TCustomControl {
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  // Arrows, pages, Home, End (with Ctrl: also the first or last row) and, with goTabs, Tab
+  // move the current cell.
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  // Whether the grid acts on a key at all; the base takes every key.
+  virtual bool CanGridAcceptKey(uint16_t Key, TShiftState Shift) { return true; }
+  // The arrows always, Tab with goTabs and characters with goEditing (not with goRowSelect).
+  void WMGetDlgCode(TMessage& Message) override;
+  void WMSetFocus(TMessage& Message) override;
+  void WMKillFocus(TMessage& Message) override;
   // The wheel moves the current row.
   bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
   bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
@@ -263,6 +272,7 @@ class TCustomGrid : public TCustomControl {
   bool RouteToScrollBar(TMessage& Message);
   bool WantsBar(TScrollStyle Needed, uint32_t Style) const;
 
+  TGridCoord NextTabCell(bool Forward) const;
   void PressLeft(TShiftState Shift, int X, int Y);
   void BeginSizing(TGridState State, const TGridDrawInfo& Info);
   void EndSizing();

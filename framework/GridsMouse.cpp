@@ -222,6 +222,14 @@ void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
 }
 
 void TCustomGrid::PressLeft(TShiftState Shift, int X, int Y) {
+  // A press takes the focus; when an exit handler elsewhere keeps it, the press is dropped.
+  if (CanFocus()) {
+    SetFocus();
+    if (!IsActiveControl()) {
+      SetMouseCapture(false);
+      return;
+    }
+  }
   TGridDrawInfo info;
   CalcDrawInfo(info);
   TGridState state = gsNormal;

@@ -7,7 +7,9 @@
 #include "framework/Exceptions.h"
 #include "framework/Form.h"
 #include "framework/Grids.h"
+#include "framework/Keyboard.h"
 #include "framework/TestInput.h"
+#include "framework/TestKeyInput.h"
 
 namespace {
 
@@ -317,6 +319,74 @@ TEST_F(GridTest, DefaultDrawingFillsTheSelectionWhenDrawCellDrawsNothing) {
   EXPECT_EQ(pixels->Canvas()->Pixels(selected.Left + 5, selected.Top + 5), ColorToRGB(clHighlight));
   EXPECT_EQ(pixels->Canvas()->Pixels(plain.Left + 5, plain.Top + 5), ColorToRGB(clWindow));
   EXPECT_EQ(pixels->Canvas()->Pixels(fixed.Left + 5, fixed.Top + 5), ColorToRGB(clBtnFace));
+}
+
+TEST_F(GridTest, KeysMoveTheCurrentCell) {
+  Grid->SetRowCount(30);
+  Show();
+  Grid->SetFocus();
+  const int page = Grid->VisibleRowCount();
+  struct Case {
+    uint16_t Key;
+    TShiftState Shift;
+    TGridCoord Expected;
+  } cases[] = {
+      {VK_RIGHT, {}, {2, 1}},   {VK_DOWN, {}, {2, 2}},        {VK_UP, {}, {2, 1}},
+      {VK_UP, {}, {2, 1}},      {VK_END, {}, {4, 1}},         {VK_RIGHT, {}, {4, 1}},
+      {VK_HOME, {}, {1, 1}},    {VK_LEFT, {}, {1, 1}},        {VK_NEXT, {}, {1, 1 + page}},
+      {VK_PRIOR, {}, {1, 1}},   {VK_END, {ssCtrl}, {4, 29}},  {VK_HOME, {ssCtrl}, {1, 1}},
+  };
+  for (const Case& k : cases) {
+    TestInput::KeyPress(Grid, k.Key, k.Shift);
+    EXPECT_EQ((TGridCoord{Grid->Col(), Grid->Row()}), k.Expected) << "key " << k.Key;
+  }
+  TestInput::KeyPress(Grid, VK_NEXT);
+  EXPECT_EQ(Grid->TopRow(), 1 + page);
+  EXPECT_TRUE(Grid->Focused());
+}
+
+TEST_F(GridTest, ShiftWithArrowsExtendsTheSelection) {
+  Show();
+  Grid->SetFocus();
+  TestInput::KeyPress(Grid, VK_DOWN, {ssShift});
+  TestInput::KeyPress(Grid, VK_RIGHT, {ssShift});
+  EXPECT_EQ(Grid->Selection(), (TGridRect{1, 1, 2, 2}));
+  TestInput::KeyPress(Grid, VK_RIGHT);
+  EXPECT_EQ(Grid->Selection(), (TGridRect{3, 2, 3, 2}));
+}
+
+TEST_F(GridTest, TabStepsThroughTabStopColumnsWithGoTabs) {
+  auto* next = new TProbeGrid(Form);
+  next->SetParent(Form);
+  next->SetBounds(0, 160, 50, 30);
+  Grid->SetTabStops(3, false);
+  Grid->SetOptions(Grid->Options() + TGridOptions{goTabs});
+  Show();
+  Grid->SetFocus();
+  TestInput::KeyPress(Grid, VK_TAB);
+  TestInput::KeyPress(Grid, VK_TAB);
+  EXPECT_EQ((TGridCoord{Grid->Col(), Grid->Row()}), (TGridCoord{4, 1}));
+  TestInput::KeyPress(Grid, VK_TAB);
+  EXPECT_EQ((TGridCoord{Grid->Col(), Grid->Row()}), (TGridCoord{1, 2}));
+  TestInput::KeyPress(Grid, VK_TAB, {ssShift});
+  EXPECT_EQ((TGridCoord{Grid->Col(), Grid->Row()}), (TGridCoord{4, 1}));
+  EXPECT_TRUE(Grid->Focused());
+  // Without goTabs, Tab belongs to the form and moves the focus on.
+  Grid->SetOptions(Grid->Options() - TGridOptions{goTabs});
+  TestInput::KeyPress(Grid, VK_TAB);
+  EXPECT_TRUE(next->Focused());
+  EXPECT_EQ(Grid->Col(), 4);
+}
+
+TEST_F(GridTest, APressTakesTheFocus) {
+  auto* other = new TProbeGrid(Form);
+  other->SetParent(Form);
+  other->SetBounds(0, 160, 50, 30);
+  Show();
+  other->SetFocus();
+  TestInput::MouseClick(Grid, 100, 50);
+  EXPECT_TRUE(Grid->Focused());
+  EXPECT_EQ((TGridCoord{Grid->Col(), Grid->Row()}), (TGridCoord{2, 2}));
 }
 
 }  // namespace
