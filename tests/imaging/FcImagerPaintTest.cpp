@@ -121,4 +121,22 @@ TEST_F(FcImagerPaintTest, ANewPictureIsShownAfterThePendingPaint) {
   EXPECT_EQ(pixels->Canvas()->Pixels(89, 69), clLime);
 }
 
+TEST_F(FcImagerPaintTest, APictureReadWhileLoadingIsSizedAndShownByTheFirstPaint) {
+  auto* loaded = new TfcImager(Form);
+  loaded->SetParent(Form);
+  loaded->SetBounds(95, 10, 20, 20);
+  loaded->BeginLoading();
+  TBitmap lime;
+  lime.SetPixelFormat(pf24bit);
+  lime.SetSize(20, 20);
+  lime.Canvas()->Brush()->SetColor(clLime);
+  lime.Canvas()->FillRect(Rect(0, 0, 20, 20));
+  loaded->SetPicture(&lime);
+  loaded->EndLoading();
+  EXPECT_TRUE(loaded->WorkBitmap()->Empty());
+  Shown();
+  EXPECT_FALSE(loaded->WorkBitmap()->Empty());
+  EXPECT_EQ(Shown()->Canvas()->Pixels(100, 15), clLime);
+}
+
 }  // namespace
