@@ -5,18 +5,18 @@
 
 namespace {
 
-std::atomic<uint32_t> GlobalSeed{0};
+std::atomic<uint32_t> GlobalState{0};
 
-uint32_t NextSeed(uint32_t seed) { return seed * 0x08088405u + 1u; }
+uint32_t NextState(uint32_t state) { return state * 1664525u + 1013904223u; }
 
 }  // namespace
 
 int Random(int n) {
-  uint32_t seed = GlobalSeed.load(std::memory_order_relaxed);
-  uint32_t next = NextSeed(seed);
-  while (!GlobalSeed.compare_exchange_weak(seed, next, std::memory_order_relaxed)) next = NextSeed(seed);
+  uint32_t state = GlobalState.load(std::memory_order_relaxed);
+  uint32_t next = NextState(state);
+  while (!GlobalState.compare_exchange_weak(state, next, std::memory_order_relaxed)) next = NextState(state);
   if (n <= 0) return 0;
-  // The high bits of the seed scaled into [0, n): the low bits of this generator are weak.
+  // The high bits of the state scaled into [0, n): the low bits of this generator are weak.
   return static_cast<int>((static_cast<uint64_t>(next) * static_cast<uint64_t>(n)) >> 32);
 }
 
@@ -25,6 +25,6 @@ void Randomize() {
   SetRandSeed(static_cast<uint32_t>(ticks ^ (ticks >> 32)));
 }
 
-void SetRandSeed(uint32_t Seed) { GlobalSeed.store(Seed, std::memory_order_relaxed); }
+void SetRandSeed(uint32_t Value) { GlobalState.store(Value, std::memory_order_relaxed); }
 
-uint32_t RandSeed() { return GlobalSeed.load(std::memory_order_relaxed); }
+uint32_t RandSeed() { return GlobalState.load(std::memory_order_relaxed); }
