@@ -173,7 +173,8 @@ class TWinControl : public TControl {
   // A typed key runs, in this order: CN_KEYDOWN (the preview: answering non-zero marks the
   // key handled and ends its way), WM_KEYDOWN (the form's KeyDown when it has KeyPreview,
   // then KeyDown, where Key := 0 consumes the key; then, for Tab, arrows, Enter and Escape
-  // that the control does not want (WM_GETDLGCODE), the form's CM_DIALOGKEY: focus
+  // that the control does not want (WM_GETDLGCODE: DLGC_WANTTAB, DLGC_WANTARROWS,
+  // DLGC_WANTALLKEYS for Enter and Escape), the form's CM_DIALOGKEY: focus
   // navigation, default and cancel buttons; then the control's own behaviour in
   // DefaultHandler), WM_CHAR for the character the key types, unless the key was consumed
   // (KeyPress, where #0 consumes the character, then DefaultHandler), and on release

@@ -82,7 +82,7 @@ bool TWinControl::OfferDialogKey(const TMessage& Message) {
     case VK_RETURN: case VK_ESCAPE: case VK_EXECUTE: case VK_CANCEL: wanted = DLGC_WANTALLKEYS; break;
     default: return false;
   }
-  if (Perform(WM_GETDLGCODE, 0, 0) & (wanted | DLGC_WANTALLKEYS)) return false;
+  if (Perform(WM_GETDLGCODE, 0, 0) & wanted) return false;
   TCustomForm* form = GetParentForm(this);
   return form && form->Perform(CM_DIALOGKEY, Message.WParam, Message.LParam) != 0;
 }

@@ -159,7 +159,7 @@ TEST_F(KeyPipelineTest, AControlThatWantsAKeyGetsItInsteadOfTheForm) {
   struct Case {
     unsigned Code;
     uint16_t Key;
-  } cases[] = {{DLGC_WANTTAB, VK_TAB}, {DLGC_WANTARROWS, VK_DOWN}, {DLGC_WANTALLKEYS, VK_TAB}};
+  } cases[] = {{DLGC_WANTTAB, VK_TAB}, {DLGC_WANTARROWS, VK_DOWN}, {DLGC_WANTALLKEYS, VK_RETURN}};
   for (const Case& c : cases) {
     A->DialogCode = c.Code;
     A->SetFocus();
