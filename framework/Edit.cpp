@@ -5,6 +5,7 @@
 #include "framework/FontEngine.h"
 #include "framework/SysUtils.h"
 #include "framework/Utf8.h"
+#include "framework/WindowBorder.h"
 
 TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
   ControlStyle = {csClickEvents, csSetCaption, csDoubleClicks, csFramed, csCaptureMouse};
@@ -35,12 +36,20 @@ void TCustomEdit::CreateWnd() {
   SetSelection(std::min(FAnchor, Text().size()), std::min(FCaret, Text().size()));
 }
 
-// The window style as the window has it, or as it would be made.
-uint32_t TCustomEdit::EditStyle() const {
-  if (HandleAllocated()) return WindowStyle();
+TCreateParams TCustomEdit::CurrentParams() const {
   TCreateParams params;
-  const_cast<TCustomEdit*>(this)->CreateParams(params);
-  return params.Style;
+  if (HandleAllocated()) {
+    params.Style = WindowStyle();
+    params.ExStyle = WindowExStyle();
+  } else {
+    const_cast<TCustomEdit*>(this)->CreateParams(params);
+  }
+  return params;
+}
+
+int TCustomEdit::BorderWidth() const {
+  TCreateParams params = CurrentParams();
+  return BorderWidthOf(params.Style, params.ExStyle);
 }
 
 bool TCustomEdit::Multiline() const { return (EditStyle() & ES_MULTILINE) != 0; }

@@ -99,8 +99,8 @@ class TCustomEdit : public TWinControl {
   void SetAutoSize(bool Value);
   bool HideSelection() const { return FHideSelection; }
   void SetHideSelection(bool Value);
-  // bsSingle draws a sunken two-pixel border inside the control; the client area lies
-  // within it. bsNone has none.
+  // bsSingle gives the window a sunken client edge (WS_EX_CLIENTEDGE), which the edit draws
+  // inside its bounds; the client area lies within it. bsNone has none.
   TBorderStyle BorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TBorderStyle Value);
 
@@ -136,7 +136,9 @@ class TCustomEdit : public TWinControl {
 
   // Text and selection.
   bool Multiline() const;
-  uint32_t EditStyle() const;
+  // The window's styles, or those CreateParams gives while there is no window.
+  TCreateParams CurrentParams() const;
+  uint32_t EditStyle() const { return CurrentParams().Style; }
   void SetSelection(size_t Anchor, size_t Caret);
   size_t SelFirst() const { return std::min(FAnchor, FCaret); }
   size_t SelLast() const { return std::max(FAnchor, FCaret); }
@@ -175,7 +177,7 @@ class TCustomEdit : public TWinControl {
   size_t VerticalMove(size_t Pos, int Lines) const;
   void ScrollCaretIntoView();
   void PaintLine(TCanvas* DC, const TLine& Line, int Y, bool ShowSelection);
-  int BorderWidth() const { return FBorderStyle == bsSingle ? 2 : 0; }
+  int BorderWidth() const;
 
   size_t FAnchor = 0;
   size_t FCaret = 0;

@@ -7,6 +7,7 @@
 #include "framework/Edit.h"
 #include "framework/FontEngine.h"
 #include "framework/Utf8.h"
+#include "framework/WindowBorder.h"
 
 namespace {
 
@@ -171,7 +172,8 @@ void TCustomEdit::PaintWindow(TCanvas* DC) {
   DC->Brush()->SetStyle(bsSolid);
   DC->Brush()->SetColor(Color());
   DC->FillRect(all);
-  if (FBorderStyle == bsSingle) DC->DrawEdge(all, EDGE_SUNKEN, BF_RECT);
+  TCreateParams params = CurrentParams();
+  PaintBorder(DC, all, params.Style, params.ExStyle);
   int saved = DC->SaveDC();
   TPoint origin = DC->WindowOrg();
   DC->SetWindowOrg({origin.X - BorderWidth(), origin.Y - BorderWidth()});

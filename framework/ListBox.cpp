@@ -1,0 +1,353 @@
+#include "framework/ListBox.h"
+
+#include <algorithm>
+
+#include "framework/FontEngine.h"
+#include "framework/Keyboard.h"
+#include "framework/Strings.h"
+#include "framework/Utf8.h"
+#include "framework/SysUtils.h"
+#include "framework/WindowBorder.h"
+
+// The rows of a list box, which tell it of every change.
+class TListBoxStrings : public TStringList {
+ public:
+  explicit TListBoxStrings(TCustomListBox* ListBox) : FListBox(ListBox) {}
+
+ protected:
+  void Changed() override {
+    TStringList::Changed();
+    FListBox->ItemsChanged();
+  }
+
+ private:
+  TCustomListBox* FListBox;
+};
+
+TCustomListBox::TCustomListBox(TComponent* AOwner)
+    : TCustomControl(AOwner), FItems(std::make_unique<TListBoxStrings>(this)) {
+  ControlStyle = {csSetCaption, csDoubleClicks, csCaptureMouse, csOpaque};
+  SetBounds(Left(), Top(), 121, 97);
+  SetColor(clWindow);
+  SetTabStop(true);
+}
+
+TCustomListBox::~TCustomListBox() = default;
+
+// --- Properties ----------------------------------------------------------------------------
+
+TStrings* TCustomListBox::Items() const { return FItems.get(); }
+
+void TCustomListBox::SetItems(TStrings* Value) { FItems->Assign(Value); }
+
+int TCustomListBox::Count() const { return FItems->Count(); }
+
+void TCustomListBox::ItemsChanged() {
+  if (FItemIndex >= Count()) FItemIndex = -1;
+  FTopIndex = std::clamp(FTopIndex, 0, std::max(Count() - 1, 0));
+  Invalidate();
+}
+
+void TCustomListBox::SetItemIndex(int Value) {
+  if (Value < -1 || Value >= Count()) Value = -1;
+  if (Value == FItemIndex) return;
+  FItemIndex = Value;
+  if (Value >= 0) ScrollIntoView(Value);
+  Invalidate();
+}
+
+void TCustomListBox::SetTopIndex(int Value) {
+  Value = std::clamp(Value, 0, std::max(Count() - 1, 0));
+  if (Value == FTopIndex) return;
+  FTopIndex = Value;
+  Invalidate();
+}
+
+int TCustomListBox::ItemHeight() const {
+  if (FStyle == lbStandard) return std::max(FontMetrics(*Font()).Height, 1);
+  return FItemHeight;
+}
+
+void TCustomListBox::SetItemHeight(int Value) {
+  if (Value <= 0 || Value == FItemHeight) return;
+  FItemHeight = Value;
+  Invalidate();
+}
+
+void TCustomListBox::SetStyle(TListBoxStyle Value) {
+  if (Value == FStyle) return;
+  FStyle = Value;
+  Invalidate();
+}
+
+bool TCustomListBox::Sorted() const { return static_cast<TStringList*>(FItems.get())->Sorted(); }
+
+void TCustomListBox::SetSorted(bool Value) { static_cast<TStringList*>(FItems.get())->SetSorted(Value); }
+
+void TCustomListBox::SetBorderStyle(TBorderStyle Value) {
+  if (Value == FBorderStyle) return;
+  FBorderStyle = Value;
+  RecreateWnd();
+  Invalidate();
+}
+
+void TCustomListBox::CreateParams(TCreateParams& Params) {
+  TCustomControl::CreateParams(Params);
+  if (FBorderStyle == bsSingle) Params.ExStyle |= WS_EX_CLIENTEDGE;
+}
+
+TCreateParams TCustomListBox::CurrentParams() const {
+  TCreateParams params;
+  if (HandleAllocated()) {
+    params.Style = WindowStyle();
+    params.ExStyle = WindowExStyle();
+  } else {
+    const_cast<TCustomListBox*>(this)->CreateParams(params);
+  }
+  return params;
+}
+
+int TCustomListBox::BorderWidth() const {
+  TCreateParams params = CurrentParams();
+  return BorderWidthOf(params.Style, params.ExStyle);
+}
+
+TRect TCustomListBox::GetClientRect() const {
+  int b = BorderWidth();
+  return Rect(0, 0, std::max(Width() - 2 * b, 0), std::max(Height() - 2 * b, 0));
+}
+
+TPoint TCustomListBox::ClientOrigin() const {
+  TPoint origin = TCustomControl::ClientOrigin();
+  return {origin.X + BorderWidth(), origin.Y + BorderWidth()};
+}
+
+// --- Geometry ------------------------------------------------------------------------------
+
+int TCustomListBox::RowHeight(int Index) const {
+  int height = ItemHeight();
+  if (FStyle == lbOwnerDrawVariable && Index >= 0 && Index < Count())
+    const_cast<TCustomListBox*>(this)->MeasureItem(Index, height);
+  return height;
+}
+
+void TCustomListBox::MeasureItem(int Index, int& Height) {
+  if (OnMeasureItem) OnMeasureItem(this, Index, Height);
+}
+
+TRect TCustomListBox::ItemRect(int Index) const {
+  int top = 0;
+  for (int i = FTopIndex; i < Index; ++i) top += RowHeight(i);
+  for (int i = Index; i < FTopIndex; ++i) top -= RowHeight(i);
+  return Rect(0, top, ClientWidth(), top + RowHeight(Index));
+}
+
+int TCustomListBox::ItemAtPos(TPoint Pos, bool Existing) const {
+  if (Pos.X < 0 || Pos.X >= ClientWidth() || Pos.Y < 0) return -1;
+  int top = 0;
+  for (int i = FTopIndex; i < Count(); ++i) {
+    top += RowHeight(i);
+    if (Pos.Y < top) return i;
+  }
+  return Existing ? -1 : Count();
+}
+
+// The row at a height while the mouse drags: above the list the row before the first shown,
+// below it the row after the last.
+int TCustomListBox::RowAtY(int Y) const {
+  if (Y < 0) return std::max(FTopIndex - 1, 0);
+  int row = ItemAtPos({0, Y}, false);
+  return std::min(row, Count() - 1);
+}
+
+// The rows that fit whole into the client area (at least one).
+int TCustomListBox::VisibleRows() const {
+  int rows = 0;
+  for (int i = FTopIndex, top = 0; i < Count(); ++i) {
+    top += RowHeight(i);
+    if (top > ClientHeight()) break;
+    ++rows;
+  }
+  return std::max(rows, 1);
+}
+
+void TCustomListBox::ScrollIntoView(int Index) {
+  if (Index < FTopIndex) {
+    SetTopIndex(Index);
+    return;
+  }
+  while (Index >= FTopIndex + VisibleRows() && FTopIndex < Index) SetTopIndex(FTopIndex + 1);
+}
+
+// --- Painting ------------------------------------------------------------------------------
+
+void TCustomListBox::PaintWindow(TCanvas* DC) {
+  TRect all = Rect(0, 0, Width(), Height());
+  TCreateParams params = CurrentParams();
+  PaintBorder(DC, all, params.Style, params.ExStyle);
+  int saved = DC->SaveDC();
+  TPoint origin = DC->WindowOrg();
+  DC->SetWindowOrg({origin.X - BorderWidth(), origin.Y - BorderWidth()});
+  DC->IntersectClipRect(ClientRect());
+  try {
+    TCustomControl::PaintWindow(DC);
+  } catch (...) {
+    DC->RestoreDC(saved);
+    throw;
+  }
+  DC->RestoreDC(saved);
+}
+
+void TCustomListBox::Paint() {
+  TCanvas* canvas = Canvas();
+  int bottom = 0;
+  for (int i = FTopIndex; i < Count() && bottom < ClientHeight(); ++i) {
+    TRect r = ItemRect(i);
+    bottom = r.Bottom;
+    TOwnerDrawState state;
+    if (i == FItemIndex) state.Include(odSelected);
+    if (!Enabled()) state.Include(odDisabled);
+    bool focusRect = i == FItemIndex && Focused() && !ControlState.Contains(csPaintCopy);
+    if (focusRect) state.Include(odFocused);
+    canvas->Font()->Assign(Font());
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(state.Contains(odSelected) ? clHighlight : Color());
+    if (state.Contains(odSelected)) canvas->Font()->SetColor(clHighlightText);
+    DrawItem(i, r, state);
+    if (focusRect) canvas->DrawFocusRect(r);
+  }
+  canvas->Brush()->SetColor(Color());
+  canvas->FillRect(Rect(0, bottom, ClientWidth(), ClientHeight()));
+}
+
+void TCustomListBox::DrawItem(int Index, TRect Rect, TOwnerDrawState State) {
+  if (FStyle != lbStandard && OnDrawItem) {
+    OnDrawItem(this, Index, Rect, State);
+    return;
+  }
+  TCanvas* canvas = Canvas();
+  if (!Enabled()) canvas->Font()->SetColor(clGrayText);
+  canvas->FillRect(Rect);
+  canvas->SetBkMode(TRANSPARENT);
+  canvas->TextOut(Rect.Left + 2, Rect.Top, FItems->Strings(Index));
+}
+
+// --- Input ---------------------------------------------------------------------------------
+
+void TCustomListBox::Dispatch(TMessage& Message) {
+  if (Message.Msg == CN_COMMAND)
+    CNCommand(Message);
+  else
+    TCustomControl::Dispatch(Message);
+}
+
+void TCustomListBox::CNCommand(TMessage& Message) {
+  unsigned code = static_cast<unsigned>((Message.WParam >> 16) & 0xFFFF);
+  if (code == LBN_SELCHANGE) Click();
+  if (code == LBN_DBLCLK) DblClick();
+}
+
+void TCustomListBox::SelectByUser(int Index) {
+  if (Index < 0 || Index >= Count()) return;
+  ScrollIntoView(Index);
+  if (Index == FItemIndex) return;
+  SetItemIndex(Index);
+  Perform(CN_COMMAND, static_cast<intptr_t>(LBN_SELCHANGE) << 16, 0);
+}
+
+void TCustomListBox::DefaultHandler(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_GETDLGCODE: Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; return;
+    case WM_KEYDOWN: NativeKeyDown(static_cast<uint16_t>(Message.WParam)); return;
+    case WM_CHAR: NativeChar(static_cast<unsigned>(Message.WParam)); return;
+    case WM_SETFOCUS: case WM_KILLFOCUS: Invalidate(); return;
+    case WM_LBUTTONDOWN:
+      if (!Focused() && CanFocus()) SetFocus();
+      FTracking = true;
+      SelectByUser(ItemAtPos({Message.XPos(), Message.YPos()}, true));
+      return;
+    case WM_MOUSEMOVE:
+      if (FTracking && (Message.Keys() & MK_LBUTTON)) SelectByUser(RowAtY(Message.YPos()));
+      return;
+    case WM_LBUTTONUP: FTracking = false; return;
+    case WM_LBUTTONDBLCLK:
+      if (ItemAtPos({Message.XPos(), Message.YPos()}, true) >= 0)
+        Perform(CN_COMMAND, static_cast<intptr_t>(LBN_DBLCLK) << 16, 0);
+      return;
+    default:
+      if (!HandleListMessage(Message)) TCustomControl::DefaultHandler(Message);
+  }
+}
+
+bool TCustomListBox::HandleListMessage(TMessage& Message) {
+  switch (Message.Msg) {
+    case LB_SETCURSEL: SetItemIndex(static_cast<int>(Message.WParam)); Message.Result = FItemIndex; return true;
+    case LB_GETCURSEL: Message.Result = FItemIndex; return true;
+    case LB_GETCOUNT: Message.Result = Count(); return true;
+    case LB_GETTOPINDEX: Message.Result = FTopIndex; return true;
+    case LB_SETTOPINDEX: SetTopIndex(static_cast<int>(Message.WParam)); return true;
+    case LB_GETITEMRECT: *reinterpret_cast<TRect*>(Message.LParam) = ItemRect(static_cast<int>(Message.WParam)); return true;
+    case LB_FINDSTRING:
+    case LB_SELECTSTRING: {
+      const char* prefix = reinterpret_cast<const char*>(Message.LParam);
+      int found = FindString(static_cast<int>(Message.WParam), prefix ? prefix : "");
+      if (found >= 0 && Message.Msg == LB_SELECTSTRING) SetItemIndex(found);
+      Message.Result = found;
+      return true;
+    }
+    default: return false;
+  }
+}
+
+int TCustomListBox::FindString(int After, const std::string& Prefix) const {
+  int count = Count();
+  std::string wanted = AnsiUpperCase(Prefix);
+  for (int step = 1; step <= count; ++step) {
+    int i = ((After < 0 ? -1 : After) + step) % count;
+    if (AnsiUpperCase(FItems->Strings(i)).compare(0, wanted.size(), wanted) == 0) return i;
+  }
+  return LB_ERR;
+}
+
+// Up, Down, Page Up, Page Down, Home and End move the selection.
+void TCustomListBox::NativeKeyDown(uint16_t Key) {
+  if (Count() == 0) return;
+  int page = std::max(VisibleRows() - 1, 1);
+  int current = FItemIndex;
+  switch (Key) {
+    case VK_UP: case VK_LEFT: SelectByUser(std::max(current - 1, 0)); break;
+    case VK_DOWN: case VK_RIGHT: SelectByUser(std::min(current + 1, Count() - 1)); break;
+    case VK_PRIOR: SelectByUser(std::max(current - page, 0)); break;
+    case VK_NEXT: SelectByUser(std::min(std::max(current, 0) + page, Count() - 1)); break;
+    case VK_HOME: SelectByUser(0); break;
+    case VK_END: SelectByUser(Count() - 1); break;
+    default: break;
+  }
+}
+
+// A typed character selects the next row that starts with it.
+void TCustomListBox::NativeChar(unsigned Code) {
+  if (Code < 0x20 || Count() == 0) return;
+  int found = FindString(FItemIndex, Utf8Encode(static_cast<char32_t>(Code)));
+  if (found >= 0) SelectByUser(found);
+}
+
+bool TCustomListBox::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
+  if (!TCustomControl::DoMouseWheelDown(Shift, MousePos)) SetTopIndex(FTopIndex + 3);
+  return true;
+}
+
+bool TCustomListBox::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
+  if (!TCustomControl::DoMouseWheelUp(Shift, MousePos)) SetTopIndex(FTopIndex - 3);
+  return true;
+}
+
+void TCustomListBox::CMFontChanged(TMessage& Message) {
+  TCustomControl::CMFontChanged(Message);
+  Invalidate();
+}
+
+void TCustomListBox::WMSize(TMessage& Message) {
+  TCustomControl::WMSize(Message);
+  if (FItemIndex >= 0) ScrollIntoView(FItemIndex);
+}

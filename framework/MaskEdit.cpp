@@ -1,0 +1,49 @@
+#include "framework/MaskEdit.h"
+
+#include "framework/Keyboard.h"
+
+TCustomMaskEdit::TCustomMaskEdit(TComponent* AOwner) : TCustomEdit(AOwner) {}
+
+TCustomMaskEdit::~TCustomMaskEdit() = default;
+
+void TCustomMaskEdit::SetEditMask(const std::string& Value) {
+  if (Value == FEditMask) return;
+  FEditMask = Value;
+  Invalidate();
+}
+
+void TCustomMaskEdit::Reset() {
+  if (!Modified()) return;
+  SetEditText(FOldValue);
+  SetModified(false);
+}
+
+void TCustomMaskEdit::CMEnter(TMessage& Message) {
+  FOldValue = EditText();
+  TCustomEdit::CMEnter(Message);
+}
+
+void TCustomMaskEdit::CMExit(TMessage& Message) {
+  ValidateEdit();
+  TCustomEdit::CMExit(Message);
+}
+
+namespace {
+
+// The messages by which the user changes the text.
+bool Modifies(const TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_CUT: case WM_PASTE: case WM_CLEAR: case WM_UNDO: case EM_UNDO: return true;
+    case WM_CHAR: return Message.WParam >= 0x20 || Message.WParam == '\b' || Message.WParam == 22 ||
+                         Message.WParam == 24 || Message.WParam == 26 || Message.WParam == '\r';
+    case WM_KEYDOWN: return Message.WParam == VK_DELETE;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+void TCustomMaskEdit::DefaultHandler(TMessage& Message) {
+  if (Modifies(Message) && !ReadOnly() && !EditCanModify()) return;
+  TCustomEdit::DefaultHandler(Message);
+}

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/Application.h"
+#include "framework/Form.h"
+#include "framework/Keyboard.h"
+#include "framework/ListBox.h"
+#include "framework/Strings.h"
+#include "framework/TestInput.h"
+#include "framework/TestKeyInput.h"
+
+namespace {
+
+class ListBoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Form = new TForm(nullptr);
+    Form->SetBounds(60, 40, 220, 160);
+    List = new TCustomListBox(Form);
+    List->SetBounds(10, 10, 120, 4 + 5 * RowHeight());
+    List->SetParent(Form);
+    for (const char* item : {"apple", "banana", "cherry", "date", "elder", "fig", "grape", "hazel"})
+      List->Items()->Add(item);
+    List->OnClick = [this](TObject*) { ++Clicks; };
+    List->OnDblClick = [this](TObject*) { ++DoubleClicks; };
+    Form->Show();
+    List->SetFocus();
+    TestInput::WaitUntil([] { return false; }, 20);
+  }
+  void TearDown() override { delete Form; }
+
+  int RowHeight() const { return List ? List->ItemHeight() : 15; }
+  // Whether the client row band of the list shows the highlight colour.
+  bool RowHighlighted(int Row) {
+    auto pixels = TestInput::Grab(List);
+    int y = 2 + Row * List->ItemHeight() + List->ItemHeight() / 2;
+    return pixels->Canvas()->Pixels(List->Width() - 10, y) == ColorToRGB(clHighlight);
+  }
+
+  TForm* Form = nullptr;
+  TCustomListBox* List = nullptr;
+  int Clicks = 0;
+  int DoubleClicks = 0;
+};
+
+TEST_F(ListBoxTest, TheSelectedRowIsPaintedInTheHighlightColours) {
+  EXPECT_FALSE(RowHighlighted(1));
+  List->SetItemIndex(1);
+  EXPECT_TRUE(RowHighlighted(1));
+  EXPECT_FALSE(RowHighlighted(0));
+  EXPECT_EQ(Clicks, 0) << "code selecting fires nothing";
+}
+
+TEST_F(ListBoxTest, KeysMoveTheSelectionAndScrollItIntoView) {
+  TestInput::KeyPress(Form, VK_DOWN);
+  EXPECT_EQ(List->ItemIndex(), 0);
+  TestInput::KeyPress(Form, VK_END);
+  EXPECT_EQ(List->ItemIndex(), 7);
+  EXPECT_EQ(List->TopIndex(), 3);
+  TestInput::KeyPress(Form, VK_HOME);
+  EXPECT_EQ(List->TopIndex(), 0);
+  TestInput::KeyPress(Form, VK_NEXT);
+  EXPECT_EQ(List->ItemIndex(), 4);
+  EXPECT_EQ(Clicks, 4);
+  EXPECT_TRUE(List->Focused()) << "the list keeps its arrows";
+}
+
+TEST_F(ListBoxTest, ATypedLetterSelectsTheNextRowStartingWithIt) {
+  List->Items()->Add("Grain");
+  TestInput::TypeText(Form, "g");
+  EXPECT_EQ(List->ItemIndex(), 6);
+  TestInput::TypeText(Form, "g");
+  EXPECT_EQ(List->ItemIndex(), 8);
+}
+
+TEST_F(ListBoxTest, AClickSelectsTheRowUnderThePointer) {
+  Form->SetActiveControl(nullptr);
+  TestInput::MouseClick(List, 20, RowHeight() * 2 + 3);
+  EXPECT_EQ(List->ItemIndex(), 2);
+  EXPECT_TRUE(List->Focused());
+  EXPECT_EQ(Clicks, 1);
+  TestInput::MouseDblClick(List, 20, RowHeight() * 2 + 3);
+  EXPECT_EQ(DoubleClicks, 1);
+  EXPECT_EQ(Clicks, 1);
+}
+
+TEST_F(ListBoxTest, TheWheelScrolls) {
+  TestInput::MouseWheel(List, 20, 20, -WHEEL_DELTA);
+  EXPECT_EQ(List->TopIndex(), 3);
+  TestInput::MouseWheel(List, 20, 20, WHEEL_DELTA);
+  EXPECT_EQ(List->TopIndex(), 0);
+}
+
+TEST_F(ListBoxTest, RowsAndPositionsFollowTheTopIndex) {
+  List->SetTopIndex(2);
+  int h = List->ItemHeight();
+  EXPECT_EQ(List->ItemAtPos({5, 0}, true), 2);
+  EXPECT_EQ(List->ItemAtPos({5, h}, true), 3);
+  EXPECT_EQ(List->ItemRect(3), Rect(0, h, List->ClientWidth(), 2 * h));
+  List->SetTopIndex(7);
+  EXPECT_EQ(List->ItemAtPos({5, 3 * h}, true), -1);
+  EXPECT_EQ(List->ItemAtPos({5, 3 * h}, false), 8);
+}
+
+TEST_F(ListBoxTest, SelectStringFindsAPrefixIgnoringCaseFromTheRowAfterTheStartAndWraps) {
+  struct Case {
+    int Start;
+    const char* Prefix;
+    int Expected;
+  } cases[] = {{-1, "CH", 2}, {2, "c", 2}, {5, "b", 1}, {0, "x", LB_ERR}, {-1, "", 0}};
+  for (const Case& c : cases) {
+    intptr_t found = List->Perform(LB_SELECTSTRING, c.Start, reinterpret_cast<intptr_t>(c.Prefix));
+    EXPECT_EQ(found, c.Expected) << c.Start << " " << c.Prefix;
+    if (found >= 0) {
+      EXPECT_EQ(List->ItemIndex(), c.Expected);
+    }
+  }
+}
+
+TEST_F(ListBoxTest, OwnerDrawnRowsArePaintedByOnDrawItem) {
+  List->SetStyle(lbOwnerDrawFixed);
+  List->SetItemHeight(20);
+  List->SetItemIndex(1);
+  std::vector<std::pair<int, TRect>> drawn;
+  std::vector<bool> selected;
+  List->OnDrawItem = [&](TWinControl*, int Index, TRect R, TOwnerDrawState State) {
+    drawn.push_back({Index, R});
+    selected.push_back(State.Contains(odSelected));
+    List->Canvas()->Brush()->SetColor(clLime);
+    List->Canvas()->FillRect(R);
+  };
+  auto pixels = TestInput::Grab(List);
+  ASSERT_GE(drawn.size(), 2u);
+  EXPECT_EQ(drawn[0], (std::pair<int, TRect>{0, Rect(0, 0, List->ClientWidth(), 20)}));
+  EXPECT_EQ(drawn[1].second.Top, 20);
+  EXPECT_EQ(selected[1], true);
+  EXPECT_EQ(selected[0], false);
+  EXPECT_EQ(pixels->Canvas()->Pixels(30, 2 + 25), clLime);
+}
+
+TEST_F(ListBoxTest, VariableRowsTakeTheirHeightsFromMeasureItem) {
+  List->SetStyle(lbOwnerDrawVariable);
+  List->OnMeasureItem = [](TWinControl*, int Index, int& Height) { Height = 10 + Index; };
+  EXPECT_EQ(List->ItemRect(2), Rect(0, 21, List->ClientWidth(), 33));
+  EXPECT_EQ(List->ItemAtPos({5, 20}, true), 1);
+}
+
+TEST_F(ListBoxTest, RemovingTheSelectedRowClearsTheSelection) {
+  List->SetItemIndex(7);
+  List->Items()->Delete(7);
+  EXPECT_EQ(List->ItemIndex(), -1);
+  List->Items()->Clear();
+  EXPECT_EQ(List->TopIndex(), 0);
+  TestInput::KeyPress(Form, VK_DOWN);
+  EXPECT_EQ(List->ItemIndex(), -1);
+}
+
+}  // namespace
