@@ -5,6 +5,7 @@
 #include "framework/Exceptions.h"
 #include "framework/Application.h"
 #include "framework/Form.h"
+#include "framework/InplaceEdit.h"
 #include "framework/Timer.h"
 
 namespace {
@@ -55,7 +56,8 @@ TCustomGrid::TCustomGrid(TComponent* AOwner)
   ResetCurrentCell();
 }
 
-TCustomGrid::~TCustomGrid() = default;
+// The editor goes first, while the grid can still hear that it went.
+TCustomGrid::~TCustomGrid() { delete FInplaceEdit; }
 
 // --- Table size and extents ----------------------------------------------------------------
 
@@ -86,8 +88,14 @@ void TCustomGrid::ChangeSize(int NewColCount, int NewRowCount) {
   keep(FCurrent);
   keep(FAnchor);
   keep(FTopLeft);
+  // A cell that is gone takes no text back.
+  if (FInplaceCol >= FColCount || FInplaceRow >= FRowCount) {
+    FInplaceCol = FInplaceRow = -1;
+    HideEditor();
+  }
   UpdateScrollRange();
   InvalidateGrid();
+  UpdateEdit();
 }
 
 void TCustomGrid::SetFixedCols(int Value) {
@@ -114,6 +122,7 @@ void TCustomGrid::ResetCurrentCell() {
   FTopLeft = FCurrent;
   UpdateScrollRange();
   InvalidateGrid();
+  UpdateEdit();
 }
 
 int TCustomGrid::ColWidths(int Index) const {
@@ -172,11 +181,13 @@ void TCustomGrid::SetTabStops(int Index, bool Value) {
 void TCustomGrid::ColWidthsChanged() {
   UpdateScrollRange();
   InvalidateGrid();
+  UpdateEdit();
 }
 
 void TCustomGrid::RowHeightsChanged() {
   UpdateScrollRange();
   InvalidateGrid();
+  UpdateEdit();
 }
 
 void TCustomGrid::MoveColumn(int FromIndex, int ToIndex) {
@@ -187,6 +198,7 @@ void TCustomGrid::MoveColumn(int FromIndex, int ToIndex) {
   MoveEntry(FTabStops, FromIndex, ToIndex);
   MoveAdjust(FCurrent.X, FromIndex, ToIndex);
   MoveAdjust(FAnchor.X, FromIndex, ToIndex);
+  if (FInplaceCol >= 0) MoveAdjust(FInplaceCol, FromIndex, ToIndex);
   ColumnMoved(FromIndex, ToIndex);
   InvalidateGrid();
 }
@@ -198,6 +210,7 @@ void TCustomGrid::MoveRow(int FromIndex, int ToIndex) {
   MoveEntry(FRowHeights, FromIndex, ToIndex);
   MoveAdjust(FCurrent.Y, FromIndex, ToIndex);
   MoveAdjust(FAnchor.Y, FromIndex, ToIndex);
+  if (FInplaceRow >= 0) MoveAdjust(FInplaceRow, FromIndex, ToIndex);
   RowMoved(FromIndex, ToIndex);
   InvalidateGrid();
 }
@@ -209,6 +222,10 @@ void TCustomGrid::SetOptions(TGridOptions Value) {
   if (Value.Contains(goRowSelect)) Value.Exclude(goAlwaysShowEditor);
   if (Value == FOptions) return;
   FOptions = Value;
+  if (!FOptions.Contains(goEditing))
+    HideEditor();
+  else if (!FEditorMode && FOptions.Contains(goAlwaysShowEditor))
+    ShowEditor();
   UpdateScrollRange();
   InvalidateGrid();
 }
@@ -373,11 +390,15 @@ int TCustomGrid::VisibleColCount() const {
 // --- Current cell and selection ------------------------------------------------------------
 
 void TCustomGrid::SetCol(int Value) {
-  if (Value != FCurrent.X) MoveColRow(Value, FCurrent.Y, true, true);
+  if (Value == FCurrent.X) return;
+  MoveColRow(Value, FCurrent.Y, true, true);
+  UpdateEdit();
 }
 
 void TCustomGrid::SetRow(int Value) {
-  if (Value != FCurrent.Y) MoveColRow(FCurrent.X, Value, true, true);
+  if (Value == FCurrent.Y) return;
+  MoveColRow(FCurrent.X, Value, true, true);
+  UpdateEdit();
 }
 
 TGridRect TCustomGrid::Selection() const {
@@ -410,12 +431,14 @@ void TCustomGrid::MoveColRow(int ACol, int ARow, bool MoveAnchor, bool Show) {
 
 void TCustomGrid::FocusCell(int ACol, int ARow, bool MoveAnchor) {
   MoveColRow(ACol, ARow, MoveAnchor, true);
+  UpdateEdit();
   Click();
 }
 
 void TCustomGrid::MoveCurrent(int ACol, int ARow, bool MoveAnchor, bool Show) {
   TGridRect old = Selection();
   FCurrent = {ACol, ARow};
+  if (!FOptions.Contains(goAlwaysShowEditor)) HideEditor();
   if (MoveAnchor || !FOptions.Contains(goRangeSelect)) FAnchor = FCurrent;
   if (Show) ClampInView(FCurrent);
   InvalidateGridRect(old);
@@ -456,7 +479,9 @@ void TCustomGrid::TopLeftMoved() {
   UpdateScrollPos();
 }
 
-void TCustomGrid::TopLeftChanged() {}
+void TCustomGrid::TopLeftChanged() {
+  if (FEditorMode && FInplaceEdit) FInplaceEdit->UpdateLoc(CellRect(FCurrent.X, FCurrent.Y));
+}
 
 bool TCustomGrid::WantsBar(TScrollStyle Needed, uint32_t Style) const {
   if (FScrollBars != Needed && FScrollBars != ssBoth) return false;
@@ -638,7 +663,9 @@ void TCustomGrid::PaintWindow(TCanvas* DC) {
 
 bool TCustomGrid::IsActiveControl() const {
   TCustomForm* form = GetParentForm(this);
-  return form && form->ActiveControl() == this;
+  if (!form) return false;
+  TWinControl* active = form->ActiveControl();
+  return active && (active == this || active == FInplaceEdit);
 }
 
 // --- Invalidation --------------------------------------------------------------------------

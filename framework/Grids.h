@@ -8,11 +8,13 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/WinControl.h"
 #include "framework/WindowScrollBar.h"
 
+class TInplaceEdit;
 class TTimer;
 
 enum TGridOption {
@@ -148,6 +150,13 @@ class TCustomGrid : public TCustomControl {
 
   TGridState GridState() const { return FGridState; }
 
+  // Whether the current cell is being edited in the in-place editor. Turning it on (Enter,
+  // F2, a click on the current cell, typing) shows the editor when CanEditShow allows.
+  bool EditorMode() const { return FEditorMode; }
+  void SetEditorMode(bool Value);
+  // The in-place editor, made on first need; nil before.
+  TInplaceEdit* InplaceEditor() const { return FInplaceEdit; }
+
  protected:
   // Draws one cell into ARect (the cell's whole rectangle, possibly reaching out of the
   // client area; the canvas is clipped). The base draws nothing.
@@ -171,6 +180,35 @@ class TCustomGrid : public TCustomControl {
   virtual void RowMoved(int FromIndex, int ToIndex) {}
   void MoveColumn(int FromIndex, int ToIndex);
   void MoveRow(int FromIndex, int ToIndex);
+
+  // --- The in-place editor (GridsEditing.cpp) ---
+  // Makes the editor; a descendant may make one of its own class, owned by the grid.
+  virtual TInplaceEdit* CreateEditor();
+  // EditorMode on, and the editor over the current cell when it may show.
+  void ShowEditor();
+  // EditorMode off; the editor's text goes to SetEditText and the editor hides.
+  void HideEditor();
+  // Loads the current cell's text into the editor again.
+  void InvalidateEditor();
+  // Whether the editor may show: goEditing without goRowSelect, EditorMode on, a window,
+  // and goAlwaysShowEditor or the focus.
+  virtual bool CanEditShow();
+  // Whether the user may change the text; refused keys do nothing.
+  virtual bool CanEditModify() { return true; }
+  // Whether the editor takes a typed character.
+  virtual bool CanEditAcceptKey(char Key) { return true; }
+  // The text the editor shows for a cell, and where its changes go: on every change of the
+  // editor's text and when the editor hides.
+  virtual std::string GetEditText(int ACol, int ARow) { return ""; }
+  virtual void SetEditText(int ACol, int ARow, const std::string& Value) {}
+  virtual std::string GetEditMask(int ACol, int ARow) { return ""; }
+  // The most bytes the editor takes (0: no limit).
+  virtual int GetEditLimit() { return 0; }
+  // Enter turns the editor on or off (without goAlwaysShowEditor).
+  void KeyPress(char& Key) override;
+  // A character typed into the grid with goEditing starts editing with it.
+  void WMChar(TMessage& Message) override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
   void Paint() override;
   // The layout of both axes on the client area as it is now.
@@ -273,6 +311,14 @@ class TCustomGrid : public TCustomControl {
   bool WantsBar(TScrollStyle Needed, uint32_t Style) const;
 
   TGridCoord NextTabCell(bool Forward) const;
+  friend class TInplaceEdit;
+  // The editor follows the current cell: loaded again when the cell changed, placed on it.
+  void UpdateEdit();
+  void LoadEditor();
+  // The editor's text to SetEditText, then the editor hides.
+  void HideEdit();
+  void UpdateText();
+  bool EditorCovers(int ACol, int ARow) const;
   void PressLeft(TShiftState Shift, int X, int Y);
   void BeginSizing(TGridState State, const TGridDrawInfo& Info);
   void EndSizing();
@@ -305,6 +351,12 @@ class TCustomGrid : public TCustomControl {
   bool FVertBarShown = false;
   bool FHorzBarShown = false;
   TWindowScrollBar* FPressedBar = nullptr;
+
+  TInplaceEdit* FInplaceEdit = nullptr;
+  bool FEditorMode = false;
+  // The cell whose text the editor holds; -1 when none.
+  int FInplaceCol = -1;
+  int FInplaceRow = -1;
 
   std::unique_ptr<TTimer> FScrollTimer;
   TPoint FLastMouse;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "framework/Grids.h"
+#include "framework/InplaceEdit.h"
 #include "framework/Keyboard.h"
 
 void TCustomGrid::WMGetDlgCode(TMessage& Message) {
@@ -59,6 +60,9 @@ void TCustomGrid::KeyDown(uint16_t& Key, TShiftState Shift) {
       target = NextTabCell(!Shift.Contains(ssShift));
       moveAnchor = true;
       break;
+    case VK_F2:
+      if (FOptions.Contains(goEditing)) SetEditorMode(true);
+      return;
     default: return;
   }
   target.X = std::clamp(target.X, FFixedCols, FColCount - 1);
@@ -86,9 +90,11 @@ TGridCoord TCustomGrid::NextTabCell(bool Forward) const {
   return cell;
 }
 
+// The focus coming back from the editor (which hid) leaves the editor alone.
 void TCustomGrid::WMSetFocus(TMessage& Message) {
   TCustomControl::WMSetFocus(Message);
   InvalidateGridRect(Selection());
+  if (!FInplaceEdit || reinterpret_cast<TWinControl*>(Message.WParam) != FInplaceEdit) UpdateEdit();
 }
 
 void TCustomGrid::WMKillFocus(TMessage& Message) {

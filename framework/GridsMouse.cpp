@@ -242,6 +242,10 @@ void TCustomGrid::PressLeft(TShiftState Shift, int X, int Y) {
   if (FOptions.Contains(goRowMoving) && cell.X < FFixedCols && cell.Y >= FFixedRows)
     return BeginMoving(gsRowMoving, cell.Y);
   if (cell.X < FFixedCols || cell.Y < FFixedRows) return;
+  // A press on the current cell starts editing it.
+  if (FOptions.Contains(goEditing) && !FOptions.Contains(goAlwaysShowEditor) &&
+      cell == FCurrent)
+    return ShowEditor();
   FGridState = gsSelecting;
   FLastMouse = {X, Y};
   FocusCell(cell.X, cell.Y, !(Shift.Contains(ssShift) && FOptions.Contains(goRangeSelect)));

@@ -87,7 +87,7 @@ void TCustomGrid::DrawCellArea(const TGridDrawInfo& Info, TGridCoord First, TGri
       const int width = ColWidths(col);
       TRect cell = Rect(x, y, x + width, y + height);
       TRect shown;
-      if (width > 0 && height > 0 && IntersectRect(shown, cell, clip))
+      if (width > 0 && height > 0 && IntersectRect(shown, cell, clip) && !EditorCovers(col, row))
         DrawCellDefaults(col, row, cell, CellState(col, row, BaseState));
       x += Info.Horz.Span(col);
     }

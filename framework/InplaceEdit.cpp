@@ -1,0 +1,132 @@
+#include "framework/InplaceEdit.h"
+
+#include "framework/Beep.h"
+#include "framework/Grids.h"
+#include "framework/Keyboard.h"
+
+TInplaceEdit::TInplaceEdit(TComponent* AOwner) : TCustomEdit(AOwner) {
+  FGrid = dynamic_cast<TCustomGrid*>(AOwner);
+  SetVisible(false);
+  SetTabStop(false);
+  SetAutoSize(false);
+  SetBorderStyle(bsNone);
+}
+
+void TInplaceEdit::Move(const TRect& Loc) {
+  if (IsRectEmpty(Loc)) {
+    SetVisible(false);
+    return;
+  }
+  SetBoundsRect(Loc);
+  SetVisible(true);
+  BoundsChanged();
+  if (FGrid && FGrid->Focused() && CanFocus()) SetFocus();
+}
+
+void TInplaceEdit::Deselect() { SetSelStart(static_cast<int>(Text().size())); }
+
+void TInplaceEdit::UpdateContents() {
+  if (!FGrid) return;
+  SetMaxLength(FGrid->GetEditLimit());
+  SetText(FGrid->GetEditText(FGrid->Col(), FGrid->Row()));
+}
+
+void TInplaceEdit::BoundsChanged() {
+  TRect r = Rect(2, 2, Width() - 2, Height());
+  Perform(EM_SETRECTNP, 0, reinterpret_cast<intptr_t>(&r));
+  Perform(EM_SCROLLCARET, 0, 0);
+}
+
+void TInplaceEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
+  if (!FGrid) return TCustomEdit::KeyDown(Key, Shift);
+  auto toGrid = [&] {
+    FGrid->KeyDown(Key, Shift);
+    Key = 0;
+  };
+  const int length = static_cast<int>(Text().size());
+  const bool allSelected = SelStart() == 0 && SelLength() == length;
+  const bool atStart = allSelected || (SelStart() == 0 && SelLength() == 0);
+  const bool atEnd = allSelected || (SelStart() == length && SelLength() == 0);
+  // With the editor always shown, the arrows leave the text at its ends.
+  const bool arrowsLeave = FGrid->Options().Contains(goAlwaysShowEditor);
+  const bool ctrl = Shift.Contains(ssCtrl);
+  switch (Key) {
+    case VK_UP: case VK_DOWN: case VK_PRIOR: case VK_NEXT: toGrid(); break;
+    case VK_LEFT: case VK_HOME:
+      if (arrowsLeave && (ctrl || atStart)) toGrid();
+      break;
+    case VK_RIGHT: case VK_END:
+      if (arrowsLeave && (ctrl || atEnd)) toGrid();
+      break;
+    case VK_TAB:
+      if (!Shift.Contains(ssAlt) && FGrid->Options().Contains(goTabs)) toGrid();
+      break;
+    case VK_INSERT:
+      if (Shift.Empty())
+        toGrid();
+      else if (Shift == TShiftState{ssShift} && !FGrid->CanEditModify())
+        Key = 0;
+      break;
+    case VK_DELETE:
+      if (ctrl)
+        toGrid();
+      else if (!FGrid->CanEditModify())
+        Key = 0;
+      break;
+    default: break;
+  }
+  if (Key == 0) return;
+  if (FGrid->OnKeyDown) FGrid->OnKeyDown(FGrid, Key, Shift);
+  if (Key == VK_F2) {
+    Deselect();
+    Key = 0;
+  }
+  if (Key != 0) TCustomEdit::KeyDown(Key, Shift);
+}
+
+void TInplaceEdit::KeyPress(char& Key) {
+  if (!FGrid) return TCustomEdit::KeyPress(Key);
+  FGrid->KeyPress(Key);
+  const auto code = static_cast<unsigned char>(Key);
+  if (code >= 32 && !FGrid->CanEditAcceptKey(Key)) {
+    Key = 0;
+    Beep();
+  }
+  switch (Key) {
+    case '\t': case 27: Key = 0; break;
+    case '\r':
+      // Enter flips between the whole text selected and the caret alone.
+      if (SelStart() == 0 && SelLength() == static_cast<int>(Text().size()))
+        Deselect();
+      else
+        SelectAll();
+      Key = 0;
+      break;
+    default:
+      if ((Key == 8 || Key == 22 || Key == 24 || static_cast<unsigned char>(Key) >= 32) &&
+          !FGrid->CanEditModify())
+        Key = 0;
+      break;
+  }
+  if (Key != 0) TCustomEdit::KeyPress(Key);
+}
+
+void TInplaceEdit::KeyUp(uint16_t& Key, TShiftState Shift) {
+  if (FGrid) FGrid->KeyUp(Key, Shift);
+  if (Key != 0) TCustomEdit::KeyUp(Key, Shift);
+}
+
+void TInplaceEdit::Change() {
+  TCustomEdit::Change();
+  if (FGrid) FGrid->UpdateText();
+}
+
+void TInplaceEdit::WMGetDlgCode(TMessage& Message) {
+  TCustomEdit::WMGetDlgCode(Message);
+  if (FGrid && FGrid->Options().Contains(goTabs)) Message.Result |= DLGC_WANTTAB;
+}
+
+void TInplaceEdit::VisibleChanging() {
+  TCustomEdit::VisibleChanging();
+  if (Visible() && Focused() && FGrid && FGrid->CanFocus()) FGrid->SetFocus();
+}
