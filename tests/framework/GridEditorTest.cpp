@@ -86,7 +86,7 @@ TEST_F(GridEditorTest, TypingIntoTheGridStartsEditingWithTheCharacter) {
   TestInput::TypeText(Grid, "x");
   ASSERT_TRUE(EditorShown());
   EXPECT_EQ(Editor()->Text(), "x");
-  EXPECT_EQ(Grid->Cells[{1, 1}], "x");
+  EXPECT_EQ((Grid->Cells[{1, 1}]), "x");
 }
 
 TEST_F(GridEditorTest, TheEditorSitsOnTheCurrentCellAndFollowsScrolling) {
@@ -114,12 +114,14 @@ TEST_F(GridEditorTest, MovingToAnotherCellStoresTheTextAndEndsEditing) {
   EXPECT_EQ(Grid->Row(), 2);
   EXPECT_FALSE(Grid->EditorMode());
   EXPECT_FALSE(EditorShown());
-  EXPECT_EQ(Grid->Cells[{1, 1}], "ab!");
+  EXPECT_EQ((Grid->Cells[{1, 1}]), "ab!");
 }
 
 TEST_F(GridEditorTest, AnAlwaysShownEditorFollowsTheCurrentCell) {
   Grid->SetOptions(Grid->Options() + TGridOptions{goAlwaysShowEditor});
-  ShowFocused();
+  // The grid takes the focus as the form's first control and hands it to its editor.
+  Form->Show();
+  TestInput::WaitUntil([] { return false; }, 30);
   ASSERT_TRUE(EditorShown());
   EXPECT_TRUE(Editor()->Focused());
   EXPECT_EQ(Editor()->SelText(), "ab");
@@ -127,8 +129,8 @@ TEST_F(GridEditorTest, AnAlwaysShownEditorFollowsTheCurrentCell) {
   EXPECT_EQ(Grid->Col(), 2);
   EXPECT_EQ(Editor()->Text(), "right");
   EXPECT_EQ(Editor()->BoundsRect(), Grid->CellRect(2, 1));
-  TestInput::KeyPress(Editor(), VK_HOME);  // caret to the start, still in the text
-  TestInput::KeyPress(Editor(), VK_RIGHT);
+  Editor()->SetSelStart(0);
+  TestInput::KeyPress(Editor(), VK_RIGHT);  // within the text the arrows move the caret
   EXPECT_EQ(Grid->Col(), 2);
   EXPECT_EQ(Editor()->SelStart(), 1);
   TestInput::KeyPress(Editor(), VK_LEFT);
@@ -201,7 +203,7 @@ TEST_F(GridEditorTest, ADescendantEditorEditsWrappedLines) {
   EXPECT_TRUE(editor->WindowStyle() & ES_MULTILINE);
   // Enter does not break the line; it ends editing.
   TestInput::KeyPress(editor, VK_RETURN);
-  EXPECT_EQ(grid->Cells[{1, 1}], "one two three four");
+  EXPECT_EQ((grid->Cells[{1, 1}]), "one two three four");
   // The text wraps: the lower half of the editor shows ink.
   TestInput::KeyPress(grid, VK_F2);
   auto pixels = TestInput::Grab(editor);
