@@ -2,6 +2,7 @@
 
 #include "framework/Application.h"
 #include "framework/Form.h"
+#include "framework/MessageQueue.h"
 #include "framework/Strings.h"
 #include "framework/SysUtils.h"
 #include "framework/TypInfo.h"
@@ -138,6 +139,17 @@ int ShiftStateToHotKeyFlags(TShiftState Shift) {
 void RemoveClipChildren(TWinControl* Control) { Control->SetWindowStyle(Control->WindowStyle() & ~WS_CLIPCHILDREN); }
 
 void GetWorkArea(TRect& Rect) { Rect = Screen->WorkAreaRect(); }
+
+void ReleaseActiveFormMouse() {
+  TCustomForm* form = Screen->ActiveForm();
+  if (!form) return;
+  TWinControl* holder = form->ControlState.Contains(csLButtonDown) ? form : nullptr;
+  for (int i = 0; !holder && i < form->ControlCount(); ++i) {
+    auto* child = dynamic_cast<TWinControl*>(form->Controls(i));
+    if (child && child->ControlState.Contains(csLButtonDown)) holder = child;
+  }
+  if (holder) PostMessage(holder, WM_LBUTTONUP, 0, 0);
+}
 
 int MulDiv96(int A, int B) { return A * B / 96; }
 int IntMax(int A, int B) { return A > B ? A : B; }

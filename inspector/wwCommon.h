@@ -70,6 +70,9 @@ int ShiftStateToHotKeyFlags(TShiftState Shift);
 void RemoveClipChildren(TWinControl* Control);
 // The desktop's work area.
 void GetWorkArea(TRect& Rect);
+// Posts a left-button release to the active form when it holds the left button, else to
+// its first windowed child that does; nothing when none does or no form is active.
+void ReleaseActiveFormMouse();
 
 // ----- numbers, rectangles and texts -----
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "framework/Edit.h"
 #include "framework/Strings.h"
 #include "inspector/wwStr.h"
 
@@ -361,4 +362,11 @@ void DateTimePartSelection(TwwDateTimePart Part, const std::string& Text, bool T
     DatePartSelection(Part, Text, SelStart, SelLength);
   else
     TimePartSelection(Part, Text, TimeOnly, SelStart, SelLength);
+}
+
+void SelectDateTimePart(TwwDateTimePart Part, TCustomEdit* Edit, bool TimeOnly) {
+  int start = 0, length = 0;
+  DateTimePartSelection(Part, Edit->Text(), TimeOnly, start, length);
+  Edit->SetSelStart(start);
+  Edit->SetSelLength(length);
 }

@@ -11,6 +11,8 @@
 
 #include "framework/SysUtils.h"
 
+class TCustomEdit;
+
 // Parts of a date-time text.
 enum TwwDateTimePart { dtpDay, dtpMonth, dtpYear, dtpHour, dtpMinute, dtpSecond, dtpAMPM };
 
@@ -70,3 +72,5 @@ TwwDateTimePart TimePartAtCaret(int Caret, const std::string& Text);
 // Where Part lies in Text: its 0-based start and its length.
 void DateTimePartSelection(TwwDateTimePart Part, const std::string& Text, bool TimeOnly, int& SelStart,
                            int& SelLength);
+// Selects Part of the edit's text.
+void SelectDateTimePart(TwwDateTimePart Part, TCustomEdit* Edit, bool TimeOnly);

@@ -1,5 +1,7 @@
 #include "inspector/wwPictureMaskRoutines.h"
 
+#include "framework/Beep.h"
+#include "framework/Edit.h"
 #include "framework/Strings.h"
 #include "framework/SysUtils.h"
 #include "inspector/wwCommon.h"
@@ -75,4 +77,33 @@ bool IsValidPictureText(const std::string& Mask, const std::string& Text) {
   TwwPictureValidator validator(Mask, false);
   std::string copy = Text;
   return validator.ApplyPicture(copy, false) == prComplete;
+}
+
+bool ApplyPictureMaskKey(TCustomEdit* Control, const std::string& Mask, bool AutoFill, char& Key) {
+  const auto key = static_cast<unsigned char>(Key);
+  if (key < 32 || key == 255) return false;
+  const std::string text = Control->Text();
+  const int selStart = Control->SelStart(), selLength = Control->SelLength();
+  const int length = static_cast<int>(text.size());
+  if (selStart + selLength < length) return false;
+
+  std::string candidate = text.substr(0, selStart) + Key + text.substr(selStart + selLength);
+  TwwPictureValidator validator(Mask, AutoFill);
+  const TwwPicResult result = validator.ApplyPicture(candidate, AutoFill);
+  if (result == prComplete || result == prIncomplete) {
+    const bool allSelected = selLength == length;
+    const int growth = static_cast<int>(candidate.size()) - length;
+    Control->SetText(candidate);
+    if (allSelected)
+      Control->SetSelStart(static_cast<int>(candidate.size()));
+    else if (selLength == 0)
+      Control->SetSelStart(selStart + growth);
+    else
+      Control->SetSelStart(selStart + 1);
+    Control->SetSelLength(0);
+  } else if (result == prError) {
+    Beep();
+  }
+  Key = 0;
+  return true;
 }

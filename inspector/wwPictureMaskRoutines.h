@@ -6,6 +6,7 @@
 #include <string>
 
 class TObject;
+class TCustomEdit;
 
 // Mask, AutoFill and Flag2 of the field's first entry; without one, an empty mask and
 // both flags true. UseTableMask asks for a table's own mask, which only datasets have.
@@ -18,3 +19,9 @@ void SetFieldPictureMask(TObject* Component, const std::string& FieldName, const
                          bool Flag2, bool KeepMask, bool KeepAutoFill, bool KeepFlag2);
 // True for an empty text, else when the text is complete for the mask (no auto-fill).
 bool IsValidPictureText(const std::string& Mask, const std::string& Text);
+
+// Types Key into Control through the mask: the text before the selection, Key and the text
+// after it must stay a complete or incomplete text (auto-filled with AutoFill); a key the
+// mask refuses beeps. Key becomes #0 and the answer is true for every printable key when
+// the selection reaches the end of the text; otherwise nothing happens (false).
+bool ApplyPictureMaskKey(TCustomEdit* Control, const std::string& Mask, bool AutoFill, char& Key);
