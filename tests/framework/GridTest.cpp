@@ -266,6 +266,20 @@ TEST_F(GridTest, DraggingOverCellsSelectsARange) {
   EXPECT_EQ(Grid->Selection(), (TGridRect{1, 1, 4, 4}));
 }
 
+TEST_F(GridTest, ASelectionDraggedPastTheBottomScrollsOn) {
+  Grid->SetRowCount(30);
+  Show();
+  TestInput::MousePress(Grid, mbLeft, 50, 30);
+  TestInput::MouseMove(Grid, 50, Grid->Height() + 10);
+  EXPECT_TRUE(TestInput::WaitUntil([&] { return Grid->TopRow() > 3; }));
+  TestInput::MouseRelease(Grid, mbLeft, 50, Grid->Height() + 10);
+  const int top = Grid->TopRow();
+  EXPECT_EQ(Grid->Selection().Top, 1);
+  EXPECT_EQ(Grid->Selection().Bottom, Grid->Row());
+  TestInput::WaitUntil([] { return false; }, 150);
+  EXPECT_EQ(Grid->TopRow(), top);
+}
+
 TEST_F(GridTest, TheWheelMovesTheCurrentRow) {
   Grid->SetRowCount(30);
   Show();
