@@ -1,6 +1,7 @@
 #include "framework/Application.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QStyleHints>
 #include <filesystem>
 
@@ -16,10 +17,14 @@ TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
 
 TApplication::~TApplication() = default;
 
+// The windowing system may already be up (fonts and the clipboard bring it up on their
+// own); the application's hooks are installed into it all the same, once.
 void TApplication::Initialize() {
-  if (QCoreApplication::instance()) return;
+  static QPointer<QCoreApplication> hooked;
+  if (hooked && hooked == QCoreApplication::instance()) return;
   EnsureQtApplication();
   InstallApplicationHooks();
+  hooked = QCoreApplication::instance();
 }
 
 std::string TApplication::ExeName() const {
