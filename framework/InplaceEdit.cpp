@@ -4,7 +4,7 @@
 #include "framework/Grids.h"
 #include "framework/Keyboard.h"
 
-TInplaceEdit::TInplaceEdit(TComponent* AOwner) : TCustomEdit(AOwner) {
+TInplaceEdit::TInplaceEdit(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
   FGrid = dynamic_cast<TCustomGrid*>(AOwner);
   SetVisible(false);
   SetTabStop(false);
@@ -27,9 +27,12 @@ void TInplaceEdit::Deselect() { SetSelStart(static_cast<int>(Text().size())); }
 
 void TInplaceEdit::UpdateContents() {
   if (!FGrid) return;
+  SetEditMask(FGrid->GetEditMask(FGrid->Col(), FGrid->Row()));
   SetMaxLength(FGrid->GetEditLimit());
   SetText(FGrid->GetEditText(FGrid->Col(), FGrid->Row()));
 }
+
+bool TInplaceEdit::EditCanModify() { return !FGrid || FGrid->CanEditModify(); }
 
 void TInplaceEdit::BoundsChanged() {
   TRect r = Rect(2, 2, Width() - 2, Height());
@@ -38,7 +41,7 @@ void TInplaceEdit::BoundsChanged() {
 }
 
 void TInplaceEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
-  if (!FGrid) return TCustomEdit::KeyDown(Key, Shift);
+  if (!FGrid) return TCustomMaskEdit::KeyDown(Key, Shift);
   auto toGrid = [&] {
     FGrid->KeyDown(Key, Shift);
     Key = 0;
@@ -81,11 +84,11 @@ void TInplaceEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
     Deselect();
     Key = 0;
   }
-  if (Key != 0) TCustomEdit::KeyDown(Key, Shift);
+  if (Key != 0) TCustomMaskEdit::KeyDown(Key, Shift);
 }
 
 void TInplaceEdit::KeyPress(char& Key) {
-  if (!FGrid) return TCustomEdit::KeyPress(Key);
+  if (!FGrid) return TCustomMaskEdit::KeyPress(Key);
   FGrid->KeyPress(Key);
   const auto code = static_cast<unsigned char>(Key);
   if (code >= 32 && !FGrid->CanEditAcceptKey(Key)) {
@@ -108,25 +111,25 @@ void TInplaceEdit::KeyPress(char& Key) {
         Key = 0;
       break;
   }
-  if (Key != 0) TCustomEdit::KeyPress(Key);
+  if (Key != 0) TCustomMaskEdit::KeyPress(Key);
 }
 
 void TInplaceEdit::KeyUp(uint16_t& Key, TShiftState Shift) {
   if (FGrid) FGrid->KeyUp(Key, Shift);
-  if (Key != 0) TCustomEdit::KeyUp(Key, Shift);
+  if (Key != 0) TCustomMaskEdit::KeyUp(Key, Shift);
 }
 
 void TInplaceEdit::Change() {
-  TCustomEdit::Change();
+  TCustomMaskEdit::Change();
   if (FGrid) FGrid->UpdateText();
 }
 
 void TInplaceEdit::WMGetDlgCode(TMessage& Message) {
-  TCustomEdit::WMGetDlgCode(Message);
+  TCustomMaskEdit::WMGetDlgCode(Message);
   if (FGrid && FGrid->Options().Contains(goTabs)) Message.Result |= DLGC_WANTTAB;
 }
 
 void TInplaceEdit::VisibleChanging() {
-  TCustomEdit::VisibleChanging();
+  TCustomMaskEdit::VisibleChanging();
   if (Visible() && Focused() && FGrid && FGrid->CanFocus()) FGrid->SetFocus();
 }

@@ -1,16 +1,16 @@
 #pragma once
-// The grid's in-place editor: an edit control the grid lays over its current cell while the
+// The grid's in-place editor: a masked edit the grid lays over its current cell while the
 // cell is edited. It loads the cell's text from the grid (UpdateContents), hands every change
 // of its text back (the grid's SetEditText), and passes the keys that move between cells on
 // to the grid. Its window style comes from CreateParams as for any edit, so a descendant that
 // adds ES_MULTILINE (and drops ES_AUTOHSCROLL) edits several word-wrapped lines.
 
-#include "framework/Edit.h"
+#include "framework/MaskEdit.h"
 
 class TCustomGrid;
 
-class TInplaceEdit : public TCustomEdit {
-  FW_CLASS(TInplaceEdit, TCustomEdit)
+class TInplaceEdit : public TCustomMaskEdit {
+  FW_CLASS(TInplaceEdit, TCustomMaskEdit)
  public:
   // Made by the grid's CreateEditor with the grid as owner; hidden until placed.
   explicit TInplaceEdit(TComponent* AOwner);
@@ -24,9 +24,11 @@ class TInplaceEdit : public TCustomEdit {
   void UpdateLoc(const TRect& Loc) { Move(Loc); }
   // Drops the selection, leaving the caret at the end of the text.
   void Deselect();
+  // The user may change the text when the grid allows it (pastes and deletions included).
+  bool EditCanModify() override;
 
  protected:
-  // Loads the text (and its length limit) of the grid's current cell.
+  // Loads the text, edit mask and length limit of the grid's current cell.
   virtual void UpdateContents();
   // The editor was placed: its text rectangle follows its size.
   virtual void BoundsChanged();

@@ -28,6 +28,7 @@ class TTextGrid : public TCustomGrid {
   std::map<std::pair<int, int>, std::string> Cells;
   std::vector<std::string> Written;
   bool Modifiable = true;
+  std::string Mask;
 
  protected:
   std::string GetEditText(int ACol, int ARow) override { return Cells[{ACol, ARow}]; }
@@ -36,6 +37,8 @@ class TTextGrid : public TCustomGrid {
     Cells[{ACol, ARow}] = Value;
   }
   bool CanEditModify() override { return Modifiable; }
+  std::string GetEditMask(int ACol, int ARow) override { return ARow == 2 ? Mask : ""; }
+  int GetEditLimit() override { return 6; }
 };
 
 class GridEditorTest : public ::testing::Test {
@@ -91,12 +94,15 @@ TEST_F(GridEditorTest, TypingIntoTheGridStartsEditingWithTheCharacter) {
 
 TEST_F(GridEditorTest, TheEditorSitsOnTheCurrentCellAndFollowsScrolling) {
   Grid->SetRowCount(30);
+  Grid->Mask = "!99;1;_";
   ShowFocused();
   Grid->SetRow(2);
   TestInput::KeyPress(Grid, VK_RETURN);
   ASSERT_TRUE(EditorShown());
   EXPECT_EQ(Editor()->BoundsRect(), Grid->CellRect(1, 2));
   EXPECT_EQ(Editor()->Text(), "row two");
+  EXPECT_EQ(Editor()->EditMask(), "!99;1;_");
+  EXPECT_EQ(Editor()->MaxLength(), 6);
   Grid->SetTopRow(3);
   EXPECT_FALSE(Editor()->Visible());
   Grid->SetTopRow(2);
@@ -147,6 +153,8 @@ TEST_F(GridEditorTest, ARefusedModificationKeepsTheText) {
   ASSERT_TRUE(EditorShown());
   TestInput::TypeText(Editor(), "zz");
   TestInput::KeyPress(Editor(), VK_BACK);
+  Editor()->SelectAll();
+  TestInput::KeyPress(Editor(), VK_DELETE);
   EXPECT_EQ(Editor()->Text(), "ab");
   EXPECT_TRUE(Grid->Written.empty());
 }
