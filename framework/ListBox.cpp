@@ -207,7 +207,7 @@ void TCustomListBox::Paint() {
     TOwnerDrawState state;
     if (i == FItemIndex) state.Include(odSelected);
     if (!Enabled()) state.Include(odDisabled);
-    bool focusRect = i == FItemIndex && Focused() && !ControlState.Contains(csPaintCopy);
+    bool focusRect = i == FItemIndex && FShowsFocus && !ControlState.Contains(csPaintCopy);
     if (focusRect) state.Include(odFocused);
     canvas->Font()->Assign(Font());
     canvas->Brush()->SetStyle(bsSolid);
@@ -260,7 +260,11 @@ void TCustomListBox::DefaultHandler(TMessage& Message) {
     case WM_GETDLGCODE: Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; return;
     case WM_KEYDOWN: NativeKeyDown(static_cast<uint16_t>(Message.WParam)); return;
     case WM_CHAR: NativeChar(static_cast<unsigned>(Message.WParam)); return;
-    case WM_SETFOCUS: case WM_KILLFOCUS: Invalidate(); return;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      FShowsFocus = Message.Msg == WM_SETFOCUS;
+      Invalidate();
+      return;
     case WM_LBUTTONDOWN:
       if (!Focused() && CanFocus()) SetFocus();
       FTracking = true;

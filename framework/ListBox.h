@@ -121,4 +121,7 @@ class TCustomListBox : public TCustomControl {
   TListBoxStyle FStyle = lbStandard;
   TBorderStyle FBorderStyle = bsSingle;
   bool FTracking = false;
+  // The list was told it has the focus (WM_SETFOCUS reached its own handling) and shows the
+  // focus rectangle on the selected row.
+  bool FShowsFocus = false;
 };

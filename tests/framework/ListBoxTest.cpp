@@ -158,3 +158,31 @@ TEST_F(ListBoxTest, RemovingTheSelectedRowClearsTheSelection) {
 }
 
 }  // namespace
+
+namespace {
+
+// A list that is told it has the focus while the focus stays elsewhere, as a drop-down list
+// does.
+class TToldFocusList : public TCustomListBox {
+ public:
+  using TCustomListBox::TCustomListBox;
+  void TellFocused() {
+    TMessage message{WM_SETFOCUS, 0, 0, 0};
+    DefaultHandler(message);
+  }
+};
+
+TEST_F(ListBoxTest, AListToldItHasTheFocusDrawsTheFocusRectangle) {
+  auto* told = new TToldFocusList(Form);
+  told->SetBounds(140, 10, 70, 60);
+  told->SetParent(Form);
+  told->Items()->Add("one");
+  told->SetItemIndex(0);
+  auto before = TestInput::Grab(told);
+  told->TellFocused();
+  auto after = TestInput::Grab(told);
+  EXPECT_NE(before->Canvas()->Pixels(2, 2), after->Canvas()->Pixels(2, 2));
+  EXPECT_TRUE(List->Focused());
+}
+
+}  // namespace
