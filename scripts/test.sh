@@ -13,7 +13,7 @@ ctest --test-dir build --output-on-failure -j "$(nproc)"
 asan_runs=(
   "inspector_tests *"
   "imaging_tests *"
-  "framework_tests Canvas*:Bitmap*:Picture*:Region*:Clipboard*:Key*:Focus*:Hooks*:Edit*:MaskEdit*:ListBox*:SpeedButton*:HintWindow*"
+  "framework_tests Canvas*:Bitmap*:Picture*:Region*:Clipboard*:Key*:Focus*:Hooks*:Edit*:MaskEdit*:ListBox*:SpeedButton*:HintWindow*:Grid*"
 )
 cmake -S . -B build-asan -DVADOZE_SANITIZE=address >/dev/null
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt"
