@@ -87,7 +87,7 @@ void TCustomEdit::SetCharCase(TEditCharCase Value) {
   if (Value == FCharCase) return;
   FCharCase = Value;
   RecreateWnd();
-  std::string converted = Filtered(Text());
+  std::string converted = InCharCase(Text());
   if (converted != Text()) SetText(converted);
 }
 
@@ -176,9 +176,13 @@ void TCustomEdit::ClearUndo() {
 // first line break.
 std::string TCustomEdit::Filtered(std::string Inserted) const {
   if (!Multiline()) Inserted = Inserted.substr(0, Inserted.find_first_of("\r\n"));
-  if (FCharCase == ecUpperCase) return AnsiUpperCase(Inserted);
-  if (FCharCase == ecLowerCase) return AnsiLowerCase(Inserted);
-  return Inserted;
+  return InCharCase(Inserted);
+}
+
+std::string TCustomEdit::InCharCase(const std::string& Value) const {
+  if (FCharCase == ecUpperCase) return AnsiUpperCase(Value);
+  if (FCharCase == ecLowerCase) return AnsiLowerCase(Value);
+  return Value;
 }
 
 void TCustomEdit::ReplaceSelection(const std::string& Inserted, bool Typing) {
@@ -238,8 +242,8 @@ void TCustomEdit::CMTextChanged(TMessage& Message) {
   if (FUserEdit) {
     FModified = true;
   } else {
-    std::string converted = FCharCase == ecNormal ? Text() : Filtered(Text());
-    if (FCharCase != ecNormal && converted != Text()) {
+    std::string converted = InCharCase(Text());
+    if (converted != Text()) {
       SetText(converted);
       return;
     }

@@ -146,6 +146,7 @@ class TCustomEdit : public TWinControl {
   void ReplaceSelection(const std::string& Inserted, bool Typing);
   void ApplyUserText(const std::string& NewText, size_t Caret);
   std::string Filtered(std::string Inserted) const;
+  std::string InCharCase(const std::string& Value) const;
   void SwapUndo();
 
   // Messages of the edit's own behaviour.

@@ -223,10 +223,10 @@ TEST_F(EditTest, CharCaseConvertsTypedAndSetText) {
   Edit->SetCharCase(ecUpperCase);
   Type("abc");
   EXPECT_EQ(Edit->Text(), "ABC");
-  Edit->SetText("mixed Case");
-  EXPECT_EQ(Edit->Text(), "MIXED CASE");
+  Edit->SetText("mixed\r\nCase");
+  EXPECT_EQ(Edit->Text(), "MIXED\r\nCASE") << "code may set any text";
   Edit->SetCharCase(ecLowerCase);
-  EXPECT_EQ(Edit->Text(), "mixed case");
+  EXPECT_EQ(Edit->Text(), "mixed\r\ncase");
 }
 
 TEST_F(EditTest, AutoSelectSelectsAllOnTabButNotOnAClick) {
