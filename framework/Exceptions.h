@@ -41,6 +41,7 @@ FW_EXCEPTION(EAccessViolation, Exception)
 FW_EXCEPTION(EMathError, Exception)
 FW_EXCEPTION(EZeroDivide, EMathError)
 FW_EXCEPTION(EIniFileException, Exception)
+FW_EXCEPTION(ERegistryException, Exception)
 FW_EXCEPTION(EInvalidGridOperation, Exception)
 
 // Raises the silent exception that ends an operation without an error message.
