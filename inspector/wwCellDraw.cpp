@@ -60,6 +60,39 @@ void DrawDottedLine(TCanvas* Canvas, TPoint P1, TPoint P2) {
   }
 }
 
+void DrawEllipsisButtonFace(TCanvas* Canvas, const TRect& Rect, TButtonState State, bool Enabled, bool NoEdge,
+                            bool Transparent, TControlState ControlState) {
+  const bool paintCopy = ControlState.Contains(csPaintCopy);
+  if (!NoEdge) {
+    uint32_t flags = BF_RECT;
+    if (State == bsDown && !paintCopy) flags |= BF_FLAT;
+    if (!Transparent) flags |= BF_MIDDLE;
+    TRect edge = Rect;
+    Canvas->DrawEdge(edge, EDGE_RAISED, flags);
+  }
+  const int w = Rect.Width(), h = Rect.Height();
+  const int side = std::max(1, (w + 1) >> 3);
+  const int shift = State == bsDown ? 1 : 0;
+  const int x = Rect.Left + shift + (w >> 1) - 1;
+  const int y = Rect.Top + shift + ((h + 1) >> 1) - 1;
+  TBrush saved;
+  saved.Assign(Canvas->Brush());
+  Canvas->Brush()->SetColor(clBlack);
+  for (int left : {x - 2 * side, x, x + 2 * side}) Canvas->FillRect(Bounds(left, y, side, side));
+  Canvas->Brush()->Assign(&saved);
+}
+
+void DrawDropDownButtonFace(TCanvas* Canvas, const TRect& Rect, TButtonState State, TControlState ControlState,
+                            bool Enabled) {
+  uint32_t state = DFCS_SCROLLCOMBOBOX;
+  if (!Enabled)
+    state |= DFCS_INACTIVE;
+  else if (State != bsUp && !ControlState.Contains(csPaintCopy))
+    state |= DFCS_FLAT | DFCS_PUSHED;
+  TRect face = Rect;
+  Canvas->DrawFrameControl(face, DFC_SCROLL, state);
+}
+
 void DrawFocusFrame(TCanvas* Canvas, const TRect& Rect) {
   const TBrushStyle brushStyle = Canvas->Brush()->Style();
   const TColor penColor = Canvas->Pen()->Color();

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "framework/Canvas.h"
+#include "framework/Control.h"
 #include "framework/ControlTypes.h"
+#include "framework/SpeedButton.h"
 
 // Options of DrawCellText.
 enum : int {
@@ -22,6 +24,15 @@ void DrawCellText(TCanvas* Canvas, const TRect& Rect, int DX, int DY, const std:
                   TAlignment Alignment, int Options);
 // Every second pixel of the line from P1 towards P2, in the pen colour.
 void DrawDottedLine(TCanvas* Canvas, TPoint P1, TPoint P2);
+// The face of an ellipsis button: a raised edge (unless NoEdge; flat while down, not
+// filled when Transparent) and three black squares in a row at mid height, one pixel
+// further right and down while the button is down. Enabled does not change the face.
+void DrawEllipsisButtonFace(TCanvas* Canvas, const TRect& Rect, TButtonState State, bool Enabled, bool NoEdge,
+                            bool Transparent, TControlState ControlState);
+// The face of a drop-down button: the system's combo-box arrow, inactive when disabled,
+// pushed and flat while pressed (a copy painted for a cell always shows it up).
+void DrawDropDownButtonFace(TCanvas* Canvas, const TRect& Rect, TButtonState State, TControlState ControlState,
+                            bool Enabled);
 // A highlight-coloured frame with a focus rectangle on it; the canvas's brush style, pen
 // colour and text colour are kept.
 void DrawFocusFrame(TCanvas* Canvas, const TRect& Rect);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "framework/Bitmap.h"
 #include "inspector/wwCellDraw.h"
 
@@ -118,6 +120,52 @@ TEST_F(wwCellDrawTest, FocusFrameKeepsTheCanvasState) {
   EXPECT_EQ(Canvas()->Brush()->Style(), bsSolid);
   EXPECT_EQ(Canvas()->Pixels(20, 15), clYellow);  // the inside stays
   EXPECT_NE(Canvas()->Pixels(10, 10), clYellow);  // the frame is drawn
+}
+
+TEST_F(wwCellDrawTest, EllipsisFaceHasThreeSquaresThatMoveWhenDown) {
+  // 16 x 20: squares of side 2 at x 3, 7 and 11, y 9 (one further right and down when down).
+  const TRect face = Rect(0, 0, 16, 20);
+  for (TButtonState state : {bsUp, bsDown}) {
+    SetUp();
+    DrawEllipsisButtonFace(Canvas(), face, state, true, true, true, {});
+    const int shift = state == bsDown ? 1 : 0;
+    for (int left : {3, 7, 11}) {
+      EXPECT_EQ(InkBox(Rect(left - 1 + shift, 8 + shift, left + 3 + shift, 12 + shift), clYellow),
+                Rect(left + shift, 9 + shift, left + 2 + shift, 11 + shift))
+          << state << " " << left;
+    }
+    EXPECT_EQ(CountPixels(face, clBlack), 12);
+    EXPECT_EQ(Canvas()->Brush()->Color(), clWhite);  // the brush is kept
+  }
+}
+
+TEST_F(wwCellDrawTest, EllipsisFaceEdge) {
+  const TRect face = Rect(0, 0, 16, 20);
+  DrawEllipsisButtonFace(Canvas(), face, bsUp, true, false, false, {});
+  EXPECT_NE(Canvas()->Pixels(0, 0), clYellow);  // the edge
+  EXPECT_NE(Canvas()->Pixels(3, 3), clYellow);  // the filled middle
+  SetUp();
+  DrawEllipsisButtonFace(Canvas(), face, bsUp, true, false, true, {});
+  EXPECT_NE(Canvas()->Pixels(0, 0), clYellow);
+  EXPECT_EQ(Canvas()->Pixels(3, 3), clYellow);  // transparent: the middle stays
+}
+
+TEST_F(wwCellDrawTest, DropDownFaceStates) {
+  const TRect face = Rect(0, 0, 17, 20);
+  auto draw = [&](TButtonState state, TControlState controlState, bool enabled) {
+    SetUp();
+    DrawDropDownButtonFace(Canvas(), face, state, controlState, enabled);
+    std::vector<TColor> pixels;
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 17; ++x) pixels.push_back(Canvas()->Pixels(x, y));
+    return pixels;
+  };
+  const auto up = draw(bsUp, {}, true);
+  const auto down = draw(bsDown, {}, true);
+  EXPECT_NE(up, down);
+  EXPECT_EQ(draw(bsDown, {csPaintCopy}, true), up);  // a copy always shows the button up
+  EXPECT_NE(draw(bsUp, {}, false), up);
+  EXPECT_EQ(draw(bsDown, {}, false), draw(bsUp, {}, false));
 }
 
 }  // namespace
