@@ -150,6 +150,12 @@ class TWinControl : public TControl {
   // Focuses FindNextControl(CurControl, GoForward, CheckTabStop, !CheckTabStop), if any.
   void SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop);
 
+  // The control's own key handling (KeyDown, KeyPress) for a key that another control hands
+  // on to it, such as an editor passing keys to its grid; the form's preview is not asked
+  // again. Key := 0 (#0) when the control consumed it.
+  void HandKeyDown(uint16_t& Key, TShiftState Shift) { KeyDown(Key, Shift); }
+  void HandKeyPress(char& Key) { KeyPress(Key); }
+
  protected:
   virtual void CreateParams(TCreateParams& Params);
   // Makes the window from CreateParams; overrides call it first, then act on the window.

@@ -1,0 +1,334 @@
+// The edit base: construction, window styles, the formatting rectangle, focus entry and exit,
+// changes of the text, and mouse-enter highlighting.
+
+#include "inspector/wwDBCustomEdit.h"
+
+#include "framework/Canvas.h"
+#include "framework/Keyboard.h"
+#include "framework/TypInfo.h"
+#include "inspector/wwCellDraw.h"
+#include "inspector/wwCommon.h"
+
+namespace {
+
+// The properties other units reach by name.
+const bool Published = [] {
+  PublishOrdProp<TwwDBCustomEdit>(
+      "BorderStyle", tkEnumeration, [](TwwDBCustomEdit* e) { return e->BorderStyle(); },
+      [](TwwDBCustomEdit* e, int64_t v) { e->SetBorderStyle(static_cast<TBorderStyle>(v)); });
+  PublishOrdProp<TwwDBCustomEdit>(
+      "AutoSize", tkEnumeration, [](TwwDBCustomEdit* e) { return e->AutoSize(); },
+      [](TwwDBCustomEdit* e, int64_t v) { e->SetAutoSize(v != 0); });
+  PublishOrdProp<TwwDBCustomEdit>(
+      "Ctl3D", tkEnumeration, [](TwwDBCustomEdit* e) { return e->Ctl3D(); },
+      [](TwwDBCustomEdit* e, int64_t v) { e->SetCtl3D(v != 0); });
+  PublishOrdProp<TwwDBCustomEdit>(
+      "ReadOnly", tkEnumeration, [](TwwDBCustomEdit* e) { return e->ReadOnly(); },
+      [](TwwDBCustomEdit* e, int64_t v) { e->SetReadOnly(v != 0); });
+  PublishObjectProp<TwwDBCustomEdit>("Frame", [](TwwDBCustomEdit* e) { return e->Frame(); });
+  PublishObjectProp<TwwDBCustomEdit>("Picture", [](TwwDBCustomEdit* e) { return e->Picture(); });
+  PublishOrdProp<TwwDBEdit>(
+      "WantReturns", tkEnumeration, [](TwwDBEdit* e) { return e->WantReturns; },
+      [](TwwDBEdit* e, int64_t v) { e->WantReturns = v != 0; });
+  return true;
+}();
+
+// Whether one line of the edit's font fills a rectangle of the given size.
+bool HoldsOneLine(const TFont* Font, int Width, int Height) {
+  TCanvas canvas;
+  canvas.Font()->Assign(const_cast<TFont*>(Font));
+  return IsSingleLineCell(&canvas, Rect(0, 0, Width, Height), 0);
+}
+
+}  // namespace
+
+// --- TwwDBPicture --------------------------------------------------------------------------
+
+void TwwDBPicture::Assign(TPersistent* Source) {
+  auto* source = dynamic_cast<TwwDBPicture*>(Source);
+  if (!source) return TPersistent::Assign(Source);
+  PictureMaskFromDataSet = source->PictureMaskFromDataSet;
+  PictureMask = source->PictureMask;
+  AutoFill = source->AutoFill;
+  AllowInvalidExit = source->AllowInvalidExit;
+}
+
+// --- TwwCustomMaskEdit ---------------------------------------------------------------------
+
+TwwCustomMaskEdit::TwwCustomMaskEdit(TComponent* AOwner)
+    : TCustomMaskEdit(AOwner),
+      FPicture(std::make_unique<TwwDBPicture>(this)),
+      FFrame(std::make_unique<TwwEditFrame>(this)) {}
+
+TwwCustomMaskEdit::~TwwCustomMaskEdit() = default;
+
+void TwwCustomMaskEdit::SetPicture(TwwDBPicture* Value) {
+  FPicture->PictureMask = Value->PictureMask;
+  FPicture->AutoFill = Value->AutoFill;
+  SetEditMask("");
+}
+
+void TwwCustomMaskEdit::SetWordWrap(bool Value) {
+  FWordWrap = Value;
+  RecreateWnd();
+}
+
+void TwwCustomMaskEdit::SetShowVertScrollBar(bool Value) {
+  if (Value == FShowVertScrollBar) return;
+  FShowVertScrollBar = Value;
+  RecreateWnd();
+}
+
+void TwwCustomMaskEdit::SetCtl3D(bool Value) {
+  if (Value == FCtl3D) return;
+  FCtl3D = Value;
+  RecreateWnd();
+  Invalidate();
+}
+
+bool TwwCustomMaskEdit::HasPictureMask() const { return UsePictureMask && !FPicture->PictureMask.empty(); }
+
+void TwwCustomMaskEdit::DoCheckValue(bool PassesPictureTest) {
+  if (OnCheckValue) OnCheckValue(this, PassesPictureTest);
+}
+
+// A bsNone or word-wrapping edit is multi-line, so that its formatting rectangle applies.
+void TwwCustomMaskEdit::CreateParams(TCreateParams& Params) {
+  TCustomMaskEdit::CreateParams(Params);
+  Params.Style &= ~(ES_WANTRETURN | ES_AUTOVSCROLL);
+  if (BorderStyle() == bsNone || FWordWrap) Params.Style |= ES_MULTILINE;
+  if (FWordWrap) Params.Style = (Params.Style | ES_AUTOVSCROLL) & ~ES_AUTOHSCROLL;
+  if (WantReturns) Params.Style |= ES_WANTRETURN;
+  if (FShowVertScrollBar) Params.Style |= WS_VSCROLL;
+  if (BorderStyle() == bsSingle && !FCtl3D) {
+    Params.ExStyle &= ~WS_EX_CLIENTEDGE;
+    Params.Style |= WS_BORDER;
+  }
+}
+
+void TwwCustomMaskEdit::CreateWnd() {
+  TCustomMaskEdit::CreateWnd();
+  if (BorderStyle() == bsNone && AutoSize() && !IsInGrid(this)) FFrame->AdjustFrameHeight();
+  UpdateEditRect();
+}
+
+void TwwCustomMaskEdit::UpdateEditRect() {
+  TRect r = Rect(0, 0, ClientWidth() - 1, ClientHeight() + 1);
+  if (BorderStyle() == bsNone && IsInInspector(this)) {
+    r.Left = r.Top = 1;
+  } else if (BorderStyle() == bsNone && IsInGrid(this)) {
+    r.Left = r.Top = 2;
+  } else if (FFrame->Enabled()) {
+    FFrame->GetFrameMargins(r);
+  } else if (BorderStyle() == bsNone) {
+    r.Left = r.Top = 1;
+  }
+  Perform(EM_SETRECTNP, 0, reinterpret_cast<intptr_t>(&r));
+}
+
+void TwwCustomMaskEdit::WMSize(TMessage& Message) {
+  TCustomMaskEdit::WMSize(Message);
+  UpdateEditRect();
+}
+
+void TwwCustomMaskEdit::CMFontChanged(TMessage& Message) {
+  TCustomMaskEdit::CMFontChanged(Message);
+  if (FFrame->Enabled()) Perform(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+  const TComponent* owner = Owner();
+  if (!owner || !owner->ComponentState().Contains(csLoading)) UpdateEditRect();
+}
+
+// --- TwwDBCustomEdit -----------------------------------------------------------------------
+
+// An edit made in code keeps a read-only window until the user first edits it; one loaded
+// from a form is released in Loaded.
+TwwDBCustomEdit::TwwDBCustomEdit(TComponent* AOwner) : TwwCustomMaskEdit(AOwner) {
+  TCustomEdit::SetReadOnly(true);
+  SetAutoSize(true);
+  ControlStyle.Include(csReplicatable);
+}
+
+TwwDBCustomEdit::~TwwDBCustomEdit() = default;
+
+void TwwDBCustomEdit::Loaded() {
+  TwwCustomMaskEdit::Loaded();
+  if (!FReadOnly) TCustomEdit::SetReadOnly(false);
+}
+
+void TwwDBCustomEdit::SetReadOnly(bool Value) {
+  FReadOnly = Value;
+  if (!ComponentState().Contains(csLoading)) TCustomEdit::SetReadOnly(Value);
+}
+
+void TwwDBCustomEdit::ReleaseOwnReadOnly() {
+  if (!FReadOnly) SetReadOnly(false);
+}
+
+void TwwDBCustomEdit::SetUnboundAlignment(TAlignment Value) {
+  if (Value == FUnboundAlignment) return;
+  FUnboundAlignment = Value;
+  Invalidate();
+}
+
+void TwwDBCustomEdit::SetEditAlignment(TwwEditAlignment Value) {
+  if (Value == FEditAlignment) return;
+  FEditAlignment = Value;
+  RecreateWnd();
+  Invalidate();
+}
+
+TAlignment TwwDBCustomEdit::EffectiveAlignment() const {
+  return IsInInspector(this) ? taLeftJustify : FUnboundAlignment;
+}
+
+bool TwwDBCustomEdit::IsFrameTransparent() const {
+  return Frame()->Transparent() && Frame()->IsFrameEffective() && !IsDesigning(this);
+}
+
+void TwwDBCustomEdit::CreateParams(TCreateParams& Params) {
+  TwwCustomMaskEdit::CreateParams(Params);
+  if (Frame()->Enabled()) Params.Style &= ~WS_BORDER;
+  if (HoldsOneLine(Font(), Width() - GetButtonWidth(), Height())) {
+    if (WordWrap()) Params.Style |= ES_AUTOHSCROLL;
+    if ((BorderStyle() == bsNone || Frame()->Enabled()) && PasswordChar()) Params.Style &= ~ES_MULTILINE;
+  }
+  if (FEditAlignment == eaRightAlignEditing)
+    Params.ExStyle |= WS_EX_RIGHT;
+  else
+    Params.ExStyle &= ~WS_EX_RIGHT;
+  if (IsFrameTransparent() && Frame()->PendingTransparent) Params.ExStyle |= WS_EX_TRANSPARENT;
+}
+
+void TwwDBCustomEdit::CreateWnd() {
+  TwwCustomMaskEdit::CreateWnd();
+  if (IsFrameTransparent() && Parent()) RemoveClipChildren(Parent());
+}
+
+// --- Focus ---------------------------------------------------------------------------------
+
+void TwwDBCustomEdit::CMEnter(TMessage& Message) {
+  UpdateEditRect();
+  SetEditFocused(true);
+  if (AutoSelect() && GetKeyState(VK_LBUTTON) >= 0) SelectAll();
+  TwwCustomMaskEdit::CMEnter(Message);
+  if (!IsEditStyle()) Invalidate();
+  if (IsFrameTransparent()) {
+    Frame()->PendingTransparent = false;
+    SetWindowExStyle(WindowExStyle() & ~WS_EX_TRANSPARENT);
+    Invalidate();
+  }
+  if (Frame()->Enabled()) Invalidate();
+}
+
+void TwwDBCustomEdit::DoEnter() {
+  TwwCustomMaskEdit::DoEnter();
+  SetModified(false);
+}
+
+// The masked edit's own check of an edit mask is not run here: the picture check of
+// DoExit decides whether the focus may go.
+void TwwDBCustomEdit::CMExit(TMessage& Message) {
+  DoExit();
+  if (ExitRefused) return;
+  SetEditFocused(false);
+  SetSelStart(0);
+  if (!IsEditStyle()) Invalidate();
+  if (IsFrameTransparent()) {
+    Frame()->PendingTransparent = true;
+    RecreateWnd();
+  }
+  if (Frame()->Enabled()) {
+    Invalidate();
+    InvalidateTransparent(this, false);
+  }
+}
+
+void TwwDBCustomEdit::SetEditFocused(bool Value) {
+  if (Value == FEditFocused) return;
+  FEditFocused = Value;
+  // Right or centred text is painted by the edit itself while unfocused.
+  if (EffectiveAlignment() != taLeftJustify && !IsMasked()) Invalidate();
+  if (Value && Focused()) EntryText = Text();
+}
+
+void TwwDBCustomEdit::WMSetFocus(TMessage& Message) {
+  TwwCustomMaskEdit::WMSetFocus(Message);
+  if (!IsEditStyle() && Focused()) HideCaret(this);
+}
+
+// --- Changes of the text -------------------------------------------------------------------
+
+// Every change of the text marks the edit modified, also one made by code.
+void TwwDBCustomEdit::Change() {
+  if (!ComponentState().Contains(csLoading)) {
+    MarkModified(true);
+    if (ForceModifiedOnChange) SetModified(true);
+  }
+  TwwCustomMaskEdit::Change();
+}
+
+void TwwDBCustomEdit::CMTextChanged(TMessage& Message) {
+  if (IsFrameTransparent() && !FEditFocused) Frame()->InvalidateFrameArea(false, true, false);
+  TwwCustomMaskEdit::CMTextChanged(Message);
+}
+
+// --- Mouse ---------------------------------------------------------------------------------
+
+void TwwDBCustomEdit::CMMouseEnter(TMessage& Message) {
+  TwwCustomMaskEdit::CMMouseEnter(Message);
+  MouseEnter();
+}
+
+// Moving onto a child (the spin button) does not leave the edit.
+void TwwDBCustomEdit::CMMouseLeave(TMessage& Message) {
+  if (PtInRect(ClientRect(), ScreenToClient(GetCursorPos()))) return;
+  TwwCustomMaskEdit::CMMouseLeave(Message);
+  MouseLeave();
+}
+
+bool TwwDBCustomEdit::HighlightsOnMouse() const {
+  return Frame()->IsFrameEffective() && !Focused() && Frame()->MouseEnterSameAsFocus;
+}
+
+void TwwDBCustomEdit::DrawFrameNow(bool InFocusStyle) {
+  if (!HandleAllocated()) return;
+  DrawEditFrame(this, Frame(), PaintCanvas(), InFocusStyle);
+  PresentArea(Rect(0, 0, Width(), Height()));
+}
+
+void TwwDBCustomEdit::MouseEnter() {
+  try {
+    if (OnMouseEnter) OnMouseEnter(this);
+  } catch (...) {
+    return;
+  }
+  if (HighlightsOnMouse()) DrawFrameNow(true);
+}
+
+void TwwDBCustomEdit::MouseLeave() {
+  try {
+    if (OnMouseLeave) OnMouseLeave(this);
+  } catch (...) {
+    return;
+  }
+  if (!HighlightsOnMouse()) return;
+  DrawFrameNow(false);
+  if (IsFrameTransparent()) Frame()->PendingTransparent = true;
+  RecreateWnd();
+}
+
+// --- Messages ------------------------------------------------------------------------------
+
+void TwwDBCustomEdit::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_PASTE: WMPaste(Message); return;
+    case WM_CUT: WMCut(Message); return;
+    case WM_UNDO: case EM_UNDO: WMUndo(Message); return;
+    case WM_VSCROLL:
+      // A transparent edit scrolled while unfocused takes the focus first.
+      if (IsFrameTransparent() && !FEditFocused && CanFocus()) SetFocus();
+      break;
+    default: break;
+  }
+  TwwCustomMaskEdit::Dispatch(Message);
+}

@@ -1,0 +1,218 @@
+// Painting of the edit base. The edit paints itself whenever the framework edit cannot show
+// what is wanted: right-aligned or centred text while unfocused, a frame, a list-style combo
+// box, and a copy painted into a grid cell (the inspector paints its row editors so).
+
+#include <algorithm>
+
+#include "framework/Utf8.h"
+#include "framework/WindowBorder.h"
+#include "inspector/wwCellDraw.h"
+#include "inspector/wwCommon.h"
+#include "inspector/wwDBCustomEdit.h"
+
+namespace {
+
+// Keeps the drawing tools and device-context state of a canvas the edit paints on, which
+// may be another control's.
+class TPaintStateKeeper {
+ public:
+  explicit TPaintStateKeeper(TCanvas* Canvas) : FCanvas(Canvas), FSaved(Canvas->SaveDC()) {
+    FFont.Assign(Canvas->Font());
+    FBrush.Assign(Canvas->Brush());
+  }
+  ~TPaintStateKeeper() {
+    FCanvas->Font()->Assign(&FFont);
+    FCanvas->Brush()->Assign(&FBrush);
+    FCanvas->RestoreDC(FSaved);
+  }
+  TPaintStateKeeper(const TPaintStateKeeper&) = delete;
+  TPaintStateKeeper& operator=(const TPaintStateKeeper&) = delete;
+
+ private:
+  TCanvas* FCanvas;
+  int FSaved;
+  TFont FFont;
+  TBrush FBrush;
+};
+
+std::string Masked(const std::string& Text, char PasswordChar) {
+  size_t count = 0;
+  for (size_t p = 0; p < Text.size(); p = Utf8Next(Text, p)) ++count;
+  return std::string(count, PasswordChar);
+}
+
+}  // namespace
+
+bool TwwDBCustomEdit::PaintsItself() const {
+  return ((EffectiveAlignment() != taLeftJustify || Frame()->IsFrameEffective()) && !FEditFocused) ||
+         !IsEditStyle() || ControlState.Contains(csPaintCopy);
+}
+
+TRect TwwDBCustomEdit::GetTextRect() const {
+  TRect r = ClientRect();
+  if (GetButtonWidth() > 0 && ShowButton()) r.Right -= GetButtonWidth() + (Frame()->Enabled() ? 1 : 0);
+  return r;
+}
+
+void TwwDBCustomEdit::PaintText(TCanvas* Canvas, const TRect& Rect, int X, int Y, const std::string& AText) {
+  Canvas->TextRect(Rect, X, Y, AText);
+}
+
+void TwwDBCustomEdit::DrawFrame(TCanvas* Canvas) { DrawEditFrame(this, Frame(), Canvas, FEditFocused); }
+
+void TwwDBCustomEdit::WMPaint(TMessage& Message) {
+  FPaintExtra = Message.WParam ? static_cast<int>(Message.LParam) : 0;
+  try {
+    TwwCustomMaskEdit::WMPaint(Message);
+  } catch (...) {
+    FPaintExtra = 0;
+    throw;
+  }
+  FPaintExtra = 0;
+}
+
+// Erases like any window, except under a copy in an inspector (the cell is painted) and
+// under a transparent unfocused edit (the parent shows through).
+void TwwDBCustomEdit::WMEraseBkgnd(TMessage& Message) {
+  Message.Result = 1;
+  if (IsPaintCopyInInspector(this) || (IsFrameTransparent() && !FEditFocused)) return;
+  auto* dc = reinterpret_cast<TCanvas*>(Message.WParam);
+  TPaintStateKeeper keeper(dc);
+  dc->Brush()->SetStyle(bsSolid);
+  dc->Brush()->SetColor(Color());
+  dc->FillRect(Rect(0, 0, Width(), Height()));
+}
+
+void TwwDBCustomEdit::PaintWindow(TCanvas* DC) {
+  if (PaintsItself()) return PaintOwn(DC);
+  TwwCustomMaskEdit::PaintWindow(DC);
+  if (Frame()->IsFrameEffective()) DrawFrame(DC);
+}
+
+TColor TwwDBCustomEdit::OwnTextColor(TCanvas* DC) const {
+  if (!Enabled() && Color() != clGrayText) return clGrayText;
+  if (IsPaintCopyInGrid(this)) return DC->TextColor();
+  if (IsInGrid(this)) return Parent()->Font()->Color();
+  return Font()->Color();
+}
+
+// The text's origin inside the client area, before the copy adjustments.
+TPoint TwwDBCustomEdit::OwnTextOrigin(const TRect& TextRect, int TextWidth) const {
+  int y = 1;
+  int x = y + 1;
+  if (IsInGrid(this))
+    x = 2;
+  else if (Frame()->IsFrameEffective())
+    Frame()->GetTextOffsets(FEditFocused, x, y);
+  switch (EffectiveAlignment()) {
+    case taRightJustify: {
+      int right = TextRect.Right;
+      if (IsPaintCopyInGrid(this))
+        right = ClientRect().Right;
+      else if (ShowButton())
+        right = GetTextAreaRight() - (Frame()->Transparent() ? 1 : 0);
+      x = right - TextWidth - y - 1;
+      if (Frame()->IsFrameEffective()) x -= Frame()->NonFocusTextOffsetX;
+      break;
+    }
+    case taCenter: x = (TextRect.Left + TextRect.Right - TextWidth) / 2; break;
+    case taLeftJustify: break;
+  }
+  if (ControlState.Contains(csPaintCopy) && !(IsInGrid(this) && !IsInInspector(this))) --x;
+  return {x, y};
+}
+
+void TwwDBCustomEdit::PaintOwn(TCanvas* DC) {
+  TPaintStateKeeper keeper(DC);
+  const bool copy = ControlState.Contains(csPaintCopy);
+  const bool copyInGrid = IsPaintCopyInGrid(this);
+  TColor fontColor = OwnTextColor(DC);
+  // The border lies outside the client area, as the window's own frame would.
+  TCreateParams params;
+  params.Style = WindowStyle();
+  params.ExStyle = WindowExStyle();
+  if (!HandleAllocated()) CreateParams(params);
+  PaintBorder(DC, Rect(0, 0, Width(), Height()), params.Style, params.ExStyle);
+  const int border = (Width() - ClientWidth()) / 2;
+  TPoint org = DC->WindowOrg();
+  DC->SetWindowOrg({org.X - border, org.Y - border});
+  DC->IntersectClipRect(ClientRect());
+
+  DC->Font()->Assign(Font());
+  TRect r = ClientRect();
+  if (BorderStyle() == bsSingle && !Ctl3D()) {
+    DC->Brush()->SetColor(clWindowFrame);
+    DC->FrameRect(r);
+  }
+  DC->Brush()->SetStyle(bsSolid);
+  DC->Brush()->SetColor(Color());
+  InflateRect(r, -1, -1);
+  if (!IsFrameTransparent() && !copyInGrid) {
+    if (Frame()->Enabled() && !FEditFocused && Frame()->NonFocusColor != clNone) {
+      DC->Brush()->SetColor(Frame()->NonFocusColor);
+      DC->FillRect(ClientRect());
+      DC->Brush()->SetColor(Color());
+    } else {
+      DC->FillRect(r);
+    }
+  }
+
+  TRect textRect = ShowButton() && !copyInGrid ? GetTextRect() : ClientRect();
+  InflateRect(textRect, -1, -1);
+  std::string text = Text();
+  const bool highlight = !copy && !IsEditStyle() && Focused() && !IsDroppedDown();
+  if (highlight) {
+    DC->Brush()->SetColor(clHighlight);
+    fontColor = clHighlightText;
+  }
+  DC->Font()->SetColor(fontColor);
+  const TPoint origin = OwnTextOrigin(textRect, DC->TextWidth(text));
+  if (PasswordChar()) text = Masked(text, PasswordChar());
+  int flags = 0;
+  if (WordWrap()) flags |= dcWordWrap;
+  if (copyInGrid || (IsFrameTransparent() && !FEditFocused)) flags |= dcNoFill;
+  if (IsInGrid(this))
+    textRect.Bottom = copy && FPaintExtra != 0 ? textRect.Top + FPaintExtra : ClientRect().Bottom;
+  if (!FEditFocused) {
+    if (IsFrameTransparent() && Frame()->NonFocusTransparentFontColor != clNone)
+      DC->Font()->SetColor(Frame()->NonFocusTransparentFontColor);
+    else if (Frame()->Enabled() && Frame()->NonFocusFontColor != clNone)
+      DC->Font()->SetColor(Frame()->NonFocusFontColor);
+  }
+
+  const bool framedFocus = Frame()->IsFrameEffective() && FEditFocused;
+  if (framedFocus) {
+    InflateRect(textRect, -2, -2);
+    if (TwwEditFrame::IsFlatFrameStyle(Frame()->FocusStyle)) InflateRect(textRect, 1, 1);
+  }
+  if (IsListStyle())
+    PaintText(DC, textRect, origin.X - 1, origin.Y - 1, text);
+  else if (framedFocus)
+    DrawCellText(DC, textRect, 1, 0, text, EffectiveAlignment(), flags);
+  else
+    DrawCellText(DC, textRect, origin.X - 1, origin.Y - 1, text, EffectiveAlignment(), flags);
+  if (Frame()->IsFrameEffective()) DrawFrame(DC);
+  if (highlight) PaintHighlightFrame(DC, textRect);
+}
+
+// The focus frame of a highlighted (list-style, focused) text.
+void TwwDBCustomEdit::PaintHighlightFrame(TCanvas* DC, TRect R) {
+  if (BorderStyle() == bsSingle) {
+    R = GetTextRect();
+    ++R.Top;
+    --R.Bottom;
+    ++R.Left;
+  }
+  if (!(Frame()->IsFrameEffective() && FEditFocused)) {
+    if (IsInGrid(this))
+      R = GetTextRect();
+    else
+      --R.Right;
+  }
+  DC->Brush()->SetStyle(bsSolid);
+  DC->Brush()->SetColor(clHighlight);
+  DC->FrameRect(R);
+  DC->SetTextColor(clHighlightText);
+  DC->SetBkColor(clHighlight);
+  DC->DrawFocusRect(R);
+}

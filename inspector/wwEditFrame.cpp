@@ -1,0 +1,262 @@
+#include "inspector/wwEditFrame.h"
+
+#include <algorithm>
+
+#include "framework/Bitmap.h"
+#include "framework/Edit.h"
+#include "framework/FontEngine.h"
+#include "framework/TypInfo.h"
+#include "inspector/wwButtonEffects.h"
+#include "inspector/wwCommon.h"
+
+namespace {
+
+// Border height of the system's window borders.
+constexpr int SystemBorderHeight = 1;
+
+template <class T>
+T* ObjectProperty(TObject* Control, std::string_view Name) {
+  const TPropInfo* info = GetPropInfo(Control, Name);
+  if (!info || info->Kind != tkClass || !info->GetObject) return nullptr;
+  return dynamic_cast<T*>(info->GetObject(Control));
+}
+
+uint32_t EdgeOf(TwwEditFocusStyle Style) {
+  switch (Style) {
+    case efsFrameBox: return EDGE_SUNKEN | BF_MONO;
+    case efsFrameSunken: return EDGE_SUNKEN;
+    case efsFrameRaised: return EDGE_RAISED;
+    case efsFrameEtched: return EDGE_ETCHED;
+    case efsFrameBump: return EDGE_BUMP;
+    case efsFrameSingle: return BDR_SUNKENOUTER | BF_MONO;
+  }
+  return EDGE_SUNKEN;
+}
+
+// Draws the sides of the frame's state over R.
+void DrawFrameSides(TwwEditFrame* Frame, TCanvas* Canvas, TRect R, bool Focused) {
+  TwwEditFrameEnabledSet borders = Focused ? Frame->FocusBorders() : Frame->NonFocusBorders();
+  TwwEditFocusStyle style = Focused ? Frame->FocusStyle : Frame->NonFocusStyle();
+  if (!borders.Contains(efRightBorder) && Frame->Transparent()) R.Right -= 2;
+  uint32_t edge = EdgeOf(style);
+  Canvas->DrawEdge(R, edge & ~BF_MONO, EdgeSides(borders) | (edge & BF_MONO));
+}
+
+bool IsEditControl(const TWinControl* Control) { return dynamic_cast<const TCustomEdit*>(Control) != nullptr; }
+
+}  // namespace
+
+uint32_t EdgeSides(TwwEditFrameEnabledSet Borders) {
+  uint32_t sides = 0;
+  if (Borders.Contains(efLeftBorder)) sides |= BF_LEFT;
+  if (Borders.Contains(efTopBorder)) sides |= BF_TOP;
+  if (Borders.Contains(efRightBorder)) sides |= BF_RIGHT;
+  if (Borders.Contains(efBottomBorder)) sides |= BF_BOTTOM;
+  return sides;
+}
+
+TwwEditFrame::TwwEditFrame(TComponent* AOwner) : FControl(dynamic_cast<TWinControl*>(AOwner)) {}
+
+void TwwEditFrame::Assign(TPersistent* Source) {
+  if (auto* frame = dynamic_cast<TwwEditFrame*>(Source)) return AssignFrame(frame, false);
+  TPersistent::Assign(Source);
+}
+
+void TwwEditFrame::AssignFrame(TwwEditFrame* Source, bool Force) {
+  SetEnabled(Source->Enabled());
+  SetTransparent(Source->Transparent());
+  if (!Force && !FEnabled) return;
+  EraseOnRepaint = Source->EraseOnRepaint;
+  MouseEnterSameAsFocus = Source->MouseEnterSameAsFocus;
+  AutoSizeHeightAdjust = Source->AutoSizeHeightAdjust;
+  SetFocusBorders(Source->FocusBorders());
+  SetNonFocusBorders(Source->NonFocusBorders());
+  FocusStyle = Source->FocusStyle;
+  SetNonFocusStyle(Source->NonFocusStyle());
+  NonFocusTextOffsetX = Source->NonFocusTextOffsetX;
+  NonFocusTextOffsetY = Source->NonFocusTextOffsetY;
+  NonFocusTransparentFontColor = Source->NonFocusTransparentFontColor;
+  NonFocusColor = Source->NonFocusColor;
+  NonFocusFontColor = Source->NonFocusFontColor;
+}
+
+void TwwEditFrame::SetEnabled(bool Value) {
+  if (Value == FEnabled) return;
+  FEnabled = Value;
+  if (!IsEditControl(FControl)) return;
+  if (Value) SetOrdPropertyByName(FControl, "BorderStyle", bsNone);
+  if (GetAutoSizeProperty(FControl)) AdjustFrameHeight();
+  FControl->Invalidate();
+}
+
+void TwwEditFrame::SetTransparent(bool Value) {
+  if (Value != FTransparent) {
+    PendingTransparent = Value;
+    FTransparent = Value;
+    RecreateForTransparency();
+  }
+  if (FControl && FControl->HandleAllocated() && FControl->InheritsFrom("TwwCustomRichEdit")) FControl->RecreateWnd();
+}
+
+void TwwEditFrame::SetFocusBorders(TwwEditFrameEnabledSet Value) {
+  if (Value == FFocusBorders) return;
+  FFocusBorders = Value;
+  if (IsEditControl(FControl)) FControl->Invalidate();
+}
+
+void TwwEditFrame::SetNonFocusBorders(TwwEditFrameEnabledSet Value) {
+  if (Value == FNonFocusBorders) return;
+  FNonFocusBorders = Value;
+  if (IsEditControl(FControl)) RepaintAfterBorderChange();
+}
+
+void TwwEditFrame::SetNonFocusStyle(TwwEditFocusStyle Value) {
+  if (Value == FNonFocusStyle) return;
+  FNonFocusStyle = Value;
+  if (IsEditControl(FControl)) FControl->Invalidate();
+}
+
+bool TwwEditFrame::IsFrameEffective() const { return FEnabled && FControl && !IsInGrid(FControl); }
+
+bool TwwEditFrame::IsFlatFrameStyle(TwwEditFocusStyle Style) {
+  return Style == efsFrameBox || Style == efsFrameSingle;
+}
+
+void TwwEditFrame::GetTextOffsets(bool Focused, int& Left, int& Top) const {
+  TwwEditFrameEnabledSet borders = Focused ? FFocusBorders : FNonFocusBorders;
+  bool flat = IsFlatFrameStyle(Focused ? FocusStyle : FNonFocusStyle);
+  Left = !borders.Contains(efLeftBorder) ? 1 : flat ? 2 : 3;
+  Top = borders.Contains(efTopBorder) && !flat ? 3 : 2;
+  Left += NonFocusTextOffsetX;
+  Top += NonFocusTextOffsetY;
+}
+
+void TwwEditFrame::GetFrameMargins(TRect& Rect) const {
+  if (IsFlatFrameStyle(FocusStyle)) {
+    Rect.Left = 2;
+    Rect.Top = 2;
+    if (FFocusBorders.Contains(efRightBorder) && FocusStyle == efsFrameBox) Rect.Right -= 1;
+    return;
+  }
+  Rect.Top = 3;
+  if (!FFocusBorders.Contains(efLeftBorder))
+    Rect.Left = 1;
+  else
+    Rect.Left = FocusStyle == efsFrameSunken || FocusStyle == efsFrameBump ? 3 : 2;
+  Rect.Right -= 2;
+}
+
+void TwwEditFrame::AdjustFrameHeight() {
+  if (!FControl) return;
+  int extra;
+  if (GetOrdPropByName(FControl, "BorderStyle") == bsNone)
+    extra = 6;
+  else
+    extra = GetOrdPropByName(FControl, "Ctl3D") ? SystemBorderHeight * 8 : 6;
+  if (FEnabled) extra += AutoSizeHeightAdjust;
+  FControl->SetHeight(FontMetrics(*FControl->Font()).Height + extra);
+}
+
+void TwwEditFrame::InvalidateFrameArea(bool WholeClient, bool EditTextArea, bool Erase) {
+  if (!FControl || !FControl->Parent()) return;
+  TWinControl* parent = FControl->Parent();
+  TRect b = FControl->BoundsRect();
+  TRect e{};
+  FControl->Perform(EM_GETRECT, 0, reinterpret_cast<intptr_t>(&e));
+  const bool noLeft = !FNonFocusBorders.Contains(efLeftBorder);
+  if (!WholeClient) {
+    InflateRect(b, -2, -2);
+    if (noLeft) b.Left -= 2;
+    if (!EditTextArea) {
+      b.Bottom += 2;
+    } else if (!HasBorderStyle(FControl)) {
+      bool roomForButton = GetButtonEffectsProperty(FControl) && FControl->Width() - e.Right > 8;
+      b.Right = b.Left + e.Right + (roomForButton ? 3 : 1);
+    }
+  }
+  if (IsParentTransparent(FControl)) return InvalidateTransparent(FControl, false);
+  TControl* under = parent->ControlAtPos({FControl->Left(), FControl->Top()}, true, false);
+  if (under && !dynamic_cast<TWinControl*>(under)) return parent->InvalidateRect(&b, EraseOnRepaint);
+  TRect area = FControl->ClientRect();
+  if (!WholeClient) {
+    area = e;
+    InflateRect(area, 1, 1);
+    if (noLeft) area.Left = std::max(area.Left - 1, 0);
+    if (FControl->ClientRect().Bottom >= e.Bottom + 4) area.Bottom += 2;
+  }
+  TCanvas* canvas = FControl->Surface()->Canvas();
+  canvas->Brush()->SetStyle(bsSolid);
+  canvas->Brush()->SetColor(parent->Color());
+  canvas->FillRect(area);
+}
+
+void TwwEditFrame::RepaintAfterBorderChange() {
+  if (FEnabled && FTransparent && FControl->Parent()) {
+    TRect bounds = FControl->BoundsRect();
+    FControl->Parent()->InvalidateRect(&bounds, false);
+  } else {
+    FControl->Invalidate();
+  }
+}
+
+void TwwEditFrame::RecreateForTransparency() {
+  if (!FTransparent || !IsFrameEffective() || IsDesigning(FControl) || !FControl->HandleAllocated()) return;
+  TWinControl* parent = FControl->Parent();
+  if (parent && parent->HandleAllocated() && (parent->WindowStyle() & WS_CLIPCHILDREN)) FControl->RecreateWnd();
+}
+
+// --- Drawing -------------------------------------------------------------------------------
+
+void DrawEditFrame(TWinControl* Control, TwwEditFrame* Frame, TCanvas* Canvas, bool Focused) {
+  DrawFrameSides(Frame, Canvas, Control->ClientRect(), Focused);
+}
+
+void PaintFrameEdge(TWinControl* Control, TwwEditFrame* Frame, TCanvas* DC, bool Focused) {
+  if (EdgeSides(Focused ? Frame->FocusBorders() : Frame->NonFocusBorders()) == 0) return;
+  DrawFrameSides(Frame, DC, Rect(0, 0, Control->Width(), Control->Height()), Focused);
+}
+
+int PaintFrameBorder(TwwEditFrame* Frame, bool Focused, bool KeepTransparent, TCanvas* DC) {
+  if (!Frame->IsFrameEffective()) return 1;
+  TWinControl* control = Frame->Control();
+  if (!DC) DC = control->Surface()->Canvas();
+  if (!control->InheritsFrom("TwwCheckBox") && !control->InheritsFrom("TwwRadioButton") &&
+      (!Frame->Transparent() || (Focused && !KeepTransparent))) {
+    DC->Brush()->SetStyle(bsSolid);
+    DC->Brush()->SetColor(control->Color());
+    DC->FrameRect(Rect(0, 0, control->Width(), control->Height()));
+    DC->FrameRect(Rect(1, 1, control->Width() - 1, control->Height() - 1));
+  }
+  PaintFrameEdge(control, Frame, DC, Focused);
+  return 0;
+}
+
+void InvalidateTransparent(TWinControl* Control, bool Flag) {
+  TwwEditFrame* frame = GetFrameProperty(Control);
+  const bool erase = frame && frame->EraseOnRepaint;
+  for (TWinControl* c = Control; c && c->Parent(); c = c->Parent()) {
+    TRect bounds = c->BoundsRect();
+    c->Parent()->InvalidateRect(&bounds, erase);
+    if (!IsParentTransparent(c)) break;
+  }
+}
+
+bool IsParentTransparent(const TWinControl* Control) {
+  const TWinControl* parent = Control ? Control->Parent() : nullptr;
+  return parent && parent->HandleAllocated() && (parent->WindowExStyle() & WS_EX_TRANSPARENT);
+}
+
+// --- Properties by name --------------------------------------------------------------------
+
+TwwEditFrame* GetFrameProperty(TObject* Control) { return ObjectProperty<TwwEditFrame>(Control, "Frame"); }
+
+TwwButtonEffects* GetButtonEffectsProperty(TObject* Control) {
+  return ObjectProperty<TwwButtonEffects>(Control, "ButtonEffects");
+}
+
+bool GetAutoSizeProperty(TObject* Control) { return GetOrdPropByName(Control, "AutoSize") != 0; }
+
+void SetOrdPropertyByName(TObject* Control, std::string_view Name, int64_t Value) {
+  const TPropInfo* info = GetPropInfo(Control, Name);
+  if (info && info->IsOrdinal() && info->SetOrd) info->SetOrd(Control, Value);
+}
