@@ -288,6 +288,11 @@ int TScreen::Height() const {
   return screen ? screen->geometry().height() : 0;
 }
 
+int TScreen::ColorDepth() const {
+  QScreen* screen = PrimaryScreen();
+  return screen ? screen->depth() : 0;
+}
+
 TRect TScreen::WorkAreaRect() const {
   QScreen* screen = PrimaryScreen();
   if (!screen) return {};

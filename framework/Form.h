@@ -175,6 +175,8 @@ class TScreen : public TComponent {
   int WorkAreaWidth() const { return WorkAreaRect().Width(); }
   int WorkAreaHeight() const { return WorkAreaRect().Height(); }
   int PixelsPerInch() const { return 96; }
+  // Bits per pixel of the primary screen; 0 when there is none.
+  int ColorDepth() const;
 
   TCustomForm* ActiveForm() const { return FActiveForm; }
   TWinControl* ActiveControl() const;
