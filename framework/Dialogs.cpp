@@ -1,6 +1,7 @@
 #include "framework/Dialogs.h"
 
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <cstdio>
@@ -122,7 +123,11 @@ bool AnswerDialog(const TDialogRequest& Request, int& Answer) {
     return true;
   }
   if (!NoScreenToAsk()) return false;
-  Answer = Request.Kind == dkMessageBox ? DefaultButtonOf(Request.Flags) : mrCancel;
+  switch (Request.Kind) {
+    case dkMessageBox: Answer = DefaultButtonOf(Request.Flags); break;
+    case dkPopupMenu: Answer = 0; break;
+    default: Answer = mrCancel; break;
+  }
   std::fprintf(stderr, "[unanswered dialog] %s: %s\n", Request.Caption.c_str(),
                Request.Text.c_str());
   return true;
@@ -140,3 +145,16 @@ TModalResult MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButt
 }
 
 void ShowMessage(const std::string& Msg) { MessageBox(Msg, Application->Title(), MB_OK); }
+
+std::string InputBox(const std::string& ACaption, const std::string& APrompt,
+                     const std::string& ADefault) {
+  std::string value = ADefault;
+  TDialogRequest request{dkInputBox, ACaption, APrompt, MB_OKCANCEL, nullptr, nullptr, &value};
+  int answer = IDCANCEL;
+  if (AnswerDialog(request, answer)) return answer == IDOK ? value : ADefault;
+  bool ok = false;
+  QString text = QInputDialog::getText(nullptr, QString::fromStdString(ACaption),
+                                       QString::fromStdString(APrompt), QLineEdit::Normal,
+                                       QString::fromStdString(ADefault), &ok);
+  return ok ? text.toStdString() : ADefault;
+}

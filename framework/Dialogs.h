@@ -8,6 +8,7 @@
 #include "framework/Set.h"
 
 class TCustomForm;
+class TPopupMenu;
 
 // Buttons, icons and default button of a message box.
 constexpr int MB_OK = 0x0000;
@@ -50,16 +51,21 @@ enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom }
 enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll };
 using TMsgDlgButtons = TSet<TMsgDlgBtn>;
 
-enum TDialogKind { dkMessageBox, dkModalForm };
+enum TDialogKind { dkMessageBox, dkModalForm, dkPopupMenu, dkInputBox };
 
 // What is being asked. A message box carries its text, caption and MB_ flags and is
-// answered with an ID; a modal form carries the form and is answered with a modal result.
+// answered with an ID; a modal form carries the form and is answered with a modal result;
+// a pop-up menu carries the menu and is answered with the Command of the item chosen (0 for
+// none); an input box carries its caption, its prompt as Text and the text in its box as
+// Value, which the answerer may change, and is answered IDOK or IDCANCEL.
 struct TDialogRequest {
   TDialogKind Kind = dkMessageBox;
   std::string Caption;
   std::string Text;
   int Flags = MB_OK;
   TCustomForm* Form = nullptr;
+  TPopupMenu* Menu = nullptr;
+  std::string* Value = nullptr;
 };
 
 using TDialogAnswerer = std::function<int(const TDialogRequest& Request)>;
@@ -81,3 +87,7 @@ TModalResult MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButt
                         int HelpCtx = 0);
 // A message box with an OK button, captioned with the application's title.
 void ShowMessage(const std::string& Msg);
+// Asks for a line of text in a box showing ACaption, APrompt and ADefault; answers the text
+// edited, or ADefault when the box is cancelled.
+std::string InputBox(const std::string& ACaption, const std::string& APrompt,
+                     const std::string& ADefault);

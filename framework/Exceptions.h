@@ -43,6 +43,7 @@ FW_EXCEPTION(EZeroDivide, EMathError)
 FW_EXCEPTION(EIniFileException, Exception)
 FW_EXCEPTION(ERegistryException, Exception)
 FW_EXCEPTION(EInvalidGridOperation, Exception)
+FW_EXCEPTION(EDateTimeError, Exception)
 
 // Raises the silent exception that ends an operation without an error message.
 [[noreturn]] void Abort();

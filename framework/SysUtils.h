@@ -45,6 +45,8 @@ struct TFormatSettings {
   std::array<std::string, 7> ShortDayNames{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
   std::array<std::string, 7> LongDayNames{"Sunday",   "Monday", "Tuesday", "Wednesday",
                                           "Thursday", "Friday", "Saturday"};
+  // The first day of the week: 0 Monday to 6 Sunday.
+  int FirstDayOfWeek = 6;
 };
 // The process's number, date and time conventions; the platform fills them from the locale.
 extern TFormatSettings FormatSettings;

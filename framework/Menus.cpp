@@ -1,0 +1,113 @@
+#include "framework/Menus.h"
+
+#include <QAction>
+#include <QMenu>
+#include <algorithm>
+#include <map>
+
+#include "framework/Application.h"
+#include "framework/ControlWindow.h"
+#include "framework/Dialogs.h"
+#include "framework/Exceptions.h"
+
+namespace {
+
+// The items alive, by command: a chosen item's click is delivered only while it exists.
+std::map<uint64_t, TMenuItem*>& LiveItems() {
+  static std::map<uint64_t, TMenuItem*> items;
+  return items;
+}
+uint64_t NextCommand = 1;
+
+void ClickCommand(void* Data) {
+  auto command = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(Data));
+  auto it = LiveItems().find(command);
+  if (it != LiveItems().end()) it->second->Click();
+}
+
+void AddQtItems(QMenu* Menu, const TMenuItem* Items) {
+  for (int i = 0; i < Items->Count(); ++i) {
+    TMenuItem* item = Items->Items(i);
+    if (item->IsLine()) {
+      Menu->addSeparator();
+      continue;
+    }
+    QAction* action = Menu->addAction(QString::fromStdString(item->Caption()));
+    action->setCheckable(item->Checked());
+    action->setChecked(item->Checked());
+    action->setEnabled(item->Enabled());
+    action->setData(QVariant::fromValue<qulonglong>(item->Command()));
+  }
+}
+
+// Shows the menu on the screen and answers the command chosen, 0 for none.
+uint64_t ShowQtMenu(const TPopupMenu* Menu, int X, int Y) {
+  QMenu menu;
+  AddQtItems(&menu, Menu->Items());
+  QPoint at(X, Y);
+  if (Menu->Alignment() == paRight) at.rx() -= menu.sizeHint().width();
+  if (Menu->Alignment() == paCenter) at.rx() -= menu.sizeHint().width() / 2;
+  QAction* chosen = menu.exec(at);
+  return chosen ? chosen->data().toULongLong() : 0;
+}
+
+}  // namespace
+
+// --- TMenuItem -----------------------------------------------------------------------------
+
+TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), FCommand(NextCommand++) {
+  LiveItems()[FCommand] = this;
+}
+
+TMenuItem::~TMenuItem() {
+  LiveItems().erase(FCommand);
+  Clear();
+  if (FParent) std::erase(FParent->FItems, this);
+}
+
+TMenuItem* TMenuItem::Items(int Index) const {
+  if (Index < 0 || Index >= Count())
+    throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  return FItems[Index];
+}
+
+void TMenuItem::Add(TMenuItem* Item) {
+  if (Item->FParent) std::erase(Item->FParent->FItems, Item);
+  Item->FParent = this;
+  FItems.push_back(Item);
+}
+
+void TMenuItem::Delete(int Index) { delete Items(Index); }
+
+void TMenuItem::Clear() {
+  while (!FItems.empty()) delete FItems.back();
+}
+
+int TMenuItem::MenuIndex() const {
+  if (!FParent) return -1;
+  auto& list = FParent->FItems;
+  return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
+}
+
+void TMenuItem::Click() {
+  if (FEnabled && OnClick) OnClick(this);
+}
+
+// --- TPopupMenu ----------------------------------------------------------------------------
+
+TPopupMenu::TPopupMenu(TComponent* AOwner) : TComponent(AOwner), FItems(new TMenuItem(nullptr)) {}
+
+TPopupMenu::~TPopupMenu() { delete FItems; }
+
+void TPopupMenu::Popup(int X, int Y) {
+  FPopupPoint = {X, Y};
+  if (OnPopup) OnPopup(this);
+  TDialogRequest request;
+  request.Kind = dkPopupMenu;
+  request.Menu = this;
+  int answer = 0;
+  uint64_t command = AnswerDialog(request, answer) ? static_cast<uint64_t>(answer)
+                                                   : ShowQtMenu(this, X, Y);
+  if (command != 0)
+    PostToEventLoop(ClickCommand, reinterpret_cast<void*>(static_cast<uintptr_t>(command)));
+}

@@ -1,0 +1,94 @@
+#pragma once
+// Pop-up menus: a tree of menu items shown at a screen point. Showing a menu waits until it
+// has closed; the item chosen then clicks once the event being handled is over, as the
+// command of a chosen item arrives after its menu has gone. Like every modal question, a
+// shown menu passes the dialog entry point first (Dialogs.h), so a test can choose for the
+// user.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/Component.h"
+#include "framework/Control.h"
+
+// How an item starts a new column: a plain break, or one with a bar beside it.
+enum TMenuBreak { mbNone, mbBreak, mbBarBreak };
+// Whether the menu gives its captions accelerator characters of its own.
+enum TMenuAutoFlag { maAutomatic, maManual, maParent };
+// Which edge of the menu the popup point names.
+enum TPopupAlignment { paLeft, paRight, paCenter };
+
+class TMenuItem : public TComponent {
+  FW_CLASS(TMenuItem, TComponent)
+ public:
+  explicit TMenuItem(TComponent* AOwner);
+  // Frees the items under it and leaves its parent item.
+  ~TMenuItem() override;
+
+  // "-" makes the item a separator line.
+  const std::string& Caption() const { return FCaption; }
+  void SetCaption(const std::string& Value) { FCaption = Value; }
+  bool IsLine() const { return FCaption == "-"; }
+  bool Checked() const { return FChecked; }
+  void SetChecked(bool Value) { FChecked = Value; }
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool Value) { FEnabled = Value; }
+  TMenuBreak Break() const { return FBreak; }
+  void SetBreak(TMenuBreak Value) { FBreak = Value; }
+
+  // The items under this one; an item added is freed with this one (or by Delete/Clear).
+  int Count() const { return static_cast<int>(FItems.size()); }
+  // Raises EListError for an index outside 0..Count-1.
+  TMenuItem* Items(int Index) const;
+  void Add(TMenuItem* Item);
+  // Frees the item at Index.
+  void Delete(int Index);
+  // Frees every item under this one.
+  void Clear();
+  TMenuItem* Parent() const { return FParent; }
+  int MenuIndex() const;
+
+  // Fires OnClick when the item is enabled.
+  virtual void Click();
+  TNotifyEvent OnClick;
+
+  // A number that stays with the item for its life (never reused).
+  uint64_t Command() const { return FCommand; }
+
+ private:
+  std::string FCaption;
+  bool FChecked = false;
+  bool FEnabled = true;
+  TMenuBreak FBreak = mbNone;
+  std::vector<TMenuItem*> FItems;
+  TMenuItem* FParent = nullptr;
+  uint64_t FCommand = 0;
+};
+
+class TPopupMenu : public TComponent {
+  FW_CLASS(TPopupMenu, TComponent)
+ public:
+  explicit TPopupMenu(TComponent* AOwner);
+  ~TPopupMenu() override;
+
+  TMenuItem* Items() const { return FItems; }
+  TMenuAutoFlag AutoHotkeys() const { return FAutoHotkeys; }
+  void SetAutoHotkeys(TMenuAutoFlag Value) { FAutoHotkeys = Value; }
+  TPopupAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TPopupAlignment Value) { FAlignment = Value; }
+  // The screen point of the last Popup.
+  TPoint PopupPoint() const { return FPopupPoint; }
+
+  // Shows the menu at the screen point (X, Y) and returns when it has closed. The item
+  // chosen, if any, clicks after that, once the current event has been handled.
+  virtual void Popup(int X, int Y);
+
+  TNotifyEvent OnPopup;
+
+ private:
+  TMenuItem* FItems = nullptr;
+  TMenuAutoFlag FAutoHotkeys = maAutomatic;
+  TPopupAlignment FAlignment = paLeft;
+  TPoint FPopupPoint;
+};

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "framework/Application.h"
+#include "framework/Dialogs.h"
+#include "framework/Menus.h"
+#include "framework/TestInput.h"
+
+namespace {
+
+class MenusTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Application->Initialize();
+    Menu = new TPopupMenu(nullptr);
+    for (const char* caption : {"One", "-", "Two"}) {
+      auto* item = new TMenuItem(Menu);
+      item->SetCaption(caption);
+      item->OnClick = [this](TObject* Sender) {
+        Clicked += static_cast<TMenuItem*>(Sender)->Caption();
+      };
+      Menu->Items()->Add(item);
+    }
+  }
+  void TearDown() override {
+    SetDialogAnswerer(Previous);
+    delete Menu;
+  }
+  void Choose(TMenuItem* Item) {
+    const int command = Item ? static_cast<int>(Item->Command()) : 0;
+    Previous = SetDialogAnswerer([command](const TDialogRequest& r) {
+      return r.Kind == dkPopupMenu ? command : IDCANCEL;
+    });
+  }
+  void Settle() { TestInput::WaitUntil([] { return false; }, 10); }
+
+  TPopupMenu* Menu = nullptr;
+  std::string Clicked;
+  TDialogAnswerer Previous;
+};
+
+TEST_F(MenusTest, TheChosenItemClicksAfterThePopupHasReturned) {
+  Choose(Menu->Items()->Items(2));
+  Menu->Popup(10, 20);
+  EXPECT_EQ(Clicked, "") << "not while the menu is up";
+  Settle();
+  EXPECT_EQ(Clicked, "Two");
+  EXPECT_EQ(Menu->PopupPoint(), (TPoint{10, 20}));
+}
+
+TEST_F(MenusTest, AnItemFreedBeforeItsClickArrivesClicksNothing) {
+  Choose(Menu->Items()->Items(0));
+  Menu->Popup(0, 0);
+  Menu->Items()->Delete(0);
+  Settle();
+  EXPECT_EQ(Clicked, "");
+  EXPECT_EQ(Menu->Items()->Count(), 2);
+}
+
+TEST_F(MenusTest, ADisabledItemOrNoChoiceClicksNothing) {
+  Menu->Items()->Items(0)->SetEnabled(false);
+  Choose(Menu->Items()->Items(0));
+  Menu->Popup(0, 0);
+  Settle();
+  SetDialogAnswerer(Previous);
+  Menu->Popup(0, 0);  // off screen without an answerer: nothing is chosen
+  Settle();
+  EXPECT_EQ(Clicked, "");
+}
+
+TEST_F(MenusTest, AnInputBoxAnswersTheEditedTextOrItsDefault) {
+  Previous = SetDialogAnswerer([](const TDialogRequest& r) {
+    EXPECT_EQ(r.Kind, dkInputBox);
+    if (*r.Value == "keep") return IDCANCEL;
+    *r.Value = r.Caption + "/" + r.Text;
+    return IDOK;
+  });
+  EXPECT_EQ(InputBox("Title", "Prompt", "x"), "Title/Prompt");
+  EXPECT_EQ(InputBox("Title", "Prompt", "keep"), "keep");
+}
+
+}  // namespace
