@@ -1,0 +1,427 @@
+// Structure of the inspector: construction, properties, the mapping between grid rows and
+// items, row heights and column widths, the user's expand and collapse, and the geometry
+// that painting and the mouse share.
+
+#include "inspector/wwDataInspector.h"
+
+#include <algorithm>
+
+#include "framework/Beep.h"
+#include "framework/Exceptions.h"
+#include "framework/Application.h"
+#include "framework/Form.h"
+#include "framework/InplaceEdit.h"
+#include "framework/Timer.h"
+#include "inspector/wwInspectorEdit.h"
+#include "inspector/wwDataInspectorHintWindow.h"
+
+namespace {
+
+const TwwDataInspectorOptions InitialOptions{ovColumnResize, ovRowResize, ovEnterToTab,
+                                             ovHighlightActiveRow, ovCenterCaptionVert};
+
+}  // namespace
+
+TwwDataInspector::TwwDataInspector(TComponent* AOwner)
+    : TCustomGrid(AOwner),
+      FTree(std::make_unique<TwwInspectorTree>(this)),
+      FCaptionFont(std::make_unique<TFont>()),
+      FButtonOptions(std::make_unique<TwwInspectorButtonOptions>(this)),
+      FIndicatorRow(std::make_unique<TwwInspectorIndicatorRow>(this)),
+      FPaintBitmap(std::make_unique<TBitmap>()) {
+  ControlStyle.Include(csReplicatable);
+  SetColor(clBtnFace);
+  TCustomGrid::SetScrollBars(ssVertical);
+  TCustomGrid::SetFixedColor(FCaptionColor);
+  SetColCount(2);
+  SetFixedCols(0);
+  SetRowCount(1);
+  FCaptionWidth = 0;  // so that the writer below sizes column 0
+  SetCaptionWidth(100);
+  TCustomGrid::SetOptions({goColSizing, goEditing, goTabs, goAlwaysShowEditor});
+  SetOptions(InitialOptions);
+  SetDefaultDrawing(false);
+  FCaptionFont->OnChange = [this](TObject*) { Invalidate(); };
+}
+
+TwwDataInspector::~TwwDataInspector() {
+  Destroying();
+  RemoveKeyHook();
+  HideCellHint();
+  delete FHintTimer;
+  FHintTimer = nullptr;
+  // The items go while the inspector is whole; they tell it nothing as it is dying.
+  FTree.reset();
+}
+
+// ----- the settings store -------------------------------------------------------------------
+
+TwwInspectorItem* TwwDataInspector::GetItemAtPos(int X, int Y) const {
+  int col = -1, row = -1;
+  CellAtPos(X, Y, col, row);
+  return GetItemByRow(row);
+}
+
+void TwwDataInspector::SetRedrawLocked(bool Locked) { Perform(WM_SETREDRAW, Locked ? 0 : 1, 0); }
+
+void TwwDataInspector::DoInspectorItemChanged(TwwInspectorItem* Item, const std::string& NewValue) {
+  if (OnItemChanged) OnItemChanged(this, Item, NewValue);
+}
+
+// A new editor control hides until its row is current; one taken away goes back to its form.
+void TwwDataInspector::CustomControlChanged(TwwInspectorItem* Item, TWinControl* OldControl) {
+  if (TWinControl* control = Item->CustomControl()) {
+    control->ControlStyle.Include(csNoDesignVisible);
+    control->Hide();
+    control->FreeNotification(this);
+  } else if (OldControl) {
+    OldControl->ControlStyle.Exclude(csNoDesignVisible);
+    if (TCustomForm* form = GetParentForm(OldControl)) OldControl->SetParent(form);
+  }
+  if (OldControl && OldControl == FCurrentEditor) DropCurrentEditor();
+  if (Item->Collection() && Item->Collection()->UpdateCount() > 0) return;
+  Update();
+  Invalidate();
+  Update();
+}
+
+void TwwDataInspector::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomGrid::Notification(AComponent, Operation);
+  if (Operation != opRemove || ComponentState().Contains(csDestroying) || !FTree) return;
+  if (AComponent == FCurrentEditor) {
+    FCurrentEditor = nullptr;
+    FEditorItem = nullptr;
+    FEditorRow = FEditorCol = -1;
+  }
+  ForEachItem(false, AComponent, [](TwwInspectorItem* Item, void* Removed, bool&) {
+    if (Item->CustomControl() == Removed) Item->SetCustomControl(nullptr);
+  });
+}
+
+void TwwDataInspector::Loaded() {
+  TCustomGrid::Loaded();
+  RebuildRows();
+}
+
+// ----- properties ---------------------------------------------------------------------------
+
+void TwwDataInspector::SetCaptionWidth(int Value) {
+  const int width = std::max(10, std::min(Value, ClientWidth() - 20));
+  if (width == FCaptionWidth && ColWidths(0) == width) return;
+  if (FOptions.Contains(ovHideCaptionColumn) && ColCount() == 2) {
+    SetColWidths(0, 0);
+    FCaptionWidth = width;
+  } else {
+    SetColWidths(0, width);
+    FCaptionWidth = ColWidths(0);
+  }
+  CalcColWidths();  // the value column keeps reaching the right edge
+  Invalidate();
+}
+
+void TwwDataInspector::SetCaptionIndent(int Value) {
+  if (Value == FCaptionIndent) return;
+  FCaptionIndent = Value;
+  Invalidate();
+}
+
+void TwwDataInspector::SetCaptionColor(TColor Value) {
+  if (Value == FCaptionColor) return;
+  FCaptionColor = Value;
+  TCustomGrid::SetFixedColor(Value);
+  Invalidate();
+}
+
+// The line-style writers repaint even when the value stays.
+void TwwDataInspector::SetLineStyleCaption(TwwDataInspectorLineStyle Value) {
+  FLineStyleCaption = Value;
+  Invalidate();
+}
+
+void TwwDataInspector::SetLineStyleData(TwwDataInspectorLineStyle Value) {
+  FLineStyleData = Value;
+  Invalidate();
+}
+
+void TwwDataInspector::SetDottedLineColor(TColor Value) {
+  FDottedLineColor = Value;
+  Invalidate();
+}
+
+void TwwDataInspector::SetOptions(TwwDataInspectorOptions Value) {
+  if (Value == FOptions) return;
+  TGridOptions grid{goEditing, goAlwaysShowEditor, goThumbTracking};
+  if (Value.Contains(ovRowResize)) grid.Include(goRowSizing);
+  if (Value.Contains(ovColumnResize)) grid = grid + TGridOptions{goColSizing, goColMoving};
+  if (!Value.Contains(ovTabExits)) grid.Include(goTabs);
+  TCustomGrid::SetOptions(grid);
+  const TwwDataInspectorOptions repainting{ovHighlightActiveRow, ovCenterCaptionVert, ovShowTreeLines,
+                                           ovHideCaptionColumn};
+  const TwwDataInspectorOptions changed = (FOptions - Value) + (Value - FOptions);
+  const bool repaint = !(changed * repainting).Empty();
+  FOptions = Value;
+  const bool hidden = FOptions.Contains(ovHideCaptionColumn) && ColCount() == 2;
+  SetColWidths(0, hidden ? 0 : FCaptionWidth);
+  if (HandleAllocated()) CalcColWidths();
+  if (repaint) Invalidate();
+}
+
+void TwwDataInspector::SetDefaultRowHeight(int Value) {
+  FDefaultRowHeight = Value;
+  if (Value != 0)
+    TCustomGrid::SetDefaultRowHeight(Value);
+  else
+    RebuildRows();
+}
+
+void TwwDataInspector::RowHeightsChanged() {
+  TCustomGrid::RowHeightsChanged();
+  if (TCustomGrid::DefaultRowHeight() == FSeenDefaultRowHeight) return;
+  FSeenDefaultRowHeight = TCustomGrid::DefaultRowHeight();
+  RebuildRows();
+}
+
+// ----- rows ---------------------------------------------------------------------------------
+
+TwwInspectorItem* TwwDataInspector::GetItemByRow(int ARow) const {
+  if (Row() < 0) return nullptr;
+  int count = FIndicatorRow->Enabled() ? 0 : -1;
+  if (ARow <= count) return nullptr;
+  for (TwwInspectorItem* item = FTree->GetFirstItem(true); item; item = FTree->GetNextItem(item, true, true))
+    if (++count == ARow) return item;
+  return nullptr;
+}
+
+int TwwDataInspector::GetRowOfItem(const TwwInspectorItem* Item) const {
+  if (!Item) return -1;
+  int row = FIndicatorRow->Enabled() ? 1 : 0;
+  for (TwwInspectorItem* item = FTree->GetFirstItem(true); item; item = FTree->GetNextItem(item, true, true), ++row)
+    if (item == Item) return row;
+  return -1;
+}
+
+void TwwDataInspector::SetActiveItem(TwwInspectorItem* Item) {
+  if (!Item) return;
+  bool updating = false;
+  for (TwwInspectorItem* parent = Item->ParentItem(); parent; parent = parent->ParentItem()) {
+    if (!parent->Expanded() && !updating) {
+      BeginUpdate();
+      updating = true;
+    }
+    parent->SetExpanded(true);
+  }
+  if (updating) EndUpdate(false);
+  const int row = GetRowOfItem(Item);
+  if (row >= 0) MoveToCell(Col(), row);
+}
+
+int TwwDataInspector::FirstDataRow(int N) const { return FIndicatorRow->Enabled() ? N + 1 : N; }
+
+int TwwDataInspector::PageRowCount() const { return std::max(1, VisibleRowCount()); }
+
+void TwwDataInspector::SyncRowCount() {
+  if (!FRowsDirty || ComponentState().Contains(csLoading)) return;
+  const int rows = CountVisibleRows();
+  if (rows > 0 && rows != RowCount()) SetRowCount(rows);
+  FRowsDirty = false;
+}
+
+void TwwDataInspector::RecalcRowHeight(TwwInspectorItem* Item) {
+  if (!Item || ComponentState().Contains(csLoading)) return;
+  if (Item->Collection() && Item->Collection()->UpdateCount() > 0) return;
+  const int row = GetRowOfItem(Item);
+  // A row not counted yet gets its height when the rows are rebuilt.
+  if (row < 0 || row >= RowCount()) return;
+  SetRowHeights(row, Item->CellHeight() > 0 ? Item->CellHeight() : TCustomGrid::DefaultRowHeight());
+}
+
+void TwwDataInspector::RebuildRows() {
+  if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying) || !FTree) return;
+  BeginUpdate();
+  TCanvas* canvas = GetInspectorPaintCanvas();
+  canvas->Font()->Assign(Font());
+  FMinRowHeight = canvas->TextHeight("0") + 3;
+  if (FDefaultRowHeight == 0 && FMinRowHeight != TCustomGrid::DefaultRowHeight())
+    TCustomGrid::SetDefaultRowHeight(FMinRowHeight);
+  const int rows = CountVisibleRows();
+  if (rows > 0 && rows != RowCount()) SetRowCount(rows);
+  FRowsDirty = false;
+  int row = FIndicatorRow->Enabled() ? 1 : 0;
+  for (TwwInspectorItem* item = FTree->GetFirstItem(true); item && row < RowCount();
+       item = FTree->GetNextItem(item, true, true), ++row) {
+    if (TWinControl* control = item->CustomControl()) control->ControlStyle.Include(csNoDesignVisible);
+    SetRowHeights(row, item->CellHeight() >= 1 ? item->CellHeight() : TCustomGrid::DefaultRowHeight());
+  }
+  if (FIndicatorRow->Enabled() && RowCount() > 1) {
+    SetFixedRows(1);
+    const int height = FIndicatorRow->Height();
+    SetRowHeights(0, height != 0 ? height : TCustomGrid::DefaultRowHeight());
+  } else {
+    SetFixedRows(0);
+  }
+  CalcColWidths();
+  if (ColCount() > 1 && Col() == 0) SetCol(1);
+  EndUpdate(true);
+  ReconcileEditorsWithRows();
+  if (UsesDefaultEditor()) ShowEditor();
+}
+
+// ----- columns ------------------------------------------------------------------------------
+
+void TwwDataInspector::CalcColWidths() {
+  const int caption = FOptions.Contains(ovHideCaptionColumn) ? 0 : FCaptionWidth;
+  SetColWidths(1, ClientWidth() - caption);
+  if (FCurrentEditor) FCurrentEditor->SetBoundsRect(GetCustomControlRect(Col(), Row()));
+}
+
+void TwwDataInspector::WMSize(TMessage& Message) {
+  TCustomGrid::WMSize(Message);
+  CalcColWidths();
+  const TRect client = ClientRect();
+  if (client != FLastClientRect) FLastClientRect = client;
+}
+
+// ----- expand and collapse ------------------------------------------------------------------
+
+void TwwDataInspector::CollapseItem(TwwInspectorItem* Item) {
+  bool allowed = true;
+  if (OnCanCollapse) OnCanCollapse(this, Item, allowed);
+  if (!allowed) return;
+  Item->SetExpanded(false);
+  if (!ComponentState().Contains(csLoading) && OnCollapsed) OnCollapsed(this, Item);
+}
+
+void TwwDataInspector::ExpandItem(TwwInspectorItem* Item) {
+  bool allowed = true;
+  if (OnCanExpand) OnCanExpand(this, Item, allowed);
+  if (!allowed) return;
+  Item->SetExpanded(true);
+  if (!ComponentState().Contains(csLoading) && OnExpanded) OnExpanded(this, Item);
+}
+
+// ----- geometry -----------------------------------------------------------------------------
+
+TPoint TwwDataInspector::GetExpandButtonPoint(TwwInspectorItem* Item, const TRect& CellRect) {
+  if (!Item) return {};
+  TCanvas* canvas = GetInspectorPaintCanvas();
+  const int textHeight = canvas->TextHeight("Y");
+  TPoint pt;
+  pt.X = CellRect.Left + Item->Level() * FCaptionIndent + FCaptionIndent / 2 + 1;
+  if (FOptions.Contains(ovCenterCaptionVert)) {
+    pt.Y = CellRect.Top + std::max((textHeight + 2) / 2, (CellRect.Height() - 2) / 2);
+  } else {
+    TBitmap* glyph = Item->Expanded() ? FButtonOptions->CollapseGlyph() : FButtonOptions->ExpandGlyph();
+    int extent = textHeight + 2;
+    if (!glyph->Empty()) extent = std::max(extent, glyph->Height());
+    pt.Y = CellRect.Top + extent / 2;
+  }
+  return pt;
+}
+
+TRect TwwDataInspector::GetCheckBoxRect(const TRect& CellRect) const {
+  const int cy = CellRect.Top + CellRect.Height() / 2;
+  return Rect(CellRect.Left + 3, cy - 7, CellRect.Left + 20, cy + 6);
+}
+
+TRect TwwDataInspector::GetCustomControlRect(int ACol, int ARow) const {
+  TRect r = CellRect(ACol, ARow);
+  r.Left += 1;
+  r.Right -= 1;
+  r.Bottom = r.Top + RowHeights(ARow) - 1;
+  return r;
+}
+
+TRect TwwDataInspector::GetCaptionCellRect(const TwwInspectorItem* Item) const {
+  const int row = GetRowOfItem(Item);
+  return row < 0 ? TRect{} : CellRect(0, row);
+}
+
+bool TwwDataInspector::HasVisibleChild(const TwwInspectorItem* Item) {
+  const TwwInspectorCollection* children = Item->Items();
+  for (int i = 0; i < children->Count(); ++i)
+    if (children->Items(i)->Visible()) return true;
+  return false;
+}
+
+bool TwwDataInspector::IsCheckBoxRow(int ARow) const {
+  const TwwInspectorItem* item = GetItemByRow(ARow);
+  return item && !item->CustomControl() && item->PickList()->DisplayAsCheckbox &&
+         item->PickList()->Items()->Count() > 0;
+}
+
+bool TwwDataInspector::UsesDefaultEditor() const {
+  const TwwInspectorItem* item = ActiveItem();
+  return item && !item->DisableDefaultEditor && !item->CustomControl() &&
+         item->PickList()->Items()->Count() == 0 && !item->OnEditButtonClick;
+}
+
+TwwDataInspectorEdit* TwwDataInspector::InplaceEditor() const {
+  return static_cast<TwwDataInspectorEdit*>(TCustomGrid::InplaceEditor());
+}
+
+TWinControl* TwwDataInspector::GetCurrentEditControl() const {
+  if (FCurrentEditor) return FCurrentEditor;
+  const TwwInspectorItem* item = ActiveItem();
+  if (!item || item->DisableDefaultEditor || IsCheckBoxRow(Row())) return nullptr;
+  return InplaceEditor();
+}
+
+void TwwDataInspector::InvalidateCellArea(int ARow, int ACol) {
+  if (!HandleAllocated()) return;
+  TRect r = ACol < 0 ? CellRect(0, ARow) : CellRect(ACol, ARow);
+  if (IsRectEmpty(r)) return;
+  if (ACol < 0) r.Right = ClientWidth();
+  r.Top -= 2;
+  r.Bottom += 1;
+  r.Left -= 1;
+  InvalidateRect(&r, false);
+}
+
+void TwwDataInspector::InvalidateIndicatorRow() {
+  if (!FIndicatorRow->Enabled() || !HandleAllocated()) return;
+  TRect r = CellRect(0, 0);
+  r.Right = ClientWidth();
+  InvalidateRect(&r, true);
+}
+
+// ----- focus --------------------------------------------------------------------------------
+
+bool TwwDataInspector::EnsureFocused() {
+  if (!CanFocus() || ComponentState().Contains(csDesigning)) return true;
+  SetFocus();
+  return FHasFocus || (InplaceEditor() && InplaceEditor()->Focused());
+}
+
+bool TwwDataInspector::IsActiveInspector() const {
+  TWinControl* active = Screen->ActiveControl();
+  return active && (active == this || active->Parent() == this);
+}
+
+// ----- event slots --------------------------------------------------------------------------
+
+void TwwDataInspector::DoCalcCustomEdit(TwwInspectorItem* Item, TWinControl* Control, bool& AllowCustomEdit) {
+  if (OnCalcCustomEdit) OnCalcCustomEdit(this, Item, Control, AllowCustomEdit);
+}
+
+void TwwDataInspector::DoDrawDataCell(TwwInspectorItem* Item, bool ASelected, const TRect& ACellRect,
+                                      bool& DefaultDrawing) {
+  if (OnDrawDataCell) OnDrawDataCell(this, Item, ASelected, ACellRect, DefaultDrawing);
+}
+
+void TwwDataInspector::DoDrawCaptionCell(TwwInspectorItem* Item, bool ASelected, const TRect& ACellRect,
+                                         TRect& ACaptionRect, bool& DefaultTextDrawing) {
+  if (OnDrawCaptionCell) OnDrawCaptionCell(this, Item, ASelected, ACellRect, ACaptionRect, DefaultTextDrawing);
+}
+
+void TwwDataInspector::DoCalcDataPaintText(TwwInspectorItem* Item, std::string& PaintText) {
+  if (OnCalcDataPaintText) OnCalcDataPaintText(this, Item, PaintText);
+}
+
+void TwwDataInspector::DoMaskValidationError(TwwInspectorItem* Item) {
+  std::string message = "Invalid input value.  Use escape key to abandon changes";
+  bool doDefault = true;
+  if (OnValidationErrorUsingMask) OnValidationErrorUsingMask(this, Item, message, doDefault);
+  if (!doDefault) return;
+  Beep();
+  throw EInvalidOperation(message);
+}

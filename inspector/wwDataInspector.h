@@ -1,0 +1,396 @@
+#pragma once
+// The option inspector: a two-column grid showing a tree of option items as rows, the
+// indented caption with its expand button on the left, the value on the right. A row is
+// edited by its own editor control, the shared combo (pick lists), the grid's in-place
+// text editor (plain text) or toggled in place (check boxes); a user's edit reaches
+// OnItemChanged only when it is committed (on leaving a modified row, on focus leaving the
+// inspector, on each toggle).
+//
+// The member functions are defined by family: structure and rows (wwDataInspector.cpp),
+// editing and commit (wwDataInspectorEditing.cpp), keyboard (wwDataInspectorKeys.cpp),
+// mouse and focus (wwDataInspectorMouse.cpp), the paint cycle (wwDataInspectorPaint.cpp),
+// cell drawing (wwDataInspectorCells.cpp), cell hints (wwDataInspectorHints.cpp) and
+// scrolling (wwDataInspectorScroll.cpp).
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "framework/Bitmap.h"
+#include "framework/Grids.h"
+#include "inspector/wwDataInspectorDrawOptions.h"
+#include "inspector/wwInspectorItem.h"
+#include "inspector/wwInspectorOwner.h"
+#include "inspector/wwInspectorTree.h"
+
+class TTimer;
+class TwwDataInspectorEdit;
+class TwwInspectorHintWindow;
+
+enum TwwDataInspectorLineStyle { ovNoLines, ovDottedLine, ovLight3DLine, ovDark3DLine, ovButtonLine };
+
+enum TwwDataInspectorOption {
+  ovColumnResize, ovRowResize, ovTabExits, ovEnterToTab, ovHighlightActiveRow, ovHideVertDataLines,
+  ovCenterCaptionVert, ovTabToVisibleOnly, ovShowTreeLines, ovShowCaptionHints, ovShowCellHints,
+  ovFillNonCellArea, ovActiveRecord3DLines, ovAllowInsert, ovHideCaptionColumn,
+  ovHideVertFixedLines, ovUseOwnBackgroundColors
+};
+using TwwDataInspectorOptions = TSet<TwwDataInspectorOption>;
+
+// Which row becomes current when the focus arrives.
+enum TwwInspectorTabSetFocusStyle { itsPreserveActiveItem, itsResetActiveItem };
+
+using TwwInspectorNotifyEvent = std::function<void(TObject* Sender)>;
+using TwwInspectorCanEvent =
+    std::function<void(TwwDataInspector* Sender, TwwInspectorItem* ObjItem, bool& Allowed)>;
+using TwwDrawIndicatorCellEvent =
+    std::function<void(TwwDataInspector* Sender, int ACol, TRect ACellRect, bool& DefaultDrawing)>;
+using TwwDrawCaptionCellEvent =
+    std::function<void(TwwDataInspector* Sender, TwwInspectorItem* ObjItem, bool ASelected,
+                       TRect ACellRect, TRect& ACaptionRect, bool& DefaultTextDrawing)>;
+using TwwDrawDataCellEvent =
+    std::function<void(TwwDataInspector* Sender, TwwInspectorItem* ObjItem, bool ASelected,
+                       TRect ACellRect, bool& DefaultDrawing)>;
+using TwwCalcDataPaintTextEvent =
+    std::function<void(TwwDataInspector* Sender, TwwInspectorItem* Item, std::string& PaintText)>;
+using TwwCalcCustomEditEvent =
+    std::function<void(TwwDataInspector* Sender, TwwInspectorItem* Item, TWinControl* CustomEdit,
+                       bool& AllowCustomEdit)>;
+using TwwValidationErrorUsingMaskEvent =
+    std::function<void(TwwDataInspector* Sender, TwwInspectorItem* Item, std::string& Msg,
+                       bool& DoDefault)>;
+using TwwCreateInspectorHintWindowEvent =
+    std::function<void(TwwDataInspector* Sender, TwwInspectorHintWindow* HintWindow, TRect& R,
+                       bool& WordWrap, int& MaxWidth, int& MaxHeight, bool& DoDefault)>;
+
+class TwwDataInspector : public TCustomGrid, public IwwInspectorOwner {
+  FW_CLASS(TwwDataInspector, TCustomGrid)
+ public:
+  explicit TwwDataInspector(TComponent* AOwner);
+  ~TwwDataInspector() override;
+
+  // --- The item tree and the settings store ---
+  TwwInspectorTree& Tree() { return *FTree; }
+  TwwInspectorCollection* Items() const { return FTree->Items(); }
+  void SetItems(TwwInspectorCollection* Value) { FTree->SetItems(Value); }
+  TwwInspectorItem* FindItemByTagString(const std::string& Tag) { return FTree->FindItemByTagString(Tag); }
+  TwwInspectorItem* GetFirstItem(bool VisibleOnly) const { return FTree->GetFirstItem(VisibleOnly); }
+  TwwInspectorItem* GetNextItem(TwwInspectorItem* Item, bool VisibleOnly, bool ExpandedOnly) const {
+    return FTree->GetNextItem(Item, VisibleOnly, ExpandedOnly);
+  }
+  TwwInspectorItem* GetPriorItem(TwwInspectorItem* Item, bool VisibleOnly, bool ExpandedOnly) const {
+    return FTree->GetPriorItem(Item, VisibleOnly, ExpandedOnly);
+  }
+  void ForEachItem(bool ShownOnly, void* Data, const TwwInspectorTree::TwwForEachItemProc& Callback) const {
+    FTree->ForEachItem(ShownOnly, Data, Callback);
+  }
+  int CountVisibleRows() const { return FTree->CountVisibleRows(); }
+  void BeginUpdate() { FTree->BeginUpdate(); }
+  void EndUpdate(bool Repaint) { FTree->EndUpdate(Repaint); }
+  // The cell under a client point, both -1 outside the cells.
+  void CellAtPos(int X, int Y, int& ACol, int& ARow) const { MouseToCell(X, Y, ACol, ARow); }
+  // The item of the row under a client point, whichever column.
+  TwwInspectorItem* GetItemAtPos(int X, int Y) const;
+
+  // --- Properties ---
+  // Width of the caption column, kept between 10 and the client width less 20.
+  int CaptionWidth() const { return FCaptionWidth; }
+  void SetCaptionWidth(int Value);
+  // Indentation per tree level.
+  int CaptionIndent() const { return FCaptionIndent; }
+  void SetCaptionIndent(int Value);
+  // Any change of the caption font repaints.
+  TFont* CaptionFont() const { return FCaptionFont.get(); }
+  void SetCaptionFont(TFont* Value) { FCaptionFont->Assign(Value); }
+  // The fixed colour: the caption column's background.
+  TColor CaptionColor() const { return FCaptionColor; }
+  void SetCaptionColor(TColor Value);
+  // Kept for the forms that set it; nothing draws with it.
+  TColor TreeLineColor() const { return FTreeLineColor; }
+  void SetTreeLineColor(TColor Value) { FTreeLineColor = Value; }
+  TwwDataInspectorLineStyle LineStyleCaption() const { return FLineStyleCaption; }
+  void SetLineStyleCaption(TwwDataInspectorLineStyle Value);
+  TwwDataInspectorLineStyle LineStyleData() const { return FLineStyleData; }
+  void SetLineStyleData(TwwDataInspectorLineStyle Value);
+  TColor DottedLineColor() const { return FDottedLineColor; }
+  void SetDottedLineColor(TColor Value);
+  TwwDataInspectorOptions Options() const { return FOptions; }
+  void SetOptions(TwwDataInspectorOptions Value);
+  // 0: every row's default height comes from the font.
+  int DefaultRowHeight() const { return FDefaultRowHeight; }
+  void SetDefaultRowHeight(int Value);
+  // ssVertical and ssBoth give the vertical bar, the others none.
+  TScrollStyle ScrollBars() const { return FScrollBars; }
+  void SetScrollBars(TScrollStyle Value);
+  TwwInspectorButtonOptions* ButtonOptions() const { return FButtonOptions.get(); }
+  TwwInspectorIndicatorRow* IndicatorRow() const { return FIndicatorRow.get(); }
+
+  // No row can be edited.
+  bool ReadOnly = false;
+  TwwInspectorTabSetFocusStyle SetFocusTabStyle = itsPreserveActiveItem;
+
+  // --- Events ---
+  TwwInspectorItemChanged OnItemChanged;
+  TwwDrawDataCellEvent OnDrawDataCell;
+  TwwDrawCaptionCellEvent OnDrawCaptionCell;
+  TwwDrawIndicatorCellEvent OnDrawIndicatorCell;
+  TwwCalcDataPaintTextEvent OnCalcDataPaintText;
+  TwwCalcCustomEditEvent OnCalcCustomEdit;
+  TwwInspectorCanEvent OnBeforeSelectCell;
+  TwwInspectorItemNotifyEvent OnAfterSelectCell;
+  TwwInspectorCanEvent OnCanExpand;
+  TwwInspectorCanEvent OnCanCollapse;
+  TwwInspectorItemNotifyEvent OnExpanded;
+  TwwInspectorItemNotifyEvent OnCollapsed;
+  TwwInspectorNotifyEvent OnBeforePaint;
+  TNotifyEvent OnTopLeftChanged;
+  TwwValidationErrorUsingMaskEvent OnValidationErrorUsingMask;
+  TwwCreateInspectorHintWindowEvent OnCreateHintWindow;
+
+  // --- Rows ---
+  // The item shown in grid row ARow; nil for the indicator row and rows out of range.
+  virtual TwwInspectorItem* GetItemByRow(int ARow) const;
+  // The row showing Item; -1 when it is not shown.
+  virtual int GetRowOfItem(const TwwInspectorItem* Item) const;
+  TwwInspectorItem* ActiveItem() const { return GetItemByRow(Row()); }
+  // Expands every ancestor of Item and makes its row current.
+  void SetActiveItem(TwwInspectorItem* Item);
+  // Row count, heights, fixed rows and column widths from the tree as it is now.
+  void RebuildRows() override;
+  virtual void RecalcRowHeight(TwwInspectorItem* Item) override;
+  // N + 1 with the indicator row, else N.
+  int FirstDataRow(int N) const;
+  // Rows shown whole from TopRow on (at least 1).
+  int PageRowCount() const;
+  // The user's collapse and expand: OnCanCollapse/OnCanExpand may refuse, OnCollapsed and
+  // OnExpanded follow (not while loading).
+  virtual void CollapseItem(TwwInspectorItem* Item);
+  virtual void ExpandItem(TwwInspectorItem* Item);
+  virtual void CalcColWidths();
+
+  // --- Editing ---
+  // Commits the current row and moves to a cell; every navigation goes through here.
+  virtual void MoveToCell(int ACol, int ARow);
+  // Flips a check-box row and reports the change.
+  void ToggleCheckItem(TwwInspectorItem* Item);
+  // The control placed on the current row, nil when the in-place editor or none is used.
+  TWinControl* CurrentEditor() const { return FCurrentEditor; }
+  // The placed control, else the in-place editor where the row uses it.
+  TWinControl* GetCurrentEditControl() const;
+  TwwDataInspectorEdit* InplaceEditor() const;
+  virtual bool UsesDefaultEditor() const;
+  virtual bool IsCheckBoxRow(int ARow) const;
+
+  // --- Geometry ---
+  virtual TPoint GetExpandButtonPoint(TwwInspectorItem* Item, const TRect& CellRect);
+  virtual TRect GetCheckBoxRect(const TRect& CellRect) const;
+  // The value cell less one pixel left and right and the row's last pixel.
+  TRect GetCustomControlRect(int ACol, int ARow) const;
+  // The caption cell of the item's row; empty when the item is not shown.
+  TRect GetCaptionCellRect(const TwwInspectorItem* Item) const;
+  static bool HasVisibleChild(const TwwInspectorItem* Item);
+
+  // --- Focus and painting state ---
+  // The inspector holds the focus and is not painted as a copy.
+  bool ShowsFocus() const;
+  bool HighlightsActiveRow() const;
+  bool HasVisibleItems() const;
+  // The screen's active control is the inspector or one of its children.
+  bool IsActiveInspector() const;
+  bool HasFocus() const { return FHasFocus; }
+  // Takes the focus; true when the inspector (or its in-place editor) then holds it.
+  virtual bool EnsureFocused();
+  // The off-screen canvas inside the paint cycle, else the control's own.
+  virtual TCanvas* GetInspectorPaintCanvas();
+  // Repaints a row (ACol -1) or one cell, reaching the separator lines around it.
+  void InvalidateRow(int ARow) { InvalidateCellArea(ARow, -1); }
+  void InvalidateCellArea(int ARow, int ACol);
+  // The height of row 0 when it is the indicator row.
+  void InvalidateIndicatorRow();
+
+  // --- IwwInspectorOwner ---
+  TwwDataInspector* Inspector() override { return this; }
+  TComponent* OwnerComponent() override { return this; }
+  void RowsChanged() override { FRowsDirty = true; }
+  void Invalidate() override { TCustomGrid::Invalidate(); }
+  bool IsInspectorControl(TWinControl* Control) override { return Control == this; }
+  void CustomControlChanged(TwwInspectorItem* Item, TWinControl* OldControl) override;
+  bool Showing() override { return TCustomGrid::Showing(); }
+  void SetRedrawLocked(bool Locked) override;
+  bool IndicatorRowEnabled() override { return FIndicatorRow->Enabled(); }
+  void DoInspectorItemChanged(TwwInspectorItem* Item, const std::string& NewValue) override;
+
+ protected:
+  friend class TwwInspectorIndicatorRow;
+  friend class TwwInspectorButtonOptions;
+  friend class TwwDataInspectorEdit;
+
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void WMSize(TMessage& Message) override;
+  void RowHeightsChanged() override;
+  void SyncRowCount();
+  // Called by Paint before the row count is refreshed.
+  virtual void RowCountChanging() {}
+
+  // --- Event slots ---
+  virtual void DoCalcCustomEdit(TwwInspectorItem* Item, TWinControl* Control, bool& AllowCustomEdit);
+  virtual void DoDrawDataCell(TwwInspectorItem* Item, bool ASelected, const TRect& ACellRect,
+                              bool& DefaultDrawing);
+  virtual void DoDrawCaptionCell(TwwInspectorItem* Item, bool ASelected, const TRect& ACellRect,
+                                 TRect& ACaptionRect, bool& DefaultTextDrawing);
+  virtual void DoCalcDataPaintText(TwwInspectorItem* Item, std::string& PaintText);
+  // "Invalid input value.  Use escape key to abandon changes", beeped and raised unless
+  // OnValidationErrorUsingMask clears DoDefault.
+  virtual void DoMaskValidationError(TwwInspectorItem* Item);
+
+  // --- Editing (wwDataInspectorEditing.cpp) ---
+  // Chooses and places the editor control of the current row; true when one was placed.
+  bool UpdateActiveEditor();
+  virtual void PlaceCustomEdit(TWinControl* Control, TwwInspectorItem* Item);
+  bool SelectCell(int ACol, int ARow) override;
+  // Commits the current row when the focus leaves the inspector.
+  void CommitCurrentEditor();
+  TInplaceEdit* CreateEditor() override;
+  bool CanEditShow() override;
+  bool CanEditModify() override;
+  std::string GetEditText(int ACol, int ARow) override;
+  void SetEditText(int ACol, int ARow, const std::string& Value) override;
+  void WMSetFocus(TMessage& Message) override;
+  void Click() override;
+
+  // --- Keyboard, mouse and focus (wwDataInspectorKeys.cpp, wwDataInspectorMouse.cpp) ---
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  void WMChar(TMessage& Message) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void CalcSizingState(int X, int Y, TGridState& State, int& Index, int& SizingPos, int& SizingOfs,
+                       TGridDrawInfo& FixedInfo) override;
+  bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+  bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+  void CMEnter(TMessage& Message) override;
+  void CMExit(TMessage& Message) override;
+  // Hides and forgets the placed control and hides the in-place editor.
+  void DoExit() override;
+
+  // --- Painting (wwDataInspectorPaint.cpp, wwDataInspectorCells.cpp) ---
+  void Paint() override;
+  void WMPaint(TMessage& Message) override;
+  void WMEraseBkgnd(TMessage& Message) override { Message.Result = 1; }
+  virtual void PaintCaptionBackground(const TRect& ARect, int ARow);
+  virtual void PaintAlternatingBackground(const TRect& ARect);
+  void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override;
+  virtual void DrawIndicatorCell(int ACol, const TRect& ARect);
+  virtual void DrawItemTreeLines(TwwInspectorItem* Item);
+
+  // --- Hints (wwDataInspectorHints.cpp) ---
+  virtual void UpdateCellHint(int X, int Y);
+  virtual void HideCellHint();
+  virtual void CreateHintWindow();
+  virtual void DoCreateHintWindow(TRect& R, bool& WordWrap, int& MaxWidth, int& MaxHeight,
+                                  bool& DoDefault);
+
+  // --- Scrolling (wwDataInspectorScroll.cpp) ---
+  void WMVScroll(TMessage& Message) override;
+  void TopLeftChanged() override;
+
+ private:
+  // Hides the placed control and forgets it.
+  void DropCurrentEditor();
+  // Shows a control just placed, and focuses it when Focus.
+  void ShowPlacedEditor(bool Focus);
+  // The value a placed control holds for its row.
+  static std::string EditorValue(TWinControl* Control);
+  static bool EditorModified(TWinControl* Control);
+  bool IsTreeItem(const TwwInspectorItem* Item) const;
+  TwwInspectorItem* EditorItemOr(TwwInspectorItem* Item) const;
+  TwwInspectorItem* InplaceItemOr(TwwInspectorItem* Item) const;
+  // Commits the row left by a move: the placed control's value, or the in-place edit.
+  void CommitRow(TwwInspectorItem* Item);
+  // After the rows were rebuilt, an editor holding another row's item is reloaded.
+  void ReconcileEditorsWithRows();
+  // The nearest inspector at or above Control.
+  static TwwDataInspector* InspectorOf(TControl* Control);
+  bool InCaptionSizeZone(int X) const { return X <= ColWidths(0) + 3; }
+  void PressExpandButton(TwwInspectorItem* Item, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void PassClickToEditor(int X, int Y);
+  void FinishColumnSizing(int X);
+  void FinishRowSizing(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void TabToItem(bool Forward);
+  // The program's one keyboard hook, there while an inspector holds the focus.
+  static void InstallKeyHook();
+  static void RemoveKeyHook();
+  static intptr_t KeyHookProc(int Code, intptr_t Key, intptr_t KeyData);
+  void HintTimerTick(TObject* Sender);
+  // Paint-cycle steps.
+  void PaintBackgrounds(TCanvas* Canvas, bool PaintCopy);
+  void DrawCells(const TGridDrawInfo& Info);
+  void DrawCellArea(TGridCoord First, TGridCoord Stop, TPoint Origin, TPoint Boundary,
+                    TGridDrawState BaseState);
+  int DrawRowSeparators(TCanvas* Canvas);
+  void DrawVerticalSeparators(TCanvas* Canvas, int RowsBottom);
+  void DrawCurrentRowMarks(TCanvas* Canvas);
+  void DrawActiveRecordLines(TCanvas* Canvas);
+  void DrawIndicatorRowLines(TCanvas* Canvas);
+  void CopyToScreen();
+  void UpdatePlacedEditors();
+  // Where a caption's text goes in its cell: indented by the item's level.
+  TRect CaptionTextRect(const TwwInspectorItem* Item, const TRect& CellRect) const;
+  // Cell drawing steps.
+  void DrawCaptionCell(TwwInspectorItem* Item, int ARow, TRect ARect);
+  void DrawExpandButton(TwwInspectorItem* Item, const TRect& ARect);
+  void DrawValueCell(TwwInspectorItem* Item, int ACol, int ARow, TRect ARect);
+  void PaintEditorCopy(TwwInspectorItem* Item, int ACol, int ARow, const TRect& ARect);
+  bool EditorActiveInCell(TwwInspectorItem* Item, int ACol, int ARow) const;
+
+  std::unique_ptr<TwwInspectorTree> FTree;
+  int FCaptionWidth = 100;
+  int FCaptionIndent = 12;
+  std::unique_ptr<TFont> FCaptionFont;
+  TColor FCaptionColor = clBtnFace;
+  TColor FTreeLineColor = clWhite;
+  TwwDataInspectorLineStyle FLineStyleCaption = ovDark3DLine;
+  TwwDataInspectorLineStyle FLineStyleData = ovDark3DLine;
+  TColor FDottedLineColor = clBtnShadow;
+  TwwDataInspectorOptions FOptions;
+  int FDefaultRowHeight = 0;
+  TScrollStyle FScrollBars = ssVertical;
+  std::unique_ptr<TwwInspectorButtonOptions> FButtonOptions;
+  std::unique_ptr<TwwInspectorIndicatorRow> FIndicatorRow;
+  std::unique_ptr<TBitmap> FPaintBitmap;
+
+  // The placed editor control, the cell it sits on and the item it was placed for.
+  TWinControl* FCurrentEditor = nullptr;
+  TwwInspectorItem* FEditorItem = nullptr;
+  int FEditorRow = -1;
+  int FEditorCol = -1;
+  // The item whose text the in-place editor holds.
+  TwwInspectorItem* FInplaceItem = nullptr;
+  bool FHasFocus = false;
+  bool FMouseFocusing = false;
+  bool FShowingEditor = false;
+  bool FSuppressEditText = false;
+  bool FMoveScrolls = false;
+  TRect FSavedUpdateRect;
+  bool FEditKeysMode = false;
+  std::string FLastEditText;
+  bool FRowsDirty = false;
+  int FMinRowHeight = 0;
+  int FSeenDefaultRowHeight = 0;
+  TRect FLastClientRect;
+
+  // Paint cycle.
+  bool FPainting = false;
+  bool FDesigning = false;
+  TColor FPaintCopyTextColor = clNone;
+  TwwInspectorItem* FLastReportedItem = nullptr;
+
+  // Cell hints.
+  TwwInspectorHintWindow* FHintWindow = nullptr;
+  TTimer* FHintTimer = nullptr;
+  TGridCoord FHintCell;
+  int FHintTicks = 0;
+
+  bool FThumbTracking = false;
+};

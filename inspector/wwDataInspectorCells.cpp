@@ -1,0 +1,234 @@
+// Drawing one cell of the inspector: the indicator row, a caption cell (indented caption,
+// expand button, tree lines) or a value cell (text through the pick list's mapping, a check
+// box, or a copy of the row's editor control).
+
+#include <algorithm>
+
+#include "framework/Edit.h"
+#include "framework/Application.h"
+#include "framework/Form.h"
+#include "inspector/wwCommon.h"
+#include "inspector/wwDataInspector.h"
+
+namespace {
+
+// A black line with a white companion one pixel below (horizontal) or right (vertical).
+void Draw3DLine(TCanvas* Canvas, TPoint From, TPoint To) {
+  const bool horizontal = From.Y == To.Y;
+  Canvas->Pen()->SetColor(clBlack);
+  Canvas->MoveTo(From.X, From.Y);
+  Canvas->LineTo(To.X, To.Y);
+  Canvas->Pen()->SetColor(clWhite);
+  const TPoint step = horizontal ? Point(0, 1) : Point(1, 0);
+  Canvas->MoveTo(From.X + step.X, From.Y + step.Y);
+  Canvas->LineTo(To.X + step.X, To.Y + step.Y);
+}
+
+bool HasNextVisibleSibling(const TwwInspectorItem* Item) {
+  const TCollection* siblings = Item->Collection();
+  for (int i = Item->Index() + 1; i < siblings->Count(); ++i)
+    if (static_cast<const TwwInspectorItem*>(siblings->Items(i))->Visible()) return true;
+  return false;
+}
+
+}  // namespace
+
+void TwwDataInspector::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) {
+  if (!FPainting && (ACol == 0 || IsCheckBoxRow(ARow))) return;
+  TCanvas* canvas = GetInspectorPaintCanvas();
+  if (FIndicatorRow->Enabled() && ARow == 0) {
+    canvas->Font()->Assign(FCaptionFont.get());
+    canvas->Brush()->SetColor(FIndicatorRow->Color());
+    canvas->FillRect(Rect(ARect.Left + 1, ARect.Top - 1, ARect.Right - 1, ARect.Bottom));
+    DrawIndicatorCell(ACol, ARect);
+    return;
+  }
+  TwwInspectorItem* item = GetItemByRow(ARow);
+  if (!item) return;
+  if (ACol == 0)
+    DrawCaptionCell(item, ARow, ARect);
+  else
+    DrawValueCell(item, ACol, ARow, ARect);
+}
+
+void TwwDataInspector::DrawIndicatorCell(int ACol, const TRect& ARect) {
+  bool defaultDrawing = true;
+  if (OnDrawIndicatorCell) OnDrawIndicatorCell(this, ACol, ARect, defaultDrawing);
+  if (!defaultDrawing || ACol != 0 || FIndicatorRow->Caption().empty()) return;
+  TCanvas* canvas = GetInspectorPaintCanvas();
+  const TAlignment alignment = FIndicatorRow->TextAlignment();
+  TRect r = Rect(alignment == taLeftJustify ? ARect.Left + FCaptionIndent : ARect.Left, ARect.Top + 1,
+                 ARect.Right, ARect.Bottom);
+  uint32_t flags = DT_NOPREFIX | DT_EXPANDTABS;
+  flags |= alignment == taRightJustify ? DT_RIGHT : alignment == taCenter ? DT_CENTER : DT_LEFT;
+  canvas->SetBkMode(TRANSPARENT);
+  canvas->DrawText(FIndicatorRow->Caption(), r, flags);
+  canvas->SetBkMode(OPAQUE);
+}
+
+// ----- caption cells ------------------------------------------------------------------------
+
+TRect TwwDataInspector::CaptionTextRect(const TwwInspectorItem* Item, const TRect& CellRect) const {
+  return Rect(CellRect.Left + (Item->Level() + 1) * FCaptionIndent, CellRect.Top + 1, CellRect.Right,
+              CellRect.Bottom);
+}
+
+void TwwDataInspector::DrawCaptionCell(TwwInspectorItem* Item, int ARow, TRect ARect) {
+  TCanvas* canvas = GetInspectorPaintCanvas();
+  canvas->Brush()->SetColor(FCaptionColor);
+  canvas->Font()->Assign(FCaptionFont.get());
+  if (FPaintCopyTextColor != clNone && ControlState.Contains(csPaintCopy))
+    canvas->Font()->SetColor(FPaintCopyTextColor);
+  TRect captionRect = CaptionTextRect(Item, ARect);
+  TRect measured = captionRect;
+  const int textHeight = canvas->DrawText(Item->Caption(), measured, DT_END_ELLIPSIS | DT_CALCRECT);
+  if (FOptions.Contains(ovCenterCaptionVert)) captionRect.Top += (ARect.Height() - (textHeight + 2)) / 2;
+  canvas->SetBkMode(TRANSPARENT);
+  bool defaultTextDrawing = true;
+  ARect.Right -= 1;
+  PaintCaptionBackground(ARect, ARow);
+  DoDrawCaptionCell(Item, ARow == Row(), ARect, captionRect, defaultTextDrawing);
+  ARect.Right += 1;
+  ARect.Bottom += 1;
+  if (defaultTextDrawing) {
+    canvas->DrawText(Item->Caption(), captionRect, DT_END_ELLIPSIS);
+    if (HasVisibleChild(Item)) DrawExpandButton(Item, ARect);
+    DrawItemTreeLines(Item);
+  }
+  canvas->SetBkMode(OPAQUE);
+}
+
+void TwwDataInspector::DrawExpandButton(TwwInspectorItem* Item, const TRect& ARect) {
+  TCanvas* canvas = GetInspectorPaintCanvas();
+  const TPoint pt = GetExpandButtonPoint(Item, ARect);
+  Item->ExpandButtonPoint = pt;
+  TBitmap* glyph = Item->Expanded() ? FButtonOptions->CollapseGlyph() : FButtonOptions->ExpandGlyph();
+  if (!glyph->Empty()) {
+    const int w = glyph->Width(), h = glyph->Height();
+    const int left = pt.X - w / 2;
+    const int top = FOptions.Contains(ovCenterCaptionVert) ? pt.Y - (h - 1) / 2 : pt.Y - h / 2;
+    if (FButtonOptions->TransparentGlyphs) {
+      glyph->SetTransparentMode(tmAuto);
+      glyph->SetTransparent(true);
+      canvas->Draw(left, top, glyph);
+    } else {
+      canvas->StretchDraw(Bounds(left, top, w, std::min(h, ARect.Height() - 1)), glyph);
+    }
+    return;
+  }
+  const TColor brush = canvas->Brush()->Color();
+  canvas->Brush()->SetColor(clWindow);
+  canvas->FillRect(Rect(pt.X - 3, pt.Y - 4, pt.X + 3, pt.Y + 4));
+  canvas->Pen()->SetColor(clBlack);
+  canvas->Rectangle(pt.X - 5, pt.Y - 4, pt.X + 4, pt.Y + 5);
+  canvas->MoveTo(pt.X - 3, pt.Y);
+  canvas->LineTo(pt.X + 2, pt.Y);
+  if (!Item->Expanded()) {
+    canvas->MoveTo(pt.X - 1, pt.Y - 2);
+    canvas->LineTo(pt.X - 1, pt.Y + 3);
+  }
+  canvas->Brush()->SetColor(brush);
+}
+
+// The tree lines always go to the off-screen canvas.
+void TwwDataInspector::DrawItemTreeLines(TwwInspectorItem* Item) {
+  if (!FOptions.Contains(ovShowTreeLines) || !FPainting) return;
+  TCanvas* canvas = FPaintBitmap->Canvas();
+  const TRect r = GetCaptionCellRect(Item);
+  if (IsRectEmpty(r)) return;
+  if (Item->Expanded() && HasVisibleChild(Item)) {
+    const TPoint pt = GetExpandButtonPoint(Item, r);
+    Draw3DLine(canvas, Point(pt.X - 1, pt.Y + 7), Point(pt.X - 1, r.Bottom));
+  }
+  // Where the vertical line of A's parent runs.
+  auto parentLine = [&](const TwwInspectorItem* A) {
+    TwwInspectorItem* parent = A->ParentItem();
+    if (!parent || parent->Items()->Count() == 0) return 0;
+    return GetExpandButtonPoint(parent, GetCaptionCellRect(A)).X - 1;
+  };
+  const int level = Item->Level();
+  for (const TwwInspectorItem* a = Item; a; a = a->ParentItem()) {
+    const bool hasNext = HasNextVisibleSibling(a);
+    if (a->Level() == 0 || (!hasNext && a != Item)) continue;
+    const int x = parentLine(a);
+    const int bottom = a == Item && !hasNext ? r.Bottom - (r.Height() / 2 - 1) : r.Bottom;
+    Draw3DLine(canvas, Point(x, r.Top), Point(x, bottom));
+  }
+  if (level == 0) return;
+  const int y = FOptions.Contains(ovCenterCaptionVert) ? r.Top + r.Height() / 2 : GetExpandButtonPoint(Item, r).Y;
+  const int end = HasVisibleChild(Item) ? GetExpandButtonPoint(Item, r).X - 7 : (level + 1) * FCaptionIndent + r.Left - 1;
+  Draw3DLine(canvas, Point(parentLine(Item), y), Point(end, y));
+}
+
+// ----- value cells --------------------------------------------------------------------------
+
+bool TwwDataInspector::EditorActiveInCell(TwwInspectorItem* Item, int ACol, int ARow) const {
+  if (ControlState.Contains(csPaintCopy) || ACol != Col() || ARow != Row()) return false;
+  TWinControl* control = Item->CustomControl();
+  TWinControl* active = Screen->ActiveControl();
+  return active && control && control->ContainsControl(active);
+}
+
+void TwwDataInspector::DrawValueCell(TwwInspectorItem* Item, int ACol, int ARow, TRect ARect) {
+  TCanvas* canvas = GetInspectorPaintCanvas();
+  canvas->Font()->Assign(Font());
+  if (FPaintCopyTextColor != clNone && ControlState.Contains(csPaintCopy))
+    canvas->Font()->SetColor(FPaintCopyTextColor);
+  canvas->Brush()->SetColor(Color());
+  if (FDesigning && ARow == Row() && Color() != clNone)
+    canvas->FillRect(Rect(ARect.Left - 1, ARect.Top, ARect.Right, ARect.Bottom));
+  std::string text = Item->EditText();
+  bool defaultDrawing = true;
+  if (OnDrawDataCell) {
+    TRect eventRect = ARect;
+    eventRect.Bottom -= 1;
+    DoDrawDataCell(Item, ARow == Row(), eventRect, defaultDrawing);
+  }
+  if (!defaultDrawing) return;
+  DoCalcDataPaintText(Item, text);
+  TWinControl* control = Item->CustomControl();
+  if (control && Item->CustomControlAlwaysPaints) {
+    if (!EditorActiveInCell(Item, ACol, ARow)) PaintEditorCopy(Item, ACol, ARow, ARect);
+    return;
+  }
+  const TwwInspectorPickList* pickList = Item->PickList();
+  if (pickList->DisplayAsCheckbox && pickList->Items()->Count() > 0) {
+    TRect box = GetCheckBoxRect(ARect);
+    canvas->DrawFrameControl(box, DFC_BUTTON, DFCS_BUTTONCHECK | (Item->IsChecked() ? DFCS_CHECKED : 0));
+    return;
+  }
+  TRect r = Rect(ARect.Left + 2, ARect.Top + 1, ARect.Right, ARect.Bottom);
+  uint32_t flags = DT_END_ELLIPSIS | DT_NOPREFIX;
+  if (Item->Alignment == taRightJustify) {
+    flags |= DT_RIGHT;
+    r.Right -= 2;
+  }
+  if (Item->WordWrap) flags |= DT_WORDBREAK;
+  if (Item->IsComboRow()) text = Item->DisplayTextOf(Item->EditText());
+  canvas->SetBkMode(TRANSPARENT);
+  canvas->DrawText(text, r, flags);
+  canvas->SetBkMode(OPAQUE);
+}
+
+// The row's editor control paints a copy of itself into the cell.
+void TwwDataInspector::PaintEditorCopy(TwwInspectorItem* Item, int ACol, int ARow, const TRect& ARect) {
+  TWinControl* control = Item->CustomControl();
+  PlaceCustomEdit(control, Item);
+  control->HandleNeeded();
+  if (dynamic_cast<TCustomEdit*>(control)) control->SetText(Item->EditText());
+  const TRect place = GetCustomControlRect(ACol, ARow);
+  if (control->Width() != place.Width() || control->Height() != place.Height()) control->SetBoundsRect(place);
+  TCanvas* canvas = GetInspectorPaintCanvas();
+  const uint32_t exStyle = control->WindowExStyle();
+  control->SetWindowExStyle(exStyle | WS_EX_TRANSPARENT);
+  canvas->SetBkMode(TRANSPARENT);
+  try {
+    control->PaintTo(canvas, ARect.Left + 1, ARect.Top);
+  } catch (...) {
+    canvas->SetBkMode(OPAQUE);
+    control->SetWindowExStyle(exStyle);
+    throw;
+  }
+  canvas->SetBkMode(OPAQUE);
+  control->SetWindowExStyle(exStyle);
+}

@@ -1,0 +1,304 @@
+// Editing in the inspector: which editor a row gets and how it is placed, when an editor's
+// value is copied into the row's EditText (commit), and when OnItemChanged fires.
+
+#include <algorithm>
+#include <utility>
+
+#include "framework/Edit.h"
+#include "framework/Application.h"
+#include "framework/Form.h"
+#include "framework/TypInfo.h"
+#include "inspector/wwCommon.h"
+#include "inspector/wwDataInspector.h"
+#include "inspector/wwInspectorEdit.h"
+
+namespace {
+
+void SetOrdPropIfPublished(TObject* Control, const char* Name, int64_t Value) {
+  const TPropInfo* info = GetPropInfo(Control, Name);
+  if (info && info->IsOrdinal() && info->SetOrd) info->SetOrd(Control, Value);
+}
+
+}  // namespace
+
+// ----- the placed editor --------------------------------------------------------------------
+
+void TwwDataInspector::DropCurrentEditor() {
+  if (FCurrentEditor) FCurrentEditor->Hide();
+  FCurrentEditor = nullptr;
+  FEditorItem = nullptr;
+  FEditorRow = FEditorCol = -1;
+}
+
+std::string TwwDataInspector::EditorValue(TWinControl* Control) { return Control->Text(); }
+
+// The edit control's modify flag: set by typing, cleared when its text is set.
+bool TwwDataInspector::EditorModified(TWinControl* Control) {
+  return Control->HandleAllocated() && Control->Perform(EM_GETMODIFY) != 0;
+}
+
+bool TwwDataInspector::UpdateActiveEditor() {
+  TwwInspectorItem* item = ActiveItem();
+  if (!item || ComponentState().Contains(csDesigning)) return false;
+  TWinControl* active = Screen->ActiveControl();
+  if (!ShowsFocus() && !(active && active->Parent() == this)) return false;
+  TWinControl* control = item->CustomControl();
+  if (!control) return false;
+  bool allowed = true;
+  DoCalcCustomEdit(item, control, allowed);
+  if (!allowed) return false;
+  const TRect place = GetCustomControlRect(Col(), Row());
+  if (control->BoundsRect() != place) control->SetBoundsRect(place);
+  PlaceCustomEdit(control, item);
+  control->SetBoundsRect(place);
+  SetReadOnlyProp(control, item->ReadOnly || ReadOnly);
+  if (control != FCurrentEditor) {
+    // A control that paints itself in its cell holds the value; the others show the row's.
+    if (!item->CustomControlAlwaysPaints || item->IsComboRow()) {
+      control->HandleNeeded();
+      control->SetText(item->DisplayText());
+    }
+    FEditorRow = Row();
+    FEditorCol = Col();
+  }
+  FCurrentEditor = control;
+  FEditorItem = item;
+  return true;
+}
+
+void TwwDataInspector::PlaceCustomEdit(TWinControl* Control, TwwInspectorItem* Item) {
+  if (Control->Parent() != this) {
+    Control->SetParent(this);
+    Control->HandleNeeded();
+  }
+  SetOrdPropIfPublished(Control, "Ctl3D", 0);
+  if (Control->ParentFont()) Control->SetFont(Font());
+  Control->SetTabStop(false);
+  SetBorderStyleProp(Control, false);
+}
+
+void TwwDataInspector::ShowPlacedEditor(bool Focus) {
+  FCurrentEditor->Show();
+  FCurrentEditor->Update();
+  for (int i = 0; i < FCurrentEditor->ControlCount(); ++i) FCurrentEditor->Controls(i)->Update();
+  if (Focus && FCurrentEditor->CanFocus()) FCurrentEditor->SetFocus();
+}
+
+// ----- commit -------------------------------------------------------------------------------
+
+// An editor belongs to the item it was loaded for, even when rows moved under it; an item
+// that left the tree meanwhile gives way to the row's.
+bool TwwDataInspector::IsTreeItem(const TwwInspectorItem* Item) const {
+  bool found = false;
+  ForEachItem(false, nullptr, [&](TwwInspectorItem* Each, void*, bool& Continue) {
+    found = Each == Item;
+    Continue = !found;
+  });
+  return found;
+}
+
+TwwInspectorItem* TwwDataInspector::EditorItemOr(TwwInspectorItem* Item) const {
+  return FEditorItem && IsTreeItem(FEditorItem) ? FEditorItem : Item;
+}
+
+TwwInspectorItem* TwwDataInspector::InplaceItemOr(TwwInspectorItem* Item) const {
+  return FInplaceItem && IsTreeItem(FInplaceItem) ? FInplaceItem : Item;
+}
+
+
+void TwwDataInspector::CommitRow(TwwInspectorItem* Item) {
+  if (FCurrentEditor) {
+    TwwInspectorItem* owner = EditorItemOr(Item);
+    if (!owner) return;
+    owner->SetEditText(EditorValue(FCurrentEditor));
+    if (EditorModified(FCurrentEditor)) owner->DoItemChanged();
+    return;
+  }
+  TwwDataInspectorEdit* editor = InplaceEditor();
+  if (!editor || !editor->Modified()) return;
+  TwwInspectorItem* owner = InplaceItemOr(Item);
+  if (!owner) return;
+  if (editor->Text() != owner->EditText()) owner->SetEditText(editor->Text());
+  owner->DoItemChanged();
+  editor->SetModified(false);
+}
+
+void TwwDataInspector::CommitCurrentEditor() {
+  TwwInspectorItem* item = ActiveItem();
+  if (FCurrentEditor) {
+    TwwInspectorItem* owner = EditorItemOr(item);
+    if (!owner) return;
+    owner->SetEditText(EditorValue(FCurrentEditor));
+    auto* edit = dynamic_cast<TCustomEdit*>(FCurrentEditor);
+    if (edit && edit->Modified()) owner->DoItemChanged();
+    return;
+  }
+  TwwDataInspectorEdit* editor = InplaceEditor();
+  if (!editor || !editor->Modified()) return;
+  TwwInspectorItem* owner = InplaceItemOr(item);
+  if (!owner) return;
+  owner->DoItemChanged();
+  editor->SetModified(false);
+}
+
+void TwwDataInspector::MoveToCell(int ACol, int ARow) {
+  const bool focusHere = FHasFocus && GetParentForm(this) == Screen->ActiveForm();
+  if (ACol == Col() && ARow == Row()) {
+    if (FCurrentEditor) {
+      if (focusHere && CanFocus()) SetFocus();
+      DropCurrentEditor();
+    }
+    if (UpdateActiveEditor()) ShowPlacedEditor(focusHere);
+    return;
+  }
+  if (FIndicatorRow->Enabled() && ARow < 1) ARow = Row();
+  if (ACol != Col() || ARow != Row()) FEditKeysMode = false;
+  CommitRow(GetItemByRow(Row()));
+
+  const int level = FTree->UpdateLevel();
+  const int oldRow = Row();
+  const int oldTop = TopRow();
+  const int lastVisibleRow = TopRow() + VisibleRowCount() - 1;
+  const int lastVisibleCol = LeftCol() + VisibleColCount() - 1;
+  if (ACol > lastVisibleCol || ACol < LeftCol() || ARow > lastVisibleRow || ARow < TopRow())
+    FMoveScrolls = true;
+  auto restore = [&] {
+    if (FTree->UpdateLevel() > level) EndUpdate(false);
+  };
+  try {
+    MoveColRow(ACol, ARow, true, true);
+  } catch (...) {
+    FMoveScrolls = false;
+    restore();
+    throw;
+  }
+  FMoveScrolls = false;
+  restore();
+
+  if (FCurrentEditor && (FEditorCol != ACol || FEditorRow != ARow)) DropCurrentEditor();
+  if (UsesDefaultEditor()) {
+    FShowingEditor = true;
+    try {
+      ShowEditor();
+    } catch (...) {
+      FShowingEditor = false;
+      throw;
+    }
+    FShowingEditor = false;
+  } else {
+    HideEditor();
+  }
+  if (TopRow() == oldTop) {
+    if (!IsRectEmpty(FSavedUpdateRect)) InvalidateRect(&FSavedUpdateRect, false);
+    InvalidateRow(oldRow);
+    InvalidateRow(Row());
+  } else {
+    if (TopRow() < FixedRows()) SetTopRow(FixedRows());
+    Invalidate();
+    Update();
+  }
+  FSavedUpdateRect = {};
+  if (UpdateActiveEditor()) ShowPlacedEditor(FHasFocus);
+}
+
+bool TwwDataInspector::SelectCell(int ACol, int ARow) {
+  HideCellHint();
+  bool allowed = true;
+  if (OnBeforeSelectCell) OnBeforeSelectCell(this, GetItemByRow(ARow), allowed);
+  if (FMoveScrolls) {
+    FSavedUpdateRect = UpdateRect();
+    BeginUpdate();
+    FMoveScrolls = false;
+  }
+  if (!allowed) return false;
+  if (ACol == 0) return false;
+  if (FCurrentEditor && (ACol != FEditorCol || ARow != FEditorRow)) {
+    if (FCurrentEditor->Visible() && CanFocus() && FHasFocus) SetFocus();
+    DropCurrentEditor();
+  }
+  if (TwwInspectorItem* item = GetItemByRow(ARow)) item->SetEditText(GetEditText(1, ARow));
+  InvalidateRow(Row());
+  InvalidateRow(ARow);
+  return true;
+}
+
+void TwwDataInspector::ToggleCheckItem(TwwInspectorItem* Item) {
+  if (!Item || ReadOnly || Item->ReadOnly) return;
+  const TStringList* entries = Item->PickList()->Items();
+  if (entries->Count() == 0) return;
+  if (Item->EditText() != entries->Strings(0)) {
+    Item->SetEditText(entries->Strings(0));
+  } else if (entries->Count() > 1) {
+    Item->SetEditText(entries->Strings(1));
+  } else {
+    return;  // a list without an "off" entry cannot be switched off
+  }
+  Item->DoItemChanged();
+}
+
+// ----- the in-place editor's exchange with the grid -----------------------------------------
+
+std::string TwwDataInspector::GetEditText(int ACol, int ARow) {
+  const TwwInspectorItem* item = GetItemByRow(ARow);
+  return item ? item->EditText() : std::string();
+}
+
+void TwwDataInspector::SetEditText(int ACol, int ARow, const std::string& Value) {
+  if (FSuppressEditText) return;
+  TwwInspectorItem* item = InplaceItemOr(GetItemByRow(ARow));
+  if (!item) return;
+  item->SetEditText(Value);
+  FLastEditText = Value;
+}
+
+bool TwwDataInspector::CanEditModify() {
+  const TwwInspectorItem* item = ActiveItem();
+  return !ReadOnly && item && !item->ReadOnly && RowCount() >= 1;
+}
+
+TInplaceEdit* TwwDataInspector::CreateEditor() { return new TwwDataInspectorEdit(this); }
+
+bool TwwDataInspector::CanEditShow() { return TCustomGrid::CanEditShow() && UsesDefaultEditor(); }
+
+// An editor holding an item that no longer sits at its row (rows were rebuilt under it)
+// is reloaded, so that its text never lands in another option.
+void TwwDataInspector::ReconcileEditorsWithRows() {
+  TwwInspectorItem* item = ActiveItem();
+  if (FCurrentEditor && (FEditorItem != item || FEditorRow != Row())) DropCurrentEditor();
+  if (FInplaceItem && FInplaceItem != item && InplaceEditor()) {
+    FInplaceItem = nullptr;
+    const bool suppressed = std::exchange(FSuppressEditText, true);
+    InvalidateEditor();
+    FSuppressEditText = suppressed;
+  }
+}
+
+// ----- focus and clicks ---------------------------------------------------------------------
+
+void TwwDataInspector::WMSetFocus(TMessage& Message) {
+  TCustomGrid::WMSetFocus(Message);
+  if (!FShowingEditor) {
+    if (UsesDefaultEditor()) {
+      ShowEditor();
+      if (InplaceEditor()) InplaceEditor()->SelectAll();
+    } else {
+      FSuppressEditText = true;
+      try {
+        HideEditor();
+      } catch (...) {
+        FSuppressEditText = false;
+        throw;
+      }
+      FSuppressEditText = false;
+    }
+  }
+  if (FMouseFocusing || FCurrentEditor || !UpdateActiveEditor()) return;
+  if (auto* edit = dynamic_cast<TCustomEdit*>(FCurrentEditor); edit && edit->HandleAllocated())
+    edit->SetText(FEditorItem->EditText());
+  ShowPlacedEditor(true);
+}
+
+void TwwDataInspector::Click() {
+  TCustomGrid::Click();
+  if (!UsesDefaultEditor() && InplaceEditor() && InplaceEditor()->Focused()) InplaceEditor()->Hide();
+}

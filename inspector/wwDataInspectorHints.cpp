@@ -1,0 +1,142 @@
+// Cell hints: a cell whose text does not fit shows the whole text in a hint window laid
+// over it while the mouse rests on the cell.
+
+#include <algorithm>
+
+#include "framework/Application.h"
+#include "framework/Form.h"
+#include "framework/Timer.h"
+#include "inspector/wwDataInspector.h"
+#include "inspector/wwDataInspectorHintWindow.h"
+#include "inspector/wwInspectorEdit.h"
+
+namespace {
+
+constexpr unsigned HintTimerInterval = 250;
+
+uint32_t HintTextFlags(const std::string& Text, bool WordWrap) {
+  uint32_t flags = DT_NOPREFIX;
+  if (WordWrap) flags |= DT_WORDBREAK | DT_EDITCONTROL;
+  if (Text.find('\t') != std::string::npos) flags |= DT_EXPANDTABS;
+  return flags;
+}
+
+}  // namespace
+
+void TwwDataInspector::UpdateCellHint(int X, int Y) {
+  if (FOptions.Contains(ovShowCellHints) && ComponentState().Contains(csDesigning)) return;
+  const TGridCoord cell = MouseCoord(X, Y);
+  if (cell.X < 0 || cell == FHintCell) return;
+  if (cell.X == 0 ? !FOptions.Contains(ovShowCaptionHints) : !FOptions.Contains(ovShowCellHints)) return;
+  FHintCell = cell;
+  HideCellHint();
+  delete FHintTimer;
+  FHintTimer = nullptr;
+  if (cell.X == Col() && cell.Y == Row() &&
+      ((InplaceEditor() && InplaceEditor()->Visible()) || (FCurrentEditor && FCurrentEditor->Visible())))
+    return;
+  TwwInspectorItem* item = GetItemByRow(cell.Y);
+  if (!item || (item->CustomControl() && item->CustomControlAlwaysPaints)) return;
+  const bool caption = cell.X == 0;
+  const std::string text = caption ? item->Caption() : item->EditText();
+  if (text.empty()) return;
+
+  // Does the text fit its cell?
+  const TRect cellRect = CellRect(cell.X, cell.Y);
+  TCanvas* canvas = GetInspectorPaintCanvas();
+  canvas->Font()->Assign(caption ? FCaptionFont.get() : Font());
+  TRect room = caption ? CaptionTextRect(item, cellRect) : Rect(0, 0, cellRect.Width() - 4, 0);
+  TRect needed = room;
+  canvas->DrawText(text, needed, HintTextFlags(text, !caption && item->WordWrap) | DT_CALCRECT);
+  if (cellRect.Height() >= needed.Height() && needed.Width() < room.Width() - 1) return;
+
+  CreateHintWindow();
+  FHintWindow->Font()->Assign(canvas->Font());
+  FHintWindow->Font()->SetColor(clInfoText);
+  FHintTimer = new TTimer(this);
+  FHintTimer->SetInterval(HintTimerInterval);
+  FHintTimer->OnTimer = [this](TObject* Sender) { HintTimerTick(Sender); };
+  FHintTimer->SetEnabled(true);
+
+  bool doDefault = true;
+  const int defaultMaxHeight = cellRect.Height() - 2;
+  int maxHeight = defaultMaxHeight;
+  int maxWidth = Screen->Width();
+  bool wordWrap = item->WordWrap;
+  TRect r = cellRect;
+  FHintWindow->SetCaption(text);
+  FHintWindow->CenterVertically = false;
+  DoCreateHintWindow(r, wordWrap, maxWidth, maxHeight, doDefault);
+  if (!doDefault) return;
+  FHintWindow->WordWrap = wordWrap;
+
+  r.Bottom -= 2;
+  TCanvas* hintCanvas = FHintWindow->Canvas();
+  hintCanvas->Font()->Assign(FHintWindow->Font());
+  TRect measured;
+  if (caption) {
+    measured = CaptionTextRect(item, cellRect);
+    FHintWindow->WordWrap = false;
+    FHintWindow->CenterVertically = FOptions.Contains(ovCenterCaptionVert);
+    hintCanvas->DrawText(text, measured, HintTextFlags(text, false) | DT_CALCRECT);
+  } else {
+    measured = Rect(0, 0, maxWidth, maxHeight);
+    hintCanvas->DrawText(text, measured, HintTextFlags(text, FHintWindow->WordWrap) | DT_CALCRECT);
+  }
+  const int unlimitedRight = measured.Right;
+  measured.Right = std::min(measured.Right, maxWidth);
+  measured.Bottom = std::min(measured.Bottom, maxHeight);
+  if (maxHeight != defaultMaxHeight) r.Bottom = std::max(r.Top + measured.Height(), r.Bottom);
+  const int width = r.Left + measured.Right + 8;
+  if (width <= maxWidth) {
+    r.Right = width;
+  } else if (maxWidth != 0) {
+    if (width > Screen->Width())
+      r.Left = r.Right - measured.Right - 8;
+    else
+      r.Right = r.Left + unlimitedRight + 8;
+  }
+  if (caption) {
+    r.Left = measured.Left - 2;
+    r.Top = measured.Top - 1;
+  }
+  const TPoint origin = ClientOrigin();
+  OffsetRect(r, origin.X - 1, origin.Y - 2);
+  FHintWindow->ActivateHint(r, text);
+}
+
+void TwwDataInspector::HideCellHint() {
+  FHintTicks = 0;
+  delete FHintWindow;
+  FHintWindow = nullptr;
+  if (FHintTimer) FHintTimer->SetEnabled(false);
+}
+
+void TwwDataInspector::CreateHintWindow() {
+  FHintWindow = new TwwInspectorHintWindow(this);
+  FHintWindow->SetColor(clInfoBk);
+  FHintWindow->Font()->Assign(Font());
+  FHintWindow->Font()->SetColor(clInfoText);
+  TCanvas* canvas = FHintWindow->Canvas();
+  canvas->Brush()->SetColor(clInfoBk);
+  canvas->Pen()->SetColor(clBlack);
+}
+
+void TwwDataInspector::DoCreateHintWindow(TRect& R, bool& WordWrap, int& MaxWidth, int& MaxHeight,
+                                          bool& DoDefault) {
+  if (OnCreateHintWindow) OnCreateHintWindow(this, FHintWindow, R, WordWrap, MaxWidth, MaxHeight, DoDefault);
+}
+
+void TwwDataInspector::HintTimerTick(TObject* Sender) {
+  if (!FHintWindow) return;
+  const TPoint p = ScreenToClient(GetCursorPos());
+  TRect cell = CellRect(FHintCell.X, FHintCell.Y);
+  InflateRect(cell, 1, 1);
+  if (!PtInRect(cell, p) || !PtInRect(ClientRect(), p)) {
+    HideCellHint();
+    FHintCell = {};
+    return;
+  }
+  const int limit = std::max(Application->HintHidePause / static_cast<int>(HintTimerInterval), 16);
+  if (++FHintTicks > limit) HideCellHint();
+}

@@ -1,0 +1,413 @@
+// The inspector's paint cycle: the two column backgrounds, every visible cell, the
+// separator lines in the chosen styles and the current-row marks are drawn into an
+// off-screen bitmap, which reaches the screen in one copy.
+
+#include <algorithm>
+
+#include "framework/Form.h"
+#include "inspector/wwCellDraw.h"
+#include "inspector/wwCommon.h"
+#include "inspector/wwDataInspector.h"
+#include "inspector/wwInspectorEdit.h"
+
+namespace {
+
+void HLine(TCanvas* Canvas, TColor Color, int X1, int X2, int Y) {
+  Canvas->Pen()->SetColor(Color);
+  Canvas->MoveTo(X1, Y);
+  Canvas->LineTo(X2, Y);
+}
+
+void VLine(TCanvas* Canvas, TColor Color, int X, int Y1, int Y2) {
+  Canvas->Pen()->SetColor(Color);
+  Canvas->MoveTo(X, Y1);
+  Canvas->LineTo(X, Y2);
+}
+
+void DottedHLine(TCanvas* Canvas, TColor Color, int X1, int X2, int Y) {
+  Canvas->Pen()->SetColor(Color);
+  DrawDottedLine(Canvas, Point(X1, Y), Point(X2, Y));
+}
+
+TColor OrWindow(TColor Color) { return Color == clNone ? clWindow : Color; }
+
+// Restores the canvas's drawing state (clip, origin) when the paint ends, also on failure.
+class TSavedCanvas {
+ public:
+  explicit TSavedCanvas(TCanvas* Canvas) : FCanvas(Canvas), FSaved(Canvas->SaveDC()) {}
+  ~TSavedCanvas() { FCanvas->RestoreDC(FSaved); }
+  TSavedCanvas(const TSavedCanvas&) = delete;
+  TSavedCanvas& operator=(const TSavedCanvas&) = delete;
+
+ private:
+  TCanvas* FCanvas;
+  int FSaved;
+};
+
+}  // namespace
+
+// ----- state the painting reads -------------------------------------------------------------
+
+bool TwwDataInspector::ShowsFocus() const { return FHasFocus && !ControlState.Contains(csPaintCopy); }
+
+bool TwwDataInspector::HighlightsActiveRow() const {
+  return FOptions.Contains(ovHighlightActiveRow) && ShowsFocus();
+}
+
+bool TwwDataInspector::HasVisibleItems() const { return GetFirstItem(true) != nullptr; }
+
+TCanvas* TwwDataInspector::GetInspectorPaintCanvas() {
+  if (FPainting && !ControlState.Contains(csPaintCopy)) return FPaintBitmap->Canvas();
+  return Canvas();
+}
+
+// ----- the cycle ----------------------------------------------------------------------------
+
+void TwwDataInspector::WMPaint(TMessage& Message) {
+  FPaintCopyTextColor = clNone;
+  if (Message.WParam && IsPaintCopyInGrid(this))
+    FPaintCopyTextColor = reinterpret_cast<TCanvas*>(Message.WParam)->TextColor();
+  TCustomGrid::WMPaint(Message);
+}
+
+void TwwDataInspector::Paint() {
+  if (!IsActiveInspector() && InplaceEditor() && InplaceEditor()->Visible()) InplaceEditor()->Hide();
+  FDesigning = ComponentState().Contains(csDesigning);
+  const bool paintCopy = ControlState.Contains(csPaintCopy);
+  FPaintBitmap->SetSize(ClientWidth(), ClientHeight());
+  FPainting = true;
+  TCanvas* canvas = GetInspectorPaintCanvas();
+  TSavedCanvas saved(canvas);
+  try {
+    // Only what the screen needs renewed is drawn.
+    if (!paintCopy) canvas->IntersectClipRect(Canvas()->ClipRect());
+    PaintBackgrounds(canvas, paintCopy);
+    if (OnBeforePaint) OnBeforePaint(this);
+    if (FRowsDirty) {
+      RowCountChanging();
+      SyncRowCount();
+    }
+    TGridDrawInfo info;
+    CalcDrawInfo(info);
+    DrawCells(info);
+    const int rowsBottom = DrawRowSeparators(canvas);
+    DrawVerticalSeparators(canvas, rowsBottom);
+    if (TwwInspectorItem* item = ActiveItem(); item && item->CustomControlHighlight) {
+      TRect frame = CellRect(Col(), Row());
+      frame.Right += 1;
+      canvas->Brush()->SetColor(clWindowFrame);
+      canvas->FrameRect(frame);
+    }
+    DrawCurrentRowMarks(canvas);
+    DrawActiveRecordLines(canvas);
+    if (FIndicatorRow->Enabled() && !HighlightsActiveRow()) DrawIndicatorRowLines(canvas);
+    CopyToScreen();
+    UpdatePlacedEditors();
+    TwwInspectorItem* active = ActiveItem();
+    if (active != FLastReportedItem) {
+      FLastReportedItem = active;
+      if (OnAfterSelectCell) OnAfterSelectCell(this, active);
+    }
+  } catch (...) {
+    FPainting = false;
+    ValidateRect(nullptr);
+    throw;
+  }
+  FPainting = false;
+  ValidateRect(nullptr);
+}
+
+void TwwDataInspector::PaintBackgrounds(TCanvas* Canvas, bool PaintCopy) {
+  const int captionRight = ColWidths(0);
+  Canvas->Brush()->SetStyle(bsSolid);
+  Canvas->Brush()->SetColor(OrWindow(Color()));
+  if (!PaintCopy || FOptions.Contains(ovUseOwnBackgroundColors))
+    Canvas->FillRect(Rect(captionRight, 0, ClientWidth(), ClientHeight()));
+  TGridDrawInfo info;
+  CalcDrawInfo(info);
+  if (!PaintCopy && info.Vert.LastFullVisibleCell == RowCount() - 1) {
+    TRect below = Rect(0, info.Vert.FullVisBoundary, ClientWidth(), ClientHeight());
+    if (FOptions.Contains(ovFillNonCellArea)) {
+      Canvas->Brush()->SetColor(OrWindow(FCaptionColor));
+    } else {
+      below.Left = captionRight;
+      Canvas->Brush()->SetColor(OrWindow(Color()));
+    }
+    Canvas->FillRect(below);
+  }
+  if (FCaptionColor == clNone && PaintCopy) return;
+  Canvas->Brush()->SetColor(OrWindow(FCaptionColor));
+  Canvas->FillRect(Rect(0, 0, captionRight, ClientHeight()));
+}
+
+void TwwDataInspector::PaintCaptionBackground(const TRect& ARect, int ARow) {
+  if (OnBeforePaint || FCaptionColor == clNone) return;
+  TCanvas* canvas = GetInspectorPaintCanvas();
+  canvas->Brush()->SetColor(FCaptionColor);
+  canvas->FillRect(ARect);
+}
+
+void TwwDataInspector::PaintAlternatingBackground(const TRect& ARect) {}
+
+// ----- cells --------------------------------------------------------------------------------
+
+void TwwDataInspector::DrawCells(const TGridDrawInfo& Info) {
+  const TGridAxisDrawInfo& h = Info.Horz;
+  const TGridAxisDrawInfo& v = Info.Vert;
+  TCanvas* canvas = GetInspectorPaintCanvas();
+  canvas->Brush()->SetColor(FIndicatorRow->Color());
+  DrawCellArea({0, 0}, {FixedCols(), FixedRows()}, {0, 0}, {h.FixedBoundary, v.FixedBoundary}, {gdFixed});
+  canvas->Brush()->SetColor(FCaptionColor);
+  DrawCellArea({LeftCol(), 0}, {ColCount(), FixedRows()}, {h.FixedBoundary, 0},
+               {h.GridBoundary, v.FixedBoundary}, {gdFixed});
+  DrawCellArea({0, TopRow()}, {FixedCols(), RowCount()}, {0, v.FixedBoundary},
+               {h.FixedBoundary, v.GridBoundary}, {gdFixed});
+  canvas->Brush()->SetColor(OrWindow(Color()));
+  DrawCellArea({LeftCol(), TopRow()}, {ColCount(), RowCount()}, {h.FixedBoundary, v.FixedBoundary},
+               {h.GridBoundary, v.GridBoundary}, {});
+}
+
+void TwwDataInspector::DrawCellArea(TGridCoord First, TGridCoord Stop, TPoint Origin, TPoint Boundary,
+                                    TGridDrawState BaseState) {
+  TCanvas* canvas = GetInspectorPaintCanvas();
+  const TRect clip = canvas->ClipRect();
+  const TGridRect selection = Selection();
+  const bool paintCopy = ControlState.Contains(csPaintCopy);
+  // The in-place editor covers the current cell while it edits.
+  const bool editorCovers = EditorMode() && TCustomGrid::Options().Contains(goEditing) && !FDesigning && !paintCopy;
+  int y = Origin.Y;
+  for (int row = First.Y; row < Stop.Y && y < Boundary.Y; ++row) {
+    const int height = RowHeights(row);
+    int x = Origin.X;
+    for (int col = First.X; col < Stop.X && x < Boundary.X; ++col) {
+      const int width = ColWidths(col);
+      const TRect cell = Rect(x, y, x + width, y + height);
+      TRect shown;
+      if (width > 0 && IntersectRect(shown, cell, clip)) {
+        TGridDrawState state = BaseState;
+        if (ShowsFocus() && row == Row()) state.Include(gdFocused);
+        if (col >= selection.Left && col <= selection.Right && row >= selection.Top && row <= selection.Bottom)
+          state.Include(gdSelected);
+        const bool covered = editorCovers && state.Contains(gdFocused) && col == Col();
+        if (!covered) DrawCell(col, row, cell, state);
+      }
+      x += width;
+    }
+    y += height;
+  }
+}
+
+// ----- separators ---------------------------------------------------------------------------
+
+// The separators at the top of each row from the top row on, and below the last row; the
+// bottom they reached is returned.
+int TwwDataInspector::DrawRowSeparators(TCanvas* Canvas) {
+  TGridDrawInfo info;
+  CalcDrawInfo(info);
+  const bool indicator = FIndicatorRow->Enabled();
+  const bool highlight = HighlightsActiveRow();
+  const bool focus = ShowsFocus();
+  const int w = ColWidths(0);
+  const int rows = RowCount();
+  int y = indicator ? RowHeights(0) : 0;
+  Canvas->Pen()->SetWidth(1);
+  Canvas->Pen()->SetStyle(psSolid);
+  for (int i = TopRow(); i <= rows; ++i) {
+    const bool last = i == rows;
+    const bool underIndicator = indicator && i == TopRow();
+    // Caption column.
+    TwwDataInspectorLineStyle style = FLineStyleCaption;
+    if (style == ovNoLines && last) style = ovLight3DLine;
+    switch (style) {
+      case ovNoLines: break;
+      case ovDottedLine:
+        if (!(highlight && i == Row() + 1)) DottedHLine(Canvas, FDottedLineColor, 0, w, y - 1);
+        break;
+      case ovLight3DLine:
+      case ovDark3DLine:
+        if (underIndicator || (highlight && i == Row())) break;
+        HLine(Canvas, style == ovLight3DLine ? clBtnShadow : clBlack, 0, w - 1, y - 1);
+        HLine(Canvas, clBtnHighlight, 0, w, y);
+        break;
+      case ovButtonLine:
+        if (underIndicator) break;
+        if (highlight && i == Row()) {
+          HLine(Canvas, clBlack, 0, w - 1, y - 1);
+          HLine(Canvas, clBtnShadow, 0, w - 1, y - 2);
+          HLine(Canvas, clBtnShadow, 0, w - 1, y);
+        } else {
+          HLine(Canvas, clBtnShadow, 0, w - 1, y - 2);
+          HLine(Canvas, clBlack, 0, w - 1, y - 1);
+          HLine(Canvas, clBtnHighlight, 0, w, y);
+        }
+        break;
+    }
+    // Value columns.
+    for (int col = 1; col < ColCount(); ++col) {
+      const TRect column = CellRect(col, TopRow());
+      const int l = column.Left, r = column.Right;
+      const bool current = col == Col();
+      TwwDataInspectorLineStyle data = FLineStyleData;
+      if (data == ovNoLines && last) data = ovLight3DLine;
+      switch (data) {
+        case ovNoLines:
+          if (!underIndicator && current) {
+            const TRect cell = CellRect(Col(), Row());
+            HLine(Canvas, clSilver, l, r, cell.Top - 1);
+            HLine(Canvas, clSilver, l, r, cell.Bottom - 1);
+          }
+          break;
+        case ovDottedLine:
+          if (i == Row() + 1 && current && focus) break;
+          if (underIndicator)
+            HLine(Canvas, current && FOptions.Contains(ovActiveRecord3DLines) ? clBtnShadow : clBtnHighlight, l,
+                  r, y - 1);
+          else
+            DottedHLine(Canvas, FDottedLineColor, l, r, y - 1);
+          break;
+        case ovLight3DLine:
+        case ovDark3DLine:
+          if (underIndicator) {
+            HLine(Canvas, clBtnHighlight, l, r, y - 1);
+          } else {
+            HLine(Canvas, data == ovLight3DLine ? clBtnShadow : clBlack, l, r, y - 1);
+            if (!(highlight && i == Row())) HLine(Canvas, clBtnHighlight, l, r, y);
+          }
+          break;
+        case ovButtonLine:
+          if (focus && i == Row()) {
+            HLine(Canvas, clBlack, l, r, y - 1);
+            HLine(Canvas, clBtnShadow, l, r, y - 2);
+            HLine(Canvas, clBtnShadow, l, r, y);
+          } else {
+            HLine(Canvas, clBtnShadow, l, r, y - 2);
+            HLine(Canvas, clBlack, l, r, y - 1);
+            HLine(Canvas, clBtnHighlight, l, r, y);
+          }
+          break;
+      }
+    }
+    if (FLineStyleData == ovButtonLine && !last) {
+      const int bottom = y + RowHeights(i);
+      const int right = w + ColWidths(1) - 1;
+      if (i != Row()) {
+        VLine(Canvas, clBtnShadow, w - 2, y, bottom);
+        VLine(Canvas, clBtnHighlight, 0, y, bottom);
+        VLine(Canvas, clBtnShadow, right, y, bottom);
+      } else {
+        if (!highlight) {
+          VLine(Canvas, clBtnShadow, w, y, bottom);
+          VLine(Canvas, clBtnShadow, w - 2, y, bottom);
+        }
+        VLine(Canvas, highlight ? clBtnShadow : clBtnHighlight, 0, y, bottom);
+        VLine(Canvas, clBtnHighlight, right, y, bottom);
+      }
+    }
+    if (!last) y += RowHeights(i);
+    if (y > info.Vert.GridBoundary) break;
+  }
+  return y;
+}
+
+void TwwDataInspector::DrawVerticalSeparators(TCanvas* Canvas, int RowsBottom) {
+  const bool indicator = FIndicatorRow->Enabled();
+  const int indicatorBottom = indicator ? RowHeights(0) - 1 : 0;
+  const bool hideData = FOptions.Contains(ovHideVertDataLines);
+  const bool hideFixed = FOptions.Contains(ovHideVertFixedLines);
+  const int dataColumns = 1;
+  for (int c = 1; c < ColCount(); ++c) {
+    const TRect r = CellRect(c, TopRow());
+    const bool full = (c == 1 && ColCount() != 2) || (!hideData && c <= dataColumns);
+    const int y2 = full ? RowsBottom - 1 : indicatorBottom;
+    if (hideFixed && hideData) continue;
+    const int y1 = hideFixed ? indicatorBottom : 0;
+    VLine(Canvas, clBlack, r.Left - 1, y1, y2);
+    if (FLineStyleData != ovButtonLine) VLine(Canvas, clBtnHighlight, r.Left, y1, y2);
+  }
+  const TRect last = CellRect(ColCount() - 1, TopRow());
+  VLine(Canvas, clBtnShadow, last.Right - 1, 0, RowsBottom - 1);
+  VLine(Canvas, clBtnHighlight, last.Right, 0, RowsBottom - 1);
+}
+
+void TwwDataInspector::DrawCurrentRowMarks(TCanvas* Canvas) {
+  if (!ShowsFocus()) return;
+  const TRect row = CellRect(0, Row());
+  if (IsRectEmpty(row)) return;
+  const int y = row.Top;
+  if (HighlightsActiveRow()) {
+    if (FIndicatorRow->Enabled()) DrawIndicatorRowLines(Canvas);
+    const int right = CellRect(ColCount() - 1, Row()).Right;
+    HLine(Canvas, clBtnShadow, 0, right, y - 2);
+    HLine(Canvas, clBlack, 0, right, y - 1);
+    HLine(Canvas, clSilver, 0, right - 1, row.Bottom - 1);
+    HLine(Canvas, clBtnHighlight, 0, right, row.Bottom);
+  } else if (Row() != TopRow()) {
+    const TRect cell = CellRect(Col(), Row());
+    HLine(Canvas, clBtnShadow, cell.Left, cell.Right, y - 1);
+  }
+}
+
+void TwwDataInspector::DrawActiveRecordLines(TCanvas* Canvas) {
+  if (!FOptions.Contains(ovActiveRecord3DLines)) return;
+  TGridDrawInfo info;
+  CalcDrawInfo(info);
+  const TRect column = CellRect(Col(), TopRow());
+  const int y1 = FIndicatorRow->Enabled() ? RowHeights(0) : 0;
+  const int y2 = info.Vert.LastFullVisibleCell == RowCount() - 1 ? info.Vert.FullVisBoundary : ClientHeight();
+  auto run = [&](int From, int To) {
+    VLine(Canvas, clBtnShadow, column.Left - 1, From, To);
+    VLine(Canvas, clBlack, column.Left, From - 1, To);
+    VLine(Canvas, clSilver, column.Right - 1, From, To);
+    VLine(Canvas, clWhite, column.Right, From, To);
+  };
+  const TRect current = CellRect(Col(), Row());
+  if (HighlightsActiveRow() && !IsRectEmpty(current)) {
+    run(y1, current.Top);
+    run(current.Bottom, y2);
+  } else {
+    run(y1, y2);
+  }
+}
+
+void TwwDataInspector::DrawIndicatorRowLines(TCanvas* Canvas) {
+  const int h = RowHeights(0);
+  const bool hideFixed = FOptions.Contains(ovHideVertFixedLines);
+  int right = 0;
+  for (int c = 0; c < ColCount(); ++c) {
+    const TRect r = CellRect(c, 0);
+    const int end = !hideFixed && c >= 1 ? r.Right - 1 : r.Right;
+    HLine(Canvas, clBtnHighlight, r.Left, end, 0);
+    HLine(Canvas, clBtnHighlight, r.Left, end, h - 1);
+    right = std::max(right, r.Right);
+  }
+  HLine(Canvas, clBlack, 0, right, h - 2);
+}
+
+// ----- presenting ---------------------------------------------------------------------------
+
+void TwwDataInspector::CopyToScreen() {
+  TCanvas* canvas = GetInspectorPaintCanvas();
+  if (canvas == Canvas()) return;
+  canvas->SetCopyMode(SRCCOPY);
+  const TRect client = Rect(0, 0, ClientWidth(), ClientHeight());
+  // The pixels under a placed editor keep their look while the rest is copied.
+  if (!FDesigning && ShowsFocus() && HasVisibleItems() && FCurrentEditor && !IsCheckBoxRow(Row()) &&
+      !IsControlTransparent(FCurrentEditor)) {
+    TRect cell = CellRect(Col() <= 1 ? 1 : Col(), Row());
+    cell.Left += 1;
+    cell.Right -= 1;
+    cell.Bottom -= 2;
+    canvas->CopyRect(cell, Canvas(), cell);
+  }
+  Canvas()->CopyRect(client, canvas, client);
+}
+
+void TwwDataInspector::UpdatePlacedEditors() {
+  if (UsesDefaultEditor() && InplaceEditor()) {
+    InplaceEditor()->Invalidate();
+    InplaceEditor()->Update();
+  } else if (FCurrentEditor) {
+    FCurrentEditor->Update();
+    for (int i = 0; i < FCurrentEditor->ControlCount(); ++i) FCurrentEditor->Controls(i)->Update();
+  }
+}

@@ -1,0 +1,85 @@
+#pragma once
+// A shown form holding an inspector with a small option tree:
+//   Video (group, expanded): Frame rate "15", Enabled (check box, "True"), Size (mapped list)
+//   Output (group, collapsed): Folder "/tmp"
+//   Name "cam"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/Application.h"
+#include "framework/Form.h"
+#include "framework/TestInput.h"
+#include "inspector/wwDataInspector.h"
+#include "inspector/wwInspectorEdit.h"
+
+// Exposes the protected parts the tests drive.
+class TTestInspector : public TwwDataInspector {
+ public:
+  using TwwDataInspector::TwwDataInspector;
+  using TwwDataInspector::InplaceEditor;
+  using TCustomGrid::FixedRows;
+  using TwwDataInspector::DoMaskValidationError;
+  using TwwDataInspector::Loaded;
+};
+
+class InspectorFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Form = new TForm(nullptr);
+    Form->SetBounds(40, 30, 320, 240);
+    Inspector = new TTestInspector(Form);
+    Inspector->SetName("InspectorOptions");
+    Inspector->SetParent(Form);
+    Inspector->SetBounds(0, 0, 300, 200);
+    Inspector->SetCaptionWidth(120);
+    Inspector->SetDefaultRowHeight(20);
+    Video = AddItem(nullptr, "Video", "");
+    Video->SetExpanded(true);
+    FrameRate = AddItem(Video, "Frame rate", "15");
+    Enabled = AddItem(Video, "Enabled", "True");
+    Enabled->PickList()->Items()->Add("True");
+    Enabled->PickList()->Items()->Add("False");
+    Enabled->PickList()->DisplayAsCheckbox = true;
+    Size = AddItem(Video, "Size", "352 x 288");
+    Size->PickList()->Items()->Add("Current\tCurrent");
+    Size->PickList()->Items()->Add("Best\t352 x 288");
+    Size->PickList()->MapList = true;
+    Output = AddItem(nullptr, "Output", "");
+    Folder = AddItem(Output, "Folder", "/tmp");
+    Name = AddItem(nullptr, "Name", "cam");
+    Inspector->RebuildRows();
+  }
+  void TearDown() override { delete Form; }
+
+  TwwInspectorItem* AddItem(TwwInspectorItem* Parent, const std::string& Caption, const std::string& Value) {
+    TwwInspectorItem* item = Parent ? Parent->Items()->Add() : Inspector->Items()->Add();
+    item->SetCaption(Caption);
+    item->SetEditText(Value);
+    item->SetTagString(Caption);
+    return item;
+  }
+
+  void Show() {
+    Form->Show();
+    TestInput::WaitUntil([] { return false; }, 30);
+  }
+  void ShowFocused() {
+    Show();
+    Inspector->SetFocus();
+    TestInput::WaitUntil([] { return false; }, 10);
+  }
+  std::unique_ptr<TBitmap> Grab() { return TestInput::Grab(Inspector); }
+
+  TForm* Form = nullptr;
+  TTestInspector* Inspector = nullptr;
+  TwwInspectorItem* Video = nullptr;
+  TwwInspectorItem* FrameRate = nullptr;
+  TwwInspectorItem* Enabled = nullptr;
+  TwwInspectorItem* Size = nullptr;
+  TwwInspectorItem* Output = nullptr;
+  TwwInspectorItem* Folder = nullptr;
+  TwwInspectorItem* Name = nullptr;
+};
