@@ -69,6 +69,24 @@ void TCanvas::TState::Fill(const TRect& R, uint32_t Color, TPenMode Mode) {
     for (int y = c.Top; y < c.Bottom; ++y) FillSpan(Visible, y, c.Left, c.Right, Color, Mode);
 }
 
+uint32_t TCanvas::TState::BrushPixel(int X, int Y, uint32_t Solid) const {
+  if (!BrushPattern) return Solid;
+  return ((*BrushPattern)[Y & 7] >> (7 - (X & 7))) & 1 ? RgbOf(BkColor) : RgbOf(TextColor);
+}
+
+void TCanvas::TState::BrushSpan(int Y, int X0, int X1, uint32_t Solid, TPenMode Mode) {
+  if (!BrushPattern) {
+    FillSpan(Y, X0, X1, Solid, Mode);
+    return;
+  }
+  for (int x = X0; x < X1; ++x) Plot(x, Y, BrushPixel(x, Y, Solid), Mode);
+}
+
+void TCanvas::TState::BrushFill(const TRect& R, uint32_t Solid, TPenMode Mode) {
+  for (const TRect& c : VisibleIn(R))
+    for (int y = c.Top; y < c.Bottom; ++y) BrushSpan(y, c.Left, c.Right, Solid, Mode);
+}
+
 // ---- construction, binding, tools ----
 
 TCanvas::TCanvas()
@@ -116,6 +134,7 @@ void TCanvas::Require() {
   if (FBrushDirty) {
     FState->BkColor = FBrush->Color();
     FState->BkMode = FBrush->Style() == bsClear ? TRANSPARENT : OPAQUE;
+    FState->BrushPattern = FBrush->Pattern();
     FBrushDirty = false;
   }
 }
@@ -240,7 +259,7 @@ void TCanvas::Polygon(std::span<const TPoint> Points) {
     for (TPoint& p : device) p = {p.X - s.Org.X, p.Y - s.Org.Y};
     const uint32_t color = RgbOf(FBrush->Color());
     for (const auto& span : raster::PolygonSpans(device, false))
-      s.FillSpan(span.Y, span.X0, span.X1, color, FPen->Mode());
+      s.BrushSpan(span.Y, span.X0, span.X1, color, FPen->Mode());
   }
   const TPoint saved = s.PenPos;
   Polyline(Points);
@@ -264,7 +283,7 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
       --inside.Right;
       --inside.Bottom;
     }
-    if (!IsRectEmpty(inside)) s.Fill(inside, RgbOf(FBrush->Color()), FPen->Mode());
+    if (!IsRectEmpty(inside)) s.BrushFill(inside, RgbOf(FBrush->Color()), FPen->Mode());
   }
   if (outlined && width == 1 && !DashPattern(FPen->Style()).empty()) {
     const TPoint saved = s.PenPos;
@@ -295,7 +314,7 @@ void PaintShape(TCanvas::TState& s, const std::vector<raster::TSpan>& Shape, TPe
   raster::SplitOutline(Shape, width, outline, inside);
   if (Brush->Style() != bsClear)
     for (const auto& span : inside)
-      s.FillSpan(span.Y, span.X0, span.X1, RgbOf(Brush->Color()), Pen->Mode());
+      s.BrushSpan(span.Y, span.X0, span.X1, RgbOf(Brush->Color()), Pen->Mode());
   if (width > 0)
     for (const auto& span : outline)
       s.FillSpan(span.Y, span.X0, span.X1, RgbOf(Pen->Color()), Pen->Mode());
@@ -319,7 +338,8 @@ void TCanvas::RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3) {
 
 void TCanvas::FillRect(const TRect& R) {
   if (FBrush->Style() == bsClear) return;
-  FState->Fill(FState->ToDevice(R), RgbOf(FBrush->Color()));
+  Require();
+  FState->BrushFill(FState->ToDevice(R), RgbOf(FBrush->Color()));
   Changed();
 }
 
@@ -454,7 +474,7 @@ void TCanvas::StretchBlt(const TRect& Dest, TCanvas* Source, const TRect& Source
             sv = sv == sourceBack ? 0xFFFFFF : 0;
         }
         const uint32_t dv = usesDest ? raster::ReadPixel(s.Buffer, x, y) : 0;
-        raster::WritePixel(s.Buffer, x, y, raster::Rop3(Rop, pattern, sv, dv));
+        raster::WritePixel(s.Buffer, x, y, raster::Rop3(Rop, s.BrushPixel(x, y, pattern), sv, dv));
       }
     }
   }

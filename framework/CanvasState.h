@@ -3,6 +3,8 @@
 // drawing routine of the canvas goes through. Coordinates here are device pixels unless a
 // name says logical.
 
+#include <array>
+#include <optional>
 #include <vector>
 
 #include "framework/Canvas.h"
@@ -30,6 +32,7 @@ struct TCanvas::TState {
   TColor BkColor = clWhite;
   TColor TextColor = clBlack;
   int PenPhase = 0;             // position in the dash pattern of connected lines
+  std::optional<std::array<uint8_t, 8>> BrushPattern;  // of a pattern brush
   std::vector<TSaved> Saved;
 
   void UpdateVisible();
@@ -52,6 +55,12 @@ struct TCanvas::TState {
   }
   // Fills device rectangle R with a colour, clipped.
   void Fill(const TRect& R, uint32_t Color, TPenMode Mode = pmCopy);
+  // The brush's colour at device pixel (X, Y): Solid, or the pattern's background (1 bits)
+  // and text (0 bits) colours for a pattern brush.
+  uint32_t BrushPixel(int X, int Y, uint32_t Solid) const;
+  // A span and a rectangle painted with the brush.
+  void BrushSpan(int Y, int X0, int X1, uint32_t Solid, TPenMode Mode = pmCopy);
+  void BrushFill(const TRect& R, uint32_t Solid, TPenMode Mode = pmCopy);
 };
 
 // The RGB value a colour stands for on the canvas.

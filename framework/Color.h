@@ -3,6 +3,7 @@
 // resolved through one process-wide palette by ColorToRGB.
 
 #include <cstdint>
+#include <string_view>
 
 using TColor = int32_t;
 
@@ -100,3 +101,7 @@ TColor GetSysColor(int Index);
 void SetSysColor(int Index, TColor Color);
 // System colours become their palette's RGB value; every other value is returned unchanged.
 TColor ColorToRGB(TColor Color);
+
+// A colour from its name ("clRed", any case) or its number (decimal, or hexadecimal after
+// "$"); raises EConvertError "'<S>' is not a valid integer value" for anything else.
+TColor StringToColor(std::string_view S);

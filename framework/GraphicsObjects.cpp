@@ -1,5 +1,7 @@
 #include "framework/GraphicsObjects.h"
 
+#include "framework/Bitmap.h"
+
 #include <cmath>
 
 namespace {
@@ -86,6 +88,7 @@ void TBrush::Assign(TPersistent* Source) {
   if (auto* b = dynamic_cast<TBrush*>(Source)) {
     FColor = b->FColor;
     FStyle = b->FStyle;
+    FPattern = b->FPattern;
     Changed();
     return;
   }
@@ -102,4 +105,18 @@ void TBrush::SetColor(TColor Value) {
 }
 void TBrush::SetStyle(TBrushStyle Value) {
   if (Store(FStyle, Value)) Changed();
+}
+
+void TBrush::SetBitmap(TBitmap* Value) {
+  FPattern.reset();
+  if (Value && !Value->Empty()) {
+    std::array<uint8_t, 8> rows{};
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x)
+        if (Value->Canvas()->Pixels(x % Value->Width(), y % Value->Height()) == clWhite)
+          rows[y] |= static_cast<uint8_t>(0x80 >> x);
+    FPattern = rows;
+    FStyle = bsSolid;
+  }
+  Changed();
 }

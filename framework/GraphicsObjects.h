@@ -2,7 +2,10 @@
 // The drawing tools a canvas holds: font, pen and brush. Each reports its changes through
 // OnChange so that the canvas picks the new settings up before it draws again.
 
+#include <array>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "framework/Color.h"
@@ -91,10 +94,20 @@ class TPen : public TGraphicsObject {
 
 enum TBrushStyle { bsSolid, bsClear };
 
+class TBitmap;
+
 class TBrush : public TGraphicsObject {
   FW_CLASS(TBrush, TGraphicsObject)
  public:
   void Assign(TPersistent* Source) override;
+
+  // A pattern brush takes the top-left 8 x 8 pixels of a monochrome bitmap (a copy; nullptr
+  // makes the brush plain again). Where the pattern is white the brush paints the canvas's
+  // background colour, elsewhere its text colour; the pattern is aligned to the surface's
+  // top-left pixel.
+  void SetBitmap(TBitmap* Value);
+  // Row y's bits, the leftmost pixel in bit 7; none for a plain brush.
+  const std::optional<std::array<uint8_t, 8>>& Pattern() const { return FPattern; }
 
   TColor Color() const { return FColor; }
   // Giving a clear brush a colour makes it solid.
@@ -105,4 +118,5 @@ class TBrush : public TGraphicsObject {
  private:
   TColor FColor = clWhite;
   TBrushStyle FStyle = bsSolid;
+  std::optional<std::array<uint8_t, 8>> FPattern;
 };

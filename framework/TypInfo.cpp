@@ -34,3 +34,18 @@ const TPropInfo* GetPropInfo(const TObject* Instance, std::string_view Name) {
   }
   return nullptr;
 }
+
+std::vector<const TPropInfo*> GetPropList(const TObject* Instance) {
+  std::vector<const TPropInfo*> list;
+  if (!Instance) return list;
+  std::vector<const TClassInfo*> chain;
+  for (const TClassInfo* info = Instance->ClassInfo(); info; info = info->Parent)
+    chain.insert(chain.begin(), info);
+  const auto& registry = Registry();
+  for (const TClassInfo* info : chain) {
+    const auto found = registry.find(info);
+    if (found == registry.end()) continue;
+    for (const TPropInfo& prop : found->second) list.push_back(&prop);
+  }
+  return list;
+}

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/Object.h"
 
@@ -16,6 +17,8 @@ enum TTypeKind { tkInteger, tkEnumeration, tkString, tkClass };
 struct TPropInfo {
   std::string Name;
   TTypeKind Kind = tkInteger;
+  // The name of the property's type where code asks for it ("Boolean"); may be empty.
+  std::string TypeName;
   // The readers and writer of the property's kind; an empty writer makes it read-only.
   std::function<int64_t(TObject*)> GetOrd;
   std::function<void(TObject*, int64_t)> SetOrd;
@@ -31,6 +34,9 @@ struct TPropInfo {
 void RegisterPropInfo(const TClassInfo* Class, TPropInfo Info);
 // The property of Instance's class or an ancestor; nullptr for none or a null instance.
 const TPropInfo* GetPropInfo(const TObject* Instance, std::string_view Name);
+// Every property of Instance's class: those of the ancestors first, each class's in the
+// order of registration. Empty for a null instance.
+std::vector<const TPropInfo*> GetPropList(const TObject* Instance);
 
 // Registration helpers: Get(C*) reads the value, Set(C*, value) writes it.
 template <class C, class Get, class Set>
@@ -40,6 +46,18 @@ void PublishOrdProp(const char* Name, TTypeKind Kind, Get Reader, Set Writer) {
   info.Kind = Kind;
   info.GetOrd = [Reader](TObject* o) { return static_cast<int64_t>(Reader(static_cast<C*>(o))); };
   info.SetOrd = [Writer](TObject* o, int64_t v) { Writer(static_cast<C*>(o), v); };
+  RegisterPropInfo(C::StaticClassInfo(), std::move(info));
+}
+
+// A Boolean property: an enumeration of the type named "Boolean".
+template <class C, class Get, class Set>
+void PublishBoolProp(const char* Name, Get Reader, Set Writer) {
+  TPropInfo info;
+  info.Name = Name;
+  info.Kind = tkEnumeration;
+  info.TypeName = "Boolean";
+  info.GetOrd = [Reader](TObject* o) { return static_cast<int64_t>(Reader(static_cast<C*>(o)) ? 1 : 0); };
+  info.SetOrd = [Writer](TObject* o, int64_t v) { Writer(static_cast<C*>(o), v != 0); };
   RegisterPropInfo(C::StaticClassInfo(), std::move(info));
 }
 

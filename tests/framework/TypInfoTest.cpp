@@ -67,3 +67,15 @@ TEST(TypInfoTest, AMissingPropertyIsNoError) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TypInfoTest, ThePropertyListStartsWithTheAncestorsAndNamesBooleanTypes) {
+  TPublisherChild child;
+  std::vector<std::string> names;
+  for (const TPropInfo* info : GetPropList(&child)) names.push_back(info->Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Transparent", "Caption", "Lines", "Count"}));
+  EXPECT_TRUE(GetPropList(nullptr).empty());
+}
+
+}  // namespace
