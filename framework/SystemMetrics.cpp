@@ -1,0 +1,13 @@
+#include "framework/SystemMetrics.h"
+
+#include "framework/WindowScrollBar.h"
+
+int GetSystemMetrics(int Index) {
+  switch (Index) {
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL: return TWindowScrollBar::Size;
+    case SM_CXBORDER:
+    case SM_CYBORDER: return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,10 @@
+#pragma once
+// Sizes of the system's window parts, asked for by index as controls lay themselves out.
+
+constexpr int SM_CXVSCROLL = 2;
+constexpr int SM_CYHSCROLL = 3;
+constexpr int SM_CXBORDER = 5;
+constexpr int SM_CYBORDER = 6;
+
+// The size in pixels; 0 for an index not listed above.
+int GetSystemMetrics(int Index);
