@@ -289,11 +289,16 @@ Qt::WindowFlags FlagsOf(const TCustomForm* Form) {
 TControlWindow* CreateControlWindow(TWinControl* Control, TControlWindow* Parent) {
   Application->Initialize();
   auto* window = new TControlWindow(Control, Parent);
-  if (!Parent)
+  if (!Parent) {
     if (auto* form = dynamic_cast<TCustomForm*>(Control)) {
       window->setAttribute(Qt::WA_TranslucentBackground, form->TransparentColor());
       ApplyFormLook(window, form);
+    } else if (Control->WindowStyle() & WS_POPUP) {
+      // A pop-up of a control: above the others, without a frame, never activated.
+      window->setWindowFlags(Qt::ToolTip);
+      window->setAttribute(Qt::WA_ShowWithoutActivating);
     }
+  }
   PlaceControlWindow(window, Control->BoundsRect());
   window->setVisible(false);
   return window;

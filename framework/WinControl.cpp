@@ -216,7 +216,8 @@ void TWinControl::CreateWnd() {
   CreateParams(params);
   FStyle = params.Style;
   FExStyle = params.ExStyle;
-  FWindow = CreateControlWindow(this, Parent() ? Parent()->FWindow : nullptr);
+  bool popup = (FStyle & WS_POPUP) != 0;
+  FWindow = CreateControlWindow(this, Parent() && !popup ? Parent()->FWindow : nullptr);
   InvalidateRect(nullptr, true);
 }
 
@@ -245,6 +246,13 @@ void TWinControl::UpdateShowing() {
 
 void TWinControl::CMShowingChanged(TMessage& Message) { ShowControlWindow(FWindow, FShowing); }
 
+void TWinControl::ShowWindow(int CmdShow) {
+  bool show = CmdShow != SW_HIDE;
+  HandleNeeded();
+  FShowing = show;
+  ShowControlWindow(FWindow, show);
+}
+
 void TWinControl::CMVisibleChanged(TMessage& Message) { UpdateShowing(); }
 
 void TWinControl::SetWindowRegion(const TRegion* Region, bool Redraw) {
@@ -272,6 +280,11 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   }
   if (moved) Perform(WM_MOVE, 0, PointToLParam(ALeft, ATop));
   RequestAlign();
+}
+
+TPoint TWinControl::ClientOrigin() const {
+  if (Parent() && (FStyle & WS_POPUP)) return {Left(), Top()};
+  return TControl::ClientOrigin();
 }
 
 void TWinControl::WindowPlaced(const TRect& Bounds) {

@@ -32,6 +32,11 @@ constexpr uint32_t WS_EX_LAYERED = 0x00080000;
 constexpr uint32_t CS_VREDRAW = 0x0001;
 constexpr uint32_t CS_HREDRAW = 0x0002;
 constexpr uint32_t CS_DBLCLKS = 0x0008;
+constexpr uint32_t CS_SAVEBITS = 0x0800;
+
+// Commands of ShowWindow.
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWNOACTIVATE = 4;
 
 struct TCreateParams {
   std::string Caption;
@@ -71,8 +76,14 @@ class TWinControl : public TControl {
   void HandleNeeded();
   // Destroys the window and makes a new one (CreateParams and CreateWnd run again).
   void RecreateWnd();
-  // The window is shown: the control is visible, and so are its parents up to a shown form.
+  // The window is shown: the control is visible, and so are its parents up to a shown form
+  // (or a pop-up window was shown by ShowWindow).
   bool Showing() const { return FShowing; }
+  // Shows (SW_SHOWNOACTIVATE) or hides (SW_HIDE) the window itself, leaving Visible as it is:
+  // how a pop-up window is shown on demand, above the others and without being activated.
+  // The window is made first when needed; the next change of the control's showing (its own
+  // or a parent's visibility) puts the window back in line with Visible.
+  void ShowWindow(int CmdShow);
 
   uint32_t WindowStyle() const { return FStyle; }
   void SetWindowStyle(uint32_t Value) { FStyle = Value; }
@@ -119,6 +130,9 @@ class TWinControl : public TControl {
   TNotifyEvent OnExit;
 
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  // A pop-up window (WS_POPUP) is a top-level window also when the control has a parent:
+  // its bounds are screen coordinates.
+  TPoint ClientOrigin() const override;
   void WndProc(TMessage& Message) override;
   void Dispatch(TMessage& Message) override;
 
