@@ -299,7 +299,7 @@ TControlWindow* CreateControlWindow(TWinControl* Control, TControlWindow* Parent
       window->setAttribute(Qt::WA_ShowWithoutActivating);
     }
   }
-  PlaceControlWindow(window, Control->BoundsRect());
+  PlaceControlWindow(window, Control->WindowBounds());
   window->setVisible(false);
   return window;
 }

@@ -273,7 +273,7 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   FTop = ATop;
   FWidth = AWidth;
   FHeight = AHeight;
-  if (FWindow && !FPlacedByWindow) PlaceControlWindow(FWindow, BoundsRect());
+  if (FWindow && !FPlacedByWindow) PlaceControlWindow(FWindow, WindowBounds());
   if (sized) {
     ResizeSurface();
     Perform(WM_SIZE, 0, PointToLParam(AWidth, AHeight));
@@ -285,6 +285,24 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 TPoint TWinControl::ClientOrigin() const {
   if (Parent() && (FStyle & WS_POPUP)) return {Left(), Top()};
   return TControl::ClientOrigin();
+}
+
+TPoint TWinControl::ClientOffset() const {
+  TPoint client = ClientOrigin();
+  TPoint window{Left(), Top()};
+  if (Parent() && !(FStyle & WS_POPUP)) {
+    TPoint parent = Parent()->ClientOrigin();
+    window = {parent.X + Left(), parent.Y + Top()};
+  }
+  return {client.X - window.X, client.Y - window.Y};
+}
+
+TRect TWinControl::WindowBounds() const {
+  TRect r = BoundsRect();
+  if (!Parent() || (FStyle & WS_POPUP)) return r;
+  TPoint offset = Parent()->ClientOffset();
+  OffsetRect(r, offset.X, offset.Y);
+  return r;
 }
 
 void TWinControl::WindowPlaced(const TRect& Bounds) {

@@ -133,6 +133,9 @@ class TWinControl : public TControl {
   // A pop-up window (WS_POPUP) is a top-level window also when the control has a parent:
   // its bounds are screen coordinates.
   TPoint ClientOrigin() const override;
+  // Where the window lies in its parent's window (or on the screen): the bounds, moved by the
+  // parent's border when the parent's client area lies inside one.
+  TRect WindowBounds() const;
   void WndProc(TMessage& Message) override;
   void Dispatch(TMessage& Message) override;
 
@@ -268,6 +271,8 @@ class TWinControl : public TControl {
   void UpdateShowing();
   bool ForwardToGraphicChild(TMessage& Message);
   void WindowPlaced(const TRect& Bounds);
+  // The client area's top-left corner inside the window.
+  TPoint ClientOffset() const;
   // The focus and key messages, answered true when one was handled.
   bool DispatchFocusAndKeys(TMessage& Message);
   bool DispatchKeys(TMessage& Message);

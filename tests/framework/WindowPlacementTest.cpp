@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/Application.h"
+#include "framework/Edit.h"
 #include "framework/Form.h"
 #include "framework/TestInput.h"
 #include "framework/TestKeyInput.h"
@@ -93,6 +94,49 @@ TEST_F(PopupWindowTest, APopupOverItsFormIsTheOneUnderThePointer) {
   EXPECT_EQ(FindControlAtScreen({80, 90}), Popup);
   TestInput::MouseClick(Popup, 5, 5);
   EXPECT_EQ(Popup->Presses, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class TColouredPanel : public TCustomControl {
+ public:
+  TColouredPanel(TComponent* AOwner, TColor Colour) : TCustomControl(AOwner), FColour(Colour) {}
+
+ protected:
+  void Paint() override {
+    Canvas()->Brush()->SetColor(FColour);
+    Canvas()->FillRect(ClientRect());
+  }
+
+ private:
+  TColor FColour;
+};
+
+// A window on a bordered control lies in that control's client area, as the mouse finds it.
+TEST(ChildWindowPlacementTest, AChildWindowOfABorderedControlStartsInsideTheBorder) {
+  TForm form(nullptr);
+  form.SetBounds(60, 40, 200, 120);
+  auto* edit = new TCustomEdit(&form);
+  edit->SetParent(&form);
+  edit->SetBounds(10, 10, 100, 30);
+  auto* child = new TColouredPanel(edit, clRed);
+  child->SetParent(edit);
+  child->SetBounds(0, 0, 20, 10);
+  form.Show();
+  int border = (edit->Width() - edit->ClientWidth()) / 2;
+  ASSERT_GT(border, 0);
+  auto pixels = TestInput::Grab(edit);
+  EXPECT_NE(pixels->Canvas()->Pixels(0, 0), ColorToRGB(clRed));
+  EXPECT_EQ(pixels->Canvas()->Pixels(border, border), ColorToRGB(clRed));
+  EXPECT_EQ(pixels->Canvas()->Pixels(border + 19, border + 9), ColorToRGB(clRed));
+  EXPECT_NE(pixels->Canvas()->Pixels(border + 20, border + 5), ColorToRGB(clRed));
+  EXPECT_EQ(FindControlAtScreen(edit->ClientToScreen({1, 1})), child);
+
+  child->SetLeft(30);
+  pixels = TestInput::Grab(edit);
+  EXPECT_EQ(pixels->Canvas()->Pixels(border + 30, border), ColorToRGB(clRed));
 }
 
 }  // namespace
