@@ -6,6 +6,7 @@ packages=(
   build-essential cmake ccache pkg-config
   qt6-base-dev qt6-image-formats-plugins libgl-dev
   libgtest-dev libbenchmark-dev
+  libjpeg62-turbo-dev
   fonts-dejavu-core
   xvfb xauth
 )

@@ -1,0 +1,38 @@
+// JPEG encoding and decoding of a video frame (640 x 480) and a full-HD picture
+// (1920 x 1080) at the default quality: every served, uploaded or saved picture is encoded
+// once, every relay frame decoded once.
+#include <benchmark/benchmark.h>
+
+#include "platform/JpegCodec.h"
+
+namespace {
+
+TPixels24 Picture(int W, int H) {
+  TPixels24 picture = TPixels24::Blank(W, H);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      uint8_t* p = picture.Row(y) + x * 3;
+      p[0] = static_cast<uint8_t>(x);
+      p[1] = static_cast<uint8_t>(y);
+      p[2] = static_cast<uint8_t>((x * y) >> 4);
+    }
+  return picture;
+}
+
+void BM_EncodeJpeg(benchmark::State& state) {
+  const TPixels24 picture = Picture(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) benchmark::DoNotOptimize(EncodeJpeg(picture.View(), 90));
+  state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(1));
+}
+
+void BM_DecodeJpeg(benchmark::State& state) {
+  const std::vector<uint8_t> jpeg =
+      EncodeJpeg(Picture(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))).View(), 90);
+  for (auto _ : state) benchmark::DoNotOptimize(DecodeJpeg(jpeg.data(), jpeg.size()));
+  state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(1));
+}
+
+}  // namespace
+
+BENCHMARK(BM_EncodeJpeg)->Args({640, 480})->Args({1920, 1080});
+BENCHMARK(BM_DecodeJpeg)->Args({640, 480})->Args({1920, 1080});

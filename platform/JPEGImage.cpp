@@ -1,0 +1,102 @@
+#include "platform/JPEGImage.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "framework/Exceptions.h"
+#include "framework/Picture.h"
+#include "framework/Stream.h"
+
+namespace {
+
+const bool FileFormatsRegistered = [] {
+  for (const char* extension : {"jpg", "jpeg"})
+    TPicture::RegisterFileFormat(extension, [] { return static_cast<TGraphic*>(new TJPEGImage); });
+  return true;
+}();
+
+}  // namespace
+
+TJPEGImage::TJPEGImage() = default;
+TJPEGImage::~TJPEGImage() = default;
+
+void TJPEGImage::Assign(TPersistent* Source) {
+  if (Source == this) return;
+  if (!Source) {
+    Replace(TPixels24(), {});
+  } else if (auto* jpeg = dynamic_cast<TJPEGImage*>(Source)) {
+    FCompressionQuality = jpeg->FCompressionQuality;
+    Replace(TPixels24(jpeg->FPixels), std::vector<uint8_t>(jpeg->FData));
+  } else if (auto* bitmap = dynamic_cast<TBitmap*>(Source)) {
+    TakePixels(*bitmap);
+  } else if (auto* graphic = dynamic_cast<TGraphic*>(Source)) {
+    TBitmap bitmap;
+    bitmap.Assign(graphic);
+    TakePixels(bitmap);
+  } else {
+    TGraphic::Assign(Source);
+  }
+}
+
+void TJPEGImage::TakePixels(const TBitmap& Bitmap) {
+  TPixels24 pixels = TPixels24::Blank(Bitmap.Width(), Bitmap.Height());
+  if (!pixels.Empty()) Bitmap.ReadPixels24(pixels.Bytes.data(), pixels.Stride);
+  Replace(std::move(pixels), {});
+}
+
+void TJPEGImage::Replace(TPixels24&& Pixels, std::vector<uint8_t>&& Data) {
+  FPixels = std::move(Pixels);
+  FData = std::move(Data);
+  FDrawBitmap.reset();
+  Changed(this);
+}
+
+void TJPEGImage::AssignTo(TPersistent* Dest) {
+  auto* bitmap = dynamic_cast<TBitmap*>(Dest);
+  if (!bitmap) {
+    TGraphic::AssignTo(Dest);
+    return;
+  }
+  bitmap->SetPixelFormat(pf24bit);
+  bitmap->SetSize(FPixels.Width, FPixels.Height);
+  const size_t rowBytes = static_cast<size_t>(FPixels.Width) * 3;
+  for (int y = 0; y < FPixels.Height; ++y) std::memcpy(bitmap->ScanLine(y), FPixels.Row(y), rowBytes);
+  bitmap->Changed(bitmap);
+}
+
+void TJPEGImage::SetWidth(int) {
+  throw EInvalidGraphicOperation("Cannot change the size of a JPEG image");
+}
+
+void TJPEGImage::SetHeight(int) {
+  throw EInvalidGraphicOperation("Cannot change the size of a JPEG image");
+}
+
+void TJPEGImage::SetCompressionQuality(int Value) {
+  Value = std::clamp(Value, 1, 100);
+  if (Value == FCompressionQuality) return;
+  FCompressionQuality = Value;
+  FData.clear();
+}
+
+void TJPEGImage::Draw(TCanvas* ACanvas, const TRect& Rect) {
+  if (Empty()) return;
+  if (!FDrawBitmap) {
+    FDrawBitmap = std::make_unique<TBitmap>();
+    AssignTo(FDrawBitmap.get());
+  }
+  FDrawBitmap->Draw(ACanvas, Rect);
+}
+
+void TJPEGImage::LoadFromStream(TStream* Stream) {
+  const int64_t available = std::max<int64_t>(0, Stream->Size() - Stream->Position());
+  std::vector<uint8_t> data(static_cast<size_t>(available));
+  if (available > 0) Stream->ReadBuffer(data.data(), available);
+  TPixels24 pixels = DecodeJpeg(data.data(), data.size());
+  Replace(std::move(pixels), std::move(data));
+}
+
+void TJPEGImage::SaveToStream(TStream* Stream) {
+  if (FData.empty()) FData = EncodeJpeg(FPixels.View(), FCompressionQuality);
+  Stream->WriteBuffer(FData.data(), static_cast<int64_t>(FData.size()));
+}

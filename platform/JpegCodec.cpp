@@ -1,0 +1,186 @@
+#include "platform/JpegCodec.h"
+
+// jpeglib.h needs size_t and FILE declared before it.
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+#include "framework/Exceptions.h"
+
+namespace {
+
+// The library's error manager with the jump point of the call in progress and the text of
+// the error that ended it.
+struct TJpegError {
+  jpeg_error_mgr Manager;  // first, so the library's pointer to it is a pointer to this
+  std::jmp_buf Return;
+  char Message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void ExitWithError(j_common_ptr Info) {
+  auto* error = reinterpret_cast<TJpegError*>(Info->err);
+  Info->err->format_message(Info, error->Message);
+  std::longjmp(error->Return, 1);
+}
+
+// The library reports lost data (a truncated stream, a damaged segment) as a warning and
+// carries on with grey in its place; such a picture is refused instead. Garbage between
+// segments and unknown version or transform codes leave the picture whole and pass.
+void EmitMessage(j_common_ptr Info, int Level) {
+  if (Level >= 0) return;
+  const int code = Info->err->msg_code;
+  if (code == JWRN_EXTRANEOUS_DATA || code == JWRN_JFIF_MAJOR || code == JWRN_ADOBE_XFORM) return;
+  ExitWithError(Info);
+}
+
+void SetUpError(TJpegError& Error) {
+  jpeg_std_error(&Error.Manager);
+  Error.Manager.error_exit = ExitWithError;
+  Error.Manager.emit_message = EmitMessage;
+  Error.Message[0] = '\0';
+}
+
+// A destination that grows one malloc'd buffer; the buffer is always reachable from here, so
+// it is released whatever happens.
+struct TGrowingDestination {
+  jpeg_destination_mgr Manager;  // first, as above
+  JOCTET* Buffer;
+  size_t Capacity;
+};
+
+constexpr size_t kFirstCapacity = 64 * 1024;
+
+void InitDestination(j_compress_ptr Info) {
+  auto* dest = reinterpret_cast<TGrowingDestination*>(Info->dest);
+  dest->Buffer = static_cast<JOCTET*>(std::malloc(kFirstCapacity));
+  if (!dest->Buffer) ERREXIT1(Info, JERR_OUT_OF_MEMORY, 0);
+  dest->Capacity = kFirstCapacity;
+  dest->Manager.next_output_byte = dest->Buffer;
+  dest->Manager.free_in_buffer = dest->Capacity;
+}
+
+boolean GrowDestination(j_compress_ptr Info) {
+  auto* dest = reinterpret_cast<TGrowingDestination*>(Info->dest);
+  const size_t used = dest->Capacity;  // called only when the buffer is full
+  auto* bigger = static_cast<JOCTET*>(std::realloc(dest->Buffer, used * 2));
+  if (!bigger) ERREXIT1(Info, JERR_OUT_OF_MEMORY, 1);
+  dest->Buffer = bigger;
+  dest->Capacity = used * 2;
+  dest->Manager.next_output_byte = dest->Buffer + used;
+  dest->Manager.free_in_buffer = dest->Capacity - used;
+  return TRUE;
+}
+
+void TermDestination(j_compress_ptr) {}
+
+// The functions below are the only ones that call into the library. Each sets its own jump
+// point and holds nothing with a destructor, so an error jumps back over library frames only.
+
+bool Compress(jpeg_compress_struct* Info, TJpegError* Error, TGrowingDestination* Dest,
+              const TPixels24View* Picture, int Quality) {
+  if (setjmp(Error->Return)) return false;
+  jpeg_create_compress(Info);
+  Dest->Manager.init_destination = InitDestination;
+  Dest->Manager.empty_output_buffer = GrowDestination;
+  Dest->Manager.term_destination = TermDestination;
+  Info->dest = &Dest->Manager;
+  Info->image_width = static_cast<JDIMENSION>(Picture->Width);
+  Info->image_height = static_cast<JDIMENSION>(Picture->Height);
+  Info->input_components = 3;
+  Info->in_color_space = JCS_EXT_BGR;
+  jpeg_set_defaults(Info);
+  jpeg_set_quality(Info, Quality, TRUE);
+  jpeg_start_compress(Info, TRUE);
+  while (Info->next_scanline < Info->image_height) {
+    JSAMPROW row = const_cast<JSAMPLE*>(Picture->Data) +
+                   static_cast<size_t>(Info->next_scanline) * Picture->Stride;
+    jpeg_write_scanlines(Info, &row, 1);
+  }
+  jpeg_finish_compress(Info);
+  return true;
+}
+
+bool ReadHeader(jpeg_decompress_struct* Info, TJpegError* Error, const uint8_t* Data,
+                size_t Size) {
+  if (setjmp(Error->Return)) return false;
+  jpeg_create_decompress(Info);
+  jpeg_mem_src(Info, Data, static_cast<unsigned long>(Size));
+  jpeg_read_header(Info, TRUE);
+  Info->out_color_space = JCS_EXT_BGR;
+  return true;
+}
+
+bool Decompress(jpeg_decompress_struct* Info, TJpegError* Error, uint8_t* Pixels, int Stride) {
+  if (setjmp(Error->Return)) return false;
+  jpeg_start_decompress(Info);
+  while (Info->output_scanline < Info->output_height) {
+    JSAMPROW row = Pixels + static_cast<size_t>(Info->output_scanline) * Stride;
+    jpeg_read_scanlines(Info, &row, 1);
+  }
+  jpeg_finish_decompress(Info);
+  return true;
+}
+
+[[noreturn]] void Fail(const char* What, const TJpegError& Error) {
+  throw EJPEG(std::string(What) + ": " + (Error.Message[0] ? Error.Message : "unknown error"));
+}
+
+int RowStride(int Width) { return (Width * 3 + 3) & ~3; }
+
+}  // namespace
+
+TPixels24 TPixels24::Blank(int AWidth, int AHeight) {
+  TPixels24 picture;
+  if (AWidth <= 0 || AHeight <= 0) return picture;
+  picture.Width = AWidth;
+  picture.Height = AHeight;
+  picture.Stride = RowStride(AWidth);
+  picture.Bytes.assign(static_cast<size_t>(picture.Stride) * AHeight, 255);
+  return picture;
+}
+
+std::vector<uint8_t> EncodeJpeg(const TPixels24View& Picture, int Quality) {
+  if (!Picture.Data || Picture.Width <= 0 || Picture.Height <= 0)
+    throw EJPEG("Cannot encode an empty picture as JPEG");
+  if (Picture.Width > JPEG_MAX_DIMENSION || Picture.Height > JPEG_MAX_DIMENSION)
+    throw EJPEG("The picture is too large for JPEG");
+  jpeg_compress_struct info{};
+  TJpegError error;
+  SetUpError(error);
+  info.err = &error.Manager;
+  TGrowingDestination dest{};
+  const bool done = Compress(&info, &error, &dest, &Picture, Quality < 1 ? 1 : Quality > 100 ? 100 : Quality);
+  const size_t size = dest.Capacity - dest.Manager.free_in_buffer;
+  std::vector<uint8_t> result;
+  if (done) result.assign(dest.Buffer, dest.Buffer + size);
+  jpeg_destroy_compress(&info);
+  std::free(dest.Buffer);
+  if (!done) Fail("Cannot encode the picture as JPEG", error);
+  return result;
+}
+
+TPixels24 DecodeJpeg(const uint8_t* Data, size_t Size) {
+  if (!Data || Size == 0) throw EJPEG("Cannot decode the JPEG picture: the data is empty");
+  jpeg_decompress_struct info{};
+  TJpegError error;
+  SetUpError(error);
+  info.err = &error.Manager;
+  struct TRelease {
+    jpeg_decompress_struct* Info;
+    ~TRelease() { jpeg_destroy_decompress(Info); }
+  } release{&info};
+  if (!ReadHeader(&info, &error, Data, Size)) Fail("Cannot decode the JPEG picture", error);
+  if (int64_t{info.image_width} * info.image_height > kMaxJpegPixels)
+    throw EJPEG("Cannot decode the JPEG picture: " + std::to_string(info.image_width) + " x " +
+                std::to_string(info.image_height) + " pixels is too large");
+  TPixels24 picture = TPixels24::Blank(static_cast<int>(info.image_width),
+                                       static_cast<int>(info.image_height));
+  if (!Decompress(&info, &error, picture.Bytes.data(), picture.Stride))
+    Fail("Cannot decode the JPEG picture", error);
+  return picture;
+}

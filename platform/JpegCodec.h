@@ -1,0 +1,50 @@
+#pragma once
+// JPEG encoding and decoding of 24-bit pictures through the libjpeg API.
+//
+// Pictures travel as plain pixel buffers: 24 bits per pixel, blue-green-red, top row first,
+// rows a stride apart. The framework bitmap in the 24-bit format and the effects bitmap both
+// hold their pixels that way, so either can be handed over without a copy.
+//
+// Library errors never unwind through the library: each library call runs under its own
+// jump point in a frame that holds no C++ object, and a failure comes back as EJPEG.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// A 24-bit picture held by someone else: Height rows Stride bytes apart, each starting with
+// Width blue-green-red triples.
+struct TPixels24View {
+  const uint8_t* Data = nullptr;
+  int Width = 0;
+  int Height = 0;
+  int Stride = 0;
+};
+
+// A 24-bit picture of its own, rows padded to a multiple of 4 bytes.
+struct TPixels24 {
+  int Width = 0;
+  int Height = 0;
+  int Stride = 0;
+  std::vector<uint8_t> Bytes;
+
+  // A white picture of that size; a side of 0 or less gives an empty one.
+  static TPixels24 Blank(int AWidth, int AHeight);
+  bool Empty() const { return Width <= 0 || Height <= 0; }
+  uint8_t* Row(int Y) { return Bytes.data() + static_cast<size_t>(Y) * Stride; }
+  const uint8_t* Row(int Y) const { return Bytes.data() + static_cast<size_t>(Y) * Stride; }
+  TPixels24View View() const { return {Bytes.data(), Width, Height, Stride}; }
+};
+
+// The largest picture DecodeJpeg accepts, in pixels: a stream can announce any size in a few
+// bytes, and a hostile one must not make the program reserve gigabytes.
+inline constexpr int64_t kMaxJpegPixels = int64_t{1} << 27;
+
+// A baseline JFIF stream of Picture at Quality, taken into 1..100. Raises EJPEG for an empty
+// picture or when the library fails.
+std::vector<uint8_t> EncodeJpeg(const TPixels24View& Picture, int Quality);
+
+// The picture of a JPEG stream in 24 bits (a grey picture comes out in grey colours). Raises
+// EJPEG for anything that is not a whole JPEG stream: no JPEG at all, corrupt or truncated
+// data, a colour space without a conversion to 24 bits, a picture over kMaxJpegPixels.
+TPixels24 DecodeJpeg(const uint8_t* Data, size_t Size);

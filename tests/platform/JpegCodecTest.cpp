@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+
+#include <jpeglib.h>
+
+#include "framework/Exceptions.h"
+#include "platform/JpegCodec.h"
+
+namespace {
+
+// Four flat quarters (blue, green, red, grey) so that channel order and placement both show,
+// on an odd width so that rows carry padding.
+TPixels24 Quarters(int W, int H) {
+  TPixels24 picture = TPixels24::Blank(W, H);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      uint8_t* p = picture.Row(y) + x * 3;
+      const int quarter = (y >= H / 2) * 2 + (x >= W / 2);
+      const uint8_t colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {128, 128, 128}};
+      p[0] = colours[quarter][0];
+      p[1] = colours[quarter][1];
+      p[2] = colours[quarter][2];
+    }
+  return picture;
+}
+
+TPixels24 Noise(int W, int H) {
+  TPixels24 picture = TPixels24::Blank(W, H);
+  uint32_t state = 12345;
+  for (auto& b : picture.Bytes) {
+    state = state * 1103515245 + 12345;
+    b = static_cast<uint8_t>(state >> 16);
+  }
+  return picture;
+}
+
+// The blue, green and red bytes at (X, Y).
+std::array<int, 3> At(const TPixels24& P, int X, int Y) {
+  const uint8_t* p = P.Row(Y) + X * 3;
+  return {p[0], p[1], p[2]};
+}
+
+void ExpectNear(std::array<int, 3> Actual, std::array<int, 3> Expected) {
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(Actual[c], Expected[c], 6) << "channel " << c;
+}
+
+// A grey JPEG made with the library directly, as another program would write one.
+std::vector<uint8_t> GreyJpeg(int W, int H, uint8_t Level) {
+  jpeg_compress_struct info{};
+  jpeg_error_mgr error{};
+  info.err = jpeg_std_error(&error);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = W;
+  info.image_height = H;
+  info.input_components = 1;
+  info.in_color_space = JCS_GRAYSCALE;
+  jpeg_set_defaults(&info);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<uint8_t> row(W, Level);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW r = row.data();
+    jpeg_write_scanlines(&info, &r, 1);
+  }
+  jpeg_finish_compress(&info);
+  std::vector<uint8_t> result(buffer, buffer + size);
+  jpeg_destroy_compress(&info);
+  std::free(buffer);
+  return result;
+}
+
+}  // namespace
+
+TEST(JpegCodecTest, RoundTripKeepsSizeColoursAndPlacementOnAPaddedWidth) {
+  const TPixels24 picture = Quarters(37, 22);
+  const std::vector<uint8_t> jpeg = EncodeJpeg(picture.View(), 100);
+  ASSERT_GT(jpeg.size(), 4u);
+  EXPECT_EQ(jpeg[0], 0xFF);
+  EXPECT_EQ(jpeg[1], 0xD8);
+
+  const TPixels24 back = DecodeJpeg(jpeg.data(), jpeg.size());
+  ASSERT_EQ(back.Width, 37);
+  ASSERT_EQ(back.Height, 22);
+  EXPECT_EQ(back.Stride, 112);  // 37 * 3 = 111, padded to 112
+  ExpectNear(At(back, 4, 4), {255, 0, 0});
+  ExpectNear(At(back, 32, 4), {0, 255, 0});
+  ExpectNear(At(back, 4, 18), {0, 0, 255});
+  ExpectNear(At(back, 32, 18), {128, 128, 128});
+}
+
+TEST(JpegCodecTest, EncodesFromAStrideWiderThanTheRows) {
+  // A view into the left half of a wider picture: only Width pixels of each row count.
+  TPixels24 wide = Quarters(64, 16);
+  const TPixels24View left{wide.Bytes.data(), 32, 16, wide.Stride};
+  const std::vector<uint8_t> jpeg = EncodeJpeg(left, 95);
+  const TPixels24 back = DecodeJpeg(jpeg.data(), jpeg.size());
+  ASSERT_EQ(back.Width, 32);
+  ExpectNear(At(back, 28, 2), {255, 0, 0});
+}
+
+TEST(JpegCodecTest, LowerQualityGivesASmallerStreamAndQualityIsTakenIntoRange) {
+  const TPixels24 picture = Noise(64, 48);
+  const size_t high = EncodeJpeg(picture.View(), 95).size();
+  const size_t low = EncodeJpeg(picture.View(), 10).size();
+  EXPECT_LT(low * 2, high);
+  EXPECT_EQ(EncodeJpeg(picture.View(), 0), EncodeJpeg(picture.View(), 1));
+  EXPECT_EQ(EncodeJpeg(picture.View(), 250), EncodeJpeg(picture.View(), 100));
+}
+
+TEST(JpegCodecTest, AGreyPictureDecodesIntoEqualChannels) {
+  const std::vector<uint8_t> jpeg = GreyJpeg(20, 10, 77);
+  const TPixels24 back = DecodeJpeg(jpeg.data(), jpeg.size());
+  ASSERT_EQ(back.Width, 20);
+  ExpectNear(At(back, 10, 5), {77, 77, 77});
+}
+
+TEST(JpegCodecTest, EncodingAnEmptyPictureRaises) {
+  EXPECT_THROW(EncodeJpeg(TPixels24View{}, 90), EJPEG);
+}
+
+TEST(JpegCodecTest, DamagedStreamsRaiseAClearErrorInsteadOfAPicture) {
+  const std::vector<uint8_t> good = EncodeJpeg(Noise(64, 64).View(), 90);
+
+  std::vector<uint8_t> truncated(good.begin(), good.begin() + good.size() / 2);
+  std::vector<uint8_t> noHeader(good.begin() + 2, good.end());
+  std::vector<uint8_t> text{'h', 'e', 'l', 'l', 'o'};
+  std::vector<uint8_t> headerOnly(good.begin(), good.begin() + 20);
+  // The frame header announces 65000 x 65000 pixels.
+  std::vector<uint8_t> huge = good;
+  for (size_t i = 0; i + 8 < huge.size(); ++i)
+    if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {
+      huge[i + 5] = huge[i + 7] = 0xFD;
+      huge[i + 6] = huge[i + 8] = 0xE8;
+      break;
+    }
+
+  const struct {
+    const char* Name;
+    const std::vector<uint8_t>& Data;
+  } cases[] = {{"truncated", truncated}, {"no start marker", noHeader}, {"text", text},
+               {"header only", headerOnly}, {"huge", huge}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    try {
+      DecodeJpeg(c.Data.data(), c.Data.size());
+      ADD_FAILURE() << "no error";
+    } catch (const EJPEG& e) {
+      EXPECT_NE(e.Message.find("JPEG"), std::string::npos) << e.Message;
+    }
+  }
+  EXPECT_THROW(DecodeJpeg(nullptr, 0), EJPEG);
+}
+
+TEST(JpegCodecTest, TheErrorNamesWhatTheLibraryFound) {
+  const std::vector<uint8_t> good = EncodeJpeg(Noise(64, 64).View(), 90);
+  std::vector<uint8_t> truncated(good.begin(), good.begin() + good.size() / 2);
+  try {
+    DecodeJpeg(truncated.data(), truncated.size());
+    FAIL();
+  } catch (const EJPEG& e) {
+    EXPECT_NE(e.Message.find("Premature end of JPEG file"), std::string::npos) << e.Message;
+  }
+}
