@@ -58,6 +58,8 @@ bool TwwDataInspector::UpdateActiveEditor() {
       control->HandleNeeded();
       control->SetText(item->DisplayText());
     }
+    // Only an edit made while the row is current is committed when it is left.
+    control->Perform(EM_SETMODIFY, 0, 0);
     FEditorRow = Row();
     FEditorCol = Col();
   }

@@ -63,6 +63,7 @@ class InspectorFixture : public ::testing::Test {
   }
 
   void Show() {
+    TestInput::AdvanceTime(5000);  // no click of an earlier test pairs with the next one
     Form->Show();
     TestInput::WaitUntil([] { return false; }, 30);
   }
