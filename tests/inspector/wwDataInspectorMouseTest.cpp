@@ -1,0 +1,171 @@
+#include <string>
+#include <vector>
+
+#include "framework/Edit.h"
+#include "inspector/wwDataInspectorHintWindow.h"
+#include "tests/inspector/wwDataInspectorFixture.h"
+
+namespace {
+
+using MouseTest = InspectorFixture;
+
+TEST_F(MouseTest, APressNearAGroupsButtonTogglesItFartherAwayOnlySelects) {
+  std::vector<std::string> log;
+  Inspector->OnExpanded = [&](TwwDataInspector*, TwwInspectorItem* Item) { log.push_back("expanded " + Item->Caption()); };
+  ShowFocused();
+  const TPoint pt = Output->ExpandButtonPoint;
+  ASSERT_GT(pt.X, 0);
+  TestInput::MouseClick(Inspector, pt.X + 5, pt.Y);
+  EXPECT_EQ(Inspector->ActiveItem(), Output);
+  EXPECT_FALSE(Output->Expanded());
+  TestInput::AdvanceTime(1000);
+  TestInput::MouseClick(Inspector, pt.X + 3, pt.Y);
+  EXPECT_TRUE(Output->Expanded());
+  EXPECT_EQ(log, std::vector<std::string>{"expanded Output"});
+  TestInput::AdvanceTime(1000);
+  TestInput::MouseClick(Inspector, pt.X - 2, pt.Y + 2);
+  EXPECT_FALSE(Output->Expanded());
+}
+
+TEST_F(MouseTest, DraggingTheCaptionEdgeResizesTheCaptionColumnDownToTen) {
+  ShowFocused();
+  const int edge = Inspector->ColWidths(0);
+  const int y = Inspector->CellRect(0, 4).Top + 5;
+  TestInput::MousePress(Inspector, mbLeft, edge, y);
+  TestInput::MouseMove(Inspector, 80, y, {ssLeft});
+  TestInput::MouseMove(Inspector, 60, y, {ssLeft});
+  EXPECT_LT(Inspector->CaptionWidth(), edge);  // follows the mouse while dragging
+  TestInput::MouseRelease(Inspector, mbLeft, 60, y);
+  EXPECT_EQ(Inspector->CaptionWidth(), 60);
+  EXPECT_EQ(Inspector->ColWidths(1), Inspector->ClientWidth() - 60);
+  TestInput::MousePress(Inspector, mbLeft, 60, y);
+  TestInput::MouseMove(Inspector, 5, y, {ssLeft});
+  TestInput::MouseRelease(Inspector, mbLeft, 5, y);
+  EXPECT_EQ(Inspector->CaptionWidth(), 10);
+}
+
+TEST_F(MouseTest, OnlyResizeableRowsAreSizedAndNeverBelowTheTextHeight) {
+  ShowFocused();
+  auto drag = [&](TwwInspectorItem* Item, int To) {
+    const int bottom = Inspector->CellRect(0, Inspector->GetRowOfItem(Item)).Bottom;
+    TestInput::AdvanceTime(1000);
+    TestInput::MousePress(Inspector, mbLeft, 20, bottom);
+    TestInput::MouseMove(Inspector, 20, To, {ssLeft});
+    TestInput::MouseRelease(Inspector, mbLeft, 20, To);
+  };
+  const int top = Inspector->CellRect(0, Inspector->GetRowOfItem(FrameRate)).Top;
+  drag(FrameRate, top + 40);
+  EXPECT_EQ(Inspector->RowHeights(1), 20);
+  EXPECT_EQ(FrameRate->CellHeight(), 0);
+  FrameRate->Resizeable = true;
+  drag(FrameRate, top + 40);
+  EXPECT_EQ(Inspector->RowHeights(1), 40);
+  EXPECT_EQ(FrameRate->CellHeight(), 40);
+  drag(FrameRate, top + 3);
+  EXPECT_GT(FrameRate->CellHeight(), 8);
+  EXPECT_EQ(Inspector->RowHeights(1), FrameRate->CellHeight());
+}
+
+TEST_F(MouseTest, TheWheelScrollsTheRows) {
+  for (int i = 0; i < 20; ++i) AddItem(nullptr, "More " + std::to_string(i), "");
+  Inspector->RebuildRows();
+  bool fired = false;
+  Inspector->OnMouseWheelDown = [&](TObject*, TShiftState, TPoint, bool&) { fired = true; };
+  ShowFocused();
+  TestInput::MouseWheel(Inspector, 50, 50, -WHEEL_DELTA);
+  EXPECT_EQ(Inspector->TopRow(), 1);
+  EXPECT_EQ(Inspector->Row(), 0);
+  EXPECT_FALSE(fired);
+}
+
+TEST_F(MouseTest, ScrollingTheCurrentRowOutOfViewHidesItsEditorAndBackShowsIt) {
+  for (int i = 0; i < 20; ++i) AddItem(nullptr, "More " + std::to_string(i), "");
+  auto* spin = new TCustomEdit(Form);
+  spin->SetParent(Form);
+  FrameRate->SetCustomControl(spin);
+  Inspector->RebuildRows();
+  ShowFocused();
+  Inspector->SetActiveItem(FrameRate);
+  ASSERT_TRUE(spin->Visible());
+  Inspector->SetTopRow(5);
+  EXPECT_FALSE(spin->Visible());
+  Inspector->SetTopRow(0);
+  EXPECT_TRUE(spin->Visible());
+  EXPECT_TRUE(spin->Focused());
+  EXPECT_EQ(spin->BoundsRect(), Inspector->GetCustomControlRect(1, 1));
+}
+
+TEST_F(MouseTest, HorizontalScrollBarsOnlyTakeTheVerticalBarAway) {
+  for (int i = 0; i < 20; ++i) AddItem(nullptr, "More " + std::to_string(i), "");
+  Inspector->RebuildRows();
+  Show();
+  EXPECT_LT(Inspector->ClientWidth(), Inspector->Width());
+  Inspector->SetScrollBars(ssHorizontal);
+  EXPECT_EQ(Inspector->ClientWidth(), Inspector->Width());
+  EXPECT_EQ(Inspector->ClientHeight(), Inspector->Height());
+}
+
+class HintTest : public InspectorFixture {
+ protected:
+  void SetUp() override {
+    InspectorFixture::SetUp();
+    Inspector->SetOptions(Inspector->Options() + TwwDataInspectorOptions{ovShowCellHints});
+  }
+  TwwInspectorHintWindow* HintWindow() {
+    for (int i = 0; i < Inspector->ComponentCount(); ++i)
+      if (auto* hint = dynamic_cast<TwwInspectorHintWindow*>(Inspector->Components(i))) return hint;
+    return nullptr;
+  }
+  // Moves the mouse from another value cell onto the value cell of Item.
+  void Hover(TwwInspectorItem* Item) {
+    const TRect other = Inspector->CellRect(1, Inspector->GetRowOfItem(Enabled));
+    TestInput::MouseMove(Inspector, other.Left + 30, other.Top + 5);
+    const TRect r = Inspector->CellRect(1, Inspector->GetRowOfItem(Item));
+    TestInput::MouseMove(Inspector, r.Left + 10, r.Top + 5);
+  }
+  // Gives Item a text and narrows the value column so that the text is Delta pixels wider
+  // than the room the cell has for it (the cell less 4, less 1).
+  void TextOfWidth(TwwInspectorItem* Item, int Delta) {
+    const std::string text = "a value of some length";
+    TCanvas* canvas = Inspector->Canvas();
+    canvas->Font()->Assign(Inspector->Font());
+    const int valueWidth = canvas->TextWidth(text) - Delta + 5;
+    Inspector->SetCaptionWidth(Inspector->ClientWidth() - valueWidth);
+    ASSERT_EQ(Inspector->ColWidths(1), valueWidth);
+    Item->SetEditText(text);
+  }
+};
+
+TEST_F(HintTest, AValueOnePixelTooWideShowsAHintOverItsCell) {
+  Show();
+  TextOfWidth(Name, -1);
+  Hover(Name);
+  EXPECT_EQ(HintWindow(), nullptr);
+  TextOfWidth(Name, 0);
+  Hover(Name);
+  ASSERT_NE(HintWindow(), nullptr);
+  EXPECT_TRUE(HintWindow()->Active());
+  EXPECT_EQ(HintWindow()->Caption(), Name->EditText());
+  const TRect cell = Inspector->CellRect(1, Inspector->GetRowOfItem(Name));
+  const TPoint origin = Inspector->ClientOrigin();
+  EXPECT_EQ(HintWindow()->Left(), origin.X + cell.Left - 1);
+  EXPECT_EQ(HintWindow()->Top(), origin.Y + cell.Top - 2);
+  TestInput::MouseClick(Inspector, 5, 5);
+  EXPECT_EQ(HintWindow(), nullptr);
+}
+
+TEST_F(HintTest, NoHintOverTheEditedCellOrARowWhoseEditorPaintsItself) {
+  auto* spin = new TCustomEdit(Form);
+  spin->SetParent(Form);
+  FrameRate->SetCustomControl(spin);
+  ShowFocused();
+  TextOfWidth(FrameRate, 5);
+  Hover(FrameRate);
+  EXPECT_EQ(HintWindow(), nullptr);
+  TextOfWidth(Name, 5);
+  Inspector->SetActiveItem(Name);
+  Hover(Name);
+  EXPECT_EQ(HintWindow(), nullptr);
+}
+
+}  // namespace
