@@ -4,15 +4,11 @@
 
 #include "framework/Bitmap.h"
 #include "framework/Edit.h"
-#include "framework/FontEngine.h"
 #include "framework/TypInfo.h"
 #include "inspector/wwButtonEffects.h"
 #include "inspector/wwCommon.h"
 
 namespace {
-
-// Border height of the system's window borders.
-constexpr int SystemBorderHeight = 1;
 
 template <class T>
 T* ObjectProperty(TObject* Control, std::string_view Name) {
@@ -21,39 +17,49 @@ T* ObjectProperty(TObject* Control, std::string_view Name) {
   return dynamic_cast<T*>(info->GetObject(Control));
 }
 
-uint32_t EdgeOf(TwwEditFocusStyle Style) {
-  switch (Style) {
-    case efsFrameBox: return EDGE_SUNKEN | BF_MONO;
-    case efsFrameSunken: return EDGE_SUNKEN;
-    case efsFrameRaised: return EDGE_RAISED;
-    case efsFrameEtched: return EDGE_ETCHED;
-    case efsFrameBump: return EDGE_BUMP;
-    case efsFrameSingle: return BDR_SUNKENOUTER | BF_MONO;
-  }
-  return EDGE_SUNKEN;
-}
-
 // Draws the sides of the frame's state over R.
 void DrawFrameSides(TwwEditFrame* Frame, TCanvas* Canvas, TRect R, bool Focused) {
   TwwEditFrameEnabledSet borders = Focused ? Frame->FocusBorders() : Frame->NonFocusBorders();
   TwwEditFocusStyle style = Focused ? Frame->FocusStyle : Frame->NonFocusStyle();
   if (!borders.Contains(efRightBorder) && Frame->Transparent()) R.Right -= 2;
-  uint32_t edge = EdgeOf(style);
-  Canvas->DrawEdge(R, edge & ~BF_MONO, EdgeSides(borders) | (edge & BF_MONO));
+  DrawEditFrameSides(Canvas, R, borders, style);
 }
 
 bool IsEditControl(const TWinControl* Control) { return dynamic_cast<const TCustomEdit*>(Control) != nullptr; }
 
-}  // namespace
+// The published settings, by which the fc library's frame takes a frame of this class over.
+const bool Published = [] {
+  using F = TwwEditFrame;
+  auto flag = [](const char* name, auto get, auto set) { PublishOrdProp<F>(name, tkEnumeration, get, set); };
+  auto number = [](const char* name, auto get, auto set) { PublishOrdProp<F>(name, tkInteger, get, set); };
+  flag("Enabled", [](F* f) { return f->Enabled(); }, [](F* f, int64_t v) { f->SetEnabled(v != 0); });
+  flag("Transparent", [](F* f) { return f->Transparent(); }, [](F* f, int64_t v) { f->SetTransparent(v != 0); });
+  number("AutoSizeHeightAdjust", [](F* f) { return f->AutoSizeHeightAdjust; },
+         [](F* f, int64_t v) { f->AutoSizeHeightAdjust = static_cast<int>(v); });
+  number("FocusBorders", [](F* f) { return EditFrameSidesToByte(f->FocusBorders()); },
+         [](F* f, int64_t v) { f->SetFocusBorders(EditFrameSidesFromByte(static_cast<uint8_t>(v))); });
+  number("NonFocusBorders", [](F* f) { return EditFrameSidesToByte(f->NonFocusBorders()); },
+         [](F* f, int64_t v) { f->SetNonFocusBorders(EditFrameSidesFromByte(static_cast<uint8_t>(v))); });
+  flag("FocusStyle", [](F* f) { return f->FocusStyle; },
+       [](F* f, int64_t v) { f->FocusStyle = static_cast<TwwEditFocusStyle>(v); });
+  flag("NonFocusStyle", [](F* f) { return f->NonFocusStyle(); },
+       [](F* f, int64_t v) { f->SetNonFocusStyle(static_cast<TwwEditFocusStyle>(v)); });
+  number("NonFocusTextOffsetX", [](F* f) { return f->NonFocusTextOffsetX; },
+         [](F* f, int64_t v) { f->NonFocusTextOffsetX = static_cast<int>(v); });
+  number("NonFocusTextOffsetY", [](F* f) { return f->NonFocusTextOffsetY; },
+         [](F* f, int64_t v) { f->NonFocusTextOffsetY = static_cast<int>(v); });
+  number("NonFocusTransparentFontColor", [](F* f) { return f->NonFocusTransparentFontColor; },
+         [](F* f, int64_t v) { f->NonFocusTransparentFontColor = static_cast<TColor>(v); });
+  number("NonFocusColor", [](F* f) { return f->NonFocusColor; },
+         [](F* f, int64_t v) { f->NonFocusColor = static_cast<TColor>(v); });
+  number("NonFocusFontColor", [](F* f) { return f->NonFocusFontColor; },
+         [](F* f, int64_t v) { f->NonFocusFontColor = static_cast<TColor>(v); });
+  flag("MouseEnterSameAsFocus", [](F* f) { return f->MouseEnterSameAsFocus; },
+       [](F* f, int64_t v) { f->MouseEnterSameAsFocus = v != 0; });
+  return true;
+}();
 
-uint32_t EdgeSides(TwwEditFrameEnabledSet Borders) {
-  uint32_t sides = 0;
-  if (Borders.Contains(efLeftBorder)) sides |= BF_LEFT;
-  if (Borders.Contains(efTopBorder)) sides |= BF_TOP;
-  if (Borders.Contains(efRightBorder)) sides |= BF_RIGHT;
-  if (Borders.Contains(efBottomBorder)) sides |= BF_BOTTOM;
-  return sides;
-}
+}  // namespace
 
 TwwEditFrame::TwwEditFrame(TComponent* AOwner) : FControl(dynamic_cast<TWinControl*>(AOwner)) {}
 
@@ -118,43 +124,24 @@ void TwwEditFrame::SetNonFocusStyle(TwwEditFocusStyle Value) {
 
 bool TwwEditFrame::IsFrameEffective() const { return FEnabled && FControl && !IsInGrid(FControl); }
 
-bool TwwEditFrame::IsFlatFrameStyle(TwwEditFocusStyle Style) {
-  return Style == efsFrameBox || Style == efsFrameSingle;
-}
+bool TwwEditFrame::IsFlatFrameStyle(TwwEditFocusStyle Style) { return IsThinFrameStyle(Style); }
 
 void TwwEditFrame::GetTextOffsets(bool Focused, int& Left, int& Top) const {
-  TwwEditFrameEnabledSet borders = Focused ? FFocusBorders : FNonFocusBorders;
-  bool flat = IsFlatFrameStyle(Focused ? FocusStyle : FNonFocusStyle);
-  Left = !borders.Contains(efLeftBorder) ? 1 : flat ? 2 : 3;
-  Top = borders.Contains(efTopBorder) && !flat ? 3 : 2;
+  if (Focused)
+    EditFrameTextOffsets(FFocusBorders, FocusStyle, Left, Top);
+  else
+    EditFrameTextOffsets(FNonFocusBorders, FNonFocusStyle, Left, Top);
   Left += NonFocusTextOffsetX;
   Top += NonFocusTextOffsetY;
 }
 
-void TwwEditFrame::GetFrameMargins(TRect& Rect) const {
-  if (IsFlatFrameStyle(FocusStyle)) {
-    Rect.Left = 2;
-    Rect.Top = 2;
-    if (FFocusBorders.Contains(efRightBorder) && FocusStyle == efsFrameBox) Rect.Right -= 1;
-    return;
-  }
-  Rect.Top = 3;
-  if (!FFocusBorders.Contains(efLeftBorder))
-    Rect.Left = 1;
-  else
-    Rect.Left = FocusStyle == efsFrameSunken || FocusStyle == efsFrameBump ? 3 : 2;
-  Rect.Right -= 2;
-}
+void TwwEditFrame::GetFrameMargins(TRect& Rect) const { EditFrameMargins(FFocusBorders, FocusStyle, Rect); }
 
 void TwwEditFrame::AdjustFrameHeight() {
   if (!FControl) return;
-  int extra;
-  if (GetOrdPropByName(FControl, "BorderStyle") == bsNone)
-    extra = 6;
-  else
-    extra = GetOrdPropByName(FControl, "Ctl3D") ? SystemBorderHeight * 8 : 6;
-  if (FEnabled) extra += AutoSizeHeightAdjust;
-  FControl->SetHeight(FontMetrics(*FControl->Font()).Height + extra);
+  const bool noBorder = GetOrdPropByName(FControl, "BorderStyle") == bsNone;
+  const bool ctl3D = GetOrdPropByName(FControl, "Ctl3D") != 0;
+  FControl->SetHeight(EditFrameHeight(*FControl->Font(), noBorder, ctl3D, FEnabled ? AutoSizeHeightAdjust : 0));
 }
 
 void TwwEditFrame::InvalidateFrameArea(bool WholeClient, bool EditTextArea, bool Erase) {
@@ -212,7 +199,7 @@ void DrawEditFrame(TWinControl* Control, TwwEditFrame* Frame, TCanvas* Canvas, b
 }
 
 void PaintFrameEdge(TWinControl* Control, TwwEditFrame* Frame, TCanvas* DC, bool Focused) {
-  if (EdgeSides(Focused ? Frame->FocusBorders() : Frame->NonFocusBorders()) == 0) return;
+  if ((Focused ? Frame->FocusBorders() : Frame->NonFocusBorders()).Empty()) return;
   DrawFrameSides(Frame, DC, Rect(0, 0, Control->Width(), Control->Height()), Focused);
 }
 

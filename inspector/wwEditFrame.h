@@ -3,12 +3,14 @@
 // border: drawn sides whose set and edge style differ between the focused and the unfocused
 // state. It can also let the parent show through the unfocused control and draw the frame in
 // its focus style while the mouse is over the control. A frame is never effective inside a
-// grid, where the cell lines frame the control.
+// grid, where the cell lines frame the control. The sides, styles and the geometry they imply
+// are shared with the fc library's frame (framework/EditFrameStyle.h).
 
 #include <cstdint>
 #include <string_view>
 
 #include "framework/Color.h"
+#include "framework/EditFrameStyle.h"
 #include "framework/Persistent.h"
 #include "framework/Set.h"
 #include "framework/Types.h"
@@ -19,12 +21,9 @@ class TControl;
 class TWinControl;
 class TwwButtonEffects;
 
-enum TwwEditFrameEnabledType { efLeftBorder, efTopBorder, efRightBorder, efBottomBorder };
-using TwwEditFrameEnabledSet = TSet<TwwEditFrameEnabledType>;
-enum TwwEditFocusStyle { efsFrameBox, efsFrameSunken, efsFrameRaised, efsFrameEtched, efsFrameBump, efsFrameSingle };
-
-// The edge-side flags (BF_LEFT, BF_TOP, BF_RIGHT, BF_BOTTOM) of a border set.
-uint32_t EdgeSides(TwwEditFrameEnabledSet Borders);
+using TwwEditFrameEnabledType = TEditFrameEnabledType;
+using TwwEditFrameEnabledSet = TEditFrameEnabledSet;
+using TwwEditFocusStyle = TEditFocusStyle;
 
 class TwwEditFrame : public TPersistent {
   FW_CLASS(TwwEditFrame, TPersistent)
