@@ -159,14 +159,23 @@ void TwwMonthCalendar::Loaded() {
   RecreateWnd();
 }
 
+int TwwMonthCalendar::BorderWidth() const {
+  return FBorderStyle == bsSingle ? BorderWidthOf(WS_BORDER, 0) : 0;
+}
+
 TRect TwwMonthCalendar::GetClientRect() const {
-  const int border = FBorderStyle == bsSingle ? BorderWidthOf(WS_BORDER, 0) : 0;
+  const int border = BorderWidth();
   return Rect(0, 0, std::max(Width() - 2 * border, 0), std::max(Height() - 2 * border, 0));
+}
+
+TPoint TwwMonthCalendar::ClientOrigin() const {
+  const TPoint origin = TWinControl::ClientOrigin();
+  return {origin.X + BorderWidth(), origin.Y + BorderWidth()};
 }
 
 void TwwMonthCalendar::PaintWindow(TCanvas* DC) {
   if (!FCalendar) return;
-  const int border = (Width() - ClientWidth()) / 2;
+  const int border = BorderWidth();
   PaintBorder(DC, Rect(0, 0, Width(), Height()), WindowStyle(), 0);
   const int saved = DC->SaveDC();
   const TPoint origin = DC->WindowOrg();

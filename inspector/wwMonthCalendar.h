@@ -156,6 +156,7 @@ class TwwMonthCalendar : public TWinControl {
   bool IsTitleMenuShowing() const;
   // Takes the focus when visible.
   virtual void TakeFocus();
+  TPoint ClientOrigin() const override;
 
   TNotifyEvent OnChange;
   TCalcBoldDayEvent OnCalcBoldDay;
@@ -209,6 +210,7 @@ class TwwMonthCalendar : public TWinControl {
 
  private:
   friend class TwwDateTimeColors;
+  int BorderWidth() const;
   bool HandleMouseMessage(TMessage& Message);
   bool IsOutsideLimits(int Year, int Month, int Day) const;
   void ApplyRange(TDateTime Min, TDateTime Max);
