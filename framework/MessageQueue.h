@@ -3,6 +3,7 @@
 // it were processed, as a message posted to a window's queue is.
 
 #include <cstdint>
+#include <string>
 
 class TWinControl;
 
@@ -14,3 +15,7 @@ void PostMessage(TWinControl* Control, unsigned Msg, intptr_t WParam, intptr_t L
 
 // Runs a key message through the key pipeline of Control at once, as PostMessage does later.
 void DispatchKeyMessage(TWinControl* Control, unsigned Msg, intptr_t WParam, intptr_t LParam);
+
+// A message number of the process's own for Name: the same number for the same name on
+// every call, numbers from 0xC000 on, a different one for each name.
+unsigned RegisterWindowMessage(const std::string& Name);

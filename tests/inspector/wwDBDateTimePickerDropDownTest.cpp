@@ -1,0 +1,196 @@
+#include <cmath>
+#include <map>
+
+#include "framework/Dialogs.h"
+#include "framework/Edit.h"
+#include "framework/Menus.h"
+#include "framework/MonthCal.h"
+#include "inspector/wwCommon.h"
+#include "wwDateTimePickerFixture.h"
+
+namespace {
+
+TDateTime Today() { return std::trunc(Now()); }
+
+class DropDownTest : public DateTimePickerTest {
+ protected:
+  void SetUp() override {
+    DateTimePickerTest::SetUp();
+    Other = new TCustomEdit(Form);
+    Other->SetParent(Form);
+    Other->SetBounds(10, 200, 100, 24);
+    Picker->SetUnboundDataType(wwDTEdtDate);
+    Picker->SetDisplayFormat("mm/dd/yyyy");
+  }
+  void TearDown() override {
+    SetDialogAnswerer(Previous);
+    DateTimePickerTest::TearDown();
+  }
+  void Settle() { TestInput::WaitUntil([] { return false; }, 20); }
+  // Where the shown calendar has a day, or the first point of a kind of place.
+  TPoint CalendarPoint(unsigned Hit, TDateTime Day = 0) {
+    TwwPopupCalendar* calendar = Picker->Calendar();
+    for (int y = 0; y < calendar->ClientHeight(); y += 2)
+      for (int x = 0; x < calendar->ClientWidth(); x += 2) {
+        MCHITTESTINFO info;
+        info.pt = {x + 1, y + 1};
+        calendar->Perform(MCM_HITTEST, 0, reinterpret_cast<intptr_t>(&info));
+        TDateTime day = 0;
+        TryEncodeDate(info.st.wYear, info.st.wMonth, info.st.wDay, day);
+        if (info.uHit == Hit && day == Day) return info.pt;
+      }
+    ADD_FAILURE() << "not shown";
+    return {};
+  }
+
+  TCustomEdit* Other = nullptr;
+  TDialogAnswerer Previous;
+};
+
+TEST_F(DropDownTest, ATimePickerHasNoButtonAndNoCalendar) {
+  MakeTimePicker(At(9, 0, 0));
+  ShowAndFocus();
+  EXPECT_TRUE(Picker->ShowButton());
+  EXPECT_FALSE(Picker->Button()->Parent()->Visible());
+  Key(VK_F4);
+  Key(VK_DOWN, {ssAlt});
+  EXPECT_FALSE(Picker->IsDroppedDown());
+  EXPECT_EQ(Picker->Calendar(), nullptr);
+}
+
+TEST_F(DropDownTest, AnEmptyPickerDropsDownOnTodayAndEscapeEmptiesItAgain) {
+  ShowAndFocus();
+  ASSERT_EQ(Picker->Text(), "");
+  Key(VK_F4);
+  ASSERT_TRUE(Picker->IsDroppedDown());
+  EXPECT_EQ(Picker->CurrentValue, Today());
+  EXPECT_EQ(std::trunc(Picker->Calendar()->Date()), Today());
+  Key(VK_ESCAPE);
+  EXPECT_FALSE(Picker->IsDroppedDown());
+  EXPECT_EQ(Picker->Text(), "");
+  EXPECT_EQ(Picker->CurrentValue, 0);
+  Key(VK_DOWN, {ssAlt});
+  Key(VK_RETURN);
+  EXPECT_FALSE(Picker->IsDroppedDown());
+  EXPECT_EQ(Picker->Date(), Today());
+}
+
+TEST_F(DropDownTest, TheDefaultDayLiesWithinTheLimits) {
+  Picker->SetMinDate(Today() + 40);
+  ShowAndFocus();
+  Key(VK_F4);
+  EXPECT_EQ(Picker->Date(), Today() + 40);
+}
+
+TEST_F(DropDownTest, ArrowsMoveTheCalendarAndThePickerFollows) {
+  Picker->SetDate(EncodeDate(2024, 5, 10));
+  ShowAndFocus();
+  Key(VK_F4);
+  Key(VK_RIGHT);
+  EXPECT_EQ(Picker->Calendar()->Date(), EncodeDate(2024, 5, 11));
+  EXPECT_EQ(Picker->Text(), "05/11/2024");
+  EXPECT_TRUE(Picker->IsDroppedDown());
+}
+
+TEST_F(DropDownTest, AClickOnADayClosesWithItAndTheDayNamesDoNot) {
+  Picker->SetDate(EncodeDate(2024, 5, 10));
+  ShowAndFocus();
+  Key(VK_F4);
+  const TPoint header = CalendarPoint(MCHT_CALENDARDAY);
+  TestInput::MouseClick(Picker->Calendar(), header.X, header.Y);
+  EXPECT_TRUE(Picker->IsDroppedDown());
+  const TPoint day = CalendarPoint(MCHT_CALENDARDATE, EncodeDate(2024, 5, 22));
+  TestInput::MouseClick(Picker->Calendar(), day.X, day.Y);
+  EXPECT_FALSE(Picker->IsDroppedDown());
+  EXPECT_EQ(Picker->Date(), EncodeDate(2024, 5, 22));
+  EXPECT_TRUE(Picker->Focused());
+}
+
+// Presses on another window reach the picker only through its mouse hook.
+TEST_F(DropDownTest, APressElsewhereClosesKeepingTheDateButNotWhileATitleMenuIsUp) {
+  TForm elsewhere(nullptr);
+  elsewhere.SetBounds(420, 40, 100, 80);
+  elsewhere.Show();
+  Picker->SetDate(EncodeDate(2024, 5, 10));
+  ShowAndFocus();
+  Key(VK_F4);
+  bool downDuringMenu = false;
+  Previous = SetDialogAnswerer([&](const TDialogRequest&) {
+    TestInput::MouseClick(&elsewhere, 20, 20);
+    Settle();
+    downDuringMenu = Picker->IsDroppedDown();
+    return 0;
+  });
+  const TPoint year = CalendarPoint(MCHT_TITLEYEAR);
+  TestInput::MouseClick(Picker->Calendar(), year.X, year.Y);
+  EXPECT_TRUE(downDuringMenu);
+  Key(VK_RIGHT);
+  TestInput::MouseClick(&elsewhere, 20, 20);
+  Settle();
+  EXPECT_FALSE(Picker->IsDroppedDown());
+  EXPECT_EQ(Picker->Date(), EncodeDate(2024, 5, 11));
+}
+
+TEST_F(DropDownTest, ACalendarWithoutRoomBelowOpensAbove) {
+  TRect work;
+  GetWorkArea(work);
+  Form->SetBounds(60, work.Bottom - 120, 320, 100);
+  Picker->SetDate(EncodeDate(2024, 5, 10));
+  ShowAndFocus();
+  Key(VK_F4);
+  const int pickerTop = Picker->ClientOrigin().Y;
+  EXPECT_LT(Picker->Calendar()->Top() + Picker->Calendar()->Height(), pickerTop + 1);
+}
+
+TEST_F(DropDownTest, LeavingThePickerFreesItsCalendar) {
+  Picker->SetDate(EncodeDate(2024, 5, 10));
+  ShowAndFocus();
+  Key(VK_F4);
+  ASSERT_NE(Picker->Calendar(), nullptr);
+  Other->SetFocus();
+  Settle();
+  EXPECT_EQ(Picker->Calendar(), nullptr);
+  Picker->SetFocus();
+  Key(VK_F4);
+  EXPECT_TRUE(Picker->IsDroppedDown());
+}
+
+TEST_F(DropDownTest, TheButtonDropsDownAndClosesTheCalendar) {
+  Picker->SetDate(EncodeDate(2024, 5, 10));
+  Form->Show();
+  Settle();
+  TControl* button = Picker->Button();
+  TestInput::MouseClick(button, button->Width() / 2, button->Height() / 2);
+  EXPECT_TRUE(Picker->Focused());
+  EXPECT_TRUE(Picker->IsDroppedDown());
+  TestInput::MouseClick(button, button->Width() / 2, button->Height() / 2);
+  EXPECT_FALSE(Picker->IsDroppedDown());
+}
+
+// --- Painting ------------------------------------------------------------------------------
+
+int InkIn(TBitmap* Pixels, const TRect& R, TColor Ink) {
+  int count = 0;
+  for (int y = R.Top; y < R.Bottom; ++y)
+    for (int x = R.Left; x < R.Right; ++x)
+      if (Pixels->Canvas()->Pixels(x, y) == ColorToRGB(Ink)) ++count;
+  return count;
+}
+
+TEST_F(DropDownTest, AnUnfocusedPickerAndItsCopyShowTheValue) {
+  Picker->Font()->SetColor(clRed);
+  Picker->SetDate(EncodeDate(2024, 5, 10));
+  Form->Show();
+  Other->SetFocus();
+  Settle();
+  const TRect text = Rect(0, 0, Picker->Width() / 2, Picker->Height());
+  EXPECT_GT(InkIn(TestInput::Grab(Picker).get(), text, clRed), 20);
+  TBitmap copy;
+  copy.SetSize(Picker->Width(), Picker->Height());
+  Picker->PaintTo(copy.Canvas(), 0, 0);
+  EXPECT_GT(InkIn(&copy, text, clRed), 20);
+  Picker->SetDate(0);
+  EXPECT_EQ(InkIn(TestInput::Grab(Picker).get(), text, clRed), 0);
+}
+
+}  // namespace
