@@ -91,6 +91,11 @@ void TCommonTreeView::DeleteSubtree(HTREEITEM Item) {
   nm.itemOld.hItem = Item;
   nm.itemOld.lParam = Item->Param;
   Notify(nm.hdr, TVN_DELETEITEM);
+  if (FEditItem == Item) {
+    FEditItem = nullptr;
+    FEdit->Hide();
+  }
+  if (FEditArmed == Item) FEditArmed = nullptr;
   if (FSelection == Item) FSelection = nullptr;
   if (FDropHilite == Item) FDropHilite = nullptr;
   if (FHot == Item) FHot = nullptr;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/Edit.h"
 #include "framework/WindowScrollBar.h"
 #include "framework/WinControl.h"
 
@@ -155,6 +156,25 @@ struct NMTVCUSTOMDRAW {
   intptr_t lItemlParam = 0;
 };
 
+class TCommonTreeView;
+
+// The edit control of label editing. Enter ends the edit with its text, Escape cancels it,
+// and so does nothing else: leaving the edit keeps the text.
+class TTreeLabelEdit : public TCustomEdit {
+  FW_CLASS(TTreeLabelEdit, TCustomEdit)
+ public:
+  explicit TTreeLabelEdit(TCommonTreeView* Tree);
+  void WndProc(TMessage& Message) override;
+
+ protected:
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  void WMGetDlgCode(TMessage& Message) override;
+  void WMKillFocus(TMessage& Message) override;
+
+ private:
+  TCommonTreeView* FTree;
+};
+
 class TCommonTreeView : public TWinControl {
   FW_CLASS(TCommonTreeView, TWinControl)
  public:
@@ -208,6 +228,17 @@ class TCommonTreeView : public TWinControl {
   HTREEITEM HitTest(TPoint P, unsigned& Flags) const;
   // Sorts the item's children (the top level for TVI_ROOT) with Compare(Param1, Param2).
   bool SortChildren(HTREEITEM Parent, const std::function<int(intptr_t, intptr_t)>& Compare);
+
+  // Label editing: an edit control over the item's text, which TVN_BEGINLABELEDIT may
+  // refuse (nil then); its end is reported with TVN_ENDLABELEDIT, with the text unless
+  // cancelled.
+  TTreeLabelEdit* EditLabel(HTREEITEM Item);
+  bool EndEditLabelNow(bool Cancel);
+  // The edit control while a label is being edited, else nil.
+  TTreeLabelEdit* GetEditControl() const { return FEditItem ? FEdit : nullptr; }
+  // Sees every message of the edit control first while a label is edited; answering true
+  // keeps the message from the edit.
+  std::function<bool(TMessage& Message)> EditWindowHook;
 
   int GetIndent() const { return FIndent; }
   void SetIndent(int Value);
@@ -280,10 +311,13 @@ class TCommonTreeView : public TWinControl {
 
   // Input.
   bool RouteToScrollBar(TMessage& Message);
-  void LeftButtonDown(TPoint P, bool Double);
+  void LeftButtonDown(TPoint P, bool Double, bool WasFocused);
   void NavigateByKey(uint16_t Key);
   void MoveCaretToRow(int Row);
 
+  TTreeLabelEdit* FEdit = nullptr;
+  HTREEITEM FEditItem = nullptr;
+  HTREEITEM FEditArmed = nullptr;
   HTREEITEM FRoot;
   int FCount = 0;
   HTREEITEM FSelection = nullptr;

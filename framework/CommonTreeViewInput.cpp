@@ -1,6 +1,7 @@
 // The common tree control's own handling of the mouse, the keys and its scroll bar.
 
 #include <algorithm>
+#include <utility>
 
 #include "framework/CommonTreeView.h"
 #include "framework/Keyboard.h"
@@ -42,10 +43,19 @@ void TCommonTreeView::DefaultHandler(TMessage& Message) {
   TPoint p{Message.XPos(), Message.YPos()};
   switch (Message.Msg) {
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      if (!Focused() && CanFocus()) SetFocus();
-      LeftButtonDown(p, Message.Msg == WM_LBUTTONDBLCLK);
+    case WM_LBUTTONDBLCLK: {
+      bool wasFocused = Focused();
+      if (!wasFocused && CanFocus()) SetFocus();
+      LeftButtonDown(p, Message.Msg == WM_LBUTTONDBLCLK, wasFocused);
       break;
+    }
+    case WM_LBUTTONUP: {
+      // A click on the label of the item that was already selected edits the label.
+      HTREEITEM armed = std::exchange(FEditArmed, nullptr);
+      unsigned flags;
+      if (armed && HitTest(p, flags) == armed && (flags & TVHT_ONITEMLABEL)) EditLabel(armed);
+      break;
+    }
     case WM_RBUTTONUP: {
       NMHDR header;
       Notify(header, NM_RCLICK);
@@ -90,7 +100,7 @@ void TCommonTreeView::DefaultHandler(TMessage& Message) {
 // A press on a button opens or closes the item; on the item itself (anywhere in its row with
 // full-row selection) it selects the item, and a double click opens or closes it unless the
 // owner answers NM_DBLCLK.
-void TCommonTreeView::LeftButtonDown(TPoint P, bool Double) {
+void TCommonTreeView::LeftButtonDown(TPoint P, bool Double, bool WasFocused) {
   unsigned flags;
   HTREEITEM item = HitTest(P, flags);
   if (!item) return;
@@ -106,6 +116,8 @@ void TCommonTreeView::LeftButtonDown(TPoint P, bool Double) {
     if (Notify(header, NM_DBLCLK) == 0) ExpandBy(item, TVE_TOGGLE, TVC_BYMOUSE);
     return;
   }
+  if (item == FSelection && WasFocused && (flags & TVHT_ONITEMLABEL) && HasStyle(TVS_EDITLABELS))
+    FEditArmed = item;
   SelectCaret(item, TVC_BYMOUSE);
 }
 

@@ -45,6 +45,7 @@ FW_EXCEPTION(EIniFileException, Exception)
 FW_EXCEPTION(ERegistryException, Exception)
 FW_EXCEPTION(EInvalidGridOperation, Exception)
 FW_EXCEPTION(EDateTimeError, Exception)
+FW_EXCEPTION(ETreeViewError, Exception)
 
 // Raises the silent exception that ends an operation without an error message.
 [[noreturn]] void Abort();
