@@ -20,6 +20,8 @@ class TreeViewFixture : public ::testing::Test {
     Tree->SetParent(Form);
     Form->Show();
     Settle();
+    // A click of an earlier test at the same place is no first half of a double click.
+    TestInput::AdvanceTime(1000);
   }
   void TearDown() override { delete Form; }
 
