@@ -200,6 +200,10 @@ class TCanvas : public TPersistent {
   // rectangle the text needs. Returns the height of the text.
   int DrawText(const std::string& Text, TRect& R, uint32_t Format);
 
+  // Spreads BreakExtra more pixels over the next TextOut's first BreakCount blanks (each gets
+  // BreakExtra div BreakCount, the first BreakExtra mod BreakCount one more); (0, 0) ends it.
+  void SetTextJustification(int BreakExtra, int BreakCount);
+
   // Three-dimensional borders (BDR_/EDGE_ and BF_ flags) and the system's control faces.
   void DrawEdge(TRect& R, uint32_t Edge, uint32_t Flags);
   void DrawFrameControl(TRect& R, uint32_t Kind, uint32_t State);

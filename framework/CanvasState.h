@@ -31,6 +31,8 @@ struct TCanvas::TState {
   int BkMode = OPAQUE;
   TColor BkColor = clWhite;
   TColor TextColor = clBlack;
+  int BreakExtra = 0;           // SetTextJustification: pixels spread over the blanks
+  int BreakCount = 0;
   int PenPhase = 0;             // position in the dash pattern of connected lines
   std::optional<std::array<uint8_t, 8>> BrushPattern;  // of a pattern brush
   std::vector<TSaved> Saved;

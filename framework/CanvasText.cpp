@@ -1,17 +1,76 @@
 // Text output of TCanvas: single runs, clipped runs and formatted text (DrawText).
 
 #include <algorithm>
+#include <cmath>
 
 #include "framework/CanvasState.h"
 #include "framework/FontEngine.h"
 
 namespace {
 
-// Paints the ink of Text with its cell's top-left at device point (X, Y), within Clip; the
-// cell is filled with the background colour first when Opaque.
+// The baseline direction of a font turned by its orientation: (cos, sin) of the angle.
+struct TTurn {
+  double Cos = 1;
+  double Sin = 0;
+  bool Turned() const { return Sin != 0 || Cos != 1; }
+  // Where a point Along the baseline and Down from it lands, from the cell's corner.
+  TPoint Offset(int Along, int Down) const {
+    return {static_cast<int>(std::lround(Along * Cos + Down * Sin)),
+            static_cast<int>(std::lround(-Along * Sin + Down * Cos))};
+  }
+};
+
+TTurn TurnOf(const TFont& Font) {
+  const int tenths = Font.Orientation() % 3600;
+  if (tenths == 0) return {};
+  const double angle = tenths * M_PI / 1800.0;
+  return {std::cos(angle), std::sin(angle)};
+}
+
+// Paints the ink of turned text: every pixel of the turned cell takes the mask's pixel that
+// turns onto its centre.
+void PaintTurnedRun(TCanvas::TState& s, const TTurn& Turn, const std::vector<TRect>& Clip, int X,
+                    int Y, const TTextMask& Mask, int CellWidth, int CellHeight, bool Opaque) {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  for (const TPoint corner : {TPoint{-Mask.OriginX, -Mask.OriginY},
+                              TPoint{Mask.Width - Mask.OriginX, -Mask.OriginY},
+                              TPoint{-Mask.OriginX, Mask.Height - Mask.OriginY},
+                              TPoint{Mask.Width - Mask.OriginX, Mask.Height - Mask.OriginY}}) {
+    const TPoint p = Turn.Offset(corner.X, corner.Y);
+    left = std::min(left, p.X - 1);
+    top = std::min(top, p.Y - 1);
+    right = std::max(right, p.X + 1);
+    bottom = std::max(bottom, p.Y + 1);
+  }
+  const uint32_t ink = RgbOf(s.TextColor), back = RgbOf(s.BkColor);
+  for (int ty = top; ty < bottom; ++ty)
+    for (int tx = left; tx < right; ++tx) {
+      const double cx = tx + 0.5, cy = ty + 0.5;
+      const double along = cx * Turn.Cos - cy * Turn.Sin;
+      const double down = cx * Turn.Sin + cy * Turn.Cos;
+      const int mx = static_cast<int>(std::floor(along)) + Mask.OriginX;
+      const int my = static_cast<int>(std::floor(down)) + Mask.OriginY;
+      const bool inMask = mx >= 0 && mx < Mask.Width && my >= 0 && my < Mask.Height;
+      if (inMask && Mask.Ink[static_cast<size_t>(my) * Mask.Width + mx])
+        s.Plot(Clip, X + tx, Y + ty, ink, pmCopy);
+      else if (Opaque && along >= 0 && along < CellWidth && down >= 0 && down < CellHeight)
+        s.Plot(Clip, X + tx, Y + ty, back, pmCopy);
+    }
+}
+
+// Paints the ink of Text with its cell's top-left at device point (X, Y), turned by the
+// font's orientation about that point, within Clip; the cell is filled with the background
+// colour first when Opaque.
 void PaintRun(TCanvas::TState& s, const TFont& Font, const std::vector<TRect>& Clip, int X, int Y,
               const std::string& Text, bool Opaque) {
   const TFontMetrics m = FontMetrics(Font);
+  const TTurn turn = TurnOf(Font);
+  if (turn.Turned()) {
+    if (Text.empty()) return;
+    PaintTurnedRun(s, turn, Clip, X, Y, RenderText(Font, Text), TextAdvance(Font, Text), m.Height,
+                   Opaque);
+    return;
+  }
   if (Opaque) {
     const int width = TextAdvance(Font, Text);
     const uint32_t back = RgbOf(s.BkColor);
@@ -36,12 +95,37 @@ void PaintRun(TCanvas::TState& s, const TFont& Font, const std::vector<TRect>& C
   }
 }
 
+// Paints Text as PaintRun does, with the justification's extra pixels after its blanks.
+void PaintJustifiedRun(TCanvas::TState& s, const TFont& Font, int X, int Y, const std::string& Text,
+                       bool Opaque) {
+  if (s.BreakCount <= 0 || Text.find(' ') == std::string::npos) {
+    PaintRun(s, Font, s.Visible, X, Y, Text, Opaque);
+    return;
+  }
+  const TTurn turn = TurnOf(Font);
+  int along = 0, blanks = 0;
+  size_t start = 0;
+  while (start < Text.size()) {
+    size_t end = Text.find(' ', start);
+    end = end == std::string::npos ? Text.size() : end + 1;
+    const std::string piece = Text.substr(start, end - start);
+    const TPoint at = turn.Offset(along, 0);
+    PaintRun(s, Font, s.Visible, X + at.X, Y + at.Y, piece, Opaque);
+    along += TextAdvance(Font, piece);
+    if (piece.back() == ' ' && blanks < s.BreakCount) {
+      along += s.BreakExtra / s.BreakCount + (blanks < s.BreakExtra % s.BreakCount ? 1 : 0);
+      ++blanks;
+    }
+    start = end;
+  }
+}
+
 }  // namespace
 
 void TCanvas::TextOut(int X, int Y, const std::string& Text) {
   Require();
   TState& s = *FState;
-  PaintRun(s, *FFont, s.Visible, X - s.Org.X, Y - s.Org.Y, Text, s.BkMode == OPAQUE);
+  PaintJustifiedRun(s, *FFont, X - s.Org.X, Y - s.Org.Y, Text, s.BkMode == OPAQUE);
   MoveTo(X + TextWidth(Text), Y);
   Changed();
 }
@@ -56,6 +140,11 @@ void TCanvas::TextRect(const TRect& R, int X, int Y, const std::string& Text) {
   PaintRun(s, *FFont, clip, X - s.Org.X, Y - s.Org.Y, Text,
            FBrush->Style() == bsClear && s.BkMode == OPAQUE);
   Changed();
+}
+
+void TCanvas::SetTextJustification(int BreakExtra, int BreakCount) {
+  FState->BreakExtra = BreakCount > 0 ? BreakExtra : 0;
+  FState->BreakCount = std::max(BreakCount, 0);
 }
 
 int TCanvas::TextWidth(const std::string& Text) { return TextAdvance(*FFont, Text); }
@@ -250,6 +339,7 @@ int TCanvas::DrawText(const std::string& Text, TRect& R, uint32_t Format) {
   const std::vector<TRect> clip = (Format & DT_NOCLIP) ? s.Visible : s.VisibleIn(device);
   const bool opaque = s.BkMode == OPAQUE;
   const uint32_t ink = RgbOf(s.TextColor);
+  const TTurn turn = TurnOf(*FFont);
   int y = top;
   for (const TLine& line : lines) {
     // An edit control shows no partly visible last line.
@@ -260,8 +350,10 @@ int TCanvas::DrawText(const std::string& Text, TRect& R, uint32_t Format) {
       x = R.Left + (R.Width() - width) / 2;
     else if (Format & DT_RIGHT)
       x = R.Right - width;
-    PaintRun(s, *FFont, clip, x - s.Org.X, y - s.Org.Y, line.Text, opaque);
-    if (line.Accel != std::string::npos) {
+    // Turned text turns about the rectangle's corner, line positions and all.
+    const TPoint at = turn.Offset(x - R.Left, y - R.Top);
+    PaintRun(s, *FFont, clip, R.Left + at.X - s.Org.X, R.Top + at.Y - s.Org.Y, line.Text, opaque);
+    if (line.Accel != std::string::npos && !turn.Turned()) {
       const int from = layout.Width(line.Text.substr(0, line.Accel));
       size_t end = line.Accel + 1;
       while (end < line.Text.size() && (static_cast<unsigned char>(line.Text[end]) & 0xC0) == 0x80) ++end;

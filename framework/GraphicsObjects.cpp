@@ -32,6 +32,7 @@ void TFont::Assign(TPersistent* Source) {
     FStyle = f->FStyle;
     FPitch = f->FPitch;
     FCharset = f->FCharset;
+    FOrientation = f->FOrientation;
     Changed();
     return;
   }
@@ -57,6 +58,9 @@ void TFont::SetPitch(TFontPitch Value) {
 }
 void TFont::SetCharset(TFontCharset Value) {
   if (Store(FCharset, Value)) Changed();
+}
+void TFont::SetOrientation(int Value) {
+  if (Store(FOrientation, Value)) Changed();
 }
 
 void TPen::Assign(TPersistent* Source) {

@@ -51,6 +51,10 @@ class TFont : public TGraphicsObject {
   void SetPitch(TFontPitch Value);
   TFontCharset Charset() const { return FCharset; }
   void SetCharset(TFontCharset Value);
+  // The angle of the text's baseline in tenths of a degree, counter-clockwise; text is turned
+  // about the top-left corner of its first character cell.
+  int Orientation() const { return FOrientation; }
+  void SetOrientation(int Value);
 
   int PixelsPerInch = 96;
 
@@ -61,6 +65,7 @@ class TFont : public TGraphicsObject {
   TFontStyles FStyle;
   TFontPitch FPitch = fpDefault;
   TFontCharset FCharset = DEFAULT_CHARSET;
+  int FOrientation = 0;
 };
 
 // Dotted and dashed styles apply to pens one pixel wide; wider pens draw solid.
