@@ -1,12 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test headless; then the
-# sanitizer runs of the suites that guard memory and threads.
+# Installs what is missing, builds and runs every test headless: first the
+# sanitizer runs of the suites that guard memory and threads, then everything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
-scripts/build.sh
-ctest --test-dir build --output-on-failure -j "$(nproc)"
 
 # AddressSanitizer runs of the suites that guard memory: each entry is a test program
 # and the tests of it to run.
@@ -26,4 +24,10 @@ done
 # The settings store is read from server threads: its suite also runs under ThreadSanitizer.
 cmake -S . -B build-tsan -DVADOZE_SANITIZE=thread >/dev/null
 cmake --build build-tsan -j "$(nproc)" --target inspector_tests
-build-tsan/inspector/inspector_tests --gtest_brief=1
+# Only the store's own suites: the GUI suites run inside Qt, which is not built for the
+# sanitizer and shows up as false reports from its thread pool.
+build-tsan/inspector/inspector_tests --gtest_filter="wwInspectorThreadTest.*:wwInspectorTreeTest.*" --gtest_brief=1
+
+# The whole suite last, so its summary closes the run.
+scripts/build.sh
+ctest --test-dir build --output-on-failure -j "$(nproc)"
