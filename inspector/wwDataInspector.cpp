@@ -28,7 +28,10 @@ TwwDataInspector::TwwDataInspector(TComponent* AOwner)
       FCaptionFont(std::make_unique<TFont>()),
       FButtonOptions(std::make_unique<TwwInspectorButtonOptions>(this)),
       FIndicatorRow(std::make_unique<TwwInspectorIndicatorRow>(this)),
-      FPaintBitmap(std::make_unique<TBitmap>()) {
+      FPaintBitmap(std::make_unique<TBitmap>()),
+      FPaintOptions(std::make_unique<TwwGridPaintOptions>(this, FPaintBitmap.get())) {
+  FPaintOptions->FixedRowColor = FIndicatorRow->Color();
+  FPaintOptions->FixedColumnColor = FCaptionColor;
   ControlStyle.Include(csReplicatable);
   SetColor(clBtnFace);
   TCustomGrid::SetScrollBars(ssVertical);
@@ -101,6 +104,7 @@ void TwwDataInspector::Notification(TComponent* AComponent, TOperation Operation
 void TwwDataInspector::Loaded() {
   TCustomGrid::Loaded();
   RebuildRows();
+  FPaintOptions->InitBlendBitmaps(true);
 }
 
 // ----- properties ---------------------------------------------------------------------------
@@ -129,6 +133,8 @@ void TwwDataInspector::SetCaptionColor(TColor Value) {
   if (Value == FCaptionColor) return;
   FCaptionColor = Value;
   TCustomGrid::SetFixedColor(Value);
+  FPaintOptions->FixedColumnColor = Value;
+  FPaintOptions->RebuildPending = true;
   Invalidate();
 }
 
@@ -278,7 +284,9 @@ void TwwDataInspector::WMSize(TMessage& Message) {
   TCustomGrid::WMSize(Message);
   CalcColWidths();
   const TRect client = ClientRect();
-  if (client != FLastClientRect) FLastClientRect = client;
+  if (client == FLastClientRect) return;
+  FLastClientRect = client;
+  FPaintOptions->RebuildPending = true;
 }
 
 // ----- expand and collapse ------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "framework/Bitmap.h"
 #include "framework/Grids.h"
 #include "inspector/wwDataInspectorDrawOptions.h"
+#include "inspector/wwGridPaintOptions.h"
 #include "inspector/wwInspectorItem.h"
 #include "inspector/wwInspectorOwner.h"
 #include "inspector/wwInspectorTree.h"
@@ -124,6 +125,8 @@ class TwwDataInspector : public TCustomGrid, public IwwInspectorOwner {
   void SetScrollBars(TScrollStyle Value);
   TwwInspectorButtonOptions* ButtonOptions() const { return FButtonOptions.get(); }
   TwwInspectorIndicatorRow* IndicatorRow() const { return FIndicatorRow.get(); }
+  // Alternating-row and active-record colours and the background picture of the cells.
+  TwwGridPaintOptions* PaintOptions() const { return FPaintOptions.get(); }
 
   // No row can be edited.
   bool ReadOnly = false;
@@ -325,6 +328,9 @@ class TwwDataInspector : public TCustomGrid, public IwwInspectorOwner {
   void HintTimerTick(TObject* Sender);
   // Paint-cycle steps.
   void PaintBackgrounds(TCanvas* Canvas, bool PaintCopy);
+  // Fills R from Blend when the paint options made one, else with Color.
+  void FillFromBlend(TCanvas* Canvas, const TRect& R, TGraphic* Blend, TColor Color);
+  void PaintValueBackground(int ACol, int ARow, const TRect& ARect);
   void DrawCells(const TGridDrawInfo& Info);
   void DrawCellArea(TGridCoord First, TGridCoord Stop, TPoint Origin, TPoint Boundary,
                     TGridDrawState BaseState);
@@ -359,6 +365,7 @@ class TwwDataInspector : public TCustomGrid, public IwwInspectorOwner {
   std::unique_ptr<TwwInspectorButtonOptions> FButtonOptions;
   std::unique_ptr<TwwInspectorIndicatorRow> FIndicatorRow;
   std::unique_ptr<TBitmap> FPaintBitmap;
+  std::unique_ptr<TwwGridPaintOptions> FPaintOptions;
 
   // The placed editor control, the cell it sits on and the item it was placed for.
   TWinControl* FCurrentEditor = nullptr;

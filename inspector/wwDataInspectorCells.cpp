@@ -38,8 +38,14 @@ void TwwDataInspector::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDra
   TCanvas* canvas = GetInspectorPaintCanvas();
   if (FIndicatorRow->Enabled() && ARow == 0) {
     canvas->Font()->Assign(FCaptionFont.get());
-    canvas->Brush()->SetColor(FIndicatorRow->Color());
-    canvas->FillRect(Rect(ARect.Left + 1, ARect.Top - 1, ARect.Right - 1, ARect.Bottom));
+    if (TwwBitmap* blend = FPaintOptions->FixedRowBlend()) {
+      TRect r = ARect;
+      if (!FOptions.Contains(ovHideVertFixedLines)) InflateRect(r, -1, 0);
+      FillFromBlend(canvas, r, blend, FIndicatorRow->Color());
+    } else {
+      FillFromBlend(canvas, Rect(ARect.Left + 1, ARect.Top - 1, ARect.Right - 1, ARect.Bottom), nullptr,
+                    FIndicatorRow->Color());
+    }
     DrawIndicatorCell(ACol, ARect);
     return;
   }
@@ -178,6 +184,7 @@ void TwwDataInspector::DrawValueCell(TwwInspectorItem* Item, int ACol, int ARow,
   if (FDesigning && ARow == Row() && Color() != clNone)
     canvas->FillRect(Rect(ARect.Left - 1, ARect.Top, ARect.Right, ARect.Bottom));
   std::string text = Item->EditText();
+  PaintValueBackground(ACol, ARow, ARect);
   bool defaultDrawing = true;
   if (OnDrawDataCell) {
     TRect eventRect = ARect;
@@ -208,6 +215,25 @@ void TwwDataInspector::DrawValueCell(TwwInspectorItem* Item, int ACol, int ARow,
   canvas->SetBkMode(TRANSPARENT);
   canvas->DrawText(text, r, flags);
   canvas->SetBkMode(OPAQUE);
+}
+
+// Odd rows take the alternating colour, the current column the active-record colour, other
+// cells the background picture when it fills them.
+void TwwDataInspector::PaintValueBackground(int ACol, int ARow, const TRect& ARect) {
+  TwwGridPaintOptions* options = FPaintOptions.get();
+  TCanvas* canvas = GetInspectorPaintCanvas();
+  TRect r = Rect(ARect.Left, ARect.Top, ARect.Right - 1, ARect.Bottom);
+  if (FOptions.Contains(ovHideVertDataLines)) r.Left -= 1;
+  const TwwAlternatingRowRegions regions = options->AlternatingRowRegions();
+  const bool current = ACol == Col();
+  if (options->AlternatingRowColor() != clNone && ARow % 2 == 1 &&
+      (current ? regions.Contains(arrActiveDataColumn) : regions.Contains(arrDataColumns))) {
+    FillFromBlend(canvas, r, options->AlternatingBlend(), options->AlternatingRowColor());
+  } else if (current && options->ActiveRecordColor() != clNone) {
+    FillFromBlend(canvas, r, options->ActiveRecordBlend(), options->ActiveRecordColor());
+  } else if (options->FillsDataCells()) {
+    FillFromBlend(canvas, r, options->BackgroundCopy(), Color());
+  }
 }
 
 // The row's editor control paints a copy of itself into the cell.

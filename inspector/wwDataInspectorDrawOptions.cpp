@@ -19,6 +19,8 @@ void TwwInspectorIndicatorRow::SetCaption(const std::string& Value) {
 void TwwInspectorIndicatorRow::SetColor(TColor Value) {
   if (Value == FColor) return;
   FColor = Value;
+  FInspector->PaintOptions()->FixedRowColor = Value;
+  FInspector->PaintOptions()->RebuildPending = true;
   FInspector->InvalidateIndicatorRow();
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "framework/Form.h"
+#include "imaging/FcBitmap.h"
 #include "inspector/wwCellDraw.h"
 #include "inspector/wwCommon.h"
 #include "inspector/wwDataInspector.h"
@@ -74,6 +75,7 @@ void TwwDataInspector::Paint() {
   if (!IsActiveInspector() && InplaceEditor() && InplaceEditor()->Visible()) InplaceEditor()->Hide();
   FDesigning = ComponentState().Contains(csDesigning);
   const bool paintCopy = ControlState.Contains(csPaintCopy);
+  if (FPaintOptions->RebuildPending) FPaintOptions->InitBlendBitmaps(false);
   FPaintBitmap->SetSize(ClientWidth(), ClientHeight());
   FPainting = true;
   TCanvas* canvas = GetInspectorPaintCanvas();
@@ -117,8 +119,21 @@ void TwwDataInspector::Paint() {
   ValidateRect(nullptr);
 }
 
+void TwwDataInspector::FillFromBlend(TCanvas* Canvas, const TRect& R, TGraphic* Blend, TColor Color) {
+  if (auto* bitmap = dynamic_cast<TfcBitmap*>(Blend)) {
+    Canvas->CopyRect(R, bitmap->Canvas(), R);
+  } else if (auto* plain = dynamic_cast<TBitmap*>(Blend)) {
+    Canvas->CopyRect(R, plain->Canvas(), R);
+  } else {
+    Canvas->Brush()->SetStyle(bsSolid);
+    Canvas->Brush()->SetColor(Color);
+    Canvas->FillRect(R);
+  }
+}
+
 void TwwDataInspector::PaintBackgrounds(TCanvas* Canvas, bool PaintCopy) {
   const int captionRight = ColWidths(0);
+  TwwGridPaintOptions* options = FPaintOptions.get();
   Canvas->Brush()->SetStyle(bsSolid);
   Canvas->Brush()->SetColor(OrWindow(Color()));
   if (!PaintCopy || FOptions.Contains(ovUseOwnBackgroundColors))
@@ -128,26 +143,35 @@ void TwwDataInspector::PaintBackgrounds(TCanvas* Canvas, bool PaintCopy) {
   if (!PaintCopy && info.Vert.LastFullVisibleCell == RowCount() - 1) {
     TRect below = Rect(0, info.Vert.FullVisBoundary, ClientWidth(), ClientHeight());
     if (FOptions.Contains(ovFillNonCellArea)) {
-      Canvas->Brush()->SetColor(OrWindow(FCaptionColor));
+      FillFromBlend(Canvas, below, options->FixedColumnBlend(), OrWindow(FCaptionColor));
     } else {
       below.Left = captionRight;
-      Canvas->Brush()->SetColor(OrWindow(Color()));
+      FillFromBlend(Canvas, below, options->FillsDataCells() ? options->BackgroundCopy() : nullptr,
+                    OrWindow(Color()));
     }
-    Canvas->FillRect(below);
   }
   if (FCaptionColor == clNone && PaintCopy) return;
-  Canvas->Brush()->SetColor(OrWindow(FCaptionColor));
-  Canvas->FillRect(Rect(0, 0, captionRight, ClientHeight()));
+  FillFromBlend(Canvas, Rect(0, 0, captionRight, ClientHeight()), options->FixedColumnBlend(),
+                OrWindow(FCaptionColor));
 }
 
 void TwwDataInspector::PaintCaptionBackground(const TRect& ARect, int ARow) {
-  if (OnBeforePaint || FCaptionColor == clNone) return;
+  TwwGridPaintOptions* options = FPaintOptions.get();
   TCanvas* canvas = GetInspectorPaintCanvas();
-  canvas->Brush()->SetColor(FCaptionColor);
-  canvas->FillRect(ARect);
+  if (options->AlternatingRowColor() != clNone && options->AlternatingRowRegions().Contains(arrFixedColumns) &&
+      ARow >= 0 && ARow % 2 == 1) {
+    PaintAlternatingBackground(ARect);
+  } else if (options->FixedColumnBlend()) {
+    FillFromBlend(canvas, ARect, options->FixedColumnBlend(), FCaptionColor);
+  } else if (!OnBeforePaint && FCaptionColor != clNone) {
+    FillFromBlend(canvas, ARect, nullptr, options->FixedColumnColor);
+  }
 }
 
-void TwwDataInspector::PaintAlternatingBackground(const TRect& ARect) {}
+void TwwDataInspector::PaintAlternatingBackground(const TRect& ARect) {
+  FillFromBlend(GetInspectorPaintCanvas(), ARect, FPaintOptions->AlternatingBlend(),
+                FPaintOptions->AlternatingRowColor());
+}
 
 // ----- cells --------------------------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 #include <functional>
 
 #include "framework/Edit.h"
+#include "framework/Picture.h"
 
 #include "tests/inspector/wwDataInspectorFixture.h"
 
@@ -189,6 +190,46 @@ TEST_F(PaintTest, TreeLineColourChangesNothingOnScreen) {
   const TRect all = Rect(0, 0, Inspector->ClientWidth(), Inspector->ClientHeight());
   EXPECT_EQ(Count(after.get(), all, [](TColor C) { return C == clRed; }), 0);
   EXPECT_EQ(Count(before.get(), all, Dark), Count(after.get(), all, Dark));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PaintTest, OddRowsTakeTheAlternatingColourAndTheOthersTheActiveRecordColour) {
+  constexpr TColor Odd = RGB(255, 200, 200), Active = RGB(200, 200, 255);
+  TwwGridPaintOptions* options = Inspector->PaintOptions();
+  options->SetAlternatingRowColor(Odd);
+  options->SetActiveRecordColor(Active);
+  options->SetAlternatingRowRegions({arrActiveDataColumn});
+  Show();
+  auto grab = Grab();
+  const int x = Inspector->ColWidths(0) + 150;
+  auto at = [&](int Row) { return grab->Canvas()->Pixels(x, Inspector->CellRect(1, Row).Top + 10); };
+  EXPECT_EQ(at(1), Odd);
+  EXPECT_EQ(at(2), Active);
+  EXPECT_EQ(at(3), Odd);
+  EXPECT_EQ(grab->Canvas()->Pixels(5, Inspector->CellRect(0, 1).Top + 10), CaptionBack);
+  options->SetAlternatingRowRegions({arrFixedColumns, arrActiveDataColumn});
+  auto fixed = Grab();
+  EXPECT_EQ(fixed->Canvas()->Pixels(5, Inspector->CellRect(0, 1).Top + 10), Odd);
+  EXPECT_EQ(fixed->Canvas()->Pixels(5, Inspector->CellRect(0, 2).Top + 10), CaptionBack);
+}
+
+TEST_F(PaintTest, ABackgroundPictureFillsTheCellsWhenAskedTo) {
+  TBitmap tile;
+  tile.SetSize(4, 4);
+  tile.Canvas()->Brush()->SetColor(clLime);
+  tile.Canvas()->FillRect(Rect(0, 0, 4, 4));
+  TPicture picture;
+  picture.Assign(&tile);
+  TwwGridPaintOptions* options = Inspector->PaintOptions();
+  options->SetBackgroundBitmap(&picture);
+  options->SetBackgroundOptions({coFillDataCells});
+  Show();
+  auto grab = Grab();
+  EXPECT_EQ(grab->Canvas()->Pixels(Inspector->ColWidths(0) + 150, Inspector->CellRect(1, 4).Top + 10), clLime);
+  EXPECT_EQ(grab->Canvas()->Pixels(Inspector->ColWidths(0) + 150, 190), clLime);  // below the rows too
 }
 
 }  // namespace
