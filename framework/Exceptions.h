@@ -47,5 +47,22 @@ FW_EXCEPTION(EInvalidGridOperation, Exception)
 FW_EXCEPTION(EDateTimeError, Exception)
 FW_EXCEPTION(ETreeViewError, Exception)
 
+// Network components: a connection that cannot be made, bound, kept or finished in time,
+// and a peer's refusal with its reply code and text.
+FW_EXCEPTION(EIdException, Exception)
+FW_EXCEPTION(EIdSocketError, EIdException)
+FW_EXCEPTION(EIdCouldNotBindSocket, EIdSocketError)
+FW_EXCEPTION(EIdConnectTimeout, EIdException)
+FW_EXCEPTION(EIdReadTimeout, EIdException)
+
+class EIdProtocolReplyError : public EIdException {
+  FW_CLASS(EIdProtocolReplyError, EIdException)
+ public:
+  EIdProtocolReplyError(int AReplyErrorCode, std::string message)
+      : EIdException(std::move(message)), ReplyErrorCode(AReplyErrorCode) {}
+  int ReplyErrorCode;
+};
+FW_EXCEPTION(EIdHTTPProtocolException, EIdProtocolReplyError)
+
 // Raises the silent exception that ends an operation without an error message.
 [[noreturn]] void Abort();

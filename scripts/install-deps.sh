@@ -6,7 +6,8 @@ packages=(
   build-essential cmake ccache pkg-config
   qt6-base-dev qt6-image-formats-plugins libgl-dev
   libgtest-dev libbenchmark-dev
-  libjpeg62-turbo-dev
+  libjpeg62-turbo-dev libmicrohttpd-dev libcurl4-openssl-dev
+  python3-pyftpdlib python3-aiosmtpd
   fonts-dejavu-core
   xvfb xauth
 )

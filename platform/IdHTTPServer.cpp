@@ -1,0 +1,298 @@
+#include "platform/IdHTTPServer.h"
+
+#include <arpa/inet.h>
+#include <microhttpd.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "framework/Exceptions.h"
+#include "framework/Thread.h"
+#include "platform/Base64.h"
+
+namespace {
+
+constexpr unsigned kIdleSeconds = 30;
+constexpr size_t kStreamBlock = 32 * 1024;
+
+const char kNotFoundPage[] =
+    "<html><head><title>Error</title></head><body><h1>Not found</h1></body></html>";
+const char kServerErrorPage[] =
+    "<html><head><title>Error</title></head><body><h1>Internal server error</h1></body></html>";
+
+std::string AddressText(const sockaddr* Address) {
+  char text[INET6_ADDRSTRLEN] = "";
+  if (Address && Address->sa_family == AF_INET)
+    inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(Address)->sin_addr, text, sizeof text);
+  else if (Address && Address->sa_family == AF_INET6)
+    inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(Address)->sin6_addr, text,
+              sizeof text);
+  return text;
+}
+
+std::string PeerIPOf(MHD_Connection* Connection) {
+  const MHD_ConnectionInfo* info =
+      MHD_get_connection_info(Connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+  return info ? AddressText(info->client_addr) : std::string();
+}
+
+std::string Describe(const TIdSocketHandle& Binding) {
+  return (Binding.IP.empty() ? std::string("0.0.0.0") : Binding.IP) + ":" +
+         std::to_string(Binding.Port);
+}
+
+// A bound, listening IPv4 socket for Binding.
+int OpenListener(const TIdSocketHandle& Binding) {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(Binding.Port));
+  address.sin_addr.s_addr = htonl(INADDR_ANY);
+  if (Binding.Port < 0 || Binding.Port > 65535 ||
+      (!Binding.IP.empty() && inet_pton(AF_INET, Binding.IP.c_str(), &address.sin_addr) != 1))
+    throw EIdSocketError("Invalid listening address " + Describe(Binding));
+  const int socketHandle = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (socketHandle < 0)
+    throw EIdSocketError(std::string("Cannot open a listening socket: ") + std::strerror(errno));
+  const int on = 1;
+  setsockopt(socketHandle, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  if (bind(socketHandle, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    const int error = errno;
+    close(socketHandle);
+    throw EIdCouldNotBindSocket("Could not bind socket to " + Describe(Binding) + ": " +
+                                std::strerror(error));
+  }
+  if (listen(socketHandle, SOMAXCONN) != 0) {
+    const int error = errno;
+    close(socketHandle);
+    throw EIdSocketError("Cannot listen on " + Describe(Binding) + ": " + std::strerror(error));
+  }
+  return socketHandle;
+}
+
+int BoundPort(int SocketHandle) {
+  sockaddr_in address{};
+  socklen_t length = sizeof address;
+  getsockname(SocketHandle, reinterpret_cast<sockaddr*>(&address), &length);
+  return ntohs(address.sin_port);
+}
+
+MHD_Result AddParam(void* List, MHD_ValueKind, const char* Key, const char* Value) {
+  std::string param = Key ? Key : "";
+  if (Value) param += std::string("=") + Value;
+  static_cast<TStringList*>(List)->Add(param);
+  return MHD_YES;
+}
+
+void ReadBasicAuthentication(MHD_Connection* Connection, TIdHTTPRequestInfo& Request) {
+  const char* header = MHD_lookup_connection_value(Connection, MHD_HEADER_KIND, "Authorization");
+  if (!header || strncasecmp(header, "Basic ", 6) != 0) return;
+  std::string_view encoded = header + 6;
+  while (!encoded.empty() && encoded.front() == ' ') encoded.remove_prefix(1);
+  const std::optional<std::string> pair = DecodeBase64(encoded);
+  const size_t colon = pair ? pair->find(':') : std::string::npos;
+  if (colon == std::string::npos) return;
+  Request.AuthExists = true;
+  Request.AuthUsername = pair->substr(0, colon);
+  Request.AuthPassword = pair->substr(colon + 1);
+}
+
+ssize_t ReadStream(void* Stream, uint64_t, char* Buffer, size_t Max) {
+  try {
+    const int64_t count = static_cast<TStream*>(Stream)->Read(Buffer, static_cast<int64_t>(Max));
+    return count > 0 ? static_cast<ssize_t>(count) : MHD_CONTENT_READER_END_WITH_ERROR;
+  } catch (...) {
+    return MHD_CONTENT_READER_END_WITH_ERROR;
+  }
+}
+
+void FreeStream(void* Stream) { delete static_cast<TStream*>(Stream); }
+
+MHD_Response* BodyOf(TIdHTTPResponseInfo& Response) {
+  if (!Response.ContentStream)
+    return MHD_create_response_from_buffer(Response.ContentText.size(),
+                                           Response.ContentText.data(), MHD_RESPMEM_MUST_COPY);
+  TStream* stream = Response.ContentStream.release();
+  const int64_t size = std::max<int64_t>(0, stream->Size() - stream->Position());
+  MHD_Response* body = MHD_create_response_from_callback(static_cast<uint64_t>(size), kStreamBlock,
+                                                         ReadStream, stream, FreeStream);
+  if (!body) delete stream;
+  return body;
+}
+
+// Quotes a realm for the challenge header.
+std::string Quoted(const std::string& Text) {
+  std::string quoted = "\"";
+  for (char c : Text) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+MHD_Result Send(MHD_Connection* Connection, const std::string& ServerSoftware,
+                TIdHTTPResponseInfo& Response) {
+  MHD_Response* body = BodyOf(Response);
+  if (!body) return MHD_NO;
+  int status = Response.ResponseNo;
+  MHD_add_response_header(body, MHD_HTTP_HEADER_CONTENT_TYPE, Response.ContentType.c_str());
+  if (!ServerSoftware.empty())
+    MHD_add_response_header(body, MHD_HTTP_HEADER_SERVER, ServerSoftware.c_str());
+  if (!Response.AuthRealm.empty()) {
+    status = MHD_HTTP_UNAUTHORIZED;
+    MHD_add_response_header(body, MHD_HTTP_HEADER_WWW_AUTHENTICATE,
+                            ("Basic realm=" + Quoted(Response.AuthRealm)).c_str());
+  }
+  const MHD_Result result = MHD_queue_response(Connection, static_cast<unsigned>(status), body);
+  MHD_destroy_response(body);
+  return result;
+}
+
+void AnswerServerError(TIdHTTPResponseInfo& Response) {
+  Response.ResponseNo = MHD_HTTP_INTERNAL_SERVER_ERROR;
+  Response.ContentType = "text/html";
+  Response.ContentText = kServerErrorPage;
+  Response.ContentStream.reset();
+  Response.AuthRealm.clear();
+}
+
+TIdPeerThread* PeerThreadOf(MHD_Connection* Connection) {
+  const MHD_ConnectionInfo* info =
+      MHD_get_connection_info(Connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+  return info ? static_cast<TIdPeerThread*>(info->socket_context) : nullptr;
+}
+
+// Connect and disconnect handlers have no answer to put an error into: their exceptions go to
+// the application's handler on the GUI thread.
+void FireConnectionEvent(const std::function<void(TIdPeerThread*)>& Event, TIdPeerThread* Thread) {
+  if (!Event) return;
+  try {
+    Event(Thread);
+  } catch (...) {
+    TThread::Queue(nullptr, [error = std::current_exception()] { std::rethrow_exception(error); });
+  }
+}
+
+}  // namespace
+
+struct TIdHTTPServer::TCallbacks {
+  static void Notify(void* Server, MHD_Connection* Connection, void** SocketContext,
+                     MHD_ConnectionNotificationCode Code) {
+    auto* server = static_cast<TIdHTTPServer*>(Server);
+    if (Code == MHD_CONNECTION_NOTIFY_STARTED) {
+      auto* thread = new TIdPeerThread(PeerIPOf(Connection));
+      *SocketContext = thread;
+      FireConnectionEvent(server->OnConnect, thread);
+    } else if (auto* thread = static_cast<TIdPeerThread*>(*SocketContext)) {
+      FireConnectionEvent(server->OnDisconnect, thread);
+      delete thread;
+      *SocketContext = nullptr;
+    }
+  }
+
+  // Called once when the headers are in, again for each piece of a body (which is dropped),
+  // and a last time when the request is complete; the answer goes out then.
+  static MHD_Result Answer(void* Server, MHD_Connection* Connection, const char* Url,
+                           const char* Method, const char*, const char*, size_t* UploadSize,
+                           void** RequestContext) {
+    static int headersSeen;
+    if (!*RequestContext) {
+      *RequestContext = &headersSeen;
+      return MHD_YES;
+    }
+    if (*UploadSize != 0) {
+      *UploadSize = 0;
+      return MHD_YES;
+    }
+    auto* server = static_cast<TIdHTTPServer*>(Server);
+    TIdHTTPRequestInfo request;
+    request.Command = Method;
+    request.Document = Url;
+    request.RemoteIP = PeerIPOf(Connection);
+    MHD_get_connection_values(Connection, MHD_GET_ARGUMENT_KIND, AddParam, &request.Params);
+    ReadBasicAuthentication(Connection, request);
+    TIdHTTPResponseInfo response;
+    try {
+      if (server->OnCommandGet) server->OnCommandGet(PeerThreadOf(Connection), &request, &response);
+    } catch (...) {
+      AnswerServerError(response);
+    }
+    return Send(Connection, server->ServerSoftware, response);
+  }
+};
+
+void TIdHTTPResponseInfo::ServeFile(const std::string& FileName) {
+  std::error_code error;
+  if (std::filesystem::is_regular_file(FileName, error)) {
+    try {
+      ContentStream = std::make_unique<TFileStream>(FileName, fmOpenRead);
+      return;
+    } catch (const EStreamError&) {
+    }
+  }
+  ResponseNo = MHD_HTTP_NOT_FOUND;
+  ContentText = kNotFoundPage;
+}
+
+TIdHTTPServer::TIdHTTPServer(TComponent* AOwner) : TComponent(AOwner) {}
+
+TIdHTTPServer::~TIdHTTPServer() { Stop(); }
+
+void TIdHTTPServer::SetActive(bool Value) {
+  if (Value == Active()) return;
+  if (Value)
+    Start();
+  else
+    Stop();
+}
+
+void TIdHTTPServer::Start() {
+  if (Bindings.empty()) Bindings.push_back({"", DefaultPort});
+  try {
+    for (TIdSocketHandle& binding : Bindings) {
+      const int listener = OpenListener(binding);
+      binding.Port = BoundPort(listener);
+      // The wake-up channel lets a finished connection thread tell the listener at once, so
+      // OnDisconnect fires when the peer goes and not at the next connection.
+      MHD_Daemon* daemon = MHD_start_daemon(
+          MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL | MHD_USE_ITC,
+          0,
+          nullptr, nullptr, &TCallbacks::Answer, this, MHD_OPTION_LISTEN_SOCKET, listener,
+          MHD_OPTION_NOTIFY_CONNECTION, &TCallbacks::Notify, this, MHD_OPTION_CONNECTION_TIMEOUT,
+          kIdleSeconds, MHD_OPTION_END);
+      if (!daemon) {
+        close(listener);
+        throw EIdSocketError("Cannot start the HTTP server on " + Describe(binding));
+      }
+      FDaemons.push_back(daemon);
+    }
+  } catch (...) {
+    Stop();
+    throw;
+  }
+}
+
+// The daemons stop on a helper thread. A connection thread may be waiting in
+// TThread::Synchronize for the GUI thread meanwhile, so the GUI thread keeps running that
+// work, and only that: no handler can start the server again halfway.
+void TIdHTTPServer::Stop() {
+  std::vector<MHD_Daemon*> daemons;
+  daemons.swap(FDaemons);
+  if (daemons.empty()) return;
+  std::atomic<bool> stopped{false};
+  std::thread stopper([&] {
+    for (MHD_Daemon* daemon : daemons) MHD_stop_daemon(daemon);
+    stopped = true;
+  });
+  while (TThread::IsGuiThread() && !stopped) {
+    CheckSynchronize();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  stopper.join();
+}
