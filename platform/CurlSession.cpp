@@ -1,0 +1,193 @@
+#include "platform/CurlSession.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <mutex>
+
+#include "framework/Exceptions.h"
+
+namespace {
+
+constexpr int kPollMilliseconds = 50;
+
+void InitializeLibraryOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool IsReplyCode(const std::string& Line) {
+  return Line.size() >= 3 && std::isdigit(static_cast<unsigned char>(Line[0])) &&
+         std::isdigit(static_cast<unsigned char>(Line[1])) &&
+         std::isdigit(static_cast<unsigned char>(Line[2]));
+}
+
+}  // namespace
+
+TCurlSession::TCurlSession() {
+  InitializeLibraryOnce();
+  CreateHandles();
+}
+
+TCurlSession::~TCurlSession() { DestroyHandles(); }
+
+void TCurlSession::CreateHandles() {
+  std::lock_guard<std::mutex> guard(FHandleLock);
+  FMulti = curl_multi_init();
+  FEasy = curl_easy_init();
+  if (!FMulti || !FEasy) throw EOutOfResources("Cannot create a network transfer");
+}
+
+void TCurlSession::DestroyHandles() {
+  std::lock_guard<std::mutex> guard(FHandleLock);
+  // The easy handle goes first: a kept connection is closed politely then.
+  if (FEasy) curl_easy_cleanup(FEasy);
+  if (FMulti) curl_multi_cleanup(FMulti);
+  FEasy = nullptr;
+  FMulti = nullptr;
+}
+
+void TCurlSession::Reset() {
+  curl_easy_reset(FEasy);
+  curl_easy_setopt(FEasy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(FEasy, CURLOPT_ERRORBUFFER, FErrorText);
+  curl_easy_setopt(FEasy, CURLOPT_WRITEFUNCTION, &TCurlSession::Receive);
+  curl_easy_setopt(FEasy, CURLOPT_WRITEDATA, this);
+  curl_easy_setopt(FEasy, CURLOPT_READFUNCTION, &TCurlSession::Send);
+  curl_easy_setopt(FEasy, CURLOPT_READDATA, this);
+  // The debug channel carries the server's reply lines; it speaks only in verbose mode.
+  curl_easy_setopt(FEasy, CURLOPT_VERBOSE, 1L);
+  curl_easy_setopt(FEasy, CURLOPT_DEBUGFUNCTION, &TCurlSession::Debug);
+  curl_easy_setopt(FEasy, CURLOPT_DEBUGDATA, this);
+  curl_easy_setopt(FEasy, CURLOPT_PREREQFUNCTION, &TCurlSession::ConnectionReady);
+  curl_easy_setopt(FEasy, CURLOPT_PREREQDATA, this);
+  Received.clear();
+  Outgoing.clear();
+  FOutgoingSent = 0;
+}
+
+CURLcode TCurlSession::Perform() {
+  FAbort = false;
+  FReadTimedOut = false;
+  FPeerReached = false;
+  FErrorText[0] = '\0';
+  FPartialLine.clear();
+  FReplyLines.clear();
+  FReplyComplete = true;
+  FReplyCode = 0;
+  FReplyText.clear();
+  BytesReceived = 0;
+  BytesSent = 0;
+
+  curl_multi_add_handle(FMulti, FEasy);
+  CURLcode result = CURLE_OK;
+  int running = 1;
+  for (;;) {
+    curl_multi_perform(FMulti, &running);
+    if (!running) break;
+    if (FAbort) {
+      result = CURLE_ABORTED_BY_CALLBACK;
+      break;
+    }
+    if (ReadTimeoutExpired()) {
+      FReadTimedOut = true;
+      result = CURLE_OPERATION_TIMEDOUT;
+      break;
+    }
+    curl_multi_poll(FMulti, nullptr, 0, kPollMilliseconds, nullptr);
+  }
+  int queued = 0;
+  while (CURLMsg* message = curl_multi_info_read(FMulti, &queued))
+    if (message->msg == CURLMSG_DONE) result = message->data.result;
+  curl_multi_remove_handle(FMulti, FEasy);
+  return result;
+}
+
+void TCurlSession::Abort() {
+  FAbort = true;
+  std::lock_guard<std::mutex> guard(FHandleLock);
+  if (FMulti) curl_multi_wakeup(FMulti);
+}
+
+void TCurlSession::Close() {
+  DestroyHandles();
+  CreateHandles();
+}
+
+bool TCurlSession::ConnectionKept() const {
+  curl_socket_t socketHandle = CURL_SOCKET_BAD;
+  curl_easy_getinfo(FEasy, CURLINFO_ACTIVESOCKET, &socketHandle);
+  return socketHandle != CURL_SOCKET_BAD;
+}
+
+bool TCurlSession::ReadTimeoutExpired() {
+  if (ReadTimeout <= 0 || !FPeerReached) return false;
+  return std::chrono::steady_clock::now() - FLastByte > std::chrono::milliseconds(ReadTimeout);
+}
+
+void TCurlSession::PeerSpoke() {
+  FPeerReached = true;
+  FLastByte = std::chrono::steady_clock::now();
+}
+
+size_t TCurlSession::Receive(char* Data, size_t Size, size_t Count, void* Session) {
+  auto* session = static_cast<TCurlSession*>(Session);
+  session->Received.append(Data, Size * Count);
+  session->BytesReceived = static_cast<int64_t>(session->Received.size());
+  return Size * Count;
+}
+
+size_t TCurlSession::Send(char* Buffer, size_t Size, size_t Count, void* Session) {
+  auto* session = static_cast<TCurlSession*>(Session);
+  const size_t count = std::min(Size * Count, session->Outgoing.size() - session->FOutgoingSent);
+  std::memcpy(Buffer, session->Outgoing.data() + session->FOutgoingSent, count);
+  session->FOutgoingSent += count;
+  session->BytesSent = static_cast<int64_t>(session->FOutgoingSent);
+  return count;
+}
+
+int TCurlSession::ConnectionReady(void* Session, char*, char*, int, int) {
+  static_cast<TCurlSession*>(Session)->PeerSpoke();
+  return CURL_PREREQFUNC_OK;
+}
+
+int TCurlSession::Debug(CURL*, curl_infotype Type, char* Data, size_t Size, void* Session) {
+  auto* session = static_cast<TCurlSession*>(Session);
+  if (Type == CURLINFO_DATA_IN) session->PeerSpoke();
+  if (Type != CURLINFO_HEADER_IN) return 0;
+  session->PeerSpoke();
+  session->FPartialLine.append(Data, Size);
+  for (size_t end; (end = session->FPartialLine.find('\n')) != std::string::npos;) {
+    std::string line = session->FPartialLine.substr(0, end);
+    session->FPartialLine.erase(0, end + 1);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    session->TakeReplyLine(line);
+  }
+  return 0;
+}
+
+// Replies are "ddd text", or "ddd-text" lines ended by a "ddd text" line.
+void TCurlSession::TakeReplyLine(const std::string& Line) {
+  if (FReplyComplete) {
+    FReplyLines.clear();
+    FReplyComplete = false;
+  }
+  const bool coded = IsReplyCode(Line) && (Line.size() == 3 || Line[3] == ' ' || Line[3] == '-');
+  if (!FReplyLines.empty()) FReplyLines += "\r\n";
+  FReplyLines += coded ? Line.substr(std::min<size_t>(4, Line.size())) : Line;
+  if (coded && (Line.size() == 3 || Line[3] == ' ')) {
+    FReplyCode = std::stoi(Line.substr(0, 3));
+    FReplyText = FReplyLines;
+    FReplyComplete = true;
+  }
+}
+
+void TCurlSession::RaiseFailure(CURLcode Result, const std::string& Action) const {
+  if (Result == CURLE_ABORTED_BY_CALLBACK) throw EIdSocketError(Action + ": the connection was aborted");
+  if (Result == CURLE_OPERATION_TIMEDOUT) {
+    if (!FPeerReached) throw EIdConnectTimeout(Action + ": the connection timed out");
+    throw EIdReadTimeout(Action + ": read timed out");
+  }
+  if (FReplyComplete && FReplyCode >= 400) throw EIdProtocolReplyError(FReplyCode, FReplyText);
+  throw EIdSocketError(Action + ": " + (FErrorText[0] ? FErrorText : curl_easy_strerror(Result)));
+}

@@ -1,0 +1,91 @@
+#pragma once
+// What the network clients share of libcurl: one easy handle run through a multi handle of its
+// own, so that a transfer can be broken off at once from any thread and a kept connection
+// serves the next transfer; the server's last reply (FTP, SMTP) for error messages; byte
+// counts for the progress events; and the mapping of a failed transfer onto the component
+// exceptions.
+//
+// A transfer is set up on Easy() after Reset() and run by Perform(), typically on the worker
+// of RunBlockingCall. The received bytes collect in Received; the bytes to send are taken from
+// Outgoing.
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+class TCurlSession {
+ public:
+  TCurlSession();
+  ~TCurlSession();
+  TCurlSession(const TCurlSession&) = delete;
+  TCurlSession& operator=(const TCurlSession&) = delete;
+
+  CURL* Easy() const { return FEasy; }
+  // Clears every option of the previous transfer (the kept connection stays) and sets those
+  // of every transfer: no signals, reply capture, byte counting, Received and Outgoing.
+  void Reset();
+
+  // Runs the transfer set up on Easy(). Returns its result; CURLE_ABORTED_BY_CALLBACK after
+  // Abort, CURLE_OPERATION_TIMEDOUT (with ReadTimedOut set) when ReadTimeout passed without a
+  // byte from the peer once connected.
+  CURLcode Perform();
+  // Breaks off the transfer in progress, from any thread; the connection is closed with it.
+  void Abort();
+  // Closes a kept connection (the server hears QUIT where the protocol has one). Only
+  // between transfers.
+  void Close();
+  // Whether a connection is kept open for the next transfer.
+  bool ConnectionKept() const;
+
+  // Milliseconds without a byte from a connected peer after which Perform gives up; 0: none.
+  int ReadTimeout = 0;
+  bool ReadTimedOut() const { return FReadTimedOut; }
+  // Whether the last transfer reached its peer: a connection was made and ready for the
+  // request, or the peer sent something (an FTP or SMTP greeting).
+  bool PeerReached() const { return FPeerReached; }
+
+  std::string Received;
+  std::string Outgoing;
+  std::atomic<int64_t> BytesReceived{0};
+  std::atomic<int64_t> BytesSent{0};
+
+  // The last complete reply of an FTP or SMTP server: its code and the text of its lines
+  // without the codes, joined by CR LF.
+  int ReplyCode() const { return FReplyCode; }
+  const std::string& ReplyText() const { return FReplyText; }
+
+  // Raises the exception for a failed transfer: EIdConnectTimeout, EIdReadTimeout,
+  // EIdProtocolReplyError (with the server's reply when it refused something), else
+  // EIdSocketError; Action names what was being done ("Cannot store vz.tmp").
+  [[noreturn]] void RaiseFailure(CURLcode Result, const std::string& Action) const;
+
+ private:
+  static size_t Receive(char* Data, size_t Size, size_t Count, void* Session);
+  static size_t Send(char* Buffer, size_t Size, size_t Count, void* Session);
+  static int Debug(CURL*, curl_infotype Type, char* Data, size_t Size, void* Session);
+  static int ConnectionReady(void* Session, char*, char*, int, int);
+  void PeerSpoke();
+  void TakeReplyLine(const std::string& Line);
+  bool ReadTimeoutExpired();
+  void CreateHandles();
+  void DestroyHandles();
+
+  std::mutex FHandleLock;  // keeps Abort off handles being replaced
+  CURLM* FMulti = nullptr;
+  CURL* FEasy = nullptr;
+  std::atomic<bool> FAbort{false};
+  bool FReadTimedOut = false;
+  bool FPeerReached = false;
+  size_t FOutgoingSent = 0;
+  std::chrono::steady_clock::time_point FLastByte;
+  char FErrorText[CURL_ERROR_SIZE] = "";
+  std::string FPartialLine;
+  std::string FReplyLines;
+  bool FReplyComplete = true;
+  int FReplyCode = 0;
+  std::string FReplyText;
+};
