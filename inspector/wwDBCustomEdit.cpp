@@ -58,7 +58,10 @@ void TwwDBPicture::Assign(TPersistent* Source) {
 TwwCustomMaskEdit::TwwCustomMaskEdit(TComponent* AOwner)
     : TCustomMaskEdit(AOwner),
       FPicture(std::make_unique<TwwDBPicture>(this)),
-      FFrame(std::make_unique<TwwEditFrame>(this)) {}
+      FFrame(std::make_unique<TwwEditFrame>(this)) {
+  // The window colour is the edit's own, not its parent's.
+  SetParentColor(false);
+}
 
 TwwCustomMaskEdit::~TwwCustomMaskEdit() = default;
 

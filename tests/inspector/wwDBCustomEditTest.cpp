@@ -51,6 +51,12 @@ TEST_F(wwDBCustomEditTest, AnEditMadeInCodeIsReleasedByTheFirstTypedCharacter) {
   EXPECT_FALSE(Edit->TCustomEdit::ReadOnly());
 }
 
+TEST_F(wwDBCustomEditTest, TheEditKeepsTheWindowColourOnAFormOfAnotherColour) {
+  Form->SetColor(clYellow);
+  EXPECT_EQ(Edit->Color(), clWindow);
+  EXPECT_FALSE(Edit->ParentColor());
+}
+
 TEST_F(wwDBCustomEditTest, ReadOnlyKeepsTheEditFromTyping) {
   Edit->SetReadOnly(true);
   Type("ab");
