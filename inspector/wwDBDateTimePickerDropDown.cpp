@@ -349,7 +349,15 @@ void TwwDBCustomDateTimePicker::WMSize(TMessage& Message) {
 
 void TwwDBCustomDateTimePicker::CMFontChanged(TMessage& Message) {
   TCustomEdit::CMFontChanged(Message);
+  // The frame places the text itself.
+  if (FFrame->Enabled()) Perform(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
   if (!(Owner() && Owner()->ComponentState().Contains(csLoading))) UpdateEditRect();
+}
+
+// An unfocused transparent picker shows its parent behind the text, which is drawn anew.
+void TwwDBCustomDateTimePicker::CMTextChanged(TMessage& Message) {
+  if (IsFrameTransparent() && !FocusedState) FFrame->InvalidateFrameArea(false, false, false);
+  TCustomEdit::CMTextChanged(Message);
 }
 
 void TwwDBCustomDateTimePicker::CMEnabledChanged(TMessage& Message) {
