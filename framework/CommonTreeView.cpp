@@ -544,18 +544,7 @@ void TCommonTreeView::PaintWindow(TCanvas* DC) {
   TCreateParams params = CurrentParams();
   PaintBorder(DC, Rect(0, 0, Width(), Height()), params.Style, params.ExStyle);
   if (ScrollBarShown()) FVertBar.Paint(DC, ScrollBarRect());
-  int saved = DC->SaveDC();
-  int b = BorderWidth();
-  TPoint origin = DC->WindowOrg();
-  DC->SetWindowOrg({origin.X - b, origin.Y - b});
-  DC->IntersectClipRect(ClientRect());
-  try {
-    PaintItems(DC);
-  } catch (...) {
-    DC->RestoreDC(saved);
-    throw;
-  }
-  DC->RestoreDC(saved);
+  PaintInsideBorder(DC, BorderWidth(), ClientRect(), [&] { PaintItems(DC); });
 }
 
 void TCommonTreeView::PaintItems(TCanvas* DC) {

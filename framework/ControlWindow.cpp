@@ -85,16 +85,6 @@ TWinControl* WindowAt(TPoint ScreenPos) {
   return found;
 }
 
-// Input reaches enabled controls of the modal form, when one is up.
-bool TakesInput(TWinControl* Control) {
-  for (TControl* c = Control; c; c = c->Parent())
-    if (!c->Enabled()) return false;
-  TCustomForm* form = GetParentForm(Control);
-  for (int i = Screen->FormCount() - 1; i >= 0; --i)
-    if (Screen->Forms(i)->Modal() && Screen->Forms(i)->Visible()) return Screen->Forms(i) == form;
-  return true;
-}
-
 unsigned ButtonMessage(Qt::MouseButton Button, QEvent::Type Type, bool Double) {
   unsigned down = Button == Qt::RightButton    ? WM_RBUTTONDOWN
                   : Button == Qt::MiddleButton ? WM_MBUTTONDOWN

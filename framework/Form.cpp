@@ -30,6 +30,15 @@ TCustomForm* GetParentForm(const TControl* Control) {
   return dynamic_cast<TCustomForm*>(const_cast<TControl*>(Control));
 }
 
+bool TakesInput(const TWinControl* Control) {
+  for (const TControl* c = Control; c; c = c->Parent())
+    if (!c->Enabled()) return false;
+  TCustomForm* form = GetParentForm(Control);
+  for (int i = Screen->FormCount() - 1; i >= 0; --i)
+    if (Screen->Forms(i)->Modal() && Screen->Forms(i)->Visible()) return Screen->Forms(i) == form;
+  return true;
+}
+
 // --- TCustomForm ---------------------------------------------------------------------------
 
 TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {

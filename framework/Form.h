@@ -159,6 +159,9 @@ class TForm : public TCustomForm {
 
 // The form a control sits on, or nil.
 TCustomForm* GetParentForm(const TControl* Control);
+// Whether mouse and keys may reach the control: it and its parents are enabled, and it sits
+// on the modal form when one is up.
+bool TakesInput(const TWinControl* Control);
 
 class TScreen : public TComponent {
   FW_CLASS(TScreen, TComponent)

@@ -73,17 +73,7 @@ void THintWindow::CMTextChanged(TMessage& Message) {
 
 void THintWindow::PaintWindow(TCanvas* DC) {
   PaintBorder(DC, Rect(0, 0, Width(), Height()), WS_BORDER, 0);
-  int saved = DC->SaveDC();
-  TPoint origin = DC->WindowOrg();
-  DC->SetWindowOrg({origin.X - 1, origin.Y - 1});
-  DC->IntersectClipRect(ClientRect());
-  try {
-    TCustomControl::PaintWindow(DC);
-  } catch (...) {
-    DC->RestoreDC(saved);
-    throw;
-  }
-  DC->RestoreDC(saved);
+  PaintInsideBorder(DC, 1, ClientRect(), [&] { TCustomControl::PaintWindow(DC); });
 }
 
 void THintWindow::Paint() {

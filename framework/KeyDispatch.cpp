@@ -99,16 +99,6 @@ TControl* TopLevelOf(TControl* Control) {
   return Control;
 }
 
-// Keys reach enabled controls of the modal form, when one is up.
-bool TakesKeys(TWinControl* Control) {
-  for (TControl* c = Control; c; c = c->Parent())
-    if (!c->Enabled()) return false;
-  TCustomForm* form = GetParentForm(Control);
-  for (int i = Screen->FormCount() - 1; i >= 0; --i)
-    if (Screen->Forms(i)->Modal() && Screen->Forms(i)->Visible()) return Screen->Forms(i) == form;
-  return true;
-}
-
 // The control that gets a key typed into the window of WindowControl: the focused control
 // when it sits in that window, else the form's active control, else the window's control.
 TWinControl* KeyTarget(TWinControl* WindowControl) {
@@ -178,7 +168,7 @@ bool DeliverKeyInput(TWinControl* WindowControl, QEvent* Event) {
   auto* key = static_cast<QKeyEvent*>(Event);
   uint16_t vk = VirtualKeyOf(key);
   TWinControl* target = KeyTarget(WindowControl);
-  if (vk == 0 || !TakesKeys(target)) return true;
+  if (vk == 0 || !TakesInput(target)) return true;
   intptr_t data = KeyDataOf(key);
   TShiftState shift = KeyDataToShiftState(data);
   bool alt = shift.Contains(ssAlt);

@@ -185,17 +185,7 @@ void TCustomListBox::PaintWindow(TCanvas* DC) {
   TRect all = Rect(0, 0, Width(), Height());
   TCreateParams params = CurrentParams();
   PaintBorder(DC, all, params.Style, params.ExStyle);
-  int saved = DC->SaveDC();
-  TPoint origin = DC->WindowOrg();
-  DC->SetWindowOrg({origin.X - BorderWidth(), origin.Y - BorderWidth()});
-  DC->IntersectClipRect(ClientRect());
-  try {
-    TCustomControl::PaintWindow(DC);
-  } catch (...) {
-    DC->RestoreDC(saved);
-    throw;
-  }
-  DC->RestoreDC(saved);
+  PaintInsideBorder(DC, BorderWidth(), ClientRect(), [&] { TCustomControl::PaintWindow(DC); });
 }
 
 void TCustomListBox::Paint() {

@@ -20,3 +20,18 @@ void PaintBorder(TCanvas* Canvas, const TRect& Bounds, uint32_t Style, uint32_t 
   }
   if (ExStyle & WS_EX_CLIENTEDGE) Canvas->DrawEdge(r, EDGE_SUNKEN, BF_RECT);
 }
+
+void PaintInsideBorder(TCanvas* Canvas, int Inset, const TRect& Client,
+                       const std::function<void()>& Paint) {
+  int saved = Canvas->SaveDC();
+  TPoint origin = Canvas->WindowOrg();
+  Canvas->SetWindowOrg({origin.X - Inset, origin.Y - Inset});
+  Canvas->IntersectClipRect(Client);
+  try {
+    Paint();
+  } catch (...) {
+    Canvas->RestoreDC(saved);
+    throw;
+  }
+  Canvas->RestoreDC(saved);
+}
