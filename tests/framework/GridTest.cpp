@@ -29,6 +29,9 @@ class TProbeGrid : public TCustomGrid {
   std::function<bool(int ACol, int ARow)> Allow;
   std::vector<TGridCoord> Asked;
   int TopLeftChanges = 0;
+  int ColWidthChanges = 0;
+  int RowHeightChanges = 0;
+  bool SizingRefused = false;
   int Clicks = 0;
   std::vector<std::pair<int, int>> ColumnMoves;
 
@@ -44,6 +47,19 @@ class TProbeGrid : public TCustomGrid {
   void TopLeftChanged() override {
     ++TopLeftChanges;
     TCustomGrid::TopLeftChanged();
+  }
+  void ColWidthsChanged() override {
+    ++ColWidthChanges;
+    TCustomGrid::ColWidthsChanged();
+  }
+  void RowHeightsChanged() override {
+    ++RowHeightChanges;
+    TCustomGrid::RowHeightsChanged();
+  }
+  void CalcSizingState(int X, int Y, TGridState& State, int& Index, int& SizingPos, int& SizingOfs,
+                       TGridDrawInfo& FixedInfo) override {
+    TCustomGrid::CalcSizingState(X, Y, State, Index, SizingPos, SizingOfs, FixedInfo);
+    if (SizingRefused) State = gsNormal;
   }
   void Click() override {
     ++Clicks;
@@ -108,6 +124,29 @@ TEST_F(GridTest, CellRectsFollowExtentsLinesAndScrolling) {
   EXPECT_EQ(Grid->CellRect(1, 3), Rect(41, 21, 71, 41));
   // A cell cut by the client's edge is cut too.
   EXPECT_EQ(Grid->CellRect(2, 9).Bottom, Grid->ClientHeight());
+}
+
+TEST_F(GridTest, TheGridLineWidthSpacesTheCells) {
+  struct Case {
+    int LineWidth;
+    TRect Expected;  // of cell (2, 1)
+  } cases[] = {{0, Rect(80, 20, 120, 40)}, {1, Rect(82, 21, 122, 41)}, {3, Rect(86, 23, 126, 43)}};
+  for (const Case& k : cases) {
+    Grid->SetGridLineWidth(k.LineWidth);
+    EXPECT_EQ(Grid->CellRect(2, 1), k.Expected) << "line width " << k.LineWidth;
+    EXPECT_EQ(Grid->MouseCoord(k.Expected.Left, k.Expected.Top), (TGridCoord{2, 1}));
+  }
+}
+
+TEST_F(GridTest, ExtentChangesReachTheirVirtualsOnlyWhenSomethingChanged) {
+  Grid->ColWidthChanges = Grid->RowHeightChanges = 0;
+  Grid->SetColWidths(1, 30);
+  Grid->SetColWidths(1, 30);
+  Grid->SetRowHeights(2, 25);
+  Grid->SetDefaultRowHeight(18);
+  EXPECT_EQ(Grid->ColWidthChanges, 1);
+  EXPECT_EQ(Grid->RowHeightChanges, 2);
+  EXPECT_EQ(Grid->RowHeights(2), 18) << "a new default resets every row";
 }
 
 TEST_F(GridTest, MouseCoordFindsTheCellUnderAPoint) {
@@ -232,6 +271,11 @@ TEST_F(GridTest, DraggingAColumnEndSizesTheColumn) {
   Drag(104, 50, 130, 50);
   EXPECT_EQ(Grid->ColWidths(1), 40);
   EXPECT_EQ(Grid->GridState(), gsNormal);
+  // A descendant's CalcSizingState decides whether a press sizes at all.
+  Grid->SizingRefused = true;
+  Drag(104, 10, 130, 10);
+  EXPECT_EQ(Grid->ColWidths(1), 40);
+  EXPECT_EQ(Grid->GridState(), gsNormal);
 }
 
 TEST_F(GridTest, DraggingARowEndSizesTheRow) {
@@ -333,6 +377,9 @@ TEST_F(GridTest, DefaultDrawingFillsTheSelectionWhenDrawCellDrawsNothing) {
   EXPECT_EQ(pixels->Canvas()->Pixels(selected.Left + 5, selected.Top + 5), ColorToRGB(clHighlight));
   EXPECT_EQ(pixels->Canvas()->Pixels(plain.Left + 5, plain.Top + 5), ColorToRGB(clWindow));
   EXPECT_EQ(pixels->Canvas()->Pixels(fixed.Left + 5, fixed.Top + 5), ColorToRGB(clBtnFace));
+  blank->SetFixedColor(clTeal);
+  pixels = TestInput::Grab(blank);
+  EXPECT_EQ(pixels->Canvas()->Pixels(fixed.Left + 5, fixed.Top + 5), clTeal);
 }
 
 TEST_F(GridTest, KeysMoveTheCurrentCell) {
