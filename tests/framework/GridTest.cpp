@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "framework/Application.h"
@@ -34,11 +35,13 @@ class TProbeGrid : public TCustomGrid {
   bool SizingRefused = false;
   int Clicks = 0;
   std::vector<std::pair<int, int>> ColumnMoves;
+  std::map<std::pair<int, int>, TGridDrawState> States;  // as last drawn
 
  protected:
   void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override {
     Canvas()->Brush()->SetColor(CellColor(ACol, ARow));
     Canvas()->FillRect(ARect);
+    States[{ACol, ARow}] = AState;
   }
   bool SelectCell(int ACol, int ARow) override {
     Asked.push_back({ACol, ARow});
@@ -357,6 +360,28 @@ TEST_F(GridTest, CellsArePaintedAtTheirCellRects) {
   EXPECT_EQ(c->Pixels(cell.Left + 5, cell.Bottom), clSilver);
   // Right of the last column the grid shows its colour.
   EXPECT_EQ(c->Pixels(Grid->CellRect(4, 3).Right + 3, cell.Top + 5), ColorToRGB(clWindow));
+}
+
+TEST_F(GridTest, DrawCellIsToldWhichCellsAreFixedSelectedAndFocused) {
+  Show();
+  Grid->SetFocus();
+  Grid->MoveColRow(1, 1, true, true);
+  Grid->MoveColRow(2, 2, false, true);  // the selection runs from (1, 1) to the current (2, 2)
+  struct Case {
+    int Col, Row;
+    TGridDrawState Plain, FocusSelected;  // without and with goDrawFocusSelected
+  } cases[] = {
+      {0, 0, {gdFixed}, {gdFixed}},     {1, 0, {gdFixed}, {gdFixed}},
+      {0, 2, {gdFixed}, {gdFixed}},     {1, 1, {gdSelected}, {gdSelected}},
+      {2, 2, {gdFocused}, {gdFocused, gdSelected}}, {3, 3, {}, {}},
+  };
+  TestInput::Grab(Grid);
+  for (const Case& k : cases)
+    EXPECT_EQ(Grid->States[std::make_pair(k.Col, k.Row)], k.Plain) << k.Col << "," << k.Row;
+  Grid->SetOptions(Grid->Options() + TGridOptions{goDrawFocusSelected});
+  TestInput::Grab(Grid);
+  for (const Case& k : cases)
+    EXPECT_EQ(Grid->States[std::make_pair(k.Col, k.Row)], k.FocusSelected) << k.Col << "," << k.Row;
 }
 
 TEST_F(GridTest, DefaultDrawingFillsTheSelectionWhenDrawCellDrawsNothing) {
