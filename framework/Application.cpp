@@ -5,6 +5,7 @@
 #include <QStyleHints>
 #include <filesystem>
 
+#include "framework/ApplicationHint.h"
 #include "framework/ControlWindow.h"
 #include "framework/Form.h"
 #include "framework/QtApplication.h"
@@ -109,9 +110,7 @@ void TApplication::SetHint(const std::string& Value) {
   if (OnHint) OnHint(this);
 }
 
-void TApplication::CancelHint() {
-  if (HintCanceller) HintCanceller();
-}
+void TApplication::CancelHint() { CancelApplicationHint(); }
 
 int TApplication::DoubleClickTime() const {
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))

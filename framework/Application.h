@@ -64,10 +64,10 @@ class TApplication : public TComponent {
   int HintPause = 500;
   int HintShortPause = 50;
   int HintHidePause = 2500;
-  // Hides a shown hint and restarts the wait for the next one (through HintCanceller,
-  // which the hint machinery sets).
+  // Tooltips (ApplicationHint.h): shown after HintPause over a control whose ShowHint is on,
+  // after HintShortPause when moving from one shown hint to the next, hidden after
+  // HintHidePause. CancelHint hides a shown hint and starts the pause again.
   void CancelHint();
-  std::function<void()> HintCanceller;
 
   // Milliseconds within which a second press counts as a double click.
   int DoubleClickTime() const;

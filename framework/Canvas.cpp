@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 #include "framework/CanvasState.h"
 #include "framework/Graphic.h"
@@ -214,6 +215,27 @@ bool InDash(std::span<const int> Pattern, int Phase) {
 
 }  // namespace
 
+namespace {
+
+// A wide pen puts a Width-square on every point of the line. Neighbouring squares overlap, so
+// each row's span is gathered first and painted once: a pixel changes once, whatever the mode.
+// (Along a line the squares touching a row form one unbroken span.)
+void WideLine(TCanvas::TState& S, TPoint From, TPoint To, int Width, uint32_t Color, TPenMode Mode) {
+  std::map<int, std::pair<int, int>> rows;
+  raster::LinePixels(From, To, [&](int x, int y) {
+    const int x0 = x - Width / 2, y0 = y - Width / 2;
+    for (int row = y0; row < y0 + Width; ++row) {
+      auto [span, fresh] = rows.try_emplace(row, x0, x0 + Width);
+      if (fresh) continue;
+      span->second.first = std::min(span->second.first, x0);
+      span->second.second = std::max(span->second.second, x0 + Width);
+    }
+  });
+  for (const auto& [row, span] : rows) S.FillSpan(row, span.first, span.second, Color, Mode);
+}
+
+}  // namespace
+
 void TCanvas::LineTo(int X, int Y) {
   Require();
   TState& s = *FState;
@@ -224,15 +246,15 @@ void TCanvas::LineTo(int X, int Y) {
   const uint32_t color = RgbOf(FPen->Color());
   const TPenMode mode = FPen->Mode();
   const int width = std::max(1, FPen->Width());
-  const auto pattern = width == 1 ? DashPattern(FPen->Style()) : std::span<const int>{};
+  if (width > 1) {
+    WideLine(s, from, to, width, color, mode);
+    Changed();
+    return;
+  }
+  const auto pattern = DashPattern(FPen->Style());
   const uint32_t gapColor = RgbOf(s.BkColor);
   const bool paintGaps = s.BkMode == OPAQUE;
   raster::LinePixels(from, to, [&](int x, int y) {
-    if (width > 1) {
-      const int x0 = x - width / 2, y0 = y - width / 2;
-      for (int yy = y0; yy < y0 + width; ++yy) s.FillSpan(yy, x0, x0 + width, color, mode);
-      return;
-    }
     if (pattern.empty() || InDash(pattern, s.PenPhase))
       s.Plot(x, y, color, mode);
     else if (paintGaps)

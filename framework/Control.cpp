@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/Application.h"
+#include "framework/ApplicationHint.h"
 #include "framework/Bitmap.h"
 #include "framework/ControlWindow.h"
 #include "framework/Exceptions.h"
@@ -87,6 +88,7 @@ TControl::~TControl() {
   if (CaptureControl == this) CaptureControl = nullptr;
   if (MouseControl == this) MouseControl = nullptr;
   if (EnteredControl == this) EnteredControl = nullptr;
+  ApplicationHintControlFreed(this);
   if (FParent) FParent->RemoveControl(this);
 }
 

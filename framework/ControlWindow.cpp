@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "framework/ApplicationHint.h"
 #include "framework/Application.h"
 #include "framework/Bitmap.h"
 #include "framework/Form.h"
@@ -121,8 +122,12 @@ void DeliverMouse(QMouseEvent* Event) {
                                      : MonotonicMilliseconds();
   Application->SetMessageTime(time);
   SetMouseControl(FindControlAtScreen(screen));
+  const bool pressed = Event->type() == QEvent::MouseButtonPress;
   TWinControl* receiver = MouseReceiver(screen);
-  if (!receiver) return;
+  if (!receiver) {
+    ApplicationHintMouse(GetMouseControl(), pressed);
+    return;
+  }
   unsigned msg = WM_MOUSEMOVE;
   if (Event->type() != QEvent::MouseMove) {
     bool isDouble = Event->type() == QEvent::MouseButtonPress &&
@@ -133,6 +138,8 @@ void DeliverMouse(QMouseEvent* Event) {
   unsigned keys = KeyFlags(Event->buttons(), Event->modifiers());
   GuardedCall(receiver, [&] { receiver->Perform(msg, keys, PointToLParam(p.X, p.Y)); });
   SetMouseControl(FindControlAtScreen(screen));
+  // After the handlers, so that a hint they changed or cancelled shows as it is now.
+  ApplicationHintMouse(GetMouseControl(), pressed);
 }
 
 void DeliverWheel(QWheelEvent* Event) {
@@ -212,6 +219,7 @@ class TControlWindow : public QWidget {
     QPoint p = QCursor::pos();
     SetCursorPos(p.x(), p.y());
     SetMouseControl(nullptr);
+    ApplicationHintMouse(nullptr, false);
   }
 
   void resizeEvent(QResizeEvent* Event) override { Placed(); }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -223,6 +224,44 @@ TEST(ApplicationTest, ReleaseFreesTheFormAfterTheCurrentEvent) {
   form->Release();
   EXPECT_FALSE(destroyed);
   EXPECT_TRUE(TestInput::WaitUntil([&] { return destroyed; }));
+}
+
+// Counts the steps of a form's life in counters shared by the test.
+struct TLifeCounts {
+  int Created = 0, Shown = 0, Destroyed = 0;
+};
+TLifeCounts Life;
+
+class TCountedForm : public TForm {
+ public:
+  explicit TCountedForm(TComponent* AOwner) : TForm(AOwner) {
+    OnCreate = [](TObject*) { ++Life.Created; };
+    OnShow = [](TObject*) { ++Life.Shown; };
+    OnDestroy = [](TObject*) { ++Life.Destroyed; };
+  }
+};
+
+// Runs the message loop of a fresh application whose main form is closed from a timer;
+// exits with 0 when everything happened as it should.
+[[noreturn]] void RunUntilTheMainFormCloses() {
+  TCountedForm* main = nullptr;
+  TCountedForm* other = nullptr;
+  Application->CreateForm(main);
+  Application->CreateForm(other);
+  bool ok = Application->MainForm() == main && Life.Created == 2;
+  TTimer closer(nullptr);
+  closer.SetInterval(20);
+  closer.OnTimer = [&](TObject*) { main->Close(); };
+  Application->Run();
+  ok = ok && Application->Terminated() && Life.Shown == 1 && Life.Destroyed == 2 &&
+       Application->MainForm() == nullptr && Application->ComponentCount() == 0;
+  std::_Exit(ok ? 0 : 1);
+}
+
+// The loop ends the process's forms, so it runs in a process of its own.
+TEST(ApplicationRunDeathTest, RunShowsTheMainFormAndClosingItEndsTheLoopAndTheForms) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(RunUntilTheMainFormCloses(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

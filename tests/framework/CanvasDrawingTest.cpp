@@ -131,6 +131,54 @@ TEST(CanvasDrawingTest, StretchDrawUsesTheNearestSourcePixel) {
   EXPECT_EQ(s.Picture(), "rrbb.|rrbbr");
 }
 
+TEST(CanvasDrawingTest, PolylineJoinsItsPointsAndLeavesTheLastOneOut) {
+  Surface s(5, 3);
+  s.Canvas()->Pen()->SetColor(clBlack);
+  const TPoint corner[] = {{0, 0}, {3, 0}, {3, 2}};
+  s.Canvas()->Polyline(corner);
+  EXPECT_EQ(s.Picture(), "####.|...#.|.....");
+  EXPECT_EQ(s.Canvas()->PenPos(), Point(3, 2));
+}
+
+TEST(CanvasDrawingTest, CopyRectStretchesWithTheCopyMode) {
+  TBitmap source;
+  source.SetSize(2, 1);
+  source.Canvas()->SetPixels(0, 0, clRed);
+  source.Canvas()->SetPixels(1, 0, clBlack);
+  Surface s(4, 2);
+  s.Canvas()->CopyRect(Rect(0, 0, 4, 1), source.Canvas(), Rect(0, 0, 2, 1));
+  s.Canvas()->SetCopyMode(cmNotSrcCopy);
+  s.Canvas()->CopyRect(Rect(2, 1, 3, 2), source.Canvas(), Rect(1, 0, 2, 1));
+  EXPECT_EQ(s.Picture(), "rr##|....");
+  s.Canvas()->SetCopyMode(cmSrcAnd);
+  s.Canvas()->CopyRect(Rect(0, 1, 2, 2), source.Canvas(), Rect(0, 0, 2, 1));
+  EXPECT_EQ(s.Picture(), "rr##|r#..");
+}
+
+TEST(CanvasDrawingTest, TextRectFillsItsRectangleAndKeepsTheTextInside) {
+  for (bool clear : {false, true}) {
+    Surface s(40, 24);
+    TCanvas* c = s.Canvas();
+    c->Brush()->SetColor(clRed);
+    if (clear) c->Brush()->SetStyle(bsClear);
+    c->Font()->SetColor(clBlack);
+    const TRect r = Rect(6, 4, 20, 16);
+    c->TextRect(r, 2, 2, "WWWW");  // starts left of and above the rectangle
+    int ink = 0;
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < 40; ++x) {
+        const TColor p = c->Pixels(x, y);
+        if (!PtInRect(r, Point(x, y))) {
+          EXPECT_EQ(p, clWhite) << x << "," << y;
+          continue;
+        }
+        ink += p == clBlack;
+        EXPECT_TRUE(p == clBlack || p == (clear ? clWhite : clRed)) << x << "," << y;
+      }
+    EXPECT_GT(ink, 0) << "clear " << clear;
+  }
+}
+
 // A transparent blit in three raster operations: target XOR picture, then AND NOT mask
 // (white mask pixels clear the target), then XOR picture again.
 TEST(CanvasDrawingTest, MaskedBlitWithRasterOperationsKeepsTheTargetUnderBlackMaskPixels) {

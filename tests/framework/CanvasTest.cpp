@@ -118,6 +118,32 @@ TEST(CanvasTest, XorPenDrawnTwiceRestoresThePixels) {
   EXPECT_TRUE(b.Changed().empty());
 }
 
+TEST(CanvasTest, AWideXorPenInvertsEachPixelItCoversOnce) {
+  const LineCase cases[] = {
+      {{2, 3}, {8, 3}, {}}, {{4, 1}, {4, 6}, {}}, {{2, 1}, {7, 6}, {}}, {{8, 1}, {3, 5}, {}},
+  };
+  for (const LineCase& c : cases) {
+    WrappedBuffer copied(11, 8);
+    copied.Canvas.Pen()->SetWidth(3);
+    copied.Canvas.MoveTo(c.From.X, c.From.Y);
+    copied.Canvas.LineTo(c.To.X, c.To.Y);
+    WrappedBuffer b(11, 8);
+    b.Canvas.Pen()->SetMode(pmXor);
+    b.Canvas.Pen()->SetColor(clWhite);
+    b.Canvas.Pen()->SetWidth(3);
+    b.Canvas.MoveTo(c.From.X, c.From.Y);
+    b.Canvas.LineTo(c.To.X, c.To.Y);
+    const auto covered = b.Changed();
+    EXPECT_EQ(covered, copied.Changed()) << "the same pixels as the plain pen";
+    for (const auto& [x, y] : covered)
+      EXPECT_EQ(b.Pixel(x, y), (std::vector<uint8_t>{0xEE, 0xEE, 0xEE})) << x << "," << y;
+    b.Canvas.MoveTo(c.From.X, c.From.Y);
+    b.Canvas.LineTo(c.To.X, c.To.Y);
+    EXPECT_TRUE(b.Changed().empty()) << "drawn twice the line is gone";
+    EXPECT_TRUE(b.PaddingIntact());
+  }
+}
+
 TEST(CanvasTest, TextWritesOnlyTextColourAndNeverThePadding) {
   WrappedBuffer b(41, 24);  // 123 pixel bytes, 1 padding byte per row
   b.Canvas.Font()->SetColor(RGB(0, 0, 0xFF));

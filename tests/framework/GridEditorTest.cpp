@@ -23,11 +23,13 @@ class TTextGrid : public TCustomGrid {
     SetDefaultRowHeight(22);
     SetOptions(Options() + TGridOptions{goEditing});
   }
+  using TCustomGrid::InvalidateEditor;
   using TCustomGrid::ShowEditor;
 
   std::map<std::pair<int, int>, std::string> Cells;
   std::vector<std::string> Written;
   bool Modifiable = true;
+  bool ShowAllowed = true;
   std::string Mask;
 
  protected:
@@ -37,6 +39,7 @@ class TTextGrid : public TCustomGrid {
     Cells[{ACol, ARow}] = Value;
   }
   bool CanEditModify() override { return Modifiable; }
+  bool CanEditShow() override { return ShowAllowed && TCustomGrid::CanEditShow(); }
   std::string GetEditMask(int ACol, int ARow) override { return ARow == 2 ? Mask : ""; }
   int GetEditLimit() override { return 6; }
 };
@@ -82,6 +85,24 @@ TEST_F(GridEditorTest, SetEditTextRunsOnEachKeystrokeAndWhenTheEditorHides) {
   EXPECT_TRUE(Grid->Focused());
   EXPECT_EQ(Grid->Written.back(), "1,1=abcd");
   EXPECT_EQ(Grid->Written.size(), 3u);
+}
+
+TEST_F(GridEditorTest, CanEditShowDecidesAndInvalidateEditorLoadsTheCellAgain) {
+  Grid->ShowAllowed = false;
+  ShowFocused();
+  TestInput::KeyPress(Grid, VK_F2);
+  EXPECT_TRUE(Grid->EditorMode());
+  EXPECT_FALSE(EditorShown());
+  Grid->ShowAllowed = true;
+  Grid->ShowEditor();
+  ASSERT_TRUE(EditorShown());
+  EXPECT_EQ(Editor()->Text(), "ab");
+
+  Grid->Cells[{1, 1}] = "from elsewhere";
+  Grid->InvalidateEditor();
+  EXPECT_EQ(Editor()->Text(), "from elsewhere");
+  EXPECT_TRUE(Grid->Written.empty()) << "reloading hands nothing back";
+  EXPECT_TRUE(EditorShown());
 }
 
 TEST_F(GridEditorTest, TypingIntoTheGridStartsEditingWithTheCharacter) {

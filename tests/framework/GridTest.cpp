@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "framework/Application.h"
@@ -29,13 +30,18 @@ class TProbeGrid : public TCustomGrid {
   std::function<bool(int ACol, int ARow)> Allow;
   std::vector<TGridCoord> Asked;
   int TopLeftChanges = 0;
+  int ColWidthChanges = 0;
+  int RowHeightChanges = 0;
+  bool SizingRefused = false;
   int Clicks = 0;
   std::vector<std::pair<int, int>> ColumnMoves;
+  std::map<std::pair<int, int>, TGridDrawState> States;  // as last drawn
 
  protected:
   void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override {
     Canvas()->Brush()->SetColor(CellColor(ACol, ARow));
     Canvas()->FillRect(ARect);
+    States[{ACol, ARow}] = AState;
   }
   bool SelectCell(int ACol, int ARow) override {
     Asked.push_back({ACol, ARow});
@@ -44,6 +50,19 @@ class TProbeGrid : public TCustomGrid {
   void TopLeftChanged() override {
     ++TopLeftChanges;
     TCustomGrid::TopLeftChanged();
+  }
+  void ColWidthsChanged() override {
+    ++ColWidthChanges;
+    TCustomGrid::ColWidthsChanged();
+  }
+  void RowHeightsChanged() override {
+    ++RowHeightChanges;
+    TCustomGrid::RowHeightsChanged();
+  }
+  void CalcSizingState(int X, int Y, TGridState& State, int& Index, int& SizingPos, int& SizingOfs,
+                       TGridDrawInfo& FixedInfo) override {
+    TCustomGrid::CalcSizingState(X, Y, State, Index, SizingPos, SizingOfs, FixedInfo);
+    if (SizingRefused) State = gsNormal;
   }
   void Click() override {
     ++Clicks;
@@ -108,6 +127,29 @@ TEST_F(GridTest, CellRectsFollowExtentsLinesAndScrolling) {
   EXPECT_EQ(Grid->CellRect(1, 3), Rect(41, 21, 71, 41));
   // A cell cut by the client's edge is cut too.
   EXPECT_EQ(Grid->CellRect(2, 9).Bottom, Grid->ClientHeight());
+}
+
+TEST_F(GridTest, TheGridLineWidthSpacesTheCells) {
+  struct Case {
+    int LineWidth;
+    TRect Expected;  // of cell (2, 1)
+  } cases[] = {{0, Rect(80, 20, 120, 40)}, {1, Rect(82, 21, 122, 41)}, {3, Rect(86, 23, 126, 43)}};
+  for (const Case& k : cases) {
+    Grid->SetGridLineWidth(k.LineWidth);
+    EXPECT_EQ(Grid->CellRect(2, 1), k.Expected) << "line width " << k.LineWidth;
+    EXPECT_EQ(Grid->MouseCoord(k.Expected.Left, k.Expected.Top), (TGridCoord{2, 1}));
+  }
+}
+
+TEST_F(GridTest, ExtentChangesReachTheirVirtualsOnlyWhenSomethingChanged) {
+  Grid->ColWidthChanges = Grid->RowHeightChanges = 0;
+  Grid->SetColWidths(1, 30);
+  Grid->SetColWidths(1, 30);
+  Grid->SetRowHeights(2, 25);
+  Grid->SetDefaultRowHeight(18);
+  EXPECT_EQ(Grid->ColWidthChanges, 1);
+  EXPECT_EQ(Grid->RowHeightChanges, 2);
+  EXPECT_EQ(Grid->RowHeights(2), 18) << "a new default resets every row";
 }
 
 TEST_F(GridTest, MouseCoordFindsTheCellUnderAPoint) {
@@ -232,6 +274,11 @@ TEST_F(GridTest, DraggingAColumnEndSizesTheColumn) {
   Drag(104, 50, 130, 50);
   EXPECT_EQ(Grid->ColWidths(1), 40);
   EXPECT_EQ(Grid->GridState(), gsNormal);
+  // A descendant's CalcSizingState decides whether a press sizes at all.
+  Grid->SizingRefused = true;
+  Drag(104, 10, 130, 10);
+  EXPECT_EQ(Grid->ColWidths(1), 40);
+  EXPECT_EQ(Grid->GridState(), gsNormal);
 }
 
 TEST_F(GridTest, DraggingARowEndSizesTheRow) {
@@ -315,6 +362,28 @@ TEST_F(GridTest, CellsArePaintedAtTheirCellRects) {
   EXPECT_EQ(c->Pixels(Grid->CellRect(4, 3).Right + 3, cell.Top + 5), ColorToRGB(clWindow));
 }
 
+TEST_F(GridTest, DrawCellIsToldWhichCellsAreFixedSelectedAndFocused) {
+  Show();
+  Grid->SetFocus();
+  Grid->MoveColRow(1, 1, true, true);
+  Grid->MoveColRow(2, 2, false, true);  // the selection runs from (1, 1) to the current (2, 2)
+  struct Case {
+    int Col, Row;
+    TGridDrawState Plain, FocusSelected;  // without and with goDrawFocusSelected
+  } cases[] = {
+      {0, 0, {gdFixed}, {gdFixed}},     {1, 0, {gdFixed}, {gdFixed}},
+      {0, 2, {gdFixed}, {gdFixed}},     {1, 1, {gdSelected}, {gdSelected}},
+      {2, 2, {gdFocused}, {gdFocused, gdSelected}}, {3, 3, {}, {}},
+  };
+  TestInput::Grab(Grid);
+  for (const Case& k : cases)
+    EXPECT_EQ(Grid->States[std::make_pair(k.Col, k.Row)], k.Plain) << k.Col << "," << k.Row;
+  Grid->SetOptions(Grid->Options() + TGridOptions{goDrawFocusSelected});
+  TestInput::Grab(Grid);
+  for (const Case& k : cases)
+    EXPECT_EQ(Grid->States[std::make_pair(k.Col, k.Row)], k.FocusSelected) << k.Col << "," << k.Row;
+}
+
 TEST_F(GridTest, DefaultDrawingFillsTheSelectionWhenDrawCellDrawsNothing) {
   class TBlankGrid : public TCustomGrid {
    public:
@@ -333,6 +402,9 @@ TEST_F(GridTest, DefaultDrawingFillsTheSelectionWhenDrawCellDrawsNothing) {
   EXPECT_EQ(pixels->Canvas()->Pixels(selected.Left + 5, selected.Top + 5), ColorToRGB(clHighlight));
   EXPECT_EQ(pixels->Canvas()->Pixels(plain.Left + 5, plain.Top + 5), ColorToRGB(clWindow));
   EXPECT_EQ(pixels->Canvas()->Pixels(fixed.Left + 5, fixed.Top + 5), ColorToRGB(clBtnFace));
+  blank->SetFixedColor(clTeal);
+  pixels = TestInput::Grab(blank);
+  EXPECT_EQ(pixels->Canvas()->Pixels(fixed.Left + 5, fixed.Top + 5), clTeal);
 }
 
 TEST_F(GridTest, KeysMoveTheCurrentCell) {

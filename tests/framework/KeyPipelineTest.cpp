@@ -67,15 +67,17 @@ class TKeyTracer : public TCustomControl {
   TLog& FLog;
 };
 
-// Stands for a default button: answers Enter offered to the form's controls.
+// Stands for a default button (Enter) or a cancel button (Escape): answers its key offered
+// to the form's controls.
 class TDefaultButton : public TCustomControl {
  public:
   using TCustomControl::TCustomControl;
   int Clicks = 0;
+  uint16_t Key = VK_RETURN;
 
  protected:
   void CMDialogKey(TMessage& Message) override {
-    if (Message.WParam == VK_RETURN) {
+    if (Message.WParam == Key) {
       ++Clicks;
       Message.Result = 1;
     }
@@ -177,19 +179,22 @@ TEST_F(KeyPipelineTest, ArrowsAControlDoesNotWantMoveTheFocusAmongItsSiblings) {
   EXPECT_TRUE(A->Focused());
 }
 
-TEST_F(KeyPipelineTest, EnterReachesTheFocusedControlBeforeTheDefaultButton) {
-  auto* button = new TDefaultButton(Form);
-  button->SetBounds(10, 60, 60, 20);
-  button->SetParent(Form);
-  A->OnKeyDown = [](TObject*, uint16_t& Key, TShiftState) {
-    if (Key == VK_RETURN) Key = 0;
-  };
-  TestInput::KeyPress(Form, VK_RETURN);
-  EXPECT_EQ(button->Clicks, 0);
-  A->OnKeyDown = nullptr;
-  TestInput::KeyPress(Form, VK_RETURN);
-  EXPECT_EQ(button->Clicks, 1);
-  EXPECT_EQ(Log[1], "A KeyDown Enter");
+TEST_F(KeyPipelineTest, EnterAndEscapeReachTheFocusedControlBeforeTheDefaultAndCancelButtons) {
+  for (uint16_t key : {VK_RETURN, VK_ESCAPE}) {
+    auto* button = new TDefaultButton(Form);
+    button->Key = key;
+    button->SetBounds(10, 60, 60, 20);
+    button->SetParent(Form);
+    A->OnKeyDown = [](TObject*, uint16_t& Key, TShiftState) { Key = 0; };
+    TestInput::KeyPress(Form, key);
+    EXPECT_EQ(button->Clicks, 0);
+    A->OnKeyDown = nullptr;
+    Log.clear();
+    TestInput::KeyPress(Form, key);
+    EXPECT_EQ(button->Clicks, 1);
+    EXPECT_EQ(Log, (TLog{"A preview " + KeyName(key), "A KeyDown " + KeyName(key), "A KeyUp " + KeyName(key)}));
+    delete button;
+  }
 }
 
 TEST_F(KeyPipelineTest, CtrlWithALetterTypesItsControlCharacter) {

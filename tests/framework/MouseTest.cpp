@@ -177,9 +177,12 @@ TEST_F(MouseTest, AHandlerThatThrowsIsReportedOnceAndTheNextEventArrives) {
 TEST_F(MouseTest, CancelModeReleasesTheCaptureWithoutAClick) {
   TestInput::MousePress(Target, mbLeft, 5, 6);
   EXPECT_TRUE(Target->MouseCapture());
+  EXPECT_TRUE(Target->ControlState.Contains(csLButtonDown));
+  EXPECT_TRUE(Target->ControlState.Contains(csClicked));
   Target->Perform(WM_CANCELMODE, 0, 0);
   EXPECT_FALSE(Target->MouseCapture());
   EXPECT_FALSE(Target->ControlState.Contains(csLButtonDown));
+  EXPECT_FALSE(Target->ControlState.Contains(csClicked));
   TestInput::MouseRelease(Target, mbLeft, 5, 6);
   EXPECT_EQ(Log, (TLog{"target enter", "target down 5,6", "target up -1,-1", "target up 5,6"}));
 }
