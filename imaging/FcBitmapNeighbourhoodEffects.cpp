@@ -5,6 +5,8 @@
 // read only the unchanged picture and build their result in a temporary.
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -28,7 +30,19 @@ void TfcBitmap::TakePixels(const TfcBitmap& Source) {
     std::memcpy(FRowTable[y], Source.FRowTable[y], 3 * static_cast<size_t>(FWidth));
 }
 
+namespace {
+
+// A distance beyond the picture's larger side reaches the same clamped pixels as that side;
+// holding it there keeps coordinate plus distance from overflowing.
+int HeldDistance(int Distance, int W, int H) {
+  const int reach = std::max(W, H);
+  return fcClampRange(Distance, -reach, reach);
+}
+
+}  // namespace
+
 void TfcBitmap::ApplyBlur(int R) {
+  R = HeldDistance(R, FWidth, FHeight);
   for (int y = 0; y < FHeight; ++y) {
     const TfcPixel* lower = FRowTable[fcClampRange(y + R, 0, FHeight - 1)];
     const TfcPixel* upper = FRowTable[fcClampRange(y - R, 0, FHeight - 1)];
@@ -55,6 +69,7 @@ uint8_t Sharpened(int Centre, int Others) { return static_cast<uint8_t>(fcClampB
 }  // namespace
 
 void TfcBitmap::ApplySharpen(int D) {
+  D = HeldDistance(D, FWidth, FHeight);
   for (int y = 0; y < FHeight; ++y) {
     const TfcPixel* up = FRowTable[fcClampRange(y - D, 0, FHeight - 1)];
     const TfcPixel* down = FRowTable[fcClampRange(y + D, 0, FHeight - 1)];
@@ -99,9 +114,11 @@ void TfcBitmap::ApplySponge(int N) {
     TfcPixel* row = FRowTable[y];
     for (int x = 0; x < FWidth; ++x) {
       // Three draws in this order: the reach, then the column offset, then the row offset.
-      const int r = Random(N);
-      const int sx = fcClampRange(x + r - Random(2 * r), 0, FWidth - 1);
-      const int sy = fcClampRange(y + r - Random(2 * r), 0, FHeight - 1);
+      // Offsets are summed in 64 bits so that a huge N cannot overflow them.
+      const int64_t r = Random(N);
+      const int span = static_cast<int>(std::min<int64_t>(2 * r, INT_MAX));
+      const auto sx = static_cast<int>(std::clamp<int64_t>(x + r - Random(span), 0, FWidth - 1));
+      const auto sy = static_cast<int>(std::clamp<int64_t>(y + r - Random(span), 0, FHeight - 1));
       row[x] = FRowTable[sy][sx];
     }
   }

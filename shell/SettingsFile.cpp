@@ -1,5 +1,7 @@
 #include "shell/SettingsFile.h"
 
+#include "framework/SysUtils.h"
+#include "inspector/wwDBSpinEdit.h"
 #include "platform/IniFile.h"
 
 namespace {
@@ -21,11 +23,26 @@ void SaveTree(TIniFile& ini, const std::string& section, const TwwInspectorTree&
   }
 }
 
+// A row edited by a spin edit takes only a whole number; its editor shows that number
+// within the editor's limits while the row keeps the number as stored. Any other text
+// leaves the row and its editor at their design values.
+void LoadValue(const TIniFile& ini, const std::string& section, TwwInspectorItem* item) {
+  std::string text = ini.ReadString(section, item->TagString(), item->EditText());
+  auto* spin = dynamic_cast<TwwDBSpinEdit*>(item->CustomControl());
+  int number = 0;
+  if (!spin) {
+    item->SetEditText(text);
+  } else if (TryStrToInt(text, number)) {
+    item->SetEditText(text);
+    spin->SetValue(number);
+  }
+}
+
 void LoadTree(const TIniFile& ini, const std::string& section, TwwInspectorTree& tree) {
   tree.BeginUpdate();
   for (TwwInspectorItem* item = tree.GetFirstItem(false); item;
        item = tree.GetNextItem(item, false, false)) {
-    item->SetEditText(ini.ReadString(section, item->TagString(), item->EditText()));
+    LoadValue(ini, section, item);
     item->SetExpanded(ini.ReadString(section, item->TagString() + kExpandedSuffix, "false") ==
                       "true");
   }

@@ -20,9 +20,11 @@ class TSettingsFile {
   // any stored before. The file is replaced in one step and readable by its owner only;
   // raises EFCreateError (nothing changed) when it cannot be written.
   void SaveOptions(const std::string& Name);
-  // Reads every row's value back (a missing key keeps the row's text) and expands the
-  // rows stored as "true", collapsing all others; then appends to the relay pick list
-  // every stored address it lacks (compared ignoring case), up to the first missing key.
+  // Reads every row's value back (a missing key keeps the row's text; a row edited by a
+  // spin edit takes only a whole number and sets the editor's Value to it, clamped to the
+  // editor's limits) and expands the rows stored as "true", collapsing all others; then
+  // appends to the relay pick list every stored address it lacks (compared ignoring
+  // case), up to the first missing key.
   void LoadOptions(const std::string& Name);
 
  private:

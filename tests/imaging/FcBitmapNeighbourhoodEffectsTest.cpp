@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <numbers>
+#include <utility>
 #include <set>
 #include <vector>
 
@@ -36,6 +38,23 @@ TEST(FcNeighbourhoodEffectsTest, MixingEffectsWorkInPlace) {
     c.Effect(bitmap);
     EXPECT_EQ(ReadGrey(bitmap), c.Expected) << c.Name;
   }
+}
+
+// Any distance beyond the picture reaches the same edge pixels; the largest ones too.
+TEST(FcNeighbourhoodEffectsTest, HugeDistancesActLikeThePicturesSize) {
+  const std::pair<const char*, void (*)(TfcBitmap&, int)> effects[] = {
+      {"blur", [](TfcBitmap& b, int d) { b.ApplyBlur(d); }},
+      {"sharpen", [](TfcBitmap& b, int d) { b.ApplySharpen(d); }},
+  };
+  for (const auto& [name, effect] : effects)
+    for (int huge : {INT_MAX, INT_MIN, INT_MAX - 1}) {
+      TfcBitmap bitmap, reference;
+      FillGrey(bitmap, 3, 2, {10, 200, 40, 90, 0, 255});
+      FillGrey(reference, 3, 2, {10, 200, 40, 90, 0, 255});
+      effect(bitmap, huge);
+      effect(reference, huge < 0 ? -3 : 3);
+      EXPECT_EQ(ReadGrey(bitmap), ReadGrey(reference)) << name << " " << huge;
+    }
 }
 
 TEST(FcNeighbourhoodEffectsTest, FlipsMirrorAndTurnUpsideDown) {

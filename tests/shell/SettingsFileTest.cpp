@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "framework/Exceptions.h"
+#include "inspector/wwDBSpinEdit.h"
 #include "shell/OptionTreeBuilder.h"
 #include "shell/SettingsFile.h"
 
@@ -163,6 +164,31 @@ TEST_F(SettingsFileTest, RelayAddressesReplaceTheStoredListAndSurviveAZeroEntry)
                 ->Items()
                 ->Text(),
             "http://127.0.0.1:80/\r\nx\r\n");
+}
+
+// The row keeps the number as stored; its spin editor shows it within the editor's limits
+// (16 to 512 for "Max file size"). A stored text that is not a whole number changes neither.
+TEST_F(SettingsFileTest, SpinEditRowsSetTheirEditorsValueWithinItsLimits) {
+  struct Case {
+    const char* stored;
+    std::string text;
+    double value;
+  };
+  for (const Case& c : {Case{"64", "64", 64}, Case{"4", "4", 16}, Case{"600", "600", 512},
+                        Case{"lots", "128", 128}, Case{"", "128", 128}}) {
+    Write(std::string("[Options]\nMax file size=") + c.stored + "\n");
+    TTrees trees;
+    TwwDBSpinEdit spin(nullptr);
+    spin.MinValue = 16;
+    spin.MaxValue = 512;
+    spin.SetValue(128);
+    TwwInspectorItem* row = trees.Options.FindItemByTagString("Max file size");
+    row->SetCustomControl(&spin);
+    File(trees).LoadOptions("vz.ini");
+    EXPECT_EQ(row->EditText(), c.text) << c.stored;
+    EXPECT_EQ(spin.Value(), c.value) << c.stored;
+    row->SetCustomControl(nullptr);
+  }
 }
 
 TEST_F(SettingsFileTest, AFailedSaveRaisesAndKeepsTheOldFile) {
