@@ -24,6 +24,10 @@ bool IsReplyCode(const std::string& Line) {
 
 }  // namespace
 
+TSessionBusy::TSessionBusy(std::atomic<bool>& Busy, const char* Refusal) : FBusy(Busy) {
+  if (FBusy.exchange(true)) throw EIdException(Refusal);
+}
+
 TCurlSession::TCurlSession() {
   InitializeLibraryOnce();
   CreateHandles();
@@ -64,12 +68,14 @@ void TCurlSession::Reset() {
   Received.clear();
   Outgoing.clear();
   FOutgoingSent = 0;
+  ReuseOnly = false;
 }
 
 CURLcode TCurlSession::Perform() {
   FAbort = false;
   FReadTimedOut = false;
   FPeerReached = false;
+  FConnectionLost = false;
   FErrorText[0] = '\0';
   FPartialLine.clear();
   FReplyLines.clear();
@@ -99,6 +105,11 @@ CURLcode TCurlSession::Perform() {
   int queued = 0;
   while (CURLMsg* message = curl_multi_info_read(FMulti, &queued))
     if (message->msg == CURLMSG_DONE) result = message->data.result;
+  // Only while the handle belongs to the multi handle can the library name the connection
+  // it keeps.
+  curl_socket_t kept = CURL_SOCKET_BAD;
+  curl_easy_getinfo(FEasy, CURLINFO_ACTIVESOCKET, &kept);
+  FKeptSocket = kept;
   curl_multi_remove_handle(FMulti, FEasy);
   return result;
 }
@@ -110,14 +121,9 @@ void TCurlSession::Abort() {
 }
 
 void TCurlSession::Close() {
+  FKeptSocket = CURL_SOCKET_BAD;
   DestroyHandles();
   CreateHandles();
-}
-
-bool TCurlSession::ConnectionKept() const {
-  curl_socket_t socketHandle = CURL_SOCKET_BAD;
-  curl_easy_getinfo(FEasy, CURLINFO_ACTIVESOCKET, &socketHandle);
-  return socketHandle != CURL_SOCKET_BAD;
 }
 
 bool TCurlSession::ReadTimeoutExpired() {
@@ -147,7 +153,14 @@ size_t TCurlSession::Send(char* Buffer, size_t Size, size_t Count, void* Session
 }
 
 int TCurlSession::ConnectionReady(void* Session, char*, char*, int, int) {
-  static_cast<TCurlSession*>(Session)->PeerSpoke();
+  auto* session = static_cast<TCurlSession*>(Session);
+  session->PeerSpoke();
+  long connects = 0;
+  curl_easy_getinfo(session->FEasy, CURLINFO_NUM_CONNECTS, &connects);
+  if (session->ReuseOnly && connects > 0) {
+    session->FConnectionLost = true;
+    return CURL_PREREQFUNC_ABORT;
+  }
   return CURL_PREREQFUNC_OK;
 }
 
@@ -183,6 +196,7 @@ void TCurlSession::TakeReplyLine(const std::string& Line) {
 }
 
 void TCurlSession::RaiseFailure(CURLcode Result, const std::string& Action) const {
+  if (FConnectionLost) throw EIdSocketError(Action + ": the connection was lost");
   if (Result == CURLE_ABORTED_BY_CALLBACK) throw EIdSocketError(Action + ": the connection was aborted");
   if (Result == CURLE_OPERATION_TIMEDOUT) {
     if (!FPeerReached) throw EIdConnectTimeout(Action + ": the connection timed out");
