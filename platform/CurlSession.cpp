@@ -82,6 +82,8 @@ CURLcode TCurlSession::Perform() {
   FReplyComplete = true;
   FReplyCode = 0;
   FReplyText.clear();
+  FRefusalCode = 0;
+  FRefusalText.clear();
   BytesReceived = 0;
   BytesSent = 0;
 
@@ -192,6 +194,10 @@ void TCurlSession::TakeReplyLine(const std::string& Line) {
     FReplyCode = std::stoi(Line.substr(0, 3));
     FReplyText = FReplyLines;
     FReplyComplete = true;
+    if (FReplyCode >= 400) {
+      FRefusalCode = FReplyCode;
+      FRefusalText = FReplyText;
+    }
   }
 }
 
@@ -202,6 +208,6 @@ void TCurlSession::RaiseFailure(CURLcode Result, const std::string& Action) cons
     if (!FPeerReached) throw EIdConnectTimeout(Action + ": the connection timed out");
     throw EIdReadTimeout(Action + ": read timed out");
   }
-  if (FReplyComplete && FReplyCode >= 400) throw EIdProtocolReplyError(FReplyCode, FReplyText);
+  if (FRefusalCode != 0) throw EIdProtocolReplyError(FRefusalCode, FRefusalText);
   throw EIdSocketError(Action + ": " + (FErrorText[0] ? FErrorText : curl_easy_strerror(Result)));
 }

@@ -78,7 +78,7 @@ class TCurlSession {
   const std::string& ReplyText() const { return FReplyText; }
 
   // Raises the exception for a failed transfer: EIdConnectTimeout, EIdReadTimeout,
-  // EIdProtocolReplyError (with the server's reply when it refused something), else
+  // EIdProtocolReplyError (with the server's last refusal when it refused something), else
   // EIdSocketError (also when the connection was lost under ReuseOnly); Action names what was
   // being done ("Cannot store vz.tmp").
   [[noreturn]] void RaiseFailure(CURLcode Result, const std::string& Action) const;
@@ -110,4 +110,7 @@ class TCurlSession {
   bool FReplyComplete = true;
   int FReplyCode = 0;
   std::string FReplyText;
+  // The last reply of 400 or above: after a refusal the library may still say QUIT.
+  int FRefusalCode = 0;
+  std::string FRefusalText;
 };
