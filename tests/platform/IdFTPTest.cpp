@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -25,13 +26,13 @@ namespace {
 
 // A server with one account ("cam", "secret") on a folder of the test. It writes every command
 // it receives to a log and lists name patterns for NLST; it listens on the given port (0: a
-// free one).
+// free one) and reads uploads at most as fast as the given bytes per second (0: no limit).
 const char* const kFtpServer = R"(
 import fnmatch, os, sys
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
-root, log, port = sys.argv[1], sys.argv[2], int(sys.argv[3])
+root, log, port, limit = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
 authorizer = DummyAuthorizer()
 authorizer.add_user("cam", "secret", root, perm="elradfmwMT")
 class Handler(FTPHandler):
@@ -48,6 +49,9 @@ class Handler(FTPHandler):
         return path
 Handler.authorizer = authorizer
 Handler.auth_failed_timeout = 0
+if limit:
+    ThrottledDTPHandler.read_limit = limit
+    Handler.dtp_handler = ThrottledDTPHandler
 server = FTPServer(("127.0.0.1", port), Handler)
 print(server.socket.getsockname()[1])
 server.serve_forever()
@@ -66,8 +70,9 @@ class IdFTPTest : public ::testing::Test {
     fs::remove_all(Root);
   }
 
-  void Start(int Port) {
-    Server = std::make_unique<TPythonPeer>(kFtpServer, std::vector<std::string>{Root, Log(), std::to_string(Port)});
+  void Start(int Port, int ReadLimit = 0) {
+    Server = std::make_unique<TPythonPeer>(
+        kFtpServer, std::vector<std::string>{Root, Log(), std::to_string(Port), std::to_string(ReadLimit)});
     Client.Host = "127.0.0.1";
     Client.Port = Server->Port;
     Client.Username = "cam";
@@ -289,6 +294,35 @@ TEST_F(IdFTPTest, ALostConnectionIsNotReplacedByAFreshLogin) {
   EXPECT_EQ(disconnections, 1);
   Client.Connect();
   EXPECT_TRUE(Client.Connected());
+}
+
+// The work events follow a slow store, and one of them can break it off.
+TEST_F(IdFTPTest, AWorkEventSeesTheStoreProgressAndCanAbortIt) {
+  Server.reset();
+  Start(0, 1 << 20);
+  TMemoryStream stream;
+  stream.SetSize(64 << 20);
+  std::vector<int64_t> counts;
+  bool ended = false;
+  Client.OnWork = [&](TObject*, TWorkMode Mode, int64_t Count) {
+    EXPECT_EQ(Mode, wmWrite);
+    counts.push_back(Count);
+    if (counts.size() == 3) Client.Abort();
+  };
+  Client.OnWorkEnd = [&](TObject*, TWorkMode) { ended = true; };
+  Client.Connect();
+  try {
+    Client.Put(&stream, "big.tmp");
+    ADD_FAILURE() << "no error";
+  } catch (const EIdSocketError& e) {
+    EXPECT_NE(e.Message.find("aborted"), std::string::npos) << e.Message;
+  }
+  ASSERT_GE(counts.size(), 3u);
+  EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
+  EXPECT_GT(counts.front(), 0);
+  EXPECT_LT(counts.back(), stream.Size());
+  EXPECT_TRUE(ended);
+  EXPECT_FALSE(Client.Connected());
 }
 
 TEST_F(IdFTPTest, AServerThatNeverGreetsEndsInAConnectTimeout) {
