@@ -61,7 +61,6 @@ class TCurlSession {
   // connection (the kept one was lost) is refused before its request, so that commands meant
   // for a session's state (its folder) never reach a fresh one. Cleared by Reset.
   bool ReuseOnly = false;
-  bool ConnectionLost() const { return FConnectionLost; }
   bool ReadTimedOut() const { return FReadTimedOut; }
   // Whether the last transfer reached its peer: a connection was made and ready for the
   // request, or the peer sent something (an FTP or SMTP greeting).

@@ -95,14 +95,14 @@ void TIdFTP::Put(const std::string& ASourceFile, const std::string& ADestFile, b
   Put(&source, ADestFile, AAppend);
 }
 
-void TIdFTP::List(TStrings* ADest, const std::string& ASpecifier, bool ADetails) {
+void TIdFTP::List(TStrings* ADest, const std::string& AMask, bool ADetails) {
   TSessionBusy busy(FBusy, kBusy);
   RequireConnection();
-  CheckCommandText(ASpecifier);
+  CheckCommandText(AMask);
   Prepare("");
-  const std::string command = (ADetails ? "LIST" : "NLST") + (ASpecifier.empty() ? "" : " " + ASpecifier);
+  const std::string command = (ADetails ? "LIST" : "NLST") + (AMask.empty() ? "" : " " + AMask);
   curl_easy_setopt(FSession->Easy(), CURLOPT_CUSTOMREQUEST, command.c_str());
-  Run("Cannot list " + ASpecifier, wmRead, 0, true);
+  Run("Cannot list " + AMask, wmRead, 0, true);
   ADest->BeginUpdate();
   ADest->Clear();
   for (size_t start = 0; start < FSession->Received.size();) {

@@ -49,9 +49,9 @@ class TIdFTP : public TComponent {
   // current transfer type; AAppend appends to an existing remote file instead.
   void Put(TStream* ASource, const std::string& ADestFile, bool AAppend = false);
   void Put(const std::string& ASourceFile, const std::string& ADestFile, bool AAppend = false);
-  // Replaces ADest by the server's listing of ASpecifier (a name, a folder or a pattern such
+  // Replaces ADest by the server's listing of AMask (a name, a folder or a pattern such
   // as "*.jpg"), one entry per line: LIST with ADetails, else the bare names of NLST.
-  void List(TStrings* ADest, const std::string& ASpecifier = "", bool ADetails = true);
+  void List(TStrings* ADest, const std::string& AMask = "", bool ADetails = true);
   void Delete(const std::string& AFilename);
   void Rename(const std::string& ASourceFile, const std::string& ADestFile);
 
@@ -100,7 +100,7 @@ class TIdFTP : public TComponent {
   std::unique_ptr<TCurlSession> FSession;
   std::atomic<bool> FBusy{false};
   TSettings FSettings;
-  bool FSessionOpen = false;
+  std::atomic<bool> FSessionOpen{false};
   TIdFTPTransferType FTransferType = ftBinary;
   int FLastReplyCode = 0;
   std::string FLastReplyText;
