@@ -43,6 +43,8 @@ void TIdFTP::Connect() {
   NoteDisconnection();
   CheckCommandText(Username);
   CheckCommandText(Password);
+  // The session's only connection is the one made now, whatever was left of an earlier one.
+  RunBlockingCall([this] { FSession->Close(); });
   FSettings = {"ftp://" + Host + ":" + std::to_string(Port) + "/", Username, Password, Passive};
   Prepare("");
   CURL* easy = FSession->Easy();

@@ -217,6 +217,15 @@ TEST_F(IdFTPTest, HistoryStepsListDeleteAndRenameAndRefusalsKeepTheSession) {
     EXPECT_TRUE(Client.Connected());
   }
   EXPECT_EQ(Commands().find("RNTO cam0009.jpg"), std::string::npos);
+
+  // A file stored, then a stream appended to it.
+  Client.Put((Root / "notes.txt").string(), "log.txt");
+  TMemoryStream more;
+  more.WriteBuffer("yz", 2);
+  more.SetPosition(1);
+  Client.Put(&more, "log.txt", true);
+  EXPECT_EQ(FileText(Root / "log.txt"), "xz");
+  fs::remove(Root / "log.txt");
   Client.List(&names, "", true);
   EXPECT_EQ(names.Count(), 4);  // two pictures, notes.txt and the folder pics
   EXPECT_NE(names.Text().find(" cam0002.jpg\r\n"), std::string::npos) << names.Text();
