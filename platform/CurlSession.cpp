@@ -24,6 +24,10 @@ bool IsReplyCode(const std::string& Line) {
 
 }  // namespace
 
+TSessionBusy::TSessionBusy(std::atomic<bool>& Busy, const char* Refusal) : FBusy(Busy) {
+  if (FBusy.exchange(true)) throw EIdException(Refusal);
+}
+
 TCurlSession::TCurlSession() {
   InitializeLibraryOnce();
   CreateHandles();
@@ -64,18 +68,22 @@ void TCurlSession::Reset() {
   Received.clear();
   Outgoing.clear();
   FOutgoingSent = 0;
+  ReuseOnly = false;
 }
 
 CURLcode TCurlSession::Perform() {
   FAbort = false;
   FReadTimedOut = false;
   FPeerReached = false;
+  FConnectionLost = false;
   FErrorText[0] = '\0';
   FPartialLine.clear();
   FReplyLines.clear();
   FReplyComplete = true;
   FReplyCode = 0;
   FReplyText.clear();
+  FRefusalCode = 0;
+  FRefusalText.clear();
   BytesReceived = 0;
   BytesSent = 0;
 
@@ -99,6 +107,11 @@ CURLcode TCurlSession::Perform() {
   int queued = 0;
   while (CURLMsg* message = curl_multi_info_read(FMulti, &queued))
     if (message->msg == CURLMSG_DONE) result = message->data.result;
+  // Only while the handle belongs to the multi handle can the library name the connection
+  // it keeps.
+  curl_socket_t kept = CURL_SOCKET_BAD;
+  curl_easy_getinfo(FEasy, CURLINFO_ACTIVESOCKET, &kept);
+  FKeptSocket = kept;
   curl_multi_remove_handle(FMulti, FEasy);
   return result;
 }
@@ -110,14 +123,9 @@ void TCurlSession::Abort() {
 }
 
 void TCurlSession::Close() {
+  FKeptSocket = CURL_SOCKET_BAD;
   DestroyHandles();
   CreateHandles();
-}
-
-bool TCurlSession::ConnectionKept() const {
-  curl_socket_t socketHandle = CURL_SOCKET_BAD;
-  curl_easy_getinfo(FEasy, CURLINFO_ACTIVESOCKET, &socketHandle);
-  return socketHandle != CURL_SOCKET_BAD;
 }
 
 bool TCurlSession::ReadTimeoutExpired() {
@@ -147,7 +155,14 @@ size_t TCurlSession::Send(char* Buffer, size_t Size, size_t Count, void* Session
 }
 
 int TCurlSession::ConnectionReady(void* Session, char*, char*, int, int) {
-  static_cast<TCurlSession*>(Session)->PeerSpoke();
+  auto* session = static_cast<TCurlSession*>(Session);
+  session->PeerSpoke();
+  long connects = 0;
+  curl_easy_getinfo(session->FEasy, CURLINFO_NUM_CONNECTS, &connects);
+  if (session->ReuseOnly && connects > 0) {
+    session->FConnectionLost = true;
+    return CURL_PREREQFUNC_ABORT;
+  }
   return CURL_PREREQFUNC_OK;
 }
 
@@ -179,15 +194,20 @@ void TCurlSession::TakeReplyLine(const std::string& Line) {
     FReplyCode = std::stoi(Line.substr(0, 3));
     FReplyText = FReplyLines;
     FReplyComplete = true;
+    if (FReplyCode >= 400) {
+      FRefusalCode = FReplyCode;
+      FRefusalText = FReplyText;
+    }
   }
 }
 
 void TCurlSession::RaiseFailure(CURLcode Result, const std::string& Action) const {
+  if (FConnectionLost) throw EIdSocketError(Action + ": the connection was lost");
   if (Result == CURLE_ABORTED_BY_CALLBACK) throw EIdSocketError(Action + ": the connection was aborted");
   if (Result == CURLE_OPERATION_TIMEDOUT) {
     if (!FPeerReached) throw EIdConnectTimeout(Action + ": the connection timed out");
     throw EIdReadTimeout(Action + ": read timed out");
   }
-  if (FReplyComplete && FReplyCode >= 400) throw EIdProtocolReplyError(FReplyCode, FReplyText);
+  if (FRefusalCode != 0) throw EIdProtocolReplyError(FRefusalCode, FRefusalText);
   throw EIdSocketError(Action + ": " + (FErrorText[0] ? FErrorText : curl_easy_strerror(Result)));
 }

@@ -17,6 +17,19 @@
 #include <mutex>
 #include <string>
 
+// Marks a component's transfer as running for its Connected and Disconnect; a second
+// transfer at the same time is refused with an EIdException of Refusal.
+class TSessionBusy {
+ public:
+  TSessionBusy(std::atomic<bool>& Busy, const char* Refusal);
+  ~TSessionBusy() { FBusy = false; }
+  TSessionBusy(const TSessionBusy&) = delete;
+  TSessionBusy& operator=(const TSessionBusy&) = delete;
+
+ private:
+  std::atomic<bool>& FBusy;
+};
+
 class TCurlSession {
  public:
   TCurlSession();
@@ -38,11 +51,16 @@ class TCurlSession {
   // Closes a kept connection (the server hears QUIT where the protocol has one). Only
   // between transfers.
   void Close();
-  // Whether a connection is kept open for the next transfer.
-  bool ConnectionKept() const;
+  // Whether the last transfer left its connection open for the next one (the peer may have
+  // closed it since; the next transfer finds out).
+  bool ConnectionKept() const { return FKeptSocket != CURL_SOCKET_BAD; }
 
   // Milliseconds without a byte from a connected peer after which Perform gives up; 0: none.
   int ReadTimeout = 0;
+  // When set, a transfer may only use the kept connection: one that would need a new
+  // connection (the kept one was lost) is refused before its request, so that commands meant
+  // for a session's state (its folder) never reach a fresh one. Cleared by Reset.
+  bool ReuseOnly = false;
   bool ReadTimedOut() const { return FReadTimedOut; }
   // Whether the last transfer reached its peer: a connection was made and ready for the
   // request, or the peer sent something (an FTP or SMTP greeting).
@@ -59,8 +77,9 @@ class TCurlSession {
   const std::string& ReplyText() const { return FReplyText; }
 
   // Raises the exception for a failed transfer: EIdConnectTimeout, EIdReadTimeout,
-  // EIdProtocolReplyError (with the server's reply when it refused something), else
-  // EIdSocketError; Action names what was being done ("Cannot store vz.tmp").
+  // EIdProtocolReplyError (with the server's last refusal when it refused something), else
+  // EIdSocketError (also when the connection was lost under ReuseOnly); Action names what was
+  // being done ("Cannot store vz.tmp").
   [[noreturn]] void RaiseFailure(CURLcode Result, const std::string& Action) const;
 
  private:
@@ -80,6 +99,8 @@ class TCurlSession {
   std::atomic<bool> FAbort{false};
   bool FReadTimedOut = false;
   bool FPeerReached = false;
+  bool FConnectionLost = false;
+  std::atomic<curl_socket_t> FKeptSocket{CURL_SOCKET_BAD};
   size_t FOutgoingSent = 0;
   std::chrono::steady_clock::time_point FLastByte;
   char FErrorText[CURL_ERROR_SIZE] = "";
@@ -88,4 +109,7 @@ class TCurlSession {
   bool FReplyComplete = true;
   int FReplyCode = 0;
   std::string FReplyText;
+  // The last reply of 400 or above: after a refusal the library may still say QUIT.
+  int FRefusalCode = 0;
+  std::string FRefusalText;
 };

@@ -22,18 +22,6 @@ size_t TakeStatusLine(char* Data, size_t Size, size_t Count, void* StatusLine) {
   return Size * Count;
 }
 
-// Marks a request as running for Connected and Disconnect.
-class TBusyMark {
- public:
-  explicit TBusyMark(std::atomic<bool>& Busy) : FBusy(Busy) {
-    if (FBusy.exchange(true)) throw EIdException("The HTTP client is busy with another request");
-  }
-  ~TBusyMark() { FBusy = false; }
-
- private:
-  std::atomic<bool>& FBusy;
-};
-
 }  // namespace
 
 std::string EscapeUrl(const std::string& AURL) {
@@ -57,7 +45,7 @@ TIdHTTP::TIdHTTP(TComponent* AOwner)
 TIdHTTP::~TIdHTTP() = default;
 
 void TIdHTTP::Get(const std::string& AURL, TStream* AResponseContent) {
-  TBusyMark busy(FBusy);
+  TSessionBusy busy(FBusy, "The HTTP client is busy with another request");
   TCurlSession& session = *FSession;
   session.Reset();
   session.ReadTimeout = ReadTimeout;

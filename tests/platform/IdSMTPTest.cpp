@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "framework/Exceptions.h"
+#include "platform/IdMessage.h"
+#include "platform/IdSMTP.h"
+#include "tests/platform/PythonPeer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A mail server that accepts the login "cam" / "secret" and refuses recipients at
+// refused.example. For each message it writes a folder "mail<n>" with what a mail reader makes
+// of it: the envelope, the decoded headers, the text of the body and every attachment's
+// decoded bytes (under its file name), besides the message as it came. Each login attempt adds a line to "auth".
+const char* const kSmtpServer = R"(
+import asyncio, email, email.policy, os, sys
+from aiosmtpd.smtp import SMTP, AuthResult
+out = sys.argv[1]
+def authenticate(server, session, envelope, mechanism, data):
+    ok = data.login == b"cam" and data.password == b"secret"
+    with open(os.path.join(out, "auth"), "a") as f:
+        f.write("%s %s %s %s\n" % (mechanism, data.login.decode(), data.password.decode(), ok))
+    return AuthResult(success=ok, handled=False)
+class Handler:
+    count = 0
+    async def handle_RCPT(self, server, session, envelope, address, options):
+        if address.endswith("@refused.example"):
+            return "550 No such user here"
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
+    async def handle_DATA(self, server, session, envelope):
+        Handler.count += 1
+        folder = os.path.join(out, "mail%d" % Handler.count)
+        os.mkdir(folder)
+        message = email.message_from_bytes(envelope.original_content, policy=email.policy.default)
+        with open(os.path.join(folder, "raw"), "wb") as f:
+            f.write(envelope.original_content)
+        with open(os.path.join(folder, "envelope"), "w") as f:
+            f.write("\n".join([envelope.mail_from] + envelope.rcpt_tos) + "\n")
+        with open(os.path.join(folder, "headers"), "w") as f:
+            for name in ["From", "Reply-To", "To", "Cc", "Bcc", "Subject", "X-Mailer", "Date"]:
+                if message[name] is not None:
+                    f.write("%s: %s\n" % (name, message[name]))
+        for part in message.walk():
+            if part.is_attachment():
+                with open(os.path.join(folder, "attachment-" + part.get_filename()), "wb") as f:
+                    f.write(part.get_payload(decode=True))
+                with open(os.path.join(folder, "types"), "a") as f:
+                    f.write(part.get_content_type() + "\n")
+            elif part.get_content_type() == "text/plain":
+                with open(os.path.join(folder, "body"), "w") as f:
+                    f.write(part.get_content().replace("\r\n", "\n"))
+        return "250 Message accepted"
+async def main():
+    loop = asyncio.get_running_loop()
+    server = await loop.create_server(
+        lambda: SMTP(Handler(), authenticator=authenticate, auth_require_tls=False),
+        "127.0.0.1", 0)
+    print(server.sockets[0].getsockname()[1])
+    await server.serve_forever()
+asyncio.run(main())
+)";
+
+class IdSMTPTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/idsmtp-XXXXXX";
+    Out = mkdtemp(pattern);
+    Server = std::make_unique<TPythonPeer>(kSmtpServer, std::vector<std::string>{Out});
+    Client.Host = "127.0.0.1";
+    Client.Port = Server->Port;
+    Client.MailAgent = "Test Mail Agent";
+    Message.From.Address = "cam@example.com";
+    Message.From.Name = "Desk Cam";
+    Message.Recipients.SetEMailAddresses("ann@example.com");
+    Message.Subject = "Photo";
+    Message.Body.Add("Taken now");
+  }
+  void TearDown() override {
+    Server.reset();
+    fs::remove_all(Out);
+  }
+
+  std::string Read(const fs::path& Name) const {
+    std::ifstream in(Out / Name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  fs::path Out;
+  std::unique_ptr<TPythonPeer> Server;
+  TIdSMTP Client{nullptr};
+  TIdMessage Message{nullptr};
+};
+
+}  // namespace
+
+TEST(IdMessageTest, AddressListsSplitAtCommasOutsideNamesAndSkipEmptyEntries) {
+  TIdEMailAddressList list;
+  list.SetEMailAddresses(" ann@example.com,\"Doe, Bob\" <bob@example.com>,, Eve <eve@example.com>,");
+  ASSERT_EQ(list.Count(), 3);
+  EXPECT_EQ(list.Items(0).Address, "ann@example.com");
+  EXPECT_EQ(list.Items(1).Name, "Doe, Bob");
+  EXPECT_EQ(list.Items(1).Address, "bob@example.com");
+  EXPECT_EQ(list.Items(2).Text(), "Eve <eve@example.com>");
+  EXPECT_EQ(list.EMailAddresses(), "ann@example.com, bob@example.com, eve@example.com");
+}
+
+// A mail reader finds every header, the body and the attachment's bytes as they were given;
+// blind copies reach their recipient without showing in the headers.
+TEST_F(IdSMTPTest, AMailWithAnAttachmentArrivesIntact) {
+  std::string picture;
+  for (int i = 0; i < 3001; ++i) picture += static_cast<char>((i * 37) & 0xFF);
+  const fs::path file = Out / "attachment.jpg";
+  std::ofstream(file, std::ios::binary) << picture;
+  Message.Recipients.SetEMailAddresses("ann@example.com, Bob <bob@example.com>");
+  Message.ReplyTo.SetEMailAddresses("reply@example.com");
+  Message.BccList.SetEMailAddresses("hidden@example.com");
+  Message.Subject = "Photo \xC3\xA4 from the desk";
+  Message.Body.Clear();
+  Message.Body.Add("Taken at 12:00");
+  Message.Body.Add(".a line that starts with a dot");
+  Message.AddAttachment(file.string());
+
+  Client.Connect();
+  EXPECT_TRUE(Client.Connected());
+  Client.Send(&Message);
+  Client.Disconnect();
+
+  EXPECT_EQ(Read("mail1/envelope"),
+            "cam@example.com\nann@example.com\nbob@example.com\nhidden@example.com\n");
+  const std::string headers = Read("mail1/headers");
+  EXPECT_NE(headers.find("From: Desk Cam <cam@example.com>\n"), std::string::npos) << headers;
+  EXPECT_NE(headers.find("Reply-To: reply@example.com\n"), std::string::npos) << headers;
+  EXPECT_NE(headers.find("To: ann@example.com, Bob <bob@example.com>\n"), std::string::npos) << headers;
+  EXPECT_NE(headers.find("Subject: Photo \xC3\xA4 from the desk\n"), std::string::npos) << headers;
+  EXPECT_NE(headers.find("X-Mailer: Test Mail Agent\n"), std::string::npos) << headers;
+  EXPECT_NE(headers.find("Date: "), std::string::npos) << headers;
+  EXPECT_EQ(headers.find("hidden"), std::string::npos) << headers;
+  EXPECT_EQ(Read("mail1/body"), "Taken at 12:00\n.a line that starts with a dot\n");
+  EXPECT_EQ(Read("mail1/attachment-attachment.jpg"), picture);
+  EXPECT_EQ(Read("mail1/types"), "image/jpeg\n");
+  EXPECT_EQ(Read("auth"), "");
+}
+
+TEST_F(IdSMTPTest, TheLoginIsSentOnlyWhenChosenAndARefusedOneRaises) {
+  Client.Username = "cam";
+  Client.Password = "secret";
+  Client.Send(&Message);  // no login chosen: the account is not used
+  EXPECT_EQ(Read("auth"), "");
+
+  Client.AuthenticationType = atLogin;
+  Client.Send(&Message);
+  EXPECT_EQ(Read("auth"), "LOGIN cam secret True\n");
+  EXPECT_EQ(Read("mail2/body"), "Taken now\n");
+
+  Client.Disconnect();
+  Client.Password = "wrong";
+  try {
+    Client.Send(&Message);
+    ADD_FAILURE() << "no error";
+  } catch (const EIdProtocolReplyError& e) {
+    EXPECT_EQ(e.ReplyErrorCode, 535);
+  }
+  EXPECT_FALSE(fs::exists(Out / "mail3"));
+}
+
+TEST_F(IdSMTPTest, ARefusedRecipientOrAMissingAddressRaises) {
+  Message.Recipients.SetEMailAddresses("ann@example.com, nobody@refused.example");
+  try {
+    Client.Send(&Message);
+    ADD_FAILURE() << "no error";
+  } catch (const EIdProtocolReplyError& e) {
+    EXPECT_EQ(e.ReplyErrorCode, 550);
+    EXPECT_EQ(e.Message, "No such user here");
+  }
+  Message.Recipients.Clear();
+  EXPECT_THROW(Client.Send(&Message), EIdException);
+  Message.Recipients.Add().Address = "ann@example.com>\r\nRCPT TO:<eve@example.com";
+  EXPECT_THROW(Client.Send(&Message), EIdException);
+  EXPECT_FALSE(fs::exists(Out / "mail1"));
+}
+
+// Line breaks in header texts cannot add headers of their own.
+TEST_F(IdSMTPTest, LineBreaksInHeaderTextsStayWithinTheirHeader) {
+  Message.Subject = "Photo\r\nBcc: eve@example.com";
+  Message.From.Name = "Cam\nX-Injected: yes";
+  Client.Send(&Message);
+  const std::string headers = Read("mail1/headers");
+  EXPECT_NE(headers.find("Subject: Photo  Bcc: eve@example.com\n"), std::string::npos) << headers;
+  EXPECT_EQ(headers.find("\nBcc:"), std::string::npos) << headers;
+  EXPECT_EQ(Read("mail1/envelope"), "cam@example.com\nann@example.com\n");
+  EXPECT_EQ(Read("mail1/raw").find("\nX-Injected"), std::string::npos);
+}
+
+TEST_F(IdSMTPTest, AServerThatIsGoneOrFallsSilentRaisesClearly) {
+  Client.ReadTimeout = 300;
+  Client.Connect();
+  Server->Pause();
+  EXPECT_THROW(Client.Send(&Message), EIdReadTimeout);
+  Server->Kill();
+  try {
+    Client.Send(&Message);
+    ADD_FAILURE() << "no error";
+  } catch (const EIdSocketError& e) {
+    EXPECT_NE(e.Message.find("Cannot send the mail through 127.0.0.1"), std::string::npos) << e.Message;
+  }
+  EXPECT_THROW(Client.Connect(), EIdSocketError);
+}
