@@ -39,13 +39,14 @@ TAviSequenceWriter::TAviSequenceWriter(const std::string& FileName, int Width, i
     FCodec = avcodec_alloc_context3(codec);
     FFrame = av_frame_alloc();
     FPacket = av_packet_alloc();
-    if (!FStream || !FCodec || !FFrame || !FPacket) Fail("Can't create movie file", AVERROR(ENOMEM));
+    if (!FStream || !FCodec || !FFrame || !FPacket)
+      Fail("Can't create movie file", AVERROR(ENOMEM));
     FCodec->width = Width;
     FCodec->height = Height;
     FCodec->pix_fmt = AV_PIX_FMT_YUV420P;
     FCodec->color_range = AVCOL_RANGE_JPEG;
-    av_reduce(&FCodec->time_base.num, &FCodec->time_base.den, MicroSecPerFrame ? MicroSecPerFrame : 1,
-              1000000, INT32_MAX);
+    av_reduce(&FCodec->time_base.num, &FCodec->time_base.den,
+              MicroSecPerFrame ? MicroSecPerFrame : 1, 1000000, INT32_MAX);
     FCodec->flags |= AV_CODEC_FLAG_QSCALE;
     FCodec->global_quality = FF_QP2LAMBDA * kQuantiser;
     if (FFormat->oformat->flags & AVFMT_GLOBALHEADER) FCodec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;

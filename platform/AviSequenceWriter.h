@@ -17,8 +17,7 @@ class TAviSequenceWriter {
  public:
   // Creates FileName for frames of Width x Height, MicroSecPerFrame apart. Raises ECaptureError
   // when the file cannot be created.
-  TAviSequenceWriter(const std::string& FileName, int Width, int Height,
-                     uint32_t MicroSecPerFrame);
+  TAviSequenceWriter(const std::string& FileName, int Width, int Height, uint32_t MicroSecPerFrame);
   // Finishes the file when Finish has not run, ignoring failures.
   ~TAviSequenceWriter();
   TAviSequenceWriter(const TAviSequenceWriter&) = delete;

@@ -39,8 +39,7 @@ TCaptureDriverList::TCaptureDriverList(const std::string& DeviceFolder) {
   FEntries.push_back({TTestPatternDriver::DriverName, TTestPatternDriver::DriverVersion, ""});
 }
 
-bool TCaptureDriverList::GetDescription(int Index, std::string& Name,
-                                        std::string& Version) const {
+bool TCaptureDriverList::GetDescription(int Index, std::string& Name, std::string& Version) const {
   if (Index < 0 || Index >= Count()) return false;
   Name = FEntries[Index].Name;
   Version = FEntries[Index].Version;

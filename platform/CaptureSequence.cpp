@@ -81,15 +81,18 @@ void TCaptureSequenceThread::FinishFile() {
 }
 
 void TCaptureSequenceThread::Execute() {
-  const auto period = std::chrono::microseconds(std::max<uint32_t>(FParms.dwRequestMicroSecPerFrame, 1));
-  const int64_t slots = FParms.fLimitEnabled
-                            ? (int64_t{FParms.wTimeLimit} * 1000000 + period.count() - 1) / period.count()
-                            : std::numeric_limits<int64_t>::max();
+  const auto period =
+      std::chrono::microseconds(std::max<uint32_t>(FParms.dwRequestMicroSecPerFrame, 1));
+  const int64_t slots =
+      FParms.fLimitEnabled
+          ? (int64_t{FParms.wTimeLimit} * 1000000 + period.count() - 1) / period.count()
+          : std::numeric_limits<int64_t>::max();
   const auto start = Clock::now();
   for (int64_t slot = 0; slot < slots && WaitUntil(start + slot * period);) {
     const auto elapsed = Clock::now() - start;
-    if (!TakeFrame(slot, static_cast<uint32_t>(
-                             std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count())))
+    if (!TakeFrame(slot,
+                   static_cast<uint32_t>(
+                       std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count())))
       break;
     // The next slot whose time has not passed yet, or the one running now.
     slot = std::max<int64_t>(slot + 1, (Clock::now() - start) / period);

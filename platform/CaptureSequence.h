@@ -6,7 +6,9 @@
 // error. Errors and the end of the capture are reported through the callbacks, on this thread.
 
 #include <atomic>
+#include <chrono>
 #include <memory>
+#include <vector>
 
 #include "framework/Thread.h"
 #include "platform/AviSequenceWriter.h"

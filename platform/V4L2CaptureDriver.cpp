@@ -32,7 +32,8 @@ std::string KernelVersion(uint32_t Version) {
 }
 
 std::string Text(const uint8_t* Bytes, size_t Size) {
-  return std::string(reinterpret_cast<const char*>(Bytes), strnlen(reinterpret_cast<const char*>(Bytes), Size));
+  return std::string(reinterpret_cast<const char*>(Bytes),
+                     strnlen(reinterpret_cast<const char*>(Bytes), Size));
 }
 
 }  // namespace
@@ -111,20 +112,27 @@ void TV4L2CaptureDriver::StartStreaming() {
   request.memory = V4L2_MEMORY_MMAP;
   Control(VIDIOC_REQBUFS, &request, "Can't get frame buffers of");
   FStreaming = true;  // from here StopStreaming releases what was set up
-  for (unsigned i = 0; i < request.count; ++i) {
-    v4l2_buffer buffer{};
-    buffer.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-    buffer.memory = V4L2_MEMORY_MMAP;
-    buffer.index = i;
-    Control(VIDIOC_QUERYBUF, &buffer, "Can't get frame buffers of");
-    void* start = v4l2_mmap(nullptr, buffer.length, PROT_READ | PROT_WRITE, MAP_SHARED, FHandle,
-                            buffer.m.offset);
-    if (start == MAP_FAILED) Fail("Can't map the frame buffers of", errno);
-    FBuffers.push_back({start, buffer.length});
-    Control(VIDIOC_QBUF, &buffer, "Can't queue a frame buffer of");
+  try {
+    for (unsigned i = 0; i < request.count; ++i) MapAndQueue(i);
+    v4l2_buf_type type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+    Control(VIDIOC_STREAMON, &type, "Can't start streaming from");
+  } catch (const ECaptureError&) {
+    StopStreaming();  // the next read starts over
+    throw;
   }
-  v4l2_buf_type type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-  Control(VIDIOC_STREAMON, &type, "Can't start streaming from");
+}
+
+void TV4L2CaptureDriver::MapAndQueue(unsigned Index) {
+  v4l2_buffer buffer{};
+  buffer.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+  buffer.memory = V4L2_MEMORY_MMAP;
+  buffer.index = Index;
+  Control(VIDIOC_QUERYBUF, &buffer, "Can't get frame buffers of");
+  void* start = v4l2_mmap(nullptr, buffer.length, PROT_READ | PROT_WRITE, MAP_SHARED, FHandle,
+                          buffer.m.offset);
+  if (start == MAP_FAILED) Fail("Can't map the frame buffers of", errno);
+  FBuffers.push_back({start, buffer.length});
+  Control(VIDIOC_QBUF, &buffer, "Can't queue a frame buffer of");
 }
 
 void TV4L2CaptureDriver::StopStreaming() {
@@ -169,7 +177,9 @@ unsigned TV4L2CaptureDriver::DequeueNewest() {
     FD_SET(FHandle, &ready);
     timeval timeout{kFrameTimeoutSeconds, 0};
     const int result = select(FHandle + 1, &ready, nullptr, nullptr, &timeout);
-    if (result == 0) throw ECaptureError("No frame from " + FPath + " within 2 seconds");
+    if (result == 0)
+      throw ECaptureError("No frame from " + FPath + " within " +
+                          std::to_string(kFrameTimeoutSeconds) + " seconds");
     if (result < 0 && errno != EINTR) Fail("Can't wait for a frame from", errno);
   }
 }

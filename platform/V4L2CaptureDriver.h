@@ -32,6 +32,7 @@ class TV4L2CaptureDriver : public TCaptureDriver {
 
   void Control(unsigned long Request, void* Argument, const char* What);
   void StartStreaming();
+  void MapAndQueue(unsigned Index);
   void StopStreaming();
   // Index of the newest filled buffer, waiting for one when none is ready.
   unsigned DequeueNewest();

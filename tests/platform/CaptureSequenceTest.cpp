@@ -29,6 +29,7 @@ struct TMovie {
   AVCodecID Codec = AV_CODEC_ID_NONE;
   int Width = 0;
   int Height = 0;
+  AVRational FrameRate{0, 1};
   int Frames = 0;  // packets that carry a picture
   // The luma plane of the last picture, full range, top row first.
   std::vector<uint8_t> LastLuma;
@@ -60,6 +61,7 @@ TMovie ReadMovie(const std::string& Path) {
   movie.Codec = video->codec_id;
   movie.Width = video->width;
   movie.Height = video->height;
+  movie.FrameRate = format->streams[0]->avg_frame_rate;
   AVPacket* packet = av_packet_alloc();
   AVPacket* last = av_packet_alloc();
   while (av_read_frame(format, packet) == 0) {
@@ -88,9 +90,9 @@ uint32_t LumaCounter(const std::vector<uint8_t>& Luma, int Width) {
 class CaptureSequenceTest : public testing::Test {
  protected:
   void SetUp() override {
-    Folder = fs::temp_directory_path() /
-             ("vadoze-capture-" + std::to_string(::getpid()) + "-" +
-              testing::UnitTest::GetInstance()->current_test_info()->name());
+    Folder =
+        fs::temp_directory_path() / ("vadoze-capture-" + std::to_string(::getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(Folder);
     fs::create_directories(Folder);
     Window = std::make_unique<TCaptureWindow>();
@@ -216,6 +218,8 @@ TEST_F(CaptureSequenceTest, StreamToFileEndsAtItsTimeLimitAndFFmpegReadsItBack) 
   EXPECT_EQ(movie.Codec, AV_CODEC_ID_MJPEG);
   EXPECT_EQ(movie.Width, 320);
   EXPECT_EQ(movie.Height, 240);
+  EXPECT_EQ(av_cmp_q(movie.FrameRate, AVRational{20, 1}), 0)
+      << movie.FrameRate.num << "/" << movie.FrameRate.den;
   EXPECT_EQ(movie.Frames, Delivered.load());
   EXPECT_GE(movie.Frames, 1);
   EXPECT_LE(movie.Frames, 20);

@@ -25,8 +25,8 @@ class CaptureWindowTest : public testing::Test {
   void SetUp() override {
     Window.SetCallbackFrame([this](TCaptureWindow* W, TVideoHeader* H) {
       EXPECT_EQ(W, &Window);
-      Frames.push_back({std::vector<uint8_t>(H->lpData, H->lpData + H->dwBytesUsed),
-                        H->dwBytesUsed, std::this_thread::get_id()});
+      Frames.push_back({std::vector<uint8_t>(H->lpData, H->lpData + H->dwBytesUsed), H->dwBytesUsed,
+                        std::this_thread::get_id()});
     });
     Window.SetCallbackError([this](TCaptureWindow*, int Id, const std::string& Text) {
       Errors.emplace_back(Id, Text);
