@@ -89,11 +89,9 @@ void TCaptureSequenceThread::Execute() {
           : std::numeric_limits<int64_t>::max();
   const auto start = Clock::now();
   for (int64_t slot = 0; slot < slots && WaitUntil(start + slot * period);) {
-    const auto elapsed = Clock::now() - start;
-    if (!TakeFrame(slot,
-                   static_cast<uint32_t>(
-                       std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count())))
-      break;
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+    if (!TakeFrame(slot, static_cast<uint32_t>(elapsed.count()))) break;
     // The next slot whose time has not passed yet, or the one running now.
     slot = std::max<int64_t>(slot + 1, (Clock::now() - start) / period);
   }

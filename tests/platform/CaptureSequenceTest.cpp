@@ -13,6 +13,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include "framework/Exceptions.h"
 #include "framework/Thread.h"
 #include "platform/CaptureWindow.h"
 #include "tests/platform/CaptureFrames.h"
@@ -268,6 +269,21 @@ TEST_F(CaptureSequenceTest, DestroyingTheWindowWhileStreamingEndsTheStream) {
   const int delivered = Delivered;
   std::this_thread::sleep_for(30ms);
   EXPECT_EQ(Delivered, delivered);
+}
+
+TEST_F(CaptureSequenceTest, AnExceptionFromTheStreamCallbackIsReportedAndTheStreamGoesOn) {
+  Window->SetCallbackVideoStream([this](TCaptureWindow*, TVideoHeader*) {
+    if (++Delivered == 1) throw EInvalidOperation("composition failed");
+  });
+  Setup(5000, 0);
+  ASSERT_TRUE(Window->SequenceNoFile());
+  ASSERT_TRUE(PumpUntil([&] { return Delivered >= 3; }));
+  EXPECT_TRUE(Capturing());
+  Window->Stop();
+  ASSERT_TRUE(PumpUntil([&] { return !Capturing(); }));
+  std::lock_guard<std::mutex> guard(Lock);
+  ASSERT_EQ(Errors.size(), 1u);
+  EXPECT_EQ(Errors[0], std::make_pair(int{capErrorCallback}, std::string("composition failed")));
 }
 
 TEST_F(CaptureSequenceTest, StreamToAFileThatCannotBeMadeDoesNotStart) {

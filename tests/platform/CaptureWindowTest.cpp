@@ -116,6 +116,18 @@ TEST_F(CaptureWindowTest, FormatsOtherThanBottomUp24BitAreRefused) {
   EXPECT_EQ(status.uiImageHeight, 240u);
 }
 
+TEST_F(CaptureWindowTest, ASizeTheDriverCannotGiveBecomesTheNearestItHas) {
+  ASSERT_TRUE(ConnectPattern(4, 5000));
+  TBitmapInfoHeader format;
+  ASSERT_TRUE(Window.GetVideoFormat(format));
+  EXPECT_EQ(format.biWidth, TTestPatternDriver::MinSide);
+  EXPECT_EQ(format.biHeight, TTestPatternDriver::MaxSide);
+  EXPECT_EQ(format.biSizeImage, static_cast<uint32_t>(DibRowBytes(8) * 4096));
+  ASSERT_TRUE(Window.GrabFrameNoStop());
+  ASSERT_EQ(Frames.size(), 1u);
+  EXPECT_EQ(Frames[0].BytesUsed, format.biSizeImage);
+}
+
 TEST_F(CaptureWindowTest, WithoutADriverEveryCallFails) {
   TCaptureStatus status;
   TBitmapInfoHeader format;
