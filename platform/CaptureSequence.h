@@ -1,0 +1,49 @@
+#pragma once
+// The thread of one streaming capture. It takes a frame from the driver at each time slot of
+// the requested frame rate (a slot the thread cannot take in time is skipped), hands it to the
+// video-stream callback, stores what the callback left in the frame into the movie file when
+// there is one, and ends when terminated, at the time limit or on the first driver or file
+// error. Errors and the end of the capture are reported through the callbacks, on this thread.
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "framework/Thread.h"
+#include "platform/AviSequenceWriter.h"
+#include "platform/CaptureCallbacks.h"
+#include "platform/CaptureDriver.h"
+
+class TCaptureSequenceThread : public TThread {
+  FW_CLASS(TCaptureSequenceThread, TThread)
+ public:
+  // Starts at once. Writer may be none (a stream without a file).
+  TCaptureSequenceThread(TCaptureWindow* Window, std::shared_ptr<TCaptureDriver> Driver,
+                         std::shared_ptr<TCaptureCallbacks> Callbacks,
+                         const TBitmapInfoHeader& Format, const TCaptureParms& Parms,
+                         std::unique_ptr<TAviSequenceWriter> Writer);
+  ~TCaptureSequenceThread() override;
+
+  // Frames handed to the video-stream callback so far.
+  uint32_t FramesDelivered() const { return FFrames; }
+
+ protected:
+  void Execute() override;
+
+ private:
+  // Sleeps until Deadline; false when terminated meanwhile.
+  bool WaitUntil(std::chrono::steady_clock::time_point Deadline);
+  // One frame of slot Slot, Elapsed milliseconds into the capture; false ends the capture.
+  bool TakeFrame(int64_t Slot, uint32_t Elapsed);
+  void FinishFile();
+
+  TCaptureWindow* FWindow;
+  std::shared_ptr<TCaptureDriver> FDriver;
+  std::shared_ptr<TCaptureCallbacks> FCallbacks;
+  TBitmapInfoHeader FFormat;
+  TCaptureParms FParms;
+  std::unique_ptr<TAviSequenceWriter> FWriter;
+  std::vector<uint8_t> FPixels;
+  std::atomic<uint32_t> FFrames{0};
+};

@@ -1,0 +1,104 @@
+#pragma once
+// The capture window: the program's handle on one capture driver. It connects a driver of the
+// machine's list (or a given one), sets and reports the video format (always 24-bit blue-green-
+// red, bottom row first, rows padded to a multiple of 4 bytes), grabs single frames into the
+// frame callback, and runs streaming captures on a thread of their own, with or without a
+// movie file.
+//
+// Every call is made on one thread (the GUI thread) and answers false when it cannot be done;
+// the reason is then in ErrorText and goes to the error callback. A grab calls the frame
+// callback on the calling thread before it returns. A stream calls the video-stream callback,
+// and reports its errors and its end, on the stream's thread; Stop and Abort only ask the
+// stream to end, and the caller watches fCapturingNow of GetStatus for the end (the stream
+// ends after the frame in hand). Disconnecting never waits for a running stream either: the
+// stream finishes its frame and its file on its own. A new connect, and the destruction of
+// the window, wait for such a stream; while they wait on the GUI thread, work the stream hands
+// to that thread (TThread::Synchronize) still runs.
+//
+// The drivers here offer none of the settings dialogs: the dialog calls answer false.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/CaptureCallbacks.h"
+#include "platform/CaptureDriver.h"
+#include "platform/CaptureTypes.h"
+
+class TCaptureSequenceThread;
+
+class TCaptureWindow {
+ public:
+  TCaptureWindow();
+  ~TCaptureWindow();
+  TCaptureWindow(const TCaptureWindow&) = delete;
+  TCaptureWindow& operator=(const TCaptureWindow&) = delete;
+
+  // Connects driver Index of the machine's list (CaptureDrivers()), disconnecting first.
+  // A connected driver delivers 320 x 240 until SetVideoFormat says otherwise.
+  bool DriverConnect(int Index);
+  // Connects Driver (unopened), disconnecting first.
+  bool DriverConnect(std::unique_ptr<TCaptureDriver> Driver);
+  // Asks a running stream to end and lets the driver go; false when none was connected.
+  bool DriverDisconnect();
+  bool DriverConnected() const { return FDriver != nullptr; }
+  bool DriverGetCaps(TCaptureDriverCaps& Caps) const;
+
+  // Asks for Format (24 bits, uncompressed, positive height); the driver may pick the nearest
+  // size it has, which GetVideoFormat and GetStatus then report. Not while a stream runs.
+  bool SetVideoFormat(const TBitmapInfoHeader& Format);
+  // The length of the format record; 0 when no driver is connected.
+  int GetVideoFormatSize() const;
+  bool GetVideoFormat(TBitmapInfoHeader& Format) const;
+  bool GetStatus(TCaptureStatus& Status) const;
+
+  // An empty callback removes one.
+  void SetCallbackFrame(TCaptureFrameCallback Callback);
+  void SetCallbackVideoStream(TCaptureFrameCallback Callback);
+  void SetCallbackError(TCaptureTextCallback Callback);
+  void SetCallbackStatus(TCaptureTextCallback Callback);
+
+  // Takes one frame and hands it to the frame callback. Not while a stream runs.
+  bool GrabFrameNoStop();
+
+  bool GetSequenceSetup(TCaptureParms& Parms) const;
+  bool SetSequenceSetup(const TCaptureParms& Parms);
+  // The movie file of Sequence.
+  bool SetCaptureFile(const std::string& FileName);
+  const std::string& CaptureFile() const { return FCaptureFile; }
+  // Starts a stream into the capture file (replacing it) or without a file; both return at
+  // once. Not while a stream runs.
+  bool Sequence();
+  bool SequenceNoFile();
+  // Ask a running stream to end; its file is finished either way. False when no driver is
+  // connected.
+  bool Stop();
+  bool Abort();
+
+  bool DlgVideoFormat() { return false; }
+  bool DlgVideoSource() { return false; }
+  bool DlgVideoDisplay() { return false; }
+  bool DlgVideoCompression() { return false; }
+
+  // The reason of the last call that failed.
+  const std::string& ErrorText() const { return FErrorText; }
+
+ private:
+  bool Fail(int Id, const std::string& Text);
+  bool Capturing() const;
+  // False (with the reason) when no driver is connected or a stream runs.
+  bool Idle();
+  bool StartSequence(bool ToFile);
+  // Waits for the streams of earlier connections that are still ending.
+  void WaitForEndingStreams();
+
+  std::shared_ptr<TCaptureDriver> FDriver;
+  std::shared_ptr<TCaptureCallbacks> FCallbacks;
+  TBitmapInfoHeader FFormat;
+  TCaptureParms FParms;
+  std::string FCaptureFile;
+  std::vector<uint8_t> FGrabPixels;
+  std::unique_ptr<TCaptureSequenceThread> FSequence;
+  std::vector<std::unique_ptr<TCaptureSequenceThread>> FEndingSequences;
+  std::string FErrorText;
+};
