@@ -69,6 +69,15 @@ TEST_F(fcLabelTest, AnAutoSizedLabelFitsItsCaption) {
   EXPECT_GT(ink.Width(), Label->Width() - 10);
 }
 
+TEST_F(fcLabelTest, AReadLabelFitsItselfOnlyWhenLoadingEnds) {
+  const int empty = Label->Width();
+  Label->BeginLoading();
+  Label->SetCaption("A caption read from the form");
+  EXPECT_EQ(Label->Width(), empty);
+  Label->EndLoading();
+  EXPECT_GT(Label->Width(), 100);
+}
+
 TEST_F(fcLabelTest, ARightAlignedLabelKeepsItsRightEdgeWhenItGrows) {
   Label->TextOptions()->SetAlignment(taRightJustify);
   Label->SetCaption("Hi");

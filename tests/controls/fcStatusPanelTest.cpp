@@ -3,6 +3,7 @@
 #include "controls/fcStatusBar.h"
 #include "fcStatusBarFixture.h"
 #include "framework/Exceptions.h"
+#include "framework/ImageList.h"
 #include "framework/Keyboard.h"
 #include "framework/TestKeyInput.h"
 
@@ -111,6 +112,46 @@ TEST_F(fcStatusPanelTest, TheHintPanelFollowsTheApplicationsHint) {
   Application->SetHint("Other");
   Settle();
   EXPECT_EQ(hint->Text(), "  Picture saved");
+}
+
+TEST_F(fcStatusPanelTest, AContainerHintPanelFollowsOnlyWhileTheMouseIsOverTheForm) {
+  TfcStatusPanel* hint = AddPanel("300", psHintContainerOnly);
+  ASSERT_TRUE(TestInput::WaitUntil([&] { return Screen->ActiveForm() == Form; }));
+  const TRect form = Form->BoundsRect();
+  SetCursorPos(form.Left + 20, form.Top + 20);
+  Application->SetHint("inside");
+  ASSERT_TRUE(TestInput::WaitUntil([&] { return hint->Text() == "inside"; }));
+  SetCursorPos(form.Right + 50, form.Top + 20);
+  Application->SetHint("outside");
+  Settle();
+  TestInput::WaitUntil([] { return false; }, 250);
+  EXPECT_EQ(hint->Text(), "inside");
+}
+
+TEST_F(fcStatusPanelTest, AGlyphPanelDrawsItsImageBeforeItsText) {
+  TCustomImageList images(nullptr);
+  images.SetWidth(8);
+  images.SetHeight(8);
+  TBitmap red;
+  red.SetPixelFormat(pf24bit);
+  red.SetSize(8, 8);
+  red.Canvas()->Brush()->SetColor(clRed);
+  red.Canvas()->FillRect(Rect(0, 0, 8, 8));
+  images.Add(&red, nullptr);
+  Bar->SetImages(&images);
+  TfcStatusPanel* glyph = AddPanel("150", psGlyph, "text");
+  glyph->SetColor(clYellow);
+  glyph->SetMargin(4);
+  auto shot = Shot();
+  const TRect part = PartOf(glyph);
+  const int top = part.Top + (part.Height() - 8) / 2;
+  EXPECT_EQ(CountColor(shot.get(), Rect(part.Left + 4, top, part.Left + 12, top + 8), clRed), 64);
+  EXPECT_EQ(CountColor(shot.get(), part, clRed), 64);
+  EXPECT_GT(InkColumns(shot.get(), Rect(part.Left + 12, part.Top, part.Right, part.Bottom), clYellow).first,
+            part.Left + 8 + 5);
+  glyph->SetImageIndex(1);
+  EXPECT_EQ(CountColor(Shot().get(), part, clRed), 0);
+  Bar->SetImages(nullptr);
 }
 
 TEST_F(fcStatusPanelTest, TimePanelsShowTheTimeAndTheirTimerRunsWhileOneIsLeft) {
