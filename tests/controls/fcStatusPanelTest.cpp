@@ -5,6 +5,7 @@
 #include "framework/Exceptions.h"
 #include "framework/ImageList.h"
 #include "framework/Keyboard.h"
+#include "framework/SystemNames.h"
 #include "framework/TestKeyInput.h"
 
 namespace {
@@ -80,6 +81,22 @@ TEST_F(fcStatusPanelTest, WritingTheSameTextAgainFiresNoChange) {
   panel->SetText("one");
   Shot();
   EXPECT_EQ(texts, std::vector<std::string>{"one"});
+}
+
+TEST_F(fcStatusPanelTest, NamePanelsDrawTheNameAtEachPaintingWithoutKeepingIt) {
+  std::string computer;
+  ASSERT_TRUE(GetComputerName(computer));
+  TfcStatusPanel* panel = AddPanel("150", psComputerName);
+  panel->SetColor(clYellow);
+  std::vector<std::string> texts;
+  panel->OnTextChanged = [&](TObject*, const std::string& Text) { texts.push_back(Text); };
+  auto shot = Shot();
+  Bar->Invalidate();
+  Shot();
+  ASSERT_EQ(texts.size(), 2u);
+  if (computer.size() <= 24) EXPECT_EQ(texts[0], computer);
+  EXPECT_EQ(panel->Text(), "");
+  EXPECT_EQ(Ink(shot.get(), PartOf(panel), clYellow) > 0, !texts[0].empty());
 }
 
 TEST_F(fcStatusPanelTest, ADrawTextHandlerChangesWhatIsDrawnNotTheText) {
