@@ -194,6 +194,11 @@ void TfcStatusPanel::SetComponent(TComponent* Value) {
   Changed(false);
 }
 
+void TfcStatusPanel::SetPopupMenu(TPopupMenu* Value) {
+  FPopupMenu = Value;
+  if (TfcCustomStatusBar* bar = StatusBar(); bar && Value) bar->FreeNotification(Value);
+}
+
 void TfcStatusPanel::StopTimersOf(TfcStatusPanelStyle Old) {
   TfcCustomStatusBar* bar = StatusBar();
   if (!bar || !bar->HandleAllocated()) return;

@@ -63,7 +63,7 @@ class TfcStatusPanel : public TfcCollectionItem {
   // Raises EInvalidOperation when another panel of the bar has the name.
   void SetName(const std::string& Value);
   TPopupMenu* PopupMenu() const { return FPopupMenu; }
-  void SetPopupMenu(TPopupMenu* Value) { FPopupMenu = Value; }
+  void SetPopupMenu(TPopupMenu* Value);
   TfcStatusPanelStyle Style() const { return FStyle; }
   void SetStyle(TfcStatusPanelStyle Value);
   const std::string& Text() const { return FText; }

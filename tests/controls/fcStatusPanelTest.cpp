@@ -94,7 +94,9 @@ TEST_F(fcStatusPanelTest, NamePanelsDrawTheNameAtEachPaintingWithoutKeepingIt) {
   Bar->Invalidate();
   Shot();
   ASSERT_EQ(texts.size(), 2u);
-  if (computer.size() <= 24) EXPECT_EQ(texts[0], computer);
+  if (computer.size() <= 24) {
+    EXPECT_EQ(texts[0], computer);
+  }
   EXPECT_EQ(panel->Text(), "");
   EXPECT_EQ(Ink(shot.get(), PartOf(panel), clYellow) > 0, !texts[0].empty());
 }
