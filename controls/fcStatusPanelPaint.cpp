@@ -181,6 +181,8 @@ void TfcStatusPanel::RefreshPanel() {
   TfcCustomStatusBar* bar = StatusBar();
   if (!bar || bar->ComponentState().Contains(csLoading) || !bar->HandleAllocated()) return;
   if (!FTextOptions || bar->SimplePanel() || Index() >= bar->PartCount()) return;
+  // Painted off-screen, a control panel would place its control in the buffer's coordinates.
+  if (FStyle == psControl) return bar->SetPanelText(Index(), true);
   TRect r;
   GetPanelRect(r);
   if (!bar->FInSize) {

@@ -245,6 +245,10 @@ TEST_F(fcStatusPanelTest, AControlPanelHoldsItsControlBesideTheText) {
   EXPECT_EQ(gauge->Parent(), Bar);
   EXPECT_GT(gauge->Left(), PartOf(holder).Left + 4);
   EXPECT_EQ(gauge->BoundsRect().Right, PartOf(holder).Right - 1);
+  const int besideShortText = gauge->Left();
+  holder->SetText("abcdef");
+  Shot();
+  EXPECT_GT(gauge->Left(), besideShortText + 10);
   // A text panel of another bar that claims the control takes it away from this one.
   TfcStatusBar* other = new TfcStatusBar(Form);
   other->SetParent(Form);
