@@ -125,6 +125,11 @@ class TInputHookFilter : public QObject {
 
 void InstallInputHooks() { qApp->installEventFilter(new TInputHookFilter); }
 
+void InjectKeyInput(uint16_t VirtualKey, bool Released) {
+  SetKeyDown(VirtualKey, !Released);
+  RunHooks(WH_KEYBOARD, VirtualKey, ShiftStateToKeyData(GetShiftState(), Released));
+}
+
 HHOOK SetWindowsHookEx(int IdHook, THookProc Proc) {
   if (IdHook != WH_KEYBOARD && IdHook != WH_MOUSE)
     throw EInvalidOperation("Unsupported hook kind " + std::to_string(IdHook));

@@ -42,3 +42,7 @@ HHOOK SetWindowsHookEx(int IdHook, THookProc Proc);
 bool UnhookWindowsHookEx(HHOOK Hook);
 // Passes a hook call on to the next older hook of the same kind; 0 when there is none.
 intptr_t CallNextHookEx(HHOOK Hook, int Code, intptr_t WParam, intptr_t LParam);
+
+// Feeds a press (or release) of a key into the input as if it had been typed: the key state
+// (GetKeyState) follows and the keyboard hooks see it; no control receives it.
+void InjectKeyInput(uint16_t VirtualKey, bool Released);

@@ -7,6 +7,8 @@
 namespace {
 
 std::array<bool, 256> KeysDown{};
+// Flips at every press: the on state of Caps Lock, Num Lock, Scroll Lock and Insert.
+std::array<bool, 256> KeysToggled{};
 
 // The punctuation keys of the US layout with their plain and shifted characters.
 struct TPunctuationKey {
@@ -68,7 +70,9 @@ intptr_t ShiftStateToKeyData(TShiftState Shift, bool Released) {
 
 int16_t GetKeyState(int VirtualKey) {
   if (VirtualKey < 0 || VirtualKey > 255) return 0;
-  return KeysDown[VirtualKey] ? static_cast<int16_t>(0x8000 - 0x10000) : 0;
+  int state = KeysDown[VirtualKey] ? 0x8000 : 0;
+  if (KeysToggled[VirtualKey]) state |= 1;
+  return static_cast<int16_t>(static_cast<uint16_t>(state));
 }
 
 TShiftState GetShiftState() {
@@ -83,7 +87,9 @@ TShiftState GetShiftState() {
 }
 
 void SetKeyDown(uint16_t VirtualKey, bool Down) {
-  if (VirtualKey < KeysDown.size()) KeysDown[VirtualKey] = Down;
+  if (VirtualKey >= KeysDown.size()) return;
+  if (Down && !KeysDown[VirtualKey]) KeysToggled[VirtualKey] = !KeysToggled[VirtualKey];
+  KeysDown[VirtualKey] = Down;
 }
 
 int16_t VkKeyScan(char Ch) {

@@ -106,7 +106,8 @@ TShiftState KeyDataToShiftState(intptr_t KeyData);
 // The key data of one press (or, with Released, release) in the given shift state.
 intptr_t ShiftStateToKeyData(TShiftState Shift, bool Released = false);
 
-// The state of a key as the last input left it: negative while the key is down.
+// The state of a key as the last input left it: negative while the key is down; bit 0 is
+// the toggle, which flips at every press (Caps Lock and the like are on while it is set).
 int16_t GetKeyState(int VirtualKey);
 // The shift state of the keyboard and mouse buttons as the last input left it.
 TShiftState GetShiftState();

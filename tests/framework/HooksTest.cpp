@@ -52,6 +52,24 @@ class HooksTest : public ::testing::Test {
   THookSet Hooks;
 };
 
+TEST_F(HooksTest, LockKeysToggleAtEachPressAndInjectedKeysReachOnlyTheHooks) {
+  std::vector<std::string> seen;
+  Hooks.Add(WH_KEYBOARD, [&](int, intptr_t Key, intptr_t Data) -> intptr_t {
+    seen.push_back(std::to_string(Key) + ((Data & KF_UP) ? " up" : " down"));
+    return 0;
+  });
+  const bool wasOn = GetKeyState(VK_NUMLOCK) & 1;
+  TestInput::KeyPress(Form, VK_NUMLOCK);
+  EXPECT_NE((GetKeyState(VK_NUMLOCK) & 1) != 0, wasOn);
+  EXPECT_GE(GetKeyState(VK_NUMLOCK), 0);
+  InjectKeyInput(VK_NUMLOCK, false);
+  EXPECT_LT(GetKeyState(VK_NUMLOCK), 0);
+  InjectKeyInput(VK_NUMLOCK, true);
+  EXPECT_EQ((GetKeyState(VK_NUMLOCK) & 1) != 0, wasOn);
+  EXPECT_EQ(seen, (std::vector<std::string>{"144 down", "144 up", "144 down", "144 up"}));
+  EXPECT_EQ(Keys, std::vector<uint16_t>{VK_NUMLOCK});
+}
+
 TEST_F(HooksTest, AKeyboardHookSeesPressAndReleaseAndCanSwallowAKey) {
   std::vector<std::string> seen;
   Hooks.Add(WH_KEYBOARD, [&](int Code, intptr_t Key, intptr_t Data) -> intptr_t {

@@ -1,0 +1,144 @@
+#include "controls/fcLabel.h"
+
+#include <cctype>
+
+#include "framework/Bitmap.h"
+#include "framework/WinControl.h"
+
+namespace {
+
+// The character after the first single "&" of the caption, upper-cased; 0 for none.
+char AccelOf(const std::string& Caption) {
+  for (size_t i = 0; i + 1 < Caption.size(); ++i) {
+    if (Caption[i] != '&') continue;
+    if (Caption[i + 1] != '&') return static_cast<char>(std::toupper(static_cast<unsigned char>(Caption[i + 1])));
+    ++i;
+  }
+  return 0;
+}
+
+}  // namespace
+
+TfcCustomLabel::TfcCustomLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
+  ControlStyle.Include(csOpaque);
+  ControlStyle.Include(csReplicatable);
+  FTextOptions = std::make_unique<TfcCaptionText>(
+      MakeTextCallbacks([this] { return GetTextEnabled(); }, [this] { AdjustBounds(); }, [this] { Invalidate(); }),
+      Font(), Canvas());
+  SetBounds(Left(), Top(), 65, 17);
+}
+
+TfcCustomLabel::~TfcCustomLabel() = default;
+
+void TfcCustomLabel::SetAutoSize(bool Value) {
+  if (Value == FAutoSize) return;
+  FAutoSize = Value;
+  AdjustBounds();
+  Invalidate();
+}
+
+void TfcCustomLabel::SetFocusControl(TWinControl* Value) {
+  FFocusControl = Value;
+  if (Value) Value->FreeNotification(this);
+}
+
+void TfcCustomLabel::SetTransparent(bool Value) {
+  if (Value == Transparent()) return;
+  if (Value)
+    ControlStyle.Exclude(csOpaque);
+  else
+    ControlStyle.Include(csOpaque);
+  Invalidate();
+}
+
+void TfcCustomLabel::AdjustBounds() {
+  if (ComponentState().Contains(csLoading) || !FAutoSize) return;
+  // Measured on a surface of its own, so that a label without a parent can fit itself too.
+  TBitmap screen;
+  screen.SetPixelFormat(pf24bit);
+  screen.SetSize(1, 1);
+  TCanvas* own = FTextOptions->Canvas;
+  FTextOptions->Canvas = screen.Canvas();
+  TRect r;
+  try {
+    FTextOptions->CalcRect(true, r);
+  } catch (...) {
+    FTextOptions->Canvas = own;
+    throw;
+  }
+  FTextOptions->Canvas = own;
+  int left = Left();
+  if (FTextOptions->Alignment() == taRightJustify) left = Left() + Width() - r.Width();
+  SetBounds(left, Top(), r.Width(), r.Height());
+}
+
+void TfcCustomLabel::Paint() {
+  TCanvas* canvas = Canvas();
+  if (!Transparent()) {
+    canvas->Brush()->SetColor(Color());
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->FillRect(ClientRect());
+  }
+  canvas->Brush()->SetStyle(bsClear);
+  FTextOptions->Canvas = canvas;
+  FTextOptions->SetText(GetLabelText());
+  FTextOptions->SetDrawRect(ClientRect());
+  if (FTextOptions->DoubleBuffered()) FTextOptions->AssignFont(Font());
+  FTextOptions->Draw();
+}
+
+void TfcCustomLabel::Loaded() {
+  TGraphicControl::Loaded();
+  AdjustBounds();
+}
+
+void TfcCustomLabel::Notification(TComponent* AComponent, TOperation Operation) {
+  TGraphicControl::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FFocusControl) FFocusControl = nullptr;
+}
+
+void TfcCustomLabel::Dispatch(TMessage& Message) {
+  if (Message.Msg == CM_DIALOGCHAR)
+    CMDialogChar(Message);
+  else
+    TGraphicControl::Dispatch(Message);
+}
+
+void TfcCustomLabel::CMTextChanged(TMessage& Message) {
+  FTextOptions->SetText(Caption());
+  AdjustBounds();
+  Invalidate();
+  TGraphicControl::CMTextChanged(Message);
+}
+
+void TfcCustomLabel::CMFontChanged(TMessage& Message) {
+  TGraphicControl::CMFontChanged(Message);
+  AdjustBounds();
+}
+
+void TfcCustomLabel::CMMouseEnter(TMessage& Message) {
+  TGraphicControl::CMMouseEnter(Message);
+  DoMouseEnter();
+}
+
+void TfcCustomLabel::CMMouseLeave(TMessage& Message) {
+  TGraphicControl::CMMouseLeave(Message);
+  DoMouseLeave();
+}
+
+void TfcCustomLabel::DoMouseEnter() {
+  if (OnMouseEnter) OnMouseEnter(this);
+}
+
+void TfcCustomLabel::DoMouseLeave() {
+  if (OnMouseLeave) OnMouseLeave(this);
+}
+
+void TfcCustomLabel::CMDialogChar(TMessage& Message) {
+  const char key = static_cast<char>(std::toupper(static_cast<int>(Message.WParam & 0xFF)));
+  if (!FFocusControl || !Enabled() || !FTextOptions->Options().Contains(toShowAccel) || key == 0 ||
+      key != AccelOf(Caption()) || !FFocusControl->CanFocus())
+    return;
+  FFocusControl->SetFocus();
+  Message.Result = 1;
+}
