@@ -51,7 +51,8 @@ intptr_t ComboMouseHookProc(int Code, intptr_t WParam, intptr_t LParam) {
   p.Y = std::max(p.Y, -1);
   const intptr_t at = PointToLParam(p.X, p.Y);
   if (msg == WM_LBUTTONDOWN || msg == WM_NCLBUTTONDOWN) {
-    if (info->hwnd && info->hwnd != list)
+    // A press on the combo itself is the combo's (its button closes the pop-up).
+    if (info->hwnd && info->hwnd != list && !combo->ContainsControl(info->hwnd))
       PostMessage(msg == WM_LBUTTONDOWN ? list : combo, msg, 0, at);
   } else if (info->hwnd == list) {
     PostMessage(list, msg, 0, at);

@@ -12,6 +12,7 @@
 #include "framework/Bitmap.h"
 #include "framework/Form.h"
 #include "framework/Keyboard.h"
+#include "framework/Strings.h"
 #include "framework/TestInput.h"
 #include "framework/TestKeyInput.h"
 

@@ -96,13 +96,17 @@ TEST_F(ColorComboTest, AReleaseOnARowTakesItsColour) {
   Combo->SetSelectedColor(clRed);
   ShowAndFocus();
   ClickButton();
-  TWinControl* list = Combo->GetDropDownControl();
-  // Row 2 is Green (Black, Maroon, Green, ...).
-  TestInput::MouseClick(list, 30, 2 * 16 + 8);
+  auto* list = static_cast<TfcColorList*>(Combo->GetDropDownControl());
+  // The row above Red.
+  const int row = list->ItemIndex() - 1;
+  const TColor wanted = list->GetItemColor(row);
+  const std::string name = list->Items()->Names(row);
+  TestInput::MouseClick(list, 30, list->ItemRect(row).Top + 8);
   Settle();
   EXPECT_FALSE(Combo->IsDroppedDown());
-  EXPECT_EQ(Combo->SelectedColor(), clGreen);
-  EXPECT_EQ(Combo->Text(), "Green");
+  EXPECT_EQ(name, "Silver");
+  EXPECT_EQ(Combo->SelectedColor(), wanted);
+  EXPECT_EQ(Combo->Text(), "Silver");
   EXPECT_TRUE(Combo->Modified());
 }
 
