@@ -24,6 +24,8 @@ void TfcCustomColorCombo::WndProc(TMessage& Message) {
     return;
   }
   TfcCustomCombo::WndProc(Message);
+  // A pasted name selects its row.
+  if (Message.Msg == WM_PASTE) SetColorIndex(RowNamed(Text()));
 }
 
 bool TfcCustomColorCombo::PreviewKeyMessage(TMessage& Message) {

@@ -343,9 +343,8 @@ int TfcCustomCombo::GetTopOffset() {
   int top = 0;
   if (BorderStyle() == bsNone) {
     top = fcIsInGrid(this) ? 2 : 1;
-    const uint16_t options = fcGetGridOptions(this);
-    // A data grid without row lines and tabs (dgRowLines 0x20, dgTabs 0x40... low byte).
-    if (fcIsInDataGrid(this) && (options & 0x60) == 0) top = 1;
+    // A data grid without row lines (0x40) and tabs (0x80) among its options.
+    if (fcIsInDataGrid(this) && (fcGetGridOptions(this) & 0xC0) == 0) top = 1;
   }
   if (FAlignmentVertical == fcavCenter) {
     const int textHeight = MeasureCanvas()->TextHeight("A");

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "fcColorComboFixture.h"
+#include "framework/Clipboard.h"
 
 namespace {
 
@@ -175,6 +176,21 @@ TEST_F(ColorComboTest, TheDroppedDownListShowsEachRowsColour) {
     picture->Canvas()->Draw(listOrigin.X - formOrigin.X, listOrigin.Y - formOrigin.Y, shot.get());
     picture->SaveToFile(std::string(folder) + "/colour-combo-dropped.bmp");
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ColorComboTest, APastedNameSelectsItsColour) {
+  Combo->SetStyle(csDropDown);
+  ShowAndFocus();
+  Clipboard()->SetAsText("Teal");
+  Combo->SelectAll();
+  Combo->Perform(WM_PASTE, 0, 0);
+  EXPECT_EQ(Combo->Text(), "Teal");
+  EXPECT_EQ(Combo->SelectedColor(), clTeal);
+  EXPECT_TRUE(Combo->Modified());
 }
 
 }  // namespace

@@ -191,4 +191,53 @@ TEST_F(ComboInGridTest, ACopyPaintedIntoACellShowsTheValueWithoutButton) {
   EXPECT_TRUE(text);
 }
 
+// The option inspector, known to the combo by its class name only.
+class TwwDataInspector : public THostGrid {
+  FW_CLASS(TwwDataInspector, THostGrid)
+ public:
+  using THostGrid::THostGrid;
+};
+
+class ComboInInspectorTest : public ColorComboTest {
+ protected:
+  void SetUp() override {
+    ColorComboTest::SetUp();
+    Inspector = new TwwDataInspector(Form);
+    Inspector->SetParent(Form);
+    Inspector->SetBounds(10, 60, 280, 200);
+    Combo->SetParent(Inspector);
+    Combo->SetBounds(100, 20, 150, 19);
+  }
+  TwwDataInspector* Inspector = nullptr;
+};
+
+TEST_F(ComboInInspectorTest, RowKeysGoToTheInspectorAndTheTextStartsAtOneOne) {
+  Combo->SetSelectedColor(clRed);
+  ShowAndFocus();
+  TRect r;
+  Combo->Perform(EM_GETRECT, 0, reinterpret_cast<intptr_t>(&r));
+  EXPECT_EQ(r.Top, 1);
+  EXPECT_EQ(r.Left, 1 + 16);
+  // Left and Right stay in the combo; Up, Page Down and Insert go to the inspector.
+  Key(VK_LEFT);
+  EXPECT_TRUE(Combo->Focused());
+  for (uint16_t key : {VK_UP, VK_NEXT, VK_INSERT}) {
+    Combo->SetFocus();
+    Settle();
+    Key(key);
+    EXPECT_TRUE(Inspector->Focused()) << key;
+    ASSERT_FALSE(Inspector->Keys.empty());
+    EXPECT_EQ(Inspector->Keys.back(), key);
+  }
+  // The inspector's keys did not change the value.
+  EXPECT_EQ(Combo->Text(), "Red");
+}
+
+TEST_F(ComboInInspectorTest, TheDropDownOpensOnePixelLower) {
+  ShowAndFocus();
+  Key(VK_F4);
+  ASSERT_TRUE(Combo->IsDroppedDown());
+  EXPECT_EQ(Combo->GetDropDownContainer()->Top(), Combo->ClientToScreen({0, 0}).Y + Combo->Height() + 1);
+}
+
 }  // namespace
