@@ -120,6 +120,20 @@ TEST_F(ColorComboTest, APopUpWithoutRoomBelowOpensAbove) {
   EXPECT_EQ(list->Top() + list->Height(), Combo->ClientToScreen({0, 0}).Y);
 }
 
+TEST_F(ColorComboTest, APopUpWithoutRowsIsAsHighAsTheComboAndAWideOneKeepsInsideTheScreen) {
+  Combo->OnFilterColor = [](TObject*, TColor, const std::string&, bool& Accept) { Accept = false; };
+  Form->SetLeft(Screen->Width() - 200);
+  Combo->SetDropDownWidth(300);
+  ShowAndFocus();
+  Key(VK_F4);
+  ASSERT_TRUE(Combo->IsDroppedDown());
+  TWinControl* list = Combo->GetDropDownContainer();
+  EXPECT_EQ(list->Height(), Combo->Height() + 2 * GetSystemMetrics(SM_CYBORDER));
+  // Wider than the combo: its right edge is the combo's.
+  EXPECT_GT(list->Width(), Combo->Width());
+  EXPECT_EQ(list->Left() + list->Width(), Combo->ClientToScreen({0, 0}).X + Combo->Width());
+}
+
 TEST_F(ColorComboTest, ButtonWidthZeroMeansTheSystemWidth) {
   Combo->SetButtonWidth(30);
   EXPECT_EQ(Combo->Button()->Width(), 30);
