@@ -252,14 +252,15 @@ void TfcCustomColorCombo::GetItemSize(TSize& Size) {
 bool TfcCustomColorCombo::IsDroppedDown() const { return FList && FList->Visible(); }
 
 void TfcCustomColorCombo::DropDown() {
+  if (FInDblClick) return;
   TfcColorList* list = ColorList();
   list->ResetDropDownState();
   FSavedItemIndex = FItemIndex;
   FSavedColor = FSelectedColor;
   if (ButtonStyle() == cbsEllipsis) {
-    // Without a colour dialog the ellipsis only reports the request.
     DoDropDown();
     list->FillItems();
+    ExecuteColorDialog();
   } else {
     TfcColorListOptions* options = FColorListOptions.get();
     list->SetAlignment(FUnboundAlignment);
@@ -327,4 +328,63 @@ void TfcCustomColorCombo::ListMouseUp(TMouseButton Button, int X, int Y) {
   if (!PtInRect(FList->ClientRect(), {X, Y})) FList->RestoreSelection(FPressRow, FList->PreviousColor());
   FPressInList = false;
   CloseUp(true);
+}
+
+// --- Colour dialog ---------------------------------------------------------------------------
+
+void TfcCustomColorCombo::SetColorDialog(TColorDialog* Value) {
+  if (Value == FColorDialog) return;
+  if (FColorDialog) FColorDialog->RemoveFreeNotification(this);
+  FColorDialog = Value;
+  if (FColorDialog) FColorDialog->FreeNotification(this);
+}
+
+void TfcCustomColorCombo::Notification(TComponent* AComponent, TOperation Operation) {
+  TfcCustomCombo::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FColorDialog) FColorDialog = nullptr;
+}
+
+bool TfcCustomColorCombo::ExecuteColorDialog() {
+  std::unique_ptr<TColorDialog> made;
+  TColorDialog* dialog = FColorDialog;
+  if (!dialog) {
+    made = std::make_unique<TColorDialog>(nullptr);
+    dialog = made.get();
+    TColorDialogOptions options;
+    if (FColorDialogOptions.Contains(cdoPreventFullOpen)) options.Include(cdPreventFullOpen);
+    if (FColorDialogOptions.Contains(cdoFullOpen)) options.Include(cdFullOpen);
+    if (FColorDialogOptions.Contains(cdoSolidColor)) options.Include(cdSolidColor);
+    if (FColorDialogOptions.Contains(cdoAnyColor)) options.Include(cdAnyColor);
+    dialog->SetOptions(options);
+    for (int i = 0; i < std::min(FCustomColors->Count(), 16); ++i)
+      dialog->CustomColors()->Add(std::string("Color") + static_cast<char>('A' + i) + "=" +
+                                  fcListValue(FCustomColors.get(), i));
+  }
+  dialog->SetColor(FSelectedColor);
+  if (OnInitColorDialog) OnInitColorDialog(this, dialog);
+  const bool ok = dialog->Execute();
+  const TModalResult result = ok ? mrOk : mrCancel;
+  bool accept = ok;
+  if (OnCloseColorDialog) OnCloseColorDialog(this, dialog, result, accept);
+  if (accept && result == mrOk && EditCanModify()) {
+    SetModified(true);
+    SetSelectedColor(dialog->Color());
+  }
+  Invalidate();
+  return result == mrOk;
+}
+
+void TfcCustomColorCombo::DblClick() {
+  FInDblClick = true;
+  try {
+    TfcCustomCombo::DblClick();
+    if (FColorDialogOptions.Contains(cdoEnabled)) {
+      ColorList()->FillItems();
+      ExecuteColorDialog();
+    }
+  } catch (...) {
+    FInDblClick = false;
+    throw;
+  }
+  FInDblClick = false;
 }

@@ -2,22 +2,29 @@
 // TfcCustomColorCombo: the fc combo whose drop-down is a colour list. It shows the selected
 // colour as a box beside the colour's name, selects by typing the beginning of a name, by
 // the arrow and page keys and by the list, and keeps the colour (SelectedColor) and the
-// shown name (Text) in step. The option rows use it as their colour editor: the row's value
-// is the name it shows.
+// shown name (Text) in step; a double click (or the ellipsis button) may open the colour
+// dialog. The option rows use it as their colour editor: the row's value is the name it shows.
 //
-// The combo is unbound (its value lives in SelectedColor and Text), and the system colour
-// dialog of the original design is not offered here: no such dialog exists on this desktop.
+// The combo is unbound: its value lives in SelectedColor and Text.
 
 #include <memory>
 #include <string>
 
 #include "controls/fcColorList.h"
 #include "controls/fcCombo.h"
+#include "framework/ColorDialog.h"
+#include "framework/Dialogs.h"
 #include "framework/Persistent.h"
 
 class TfcCustomColorCombo;
 class TFont;
 class TStringList;
+
+enum TfcColorDialogOption { cdoEnabled, cdoPreventFullOpen, cdoFullOpen, cdoSolidColor, cdoAnyColor };
+using TfcColorDialogOptions = TSet<TfcColorDialogOption>;
+using TfcColorDialogEvent = std::function<void(TObject* Sender, TColorDialog* Dialog)>;
+using TfcCloseColorDialogEvent = std::function<void(TObject* Sender, TColorDialog* Dialog,
+                                                    TModalResult MResult, bool& Accept)>;
 
 // Reads "RGB: r, g, b" (each 0 to 255) into a colour; false for any other text.
 bool fcRGBTextToColor(const std::string& Text, TColor& Color);
@@ -103,8 +110,19 @@ class TfcCustomColorCombo : public TfcCustomCombo {
   void SelectAll() override;
   bool EditCanModify() override;
 
+  // The dialog to use (not owned; nil: one made for each use).
+  TColorDialog* ColorDialog() const { return FColorDialog; }
+  void SetColorDialog(TColorDialog* Value);
+  // cdoEnabled: a double click opens the dialog; the rest become the dialog's options.
+  TfcColorDialogOptions ColorDialogOptions() const { return FColorDialogOptions; }
+  void SetColorDialogOptions(TfcColorDialogOptions Value) { FColorDialogOptions = Value; }
+  // Shows the colour dialog; an accepted colour becomes SelectedColor. True for OK.
+  virtual bool ExecuteColorDialog();
+
   TfcAddNewColorEvent OnAddNewColor;
   TfcOnFilterColorEvent OnFilterColor;
+  TfcColorDialogEvent OnInitColorDialog;
+  TfcCloseColorDialogEvent OnCloseColorDialog;
 
   TWinControl* GetDropDownControl() override;
   TWinControl* GetDropDownContainer() override;
@@ -131,6 +149,8 @@ class TfcCustomColorCombo : public TfcCustomCombo {
   virtual void CreateColorList();
 
   void CreateWnd() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void DblClick() override;
   void HideEditCaret() override;
   bool IsEditStyle() override;
   void Change() override;
@@ -174,6 +194,9 @@ class TfcCustomColorCombo : public TfcCustomCombo {
   TColor FSavedColor = NoColor;
   int FPressRow = -1;
   bool FSetModifiedOnChange = false;
+  TColorDialog* FColorDialog = nullptr;
+  TfcColorDialogOptions FColorDialogOptions{cdoPreventFullOpen};
+  bool FInDblClick = false;
 };
 
 class TfcColorCombo : public TfcCustomColorCombo {

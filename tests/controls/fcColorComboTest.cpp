@@ -194,3 +194,80 @@ TEST_F(ColorComboTest, APastedNameSelectsItsColour) {
 }
 
 }  // namespace
+
+namespace {
+
+// Answers the colour dialog with a colour (OK) or cancels it (nullopt).
+class ColorDialogTest : public ColorComboTest {
+ protected:
+  void SetUp() override {
+    ColorComboTest::SetUp();
+    Saved = SetDialogAnswerer([this](const TDialogRequest& Request) {
+      ++Asked;
+      if (Request.Kind != dkColorDialog) return IDCANCEL;
+      Offered = *Request.Value;
+      if (Answer.empty()) return IDCANCEL;
+      *Request.Value = Answer;
+      return IDOK;
+    });
+  }
+  void TearDown() override {
+    SetDialogAnswerer(Saved);
+    ColorComboTest::TearDown();
+  }
+  // Two clicks, each processed before the next as a person's are.
+  void DoubleClick() {
+    TestInput::MouseClick(Combo, 40, 8);
+    Settle();
+    TestInput::MouseClick(Combo, 40, 8);
+    Settle();
+  }
+
+  TDialogAnswerer Saved;
+  int Asked = 0;
+  std::string Offered;
+  std::string Answer;
+};
+
+TEST_F(ColorDialogTest, ADoubleClickOpensTheDialogAndTakesItsColour) {
+  Combo->SetColorDialogOptions({cdoEnabled});
+  Combo->SetSelectedColor(clRed);
+  ShowAndFocus();
+  Answer = "$123456";
+  DoubleClick();
+  EXPECT_EQ(Asked, 1);
+  EXPECT_EQ(Offered, "$0000FF");
+  EXPECT_FALSE(Combo->IsDroppedDown());
+  EXPECT_EQ(Combo->SelectedColor(), 0x123456);
+  EXPECT_EQ(Combo->Text(), "RGB: 86, 52, 18");
+  EXPECT_TRUE(Combo->Modified());
+}
+
+TEST_F(ColorDialogTest, CancellingLeavesTheColourAndWithoutTheOptionNoDialogOpens) {
+  Combo->SetSelectedColor(clRed);
+  ShowAndFocus();
+  DoubleClick();
+  EXPECT_EQ(Asked, 0);
+  Combo->SetColorDialogOptions({cdoEnabled});
+  DoubleClick();
+  EXPECT_EQ(Asked, 1);
+  EXPECT_EQ(Combo->SelectedColor(), clRed);
+  EXPECT_EQ(Combo->Text(), "Red");
+}
+
+TEST_F(ColorDialogTest, TheDialogMadeByTheComboOffersSixteenCustomColoursAtMost) {
+  for (int i = 0; i < 20; ++i) Combo->CustomColors()->Add("C" + std::to_string(i) + "=0000" + std::to_string(10 + i));
+  std::vector<std::string> lines;
+  Combo->OnInitColorDialog = [&](TObject*, TColorDialog* Dialog) {
+    for (int i = 0; i < Dialog->CustomColors()->Count(); ++i) lines.push_back(Dialog->CustomColors()->Strings(i));
+  };
+  Combo->SetButtonStyle(cbsEllipsis);
+  ShowAndFocus();
+  ClickButton();
+  EXPECT_EQ(Asked, 1);
+  ASSERT_EQ(lines.size(), 16u);
+  EXPECT_EQ(lines.front(), "ColorA=000010");
+  EXPECT_EQ(lines.back(), "ColorP=000025");
+}
+
+}  // namespace
