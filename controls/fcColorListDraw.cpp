@@ -134,6 +134,9 @@ void TfcCustomColorList::WndProc(TMessage& Message) {
 void TfcCustomColorList::MouseMove(TShiftState Shift, int X, int Y) {
   TCustomListBox::MouseMove(Shift, X, Y);
   if (!OwnerCombo() || FReleased) return;
+  // A move reported again at the same place (the list scrolled under a still mouse) does
+  // not take the row under it.
+  if (fcPointsEqual(FTrackedPoint, {X, Y})) return;
   const int row = ItemAtPos({X, Y}, true);
   if (row >= 0 && row != FTrackedIndex && row != ItemIndex()) SetItemIndex(row);
   FTrackedIndex = row;

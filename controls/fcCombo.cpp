@@ -535,8 +535,10 @@ void TfcCustomCombo::MouseEnter() {
   } catch (...) {
     return;
   }
-  if (FFrame->IsFrameEffective() && !FFocused && FFrame->MouseEnterSameAsFocus && Showing())
+  if (FFrame->IsFrameEffective() && !FFocused && FFrame->MouseEnterSameAsFocus && Showing()) {
     DrawEditFrame(this, FFrame.get(), Surface()->Canvas(), true);
+    PresentArea(ClientRect());
+  }
 }
 
 void TfcCustomCombo::MouseLeave() {
@@ -546,7 +548,10 @@ void TfcCustomCombo::MouseLeave() {
     return;
   }
   if (!FFrame->IsFrameEffective() || FFocused || !FFrame->MouseEnterSameAsFocus) return;
-  if (Showing()) DrawEditFrame(this, FFrame.get(), Surface()->Canvas(), false);
+  if (Showing()) {
+    DrawEditFrame(this, FFrame.get(), Surface()->Canvas(), false);
+    PresentArea(ClientRect());
+  }
   if (IsTransparentPaint()) FFrame->TransparentWindow = true;
   RecreateWnd();
 }

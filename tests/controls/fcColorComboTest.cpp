@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "controls/fcEditFrame.h"
 #include "fcColorComboFixture.h"
 #include "framework/Clipboard.h"
 
@@ -268,6 +269,31 @@ TEST_F(ColorDialogTest, TheDialogMadeByTheComboOffersSixteenCustomColoursAtMost)
   ASSERT_EQ(lines.size(), 16u);
   EXPECT_EQ(lines.front(), "ColorA=000010");
   EXPECT_EQ(lines.back(), "ColorP=000025");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ColorComboTest, AFramedComboPaintsItsValueItselfWhileUnfocused) {
+  Combo->Frame()->SetEnabled(true);
+  Combo->Frame()->NonFocusColor = clYellow;
+  Combo->SetSelectedColor(clBlue);
+  Form->Show();
+  Settle();
+  std::unique_ptr<TBitmap> shot = TestInput::Grab(Combo);
+  EXPECT_EQ(ColorToRGB(shot->Canvas()->Pixels(8, 8)), clBlue);
+  EXPECT_EQ(ColorToRGB(shot->Canvas()->Pixels(60, 3)), clYellow);
+  // The name is drawn right of the box.
+  bool text = false;
+  for (int x = 17; x < 60 && !text; ++x)
+    for (int y = 2; y < 17 && !text; ++y) text = ColorToRGB(shot->Canvas()->Pixels(x, y)) == clBlack;
+  EXPECT_TRUE(text);
+  // Focused, the edit shows the text on the window colour.
+  Combo->SetFocus();
+  Settle();
+  EXPECT_EQ(ColorToRGB(PixelAt(Combo, 100, 3)), ColorToRGB(clWindow));
+  EXPECT_EQ(ColorToRGB(PixelAt(Combo, 8, 8)), clBlue);
 }
 
 }  // namespace
