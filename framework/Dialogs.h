@@ -51,13 +51,15 @@ enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom }
 enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll };
 using TMsgDlgButtons = TSet<TMsgDlgBtn>;
 
-enum TDialogKind { dkMessageBox, dkModalForm, dkPopupMenu, dkInputBox };
+enum TDialogKind { dkMessageBox, dkModalForm, dkPopupMenu, dkInputBox, dkColorDialog };
 
 // What is being asked. A message box carries its text, caption and MB_ flags and is
 // answered with an ID; a modal form carries the form and is answered with a modal result;
 // a pop-up menu carries the menu and is answered with the Command of the item chosen (0 for
 // none); an input box carries its caption, its prompt as Text and the text in its box as
-// Value, which the answerer may change, and is answered IDOK or IDCANCEL.
+// Value, which the answerer may change, and is answered IDOK or IDCANCEL; a colour dialog
+// carries its colour as Value ("$" and six hexadecimal digits, blue first), which the
+// answerer may change, and is answered IDOK or IDCANCEL.
 struct TDialogRequest {
   TDialogKind Kind = dkMessageBox;
   std::string Caption;

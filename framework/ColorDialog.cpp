@@ -1,0 +1,50 @@
+#include "framework/ColorDialog.h"
+
+#include <QColorDialog>
+
+#include "framework/Dialogs.h"
+#include "framework/QtApplication.h"
+#include "framework/Strings.h"
+#include "framework/SysUtils.h"
+
+namespace {
+
+QColor ToQColor(TColor Color) {
+  const TColor rgb = ColorToRGB(Color);
+  return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+}
+
+TColor FromQColor(const QColor& Color) {
+  return RGB(static_cast<uint8_t>(Color.red()), static_cast<uint8_t>(Color.green()),
+             static_cast<uint8_t>(Color.blue()));
+}
+
+}  // namespace
+
+TColorDialog::TColorDialog(TComponent* AOwner)
+    : TComponent(AOwner), FCustomColors(std::make_unique<TStringList>()) {}
+
+TColorDialog::~TColorDialog() = default;
+
+void TColorDialog::SetCustomColors(TStrings* Value) { FCustomColors->Assign(Value); }
+
+bool TColorDialog::Execute() {
+  std::string value = "$" + IntToHex(ColorToRGB(FColor) & 0xFFFFFF, 6);
+  TDialogRequest request{dkColorDialog, "Color", "", MB_OKCANCEL, nullptr, nullptr, &value};
+  int answer = IDCANCEL;
+  if (AnswerDialog(request, answer)) {
+    if (answer != IDOK) return false;
+    FColor = StringToColor(value);
+    return true;
+  }
+  EnsureQtApplication();
+  for (int i = 0; i < 16; ++i) {
+    const std::string text = FCustomColors->Values(std::string("Color") + static_cast<char>('A' + i));
+    int color = 0;
+    if (TryStrToInt("$" + Trim(text), color)) QColorDialog::setCustomColor(i, ToQColor(color));
+  }
+  const QColor chosen = QColorDialog::getColor(ToQColor(FColor), nullptr, "Color");
+  if (!chosen.isValid()) return false;
+  FColor = FromQColor(chosen);
+  return true;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// A colour combo shown on a form as the option rows have it (no border, 19 pixels high),
+// with helpers for keys, clicks and the pixels it paints.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "controls/fcColorCombo.h"
+#include "framework/Application.h"
+#include "framework/Bitmap.h"
+#include "framework/Form.h"
+#include "framework/Keyboard.h"
+#include "framework/Strings.h"
+#include "framework/TestInput.h"
+#include "framework/TestKeyInput.h"
+
+class ColorComboTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Form = new TForm(nullptr);
+    Form->SetBounds(60, 40, 320, 360);
+    Other = new TCustomEdit(Form);
+    Other->SetParent(Form);
+    Other->SetBounds(10, 300, 100, 20);
+    Combo = new TfcColorCombo(Form);
+    Combo->SetParent(Form);
+    Combo->SetBorderStyle(bsNone);
+    Combo->SetBounds(10, 10, 150, 19);
+  }
+  void TearDown() override { delete Form; }
+
+  void ShowAndFocus() {
+    Form->Show();
+    Combo->SetFocus();
+    Settle();
+  }
+  static void Settle() { TestInput::WaitUntil([] { return false; }, 30); }
+  void Key(uint16_t K, TShiftState Shift = {}) {
+    TestInput::KeyPress(Form, K, Shift);
+    Settle();
+  }
+  void Type(const std::string& Text) {
+    TestInput::TypeText(Form, Text);
+    Settle();
+  }
+  // A click on the drop-down button.
+  void ClickButton() {
+    TControl* button = Combo->Button();
+    TestInput::MouseClick(button, button->Width() / 2, button->Height() / 2);
+    Settle();
+  }
+  std::string Selected() const { return Combo->Text().substr(Combo->SelStart(), Combo->SelLength()); }
+  TColor PixelAt(TControl* Control, int X, int Y) {
+    std::unique_ptr<TBitmap> shot = TestInput::Grab(Control);
+    return shot->Canvas()->Pixels(X, Y);
+  }
+
+  TForm* Form = nullptr;
+  TCustomEdit* Other = nullptr;
+  TfcColorCombo* Combo = nullptr;
+};
