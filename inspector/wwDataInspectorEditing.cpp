@@ -97,6 +97,8 @@ TwwInspectorComboBox* TwwDataInspector::PrepareDefaultCombo(TwwInspectorItem* It
   combo->SetButtonWidth(pickList->ButtonWidth);
   combo->RefillDropDownList();
   combo->LoadStoredValue(Item->EditText());
+  // The loaded value is the row's own, not an edit to commit.
+  combo->Perform(EM_SETMODIFY, 0, 0);
   return combo;
 }
 
@@ -333,8 +335,10 @@ void TwwDataInspector::WMSetFocus(TMessage& Message) {
     }
   }
   if (FMouseFocusing || FCurrentEditor || !UpdateActiveEditor()) return;
-  if (auto* edit = dynamic_cast<TCustomEdit*>(FCurrentEditor); edit && edit->HandleAllocated())
-    edit->SetText(FEditorItem->EditText());
+  // The shared combo was loaded from the value already: it shows the entry's text, which a
+  // mapped list never stores.
+  auto* edit = dynamic_cast<TCustomEdit*>(FCurrentEditor);
+  if (edit && edit->HandleAllocated() && FCurrentEditor != FDefaultCombo) edit->SetText(FEditorItem->EditText());
   ShowPlacedEditor(true);
 }
 
