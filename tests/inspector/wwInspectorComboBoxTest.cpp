@@ -166,6 +166,18 @@ TEST_F(InspectorComboTest, APressOnTheComboSoonAfterOneOnTheInspectorIsADoubleCl
   EXPECT_EQ(doubles, 1) << "too late for a double click";
 }
 
+TEST_F(InspectorComboTest, AClickOnTheButtonOfAnotherRowSelectsItAndDropsItsList) {
+  ShowFocused();
+  ClickValue(Name);
+  const TRect cell = Inspector->CellRect(1, Inspector->GetRowOfItem(Size));
+  ClickValue(Size, cell.Width() - 6);
+  EXPECT_EQ(Inspector->ActiveItem(), Size);
+  EXPECT_TRUE(Combo()->IsDroppedDown());
+  TestInput::KeyPress(Combo(), VK_ESCAPE);
+  ClickValue(Size, 20);
+  EXPECT_FALSE(Combo()->IsDroppedDown()) << "a click in the text of a free-text combo";
+}
+
 TEST_F(InspectorComboTest, OnlyAnInspectorCanOwnIt) {
   EXPECT_THROW(TwwInspectorComboBox combo(Form), EInvalidCast);
   int made = 0;
