@@ -7,8 +7,6 @@
 
 #include "inspector/wwDBComboBox.h"
 
-#include <algorithm>
-
 #include "framework/Canvas.h"
 #include "inspector/wwStr.h"
 

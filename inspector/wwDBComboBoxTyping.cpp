@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "framework/Beep.h"
-#include "framework/Grids.h"
 #include "framework/Keyboard.h"
 #include "framework/SysUtils.h"
 #include "inspector/wwCommon.h"
@@ -67,6 +66,8 @@ void TwwDBCustomComboBox::KeyDown(uint16_t& Key, TShiftState Shift) {
   const bool clearKey = Key == VK_DELETE || Key == VK_BACK || (Key == 'X' && Shift.Contains(ssCtrl));
   if (ShowMatchText && Style() == csDropDownList && clearKey) {
     if (AllowClearKey && SelLength() == static_cast<int>(Text().size()) && !ReadOnly()) ClearComboValue();
+    // Backspace still moves the completed part back (as a character, through the list).
+    FTypeConsumedKey = Key != VK_DELETE;
     Key = 0;
     return;
   }

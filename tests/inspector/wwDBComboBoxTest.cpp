@@ -132,6 +132,10 @@ TEST_F(wwDBComboBoxTest, ShowMatchTextCompletesFromTheListAndADropDownListRefuse
   EXPECT_EQ(Combo->Text(), "Dog");
   Type("c");
   EXPECT_EQ(Combo->Text(), "Car");
+  Key(VK_BACK);
+  EXPECT_EQ(Combo->Text(), "Car") << "Backspace moves the selection back instead";
+  EXPECT_EQ(Combo->SelStart(), 0);
+  EXPECT_EQ(Combo->SelLength(), 3);
 }
 
 TEST_F(wwDBComboBoxTest, ADropDownListJumpsToTheNextEntryWithTheTypedFirstLetter) {
