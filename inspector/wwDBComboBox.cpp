@@ -309,7 +309,8 @@ void TwwDBCustomComboBox::ClearHistory() {
 
 // --- The edit area -------------------------------------------------------------------------
 
-void TwwDBCustomComboBox::PaintText(TCanvas* Canvas, const TRect& Rect, int X, int Y, const std::string& AText) {
+void TwwDBCustomComboBox::PaintText(TCanvas* Canvas, const TRect& Rect, int X, int Y,
+                                    const std::string& AText) {
   if (!OnDrawItem || !IsListStyle()) return TwwDBCustomCombo::PaintText(Canvas, Rect, X, Y, AText);
   FItemCanvas = Canvas;
   if (IsDroppedDown()) {

@@ -125,8 +125,8 @@ void TwwDBCustomComboBox::JumpToFirstLetter(char& Key) {
 void TwwDBCustomComboBox::KeyPress(char& Key) {
   const std::string& text = Text();
   const auto start = static_cast<size_t>(std::min<int>(SelStart(), static_cast<int>(text.size())));
-  const std::string newText =
-      text.substr(0, start) + Key + text.substr(std::min(text.size(), start + static_cast<size_t>(SelLength())));
+  const size_t end = std::min(text.size(), start + static_cast<size_t>(SelLength()));
+  const std::string newText = text.substr(0, start) + Key + text.substr(end);
   EnsureListFilled();
   if (Key == '\b' || Key == 24) {
     if (IsDroppedDown()) {

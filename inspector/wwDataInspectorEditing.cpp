@@ -338,7 +338,8 @@ void TwwDataInspector::WMSetFocus(TMessage& Message) {
   // The shared combo was loaded from the value already: it shows the entry's text, which a
   // mapped list never stores.
   auto* edit = dynamic_cast<TCustomEdit*>(FCurrentEditor);
-  if (edit && edit->HandleAllocated() && FCurrentEditor != FDefaultCombo) edit->SetText(FEditorItem->EditText());
+  if (edit && edit->HandleAllocated() && FCurrentEditor != FDefaultCombo)
+    edit->SetText(FEditorItem->EditText());
   ShowPlacedEditor(true);
 }
 

@@ -24,7 +24,9 @@ class wwDBComboBoxDropDownTest : public wwEditFormTest {
     for (const char* entry : {"Red", "Green", "Blue"}) Combo->Items()->Add(entry);
     Combo->OnChange = [this](TObject*) { Events.push_back("change:" + Combo->Text()); };
     Combo->OnDropDown = [this](TObject*) { Events.push_back("dropdown"); };
-    Combo->OnCloseUp = [this](TObject*, bool Select) { Events.push_back(Select ? "closeup:1" : "closeup:0"); };
+    Combo->OnCloseUp = [this](TObject*, bool Select) {
+      Events.push_back(Select ? "closeup:1" : "closeup:0");
+    };
   }
   void DropByKey() {
     ShowAndFocus(Combo);

@@ -202,14 +202,16 @@ TEST_F(InspectorComboTest, TheOpenListLiesUnderItsRowWithTheCurrentEntryHighligh
   const TPoint formOrigin = Form->ClientToScreen({0, 0});
   const TPoint at{list->Left() - formOrigin.X, list->Top() - formOrigin.Y};
   form->Canvas()->Draw(at.X, at.Y, shown.get());
-  if (const char* folder = std::getenv("VADOZE_SHOTS")) form->SaveToFile(std::string(folder) + "/inspector-combo.bmp");
+  if (const char* folder = std::getenv("VADOZE_SHOTS"))
+    form->SaveToFile(std::string(folder) + "/inspector-combo.bmp");
 
   const TRect row = Inspector->CellRect(1, Inspector->Row());
   const TPoint rowBottom = Inspector->ClientToScreen({row.Left, row.Bottom});
   EXPECT_LE(std::abs(list->Top() - rowBottom.Y), 2);
   EXPECT_EQ(list->Count(), 2);
   const TRect best = list->ItemRect(1);
-  EXPECT_EQ(shown->Canvas()->Pixels(best.Right - 2, best.Top + best.Height() / 2 + 1), ColorToRGB(clHighlight));
+  const int bestY = best.Top + best.Height() / 2 + 1;
+  EXPECT_EQ(shown->Canvas()->Pixels(best.Right - 2, bestY), ColorToRGB(clHighlight));
   const TRect current = list->ItemRect(0);
   EXPECT_EQ(shown->Canvas()->Pixels(current.Right - 2, current.Top + current.Height() / 2 + 1),
             ColorToRGB(list->Color()));
