@@ -64,13 +64,14 @@ void TCustomListBox::SetTopIndex(int Value) {
 }
 
 int TCustomListBox::ItemHeight() const {
-  if (FStyle == lbStandard) return std::max(FontMetrics(*Font()).Height, 1);
+  if (FStyle == lbStandard && !FItemHeightSet) return std::max(FontMetrics(*Font()).Height, 1);
   return FItemHeight;
 }
 
 void TCustomListBox::SetItemHeight(int Value) {
-  if (Value <= 0 || Value == FItemHeight) return;
+  if (Value <= 0 || (Value == FItemHeight && FItemHeightSet)) return;
   FItemHeight = Value;
+  FItemHeightSet = true;
   Invalidate();
 }
 

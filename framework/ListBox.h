@@ -58,8 +58,8 @@ class TCustomListBox : public TCustomControl {
   // The first row shown.
   int TopIndex() const { return FTopIndex; }
   void SetTopIndex(int Value);
-  // The height of a row: the font's in lbStandard, the set one in lbOwnerDrawFixed (and the
-  // default for MeasureItem in lbOwnerDrawVariable).
+  // The height of a row: the set one in lbOwnerDrawFixed (and the default for MeasureItem in
+  // lbOwnerDrawVariable); in lbStandard the font's until a height is set.
   int ItemHeight() const;
   void SetItemHeight(int Value);
   TListBoxStyle Style() const { return FStyle; }
@@ -118,6 +118,7 @@ class TCustomListBox : public TCustomControl {
   int FItemIndex = -1;
   int FTopIndex = 0;
   int FItemHeight = 16;
+  bool FItemHeightSet = false;
   TListBoxStyle FStyle = lbStandard;
   TBorderStyle FBorderStyle = bsSingle;
   bool FTracking = false;

@@ -519,12 +519,14 @@ void TWinControl::WndProc(TMessage& Message) {
 }
 
 // A mouse message over a graphic child (or for the graphic child holding the capture) is
-// the child's, in its own coordinates.
+// the child's, in its own coordinates. A capture held by another window does not matter: the
+// message was sent here by code (an editor handed a click, say).
 bool TWinControl::ForwardToGraphicChild(TMessage& Message) {
   TControl* target = nullptr;
   TControl* capture = GetCaptureControl();
-  if (capture) {
-    if (capture->Parent() == this && !dynamic_cast<TWinControl*>(capture)) target = capture;
+  const bool graphicCapture = capture && capture->Parent() == this && !dynamic_cast<TWinControl*>(capture);
+  if (capture == this || graphicCapture) {
+    if (graphicCapture) target = capture;
   } else {
     target = ControlAtPos({Message.XPos(), Message.YPos()}, false);
   }

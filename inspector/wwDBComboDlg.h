@@ -15,6 +15,7 @@
 #include "framework/ControlTypes.h"
 #include "framework/SpeedButton.h"
 #include "inspector/wwButtonEffects.h"
+#include "inspector/wwComboButtonStyle.h"
 #include "inspector/wwDBCustomEdit.h"
 
 class TBitmap;
@@ -23,7 +24,6 @@ class TwwDBCustomCombo;
 // Of the combo box styles, the combo with button uses csDropDown (the text is edited) and
 // csDropDownList (it is not; a click in it acts as the button).
 using TwwDBLookupComboStyle = TComboBoxStyle;
-enum TwwComboButtonStyle { cbsEllipsis, cbsDownArrow, cbsCustom };
 
 // The window at the combo's right edge that holds the button.
 class TBtnWinControl : public TWinControl {

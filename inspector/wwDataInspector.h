@@ -26,6 +26,7 @@
 
 class TTimer;
 class TwwDataInspectorEdit;
+class TwwInspectorComboBox;
 class TwwInspectorHintWindow;
 
 enum TwwDataInspectorLineStyle { ovNoLines, ovDottedLine, ovLight3DLine, ovDark3DLine, ovButtonLine };
@@ -60,6 +61,7 @@ using TwwCalcCustomEditEvent =
 using TwwValidationErrorUsingMaskEvent =
     std::function<void(TwwDataInspector* Sender, TwwInspectorItem* Item, std::string& Msg,
                        bool& DoDefault)>;
+using TwwCreateDefaultComboEvent = std::function<void(TwwDataInspector* Sender, TwwInspectorComboBox* Combo)>;
 using TwwCreateInspectorHintWindowEvent =
     std::function<void(TwwDataInspector* Sender, TwwInspectorHintWindow* HintWindow, TRect& R,
                        bool& WordWrap, int& MaxWidth, int& MaxHeight, bool& DoDefault)>;
@@ -149,6 +151,8 @@ class TwwDataInspector : public TCustomGrid, public IwwInspectorOwner {
   TNotifyEvent OnTopLeftChanged;
   TwwValidationErrorUsingMaskEvent OnValidationErrorUsingMask;
   TwwCreateInspectorHintWindowEvent OnCreateHintWindow;
+  // The shared pick-list combo was made.
+  TwwCreateDefaultComboEvent OnCreateDefaultCombo;
 
   // --- Rows ---
   // The item shown in grid row ARow; nil for the indicator row and rows out of range.
@@ -181,6 +185,8 @@ class TwwDataInspector : public TCustomGrid, public IwwInspectorOwner {
   // The placed control, else the in-place editor where the row uses it.
   TWinControl* GetCurrentEditControl() const;
   TwwDataInspectorEdit* InplaceEditor() const;
+  // The combo every pick-list row is edited with; nil until a pick-list row was first edited.
+  TwwInspectorComboBox* DefaultCombo() const { return FDefaultCombo; }
   virtual bool UsesDefaultEditor() const;
   virtual bool IsCheckBoxRow(int ARow) const;
 
@@ -227,6 +233,7 @@ class TwwDataInspector : public TCustomGrid, public IwwInspectorOwner {
   friend class TwwInspectorIndicatorRow;
   friend class TwwInspectorButtonOptions;
   friend class TwwDataInspectorEdit;
+  friend class TwwInspectorComboBox;
 
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -251,6 +258,9 @@ class TwwDataInspector : public TCustomGrid, public IwwInspectorOwner {
   // Chooses and places the editor control of the current row; true when one was placed.
   bool UpdateActiveEditor();
   virtual void PlaceCustomEdit(TWinControl* Control, TwwInspectorItem* Item);
+  // A new shared pick-list combo owned by the inspector.
+  virtual TwwInspectorComboBox* CreateDefaultCombo();
+  virtual void DoCreateDefaultCombo(TwwInspectorComboBox* Combo);
   bool SelectCell(int ACol, int ARow) override;
   // Commits the current row when the focus leaves the inspector.
   void CommitCurrentEditor();
@@ -303,6 +313,8 @@ class TwwDataInspector : public TCustomGrid, public IwwInspectorOwner {
   void DropCurrentEditor();
   // Shows a control just placed, and focuses it when Focus.
   void ShowPlacedEditor(bool Focus);
+  // The shared combo, made on first use and loaded from the item's pick list.
+  TwwInspectorComboBox* PrepareDefaultCombo(TwwInspectorItem* Item);
   // The value a placed control holds for its row.
   static std::string EditorValue(TWinControl* Control);
   static bool EditorModified(TWinControl* Control);
@@ -372,6 +384,7 @@ class TwwDataInspector : public TCustomGrid, public IwwInspectorOwner {
   TwwInspectorItem* FEditorItem = nullptr;
   int FEditorRow = -1;
   int FEditorCol = -1;
+  TwwInspectorComboBox* FDefaultCombo = nullptr;
   // The item whose text the in-place editor holds.
   TwwInspectorItem* FInplaceItem = nullptr;
   bool FHasFocus = false;

@@ -10,6 +10,7 @@
 #include "framework/TypInfo.h"
 #include "inspector/wwCommon.h"
 #include "inspector/wwDataInspector.h"
+#include "inspector/wwInspectorComboBox.h"
 #include "inspector/wwInspectorEdit.h"
 
 namespace {
@@ -30,7 +31,11 @@ void TwwDataInspector::DropCurrentEditor() {
   FEditorRow = FEditorCol = -1;
 }
 
-std::string TwwDataInspector::EditorValue(TWinControl* Control) { return Control->Text(); }
+// A combo box holds its stored value (the mapped value of the shown entry).
+std::string TwwDataInspector::EditorValue(TWinControl* Control) {
+  if (auto* combo = dynamic_cast<TwwDBComboBox*>(Control)) return combo->GetStoredText();
+  return Control->Text();
+}
 
 // The edit control's modify flag: set by typing, cleared when its text is set.
 bool TwwDataInspector::EditorModified(TWinControl* Control) {
@@ -43,6 +48,7 @@ bool TwwDataInspector::UpdateActiveEditor() {
   TWinControl* active = Screen->ActiveControl();
   if (!ShowsFocus() && !(active && active->Parent() == this)) return false;
   TWinControl* control = item->CustomControl();
+  if (!control && item->IsComboRow()) control = PrepareDefaultCombo(item);
   if (!control) return false;
   bool allowed = true;
   DoCalcCustomEdit(item, control, allowed);
@@ -66,6 +72,40 @@ bool TwwDataInspector::UpdateActiveEditor() {
   FCurrentEditor = control;
   FEditorItem = item;
   return true;
+}
+
+TwwInspectorComboBox* TwwDataInspector::PrepareDefaultCombo(TwwInspectorItem* Item) {
+  if (!FDefaultCombo) {
+    FDefaultCombo = CreateDefaultCombo();
+    FDefaultCombo->SetParent(this);
+    FDefaultCombo->SetFont(Font());
+    FDefaultCombo->Hide();
+    FDefaultCombo->LastClickTime = Application->MessageTime();
+    DoCreateDefaultCombo(FDefaultCombo);
+  }
+  TwwInspectorComboBox* combo = FDefaultCombo;
+  const TwwInspectorPickList* pickList = Item->PickList();
+  combo->SetItems(pickList->Items());
+  combo->MapList = pickList->MapList;
+  combo->ShowMatchText = pickList->ShowMatchText;
+  combo->SetStyle(pickList->Style);
+  combo->SetButtonStyle(pickList->ButtonStyle);
+  combo->AllowClearKey = pickList->AllowClearKey;
+  TBitmap none;
+  combo->SetButtonGlyph(&none);
+  combo->SetButtonGlyph(pickList->ButtonGlyph());
+  combo->SetButtonWidth(pickList->ButtonWidth);
+  combo->RefillDropDownList();
+  combo->LoadStoredValue(Item->EditText());
+  // The loaded value is the row's own, not an edit to commit.
+  combo->Perform(EM_SETMODIFY, 0, 0);
+  return combo;
+}
+
+TwwInspectorComboBox* TwwDataInspector::CreateDefaultCombo() { return new TwwInspectorComboBox(this); }
+
+void TwwDataInspector::DoCreateDefaultCombo(TwwInspectorComboBox* Combo) {
+  if (OnCreateDefaultCombo) OnCreateDefaultCombo(this, Combo);
 }
 
 void TwwDataInspector::PlaceCustomEdit(TWinControl* Control, TwwInspectorItem* Item) {
@@ -295,7 +335,10 @@ void TwwDataInspector::WMSetFocus(TMessage& Message) {
     }
   }
   if (FMouseFocusing || FCurrentEditor || !UpdateActiveEditor()) return;
-  if (auto* edit = dynamic_cast<TCustomEdit*>(FCurrentEditor); edit && edit->HandleAllocated())
+  // The shared combo was loaded from the value already: it shows the entry's text, which a
+  // mapped list never stores.
+  auto* edit = dynamic_cast<TCustomEdit*>(FCurrentEditor);
+  if (edit && edit->HandleAllocated() && FCurrentEditor != FDefaultCombo)
     edit->SetText(FEditorItem->EditText());
   ShowPlacedEditor(true);
 }

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "framework/Application.h"
 #include "framework/Form.h"
 #include "framework/InplaceEdit.h"
 #include "inspector/wwDataInspector.h"
+#include "inspector/wwInspectorComboBox.h"
 #include "inspector/wwInspectorEdit.h"
 
 // ----- pressing -----------------------------------------------------------------------------
@@ -26,6 +28,8 @@ void TwwDataInspector::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
     TCustomGrid::MouseDown(Button, Shift, X, Y);
     return;
   }
+  // A press on the shared combo soon after this one is a double click.
+  if (FDefaultCombo) FDefaultCombo->LastClickTime = Application->MessageTime();
   TwwInspectorItem* item = GetItemByRow(row);
   if (col == 0 && item && item->Items()->Count() > 0) {
     const TPoint pt = item->ExpandButtonPoint;

@@ -7,8 +7,8 @@
 #include "framework/Bitmap.h"
 #include "framework/ControlTypes.h"
 #include "framework/Strings.h"
+#include "inspector/wwComboButtonStyle.h"
 
-enum TwwComboButtonStyle { cbsEllipsis, cbsDownArrow, cbsCustom };
 
 class TwwInspectorPickList : public TPersistent {
   FW_CLASS(TwwInspectorPickList, TPersistent)
