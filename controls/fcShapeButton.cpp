@@ -18,10 +18,17 @@ TfcCustomShapeBtn::TfcCustomShapeBtn(TComponent* AOwner)
 TfcCustomShapeBtn::~TfcCustomShapeBtn() = default;
 
 // A new shape needs a new region: the one cached for the old shape goes with the window.
+// A custom list that cannot be read has turned the shape into a rectangle by the time the
+// error arrives, so the window is made once more, with that shape, before the error goes on.
 void TfcCustomShapeBtn::ShapeChanged() {
   FreeRegionData(FRegionData);
   FreeRegionData(FDownRegionData);
-  RecreateWnd();
+  try {
+    RecreateWnd();
+  } catch (...) {
+    RecreateWnd();
+    throw;
+  }
 }
 
 void TfcCustomShapeBtn::SetShape(TfcButtonShape Value) {
