@@ -261,6 +261,43 @@ TEST_F(BitBtnTest, SpaceClicksTheFocusedButton) {
   EXPECT_FALSE(b->Down());
 }
 
+TEST_F(BitBtnTest, EnterClicksTheDefaultButtonAndEscapeTheCancelButton) {
+  TfcShapeBtn* ok = Add(10, 10);
+  TfcShapeBtn* cancel = Add(10, 50);
+  int okClicks = 0, cancelClicks = 0;
+  ok->OnClick = [&](TObject*) { ++okClicks; };
+  cancel->OnClick = [&](TObject*) { ++cancelClicks; };
+  ok->SetDefault(true);
+  cancel->SetCancel(true);
+  TestInput::KeyPress(Form, VK_RETURN);
+  EXPECT_EQ(okClicks, 1);
+  TestInput::KeyPress(Form, VK_ESCAPE);
+  EXPECT_EQ(cancelClicks, 1);
+  TestInput::KeyPress(Form, VK_RETURN, {ssCtrl});
+  EXPECT_EQ(okClicks, 1) << "not with a shift key held";
+}
+
+TEST_F(BitBtnTest, ADefaultButtonIsOutlinedAndItsBevelMovesIn) {
+  TfcShapeBtn* b = Add(10, 10);
+  EXPECT_EQ(Pixel(b, 30, 0), Light);
+  b->SetDefault(true);
+  b->Invalidate();
+  EXPECT_EQ(Pixel(b, 30, 0), clBlack) << "the focus outline";
+  EXPECT_EQ(Pixel(b, 30, 1), Light) << "the bevel one pixel further in";
+}
+
+TEST_F(BitBtnTest, APaintedCopyShowsTheButtonUp) {
+  TfcShapeBtn* b = Add(10, 10);
+  b->SetGroupIndex(1);
+  b->SetDown(true);
+  TBitmap copy;
+  copy.SetPixelFormat(pf24bit);
+  copy.SetSize(75, 25);
+  b->PaintTo(copy.Canvas(), 0, 0);
+  EXPECT_EQ(copy.Canvas()->Pixels(30, 0), Light);
+  EXPECT_EQ(Pixel(b, 30, 0), Dark) << "the screen still shows it down";
+}
+
 TEST_F(BitBtnTest, RegionDataRoundTripsThroughTheStreamAndLengthZeroMeansNone) {
   TfcShapeBtn* b = Add(10, 10, 40, 30);
   b->SetShape(bsEllipse);

@@ -103,6 +103,30 @@ TEST_F(ImageBtnTest, TheRaisedStyleAddsAShadowThatTheDownShapeMovesInto) {
   EXPECT_EQ(TRegion::Combine(up, moved, RGN_OR), up) << "the up shape holds the picture too";
 }
 
+TEST_F(ImageBtnTest, ADownPictureGivesTheDownStateItsOwnShape) {
+  std::unique_ptr<TfcBitmap> up = Picture(), down = Picture();
+  down->Canvas()->Brush()->SetColor(clWhite);
+  down->Canvas()->FillRect(Rect(0, 0, 40, 30));
+  down->Canvas()->Brush()->SetColor(clBlue);
+  down->Canvas()->FillRect(Rect(0, 0, 10, 30));
+  TfcImageBtn* b = AddImage(up.get());
+  b->SetImageDown(down.get());
+  b->SetTransparentColor(clWhite);
+  b->SetGroupIndex(1);
+  b->SetAllowAllUp(true);
+  Settle();
+  EXPECT_TRUE(b->RegionChangesWhenDown());
+  EXPECT_EQ(b->WindowRegion()->Box(), Rect(10, 5, 30, 25));
+  TestInput::MouseClick(b, 20, 15);
+  EXPECT_TRUE(b->Down());
+  EXPECT_EQ(b->WindowRegion()->Box(), Rect(0, 0, 10, 30)) << "the down picture's shape";
+  EXPECT_EQ(Pixel(b, 5, 15), clBlue);
+  TestInput::AdvanceTime(1000);
+  TestInput::MouseClick(b, 5, 15);
+  EXPECT_FALSE(b->Down()) << "the down shape takes the click that raises it";
+  EXPECT_EQ(b->WindowRegion()->Box(), Rect(10, 5, 30, 25));
+}
+
 TEST_F(ImageBtnTest, AnotherImageButtonsPicturesAreShownAndFollowed) {
   TfcImageBtn* a = AddImage(Picture().get());
   TfcImageBtn* b = Add<TfcImageBtn>(100, 20, 40, 30);
