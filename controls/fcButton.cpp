@@ -126,7 +126,8 @@ void TfcCustomBitBtn::SetKind(TBitBtnKind Value) {
   if (Value != bkCustom) {
     SetDefault(Value == bkOK || Value == bkYes);
     FCancel = Value == bkCancel || Value == bkNo;
-    if (!ComponentState().Contains(csLoading) || Caption().empty()) SetCaption(fcKindCaption(Value));
+    if (!ComponentState().Contains(csLoading) || Caption().empty())
+      SetCaption(fcKindCaption(Value));
     FModalResult = fcKindModalResult(Value);
     LoadKindGlyph(Value, FGlyph.get());
     SetNumGlyphs(2);
@@ -255,7 +256,8 @@ bool TfcCustomBitBtn::PointInButton(int X, int Y, bool NeedTracking) {
   if (TCustomForm* form = GetParentForm(this)) {
     const bool plain = form->FormStyle() == fsNormal || form->FormStyle() == fsStayOnTop;
     const TCustomForm* host = form->Parent() ? GetParentForm(form->Parent()) : nullptr;
-    if (!form->Active() && plain && !form->InheritsFrom("TActiveForm") && (!host || !host->Active()))
+    if (!form->Active() && plain && !form->InheritsFrom("TActiveForm") &&
+        (!host || !host->Active()))
       return false;
   }
   TControl* reference = RegionChangesWhenDown() ? static_cast<TControl*>(this) : Parent();

@@ -22,7 +22,19 @@
 class TfcCustomBitBtn;
 
 enum TButtonStyle { bsAutoDetect, bsWin31, bsNew };
-enum TBitBtnKind { bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort, bkRetry, bkIgnore, bkAll };
+enum TBitBtnKind {
+  bkCustom,
+  bkOK,
+  bkCancel,
+  bkHelp,
+  bkYes,
+  bkNo,
+  bkClose,
+  bkAbort,
+  bkRetry,
+  bkIgnore,
+  bkAll
+};
 enum TfcShadeStyle { fbsNormal, fbsRaised, fbsHighlight, fbsFlat };
 enum TfcButtonOption { boFocusable, boOverrideActionGlyph, boToggleOnUp, boFocusRect, boAutoBold };
 using TfcButtonOptions = TSet<TfcButtonOption>;

@@ -14,7 +14,8 @@ TfcCustomButtonGroup::TfcCustomButtonGroup(TComponent* AOwner)
       FButtonClass(ComponentClassOf<TfcShapeBtn>()),
       FButtonLink(std::make_unique<TfcChangeLink>()) {
   fcRegisterButtonClasses();
-  FButtonItems = std::make_unique<TfcButtonGroupItems>(this, TCollection::ItemFactory<TfcButtonGroupItem>());
+  FButtonItems =
+      std::make_unique<TfcButtonGroupItems>(this, TCollection::ItemFactory<TfcButtonGroupItem>());
   FButtonItems->Arranging = true;
   FButtonLink->OnChange = [this](TObject* Sender) { ButtonChanged(Sender); };
   FButtonLink->OnStateChange = [this](TObject* Sender) { ButtonChanging(Sender); };
@@ -138,7 +139,8 @@ void TfcCustomButtonGroup::ButtonChanged(TObject* Sender) {
   if (selected != FLastSelected) DoChange(FLastSelected, selected);
 }
 
-void TfcCustomButtonGroup::DoChanging(TfcButtonGroupItem* OldSelected, TfcButtonGroupItem* Selected) {
+void TfcCustomButtonGroup::DoChanging(TfcButtonGroupItem* OldSelected,
+                                      TfcButtonGroupItem* Selected) {
   if (OnChanging) OnChanging(this, OldSelected, Selected);
 }
 
@@ -200,7 +202,8 @@ void TfcCustomButtonGroup::AlignControls(TControl* AControl, TRect& Rect) {
     TSize size;
     SizeToButtons(static_cast<TfcCustomBitBtn*>(AControl), true, size);
   }
-  if (!FButtonItems->Arranging && !FButtonItems->Removing && dynamic_cast<TfcCustomBitBtn*>(AControl))
+  if (!FButtonItems->Arranging && !FButtonItems->Removing &&
+      dynamic_cast<TfcCustomBitBtn*>(AControl))
     ArrangeButtons();
 }
 

@@ -81,8 +81,9 @@ class TfcButtonGroupItems : public TfcCollection {
   TfcCustomButtonGroup* FButtonGroup;
 };
 
-using TfcButtonGroupChangeEvent = std::function<void(
-    TfcCustomButtonGroup* ButtonGroup, TfcButtonGroupItem* OldSelected, TfcButtonGroupItem* Selected)>;
+using TfcButtonGroupChangeEvent =
+    std::function<void(TfcCustomButtonGroup* ButtonGroup, TfcButtonGroupItem* OldSelected,
+                       TfcButtonGroupItem* Selected)>;
 
 class TfcCustomButtonGroup : public TfcCustomTransparentPanel {
   FW_CLASS(TfcCustomButtonGroup, TfcCustomTransparentPanel)

@@ -69,7 +69,8 @@ void TfcButtonGroupItem::ItemLoaded() {
 
 // ---- the collection ----
 
-TfcButtonGroupItems::TfcButtonGroupItems(TfcCustomButtonGroup* AButtonGroup, TItemFactory ItemFactory)
+TfcButtonGroupItems::TfcButtonGroupItems(TfcCustomButtonGroup* AButtonGroup,
+                                         TItemFactory ItemFactory)
     : TfcCollection(AButtonGroup, std::move(ItemFactory)), FButtonGroup(AButtonGroup) {}
 
 TfcCollectionItem* TfcButtonGroupItems::Add() {

@@ -38,7 +38,8 @@ void TfcCustomBitBtn::MouseMove(TShiftState Shift, int X, int Y) {
 void TfcCustomBitBtn::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TCustomControl::MouseUp(Button, Shift, X, Y);
   if (Button != mbLeft || !FTracking) return;
-  const bool inOutlookBar = !FShowDownAsUp && Parent() && Parent()->InheritsFrom("TfcCustomOutlookBar");
+  const bool inOutlookBar =
+      !FShowDownAsUp && Parent() && Parent()->InheritsFrom("TfcCustomOutlookBar");
   ReleaseButton(inOutlookBar || PointInButton(X, Y, true));
   SetMouseCapture(false);
   if (PointInButton(X, Y, true) || FOptions.Contains(boToggleOnUp)) Click();

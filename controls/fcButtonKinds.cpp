@@ -56,15 +56,17 @@ void DrawSymbol(TCanvas* Canvas, TBitBtnKind Kind, int X, TColor Color) {
       break;
     case bkClose: Canvas->Rectangle(X + 4, 2, X + 14, 16); break;
     case bkAbort: Canvas->Ellipse(X + 3, 3, X + 15, 15); break;
-    case bkRetry: Lines(Canvas, {{X + 14, 5}, {X + 9, 3}, {X + 4, 7}, {X + 5, 13}, {X + 13, 14}}); break;
+    case bkRetry:
+      Lines(Canvas, {{X + 14, 5}, {X + 9, 3}, {X + 4, 7}, {X + 5, 13}, {X + 13, 14}});
+      break;
     case bkIgnore: Lines(Canvas, {{X + 4, 9}, {X + 14, 9}}); break;
     case bkCustom: break;
   }
 }
 
 std::unique_ptr<TBitmap> MakeKindBitmap(TBitBtnKind Kind) {
-  static const std::array<TColor, 11> colors{clBlack,  clGreen, clMaroon, clNavy, clGreen, clMaroon,
-                                             clTeal,   clRed,   clNavy,   clBlack, clGreen};
+  static const std::array<TColor, 11> colors{clBlack, clGreen, clMaroon, clNavy,  clGreen, clMaroon,
+                                             clTeal,  clRed,   clNavy,   clBlack, clGreen};
   auto bitmap = std::make_unique<TBitmap>();
   bitmap->SetPixelFormat(pf4bit);
   bitmap->SetSize(36, Kind == bkAll ? 19 : 18);

@@ -63,8 +63,8 @@ std::unique_ptr<TRegion> fcRegionFromData(const std::vector<uint8_t>& Data) {
   std::vector<TRect> rects;
   for (int32_t i = 0; i < count; ++i) {
     const size_t at = kHeaderSize + static_cast<size_t>(i) * 16;
-    rects.push_back(Rect(GetInt(Data, at), GetInt(Data, at + 4), GetInt(Data, at + 8),
-                         GetInt(Data, at + 12)));
+    rects.push_back(
+        Rect(GetInt(Data, at), GetInt(Data, at + 4), GetInt(Data, at + 8), GetInt(Data, at + 12)));
   }
   return std::make_unique<TRegion>(TRegion::FromRects(rects));
 }

@@ -76,7 +76,9 @@ void TfcCustomImageBtn::SetExternal(TComponent*& Field, TComponent* Value, TfcBi
   RecreateWnd();
 }
 
-void TfcCustomImageBtn::SetExtImage(TComponent* Value) { SetExternal(FExtImage, Value, FImage.get()); }
+void TfcCustomImageBtn::SetExtImage(TComponent* Value) {
+  SetExternal(FExtImage, Value, FImage.get());
+}
 
 void TfcCustomImageBtn::SetExtImageDown(TComponent* Value) {
   SetExternal(FExtImageDown, Value, FImageDown.get());

@@ -4,7 +4,8 @@
 #include "controls/fcCommon.h"
 #include "controls/fcImageButton.h"
 
-void TfcCustomImageBtn::DrawFace(TfcBitmap* Bitmap, bool RegionPass, bool Down, TfcShadeStyle Style) {
+void TfcCustomImageBtn::DrawFace(TfcBitmap* Bitmap, bool RegionPass, bool Down,
+                                 TfcShadeStyle Style) {
   Bitmap->SetDimensions(Width(), Height());
   if (RespectPalette()) {
     Bitmap->ColorTable = GetImage(false)->ColorTable;
@@ -56,8 +57,7 @@ void TfcCustomImageBtn::DrawImage(TfcBitmap* Source, TfcBitmap* Target, bool Dow
   Target->SetDimensions(size.cx, size.cy);
   if (Target->Empty()) return;
   const bool tint = Color() != clNone;
-  const bool dither =
-      GroupIndex() > 0 && Down && FDitherColor != clNone && GetImage(true)->Empty();
+  const bool dither = GroupIndex() > 0 && Down && FDitherColor != clNone && GetImage(true)->Empty();
   std::unique_ptr<TRegion> region;
   if (!RegionOnly && (tint || dither)) region = CreateRegion(true, Down);
   TCanvas* canvas = Target->Canvas();
@@ -109,13 +109,15 @@ void TfcCustomImageBtn::DrawShapeBevel(TfcBitmap* Source, TfcBitmap* Target, boo
   if (Source->Empty() || Source->Width() != Target->Width() || Source->Height() != Target->Height())
     return;
   TfcShadeColors* shades = ShadeColors();
-  const TfcPixel hl = fcColorToPixel(shades->BtnHighlight()), lt = fcColorToPixel(shades->Btn3DLight());
+  const TfcPixel hl = fcColorToPixel(shades->BtnHighlight()),
+                 lt = fcColorToPixel(shades->Btn3DLight());
   const TfcPixel sh = fcColorToPixel(shades->BtnShadow()), bk = fcColorToPixel(shades->BtnBlack());
   const TfcPixel a = Down ? bk : hl, b = Down ? sh : lt;  // start of a run
   const TfcPixel d = Down ? hl : bk, c = Down ? lt : sh;  // end of a run
   TfcBitmap copy;
   copy.Assign(Source);
-  const TfcPixel key = TransparentColor == -1 ? copy.RowTable()[0][0] : fcColorToPixel(TransparentColor);
+  const TfcPixel key =
+      TransparentColor == -1 ? copy.RowTable()[0][0] : fcColorToPixel(TransparentColor);
   const int w = copy.Width(), h = copy.Height();
   const bool framed = Focused() || Default();
   const bool focusMark = Options().Contains(boFocusable) && Focused();

@@ -35,7 +35,8 @@ void TfcCustomShapeBtn::SetShape(TfcButtonShape Value) {
   if (Value == FShape) return;
   FShape = Value;
   ShapeChanged();
-  if (Parent() && Parent()->InheritsFrom("TfcCustomButtonGroup")) fcInvalidateOnParent(Parent(), true);
+  if (Parent() && Parent()->InheritsFrom("TfcCustomButtonGroup"))
+    fcInvalidateOnParent(Parent(), true);
 }
 
 void TfcCustomShapeBtn::SetOrientation(TfcShapeOrientation Value) {
@@ -111,8 +112,8 @@ std::vector<TPoint> TfcCustomShapeBtn::GetShapePoints() {
   switch (FShape) {
     case bsTriangle: points = {{w / 2, 0}, {w, h}, {0, h}}; break;
     case bsArrow:
-      points = {{0, h / 3},          {w / 2, 0}, {w, h / 3},        {w - w / 4, h / 3},
-                {w - w / 4, h},      {w / 4, h}, {w / 4, h / 3}};
+      points = {{0, h / 3},     {w / 2, 0}, {w, h / 3},    {w - w / 4, h / 3},
+                {w - w / 4, h}, {w / 4, h}, {w / 4, h / 3}};
       break;
     case bsDiamond: points = {{w / 2, 0}, {w, h / 2}, {w / 2, h}, {0, h / 2}}; break;
     case bsRect: points = {{0, 0}, {w, 0}, {w, h}, {0, h}}; break;
@@ -144,8 +145,11 @@ std::vector<TPoint> TfcCustomShapeBtn::GetStarPoints(int W, int H) const {
   const int v = T(std::tan(18 * rad) * H);
   const TPoint p1{c + s / 2, u};
   const TPoint p3{p1.X + T(sin18 * s), p1.Y + T(cos18 * s)};
-  return {{c, 0},    p1,       {W, u}, p3,      {c + v, H}, {c, H - T(std::sin(36 * rad) * t)},
-          {c - v, H}, {W - p3.X, p3.Y}, {0, u}, {W - p1.X, u}};
+  return {{c, 0},     p1,
+          {W, u},     p3,
+          {c + v, H}, {c, H - T(std::sin(36 * rad) * t)},
+          {c - v, H}, {W - p3.X, p3.Y},
+          {0, u},     {W - p1.X, u}};
 }
 
 std::vector<TPoint> TfcCustomShapeBtn::GetCustomPoints(int W, int H) {
@@ -164,7 +168,8 @@ std::vector<TPoint> TfcCustomShapeBtn::GetCustomPoints(int W, int H) {
       const size_t comma = line.find(", ");
       const size_t next = line.find(", ", comma + 2);
       const std::string x = line.substr(0, comma);
-      const std::string y = line.substr(comma + 2, next == std::string::npos ? std::string::npos : next - comma - 2);
+      const std::string y =
+          line.substr(comma + 2, next == std::string::npos ? std::string::npos : next - comma - 2);
       points.push_back({TfcEvaluator::Evaluate(x), TfcEvaluator::Evaluate(y)});
     }
   } catch (...) {

@@ -11,7 +11,15 @@
 #include "framework/Strings.h"
 
 enum TfcButtonShape {
-  bsRoundRect, bsEllipse, bsTriangle, bsArrow, bsDiamond, bsRect, bsStar, bsTrapezoid, bsCustom
+  bsRoundRect,
+  bsEllipse,
+  bsTriangle,
+  bsArrow,
+  bsDiamond,
+  bsRect,
+  bsStar,
+  bsTrapezoid,
+  bsCustom
 };
 enum TfcShapeOrientation { soLeft, soRight, soUp, soDown };
 

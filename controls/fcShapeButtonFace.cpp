@@ -3,7 +3,8 @@
 #include "controls/fcCommon.h"
 #include "controls/fcShapeButton.h"
 
-void TfcCustomShapeBtn::DrawFace(TfcBitmap* Bitmap, bool RegionPass, bool Down, TfcShadeStyle Style) {
+void TfcCustomShapeBtn::DrawFace(TfcBitmap* Bitmap, bool RegionPass, bool Down,
+                                 TfcShadeStyle Style) {
   const bool hot = PointInButton(-1, -1, false) && Enabled();
   const bool edges = !(Style == fbsFlat && !fcIsDesigning(this) && !hot && !Down);
   Bitmap->SetDimensions(Width(), Height());

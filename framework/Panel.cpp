@@ -1,6 +1,5 @@
 #include "framework/Panel.h"
 
-
 void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, int Width) {
   TPen saved;
   saved.Assign(Canvas->Pen());
@@ -24,8 +23,8 @@ void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, 
 }
 
 TCustomPanel::TCustomPanel(TComponent* AOwner) : TCustomControl(AOwner) {
-  ControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csOpaque,
-                  csDoubleClicks, csReplicatable};
+  ControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption,
+                  csOpaque,          csDoubleClicks, csReplicatable};
   SetBounds(Left(), Top(), 185, 41);
   SetParentColor(false);
   SetColor(clBtnFace);

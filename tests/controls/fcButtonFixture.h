@@ -23,7 +23,9 @@ class ButtonFixture : public ::testing::Test {
   }
   void TearDown() override { delete Form; }
 
-  static void Settle() { TestInput::WaitUntil([] { return false; }, 20); }
+  static void Settle() {
+    TestInput::WaitUntil([] { return false; }, 20);
+  }
 
   template <class T = TfcShapeBtn>
   T* Add(int Left, int Top, int Width = 75, int Height = 25) {

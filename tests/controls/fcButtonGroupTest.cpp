@@ -19,10 +19,12 @@ class ButtonGroupTest : public ButtonFixture {
       item->Button()->SetCaption(std::string(1, static_cast<char>('A' + i)));
       item->Button()->OnClick = [this](TObject*) { ++Clicks; };
     }
-    group->OnChanging = [this](TfcCustomButtonGroup*, TfcButtonGroupItem* Old, TfcButtonGroupItem* New) {
+    group->OnChanging = [this](TfcCustomButtonGroup*, TfcButtonGroupItem* Old,
+                               TfcButtonGroupItem* New) {
       Events.push_back("changing " + Name(Old) + ">" + Name(New));
     };
-    group->OnChange = [this](TfcCustomButtonGroup*, TfcButtonGroupItem* Old, TfcButtonGroupItem* New) {
+    group->OnChange = [this](TfcCustomButtonGroup*, TfcButtonGroupItem* Old,
+                             TfcButtonGroupItem* New) {
       Events.push_back("change " + Name(Old) + ">" + Name(New));
     };
     Settle();
@@ -87,7 +89,8 @@ TEST_F(ButtonGroupTest, ACheckListTogglesEachButtonOnItsOwn) {
   EXPECT_TRUE(g->Items(0)->Button()->Down());
   EXPECT_TRUE(g->Items(2)->Button()->Down());
   EXPECT_EQ(g->SelectedItem(), g->Items(0));
-  EXPECT_FALSE(g->Items(0)->Button()->Font()->Style().Contains(fsBold)) << "bold is for radio groups";
+  EXPECT_FALSE(g->Items(0)->Button()->Font()->Style().Contains(fsBold))
+      << "bold is for radio groups";
   Click(g, 0);
   EXPECT_FALSE(g->Items(0)->Button()->Down());
   EXPECT_EQ(g->SelectedItem(), g->Items(2));

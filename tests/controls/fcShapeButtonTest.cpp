@@ -48,8 +48,10 @@ TEST_F(ShapeBtnTest, EachShapesRegionHoldsItsInsideAndNotItsCorners) {
   for (const Case& c : cases) {
     TfcShapeBtn* b = AddShape(c.Shape);
     ASSERT_TRUE(b->WindowRegion()) << c.Shape;
-    for (TPoint p : c.In) EXPECT_TRUE(b->WindowRegion()->Contains(p)) << c.Shape << " " << p.X << "," << p.Y;
-    for (TPoint p : c.Out) EXPECT_FALSE(b->WindowRegion()->Contains(p)) << c.Shape << " " << p.X << "," << p.Y;
+    for (TPoint p : c.In)
+      EXPECT_TRUE(b->WindowRegion()->Contains(p)) << c.Shape << " " << p.X << "," << p.Y;
+    for (TPoint p : c.Out)
+      EXPECT_FALSE(b->WindowRegion()->Contains(p)) << c.Shape << " " << p.X << "," << p.Y;
     delete b;
   }
 }
@@ -76,7 +78,8 @@ TEST_F(ShapeBtnTest, TheFaceIsPaintedInsideTheShapeOnTheKeyColour) {
 
 TEST_F(ShapeBtnTest, TheTrapezoidsCornersFollowTheButtonsSize) {
   TfcShapeBtn* b = AddShape(bsTrapezoid);
-  EXPECT_EQ(b->GetShapePoints(), (std::vector<TPoint>{{19, 0}, {60, 0}, {79, 45}, {0, 45}, {19, 0}}));
+  EXPECT_EQ(b->GetShapePoints(),
+            (std::vector<TPoint>{{19, 0}, {60, 0}, {79, 45}, {0, 45}, {19, 0}}));
 }
 
 TEST_F(ShapeBtnTest, ACustomTriangleTurnedDownHasItsRightAngleAtTheLowerRight) {

@@ -18,7 +18,9 @@ class TransparentPanelTest : public ::testing::Test {
     Settle();
   }
   void TearDown() override { delete Form; }
-  static void Settle() { TestInput::WaitUntil([] { return false; }, 20); }
+  static void Settle() {
+    TestInput::WaitUntil([] { return false; }, 20);
+  }
 
   TForm* Form = nullptr;
   TfcCustomTransparentPanel* Panel = nullptr;
