@@ -201,10 +201,15 @@ void TfcCustomImageBtn::Assign(TPersistent* Source) {
 
 // ---- window ----
 
+// The picture waits in memory while there is no window; a picture assigned meanwhile wins
+// over the one put away.
 void TfcCustomImageBtn::CreateWnd() {
   if (FImage->HasMemoryImage()) {
     FImage->MuteChanges = true;
-    FImage->RestoreFromMemory();
+    if (FImage->Empty())
+      FImage->RestoreFromMemory();
+    else
+      FImage->FreeMemoryImage();
     FImage->MuteChanges = false;
   }
   TfcCustomBitBtn::CreateWnd();

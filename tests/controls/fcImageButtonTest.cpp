@@ -156,6 +156,18 @@ TEST_F(ImageBtnTest, AnImagersPictureCanBeTheFace) {
   EXPECT_EQ(b->ExtImage(), nullptr);
 }
 
+TEST_F(ImageBtnTest, ThePictureOutlivesTheWindowAndANewOneIsNotOverwritten) {
+  TfcImageBtn* b = AddImage(Picture().get());
+  b->SetParent(nullptr);
+  b->SetParent(Form);
+  EXPECT_EQ(Pixel(b, 20, 15), clRed) << "the picture is back with the window";
+  b->SetParent(nullptr);
+  std::unique_ptr<TfcBitmap> blue = Picture(clBlue);
+  b->SetImage(blue.get());
+  b->SetParent(Form);
+  EXPECT_EQ(Pixel(b, 20, 15), clBlue);
+}
+
 TEST_F(ImageBtnTest, AColourTintsThePictureButNotItsTransparentColour) {
   TfcImageBtn* b = AddImage(Picture(RGB(100, 100, 100)).get());
   b->SetTransparentColor(fcNoTransparency);
