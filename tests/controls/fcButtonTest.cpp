@@ -165,6 +165,23 @@ TEST_F(BitBtnTest, GlyphCellsFollowTheState) {
   EXPECT_EQ(centre(), clGray) << "disabled";
 }
 
+TEST_F(BitBtnTest, AGlyphAtAnOddPositionLandsExactlyThere) {
+  std::vector<int> lefts;
+  for (int width : {62, 64}) {
+    TfcShapeBtn* b = Add(10, 10, width, 40);
+    b->SetGlyph(SquareGlyph(16).get());
+    Settle();
+    const TRect g = b->GlyphRect();
+    lefts.push_back(g.Left);
+    EXPECT_EQ(Pixel(b, g.Left + 1, g.Top + 8), ColorToRGB(clBtnFace)) << width;
+    EXPECT_EQ(Pixel(b, g.Left + 2, g.Top + 8), clBlack) << width;
+    EXPECT_EQ(Pixel(b, g.Left + 13, g.Top + 8), clBlack) << width;
+    EXPECT_EQ(Pixel(b, g.Left + 14, g.Top + 8), ColorToRGB(clBtnFace)) << width;
+    delete b;
+  }
+  EXPECT_NE(lefts[0] & 1, lefts[1] & 1) << "one even and one odd place";
+}
+
 // Where glyph and caption go for each layout: the glyph on the named side of the caption,
 // the pair centred on the button.
 TEST_F(BitBtnTest, GlyphAndCaptionArePlacedByTheLayout) {
