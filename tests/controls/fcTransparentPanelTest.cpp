@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "controls/fcCommon.h"
 #include "controls/fcTransparentPanel.h"
 #include "framework/Form.h"
 #include "framework/TestInput.h"
@@ -38,6 +39,12 @@ TEST_F(TransparentPanelTest, ATransparentPanelRenewsItsParentInsteadOfItself) {
   Panel->Invalidate();
   EXPECT_FALSE(Form->UpdatePending());
   EXPECT_TRUE(Panel->UpdatePending());
+}
+
+TEST_F(TransparentPanelTest, TransparencyIsPublished) {
+  EXPECT_EQ(fcGetOrdProp(Panel, "Transparent"), 1);
+  fcSetOrdProp(Panel, "Transparent", 0);
+  EXPECT_FALSE(Panel->Transparent());
 }
 
 TEST_F(TransparentPanelTest, WhileLoadingTheSwitchIsOnlyStored) {
