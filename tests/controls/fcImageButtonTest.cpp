@@ -83,6 +83,17 @@ TEST_F(ImageBtnTest, TheHighlightStyleBevelsThePicturesOutline) {
   EXPECT_EQ(Pixel(b, 20, 15), clRed);
 }
 
+TEST_F(ImageBtnTest, AFlatImageButtonIsBevelledOnlyWhileHot) {
+  TfcImageBtn* b = AddImage(Picture().get());
+  b->SetShadeStyle(fbsFlat);
+  TestInput::MouseMove(Form, 250, 150);
+  EXPECT_EQ(Pixel(b, 10, 5), clRed);
+  TestInput::MouseMove(b, 20, 15);
+  EXPECT_EQ(Pixel(b, 10, 5), ColorToRGB(clBtnHighlight));
+  TestInput::MouseMove(Form, 250, 150);
+  EXPECT_EQ(Pixel(b, 10, 5), clRed);
+}
+
 TEST_F(ImageBtnTest, TheRaisedStyleAddsAShadowThatTheDownShapeMovesInto) {
   TfcImageBtn* b = Add<TfcImageBtn>(20, 20, 42, 32);
   b->SetShadeStyle(fbsRaised);
