@@ -150,8 +150,16 @@ TfcButtonGroupItem* TfcButtonGroupItems::VisibleItem(int Index) const {
 void TfcButtonGroupItems::ArrangeButtons() {
   if (Count() == 0 || Arranging || Adding) return;
   TfcCustomButtonGroup* group = FButtonGroup;
+  // Moving the buttons neither re-arranges nor repaints the parent under a transparent group.
+  struct TArranging {
+    TfcButtonGroupItems* Items;
+    bool Transparent;
+    ~TArranging() {
+      Items->FButtonGroup->FTransparent = Transparent;
+      Items->Arranging = false;
+    }
+  } arranging{this, std::exchange(group->FTransparent, false)};
   Arranging = true;
-  const bool transparent = std::exchange(group->FTransparent, false);
   const int s = group->ControlSpacing(), n = Count(), C = std::max(1, group->Columns());
   const bool vertical = group->Layout() == loVertical;
   const int A = vertical ? n / C : C;
@@ -196,6 +204,4 @@ void TfcButtonGroupItems::ArrangeButtons() {
     placed[{x, y}] = r;
     if (button) button->SetBoundsRect(r);
   }
-  group->FTransparent = transparent;
-  Arranging = false;
 }
