@@ -224,6 +224,11 @@ void TfcCustomButtonGroup::Paint() {
     if (TfcCustomBitBtn* button = Items(i)->Button()) button->Invalidate();
 }
 
+void TfcCustomButtonGroup::OrderButtons() {
+  for (int i = FButtonItems->Count() - 1; i >= 0; --i)
+    if (TfcCustomBitBtn* button = Items(i)->Button()) button->SendToBack();
+}
+
 // ---- keys ----
 
 void TfcCustomButtonGroup::KeyDown(uint16_t& Key, TShiftState Shift) {

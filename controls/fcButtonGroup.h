@@ -39,6 +39,8 @@ class TfcButtonGroupItem : public TfcCollectionItem {
   virtual void SetSelected(bool Value);
   virtual void ItemLoaded();
   TControl* GetControl() override { return FButton; }
+  // The buttons follow their items' order among the group's children.
+  void SetIndex(int Value) override;
 
  protected:
   std::string GetDisplayName() const override { return FButton ? FButton->Name() : ""; }
@@ -125,6 +127,8 @@ class TfcCustomButtonGroup : public TfcCustomTransparentPanel {
   virtual void SizeToButtons(TfcCustomBitBtn* Button, bool Apply, TSize& Size);
   bool IsTransparent() const override;
   void ArrangeButtons() { FButtonItems->ArrangeButtons(); }
+  // Puts the buttons first among the children, in item order.
+  void OrderButtons();
 
  protected:
   // A button went down (the selection is about to change) or reported its state.

@@ -61,6 +61,12 @@ void TfcButtonGroupItem::SetSelected(bool Value) {
   if (TfcButtonGroupItems* items = Items()) items->ArrangeButtons();
 }
 
+void TfcButtonGroupItem::SetIndex(int Value) {
+  TfcCollectionItem::SetIndex(Value);
+  TfcCustomButtonGroup* group = ButtonGroup();
+  if (group && !group->Loading()) group->OrderButtons();
+}
+
 void TfcButtonGroupItem::ItemLoaded() {
   if (!FButton) return;
   FButton->OnNameChanged = [this](TObject* Sender) { RefreshDesigner(Sender); };

@@ -167,6 +167,17 @@ TEST_F(ButtonGroupTest, ItemsAndButtonsGoTogether) {
   EXPECT_EQ(BoundsOf(g, 0).Top, 0) << "and the rest is arranged again";
 }
 
+TEST_F(ButtonGroupTest, MovingAnItemMovesItsButtonInTheRowAndAmongTheChildren) {
+  TfcButtonGroup* g = AddGroup(3);
+  TfcCustomBitBtn* c = g->Items(2)->Button();
+  g->Items(2)->SetIndex(0);
+  EXPECT_EQ(g->Items(0)->Button(), c);
+  EXPECT_EQ(g->Controls(0), c);
+  EXPECT_EQ(BoundsOf(g, 0).Top, 0) << "the moved button stands first";
+  EXPECT_EQ(Name(g->Items(1)), "A");
+  EXPECT_GT(BoundsOf(g, 1).Top, 0);
+}
+
 TEST_F(ButtonGroupTest, TheButtonClassIsChosenByNameAndAChangeClearsTheItems) {
   TfcButtonGroup* g = AddGroup(2);
   EXPECT_EQ(g->ButtonClassName(), "TfcShapeBtn");
