@@ -10,12 +10,17 @@ void fcRegisterButtonClasses() {
 }
 
 TfcCustomButtonGroup::TfcCustomButtonGroup(TComponent* AOwner)
+    : TfcCustomButtonGroup(AOwner, [](TfcCustomButtonGroup* Group) {
+        return std::make_unique<TfcButtonGroupItems>(
+            Group, TCollection::ItemFactory<TfcButtonGroupItem>());
+      }) {}
+
+TfcCustomButtonGroup::TfcCustomButtonGroup(TComponent* AOwner, const TItemsMaker& MakeItems)
     : TfcCustomTransparentPanel(AOwner),
       FButtonClass(ComponentClassOf<TfcShapeBtn>()),
       FButtonLink(std::make_unique<TfcChangeLink>()) {
   fcRegisterButtonClasses();
-  FButtonItems =
-      std::make_unique<TfcButtonGroupItems>(this, TCollection::ItemFactory<TfcButtonGroupItem>());
+  FButtonItems = MakeItems(this);
   FButtonItems->Arranging = true;
   FButtonLink->OnChange = [this](TObject* Sender) { ButtonChanged(Sender); };
   FButtonLink->OnStateChange = [this](TObject* Sender) { ButtonChanging(Sender); };

@@ -90,6 +90,9 @@ using TfcButtonGroupChangeEvent =
 class TfcCustomButtonGroup : public TfcCustomTransparentPanel {
   FW_CLASS(TfcCustomButtonGroup, TfcCustomTransparentPanel)
  public:
+  // Makes the item collection of a group; a descendant group passes its own.
+  using TItemsMaker = std::function<std::unique_ptr<TfcButtonGroupItems>(TfcCustomButtonGroup*)>;
+
   explicit TfcCustomButtonGroup(TComponent* AOwner);
   ~TfcCustomButtonGroup() override;
 
@@ -131,6 +134,8 @@ class TfcCustomButtonGroup : public TfcCustomTransparentPanel {
   void OrderButtons();
 
  protected:
+  TfcCustomButtonGroup(TComponent* AOwner, const TItemsMaker& MakeItems);
+
   // A button went down (the selection is about to change) or reported its state.
   virtual void ButtonChanging(TObject* Sender);
   virtual void ButtonChanged(TObject* Sender);
