@@ -131,6 +131,20 @@ TEST_F(ButtonGroupTest, TwoColumnsOfFiveFillTheFirstColumnWithThree) {
   EXPECT_EQ(g->Columns(), 2);
 }
 
+TEST_F(ButtonGroupTest, TheGroupFitsItselfToAResizedButton) {
+  TfcButtonGroup* g = AddGroup(4);
+  g->SetColumns(2);
+  TSize size;
+  g->SizeToButtons(nullptr, false, size);
+  const TRect first = BoundsOf(g, 0);
+  EXPECT_EQ(size.cx, (first.Width() + 1) * 2 - 1);
+  EXPECT_EQ(size.cy, (first.Height() + 1) * 2 - 1);
+  g->Items(0)->Button()->SetBounds(0, 0, 40, 20);
+  EXPECT_EQ(g->Width(), 81);
+  EXPECT_EQ(g->Height(), 41);
+  EXPECT_EQ(BoundsOf(g, 3), Rect(41, 21, 81, 41)) << "and arranges the buttons in it";
+}
+
 TEST_F(ButtonGroupTest, AHiddenButtonIsSkippedAndTheOthersCloseTheGap) {
   TfcButtonGroup* g = AddGroup(3, Rect(10, 10, 110, 72));
   EXPECT_EQ(BoundsOf(g, 2).Top, 42);
