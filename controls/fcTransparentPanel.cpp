@@ -1,6 +1,20 @@
 #include "controls/fcTransparentPanel.h"
 
 #include "framework/ParentBackground.h"
+#include "framework/TypInfo.h"
+
+namespace {
+
+// Region builders skip the children whose Transparent reads true.
+const bool Published = [] {
+  using P = TfcCustomTransparentPanel;
+  PublishBoolProp<P>(
+      "Transparent", [](P* p) { return p->Transparent(); },
+      [](P* p, bool v) { p->SetTransparent(v); });
+  return true;
+}();
+
+}  // namespace
 
 TfcCustomTransparentPanel::TfcCustomTransparentPanel(TComponent* AOwner) : TCustomPanel(AOwner) {
   ControlStyle.Exclude(csSetCaption);

@@ -24,6 +24,5 @@ class TfcCustomTransparentPanel : public TCustomPanel {
   void WMEraseBkgnd(TMessage& Message) override;
   void Paint() override;
 
- private:
   bool FTransparent = true;
 };

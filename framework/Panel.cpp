@@ -33,7 +33,7 @@ TCustomPanel::TCustomPanel(TComponent* AOwner) : TCustomControl(AOwner) {
   SetColor(clBtnFace);
 }
 
-void TCustomPanel::Changed() {
+void TCustomPanel::FrameChanged() {
   Realign();
   Invalidate();
 }
@@ -47,25 +47,25 @@ void TCustomPanel::SetAlignment(TAlignment Value) {
 void TCustomPanel::SetBevelInner(TBevelCut Value) {
   if (Value == FBevelInner) return;
   FBevelInner = Value;
-  Changed();
+  FrameChanged();
 }
 
 void TCustomPanel::SetBevelOuter(TBevelCut Value) {
   if (Value == FBevelOuter) return;
   FBevelOuter = Value;
-  Changed();
+  FrameChanged();
 }
 
 void TCustomPanel::SetBevelWidth(int Value) {
   if (Value == FBevelWidth) return;
   FBevelWidth = Value;
-  Changed();
+  FrameChanged();
 }
 
 void TCustomPanel::SetBorderWidth(int Value) {
   if (Value == FBorderWidth) return;
   FBorderWidth = Value;
-  Changed();
+  FrameChanged();
 }
 
 void TCustomPanel::AdjustClientRect(TRect& Rect) {

@@ -40,13 +40,20 @@ class TCustomPanel : public TCustomControl {
   void PaintBevels(TRect& R);
   // The caption in the middle line of R, placed by Alignment.
   void PaintCaption(const TRect& R);
+  // A change of the frame's size realigns the children and repaints.
+  virtual void FrameChanged();
 
  private:
-  void Changed();
 
   TAlignment FAlignment = taCenter;
   TBevelCut FBevelInner = bvNone;
   TBevelCut FBevelOuter = bvRaised;
   int FBevelWidth = 1;
   int FBorderWidth = 0;
+};
+
+class TPanel : public TCustomPanel {
+  FW_CLASS(TPanel, TCustomPanel)
+ public:
+  using TCustomPanel::TCustomPanel;
 };

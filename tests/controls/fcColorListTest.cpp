@@ -173,8 +173,10 @@ TEST_F(ColorListTest, IntensityOrderPutsColoursBeforeGreysEachByRisingAverage) {
   for (int row = 0; row < 16; ++row) EXPECT_FALSE(grey(row)) << row;
   EXPECT_EQ(Names()[16], "Black");
   EXPECT_EQ(Names()[19], "White");
-  for (int row = 1; row < 20; ++row)
-    if (grey(row) == grey(row - 1)) EXPECT_LE(average(row - 1), average(row)) << row;
+  for (int row = 1; row < 20; ++row) {
+    if (grey(row) != grey(row - 1)) continue;
+    EXPECT_LE(average(row - 1), average(row)) << row;
+  }
 }
 
 TEST_F(ColorListTest, SortingByNameWithoutGroupingIsLeftToTheListBox) {

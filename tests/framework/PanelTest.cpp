@@ -1,44 +1,61 @@
 #include <gtest/gtest.h>
 
-#include "framework/Bitmap.h"
+#include "framework/ClassRegistry.h"
 #include "framework/Form.h"
 #include "framework/Panel.h"
 #include "framework/TestInput.h"
 
 namespace {
 
-TEST(PanelTest, AlignedChildrenSitInsideTheBevelsAndTheBorder) {
-  TForm form(nullptr);
-  form.SetBounds(60, 40, 300, 200);
-  auto* panel = new TCustomPanel(&form);
-  panel->SetParent(&form);
-  panel->SetBounds(10, 10, 200, 100);
-  panel->SetBevelWidth(2);
-  panel->SetBorderWidth(3);
-  auto* child = new TCustomControl(&form);
-  child->SetParent(panel);
+class PanelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Form = new TForm(nullptr);
+    Form->SetBounds(60, 40, 200, 120);
+    Panel = new TPanel(Form);
+    Panel->SetBounds(10, 10, 100, 60);
+    Panel->SetParent(Form);
+    Form->Show();
+    TestInput::WaitUntil([] { return false; }, 20);
+  }
+  void TearDown() override { delete Form; }
+  TColor Pixel(int X, int Y) {
+    TestInput::WaitUntil([] { return false; }, 20);
+    return TestInput::Grab(Panel)->Canvas()->Pixels(X, Y);
+  }
+
+  TForm* Form = nullptr;
+  TPanel* Panel = nullptr;
+};
+
+TEST_F(PanelTest, BevelsFrameTheFaceAndTheClientAreaLiesInside) {
+  EXPECT_EQ(Pixel(0, 0), ColorToRGB(clBtnHighlight)) << "raised: lit top-left";
+  EXPECT_EQ(Pixel(99, 59), ColorToRGB(clBtnShadow));
+  EXPECT_EQ(Pixel(50, 30), ColorToRGB(clBtnFace));
+  Panel->SetBevelOuter(bvLowered);
+  EXPECT_EQ(Pixel(0, 0), ColorToRGB(clBtnShadow));
+  Panel->SetBorderWidth(3);
+  Panel->SetBevelInner(bvRaised);
+  EXPECT_EQ(Pixel(4, 4), ColorToRGB(clBtnHighlight)) << "the inner bevel inside the border";
+  auto* child = new TPanel(Form);
   child->SetAlign(alClient);
-  EXPECT_EQ(child->BoundsRect(), Rect(5, 5, 195, 95));
-  panel->SetBevelInner(bvLowered);
-  EXPECT_EQ(child->BoundsRect(), Rect(7, 7, 193, 93));
-  panel->SetBevelOuter(bvNone);
-  panel->SetBevelInner(bvNone);
-  EXPECT_EQ(child->BoundsRect(), Rect(3, 3, 197, 97));
+  child->SetParent(Panel);
+  EXPECT_EQ(child->BoundsRect(), Rect(5, 5, 95, 55));
 }
 
-TEST(PanelTest, AFrameOfThreeDimensionsShrinksTheRectangleByItsWidth) {
-  TBitmap page;
-  page.SetPixelFormat(pf24bit);
-  page.SetSize(20, 20);
-  TRect r = Rect(0, 0, 20, 20);
-  Frame3D(page.Canvas(), r, clRed, clBlue, 2);
-  EXPECT_EQ(r, Rect(2, 2, 18, 18));
-  EXPECT_EQ(page.Canvas()->Pixels(0, 10), clRed);
-  EXPECT_EQ(page.Canvas()->Pixels(1, 1), clRed);
-  EXPECT_EQ(page.Canvas()->Pixels(19, 10), clBlue);
-  EXPECT_EQ(page.Canvas()->Pixels(10, 18), clBlue);
-  EXPECT_EQ(page.Canvas()->Pixels(0, 19), clBlue);
-  EXPECT_EQ(page.Canvas()->Pixels(2, 2), clWhite);
+TEST(ClassRegistryTest, ClassesAreFoundByNameIgnoringCase) {
+  RegisterClass<TPanel>();
+  TComponentClass found = FindClass("tpanel");
+  ASSERT_EQ(found.Info, TPanel::StaticClassInfo());
+  std::unique_ptr<TComponent> made(found.Create(nullptr));
+  EXPECT_EQ(made->ClassName(), "TPanel");
+  EXPECT_FALSE(GetClass("TNoSuchThing").Info);
+  try {
+    FindClass("TNoSuchThing");
+    FAIL();
+  } catch (const EClassNotFound& e) {
+    EXPECT_EQ(e.Message, "Class TNoSuchThing not found");
+  }
 }
 
 }  // namespace
