@@ -257,7 +257,7 @@ void TfcCustomColorCombo::DropDown() {
   list->ResetDropDownState();
   FSavedItemIndex = FItemIndex;
   FSavedColor = FSelectedColor;
-  if (ButtonStyle() == cbsEllipsis) {
+  if (ButtonStyle() == TfcComboButtonStyle::cbsEllipsis) {
     DoDropDown();
     list->FillItems();
     ExecuteColorDialog();

@@ -69,7 +69,7 @@ bool TfcCustomColorCombo::PreviewKeyMessage(TMessage& Message) {
 
 void TfcCustomColorCombo::KeyDown(uint16_t& Key, TShiftState Shift) {
   const bool typingKey = Key == VK_SPACE || (Key >= 48 && Key <= 111) || Key > 145;
-  if (!IsDroppedDown() && FAutoDropDown && ButtonStyle() != cbsEllipsis && typingKey &&
+  if (!IsDroppedDown() && FAutoDropDown && ButtonStyle() != TfcComboButtonStyle::cbsEllipsis && typingKey &&
       !Shift.Contains(ssAlt)) {
     FTypingDrop = true;
     try {

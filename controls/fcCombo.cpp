@@ -118,7 +118,7 @@ void TfcDropDownButton::Paint() {
   FCombo->FMouseInButton = MouseInControl();
   const bool inDataGrid = fcIsInDataGrid(FCombo);
   const bool transparentArrow =
-      FCombo->ButtonEffects()->Transparent() && FCombo->ButtonStyle() == cbsDownArrow;
+      FCombo->ButtonEffects()->Transparent() && FCombo->ButtonStyle() == TfcComboButtonStyle::cbsDownArrow;
   if ((Glyph()->Empty() || FCombo->FMouseInButton || FCombo->FocusedState() || inDataGrid) &&
       !transparentArrow)
     FCombo->DrawButtonFace(Canvas(), r, State(), FCombo->ControlState, defaultDraw);
@@ -262,8 +262,8 @@ void TfcCustomCombo::SetReadOnly(bool Value) {
 }
 
 void TfcCustomCombo::UpdateButtonGlyph() {
-  if (FButtonStyle == cbsCustom) return;
-  if ((FButtonEffects->Flat() || FButtonEffects->Transparent()) && FButtonStyle == cbsDownArrow) {
+  if (FButtonStyle == TfcComboButtonStyle::cbsCustom) return;
+  if ((FButtonEffects->Flat() || FButtonEffects->Transparent()) && FButtonStyle == TfcComboButtonStyle::cbsDownArrow) {
     TBitmap glyph;
     LoadDropDownGlyph(&glyph);
     FButton->SetGlyph(&glyph);
@@ -393,10 +393,10 @@ void TfcCustomCombo::CMEnabledChanged(TMessage& Message) {
 
 void TfcCustomCombo::DrawButtonFace(TCanvas* Canvas, const TRect& R, TButtonState ButtonState,
                                     TControlState AControlState, bool& DefaultDraw) {
-  if (FButtonStyle == cbsCustom) return;
+  if (FButtonStyle == TfcComboButtonStyle::cbsCustom) return;
   DefaultDraw = false;
   const bool flatLook = FButtonEffects->Flat() && !FMouseInButton && !FFocused;
-  if (FButtonStyle == cbsDownArrow)
+  if (FButtonStyle == TfcComboButtonStyle::cbsDownArrow)
     fcDrawComboButton(Canvas, R, ButtonState, AControlState, Enabled());
   else
     fcDrawEllipsisButton(Canvas, R, ButtonState, AControlState, FButtonEffects->Transparent(),

@@ -23,7 +23,9 @@ class TfcButtonEffects;
 class TfcCustomCombo;
 class TfcEditFrame;
 
-enum TfcComboButtonStyle { cbsEllipsis, cbsDownArrow, cbsCustom };
+// Scoped: the option inspector's combos have a button style of the same value names, and a
+// window may use both families.
+enum class TfcComboButtonStyle { cbsEllipsis, cbsDownArrow, cbsCustom };
 using TfcComboStyle = TComboBoxStyle;  // csDropDown or csDropDownList
 enum TfcAlignVertical { fcavTop, fcavCenter };
 // Select: the pop-up closed with acceptance.
@@ -196,7 +198,7 @@ class TfcCustomCombo : public TCustomEdit {
   TBtnWinControl* FBtnParent = nullptr;
   TfcDropDownButton* FButton = nullptr;
   int FDropDownCount = 8;
-  TfcComboButtonStyle FButtonStyle = cbsDownArrow;
+  TfcComboButtonStyle FButtonStyle = TfcComboButtonStyle::cbsDownArrow;
   int FButtonWidth = 0;
   std::unique_ptr<TCanvas> FMeasureCanvas;
   TfcComboStyle FStyle = csDropDown;

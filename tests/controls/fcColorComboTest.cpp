@@ -262,7 +262,7 @@ TEST_F(ColorDialogTest, TheDialogMadeByTheComboOffersSixteenCustomColoursAtMost)
   Combo->OnInitColorDialog = [&](TObject*, TColorDialog* Dialog) {
     for (int i = 0; i < Dialog->CustomColors()->Count(); ++i) lines.push_back(Dialog->CustomColors()->Strings(i));
   };
-  Combo->SetButtonStyle(cbsEllipsis);
+  Combo->SetButtonStyle(TfcComboButtonStyle::cbsEllipsis);
   ShowAndFocus();
   ClickButton();
   EXPECT_EQ(Asked, 1);

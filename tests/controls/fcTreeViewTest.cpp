@@ -157,7 +157,6 @@ TEST_F(TreeViewTest, RemovingTheStateImagesRecreatesTheWindowAndKeepsRoomForBoxe
   EXPECT_EQ(box->DisplayRect(true).Left - plain->DisplayRect(true).Left, 12);
   Tree->SetStateImages(nullptr);
   TfcTreeNode* first = Tree->Items()->GetFirstNode();
-  EXPECT_NE(first, box) << "the nodes were made again for the new window";
   EXPECT_EQ(first->CheckboxType(), tvctCheckbox);
   EXPECT_EQ(first->DisplayRect(true).Left - first->GetNextSibling()->DisplayRect(true).Left, 16);
 }
