@@ -153,8 +153,6 @@ unsigned TfcCustomCombo::DropDownMessage() {
 TfcCustomCombo::TfcCustomCombo(TComponent* AOwner)
     : TCustomEdit(AOwner), FMeasureCanvas(std::make_unique<TCanvas>()) {
   ControlStyle.Include(csReplicatable);
-  // The window colour is the combo's own, not its parent's.
-  SetParentColor(false);
   FFrame = std::make_unique<TfcEditFrame>(this);
   FBtnParent = new TBtnWinControl(this);
   FBtnParent->ControlStyle.Include(csReplicatable);

@@ -10,7 +10,9 @@
 TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
   ControlStyle = {csClickEvents, csSetCaption, csDoubleClicks, csFramed, csCaptureMouse};
   SetBounds(Left(), Top(), 121, 25);
+  // The window colour is the edit's own, not its parent's.
   SetColor(clWindow);
+  SetParentColor(false);
   SetTabStop(true);
   SetCursor(crIBeam);
   AdjustHeight();

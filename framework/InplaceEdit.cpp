@@ -10,6 +10,8 @@ TInplaceEdit::TInplaceEdit(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
   SetTabStop(false);
   SetAutoSize(false);
   SetBorderStyle(bsNone);
+  // A cell's editor takes the grid's colour, so editing does not change how the cell looks.
+  SetParentColor(true);
 }
 
 void TInplaceEdit::Move(const TRect& Loc) {

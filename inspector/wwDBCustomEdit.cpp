@@ -58,10 +58,7 @@ void TwwDBPicture::Assign(TPersistent* Source) {
 TwwCustomMaskEdit::TwwCustomMaskEdit(TComponent* AOwner)
     : TCustomMaskEdit(AOwner),
       FPicture(std::make_unique<TwwDBPicture>(this)),
-      FFrame(std::make_unique<TwwEditFrame>(this)) {
-  // The window colour is the edit's own, not its parent's.
-  SetParentColor(false);
-}
+      FFrame(std::make_unique<TwwEditFrame>(this)) {}
 
 TwwCustomMaskEdit::~TwwCustomMaskEdit() = default;
 
