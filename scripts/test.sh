@@ -11,6 +11,7 @@ export QT_QPA_PLATFORM=offscreen
 asan_runs=(
   "inspector_tests *"
   "imaging_tests *"
+  "controls_tests *"
   "platform_tests Capture*"
   "framework_tests Canvas*:Bitmap*:Picture*:Region*:Clipboard*:Key*:Focus*:Hooks*:Edit*:MaskEdit*:ListBox*:SpeedButton*:HintWindow*:Grid*"
 )
