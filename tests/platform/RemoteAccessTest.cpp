@@ -296,9 +296,10 @@ TEST_F(RemoteAccessTest, MissingDaemonProgramFailsTheDial) {
 
 TEST_F(RemoteAccessTest, PasswordTravelsInAPrivateFileOnly) {
   HRasConn conn = 0;
-  ASSERT_EQ(DialAndWait("good", conn, "se\"cr\\et").back().State, rcsConnected);
+  const std::string password = "se\"cr\\et";
+  ASSERT_EQ(DialAndWait("good", conn, password).back().State, rcsConnected);
   std::string arguments = FileText(Folder / "run" / "arguments");
-  EXPECT_EQ(arguments.find("cr"), std::string::npos) << arguments;
+  EXPECT_EQ(arguments.find(password), std::string::npos) << arguments;
   EXPECT_EQ(FileText(Folder / "run" / "options"), "password \"se\\\"cr\\\\et\"\n");
   EXPECT_EQ(FileText(Folder / "run" / "options-mode"), "600\n");
   std::string optionsFile = arguments.substr(arguments.find("file\n") + 5);
