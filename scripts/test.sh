@@ -27,8 +27,8 @@ done
 # own, and dial-up reports its states from a thread: those suites also run under ThreadSanitizer.
 cmake -S . -B build-tsan -DVADOZE_SANITIZE=thread >/dev/null
 cmake --build build-tsan -j "$(nproc)" --target inspector_tests platform_tests
-# Only the store's own suites: the GUI suites run inside Qt, which is not built for the
-# sanitizer and shows up as false reports from its thread pool.
+# Only suites that run no GUI: those run inside Qt, which is not built for the sanitizer and
+# shows up as false reports from its thread pool.
 build-tsan/inspector/inspector_tests --gtest_filter="wwInspectorThreadTest.*:wwInspectorTreeTest.*" --gtest_brief=1
 build-tsan/platform/platform_tests --gtest_filter="Capture*:RemoteAccess*" --gtest_brief=1
 
