@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/fcOutlookList.h"
 #include "imaging/FcImager.h"
 #include "tests/controls/fcOutlookBarFixture.h"
 
@@ -203,6 +204,44 @@ TEST_F(OutlookBarTest, AnImagersPictureShowsBehindTransparentPanelsAndShapedButt
   delete imager;
   EXPECT_EQ(bar->Imager(), nullptr);
   Settle();
+}
+
+// As a form resource is read: header buttons and panels arrive as children of the bar, the
+// panels owned by the form, and the bar pairs them up when loading ends.
+TEST_F(OutlookBarTest, ReadPanelsJoinTheirPagesWhenLoadingEnds) {
+  auto* bar = new TfcOutlookBar(Form);
+  bar->SetBounds(10, 10, 120, 200);
+  bar->SetParent(Form);
+  bar->BeginLoading();
+  std::vector<TfcOutlookPanel*> panels;
+  for (int i = 0; i < 2; ++i) {
+    auto* button = new TfcShapeBtn(Form);
+    button->BeginLoading();
+    button->SetParent(bar);
+    button->SetGroupIndex(1);
+    button->SetDown(i == 1);
+    button->EndLoading();
+  }
+  for (int i = 0; i < 2; ++i) {
+    auto* panel = new TfcOutlookPanel(Form);
+    panel->SetParent(bar);
+    panels.push_back(panel);
+  }
+  auto* list = new TfcOutlookList(Form);
+  list->SetParent(panels[1]);
+  ASSERT_EQ(bar->OutlookItems()->Count(), 2);
+  bar->EndLoading();
+  Settle();
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(Page(bar, i)->Panel(), panels[i]);
+    EXPECT_EQ(panels[i]->Owner(), bar) << "the bar takes its panels over";
+    EXPECT_EQ(panels[i]->Page, Page(bar, i));
+  }
+  EXPECT_EQ(Page(bar, 1)->OutlookList(), list);
+  EXPECT_EQ(list->Page, Page(bar, 1));
+  EXPECT_FALSE(panels[0]->Visible());
+  EXPECT_TRUE(panels[1]->Visible()) << "the page whose button was read down is open";
+  EXPECT_EQ(panels[1]->BoundsRect(), Rect(0, 40, 120, 200));
 }
 
 }  // namespace
