@@ -6,6 +6,7 @@
 #include "controls/fcImageButton.h"
 #include "controls/fcOutlookList.h"
 #include "controls/fcShapeButton.h"
+#include "framework/WindowBorder.h"
 #include "imaging/FcImager.h"
 
 void fcDrawImagerPicture(TfcCustomImager* Imager, TCanvas* Canvas, const TRect& R) {
@@ -76,7 +77,43 @@ void TfcCustomOutlookBar::SetShowButtons(bool Value) {
 
 void TfcCustomOutlookBar::SetOptions(TfcCustomOutlookBarOptions Value) { FOptions = Value; }
 
-void TfcCustomOutlookBar::SetBorderStyle(TBorderStyle Value) { FBorderStyle = Value; }
+// ---- border ----
+
+int fcEdgeWidth(TBorderStyle Style) {
+  return Style == bsSingle ? BorderWidthOf(0, WS_EX_CLIENTEDGE) : 0;
+}
+
+void TfcCustomOutlookBar::SetBorderStyle(TBorderStyle Value) {
+  if (Value == FBorderStyle) return;
+  FBorderStyle = Value;
+  RecreateWnd();
+  Realign();
+  ArrangeButtons();
+  Invalidate();
+}
+
+int TfcCustomOutlookBar::EdgeWidth() const { return fcEdgeWidth(FBorderStyle); }
+
+void TfcCustomOutlookBar::CreateParams(TCreateParams& Params) {
+  TfcCustomButtonGroup::CreateParams(Params);
+  if (FBorderStyle == bsSingle) Params.ExStyle |= WS_EX_CLIENTEDGE;
+}
+
+TRect TfcCustomOutlookBar::GetClientRect() const {
+  const int b = EdgeWidth();
+  return Rect(0, 0, std::max(Width() - 2 * b, 0), std::max(Height() - 2 * b, 0));
+}
+
+TPoint TfcCustomOutlookBar::ClientOrigin() const {
+  const TPoint origin = TfcCustomButtonGroup::ClientOrigin();
+  return {origin.X + EdgeWidth(), origin.Y + EdgeWidth()};
+}
+
+void TfcCustomOutlookBar::PaintWindow(TCanvas* DC) {
+  const int b = EdgeWidth();
+  if (b > 0) PaintBorder(DC, Rect(0, 0, Width(), Height()), 0, WS_EX_CLIENTEDGE);
+  PaintInsideBorder(DC, b, ClientRect(), [&] { TfcCustomButtonGroup::PaintWindow(DC); });
+}
 
 // The imager only lends its picture: it sits hidden in the corner of the bar.
 void TfcCustomOutlookBar::SetImager(TfcCustomImager* Value) {
@@ -237,6 +274,7 @@ void TfcCustomOutlookBar::PaintBackground() {
   const TRect client = ClientRect();
   const TRegion clip = TRegion::Combine(TRegion(client), covered, RGN_DIFF);
   TCanvas* canvas = Canvas();
+  const int saved = canvas->SaveDC();
   canvas->SelectClipRgn(&clip);
   if (FImager) {
     fcDrawImagerPicture(FImager, canvas, client);
@@ -244,7 +282,7 @@ void TfcCustomOutlookBar::PaintBackground() {
     canvas->Brush()->SetColor(Color());
     canvas->FillRect(client);
   }
-  canvas->SelectClipRgn(nullptr);
+  canvas->RestoreDC(saved);
 }
 
 void TfcCustomOutlookBar::InvalidateOpenPanelChildren() {

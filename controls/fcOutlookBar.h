@@ -128,8 +128,10 @@ class TfcCustomOutlookBar : public TfcCustomButtonGroup {
   virtual void SetPanelAlignment(TfcPanelAlignment Value);
   bool ShowButtons() const { return FShowButtons; }
   void SetShowButtons(bool Value);
+  // bsSingle gives the bar a sunken edge; the pages live inside it.
   TBorderStyle BorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TBorderStyle Value);
+  TPoint ClientOrigin() const override;
 
   // The bar keeps its own size: nothing is sized to the buttons.
   void SizeToButtons(TfcCustomBitBtn* Button, bool Apply, TSize& Size) override;
@@ -143,6 +145,9 @@ class TfcCustomOutlookBar : public TfcCustomButtonGroup {
 
  protected:
   void ButtonChanged(TObject* Sender) override;
+  void CreateParams(TCreateParams& Params) override;
+  TRect GetClientRect() const override;
+  void PaintWindow(TCanvas* DC) override;
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void SetName(const std::string& NewName) override;
@@ -155,6 +160,7 @@ class TfcCustomOutlookBar : public TfcCustomButtonGroup {
   friend class TfcOutlookPages;
   void PaintBackground();
   void InvalidateOpenPanelChildren();
+  int EdgeWidth() const;
 
   std::unique_ptr<TfcAnimation> FAnimation;
   int FButtonSize = 20;
@@ -171,6 +177,9 @@ class TfcOutlookBar : public TfcCustomOutlookBar {
  public:
   using TfcCustomOutlookBar::TfcCustomOutlookBar;
 };
+
+// The width of the sunken edge of a control of that border style.
+int fcEdgeWidth(TBorderStyle Style);
 
 // Draws the imager's processed picture over R of Canvas: tiled or stretched by its style.
 void fcDrawImagerPicture(TfcCustomImager* Imager, TCanvas* Canvas, const TRect& R);

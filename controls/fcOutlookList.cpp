@@ -44,21 +44,7 @@ void TfcCustomOutlookList::CreateParams(TCreateParams& Params) {
   Params.ExStyle |= WS_EX_CLIENTEDGE;
 }
 
-TCreateParams TfcCustomOutlookList::CurrentParams() const {
-  TCreateParams params;
-  if (HandleAllocated()) {
-    params.Style = WindowStyle();
-    params.ExStyle = WindowExStyle();
-  } else {
-    const_cast<TfcCustomOutlookList*>(this)->CreateParams(params);
-  }
-  return params;
-}
-
-int TfcCustomOutlookList::BorderSize() const {
-  const TCreateParams params = CurrentParams();
-  return BorderWidthOf(params.Style, params.ExStyle);
-}
+int TfcCustomOutlookList::BorderSize() const { return fcEdgeWidth(FBorderStyle); }
 
 TRect TfcCustomOutlookList::GetClientRect() const {
   const int b = BorderSize();
@@ -71,8 +57,7 @@ TPoint TfcCustomOutlookList::ClientOrigin() const {
 }
 
 void TfcCustomOutlookList::PaintWindow(TCanvas* DC) {
-  const TCreateParams params = CurrentParams();
-  PaintBorder(DC, Rect(0, 0, Width(), Height()), params.Style, params.ExStyle);
+  if (BorderSize() > 0) PaintBorder(DC, Rect(0, 0, Width(), Height()), 0, WS_EX_CLIENTEDGE);
   PaintInsideBorder(DC, BorderSize(), ClientRect(), [&] { TfcOutlookPanel::PaintWindow(DC); });
 }
 

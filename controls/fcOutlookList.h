@@ -194,7 +194,6 @@ class TfcCustomOutlookList : public TfcOutlookPanel {
  private:
   friend class TfcOutlookListItem;
   void PaintBackground(TCanvas* Target);
-  TCreateParams CurrentParams() const;
   int BorderSize() const;
   void ScrollTimer();
   void UpdateHot(TPoint P);

@@ -26,6 +26,7 @@ class OutlookBarFixture : public ButtonFixture {
     auto* bar = new TfcOutlookBar(Form);
     bar->SetOptions(Options);
     bar->SetColor(clBtnFace);
+    bar->SetBorderStyle(bsNone);
     bar->SetBounds(10, 10, 120, 200);
     bar->SetParent(Form);
     bar->OnChanging = [this](TfcCustomButtonGroup*, TfcButtonGroupItem* Old,

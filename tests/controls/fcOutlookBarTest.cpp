@@ -206,10 +206,27 @@ TEST_F(OutlookBarTest, AnImagersPictureShowsBehindTransparentPanelsAndShapedButt
   Settle();
 }
 
+TEST_F(OutlookBarTest, ASingleBorderSinksTheBarAndItsPagesSitInside) {
+  TfcOutlookBar* bar = AddBar(2);
+  TSwatch* swatch = AddSwatch(Page(bar, 0), clRed, alClient);
+  bar->SetBorderStyle(bsSingle);
+  Settle();
+  EXPECT_EQ(bar->ClientRect(), Rect(0, 0, 116, 196));
+  EXPECT_EQ(ButtonAt(bar, 0), Rect(0, 0, 116, 20));
+  EXPECT_EQ(ButtonAt(bar, 1), Rect(0, 176, 116, 196));
+  EXPECT_EQ(swatch->BoundsRect(), Rect(0, 0, 116, 156));
+  auto shot = TestInput::Grab(bar);
+  EXPECT_EQ(shot->Canvas()->Pixels(0, 100), ColorToRGB(clBtnShadow)) << "the sunken edge";
+  EXPECT_EQ(shot->Canvas()->Pixels(2, 100), clRed) << "the page starts inside it";
+  EXPECT_EQ(shot->Canvas()->Pixels(117, 100), clRed);
+  EXPECT_NE(shot->Canvas()->Pixels(118, 100), clRed);
+}
+
 // As a form resource is read: header buttons and panels arrive as children of the bar, the
 // panels owned by the form, and the bar pairs them up when loading ends.
 TEST_F(OutlookBarTest, ReadPanelsJoinTheirPagesWhenLoadingEnds) {
   auto* bar = new TfcOutlookBar(Form);
+  bar->SetBorderStyle(bsNone);
   bar->SetBounds(10, 10, 120, 200);
   bar->SetParent(Form);
   bar->BeginLoading();

@@ -188,6 +188,19 @@ TEST_F(OutlookListTest, ClicksReportTheItemAndSelectingListsKeepOneSelected) {
   EXPECT_TRUE(Log.empty()) << "released off the item";
 }
 
+TEST_F(OutlookListTest, ASingleBorderFramesTheListAndMovesItsItemsIn) {
+  Fill(1);
+  const TRect g = GlyphOf(0);
+  List->SetBorderStyle(bsSingle);
+  Settle();
+  EXPECT_EQ(List->ClientRect(), Rect(0, 0, 116, 156));
+  EXPECT_EQ(GlyphOf(0).Left, g.Left - 2) << "centred in the narrower client area";
+  auto shot = TestInput::Grab(List);
+  EXPECT_EQ(shot->Canvas()->Pixels(0, 100), ColorToRGB(clBtnShadow)) << "the sunken edge";
+  const TPoint c = Centre(GlyphOf(0));
+  EXPECT_EQ(shot->Canvas()->Pixels(c.X + 2, c.Y + 2), clRed);
+}
+
 TEST_F(OutlookListTest, ATransparentListShowsItsBarsColour) {
   Fill(1);
   Bar->SetColor(clTeal);
