@@ -141,6 +141,9 @@ class TfcCustomOutlookBar : public TfcCustomButtonGroup {
   // A page switch is running (reported by a header button).
   virtual bool IsChangingPage() const { return ChangeDepth > 0; }
 
+  // Panels and lists named after the bar follow its new name.
+  void SetName(const std::string& NewName) override;
+
   int ChangeDepth = 0;
 
  protected:
@@ -150,7 +153,6 @@ class TfcCustomOutlookBar : public TfcCustomButtonGroup {
   void PaintWindow(TCanvas* DC) override;
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
-  void SetName(const std::string& NewName) override;
   void Paint() override;
   void WMEraseBkgnd(TMessage& Message) override { Message.Result = 1; }
   void CMFontChanged(TMessage& Message) override;

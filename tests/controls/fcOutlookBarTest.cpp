@@ -222,6 +222,24 @@ TEST_F(OutlookBarTest, ASingleBorderSinksTheBarAndItsPagesSitInside) {
   EXPECT_NE(shot->Canvas()->Pixels(118, 100), clRed);
 }
 
+TEST_F(OutlookBarTest, MovingAPageMovesItsButtonAndPanelAlong) {
+  TfcOutlookBar* bar = AddBar(3);
+  TfcOutlookPage* c = Page(bar, 2);
+  c->SetIndex(0);
+  Settle();
+  EXPECT_EQ(Page(bar, 0), c);
+  EXPECT_EQ(c->Button()->Top(), 0);
+  EXPECT_EQ(Page(bar, 1)->Button()->Caption(), "A");
+  EXPECT_EQ(ButtonAt(bar, 1), Rect(0, 20, 120, 40)) << "the open page A follows C";
+  EXPECT_EQ(PanelAt(bar, 1), Rect(0, 40, 120, 180));
+  std::vector<TControl*> panels;
+  for (int i = 0; i < bar->ControlCount(); ++i)
+    if (dynamic_cast<TfcOutlookPanel*>(bar->Controls(i))) panels.push_back(bar->Controls(i));
+  ASSERT_EQ(panels.size(), 3u);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(panels[i], Page(bar, i)->Panel()) << "panels are read back in page order";
+}
+
 // As a form resource is read: header buttons and panels arrive as children of the bar, the
 // panels owned by the form, and the bar pairs them up when loading ends.
 TEST_F(OutlookBarTest, ReadPanelsJoinTheirPagesWhenLoadingEnds) {

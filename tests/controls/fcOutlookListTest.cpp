@@ -77,6 +77,18 @@ TEST_F(OutlookListTest, EachPageGetsAClientAlignedListNamedOnTheForm) {
   EXPECT_EQ(Page(Bar, 0)->OutlookList(), nullptr) << "the page forgets a freed list";
 }
 
+TEST_F(OutlookListTest, ListsNamedAfterTheBarFollowItsNewName) {
+  auto* bar = new TfcOutlookBar(Form);
+  bar->SetName("Side");
+  bar->SetOptions({cboAutoCreateOutlookList});
+  bar->SetParent(Form);
+  TfcOutlookPage* page = bar->OutlookItems()->AddPage();
+  EXPECT_EQ(page->OutlookList()->Name(), "SideOutlookList1");
+  bar->SetName("Left");
+  EXPECT_EQ(page->OutlookList()->Name(), "LeftOutlookList1");
+  EXPECT_EQ(page->Panel()->Name(), "OutlookPanel1");
+}
+
 TEST_F(OutlookListTest, IconsWithCaptionsBelowStackFromTheTop) {
   Fill(2);
   const TRect g0 = GlyphOf(0), g1 = GlyphOf(1);
