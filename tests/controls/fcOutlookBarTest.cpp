@@ -198,6 +198,11 @@ TEST_F(OutlookBarTest, AnImagersPictureShowsBehindTransparentPanelsAndShapedButt
   bar->Invalidate();
   const TRect b = ButtonAt(bar, 1);
   EXPECT_EQ(Pixel(bar, b.Left + 1, b.Top + 1), clGreen) << "round the shaped button's corner";
+  bar->SetImager(imager);
+  picture->Canvas()->Brush()->SetColor(clBlue);
+  picture->Canvas()->FillRect(Rect(0, 0, 8, 8));
+  imager->Picture()->Assign(picture.get());
+  EXPECT_EQ(Pixel(bar, 60, 100), clBlue) << "setting the same imager again keeps listening";
   Page(bar, 0)->Panel()->SetTransparent(false);
   Page(bar, 0)->Panel()->Invalidate();
   EXPECT_NE(Pixel(bar, 60, 100), clGreen);
