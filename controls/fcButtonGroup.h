@@ -144,6 +144,8 @@ class TfcCustomButtonGroup : public TfcCustomTransparentPanel {
   virtual void DoChange(TfcButtonGroupItem* OldSelected, TfcButtonGroupItem* Selected);
   virtual std::string GetButtonClassName() const { return FButtonClass.Name(); }
   virtual void UpdateBold(bool Apply);
+  // The item that was selected when the last button went down.
+  TfcButtonGroupItem* LastSelected() const { return FLastSelected; }
 
   void Paint() override;
   void AlignControls(TControl* AControl, TRect& Rect) override;
