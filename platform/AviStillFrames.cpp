@@ -6,6 +6,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <utility>
+
 #include "framework/Bitmap.h"
 
 namespace {
@@ -127,15 +129,21 @@ bool TAviStillFrames::GetFrame(int Index, TBitmap& Dest) {
   if (!DecodeUpTo(Index))
     throw EAviFileError("No picture at frame " + std::to_string(Index) + " of movie file " +
                         FFileName);
-  FConvert = sws_getCachedContext(FConvert, FFound->width, FFound->height,
-                                  static_cast<AVPixelFormat>(FFound->format), FFound->width,
+  // Motion JPEG pictures use the full range of levels, whichever way the decoder marks it;
+  // the scaler takes the range as a setting rather than as a format of its own.
+  AVPixelFormat format = static_cast<AVPixelFormat>(FFound->format);
+  int fullRange = FFound->color_range == AVCOL_RANGE_JPEG;
+  for (auto [full, plain] : {std::pair{AV_PIX_FMT_YUVJ420P, AV_PIX_FMT_YUV420P},
+                             std::pair{AV_PIX_FMT_YUVJ422P, AV_PIX_FMT_YUV422P},
+                             std::pair{AV_PIX_FMT_YUVJ444P, AV_PIX_FMT_YUV444P}})
+    if (format == full) {
+      format = plain;
+      fullRange = 1;
+    }
+  FConvert = sws_getCachedContext(FConvert, FFound->width, FFound->height, format, FFound->width,
                                   FFound->height, AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr,
                                   nullptr);
   if (!FConvert) throw EAviFileError("Can't convert the pictures of movie file " + FFileName);
-  // Motion JPEG pictures use the full range of levels, whichever way the decoder marks it.
-  const int fullRange = FFound->color_range == AVCOL_RANGE_JPEG ||
-                        FFound->format == AV_PIX_FMT_YUVJ420P ||
-                        FFound->format == AV_PIX_FMT_YUVJ422P || FFound->format == AV_PIX_FMT_YUVJ444P;
   const int* coefficients = sws_getCoefficients(SWS_CS_DEFAULT);
   sws_setColorspaceDetails(FConvert, coefficients, fullRange, coefficients, 1, 0, 1 << 16,
                            1 << 16);
