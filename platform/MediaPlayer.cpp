@@ -92,6 +92,7 @@ void TMediaPlayer::Open() {
     throw EMCIDeviceError(e.Message);
   }
   FPosition = 0;
+  FTimeFormat = tfFrames;
   FFrameTimer->SetInterval(
       static_cast<unsigned>(std::max<int64_t>(1, FMovie->MicroSecPerFrame() / 1000)));
   PlaceDisplay();

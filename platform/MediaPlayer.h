@@ -78,7 +78,8 @@ class TMediaPlayer : public TCustomControl {
   int Error() const { return FError; }
   std::string ErrorMessage() const { return FErrorMessage; }
 
-  // Only frames and milliseconds apply to movies; another format raises EMCIDeviceError.
+  // Frames on each open. Only frames and milliseconds apply to movies; another format raises
+  // EMCIDeviceError.
   TMPTimeFormats TimeFormat() const { return FTimeFormat; }
   void SetTimeFormat(TMPTimeFormats Value);
   // The step length of Step and Back, in frames (at least 1).
@@ -151,7 +152,7 @@ class TMediaPlayer : public TCustomControl {
   bool FPlayNotify = false;
   int FError = 0;
   std::string FErrorMessage;
-  TMPTimeFormats FTimeFormat = tfMilliseconds;
+  TMPTimeFormats FTimeFormat = tfFrames;
   int FFrames = 1;
   TWinControl* FDisplay = nullptr;
   TMediaDisplay* FDisplayWindow = nullptr;

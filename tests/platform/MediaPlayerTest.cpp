@@ -43,7 +43,6 @@ class MediaPlayerTest : public ::testing::Test {
   void OpenMovie() {
     Player->SetFileName(FMovie);
     Player->Open();
-    Player->SetTimeFormat(tfFrames);
   }
   // Runs the message loop until the notifications counted reach Count.
   bool WaitForNotifications(size_t Count) {
@@ -66,15 +65,18 @@ TEST_F(MediaPlayerTest, OpenReportsLengthPositionModeAndNaturalSize) {
   Player->SetFileName(FMovie);
   Player->Open();
   EXPECT_EQ(Player->Mode(), mpStopped);
-  EXPECT_EQ(Player->Length(), 500);  // milliseconds at first
-  Player->SetTimeFormat(tfFrames);
-  EXPECT_EQ(Player->Length(), 5);
+  EXPECT_EQ(Player->Length(), 5);  // a movie counts in frames at first
   EXPECT_EQ(Player->Position(), 0);
+  Player->SetTimeFormat(tfMilliseconds);
+  EXPECT_EQ(Player->Length(), 500);
+  Player->Open();  // a device opened again starts in frames again
+  EXPECT_EQ(Player->Length(), 5);
   const TRect natural = Player->DisplayRect();
   EXPECT_EQ(natural.Width(), 64);
   EXPECT_EQ(natural.Height(), 48);
   EXPECT_THROW(Player->SetTimeFormat(tfHMS), EMCIDeviceError);
   EXPECT_EQ(Player->TimeFormat(), tfFrames);
+  EXPECT_EQ(Player->Length(), 5);
 }
 
 TEST_F(MediaPlayerTest, StepsAndSeeksStayInsideTheMovie) {
