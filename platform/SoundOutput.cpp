@@ -65,7 +65,8 @@ void TSoundOutput::Play(const int16_t* Samples, int64_t Frames, const std::atomi
     const snd_pcm_sframes_t written =
         snd_pcm_writei(FPcm, Samples + done * FChannels, static_cast<snd_pcm_uframes_t>(Frames - done));
     if (written == -EAGAIN) {
-      snd_pcm_wait(FPcm, kWaitSlice);
+      const int waited = snd_pcm_wait(FPcm, kWaitSlice);
+      if (waited < 0 && snd_pcm_recover(FPcm, waited, 1) < 0) Fail("Can't play on", waited);
     } else if (written < 0) {
       const int result = snd_pcm_recover(FPcm, static_cast<int>(written), 1);
       if (result < 0) Fail("Can't play on", result);
