@@ -63,8 +63,10 @@ TAviSequenceWriter::TAviSequenceWriter(const std::string& FileName, int Width, i
     FFrame->height = Height;
     FFrame->color_range = AVCOL_RANGE_JPEG;
     if ((result = av_frame_get_buffer(FFrame, 0)) < 0) Fail("Can't write movie file", result);
+    // Accurate rounding also keeps the scaler off its shortcut from blue-green-red to 4:2:0,
+    // which writes studio-range levels whatever range is asked for.
     FConvert = sws_getContext(Width, Height, AV_PIX_FMT_BGR24, Width, Height, AV_PIX_FMT_YUV420P,
-                              SWS_BILINEAR, nullptr, nullptr, nullptr);
+                              SWS_BILINEAR | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
     if (!FConvert) throw ECaptureError("Can't convert frames for movie file " + FileName);
     const int* coefficients = sws_getCoefficients(SWS_CS_DEFAULT);
     sws_setColorspaceDetails(FConvert, coefficients, 1, coefficients, 1, 0, 1 << 16, 1 << 16);

@@ -7,7 +7,8 @@ packages=(
   qt6-base-dev qt6-image-formats-plugins libgl-dev
   libgtest-dev libbenchmark-dev
   libjpeg62-turbo-dev libmicrohttpd-dev libcurl4-openssl-dev
-  libv4l-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  libv4l-dev libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
+  libasound2-dev
   python3-pyftpdlib python3-aiosmtpd
   fonts-dejavu-core
   xvfb xauth

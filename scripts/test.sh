@@ -12,7 +12,7 @@ asan_runs=(
   "inspector_tests *"
   "imaging_tests *"
   "controls_tests *"
-  "platform_tests Capture*:RemoteAccess*"
+  "platform_tests Capture*:RemoteAccess*:AviStill*:PictureFile*:SoundDevice*:MediaPlayer*"
   "framework_tests Canvas*:Bitmap*:Picture*:Region*:Clipboard*:Key*:Focus*:Hooks*:Edit*:MaskEdit*:ListBox*:SpeedButton*:HintWindow*:Grid*"
 )
 cmake -S . -B build-asan -DVADOZE_SANITIZE=address >/dev/null
@@ -23,14 +23,14 @@ for run in "${asan_runs[@]}"; do
   "$(find build-asan -name "$program" -type f -executable | head -n 1)" --gtest_filter="$tests" --gtest_brief=1
 done
 
-# The settings store is read from server threads and frames are captured on a thread of their
-# own, and dial-up reports its states from a thread: those suites also run under ThreadSanitizer.
+# The settings store is read from server threads, frames are captured, sounds played and dial-up
+# states reported on threads of their own: those suites also run under ThreadSanitizer.
 cmake -S . -B build-tsan -DVADOZE_SANITIZE=thread >/dev/null
 cmake --build build-tsan -j "$(nproc)" --target inspector_tests platform_tests
 # Only suites that run no GUI: those run inside Qt, which is not built for the sanitizer and
 # shows up as false reports from its thread pool.
 build-tsan/inspector/inspector_tests --gtest_filter="wwInspectorThreadTest.*:wwInspectorTreeTest.*" --gtest_brief=1
-build-tsan/platform/platform_tests --gtest_filter="Capture*:RemoteAccess*" --gtest_brief=1
+build-tsan/platform/platform_tests --gtest_filter="Capture*:RemoteAccess*:SoundDevice*" --gtest_brief=1
 
 # The whole suite last, so its summary closes the run.
 scripts/build.sh

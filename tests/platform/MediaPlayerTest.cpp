@@ -1,0 +1,240 @@
+#include "platform/MediaPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "framework/Application.h"
+#include "framework/Bitmap.h"
+#include "framework/Form.h"
+#include "framework/Panel.h"
+#include "framework/TestInput.h"
+#include "tests/platform/MovieFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class MediaPlayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FFolder = MakeTempFolder("mediaplayer");
+    FMovie = (FFolder / "movie.avi").string();
+    WriteTestMovie(FMovie, 64, 48, {0, 1, 2, 3, 4});
+    Form = new TForm(nullptr);
+    Form->SetBounds(40, 40, 300, 160);
+    Panel = new TPanel(Form);
+    Panel->SetBounds(0, 0, 300, 100);
+    Panel->SetBevelOuter(bvNone);
+    Panel->SetColor(clYellow);
+    Panel->SetParent(Form);
+    Player = new TMediaPlayer(Form);
+    Player->SetBounds(0, 110, 253, 30);
+    Player->SetParent(Form);
+    Player->OnNotify = [this](TObject*) { Notified.push_back(Player->NotifyValue()); };
+    Form->Show();
+    TestInput::WaitUntil([] { return false; }, 20);
+  }
+  void TearDown() override {
+    delete Form;
+    fs::remove_all(FFolder);
+  }
+  void OpenMovie() {
+    Player->SetFileName(FMovie);
+    Player->Open();
+  }
+  // Runs the message loop until the notifications counted reach Count.
+  bool WaitForNotifications(size_t Count) {
+    return TestInput::WaitUntil([&] { return Notified.size() >= Count; }, 20000);
+  }
+  TColor PixelOf(TControl* Control, int X, int Y) {
+    return TestInput::Grab(Control)->Canvas()->Pixels(X, Y);
+  }
+
+  fs::path FFolder;
+  std::string FMovie;
+  TForm* Form = nullptr;
+  TPanel* Panel = nullptr;
+  TMediaPlayer* Player = nullptr;
+  std::vector<TMPNotifyValues> Notified;
+};
+
+TEST_F(MediaPlayerTest, OpenReportsLengthPositionModeAndNaturalSize) {
+  EXPECT_EQ(Player->Mode(), mpNotReady);
+  Player->SetFileName(FMovie);
+  Player->Open();
+  EXPECT_EQ(Player->Mode(), mpStopped);
+  EXPECT_EQ(Player->Length(), 5);  // a movie counts in frames at first
+  EXPECT_EQ(Player->Position(), 0);
+  Player->SetTimeFormat(tfMilliseconds);
+  EXPECT_EQ(Player->Length(), 500);
+  Player->Open();  // a device opened again starts in frames again
+  EXPECT_EQ(Player->Length(), 5);
+  const TRect natural = Player->DisplayRect();
+  EXPECT_EQ(natural.Width(), 64);
+  EXPECT_EQ(natural.Height(), 48);
+  EXPECT_THROW(Player->SetTimeFormat(tfHMS), EMCIDeviceError);
+  EXPECT_EQ(Player->TimeFormat(), tfFrames);
+  EXPECT_EQ(Player->Length(), 5);
+}
+
+TEST_F(MediaPlayerTest, StepsAndSeeksStayInsideTheMovie) {
+  OpenMovie();
+  struct TMove {
+    std::function<void()> Do;
+    int Position;
+    bool Refused;
+  };
+  const TMove moves[] = {
+      {[&] { Player->Step(); }, 1, false},
+      {[&] { Player->SetFrames(2); Player->Step(); }, 3, false},
+      {[&] { Player->Step(); }, 5, false},  // only as far as the end
+      {[&] { Player->Step(); }, 5, false},
+      {[&] { Player->SetPosition(6); }, 5, true},
+      {[&] { Player->SetPosition(-1); }, 5, true},
+      {[&] { Player->Back(); }, 3, false},
+      {[&] { Player->SetFrames(1); Player->Back(); }, 2, false},
+      {[&] { Player->Previous(); }, 0, false},
+      {[&] { Player->Back(); }, 0, false},
+      {[&] { Player->Next(); }, 5, false},
+      {[&] { Player->SetPosition(4); }, 4, false},
+  };
+  int n = 0;
+  for (const TMove& move : moves) {
+    SCOPED_TRACE(n++);
+    move.Do();
+    EXPECT_EQ(Player->Position(), move.Position);
+    EXPECT_EQ(Player->Error() != 0, move.Refused) << Player->ErrorMessage();
+    EXPECT_EQ(Player->Mode(), mpStopped);
+  }
+  Player->SetTimeFormat(tfMilliseconds);
+  Player->SetPosition(200);
+  EXPECT_EQ(Player->Position(), 200);
+  Player->SetTimeFormat(tfFrames);
+  EXPECT_EQ(Player->Position(), 2);
+}
+
+TEST_F(MediaPlayerTest, PlayReturnsAtOnceAndNotifiesAtTheEnd) {
+  OpenMovie();
+  Player->SetPosition(2);
+  Player->SetNotify(true);
+  Player->Play();
+  EXPECT_FALSE(Player->Notify());  // taken by the command
+  EXPECT_EQ(Player->Mode(), mpPlaying);
+  ASSERT_TRUE(WaitForNotifications(1));
+  EXPECT_EQ(Notified, std::vector<TMPNotifyValues>{nvSuccessful});
+  EXPECT_EQ(Player->Mode(), mpStopped);
+  EXPECT_EQ(Player->Position(), Player->Length());
+  // At the end, playing again ends at once.
+  Player->SetNotify(true);
+  Player->Play();
+  ASSERT_TRUE(WaitForNotifications(2));
+  EXPECT_EQ(Player->Position(), 5);
+}
+
+TEST_F(MediaPlayerTest, InterruptedPlayNotifiesAbortedAndPauseResumes) {
+  OpenMovie();
+  Player->SetNotify(true);
+  Player->Play();
+  Player->Pause();
+  EXPECT_EQ(Player->Mode(), mpPaused);
+  ASSERT_TRUE(WaitForNotifications(1));
+  EXPECT_EQ(Notified[0], nvAborted);
+  const int at = Player->Position();
+  Player->Resume();
+  EXPECT_EQ(Player->Mode(), mpPlaying);
+  Player->Stop();
+  EXPECT_EQ(Player->Mode(), mpStopped);
+  EXPECT_GE(Player->Position(), at);
+  TestInput::WaitUntil([] { return false; }, 30);
+  EXPECT_EQ(Notified.size(), 1u);  // neither Resume nor Stop asked for one
+}
+
+TEST_F(MediaPlayerTest, WaitingPlayReturnsAtTheEnd) {
+  OpenMovie();
+  Player->SetPosition(3);
+  Player->SetWait(true);
+  Player->Play();
+  EXPECT_EQ(Player->Position(), 5);
+  EXPECT_EQ(Player->Mode(), mpStopped);
+}
+
+TEST_F(MediaPlayerTest, TheDisplayShowsTheFrameAtThePositionInItsRectangle) {
+  Player->SetDisplay(Panel);
+  OpenMovie();
+  Player->SetDisplayRect(Rect(100, 20, 132, 44));  // half the movie's size
+  for (int frame : {3, 0}) {
+    Player->SetPosition(frame);
+    const TColor shown = PixelOf(Panel, 110, 30);
+    uint8_t expected[3];
+    MovieFramePixel(frame, 20, 20, expected);
+    EXPECT_NEAR(GetBValue(shown), expected[0], 10) << frame;
+    EXPECT_NEAR(GetGValue(shown), expected[1], 10) << frame;
+  }
+  EXPECT_EQ(PixelOf(Panel, 99, 30), clYellow);
+  EXPECT_EQ(PixelOf(Panel, 132, 30), clYellow);
+  Player->Close();
+  EXPECT_EQ(Player->Mode(), mpNotReady);
+  EXPECT_EQ(PixelOf(Panel, 110, 30), clYellow);
+}
+
+TEST_F(MediaPlayerTest, DisplayControlFreedFirstIsForgotten) {
+  Player->SetDisplay(Panel);
+  OpenMovie();
+  delete Panel;
+  EXPECT_EQ(Player->Display(), nullptr);
+  Player->Step();
+  Player->Close();
+}
+
+TEST_F(MediaPlayerTest, FailuresAreReportedAndLeaveNoDevice) {
+  Player->SetDisplay(Panel);
+  Player->SetFileName((FFolder / "missing.avi").string());
+  EXPECT_THROW(Player->Open(), EMCIDeviceError);
+  EXPECT_NE(Player->Error(), 0);
+  EXPECT_EQ(Player->Mode(), mpNotReady);
+  EXPECT_EQ(Player->Length(), 0);
+  EXPECT_EQ(PixelOf(Panel, 10, 10), clYellow);
+  EXPECT_THROW(Player->Play(), EMCIDeviceError);
+  EXPECT_THROW(Player->Step(), EMCIDeviceError);
+  // A failed open after a good one leaves nothing of the old movie open.
+  OpenMovie();
+  Player->SetFileName((FFolder / "missing.avi").string());
+  EXPECT_THROW(Player->Open(), EMCIDeviceError);
+  EXPECT_FALSE(Player->DeviceOpen());
+}
+
+TEST_F(MediaPlayerTest, ButtonsClickThroughTheHandlerAndShowWhetherEnabled) {
+  OpenMovie();
+  std::vector<TMPBtnType> clicks;
+  bool allow = true;
+  Player->OnClick = [&](TObject*, TMPBtnType Button, bool& DoDefault) {
+    clicks.push_back(Button);
+    DoDefault = allow;
+  };
+  const auto centre = [&](TMPBtnType Button) {
+    const TRect r = Player->ButtonRect(Button);
+    return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+  };
+  const TPoint step = centre(btStep);
+  TestInput::MouseClick(Player, step.X, step.Y);
+  EXPECT_EQ(Player->Position(), 1);
+  allow = false;
+  TestInput::MouseClick(Player, step.X, step.Y);
+  EXPECT_EQ(Player->Position(), 1);
+  EXPECT_EQ(clicks, (std::vector<TMPBtnType>{btStep, btStep}));
+
+  const TPoint play = centre(btPlay);
+  EXPECT_EQ(PixelOf(Player, play.X, play.Y), clBlack);
+  Player->SetEnabledButtons(Player->EnabledButtons() - TButtonSet{btPlay});
+  EXPECT_NE(PixelOf(Player, play.X, play.Y), clBlack);
+  TestInput::MouseClick(Player, play.X, play.Y);
+  EXPECT_EQ(clicks.size(), 2u);  // a disabled button does not click
+
+  Player->SetVisibleButtons({btPlay, btStep});
+  EXPECT_EQ(Player->ButtonRect(btPause).Width(), 0);
+  EXPECT_EQ(Player->ButtonRect(btStep).Left, Player->ClientWidth() / 2);
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+#include "platform/PictureFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QImageWriter>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <vector>
+
+#include "framework/Bitmap.h"
+#include "tests/platform/MovieFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A 4 x 2 picture: opaque red, transparent green, half-transparent blue, then opaque white.
+QImage TestImage(QImage::Format Format) {
+  QImage image(4, 2, QImage::Format_ARGB32);
+  image.fill(qRgba(255, 255, 255, 255));
+  image.setPixel(0, 0, qRgba(255, 0, 0, 255));
+  image.setPixel(1, 0, qRgba(0, 255, 0, 0));
+  image.setPixel(2, 0, qRgba(0, 0, 255, 128));
+  return image.convertToFormat(Format);
+}
+
+void WriteImage(const fs::path& File, QImage::Format Format, const char* Type) {
+  QImageWriter writer(QString::fromStdString(File.string()), Type);
+  ASSERT_TRUE(writer.write(TestImage(Format))) << writer.errorString().toStdString();
+}
+
+// A 2 x 2 GIF with a four-colour table (black, red, green, blue) and colour 2 transparent. Its
+// picture data sends a clear code before every pixel, so codes stay 3 bits wide.
+void WriteGif(const fs::path& File, const std::array<uint8_t, 4>& Indices) {
+  std::vector<uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 2, 0, 2, 0, 0x81, 0, 0,
+                              0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255,
+                              0x21, 0xF9, 4, 1, 0, 0, 2, 0,
+                              0x2C, 0, 0, 0, 0, 2, 0, 2, 0, 0, 2};
+  std::vector<uint8_t> data;
+  uint32_t bits = 0;
+  int count = 0;
+  const auto put = [&](uint32_t Code) {
+    bits |= Code << count;
+    for (count += 3; count >= 8; count -= 8, bits >>= 8) data.push_back(bits & 0xFF);
+  };
+  for (uint8_t index : Indices) {
+    put(4);
+    put(index);
+  }
+  put(5);
+  if (count > 0) data.push_back(bits & 0xFF);
+  gif.push_back(static_cast<uint8_t>(data.size()));
+  gif.insert(gif.end(), data.begin(), data.end());
+  gif.insert(gif.end(), {0, 0x3B});
+  std::ofstream(File, std::ios::binary).write(reinterpret_cast<const char*>(gif.data()), gif.size());
+}
+
+void WriteBytes(const fs::path& File, const std::string& Bytes) {
+  std::ofstream(File, std::ios::binary) << Bytes;
+}
+
+std::array<int, 3> Rgb(TBitmap& Bitmap, int X, int Y) {
+  const uint8_t* p = Bitmap.ScanLine(Y) + X * 3;
+  return {p[2], p[1], p[0]};
+}
+
+class PictureFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { FFolder = MakeTempFolder("picturefile"); }
+  void TearDown() override { fs::remove_all(FFolder); }
+  fs::path FFolder;
+};
+
+TEST_F(PictureFileTest, ReadersForEveryFormatAreInstalled) { EXPECT_TRUE(TPictureFile::Available()); }
+
+struct TGoodCase {
+  const char* Name;
+  std::function<void(const fs::path&)> Make;
+  bool HasAlpha;
+};
+
+TEST_F(PictureFileTest, FormatsLoadAs24BitsOverBlackWithTheirAlpha) {
+  const std::array<int, 3> red{255, 0, 0}, black{0, 0, 0}, white{255, 255, 255};
+  const TGoodCase cases[] = {
+      {"alpha.png", [](const fs::path& F) { WriteImage(F, QImage::Format_ARGB32, "png"); }, true},
+      {"opaque.png", [](const fs::path& F) { WriteImage(F, QImage::Format_RGB32, "png"); }, false},
+      {"picture.tif", [](const fs::path& F) { WriteImage(F, QImage::Format_ARGB32, "tiff"); }, true},
+      {"icon.ico", [](const fs::path& F) { WriteImage(F, QImage::Format_ARGB32, "ico"); }, true},
+  };
+  for (const TGoodCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Make(FFolder / c.Name);
+    TPictureFile picture;
+    ASSERT_NO_THROW(picture.LoadFromFile((FFolder / c.Name).string()));
+    ASSERT_EQ(picture.Width(), 4);
+    ASSERT_EQ(picture.Height(), 2);
+    EXPECT_EQ(picture.Bitmap().PixelFormat(), pf24bit);
+    EXPECT_EQ(picture.HasAlpha(), c.HasAlpha);
+    EXPECT_EQ(Rgb(picture.Bitmap(), 0, 0), red);
+    EXPECT_EQ(Rgb(picture.Bitmap(), 3, 1), white);
+    if (!c.HasAlpha) {
+      EXPECT_TRUE(picture.Alpha().empty());
+      continue;
+    }
+    ASSERT_EQ(picture.Alpha().size(), 8u);
+    EXPECT_EQ(picture.Alpha()[0], 255);
+    EXPECT_EQ(picture.Alpha()[1], 0);
+    EXPECT_NEAR(picture.Alpha()[2], 128, 1);
+    EXPECT_EQ(picture.Alpha()[7], 255);
+    EXPECT_EQ(Rgb(picture.Bitmap(), 1, 0), black);
+    const auto half = Rgb(picture.Bitmap(), 2, 0);
+    EXPECT_EQ(half[0], 0);
+    EXPECT_NEAR(half[2], 128, 2);
+  }
+}
+
+TEST_F(PictureFileTest, GifWithATransparentColourIsReadByContentWhateverItsName) {
+  for (const char* name : {"picture.gif", "misnamed.png"}) {
+    SCOPED_TRACE(name);
+    WriteGif(FFolder / name, {1, 2, 3, 0});
+    TPictureFile picture;
+    picture.LoadFromFile((FFolder / name).string());
+    ASSERT_EQ(picture.Width(), 2);
+    ASSERT_EQ(picture.Height(), 2);
+    EXPECT_EQ(Rgb(picture.Bitmap(), 0, 0), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(Rgb(picture.Bitmap(), 1, 0), (std::array<int, 3>{0, 0, 0}));  // transparent
+    EXPECT_EQ(Rgb(picture.Bitmap(), 0, 1), (std::array<int, 3>{0, 0, 255}));
+    ASSERT_TRUE(picture.HasAlpha());
+    EXPECT_EQ(picture.Alpha(), (std::vector<uint8_t>{255, 0, 255, 255}));
+  }
+}
+
+TEST_F(PictureFileTest, UnreadableFilesRaiseAndKeepThePicture) {
+  WriteImage(FFolder / "good.png", QImage::Format_ARGB32, "png");
+  std::ifstream in(FFolder / "good.png", std::ios::binary);
+  const std::string png((std::istreambuf_iterator<char>(in)), {});
+  WriteBytes(FFolder / "cut.png", png.substr(0, png.size() / 2));
+  WriteBytes(FFolder / "header.png", png.substr(0, 8));
+  WriteBytes(FFolder / "noise.gif", std::string(300, '\x5A'));
+  WriteBytes(FFolder / "empty.tif", "");
+  std::string huge = png.substr(0, 16) + std::string("\x7f\xff\xff\xff\x7f\xff\xff\xff", 8);
+  WriteBytes(FFolder / "huge.png", huge + png.substr(24));
+  TPictureFile picture;
+  picture.LoadFromFile((FFolder / "good.png").string());
+  for (const char* name : {"missing.png", "cut.png", "header.png", "noise.gif", "empty.tif",
+                           "huge.png"}) {
+    SCOPED_TRACE(name);
+    const std::string file = (FFolder / name).string();
+    try {
+      picture.LoadFromFile(file);
+      ADD_FAILURE() << "loaded";
+    } catch (const EPictureFileError& e) {
+      EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(picture.Width(), 4);
+    EXPECT_TRUE(picture.HasAlpha());
+    EXPECT_EQ(picture.Alpha().size(), 8u);
+  }
+}
+
+}  // namespace
