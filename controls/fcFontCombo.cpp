@@ -139,6 +139,8 @@ TfcCustomFontCombo::TfcCustomFontCombo(TComponent* AOwner)
 }
 
 TfcCustomFontCombo::~TfcCustomFontCombo() {
+  // The application's hints are its own again, also when the list goes while open.
+  if (IsDroppedDown()) SetHintWindowClass(FSavedHintWindowClass);
   FRecentFonts->OnChanging = nullptr;
   FRecentFonts->OnChange = nullptr;
   TreeView()->OnMouseMove = nullptr;
