@@ -6,9 +6,9 @@
 // that a hint is a sample of the font.
 //
 // The families come from the screen's font list; a family the font configuration calls
-// scalable is a TrueType font here, any other a raster font (no mark). No printer keeps
-// fonts of its own on this system, so the printer mark stays for families an OnAddFont
-// handler does not change.
+// scalable is a TrueType font here, any other a raster font (no mark). Printing draws with
+// the same families and no printer keeps fonts of its own, so the list never holds a printer
+// font, though the list of marks has the printer mark for one.
 
 #include <functional>
 #include <memory>

@@ -1,10 +1,13 @@
 #include "controls/fcPopupTreeView.h"
 
+#include <algorithm>
+
 #include "controls/fcTreeCombo.h"
 #include "controls/fcTreeDraw.h"
 #include "framework/Canvas.h"
 #include "framework/Keyboard.h"
 #include "framework/Timer.h"
+#include "framework/WindowBorder.h"
 
 namespace {
 
@@ -32,6 +35,20 @@ void TfcPopupPanel::CreateParams(TCreateParams& Params) {
   Params.Style = WS_POPUP | WS_BORDER;
   Params.ExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
   Params.ClassStyle = CS_SAVEBITS;
+}
+
+TRect TfcPopupPanel::GetClientRect() const {
+  return Rect(0, 0, std::max(Width() - 2, 0), std::max(Height() - 2, 0));
+}
+
+TPoint TfcPopupPanel::ClientOrigin() const {
+  const TPoint origin = TPanel::ClientOrigin();
+  return {origin.X + 1, origin.Y + 1};
+}
+
+void TfcPopupPanel::PaintWindow(TCanvas* DC) {
+  PaintBorder(DC, Rect(0, 0, Width(), Height()), WS_BORDER, 0);
+  PaintInsideBorder(DC, 1, ClientRect(), [&] { TPanel::PaintWindow(DC); });
 }
 
 // --- The tree --------------------------------------------------------------------------------

@@ -28,8 +28,13 @@ class TfcPopupPanel : public TPanel {
  public:
   explicit TfcPopupPanel(TComponent* AOwner);
 
+  TPoint ClientOrigin() const override;
+
  protected:
   void CreateParams(TCreateParams& Params) override;
+  // The one-pixel border of the window is drawn here and kept out of the client area.
+  TRect GetClientRect() const override;
+  void PaintWindow(TCanvas* DC) override;
 };
 
 class TfcPopupTreeView : public TfcTreeView {
