@@ -104,6 +104,9 @@ void TfcPopupTreeView::WMLButtonDown(TWMMouse& Message) {
   FClickedInside = true;
   if (Combo) Combo->CloseUpIfCursorOutside();
   FAcceptOnMouseUp = PtInRect(ClientRect(), p);
+  // The pressed mouse stays with the pop-up, so that dragging off it scrolls and a release
+  // anywhere chooses.
+  if (FAcceptOnMouseUp && Combo && Combo->IsDroppedDown()) SetMouseCapture(true);
   const TfcHitTests hits = GetHitTestInfoAt(p.X, p.Y);
   TfcTreeNode* node = GetNodeAt(p.X, p.Y);
   if (!node) return;
@@ -148,6 +151,7 @@ void TfcPopupTreeView::ScrollTimerTick() {
   if (!Combo) return;
   if (GetKeyState(VK_LBUTTON) >= 0) {
     StopScrollTimer();
+    Combo->SetPendingNode(Selected());
     Combo->CloseUp(true);
     return;
   }
@@ -161,7 +165,12 @@ void TfcPopupTreeView::ScrollTimerTick() {
 
 void TfcPopupTreeView::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TfcTreeView::MouseUp(Button, Shift, X, Y);
-  if (Button == mbLeft && FAcceptOnMouseUp && Combo) {
+  if (Button == mbLeft && FScrollTimerActive && Combo) {
+    // A release after dragging off the pop-up takes the node the scrolling reached.
+    StopScrollTimer();
+    Combo->SetPendingNode(Selected());
+    Combo->CloseUp(true);
+  } else if (Button == mbLeft && FAcceptOnMouseUp && Combo) {
     const bool inside = PtInRect(ClientRect(), {X, Y});
     const TfcHitTests hits = GetHitTestInfoAt(X, Y);
     if ((FClickedInside || inside) && !hits.Contains(htOnButton) &&
@@ -172,6 +181,7 @@ void TfcPopupTreeView::MouseUp(TMouseButton Button, TShiftState Shift, int X, in
   }
   StopScrollTimer();
   FAcceptOnMouseUp = true;
+  if (MouseCapture()) SetMouseCapture(false);
 }
 
 void TfcPopupTreeView::CNNotify(TMessage& Message) {

@@ -108,6 +108,8 @@ void TfcCustomTreeCombo::ClearByKey(uint16_t& Key) {
     SelectRange(this, Text().size(), static_cast<size_t>(SelStart() - 1));
     Key = 0;
   }
+  // The value of a list-style combo is a node's text or nothing, never an edited text.
+  Key = 0;
 }
 
 void TfcCustomTreeCombo::WalkByKey(uint16_t& Key, TShiftState Shift) {

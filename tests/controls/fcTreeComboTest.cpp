@@ -268,4 +268,52 @@ TEST_F(TreeComboTest, TheClosedComboPaintsTheImageOfTheNodeItsTextNames) {
   Combo->SetImages(nullptr);
 }
 
+TEST_F(TreeComboTest, AClickOutsideThePopUpClosesItWithoutTakingTheNodeUnderThePointer) {
+  Choose(Nodes[0]);
+  Open();
+  Hover(Nodes[4]);
+  TestInput::MouseClick(Form, 250, 250);
+  Settle();
+  EXPECT_FALSE(Combo->IsDroppedDown());
+  EXPECT_FALSE(LastAccept);
+  EXPECT_EQ(Combo->Text(), "Alpha");
+  EXPECT_EQ(Combo->TreeView()->Selected(), Nodes[0]);
+}
+
+TEST_F(TreeComboTest, DraggingBelowThePopUpScrollsTheSelectionAndReleasingTakesIt) {
+  for (int i = 0; i < 30; ++i) Combo->Items()->AddChild(nullptr, "Extra " + std::to_string(i));
+  Open();
+  TfcPopupTreeView* tree = Combo->TreeView();
+  Hover(Nodes[0]);
+  const TPoint p = RowPoint(Nodes[0]);
+  TestInput::MousePress(tree, mbLeft, p.X, p.Y);
+  TestInput::MouseMove(tree, p.X, tree->Height() + 20, {ssLeft});
+  TestInput::WaitUntil([&] { return tree->Selected()->AbsoluteIndex() >= 8; }, 3000);
+  EXPECT_TRUE(tree->ScrollTimerActive());
+  const std::string reached = tree->Selected()->Text();
+  EXPECT_GE(tree->Selected()->AbsoluteIndex(), 8);
+  TestInput::MouseRelease(tree, mbLeft, p.X, tree->Height() + 20);
+  Settle();
+  EXPECT_FALSE(Combo->IsDroppedDown());
+  EXPECT_FALSE(tree->ScrollTimerActive());
+  EXPECT_EQ(Combo->Text().substr(0, 5), reached.substr(0, 5));
+  EXPECT_TRUE(LastAccept);
+}
+
+TEST_F(TreeComboTest, TheClearKeysEmptyAClosedListStyleComboOnlyWhenAllowed) {
+  struct Case {
+    bool Allow;
+    uint16_t K;
+    std::string Left;
+  };
+  for (const Case& c : {Case{true, VK_DELETE, ""}, Case{false, VK_DELETE, "Gamma"}}) {
+    Combo->SetAllowClearKey(c.Allow);
+    Choose(Nodes[2]);
+    Combo->SetSelLength(0);
+    Key(c.K);
+    EXPECT_EQ(Combo->Text(), c.Left) << c.Allow;
+    EXPECT_EQ(Combo->TreeView()->Selected() == nullptr, c.Left.empty()) << c.Allow;
+  }
+}
+
 }  // namespace
