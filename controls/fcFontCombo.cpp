@@ -11,6 +11,7 @@
 #include "framework/FontFamilies.h"
 #include "framework/ImageList.h"
 #include "framework/Strings.h"
+#include "framework/TypInfo.h"
 
 namespace {
 
@@ -90,8 +91,30 @@ TCustomImageList* fcFontImageList() {
 
 // --- The list ----------------------------------------------------------------------------------
 
+TfcFontPopupNode::TfcFontPopupNode(TfcTreeNodes* AOwner) : TfcTreeComboTreeNode(AOwner) {
+  static const bool published = [] {
+    TPropInfo info;
+    info.Name = "IsRecent";
+    info.Kind = tkEnumeration;
+    info.TypeName = "Boolean";
+    info.GetOrd = [](TObject* Node) -> int64_t { return static_cast<TfcFontPopupNode*>(Node)->IsRecent; };
+    info.SetOrd = [](TObject* Node, int64_t Value) {
+      static_cast<TfcFontPopupNode*>(Node)->IsRecent = Value != 0;
+    };
+    RegisterPropInfo(StaticClassInfo(), info);
+    return true;
+  }();
+  (void)published;
+}
+
 TfcFontPopupTreeView::TfcFontPopupTreeView(TComponent* AOwner) : TfcPopupTreeView(AOwner) {
   NodeClass = [](TfcTreeNodes* Owner) -> TfcTreeNode* { return new TfcFontPopupNode(Owner); };
+}
+
+void TfcFontPopupTreeView::CreateWnd() {
+  TfcPopupTreeView::CreateWnd();
+  auto* combo = dynamic_cast<TfcCustomFontCombo*>(Combo);
+  if (combo && combo->RecentFonts()->Count() > 0 && Items()->Count() > 0) combo->LoadFonts(true);
 }
 
 static bool IsRecentNode(const TfcTreeNode* Node) {

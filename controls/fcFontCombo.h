@@ -47,8 +47,9 @@ TCustomImageList* fcFontImageList();
 class TfcFontPopupNode : public TfcTreeComboTreeNode {
   FW_CLASS(TfcFontPopupNode, TfcTreeComboTreeNode)
  public:
-  using TfcTreeComboTreeNode::TfcTreeComboTreeNode;
-  // A copy of a recent font at the top of the list.
+  explicit TfcFontPopupNode(TfcTreeNodes* AOwner);
+  // A copy of a recent font at the top of the list (published, so that the mark goes with
+  // the node's record when the list's window is made again).
   bool IsRecent = false;
 };
 
@@ -59,6 +60,8 @@ class TfcFontPopupTreeView : public TfcPopupTreeView {
   explicit TfcFontPopupTreeView(TComponent* AOwner);
 
  protected:
+  // The nodes read back into a new window are sorted; the recent copies go back to the top.
+  void CreateWnd() override;
   void DrawItem(TfcTreeNode* Node, TRect Rect, TfcItemStates State) override;
 };
 

@@ -65,10 +65,13 @@ void TfcCustomFontCombo::AddRecentFont(const std::string& Name) {
 
 void TfcCustomFontCombo::RemoveRecentNodes() {
   if (TfcTreeNode* selected = TreeView()->Selected()) FSavedSelectionText = selected->Text();
-  while (TfcTreeNode* first = Items()->GetFirstNode()) {
-    auto* node = dynamic_cast<TfcFontPopupNode*>(first);
-    if (!node || !node->IsRecent) break;
-    node->Delete();
+  // The copies head the list, unless sorting on a new window moved them in among the families.
+  TfcTreeNode* node = Items()->GetFirstNode();
+  while (node) {
+    TfcTreeNode* next = node->GetNextSibling();
+    auto* fontNode = dynamic_cast<TfcFontPopupNode*>(node);
+    if (fontNode && fontNode->IsRecent) fontNode->Delete();
+    node = next;
   }
 }
 

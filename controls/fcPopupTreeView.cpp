@@ -15,9 +15,6 @@ constexpr unsigned kScrollIntervalMs = 50;
 
 }  // namespace
 
-TfcTreeComboTreeNode::TfcTreeComboTreeNode(TfcTreeNodes* AOwner) : TfcTreeNode(AOwner) {
-  SetSelectedIndex(-1);
-}
 
 // --- The container ---------------------------------------------------------------------------
 

@@ -4,7 +4,9 @@
 // activation or the focus from the combo, scrolls while the pressed mouse is dragged above
 // or below it, and hands the node under a release to the combo.
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "controls/fcTreeView.h"
 #include "framework/Panel.h"
@@ -12,14 +14,23 @@
 class TTimer;
 class TfcCustomTreeCombo;
 
-// A node of a tree combo's tree.
+// A node of a tree combo's tree. Its record carries its published Boolean properties
+// (Selectable, and those of descendants) after the node's subtree: a 32-bit count, then one
+// byte per property in the order of the property list.
 class TfcTreeComboTreeNode : public TfcTreeNode {
   FW_CLASS(TfcTreeComboTreeNode, TfcTreeNode)
  public:
   explicit TfcTreeComboTreeNode(TfcTreeNodes* AOwner);
 
-  // The user may choose the node.
+  // The user may choose the node (published).
   bool Selectable = true;
+
+  int RecordSize() const override;
+  void ReadData(TStream* Stream, std::vector<uint8_t>& Buffer) override;
+  void WriteData(TStream* Stream, std::vector<uint8_t>& Buffer) override;
+
+ private:
+  void ReadBooleans(TStream* Stream);
 };
 
 // The drop-down container of a tree combo.

@@ -290,4 +290,16 @@ TEST_F(FontComboTest, AHandlerRejectingEveryFontLeavesTheListEmptyAndTheLoadIsTr
   Key(VK_ESCAPE);
 }
 
+TEST_F(FontComboTest, RecentCopiesStayMarkedWhenTheListWindowIsMadeAgain) {
+  Choose("Lato");
+  Choose("DejaVu Serif");
+  Combo->TreeView()->RecreateWnd();
+  Combo->TreeView()->HandleNeeded();
+  EXPECT_EQ(NodeTexts()[0], "DejaVu Serif");
+  EXPECT_EQ(NodeTexts()[1], "Lato");
+  Choose("DejaVu Sans");
+  EXPECT_EQ(Recent(), std::vector<std::string>({"DejaVu Sans", "DejaVu Serif", "Lato"}));
+  EXPECT_EQ(Combo->Items()->Count(), static_cast<int>(Families().size()) + 3);
+}
+
 }  // namespace

@@ -316,4 +316,16 @@ TEST_F(TreeComboTest, TheClearKeysEmptyAClosedListStyleComboOnlyWhenAllowed) {
   }
 }
 
+TEST_F(TreeComboTest, NodesKeepWhetherTheyAreSelectableWhenTheTreeWindowIsMadeAgain) {
+  static_cast<TfcTreeComboTreeNode*>(Nodes[2])->Selectable = false;
+  static_cast<TfcTreeComboTreeNode*>(Child)->Selectable = false;
+  Combo->TreeView()->RecreateWnd();
+  Combo->TreeView()->HandleNeeded();
+  std::vector<std::string> unselectable;
+  for (TfcTreeNode* n = Combo->Items()->GetFirstNode(); n; n = n->GetNext())
+    if (!static_cast<TfcTreeComboTreeNode*>(n)->Selectable) unselectable.push_back(n->Text());
+  EXPECT_EQ(unselectable, std::vector<std::string>({"Beta child", "Gamma"}));
+  EXPECT_EQ(Combo->Items()->Count(), 6);
+}
+
 }  // namespace
