@@ -68,13 +68,15 @@ class THintState {
 
   THintWindow* Window() const { return FWindow.get(); }
 
+  THintWindowClass WindowClass = HintWindowClassOf<THintWindow>();
+
  private:
   void ShowTimerFired() {
     FShowTimer.SetEnabled(false);
     if (!FHintControl || HintControlOf(GetMouseControl()) != FHintControl) return;
     const std::string text = GetShortHint(HintTextOf(FHintControl));
     if (text.empty() || !Application->ShowHint) return;
-    FWindow = std::make_unique<THintWindow>(nullptr);
+    FWindow.reset(WindowClass.Create());
     TRect r = FWindow->CalcHintRect(Screen->Width(), text);
     const TPoint at = GetCursorPos();
     OffsetRect(r, at.X, at.Y + PointerHeight);
@@ -118,3 +120,9 @@ void ApplicationHintControlFreed(TControl* Control) {
 }
 
 THintWindow* ApplicationHintWindow() { return State ? State->Window() : nullptr; }
+
+THintWindowClass ApplicationHintWindowClass() { return HintState().WindowClass; }
+
+void SetApplicationHintWindowClass(const THintWindowClass& Value) {
+  if (Value.Create) HintState().WindowClass = Value;
+}

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "framework/FontFamilies.h"
 #include "framework/GraphicsObjects.h"
 #include "framework/QtApplication.h"
 
@@ -23,8 +24,11 @@ bool SameName(std::string_view a, const char* b) {
   return true;
 }
 
-// The installed family that stands in for a font name of the program.
+// The family a font name is drawn with: the installed family of that name, else the
+// installed family that stands in for it.
 QString FamilyFor(const TFont& Font) {
+  const std::string installed = InstalledFontFamily(Font.Name());
+  if (!installed.empty()) return QString::fromStdString(installed);
   static const char* const mono[] = {"Courier New", "Courier", "Fixedsys", "Lucida Console",
                                      "Terminal", "Consolas"};
   static const char* const serif[] = {"Times New Roman", "Times", "MS Serif", "Georgia",

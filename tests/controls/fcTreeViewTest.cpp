@@ -155,10 +155,19 @@ TEST_F(TreeViewTest, RemovingTheStateImagesRecreatesTheWindowAndKeepsRoomForBoxe
   EXPECT_EQ(boxRoom, 16);
   Tree->SetStateImages(MakeImages(3, 12));
   EXPECT_EQ(box->DisplayRect(true).Left - plain->DisplayRect(true).Left, 12);
+  // Counted rather than compared by address: a node made again may reuse a freed one's.
+  int made = 0;
+  TfcTreeNodeClass makeNode = Tree->NodeClass;
+  Tree->NodeClass = [&](TfcTreeNodes* Owner) {
+    ++made;
+    return makeNode(Owner);
+  };
   Tree->SetStateImages(nullptr);
   TfcTreeNode* first = Tree->Items()->GetFirstNode();
+  EXPECT_EQ(made, 2) << "the nodes were made again for the new window";
   EXPECT_EQ(first->CheckboxType(), tvctCheckbox);
   EXPECT_EQ(first->DisplayRect(true).Left - first->GetNextSibling()->DisplayRect(true).Left, 16);
+  Tree->NodeClass = makeNode;
 }
 
 }  // namespace

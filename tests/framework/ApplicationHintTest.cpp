@@ -115,4 +115,24 @@ TEST_F(ApplicationHintTest, FreeingTheHintedControlEndsItsHint) {
   EXPECT_TRUE(StaysHidden());
 }
 
+// A hint window that says it is one of its own.
+class TMarkedHintWindow : public THintWindow {
+  FW_CLASS(TMarkedHintWindow, THintWindow)
+ public:
+  using THintWindow::THintWindow;
+};
+
+TEST_F(ApplicationHintTest, TheNextHintIsShownByAWindowOfTheClassSetLast) {
+  const THintWindowClass standard = ApplicationHintWindowClass();
+  SetApplicationHintWindowClass(HintWindowClassOf<TMarkedHintWindow>());
+  TestInput::MouseMove(Hinted, 5, 8);
+  ASSERT_TRUE(Shows("Save"));
+  EXPECT_EQ(ApplicationHintWindow()->ClassName(), "TMarkedHintWindow");
+  SetApplicationHintWindowClass(standard);
+  Application->CancelHint();
+  TestInput::MouseMove(Hinted, 6, 9);
+  ASSERT_TRUE(Shows("Save"));
+  EXPECT_EQ(ApplicationHintWindow()->ClassName(), "THintWindow");
+}
+
 }  // namespace

@@ -1,0 +1,10 @@
+#pragma once
+// What the font configuration says of the installed font families.
+
+#include <string>
+
+// The installed family of that name (ignoring case), empty when none is installed.
+std::string InstalledFontFamily(const std::string& Name);
+// The family is drawn from outlines, so it scales to any size; false for bitmap-only
+// families and for names of no installed family.
+bool FontFamilyScalable(const std::string& Family);
