@@ -39,7 +39,8 @@ class TApplication : public TComponent {
   // Whether Run shows the main form.
   bool ShowMainForm = true;
 
-  // Shows the main form and processes messages until Terminate.
+  // Shows the main form and processes messages until Terminate. Meanwhile the end of the
+  // desktop session reaches the main form as WM_ENDSESSION (SessionEnd.h).
   void Run();
   // Processes the messages that are waiting, then returns.
   void ProcessMessages();
