@@ -4,7 +4,9 @@
 
 #include "framework/Application.h"
 #include "framework/Dialogs.h"
+#include "framework/Form.h"
 #include "framework/Menus.h"
+#include "framework/Panel.h"
 #include "framework/TestInput.h"
 
 namespace {
@@ -78,6 +80,31 @@ TEST_F(MenusTest, AnInputBoxAnswersTheEditedTextOrItsDefault) {
   });
   EXPECT_EQ(InputBox("Title", "Prompt", "x"), "Title/Prompt");
   EXPECT_EQ(InputBox("Title", "Prompt", "keep"), "keep");
+}
+
+TEST_F(MenusTest, ReleasingTheRightButtonOpensTheNearestPopupMenuAtTheMouse) {
+  TForm form(nullptr);
+  form.SetBounds(60, 40, 200, 120);
+  auto* panel = new TPanel(&form);
+  panel->SetBounds(20, 10, 100, 60);
+  panel->SetParent(&form);
+  form.SetPopupMenu(Menu);
+  form.Show();
+  Settle();
+  std::vector<TPoint> shown;
+  TMenuItem* two = Menu->Items()->Items(2);
+  Previous = SetDialogAnswerer([&](const TDialogRequest& r) {
+    shown.push_back(r.Menu->PopupPoint());
+    return static_cast<int>(two->Command());
+  });
+  TestInput::MouseClick(panel, 5, 5);
+  EXPECT_TRUE(shown.empty()) << "the left button opens nothing";
+  TestInput::MouseClick(panel, 5, 7, mbRight);
+  Settle();
+  ASSERT_EQ(shown.size(), 1u) << "the panel has no menu of its own: the form's opens";
+  EXPECT_EQ(shown[0].X, panel->ClientToScreen(Point(5, 7)).X);
+  EXPECT_EQ(shown[0].Y, panel->ClientToScreen(Point(5, 7)).Y);
+  EXPECT_EQ(Clicked, "Two");
 }
 
 }  // namespace
