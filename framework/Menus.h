@@ -12,6 +12,8 @@
 #include "framework/Component.h"
 #include "framework/Control.h"
 
+class TContainedAction;
+
 // How an item starts a new column: a plain break, or one with a bar beside it.
 enum TMenuBreak { mbNone, mbBreak, mbBarBreak };
 // Whether the menu gives its captions accelerator characters of its own.
@@ -49,14 +51,26 @@ class TMenuItem : public TComponent {
   TMenuItem* Parent() const { return FParent; }
   int MenuIndex() const;
 
-  // Fires OnClick when the item is enabled.
+  // The action the item shows and runs: the item takes the action's caption, checked and
+  // enabled state whenever they change, and a click without an OnClick of the item's own
+  // executes the action.
+  TContainedAction* Action() const { return FAction; }
+  void SetAction(TContainedAction* Value);
+
+  // Fires OnClick (or executes the action) when the item is enabled.
   virtual void Click();
   TNotifyEvent OnClick;
 
   // A number that stays with the item for its life (never reused).
   uint64_t Command() const { return FCommand; }
 
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
  private:
+  void ActionChanged();
+
+  TContainedAction* FAction = nullptr;
   std::string FCaption;
   bool FChecked = false;
   bool FEnabled = true;

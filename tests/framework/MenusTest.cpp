@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/ActnList.h"
 #include "framework/Application.h"
 #include "framework/Dialogs.h"
 #include "framework/Form.h"
@@ -105,6 +106,29 @@ TEST_F(MenusTest, ReleasingTheRightButtonOpensTheNearestPopupMenuAtTheMouse) {
   EXPECT_EQ(shown[0].X, panel->ClientToScreen(Point(5, 7)).X);
   EXPECT_EQ(shown[0].Y, panel->ClientToScreen(Point(5, 7)).Y);
   EXPECT_EQ(Clicked, "Two");
+}
+
+TEST_F(MenusTest, AnItemLinkedToAnActionShowsItAndRunsIt) {
+  TAction effects(nullptr);
+  effects.SetCaption("Image Effects");
+  effects.SetAutoCheck(true);
+  int runs = 0;
+  effects.OnExecute = [&](TObject*) { ++runs; };
+  TMenuItem* item = Menu->Items()->Items(0);
+  item->OnClick = nullptr;
+  item->SetAction(&effects);
+  EXPECT_EQ(item->Caption(), "Image Effects");
+  Choose(item);
+  Menu->Popup(0, 0);
+  Settle();
+  EXPECT_EQ(runs, 1);
+  EXPECT_TRUE(item->Checked()) << "the action's auto-check shows in the item";
+  effects.SetEnabled(false);
+  EXPECT_FALSE(item->Enabled());
+  auto* gone = new TAction(nullptr);
+  item->SetAction(gone);
+  delete gone;
+  EXPECT_EQ(item->Action(), nullptr);
 }
 
 }  // namespace
