@@ -37,6 +37,13 @@ void AddQtItems(QMenu* Menu, const TMenuItem* Items) {
     action->setCheckable(item->Checked());
     action->setChecked(item->Checked());
     action->setEnabled(item->Enabled());
+    action->setStatusTip(QString::fromStdString(GetLongHint(item->Hint())));
+    if (item->Default()) {
+      QFont bold = action->font();
+      bold.setBold(true);
+      action->setFont(bold);
+      Menu->setDefaultAction(action);
+    }
     action->setData(QVariant::fromValue<qulonglong>(item->Command()));
   }
 }

@@ -36,6 +36,11 @@ class TMenuItem : public TComponent {
   void SetChecked(bool Value) { FChecked = Value; }
   bool Enabled() const { return FEnabled; }
   void SetEnabled(bool Value) { FEnabled = Value; }
+  // The item a double click on the menu's owner would choose; shown in bold.
+  bool Default() const { return FDefault; }
+  void SetDefault(bool Value) { FDefault = Value; }
+  const std::string& Hint() const { return FHint; }
+  void SetHint(const std::string& Value) { FHint = Value; }
   TMenuBreak Break() const { return FBreak; }
   void SetBreak(TMenuBreak Value) { FBreak = Value; }
 
@@ -72,6 +77,8 @@ class TMenuItem : public TComponent {
 
   TContainedAction* FAction = nullptr;
   std::string FCaption;
+  std::string FHint;
+  bool FDefault = false;
   bool FChecked = false;
   bool FEnabled = true;
   TMenuBreak FBreak = mbNone;
