@@ -9,6 +9,7 @@
 #include "framework/ControlWindow.h"
 #include "framework/Form.h"
 #include "framework/QtApplication.h"
+#include "framework/SessionEnd.h"
 #include "framework/Thread.h"
 
 // Made once and never freed: forms and timers may outlive main's scope.
@@ -41,7 +42,9 @@ void TApplication::FormCreated(TForm* Form) {
 void TApplication::Run() {
   Initialize();
   if (FMainForm && ShowMainForm) FMainForm->Show();
+  InstallSessionEndHandler();
   if (!FTerminated) QApplication::exec();
+  RemoveSessionEndHandler();
   // The forms and data modules go with the loop, as at the end of the program.
   while (ComponentCount() > 0) delete Components(ComponentCount() - 1);
   FMainForm = nullptr;

@@ -9,6 +9,7 @@
 #include "framework/Dialogs.h"
 #include "framework/Exceptions.h"
 
+class TDataModule;
 class TForm;
 class TScreen;
 
@@ -28,7 +29,8 @@ class TApplication : public TComponent {
 
   // The first form created through CreateForm; closing it ends the message loop.
   TForm* MainForm() const { return FMainForm; }
-  // Creates a form owned by the application into Reference, then fires its OnCreate.
+  // Creates a form (or a data module) owned by the application into Reference, then fires
+  // its OnCreate. A data module never becomes the main form.
   template <class T>
   void CreateForm(T*& Reference) {
     Reference = new T(this);
@@ -37,7 +39,8 @@ class TApplication : public TComponent {
   // Whether Run shows the main form.
   bool ShowMainForm = true;
 
-  // Shows the main form and processes messages until Terminate.
+  // Shows the main form and processes messages until Terminate. Meanwhile the end of the
+  // desktop session reaches the main form as WM_ENDSESSION (SessionEnd.h).
   void Run();
   // Processes the messages that are waiting, then returns.
   void ProcessMessages();
@@ -80,6 +83,7 @@ class TApplication : public TComponent {
  private:
   friend class TCustomForm;
   void FormCreated(TForm* Form);
+  void FormCreated(TDataModule* Module);
   void Report(TObject* Sender, Exception* E);
 
   std::string FTitle;

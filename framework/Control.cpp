@@ -8,6 +8,7 @@
 #include "framework/ControlWindow.h"
 #include "framework/Exceptions.h"
 #include "framework/Form.h"
+#include "framework/Menus.h"
 #include "framework/WinControl.h"
 
 namespace {
@@ -411,9 +412,17 @@ void TControl::WMRButtonDblClk(TWMMouse& Message) { ButtonDown(Message, mbRight,
 void TControl::WMMButtonDown(TWMMouse& Message) { ButtonDown(Message, mbMiddle, {}); }
 void TControl::WMMButtonDblClk(TWMMouse& Message) { ButtonDown(Message, mbMiddle, {ssDouble}); }
 
+// The release of the right button opens the context menu: the control's pop-up menu, or
+// else the nearest parent's, at the mouse.
 void TControl::WMRButtonUp(TWMMouse& Message) {
   DefaultHandler(Message);
   DoMouseUp(Message, mbRight);
+  for (TControl* c = this; c; c = c->FParent) {
+    if (!c->FPopupMenu) continue;
+    TPoint at = ClientToScreen(Point(Message.XPos(), Message.YPos()));
+    c->FPopupMenu->Popup(at.X, at.Y);
+    return;
+  }
 }
 
 void TControl::WMMButtonUp(TWMMouse& Message) {

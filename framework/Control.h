@@ -144,6 +144,8 @@ class TControl : public TComponent {
   void SetParentShowHint(bool Value);
   TCursor Cursor() const { return FCursor; }
   void SetCursor(TCursor Value);
+  // Opens when the right button is released over the control (or over a child of it that
+  // has no menu of its own).
   TPopupMenu* PopupMenu() const { return FPopupMenu; }
   void SetPopupMenu(TPopupMenu* Value) { FPopupMenu = Value; }
 

@@ -7,6 +7,7 @@
 
 #include "framework/Set.h"
 
+class TComponent;
 class TCustomForm;
 class TPopupMenu;
 
@@ -51,7 +52,7 @@ enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom }
 enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll };
 using TMsgDlgButtons = TSet<TMsgDlgBtn>;
 
-enum TDialogKind { dkMessageBox, dkModalForm, dkPopupMenu, dkInputBox, dkColorDialog };
+enum TDialogKind { dkMessageBox, dkModalForm, dkPopupMenu, dkInputBox, dkColorDialog, dkFileDialog };
 
 // What is being asked. A message box carries its text, caption and MB_ flags and is
 // answered with an ID; a modal form carries the form and is answered with a modal result;
@@ -59,7 +60,9 @@ enum TDialogKind { dkMessageBox, dkModalForm, dkPopupMenu, dkInputBox, dkColorDi
 // none); an input box carries its caption, its prompt as Text and the text in its box as
 // Value, which the answerer may change, and is answered IDOK or IDCANCEL; a colour dialog
 // carries its colour as Value ("$" and six hexadecimal digits, blue first), which the
-// answerer may change, and is answered IDOK or IDCANCEL.
+// answerer may change, and is answered IDOK or IDCANCEL; a file dialog carries its title as
+// Caption, its filter as Text, its file name as Value, which the answerer may change, and
+// itself as Dialog (for its folder and filter index), and is answered IDOK or IDCANCEL.
 struct TDialogRequest {
   TDialogKind Kind = dkMessageBox;
   std::string Caption;
@@ -68,6 +71,7 @@ struct TDialogRequest {
   TCustomForm* Form = nullptr;
   TPopupMenu* Menu = nullptr;
   std::string* Value = nullptr;
+  TComponent* Dialog = nullptr;
 };
 
 using TDialogAnswerer = std::function<int(const TDialogRequest& Request)>;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 
+#include "framework/ActnList.h"
 #include "framework/Application.h"
 #include "framework/ControlWindow.h"
 #include "framework/Dialogs.h"
@@ -36,6 +37,13 @@ void AddQtItems(QMenu* Menu, const TMenuItem* Items) {
     action->setCheckable(item->Checked());
     action->setChecked(item->Checked());
     action->setEnabled(item->Enabled());
+    action->setStatusTip(QString::fromStdString(GetLongHint(item->Hint())));
+    if (item->Default()) {
+      QFont bold = action->font();
+      bold.setBold(true);
+      action->setFont(bold);
+      Menu->setDefaultAction(action);
+    }
     action->setData(QVariant::fromValue<qulonglong>(item->Command()));
   }
 }
@@ -60,6 +68,7 @@ TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), FCommand(NextComm
 }
 
 TMenuItem::~TMenuItem() {
+  SetAction(nullptr);
   LiveItems().erase(FCommand);
   Clear();
   if (FParent) std::erase(FParent->FItems, this);
@@ -90,7 +99,35 @@ int TMenuItem::MenuIndex() const {
 }
 
 void TMenuItem::Click() {
-  if (FEnabled && OnClick) OnClick(this);
+  if (!FEnabled) return;
+  if (OnClick)
+    OnClick(this);
+  else if (FAction)
+    FAction->Execute();
+}
+
+void TMenuItem::SetAction(TContainedAction* Value) {
+  if (Value == FAction) return;
+  if (FAction) {
+    FAction->RemoveChangeListener(this);
+    FAction->RemoveFreeNotification(this);
+  }
+  FAction = Value;
+  if (!FAction) return;
+  FAction->AddChangeListener(this, [this] { ActionChanged(); });
+  FAction->FreeNotification(this);
+  ActionChanged();
+}
+
+void TMenuItem::ActionChanged() {
+  FCaption = FAction->Caption();
+  FChecked = FAction->Checked();
+  FEnabled = FAction->Enabled();
+}
+
+void TMenuItem::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FAction) FAction = nullptr;
 }
 
 // --- TPopupMenu ----------------------------------------------------------------------------

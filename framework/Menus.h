@@ -12,6 +12,8 @@
 #include "framework/Component.h"
 #include "framework/Control.h"
 
+class TContainedAction;
+
 // How an item starts a new column: a plain break, or one with a bar beside it.
 enum TMenuBreak { mbNone, mbBreak, mbBarBreak };
 // Whether the menu gives its captions accelerator characters of its own.
@@ -34,6 +36,11 @@ class TMenuItem : public TComponent {
   void SetChecked(bool Value) { FChecked = Value; }
   bool Enabled() const { return FEnabled; }
   void SetEnabled(bool Value) { FEnabled = Value; }
+  // The item a double click on the menu's owner would choose; shown in bold.
+  bool Default() const { return FDefault; }
+  void SetDefault(bool Value) { FDefault = Value; }
+  const std::string& Hint() const { return FHint; }
+  void SetHint(const std::string& Value) { FHint = Value; }
   TMenuBreak Break() const { return FBreak; }
   void SetBreak(TMenuBreak Value) { FBreak = Value; }
 
@@ -49,15 +56,29 @@ class TMenuItem : public TComponent {
   TMenuItem* Parent() const { return FParent; }
   int MenuIndex() const;
 
-  // Fires OnClick when the item is enabled.
+  // The action the item shows and runs: the item takes the action's caption, checked and
+  // enabled state whenever they change, and a click without an OnClick of the item's own
+  // executes the action.
+  TContainedAction* Action() const { return FAction; }
+  void SetAction(TContainedAction* Value);
+
+  // Fires OnClick (or executes the action) when the item is enabled.
   virtual void Click();
   TNotifyEvent OnClick;
 
   // A number that stays with the item for its life (never reused).
   uint64_t Command() const { return FCommand; }
 
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
  private:
+  void ActionChanged();
+
+  TContainedAction* FAction = nullptr;
   std::string FCaption;
+  std::string FHint;
+  bool FDefault = false;
   bool FChecked = false;
   bool FEnabled = true;
   TMenuBreak FBreak = mbNone;

@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "framework/Exceptions.h"
+#include "platform/Autostart.h"
 #include "platform/IniFile.h"
+#include "platform/UserConfigFolder.h"
 
 namespace {
 
 constexpr std::string_view kBinaryPrefix = "hex:";
+constexpr std::string_view kStringPrefix = "sz:";
 
 std::string RootName(HKEY Root) {
   return Root == HKEY_LOCAL_MACHINE ? "HKEY_LOCAL_MACHINE" : "HKEY_CURRENT_USER";
@@ -66,15 +69,7 @@ std::vector<uint8_t> DecodeBinary(std::string_view Name, const std::string& Stor
 }  // namespace
 
 std::string TRegistry::StoreFileName() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  std::filesystem::path folder;
-  if (config && *config) {
-    folder = config;
-  } else {
-    const char* home = std::getenv("HOME");
-    folder = std::filesystem::path(home && *home ? home : ".") / ".config";
-  }
-  return (folder / "vadoze" / "registry.ini").string();
+  return (std::filesystem::path(UserConfigFolder()) / "vadoze" / "registry.ini").string();
 }
 
 std::string TRegistry::Section() const { return RootName(RootKey) + "\\" + FCurrentPath; }
@@ -83,7 +78,11 @@ bool TRegistry::OpenKey(const std::string& Key, bool CanCreate) {
   CloseKey();
   std::string path = TrimBackslashes(Key);
   std::string section = RootName(RootKey) + "\\" + path;
-  if (!CanCreate && !TIniFile(StoreFileName()).SectionExists(section)) return false;
+  if (IsAutostartKey(RootKey, path)) {
+    if (!AutostartFolderWritable()) return false;
+  } else if (!CanCreate && !TIniFile(StoreFileName()).SectionExists(section)) {
+    return false;
+  }
   FCurrentPath = path;
   FOpen = true;
   return true;
@@ -119,10 +118,40 @@ int TRegistry::ReadBinaryData(std::string_view Name, void* Buffer, int BufSize) 
 
 void TRegistry::WriteBinaryData(std::string_view Name, const void* Buffer, int BufSize) {
   if (!FOpen) throw ERegistryException("Failed to set data for '" + std::string(Name) + "'");
+  Store(Name, ToHex(static_cast<const uint8_t*>(Buffer), BufSize));
+}
+
+std::string TRegistry::ReadString(std::string_view Name) const {
+  std::string stored = ReadStored(Name);
+  if (!ValueExists(Name) || stored.substr(0, kStringPrefix.size()) != kStringPrefix)
+    throw ERegistryException("Invalid data type for '" + std::string(Name) + "'");
+  return stored.substr(kStringPrefix.size());
+}
+
+// The autostart entry is written first, so that a failure leaves both as they were.
+void TRegistry::WriteString(std::string_view Name, const std::string& Value) {
+  if (!FOpen) throw ERegistryException("Failed to set data for '" + std::string(Name) + "'");
+  if (IsRunKey()) WriteAutostartEntry(std::string(Name), Value);
+  Store(Name, std::string(kStringPrefix) + Value);
+}
+
+bool TRegistry::DeleteValue(std::string_view Name) {
+  if (!FOpen) return false;
+  if (IsRunKey()) RemoveAutostartEntry(std::string(Name));
+  if (!ValueExists(Name)) return false;
+  TIniFile ini(StoreFileName());
+  ini.DeleteKey(Section(), Name);
+  ini.UpdateFile();
+  return true;
+}
+
+bool TRegistry::IsRunKey() const { return FOpen && IsAutostartKey(RootKey, FCurrentPath); }
+
+void TRegistry::Store(std::string_view Name, const std::string& Stored) {
   std::string file = StoreFileName();
   std::error_code ignored;  // a folder that cannot be made fails the write below
   std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ignored);
   TIniFile ini(file);
-  ini.WriteString(Section(), Name, ToHex(static_cast<const uint8_t*>(Buffer), BufSize));
+  ini.WriteString(Section(), Name, Stored);
   ini.UpdateFile();
 }

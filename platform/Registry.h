@@ -3,6 +3,11 @@
 // user's configuration folder ("$XDG_CONFIG_HOME/vadoze/registry.ini", by default under
 // "~/.config"). Each key is a section named by its root and path; binary values are
 // written as hexadecimal text. Every write reaches the store at once.
+//
+// The Run key of the local machine (Software\Microsoft\Windows\CurrentVersion\Run)
+// always exists while the desktop's autostart folder can be written; every value written
+// to it or deleted from it also writes or removes that program's autostart entry
+// (Autostart.h).
 
 #include <cstdint>
 #include <string>
@@ -30,12 +35,22 @@ class TRegistry {
   // be written.
   void WriteBinaryData(std::string_view Name, const void* Buffer, int BufSize);
 
+  // Raises ERegistryException for a missing value or one that is not a string.
+  std::string ReadString(std::string_view Name) const;
+  // Raises ERegistryException without an open key, EFCreateError when the store (or the
+  // autostart entry) cannot be written.
+  void WriteString(std::string_view Name, const std::string& Value);
+  // Removes the value; false when there was none.
+  bool DeleteValue(std::string_view Name);
+
   // The store's file.
   static std::string StoreFileName();
 
  private:
   std::string Section() const;
   std::string ReadStored(std::string_view Name) const;
+  void Store(std::string_view Name, const std::string& Stored);
+  bool IsRunKey() const;
 
   std::string FCurrentPath;
   bool FOpen = false;

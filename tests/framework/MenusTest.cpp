@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "framework/ActnList.h"
 #include "framework/Application.h"
 #include "framework/Dialogs.h"
+#include "framework/Form.h"
 #include "framework/Menus.h"
+#include "framework/Panel.h"
 #include "framework/TestInput.h"
 
 namespace {
@@ -78,6 +81,54 @@ TEST_F(MenusTest, AnInputBoxAnswersTheEditedTextOrItsDefault) {
   });
   EXPECT_EQ(InputBox("Title", "Prompt", "x"), "Title/Prompt");
   EXPECT_EQ(InputBox("Title", "Prompt", "keep"), "keep");
+}
+
+TEST_F(MenusTest, ReleasingTheRightButtonOpensTheNearestPopupMenuAtTheMouse) {
+  TForm form(nullptr);
+  form.SetBounds(60, 40, 200, 120);
+  auto* panel = new TPanel(&form);
+  panel->SetBounds(20, 10, 100, 60);
+  panel->SetParent(&form);
+  form.SetPopupMenu(Menu);
+  form.Show();
+  Settle();
+  std::vector<TPoint> shown;
+  TMenuItem* two = Menu->Items()->Items(2);
+  Previous = SetDialogAnswerer([&](const TDialogRequest& r) {
+    shown.push_back(r.Menu->PopupPoint());
+    return static_cast<int>(two->Command());
+  });
+  TestInput::MouseClick(panel, 5, 5);
+  EXPECT_TRUE(shown.empty()) << "the left button opens nothing";
+  TestInput::MouseClick(panel, 5, 7, mbRight);
+  Settle();
+  ASSERT_EQ(shown.size(), 1u) << "the panel has no menu of its own: the form's opens";
+  EXPECT_EQ(shown[0].X, panel->ClientToScreen(Point(5, 7)).X);
+  EXPECT_EQ(shown[0].Y, panel->ClientToScreen(Point(5, 7)).Y);
+  EXPECT_EQ(Clicked, "Two");
+}
+
+TEST_F(MenusTest, AnItemLinkedToAnActionShowsItAndRunsIt) {
+  TAction effects(nullptr);
+  effects.SetCaption("Image Effects");
+  effects.SetAutoCheck(true);
+  int runs = 0;
+  effects.OnExecute = [&](TObject*) { ++runs; };
+  TMenuItem* item = Menu->Items()->Items(0);
+  item->OnClick = nullptr;
+  item->SetAction(&effects);
+  EXPECT_EQ(item->Caption(), "Image Effects");
+  Choose(item);
+  Menu->Popup(0, 0);
+  Settle();
+  EXPECT_EQ(runs, 1);
+  EXPECT_TRUE(item->Checked()) << "the action's auto-check shows in the item";
+  effects.SetEnabled(false);
+  EXPECT_FALSE(item->Enabled());
+  auto* gone = new TAction(nullptr);
+  item->SetAction(gone);
+  delete gone;
+  EXPECT_EQ(item->Action(), nullptr);
 }
 
 }  // namespace

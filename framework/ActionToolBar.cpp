@@ -1,0 +1,264 @@
+#include "framework/ActionToolBar.h"
+
+#include <algorithm>
+
+#include "framework/ImageList.h"
+#include "framework/Menus.h"
+#include "framework/Panel.h"
+
+namespace {
+// Blank around the image and the caption inside a button.
+constexpr int kButtonPadding = 4;
+constexpr int kMinButtonWidth = 23;
+}  // namespace
+
+// --- TCustomActionBar ----------------------------------------------------------------------
+
+TCustomActionBar::TCustomActionBar(TComponent* AOwner) : TCustomControl(AOwner) {
+  ControlStyle = {csCaptureMouse, csClickEvents, csOpaque, csDoubleClicks};
+  SetColor(clBtnFace);
+}
+
+TCustomActionBar::~TCustomActionBar() { SetActionManager(nullptr); }
+
+void TCustomActionBar::SetActionManager(TActionManager* Value) {
+  if (Value == FActionManager) return;
+  if (FActionManager) {
+    DropControls();
+    FActionManager->RemoveActionBar(this);
+    FActionManager->RemoveFreeNotification(this);
+    FBarItem = nullptr;
+  }
+  FActionManager = Value;
+  if (FActionManager) {
+    FBarItem = FActionManager->AddActionBar(this);
+    FActionManager->FreeNotification(this);
+  }
+  LayoutButtons();
+}
+
+TActionClientItem* TCustomActionBar::Items() const {
+  return FBarItem ? FBarItem->Items() : nullptr;
+}
+
+TActionClientItem* TCustomActionBar::AddAction(TContainedAction* Action) {
+  if (!FBarItem) return nullptr;
+  TActionClientItem* item = FBarItem->Items()->Add(Action);
+  item->SetControl(CreateControl(item));
+  LayoutButtons();
+  return item;
+}
+
+void TCustomActionBar::DropControls() {
+  TActionClientItem* items = Items();
+  for (int i = 0; i < items->Count(); ++i) {
+    delete items->Items(i)->Control();
+    items->Items(i)->SetControl(nullptr);
+  }
+}
+
+void TCustomActionBar::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomControl::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FActionManager) {
+    // The manager keeps the entries; the buttons showing them go.
+    DropControls();
+    FActionManager = nullptr;
+    FBarItem = nullptr;
+  }
+}
+
+// --- TActionToolButton ---------------------------------------------------------------------
+
+TActionToolButton::TActionToolButton(TCustomActionBar* Bar, TActionClientItem* Item)
+    : TGraphicControl(Bar), FBar(Bar), FItem(Item) {
+  SetShowHint(true);
+  SetParent(Bar);
+  Watch(Item->Action());
+}
+
+TActionToolButton::~TActionToolButton() {
+  if (TContainedAction* action = Action()) {
+    action->RemoveChangeListener(this);
+    action->RemoveFreeNotification(this);
+  }
+}
+
+void TActionToolButton::Watch(TContainedAction* Action) {
+  if (!Action) return;
+  Action->AddChangeListener(this, [this] { ActionChanged(); });
+  Action->FreeNotification(this);
+  ActionChanged();
+}
+
+void TActionToolButton::ActionChanged() {
+  TContainedAction* action = Action();
+  SetHint(action ? action->Hint() : "");
+  SetEnabled(action && action->Enabled());
+  FBar->LayoutButtons();
+  Invalidate();
+}
+
+void TActionToolButton::Notification(TComponent* AComponent, TOperation Operation) {
+  TGraphicControl::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == Action()) {
+    FItem->SetAction(nullptr);
+    FBar->LayoutButtons();
+  }
+}
+
+TCustomImageList* TActionToolButton::Images() const {
+  return FBar->ActionManager() ? FBar->ActionManager()->Images() : nullptr;
+}
+
+int TActionToolButton::PreferredWidth() {
+  TContainedAction* action = Action();
+  int width = 0;
+  if (TCustomImageList* images = Images(); images && action && action->ImageIndex() >= 0)
+    width = images->Width();
+  if (action && !action->Caption().empty()) {
+    Canvas()->SetFont(FBar->Font());
+    width = std::max(width, Canvas()->TextWidth(action->Caption()));
+  }
+  return std::max(width + 2 * kButtonPadding, kMinButtonWidth);
+}
+
+void TActionToolButton::Paint() {
+  TContainedAction* action = Action();
+  TCanvas* canvas = Canvas();
+  TRect r = ClientRect();
+  bool down = (FPressed && FDragging) || (action && action->Checked());
+  canvas->Brush()->SetColor(down && !FDragging ? clBtnHighlight : FBar->Color());
+  canvas->FillRect(r);
+  TRect edge = r;
+  if (down)
+    Frame3D(canvas, edge, clBtnShadow, clBtnHighlight, 1);
+  else if (FMouseInControl && Enabled())
+    Frame3D(canvas, edge, clBtnHighlight, clBtnShadow, 1);
+  if (!action) return;
+  int shift = down ? 1 : 0;
+  int top = kButtonPadding / 2 + shift;
+  if (TCustomImageList* images = Images(); images && action->ImageIndex() >= 0) {
+    ImageList_DrawEx(images, action->ImageIndex(), canvas, (Width() - images->Width()) / 2 + shift,
+                     top, 0, 0, CLR_NONE, CLR_NONE, ILD_TRANSPARENT);
+    top += images->Height() + 1;
+  }
+  if (action->Caption().empty()) return;
+  canvas->SetFont(FBar->Font());
+  canvas->Font()->SetColor(Enabled() ? clBtnText : clGrayText);
+  canvas->SetBkMode(TRANSPARENT);
+  TRect text = Rect(shift, top, Width() + shift, Height() - 1);
+  canvas->DrawText(action->Caption(), text, DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+void TActionToolButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TGraphicControl::MouseDown(Button, Shift, X, Y);
+  if (Button != mbLeft || !Enabled()) return;
+  FDragging = true;
+  FPressed = true;
+  Invalidate();
+}
+
+void TActionToolButton::MouseMove(TShiftState Shift, int X, int Y) {
+  TGraphicControl::MouseMove(Shift, X, Y);
+  if (!FDragging) return;
+  bool inside = PtInRect(ClientRect(), Point(X, Y));
+  if (inside == FPressed) return;
+  FPressed = inside;
+  Invalidate();
+}
+
+void TActionToolButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (Button == mbLeft) {
+    FDragging = false;
+    FPressed = false;
+    Invalidate();
+  }
+  TGraphicControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TActionToolButton::Click() {
+  if (FItem->Count() > 0) {
+    DropDown();
+    return;
+  }
+  if (TContainedAction* action = Action()) action->Execute();
+}
+
+// The menu lives until the next drop-down: its chosen item clicks after Popup returns.
+void TActionToolButton::DropDown() {
+  FMenu = std::make_unique<TPopupMenu>(nullptr);
+  for (int i = 0; i < FItem->Count(); ++i) {
+    TContainedAction* action = FItem->Items(i)->Action();
+    if (!action || !action->Visible()) continue;
+    auto* entry = new TMenuItem(FMenu.get());
+    entry->SetCaption(action->Caption());
+    entry->SetChecked(action->Checked());
+    entry->SetEnabled(action->Enabled());
+    entry->OnClick = [action](TObject*) { action->Execute(); };
+    FMenu->Items()->Add(entry);
+  }
+  TPoint at = ClientToScreen(Point(0, Height()));
+  FMenu->Popup(at.X, at.Y);
+}
+
+void TActionToolButton::CMMouseEnter(TMessage& Message) {
+  TGraphicControl::CMMouseEnter(Message);
+  FMouseInControl = true;
+  Invalidate();
+}
+
+void TActionToolButton::CMMouseLeave(TMessage& Message) {
+  TGraphicControl::CMMouseLeave(Message);
+  FMouseInControl = false;
+  Invalidate();
+}
+
+// --- TActionToolBar ------------------------------------------------------------------------
+
+TActionToolBar::TActionToolBar(TComponent* AOwner) : TCustomActionBar(AOwner) {
+  SetAlign(alTop);
+  SetBounds(0, 0, 150, 29);
+}
+
+void TActionToolBar::SetSpacing(int Value) {
+  if (Value == FSpacing) return;
+  FSpacing = Value;
+  LayoutButtons();
+}
+
+void TActionToolBar::SetHorizontalMargin(int Value) {
+  if (Value == FHorizontalMargin) return;
+  FHorizontalMargin = Value;
+  LayoutButtons();
+}
+
+TControl* TActionToolBar::CreateControl(TActionClientItem* Item) {
+  return new TActionToolButton(this, Item);
+}
+
+void TActionToolBar::LayoutButtons() {
+  TActionClientItem* items = Items();
+  if (!items) return;
+  int x = FHorizontalMargin;
+  for (int i = 0; i < items->Count(); ++i) {
+    auto* button = dynamic_cast<TActionToolButton*>(items->Items(i)->Control());
+    if (!button) continue;
+    TContainedAction* action = button->Action();
+    bool visible = action && action->Visible();
+    button->SetVisible(visible);
+    if (!visible) continue;
+    int width = button->PreferredWidth();
+    button->SetBounds(x, 1, width, std::max(ClientHeight() - 2, 0));
+    x += width + FSpacing;
+  }
+}
+
+void TActionToolBar::Resize() {
+  TCustomActionBar::Resize();
+  LayoutButtons();
+}
+
+void TActionToolBar::Paint() {
+  Canvas()->Brush()->SetColor(Color());
+  Canvas()->FillRect(ClientRect());
+}

@@ -1,0 +1,104 @@
+#include "framework/FileDialogs.h"
+
+#include <QFileDialog>
+#include <QStringList>
+#include <filesystem>
+#include <vector>
+
+#include "framework/Dialogs.h"
+#include "framework/QtApplication.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> SplitBars(const std::string& Text) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (;;) {
+    size_t bar = Text.find('|', start);
+    parts.push_back(Text.substr(start, bar - start));
+    if (bar == std::string::npos) return parts;
+    start = bar + 1;
+  }
+}
+
+// "*.bmp;*.jpg;" as the windowing system's name filter patterns: "*.bmp *.jpg".
+QString QtPatterns(const std::string& Patterns) {
+  QStringList list = QString::fromStdString(Patterns).split(';', Qt::SkipEmptyParts);
+  return list.isEmpty() ? QStringLiteral("*") : list.join(' ');
+}
+
+}  // namespace
+
+TOpenDialog::TOpenDialog(TComponent* AOwner) : TComponent(AOwner) {}
+
+int TOpenDialog::FilterCount() const {
+  return FFilter.empty() ? 0 : static_cast<int>((SplitBars(FFilter).size() + 1) / 2);
+}
+
+std::string TOpenDialog::FilterDescription(int Index) const {
+  auto parts = SplitBars(FFilter);
+  size_t at = static_cast<size_t>(2 * (Index - 1));
+  return Index >= 1 && at < parts.size() && !FFilter.empty() ? parts[at] : "";
+}
+
+std::string TOpenDialog::FilterPatterns(int Index) const {
+  auto parts = SplitBars(FFilter);
+  size_t at = static_cast<size_t>(2 * (Index - 1) + 1);
+  return Index >= 1 && at < parts.size() ? parts[at] : "";
+}
+
+bool TOpenDialog::Execute() {
+  std::string title = !FTitle.empty() ? FTitle : IsSaveDialog() ? "Save As" : "Open";
+  std::string value = FFileName;
+  TDialogRequest request{dkFileDialog, title, FFilter, MB_OKCANCEL, nullptr, nullptr, &value, this};
+  int answer = IDCANCEL;
+  bool confirmed = false;
+  if (AnswerDialog(request, answer)) {
+    confirmed = answer == IDOK && !value.empty();
+    if (confirmed) FFileName = value;
+  } else {
+    confirmed = ShowDialog(title);
+  }
+  if (confirmed) Confirmed();
+  return confirmed;
+}
+
+bool TOpenDialog::ShowDialog(const std::string& Title) {
+  EnsureQtApplication();
+  QFileDialog dialog(nullptr, QString::fromStdString(Title));
+  dialog.setAcceptMode(IsSaveDialog() ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(IsSaveDialog() || !FOptions.Contains(ofFileMustExist) ? QFileDialog::AnyFile
+                                                                         : QFileDialog::ExistingFile);
+  if (IsSaveDialog() && !FOptions.Contains(ofOverwritePrompt))
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  QStringList filters;
+  for (int i = 1; i <= FilterCount(); ++i)
+    filters << QString::fromStdString(FilterDescription(i)) + " (" + QtPatterns(FilterPatterns(i)) + ")";
+  if (!filters.isEmpty()) {
+    dialog.setNameFilters(filters);
+    if (FFilterIndex >= 1 && FFilterIndex <= filters.size())
+      dialog.selectNameFilter(filters[FFilterIndex - 1]);
+  }
+  fs::path name(FFileName);
+  std::string folder = !FInitialDir.empty() ? FInitialDir : name.parent_path().string();
+  if (!folder.empty()) dialog.setDirectory(QString::fromStdString(folder));
+  if (!FFileName.empty()) dialog.selectFile(QString::fromStdString(name.filename().string()));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  FFileName = dialog.selectedFiles().first().toStdString();
+  int index = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
+  if (index >= 0) FFilterIndex = index + 1;
+  return true;
+}
+
+void TOpenDialog::Confirmed() {
+  fs::path name(FFileName);
+  if (name.is_relative() && !FInitialDir.empty()) name = fs::path(FInitialDir) / name;
+  if (IsSaveDialog() && !FDefaultExt.empty() && !name.has_extension())
+    name += "." + FDefaultExt;
+  FFileName = name.string();
+  if (FOptions.Contains(ofNoChangeDir)) return;
+  std::error_code ignored;  // a folder that cannot be entered leaves the current one
+  fs::current_path(name.parent_path(), ignored);
+}

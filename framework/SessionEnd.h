@@ -1,0 +1,10 @@
+#pragma once
+// The end of the desktop session. When the user logs off or the machine shuts down, the
+// session sends the program SIGTERM; while the message loop runs (Application->Run), that
+// signal reaches the main form as WM_ENDSESSION (WParam 1: the session ends) on the GUI
+// thread, and the message loop ends after the form has handled it.
+
+// Installed by Application->Run for the time of the loop; the previous handling of SIGTERM
+// comes back on removal.
+void InstallSessionEndHandler();
+void RemoveSessionEndHandler();

@@ -1,0 +1,171 @@
+#include "platform/TrayIcon.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QImage>
+#include <QPixmap>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QWidget>
+#include <QWindowStateChangeEvent>
+
+#include "framework/Application.h"
+#include "framework/Bitmap.h"
+#include "framework/ControlWindow.h"
+#include "framework/Exceptions.h"
+#include "framework/Form.h"
+#include "framework/Menus.h"
+
+namespace {
+
+TForm* MainForm() { return Application->MainForm(); }
+
+QWidget* MainFormWidget() {
+  TForm* form = MainForm();
+  return form && form->HandleAllocated() ? WidgetOf(form->Window()) : nullptr;
+}
+
+QIcon IconOf(TBitmap* Bitmap) {
+  if (Bitmap->Empty()) {
+    QIcon icon = QApplication::windowIcon();
+    if (!icon.isNull()) return icon;
+    QPixmap blank(16, 16);
+    blank.fill(Qt::darkBlue);
+    return QIcon(blank);
+  }
+  QImage image(Bitmap->Width(), Bitmap->Height(), QImage::Format_RGB32);
+  for (int y = 0; y < Bitmap->Height(); ++y) {
+    for (int x = 0; x < Bitmap->Width(); ++x) {
+      TColor c = Bitmap->Canvas()->Pixels(x, y);
+      image.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
+    }
+  }
+  return QIcon(QPixmap::fromImage(image));
+}
+
+}  // namespace
+
+// The windowing system's side: the icon and the watch over the main form's window.
+struct TTrayIcon::TImpl : QObject {
+  explicit TImpl(TTrayIcon* Owner) : Owner(Owner) {}
+
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() == QEvent::WindowStateChange && Watched == MainFormWidget()) {
+      auto* change = static_cast<QWindowStateChangeEvent*>(Event);
+      bool was = change->oldState() & Qt::WindowMinimized;
+      bool now = static_cast<QWidget*>(Watched)->windowState() & Qt::WindowMinimized;
+      // Acted on after the window has finished changing; gone with this object.
+      if (was != now)
+        QTimer::singleShot(0, this, [this, now] {
+          GuardedCall(Owner, [this, now] { Owner->MainFormStateChanged(now); });
+        });
+    }
+    return false;
+  }
+
+  TTrayIcon* Owner;
+  std::unique_ptr<QSystemTrayIcon> Icon;
+};
+
+TTrayIcon::TTrayIcon(TComponent* AOwner)
+    : TComponent(AOwner), FImpl(std::make_unique<TImpl>(this)), FIcon(std::make_unique<TBitmap>()) {
+  Application->Initialize();
+}
+
+TTrayIcon::~TTrayIcon() {
+  if (FVisible) qApp->removeEventFilter(FImpl.get());
+}
+
+bool TTrayIcon::TrayAvailable() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
+
+void TTrayIcon::SetVisible(bool Value) {
+  if (Value == FVisible) return;
+  if (Value) {
+    if (!TrayAvailable()) throw EOutOfResources("Cannot add the icon to the notification area");
+    FImpl->Icon = std::make_unique<QSystemTrayIcon>();
+    QObject::connect(FImpl->Icon.get(), &QSystemTrayIcon::activated, FImpl.get(),
+                     [this](QSystemTrayIcon::ActivationReason Reason) {
+                       TTrayIconMessage message = Reason == QSystemTrayIcon::Trigger ? imLeftClickUp
+                                                : Reason == QSystemTrayIcon::DoubleClick ? imLeftDblClick
+                                                : Reason == QSystemTrayIcon::Context ? imRightClickUp
+                                                : Reason == QSystemTrayIcon::MiddleClick ? imMiddleClickUp
+                                                : imNone;
+                       GuardedCall(this, [this, message] { IconMessage(message); });
+                     });
+    FVisible = true;
+    FHide = true;
+    Update();
+    FImpl->Icon->show();
+    qApp->installEventFilter(FImpl.get());
+  } else {
+    qApp->removeEventFilter(FImpl.get());
+    FImpl->Icon.reset();
+    FVisible = false;
+    FHide = false;
+  }
+}
+
+void TTrayIcon::SetHint(const std::string& Value) {
+  if (Value == FHint) return;
+  FHint = Value;
+  Update();
+}
+
+void TTrayIcon::SetIcon(TBitmap* Value) {
+  FIcon->Assign(Value);
+  Update();
+}
+
+void TTrayIcon::SetPopupMenu(TPopupMenu* Value) {
+  if (Value == FPopupMenu) return;
+  if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
+  FPopupMenu = Value;
+  if (FPopupMenu) FPopupMenu->FreeNotification(this);
+}
+
+void TTrayIcon::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FPopupMenu) FPopupMenu = nullptr;
+}
+
+void TTrayIcon::Update() {
+  if (!FImpl->Icon) return;
+  FImpl->Icon->setIcon(IconOf(FIcon.get()));
+  FImpl->Icon->setToolTip(QString::fromStdString(FHint));
+}
+
+void TTrayIcon::Minimize() {
+  FMinimized = true;
+  Application->Minimize();
+  if (FHide && MainForm()) MainForm()->Hide();
+  if (OnMinimize) OnMinimize(this);
+}
+
+void TTrayIcon::Restore() {
+  FMinimized = false;
+  if (TForm* form = MainForm()) {
+    form->Show();
+    Application->Restore();
+    Application->BringToFront();
+  }
+  if (OnRestore) OnRestore(this);
+}
+
+void TTrayIcon::MainFormStateChanged(bool Minimized) {
+  if (!FVisible || Minimized == FMinimized) return;
+  if (Minimized)
+    Minimize();
+  else
+    Restore();
+}
+
+void TTrayIcon::IconMessage(TTrayIconMessage Message) {
+  if (Message == imLeftClickUp && OnClick) OnClick(this);
+  if (Message == imLeftDblClick && OnDblClick) OnDblClick(this);
+  if (Message == RestoreOn) Restore();
+  if (Message == PopupMenuOn && FPopupMenu) {
+    QPoint at = QCursor::pos();
+    FPopupMenu->Popup(at.x(), at.y());
+  }
+}

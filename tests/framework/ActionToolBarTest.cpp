@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include "framework/ActionToolBar.h"
+#include "framework/Bitmap.h"
+#include "framework/Dialogs.h"
+#include "framework/Form.h"
+#include "framework/ImageList.h"
+#include "framework/Menus.h"
+#include "framework/TestInput.h"
+
+namespace {
+
+class ActionToolBarTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Images = new TImageList(&Module);
+    for (TColor colour : {clRed, clBlue}) {
+      TBitmap strip;
+      strip.SetSize(16, 16);
+      strip.Canvas()->Brush()->SetColor(colour);
+      strip.Canvas()->FillRect(Rect(0, 0, 16, 16));
+      Images->Add(&strip, nullptr);
+    }
+    Manager = new TActionManager(&Module);
+    Manager->SetImages(Images);
+    Effects = AddAction("Image Effects", 0);
+    Mark = AddAction("Watermark", 1);
+    Form = new TForm(nullptr);
+    Form->SetBounds(60, 40, 400, 200);
+    Bar = new TActionToolBar(Form);
+    Bar->SetHeight(51);
+    Bar->SetParent(Form);
+    Bar->SetActionManager(Manager);
+    Bar->SetHorizontalMargin(5);
+    Bar->SetSpacing(3);
+    Bar->AddAction(Effects);
+    Bar->AddAction(Mark);
+    Form->Show();
+    Settle();
+  }
+  void TearDown() override {
+    delete Form;
+    SetDialogAnswerer(nullptr);
+  }
+  TAction* AddAction(const char* Caption, int Image) {
+    auto* action = new TAction(&Module);
+    action->SetActionList(Manager);
+    action->SetCaption(Caption);
+    action->SetImageIndex(Image);
+    action->SetAutoCheck(true);
+    action->OnExecute = [this, action](TObject*) { Ran.push_back(action); };
+    return action;
+  }
+  TControl* Button(int Index) { return Bar->Items()->Items(Index)->Control(); }
+  static void Settle() { TestInput::WaitUntil([] { return false; }, 20); }
+  TColor Pixel(TControl* Control, int X, int Y) {
+    Settle();
+    return TestInput::Grab(Control)->Canvas()->Pixels(X, Y);
+  }
+
+  TComponent Module{nullptr};
+  TImageList* Images = nullptr;
+  TActionManager* Manager = nullptr;
+  TAction* Effects = nullptr;
+  TAction* Mark = nullptr;
+  TForm* Form = nullptr;
+  TActionToolBar* Bar = nullptr;
+  std::vector<TAction*> Ran;
+};
+
+TEST_F(ActionToolBarTest, ButtonsLineUpAndInvisibleActionsLeaveNoGap) {
+  TControl* first = Button(0);
+  TControl* second = Button(1);
+  EXPECT_EQ(first->Left(), 5);
+  EXPECT_EQ(second->Left(), first->Left() + first->Width() + 3);
+  EXPECT_EQ(first->Height(), 49);
+  ASSERT_EQ(Manager->ActionBarCount(), 1);
+  EXPECT_EQ(Manager->ActionBars(0)->ActionBar(), Bar);
+  EXPECT_EQ(Manager->ActionBars(0)->Items()->Items(1)->Action(), Mark);
+
+  Effects->SetVisible(false);
+  EXPECT_FALSE(first->Visible());
+  EXPECT_EQ(second->Left(), 5);
+  Bar->SetSpacing(1);
+  Effects->SetVisible(true);
+  EXPECT_EQ(second->Left(), first->Left() + first->Width() + 1);
+}
+
+TEST_F(ActionToolBarTest, AClickRunsTheActionAndTheCheckedStateShows) {
+  TControl* button = Button(0);
+  int imageLeft = (button->Width() - 16) / 2;
+  EXPECT_EQ(Pixel(button, imageLeft + 8, 10), ColorToRGB(clRed)) << "the action's image";
+  EXPECT_EQ(Pixel(button, 2, 2), ColorToRGB(clBtnFace));
+
+  TestInput::MouseClick(button, 3, 3);
+  EXPECT_EQ(Ran, std::vector<TAction*>{Effects});
+  EXPECT_TRUE(Effects->Checked());
+  TestInput::MouseMove(Bar, Bar->Width() - 2, 2);  // off the button: no hover frame
+  EXPECT_EQ(Pixel(button, 2, 2), ColorToRGB(clBtnHighlight)) << "a checked action looks pressed";
+  EXPECT_EQ(Pixel(button, 0, 0), ColorToRGB(clBtnShadow));
+
+  Effects->SetChecked(false);
+  EXPECT_EQ(Pixel(button, 2, 2), ColorToRGB(clBtnFace));
+}
+
+TEST_F(ActionToolBarTest, APressReleasedOffTheButtonOrADisabledActionRunsNothing) {
+  TControl* button = Button(1);
+  TestInput::MousePress(button, mbLeft, 3, 3);
+  TestInput::MouseRelease(button, mbLeft, 3, 200);
+  Mark->SetEnabled(false);
+  EXPECT_FALSE(button->Enabled());
+  TestInput::MouseClick(button, 3, 3);
+  EXPECT_TRUE(Ran.empty());
+  EXPECT_FALSE(Mark->Checked());
+}
+
+TEST_F(ActionToolBarTest, AnEntryWithEntriesOpensThemAsAMenu) {
+  TAction* view = AddAction("View", -1);
+  TAction* icon = AddAction("Icon", -1);
+  TAction* report = AddAction("Report", -1);
+  icon->SetGroupIndex(1);
+  report->SetGroupIndex(1);
+  report->SetChecked(true);
+  TActionClientItem* entry = Bar->AddAction(view);
+  entry->Add(icon);
+  entry->Add(report);
+  std::vector<std::string> shown;
+  SetDialogAnswerer([&](const TDialogRequest& Request) {
+    TMenuItem* items = Request.Menu->Items();
+    for (int i = 0; i < items->Count(); ++i)
+      shown.push_back(items->Items(i)->Caption() + (items->Items(i)->Checked() ? "*" : ""));
+    return static_cast<int>(items->Items(0)->Command());
+  });
+  TestInput::MouseClick(entry->Control(), 3, 3);
+  Settle();
+  EXPECT_EQ(shown, (std::vector<std::string>{"Icon", "Report*"}));
+  EXPECT_EQ(Ran, std::vector<TAction*>{icon}) << "the entry itself does not run";
+  EXPECT_TRUE(icon->Checked());
+  EXPECT_FALSE(report->Checked());
+}
+
+TEST_F(ActionToolBarTest, FreeingAnActionOrTheManagerTakesTheButtonsAlong) {
+  delete Mark;
+  EXPECT_FALSE(Button(1)->Visible());
+  EXPECT_EQ(Bar->Items()->Items(1)->Action(), nullptr);
+  int before = Bar->ControlCount();
+  delete Manager;
+  EXPECT_EQ(Bar->ActionManager(), nullptr);
+  EXPECT_EQ(Bar->ControlCount(), before - 2);
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+
+#include "framework/Application.h"
+#include "framework/Form.h"
+#include "framework/Messages.h"
+#include "framework/Timer.h"
+
+namespace {
+
+int EndSessionMessages = 0;
+intptr_t EndSessionWParam = 0;
+
+class TWatchingForm : public TForm {
+ public:
+  using TForm::TForm;
+  void Dispatch(TMessage& Message) override {
+    if (Message.Msg == WM_ENDSESSION) {
+      ++EndSessionMessages;
+      EndSessionWParam = Message.WParam;
+      return;
+    }
+    TForm::Dispatch(Message);
+  }
+};
+
+// The session ends (SIGTERM) while the loop runs: the main form hears of it, the loop
+// ends, and the signal's usual handling is back afterwards.
+[[noreturn]] void EndTheSessionWhileRunning() {
+  TWatchingForm* main = nullptr;
+  Application->CreateForm(main);
+  TTimer ender(nullptr);
+  ender.SetInterval(20);
+  ender.OnTimer = [&](TObject*) {
+    ender.SetEnabled(false);
+    std::raise(SIGTERM);
+  };
+  Application->Run();
+  struct sigaction now {};
+  ::sigaction(SIGTERM, nullptr, &now);
+  bool ok = EndSessionMessages == 1 && EndSessionWParam == 1 && now.sa_handler == SIG_DFL;
+  std::_Exit(ok ? 0 : 1);
+}
+
+TEST(SessionEndDeathTest, TheEndOfTheSessionReachesTheMainFormAndEndsTheLoop) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(EndTheSessionWhileRunning(), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
