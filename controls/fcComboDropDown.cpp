@@ -13,6 +13,7 @@
 #include "framework/Keyboard.h"
 #include "framework/MessageQueue.h"
 #include "framework/SystemMetrics.h"
+#include "inspector/wwDropDownKeys.h"
 
 namespace {
 
@@ -213,17 +214,7 @@ void TfcCustomCombo::KeyDown(uint16_t& Key, TShiftState Shift) {
 }
 
 void TfcCustomCombo::HandleDropDownKeys(uint16_t& Key, TShiftState Shift) {
-  const bool alt = Shift.Contains(ssAlt);
-  if ((Key == VK_F4 && !alt) || ((Key == VK_UP || Key == VK_DOWN) && alt)) {
-    if (IsDroppedDown())
-      CloseUp(true);
-    else
-      DropDown();
-    Key = 0;
-  } else if ((Key == VK_RETURN || Key == VK_ESCAPE) && !alt && IsDroppedDown()) {
-    CloseUp(Key == VK_RETURN);
-    Key = 0;
-  }
+  HandleDropDownKey(*this, Key, Shift.Contains(ssAlt));
 }
 
 void TfcCustomCombo::SendToGrid(uint16_t& Key) {
