@@ -13,19 +13,13 @@
 #include "framework/Keyboard.h"
 #include "framework/MessageQueue.h"
 #include "framework/SystemMetrics.h"
+#include "inspector/wwCommon.h"
 #include "inspector/wwDropDownKeys.h"
 
 namespace {
 
 // One mouse hook for every combo of the thread; at most one pop-up is open at a time.
 HHOOK ComboMouseHook = nullptr;
-
-// The window of a control in screen coordinates.
-TRect ScreenBounds(const TWinControl* Control) {
-  const int border = (Control->Width() - Control->ClientWidth()) / 2;
-  const TPoint origin = Control->ClientOrigin();
-  return Bounds(origin.X - border, origin.Y - border, Control->Width(), Control->Height());
-}
 
 TfcCustomCombo* DroppedDownActiveCombo() {
   auto* combo = dynamic_cast<TfcCustomCombo*>(Screen->ActiveControl());
