@@ -39,27 +39,21 @@ std::string Movie() {
   return movie.Path.string();
 }
 
-void BM_NextFrame(benchmark::State& state) {
+// Reads frames of the movie, each Step frames on from the one before (round the end).
+void ReadFrames(benchmark::State& state, int Step) {
   TAviStillFrames movie(Movie());
   TBitmap frame;
   int index = 0;
   for (auto _ : state) {
     movie.GetFrame(index, frame);
-    index = (index + 1) % kFrames;
+    index = (index + Step) % kFrames;
   }
   state.SetItemsProcessed(state.iterations());
 }
 
-void BM_SeekFrame(benchmark::State& state) {
-  TAviStillFrames movie(Movie());
-  TBitmap frame;
-  int index = 0;
-  for (auto _ : state) {
-    movie.GetFrame(index, frame);
-    index = (index + kFrames / 2 + 1) % kFrames;
-  }
-  state.SetItemsProcessed(state.iterations());
-}
+void BM_NextFrame(benchmark::State& state) { ReadFrames(state, 1); }
+
+void BM_SeekFrame(benchmark::State& state) { ReadFrames(state, kFrames / 2 + 1); }
 
 BENCHMARK(BM_NextFrame);
 BENCHMARK(BM_SeekFrame);

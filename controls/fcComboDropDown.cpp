@@ -13,18 +13,13 @@
 #include "framework/Keyboard.h"
 #include "framework/MessageQueue.h"
 #include "framework/SystemMetrics.h"
+#include "inspector/wwCommon.h"
+#include "inspector/wwDropDownKeys.h"
 
 namespace {
 
 // One mouse hook for every combo of the thread; at most one pop-up is open at a time.
 HHOOK ComboMouseHook = nullptr;
-
-// The window of a control in screen coordinates.
-TRect ScreenBounds(const TWinControl* Control) {
-  const int border = (Control->Width() - Control->ClientWidth()) / 2;
-  const TPoint origin = Control->ClientOrigin();
-  return Bounds(origin.X - border, origin.Y - border, Control->Width(), Control->Height());
-}
 
 TfcCustomCombo* DroppedDownActiveCombo() {
   auto* combo = dynamic_cast<TfcCustomCombo*>(Screen->ActiveControl());
@@ -213,17 +208,7 @@ void TfcCustomCombo::KeyDown(uint16_t& Key, TShiftState Shift) {
 }
 
 void TfcCustomCombo::HandleDropDownKeys(uint16_t& Key, TShiftState Shift) {
-  const bool alt = Shift.Contains(ssAlt);
-  if ((Key == VK_F4 && !alt) || ((Key == VK_UP || Key == VK_DOWN) && alt)) {
-    if (IsDroppedDown())
-      CloseUp(true);
-    else
-      DropDown();
-    Key = 0;
-  } else if ((Key == VK_RETURN || Key == VK_ESCAPE) && !alt && IsDroppedDown()) {
-    CloseUp(Key == VK_RETURN);
-    Key = 0;
-  }
+  HandleDropDownKey(*this, Key, Shift.Contains(ssAlt));
 }
 
 void TfcCustomCombo::SendToGrid(uint16_t& Key) {

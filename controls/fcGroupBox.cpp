@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "controls/fcPanel.h"
 #include "framework/ParentBackground.h"
 #include "framework/TypInfo.h"
 
@@ -21,11 +20,6 @@ void SetColors(TCanvas* Canvas, TColor Color) {
 
 }  // namespace
 
-TfcCustomGroupBox::TfcCustomGroupBox(TComponent* AOwner)
-    : TCustomGroupBox(AOwner), FFrame(std::make_unique<TfcEditFrame>(this)) {}
-
-TfcCustomGroupBox::~TfcCustomGroupBox() = default;
-
 void TfcCustomGroupBox::SetCaptionIndent(int Value) {
   if (Value == FCaptionIndent) return;
   FCaptionIndent = std::max(3, Value);
@@ -38,81 +32,13 @@ void TfcCustomGroupBox::SetFullBorder(bool Value) {
   Invalidate();
 }
 
-bool TfcCustomGroupBox::IsTransparent() const {
-  return FTransparent && !ComponentState().Contains(csDesigning);
-}
-
-bool TfcCustomGroupBox::NeedsFocusRepaint() const {
-  if (!FFrame->Enabled()) return false;
-  if (FFrame->NonFocusColor != clNone) return FFrame->NonFocusColor != Color();
-  return FFrame->NonFocusFontColor != clNone && FFrame->NonFocusFontColor != Font()->Color();
-}
-
-void TfcCustomGroupBox::SetTransparent(bool Value) {
-  if (Value == FTransparent) return;
-  FTransparent = Value;
-  if (IsTransparent())
-    ControlStyle.Exclude(csOpaque);
-  else
-    ControlStyle.Include(csOpaque);
-  const TComponentState state = ComponentState();
-  if (state.Contains(csLoading) || state.Contains(csDesigning) || !HandleAllocated()) return;
-  Invalidate();
-  fcStopClippingChildren(this);
-  RecreateWnd();
-}
-
-void TfcCustomGroupBox::CreateParams(TCreateParams& Params) {
-  TCustomGroupBox::CreateParams(Params);
-  if (IsTransparent()) Params.ExStyle |= WS_EX_TRANSPARENT;
-}
-
-void TfcCustomGroupBox::CreateWnd() {
-  TCustomGroupBox::CreateWnd();
-  fcStopClippingChildren(this);
-}
-
-void TfcCustomGroupBox::AlignControls(TControl* AControl, TRect& Rect) {
-  TCustomGroupBox::AlignControls(AControl, Rect);
-  if (IsTransparent()) Invalidate();
-}
-
-void TfcCustomGroupBox::WMMove(TMessage& Message) {
-  TCustomGroupBox::WMMove(Message);
-  if (IsTransparent()) Invalidate();
-}
-
-// With nothing pending the whole box repaints, as the panel does; otherwise a change of a
-// transparent box would never show.
-void TfcCustomGroupBox::Invalidate() {
-  if (!IsTransparent() || !Parent() || !Parent()->HandleAllocated()) return TCustomGroupBox::Invalidate();
-  if (!fcInvalidateTransparentArea(this)) InvalidateRect(nullptr, false);
-}
-
 void TfcCustomGroupBox::WMEraseBkgnd(TMessage& Message) {
   const bool ownFill =
       FFrame->IsFrameEffective() && (FFrame->NonFocusColor != clNone || BorderAroundLabel);
-  if (IsTransparent() || ownFill)
+  if (ownFill)
     Message.Result = 1;
   else
-    TCustomGroupBox::WMEraseBkgnd(Message);
-}
-
-void TfcCustomGroupBox::CMTextChanged(TMessage& Message) {
-  if (!ComponentState().Contains(csDesigning) || FTransparent) FFrame->InvalidateFrameArea(true, false);
-  TCustomGroupBox::CMTextChanged(Message);
-}
-
-void TfcCustomGroupBox::CMEnter(TMessage& Message) {
-  TCustomGroupBox::CMEnter(Message);
-  FFocused = true;
-  if (NeedsFocusRepaint()) Invalidate();
-}
-
-void TfcCustomGroupBox::CMExit(TMessage& Message) {
-  TCustomGroupBox::CMExit(Message);
-  FFocused = false;
-  if (NeedsFocusRepaint()) Invalidate();
+    TfcFramedControl::WMEraseBkgnd(Message);
 }
 
 TColor TfcCustomGroupBox::FillColor() const {

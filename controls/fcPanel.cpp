@@ -19,104 +19,15 @@ bool FocusLookDiffers(const TfcEditFrame* Frame) {
 
 }  // namespace
 
-void fcStopClippingChildren(TWinControl* Control) {
-  if (TWinControl* parent = Control->Parent()) parent->SetWindowStyle(parent->WindowStyle() & ~WS_CLIPCHILDREN);
-  if (Control->HandleAllocated()) Control->SetWindowStyle(Control->WindowStyle() & ~WS_CLIPCHILDREN);
-}
-
-bool fcInvalidateTransparentArea(TWinControl* Control) {
-  const TRect pending = Control->UpdateRect();
-  TRect onParent = pending;
-  OffsetRect(onParent, Control->Left(), Control->Top());
-  Control->Parent()->InvalidateRect(&onParent, false);
-  Control->InvalidateRect(&pending, false);
-  return !IsRectEmpty(pending);
-}
-
-TfcCustomPanel::TfcCustomPanel(TComponent* AOwner)
-    : TCustomPanel(AOwner), FFrame(std::make_unique<TfcEditFrame>(this)) {}
-
-TfcCustomPanel::~TfcCustomPanel() = default;
-
-bool TfcCustomPanel::IsTransparent() const {
-  return FTransparent && !ComponentState().Contains(csDesigning);
-}
-
-bool TfcCustomPanel::NeedsFocusRepaint() const {
-  if (!FFrame->Enabled()) return false;
-  if (FFrame->NonFocusColor != clNone) return FFrame->NonFocusColor != Color();
-  return FFrame->NonFocusFontColor != clNone && FFrame->NonFocusFontColor != Font()->Color();
-}
-
-void TfcCustomPanel::SetTransparent(bool Value) {
-  if (Value == FTransparent) return;
-  FTransparent = Value;
-  if (IsTransparent())
-    ControlStyle.Exclude(csOpaque);
-  else
-    ControlStyle.Include(csOpaque);
-  const TComponentState state = ComponentState();
-  if (state.Contains(csLoading) || state.Contains(csDesigning) || !HandleAllocated()) return;
-  Invalidate();
-  fcStopClippingChildren(this);
-  RecreateWnd();
-}
-
-void TfcCustomPanel::CreateParams(TCreateParams& Params) {
-  TCustomPanel::CreateParams(Params);
-  if (IsTransparent()) Params.ExStyle |= WS_EX_TRANSPARENT;
-}
-
-void TfcCustomPanel::CreateWnd() {
-  TCustomPanel::CreateWnd();
-  fcStopClippingChildren(this);
-}
-
-void TfcCustomPanel::AlignControls(TControl* AControl, TRect& Rect) {
-  TCustomPanel::AlignControls(AControl, Rect);
-  if (IsTransparent()) Invalidate();
-}
-
-void TfcCustomPanel::WMMove(TMessage& Message) {
-  TCustomPanel::WMMove(Message);
-  if (IsTransparent()) Invalidate();
-}
-
-void TfcCustomPanel::Invalidate() {
-  if (!IsTransparent() || !Parent() || !Parent()->HandleAllocated()) return TCustomPanel::Invalidate();
-  if (!fcInvalidateTransparentArea(this)) InvalidateRect(nullptr, false);
-}
-
-void TfcCustomPanel::WMEraseBkgnd(TMessage& Message) {
-  if (IsTransparent())
-    Message.Result = 1;
-  else
-    TCustomPanel::WMEraseBkgnd(Message);
-}
-
-void TfcCustomPanel::CMTextChanged(TMessage& Message) {
-  if (!ComponentState().Contains(csDesigning) || FTransparent) FFrame->InvalidateFrameArea(true, false);
-  TCustomPanel::CMTextChanged(Message);
-}
-
+// Besides the colours, the frame's sides and style can differ with the focus: the border
+// repaints then, the inside stays.
 void TfcCustomPanel::FocusChanged(bool Focused) {
-  FFocused = Focused;
-  if (NeedsFocusRepaint()) Invalidate();
+  TfcFramedControl::FocusChanged(Focused);
   if (!FFrame->Enabled() || !FocusLookDiffers(FFrame.get())) return;
   TRect inner = ClientRect();
   InflateRect(inner, -2, -2);
   ValidateRect(&inner);
   InvalidateRect(nullptr, false);
-}
-
-void TfcCustomPanel::CMEnter(TMessage& Message) {
-  TCustomPanel::CMEnter(Message);
-  FocusChanged(true);
-}
-
-void TfcCustomPanel::CMExit(TMessage& Message) {
-  TCustomPanel::CMExit(Message);
-  FocusChanged(false);
 }
 
 void TfcCustomPanel::Paint() {

@@ -26,13 +26,6 @@ void RemoveMouseHook() {
   ComboMouseHook = nullptr;
 }
 
-// The window of a control in screen coordinates.
-TRect ScreenBounds(const TWinControl* Control) {
-  const int border = (Control->Width() - Control->ClientWidth()) / 2;
-  const TPoint origin = Control->ClientOrigin();
-  return Bounds(origin.X - border, origin.Y - border, Control->Width(), Control->Height());
-}
-
 // A left press outside the focused combo and its shown list closes the list, keeping the
 // highlighted row.
 intptr_t ComboMouseHookProc(int Code, intptr_t WParam, intptr_t LParam) {

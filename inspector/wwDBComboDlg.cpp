@@ -12,6 +12,7 @@
 #include "framework/TypInfo.h"
 #include "inspector/wwCellDraw.h"
 #include "inspector/wwCommon.h"
+#include "inspector/wwDropDownKeys.h"
 #include "inspector/wwEditFrame.h"
 
 namespace {
@@ -336,18 +337,7 @@ void TwwDBCustomCombo::CMExit(TMessage& Message) {
 // --- Keys ----------------------------------------------------------------------------------
 
 void TwwDBCustomCombo::HandleDropDownKeys(uint16_t& Key, TShiftState Shift) {
-  const bool alt = Shift.Contains(ssAlt) || GetKeyState(VK_MENU) < 0;
-  const bool toggle = (Key == VK_F4 && !alt) || ((Key == VK_UP || Key == VK_DOWN) && alt);
-  if (toggle) {
-    if (IsDroppedDown())
-      CloseUp(true);
-    else
-      DropDown();
-    Key = 0;
-  } else if ((Key == VK_RETURN || Key == VK_ESCAPE) && IsDroppedDown() && !alt) {
-    CloseUp(Key == VK_RETURN);
-    Key = 0;
-  }
+  HandleDropDownKey(*this, Key, Shift.Contains(ssAlt) || GetKeyState(VK_MENU) < 0);
 }
 
 // A style whose text cannot be edited consumes the keys that would edit it.

@@ -37,13 +37,6 @@ void RemoveMouseHook() {
   PickerMouseHook = nullptr;
 }
 
-// The window of a control in screen coordinates.
-TRect ScreenBounds(const TWinControl* Control) {
-  const int border = (Control->Width() - Control->ClientWidth()) / 2;
-  const TPoint origin = Control->ClientOrigin();
-  return Bounds(origin.X - border, origin.Y - border, Control->Width(), Control->Height());
-}
-
 // A press outside a dropped-down picker and its calendar closes the calendar, keeping its
 // date; not while one of the calendar's title menus is up.
 intptr_t PickerMouseHookProc(int Code, intptr_t WParam, intptr_t LParam) {

@@ -10,6 +10,7 @@
 #include "framework/Keyboard.h"
 #include "inspector/wwCommon.h"
 #include "inspector/wwDBDateTimePicker.h"
+#include "inspector/wwDropDownKeys.h"
 
 namespace {
 
@@ -278,22 +279,12 @@ bool TwwDBCustomDateTimePicker::GridKeyDown(uint16_t& Key, TShiftState Shift) {
 // --- Key down --------------------------------------------------------------------------------
 
 bool TwwDBCustomDateTimePicker::HandleDropDownKeys(uint16_t& Key, TShiftState Shift) {
-  const bool alt = Shift.Contains(ssAlt);
-  if ((Key == VK_F4 && !alt) || ((Key == VK_DOWN || Key == VK_UP) && alt)) {
-    if (IsDroppedDown())
-      CloseUp(true);
-    else
-      DropDown();
-    Key = 0;
-    return true;
-  }
-  if ((Key == VK_RETURN || Key == VK_ESCAPE) && IsDroppedDown() && !alt) {
-    CloseUp(Key == VK_RETURN);
-    EscapeConsumed = Key == VK_ESCAPE;
-    Key = 0;
-    return true;
-  }
-  return false;
+  const uint16_t pressed = Key;
+  if (!HandleDropDownKey(*this, Key, Shift.Contains(ssAlt))) return false;
+  // Enter and Escape get here only by closing a shown list: an Escape that did so must not also
+  // reset the value when its character arrives.
+  if (pressed == VK_RETURN || pressed == VK_ESCAPE) EscapeConsumed = pressed == VK_ESCAPE;
+  return true;
 }
 
 bool TwwDBCustomDateTimePicker::IsTypingKey(uint16_t Key) {

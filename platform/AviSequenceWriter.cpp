@@ -9,22 +9,17 @@ extern "C" {
 }
 
 #include "platform/CaptureDriver.h"
+#include "platform/FFmpegError.h"
 
 namespace {
 
 // Fixed picture quality (the JPEG quantiser scale: lower is finer).
 constexpr int kQuantiser = 3;
 
-std::string ErrorText(int Error) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(Error, text, sizeof text);
-  return text;
-}
-
 }  // namespace
 
 void TAviSequenceWriter::Fail(const std::string& What, int Error) const {
-  throw ECaptureError(What + " " + FFileName + ": " + ErrorText(Error));
+  throw ECaptureError(FFmpegFailureText(What, FFileName, Error));
 }
 
 TAviSequenceWriter::TAviSequenceWriter(const std::string& FileName, int Width, int Height,

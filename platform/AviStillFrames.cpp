@@ -9,19 +9,10 @@ extern "C" {
 #include <utility>
 
 #include "framework/Bitmap.h"
-
-namespace {
-
-std::string ErrorText(int Error) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(Error, text, sizeof text);
-  return text;
-}
-
-}  // namespace
+#include "platform/FFmpegError.h"
 
 void TAviStillFrames::Fail(const std::string& What, int Error) const {
-  throw EAviFileError(What + " " + FFileName + ": " + ErrorText(Error));
+  throw EAviFileError(FFmpegFailureText(What, FFileName, Error));
 }
 
 TAviStillFrames::TAviStillFrames(const std::string& FileName) : FFileName(FileName) {

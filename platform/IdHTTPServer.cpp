@@ -16,6 +16,7 @@
 #include "framework/Exceptions.h"
 #include "framework/Thread.h"
 #include "platform/Base64.h"
+#include "platform/QuotedString.h"
 
 namespace {
 
@@ -126,16 +127,6 @@ MHD_Response* BodyOf(TIdHTTPResponseInfo& Response) {
   return body;
 }
 
-// Quotes a realm for the challenge header.
-std::string Quoted(const std::string& Text) {
-  std::string quoted = "\"";
-  for (char c : Text) {
-    if (c == '"' || c == '\\') quoted += '\\';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
-
 MHD_Result Send(MHD_Connection* Connection, const std::string& ServerSoftware,
                 TIdHTTPResponseInfo& Response) {
   MHD_Response* body = BodyOf(Response);
@@ -147,7 +138,7 @@ MHD_Result Send(MHD_Connection* Connection, const std::string& ServerSoftware,
   if (!Response.AuthRealm.empty()) {
     status = MHD_HTTP_UNAUTHORIZED;
     MHD_add_response_header(body, MHD_HTTP_HEADER_WWW_AUTHENTICATE,
-                            ("Basic realm=" + Quoted(Response.AuthRealm)).c_str());
+                            ("Basic realm=" + DoubleQuoted(Response.AuthRealm)).c_str());
   }
   const MHD_Result result = MHD_queue_response(Connection, static_cast<unsigned>(status), body);
   MHD_destroy_response(body);

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/QuotedString.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -37,16 +39,6 @@ std::string Unquoted(std::string Word) {
   return Word;
 }
 
-// A string for the daemon's options files, where backslash and double quote are escaped.
-std::string OptionString(const std::string& Text) {
-  std::string out = "\"";
-  for (char c : Text) {
-    if (c == '\\' || c == '"') out += '\\';
-    out += c;
-  }
-  return out + "\"";
-}
-
 // Text for the shell that runs the daemon's connection program.
 std::string ShellQuoted(const std::string& Text) {
   std::string out = "'";
@@ -59,7 +51,7 @@ std::string WriteOptionsFile(const std::string& Password) {
   std::string name = (fs::temp_directory_path() / "vadoze-dial-XXXXXX").string();
   int fd = mkstemp(name.data());
   if (fd < 0) return "";
-  std::string text = "password " + OptionString(Password) + "\n";
+  std::string text = "password " + DoubleQuoted(Password) + "\n";
   bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
   close(fd);
   if (!written) unlink(name.c_str());

@@ -8,13 +8,9 @@ extern "C" {
 
 #include <memory>
 
-namespace {
+#include "platform/FFmpegError.h"
 
-std::string ErrorText(int Error) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(Error, text, sizeof text);
-  return text;
-}
+namespace {
 
 // The FFmpeg objects of one decode, released together.
 struct TDecode {
@@ -39,7 +35,7 @@ class TDecoder {
 
  private:
   [[noreturn]] void Fail(const std::string& What, int Error) const {
-    throw ESoundError(What + " " + FFileName + ": " + ErrorText(Error));
+    throw ESoundError(FFmpegFailureText(What, FFileName, Error));
   }
   void Open();
   void Convert(const AVFrame* Frame);

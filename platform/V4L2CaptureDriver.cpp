@@ -36,6 +36,15 @@ std::string Text(const uint8_t* Bytes, size_t Size) {
                      strnlen(reinterpret_cast<const char*>(Bytes), Size));
 }
 
+// A memory-mapped capture buffer, as the buffer ioctls take it.
+v4l2_buffer MappedBuffer(unsigned Index = 0) {
+  v4l2_buffer buffer{};
+  buffer.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+  buffer.memory = V4L2_MEMORY_MMAP;
+  buffer.index = Index;
+  return buffer;
+}
+
 }  // namespace
 
 TV4L2CaptureDriver::TV4L2CaptureDriver(std::string DevicePath) : FPath(std::move(DevicePath)) {}
@@ -123,10 +132,7 @@ void TV4L2CaptureDriver::StartStreaming() {
 }
 
 void TV4L2CaptureDriver::MapAndQueue(unsigned Index) {
-  v4l2_buffer buffer{};
-  buffer.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-  buffer.memory = V4L2_MEMORY_MMAP;
-  buffer.index = Index;
+  v4l2_buffer buffer = MappedBuffer(Index);
   Control(VIDIOC_QUERYBUF, &buffer, "Can't get frame buffers of");
   void* start = v4l2_mmap(nullptr, buffer.length, PROT_READ | PROT_WRITE, MAP_SHARED, FHandle,
                           buffer.m.offset);
@@ -149,10 +155,7 @@ void TV4L2CaptureDriver::StopStreaming() {
 }
 
 void TV4L2CaptureDriver::Requeue(unsigned Index) {
-  v4l2_buffer buffer{};
-  buffer.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-  buffer.memory = V4L2_MEMORY_MMAP;
-  buffer.index = Index;
+  v4l2_buffer buffer = MappedBuffer(Index);
   Control(VIDIOC_QBUF, &buffer, "Can't queue a frame buffer of");
 }
 
@@ -160,9 +163,7 @@ unsigned TV4L2CaptureDriver::DequeueNewest() {
   bool have = false;
   unsigned newest = 0;
   for (;;) {
-    v4l2_buffer buffer{};
-    buffer.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-    buffer.memory = V4L2_MEMORY_MMAP;
+    v4l2_buffer buffer = MappedBuffer();
     if (v4l2_ioctl(FHandle, VIDIOC_DQBUF, &buffer) == 0) {
       if (have) Requeue(newest);
       newest = buffer.index;

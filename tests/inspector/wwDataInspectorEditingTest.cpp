@@ -8,18 +8,8 @@
 
 namespace {
 
-class EditingTest : public InspectorFixture {
+class EditingTest : public InspectorEditingFixture {
  protected:
-  void SetUp() override {
-    InspectorFixture::SetUp();
-    Inspector->OnItemChanged = [this](TwwDataInspector*, TwwInspectorItem* Item, std::string NewValue) {
-      Changes.push_back(Item->Caption() + "=" + NewValue);
-    };
-  }
-  void ClickValue(TwwInspectorItem* Item, int Dx = 30) {
-    const TRect r = Inspector->CellRect(1, Inspector->GetRowOfItem(Item));
-    TestInput::MouseClick(Inspector, r.Left + Dx, r.Top + r.Height() / 2);
-  }
   TwwDataInspectorEdit* Editor() { return Inspector->InplaceEditor(); }
   // A stand-in for an editor control placed on a row (a spin edit paints itself the same way).
   TCustomEdit* PlaceEdit(TwwInspectorItem* Item) {
@@ -29,8 +19,6 @@ class EditingTest : public InspectorFixture {
     Item->SetCustomControl(edit);
     return edit;
   }
-
-  std::vector<std::string> Changes;
 };
 
 TEST_F(EditingTest, TypingFollowsEveryKeystrokeButCommitsOnLeavingTheRow) {

@@ -84,3 +84,21 @@ class InspectorFixture : public ::testing::Test {
   TwwInspectorItem* Folder = nullptr;
   TwwInspectorItem* Name = nullptr;
 };
+
+// The fixture for editing values: each item change is recorded as "Caption=NewValue".
+class InspectorEditingFixture : public InspectorFixture {
+ protected:
+  void SetUp() override {
+    InspectorFixture::SetUp();
+    Inspector->OnItemChanged = [this](TwwDataInspector*, TwwInspectorItem* Item, std::string NewValue) {
+      Changes.push_back(Item->Caption() + "=" + NewValue);
+    };
+  }
+  // A click Dx pixels into the value cell of Item.
+  void ClickValue(TwwInspectorItem* Item, int Dx = 30) {
+    const TRect r = Inspector->CellRect(1, Inspector->GetRowOfItem(Item));
+    TestInput::MouseClick(Inspector, r.Left + Dx, r.Top + r.Height() / 2);
+  }
+
+  std::vector<std::string> Changes;
+};

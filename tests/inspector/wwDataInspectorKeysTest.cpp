@@ -8,13 +8,10 @@
 
 namespace {
 
-class KeysTest : public InspectorFixture {
+class KeysTest : public InspectorEditingFixture {
  protected:
   void SetUp() override {
-    InspectorFixture::SetUp();
-    Inspector->OnItemChanged = [this](TwwDataInspector*, TwwInspectorItem* Item, std::string NewValue) {
-      Changes.push_back(Item->Caption() + "=" + NewValue);
-    };
+    InspectorEditingFixture::SetUp();
     Next = new TCustomEdit(Form);
     Next->SetParent(Form);
     Next->SetBounds(0, 205, 100, 20);
@@ -27,7 +24,6 @@ class KeysTest : public InspectorFixture {
   }
   std::string Active() { return Inspector->ActiveItem() ? Inspector->ActiveItem()->Caption() : "-"; }
 
-  std::vector<std::string> Changes;
   TCustomEdit* Next = nullptr;
 };
 

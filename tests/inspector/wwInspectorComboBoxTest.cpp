@@ -12,18 +12,8 @@
 
 namespace {
 
-class InspectorComboTest : public InspectorFixture {
+class InspectorComboTest : public InspectorEditingFixture {
  protected:
-  void SetUp() override {
-    InspectorFixture::SetUp();
-    Inspector->OnItemChanged = [this](TwwDataInspector*, TwwInspectorItem* Item, std::string NewValue) {
-      Changes.push_back(Item->Caption() + "=" + NewValue);
-    };
-  }
-  void ClickValue(TwwInspectorItem* Item, int Dx = 30) {
-    const TRect r = Inspector->CellRect(1, Inspector->GetRowOfItem(Item));
-    TestInput::MouseClick(Inspector, r.Left + Dx, r.Top + r.Height() / 2);
-  }
   TwwInspectorComboBox* Combo() const { return Inspector->DefaultCombo(); }
   // Selects the row and opens its combo's list.
   void DropSize() {
@@ -39,8 +29,6 @@ class InspectorComboTest : public InspectorFixture {
     const TRect r = list->ItemRect(Index);
     TestInput::MouseClick(list, r.Left + 10, r.Top + r.Height() / 2);
   }
-
-  std::vector<std::string> Changes;
 };
 
 TEST_F(InspectorComboTest, APickListRowGetsTheSharedComboLoadedFromItsValue) {

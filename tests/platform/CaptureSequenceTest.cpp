@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -14,6 +15,7 @@ extern "C" {
 }
 
 #include "framework/Exceptions.h"
+#include "framework/TestInput.h"
 #include "framework/Thread.h"
 #include "platform/CaptureWindow.h"
 #include "tests/platform/CaptureFrames.h"
@@ -146,16 +148,7 @@ class CaptureSequenceTest : public testing::Test {
 
   // Processes the GUI thread's handed-over work until Done holds (or a generous bound passes,
   // which fails the test).
-  template <class F>
-  bool PumpUntil(F Done) {
-    const auto giveUp = std::chrono::steady_clock::now() + 20s;
-    while (!Done()) {
-      if (std::chrono::steady_clock::now() > giveUp) return false;
-      CheckSynchronize();
-      std::this_thread::sleep_for(1ms);
-    }
-    return true;
-  }
+  bool PumpUntil(const std::function<bool()>& Done) { return TestInput::WaitUntil(Done, 20000); }
   bool Capturing() {
     TCaptureStatus status;
     return Window->GetStatus(status) && status.fCapturingNow;

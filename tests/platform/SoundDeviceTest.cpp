@@ -4,10 +4,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <thread>
 #include <vector>
 
+#include "framework/TestInput.h"
 #include "framework/Thread.h"
 #include "platform/SoundOutput.h"
 #include "tests/platform/MovieFixture.h"
@@ -40,16 +42,7 @@ void WriteWave(const fs::path& File, int Rate, int Channels, int Bits, const std
 
 // Waits, running the work handed to the GUI thread, until Done holds or a generous bound
 // passes.
-template <class F>
-bool PumpUntil(F Done) {
-  const auto giveUp = std::chrono::steady_clock::now() + 20s;
-  while (!Done()) {
-    if (std::chrono::steady_clock::now() > giveUp) return false;
-    CheckSynchronize();
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
-}
+bool PumpUntil(const std::function<bool()>& Done) { return TestInput::WaitUntil(Done, 20000); }
 
 class SoundDeviceTest : public ::testing::Test {
  protected:

@@ -1,0 +1,25 @@
+#pragma once
+// The keys every drop-down edit answers alike, whichever control set it belongs to.
+
+#include <cstdint>
+
+#include "framework/Keyboard.h"
+
+// F4, or Alt with the up or down arrow, opens the list or closes a shown one taking its value;
+// Enter or Escape without Alt closes a shown list, taking or dropping its value. Clears Key and
+// answers true when it acted on it. Edit offers IsDroppedDown(), DropDown() and CloseUp(bool).
+template <class TDropDownEdit>
+bool HandleDropDownKey(TDropDownEdit& Edit, uint16_t& Key, bool Alt) {
+  if ((Key == VK_F4 && !Alt) || ((Key == VK_UP || Key == VK_DOWN) && Alt)) {
+    if (Edit.IsDroppedDown())
+      Edit.CloseUp(true);
+    else
+      Edit.DropDown();
+  } else if ((Key == VK_RETURN || Key == VK_ESCAPE) && !Alt && Edit.IsDroppedDown()) {
+    Edit.CloseUp(Key == VK_RETURN);
+  } else {
+    return false;
+  }
+  Key = 0;
+  return true;
+}
