@@ -8,6 +8,7 @@
 #include <string>
 
 #include "controls/fcColorCombo.h"
+#include "tests/controls/fcComboDriver.h"
 #include "framework/Application.h"
 #include "framework/Bitmap.h"
 #include "framework/Form.h"
@@ -16,7 +17,7 @@
 #include "framework/TestInput.h"
 #include "framework/TestKeyInput.h"
 
-class ColorComboTest : public testing::Test {
+class ColorComboTest : public testing::Test, protected FcComboDriver {
  protected:
   void SetUp() override {
     Form = new TForm(nullptr);
@@ -36,28 +37,13 @@ class ColorComboTest : public testing::Test {
     Combo->SetFocus();
     Settle();
   }
-  static void Settle() { TestInput::WaitUntil([] { return false; }, 30); }
-  void Key(uint16_t K, TShiftState Shift = {}) {
-    TestInput::KeyPress(Form, K, Shift);
-    Settle();
-  }
-  void Type(const std::string& Text) {
-    TestInput::TypeText(Form, Text);
-    Settle();
-  }
-  // A click on the drop-down button.
-  void ClickButton() {
-    TControl* button = Combo->Button();
-    TestInput::MouseClick(button, button->Width() / 2, button->Height() / 2);
-    Settle();
-  }
+  void ClickButton() { ClickButtonOf(Combo); }
   std::string Selected() const { return Combo->Text().substr(Combo->SelStart(), Combo->SelLength()); }
   TColor PixelAt(TControl* Control, int X, int Y) {
     std::unique_ptr<TBitmap> shot = TestInput::Grab(Control);
     return shot->Canvas()->Pixels(X, Y);
   }
 
-  TForm* Form = nullptr;
   TCustomEdit* Other = nullptr;
   TfcColorCombo* Combo = nullptr;
 };

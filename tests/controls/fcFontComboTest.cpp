@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "controls/fcFontCombo.h"
+#include "tests/controls/fcComboDriver.h"
 #include "controls/fcToolTip.h"
 #include "framework/Application.h"
 #include "framework/ApplicationHint.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-class FontComboTest : public testing::Test {
+class FontComboTest : public testing::Test, protected FcComboDriver {
  protected:
   void SetUp() override {
     Form = new TForm(nullptr);
@@ -41,19 +42,8 @@ class FontComboTest : public testing::Test {
     Application->HintPause = 500;
   }
 
-  static void Settle() { TestInput::WaitUntil([] { return false; }, 30); }
-  void Key(uint16_t K, TShiftState Shift = {}) {
-    TestInput::KeyPress(Form, K, Shift);
-    Settle();
-  }
-  void Type(const std::string& Text) {
-    TestInput::TypeText(Form, Text);
-    Settle();
-  }
   void Open() {
-    TControl* button = Combo->Button();
-    TestInput::MouseClick(button, button->Width() / 2, button->Height() / 2);
-    Settle();
+    ClickButtonOf(Combo);
     ASSERT_TRUE(Combo->IsDroppedDown());
   }
   // Opens the list, finds the family by typing its name and takes it with Enter.
@@ -107,7 +97,6 @@ class FontComboTest : public testing::Test {
     });
   }
 
-  TForm* Form = nullptr;
   TfcFontCombo* Combo = nullptr;
 };
 

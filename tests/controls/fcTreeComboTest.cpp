@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "controls/fcTreeCombo.h"
+#include "tests/controls/fcComboDriver.h"
 #include "framework/Application.h"
 #include "framework/Bitmap.h"
 #include "framework/Form.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-class TreeComboTest : public testing::Test {
+class TreeComboTest : public testing::Test, protected FcComboDriver {
  protected:
   void SetUp() override {
     Form = new TForm(nullptr);
@@ -45,19 +46,8 @@ class TreeComboTest : public testing::Test {
   }
   void TearDown() override { delete Form; }
 
-  static void Settle() { TestInput::WaitUntil([] { return false; }, 30); }
-  void Key(uint16_t K, TShiftState Shift = {}) {
-    TestInput::KeyPress(Form, K, Shift);
-    Settle();
-  }
-  void Type(const std::string& Text) {
-    TestInput::TypeText(Form, Text);
-    Settle();
-  }
   void Open() {
-    TControl* button = Combo->Button();
-    TestInput::MouseClick(button, button->Width() / 2, button->Height() / 2);
-    Settle();
+    ClickButtonOf(Combo);
     ASSERT_TRUE(Combo->IsDroppedDown());
   }
   // The middle of a node's row in the pop-up tree.
@@ -79,7 +69,6 @@ class TreeComboTest : public testing::Test {
   }
   std::string Selected() const { return Combo->Text().substr(Combo->SelStart(), Combo->SelLength()); }
 
-  TForm* Form = nullptr;
   TfcTreeCombo* Combo = nullptr;
   TCustomEdit* OtherEdit = nullptr;
   std::vector<TfcTreeNode*> Nodes;
