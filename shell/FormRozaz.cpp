@@ -41,6 +41,7 @@ TfcPanel* MakePanel(TComponent* Owner, TWinControl* Parent, const char* Name, TA
   panel->SetCaption("");
   panel->SetBevelOuter(bvNone);
   panel->SetAlign(Align);
+  panel->SetParentColor(true);
   return panel;
 }
 
@@ -113,6 +114,7 @@ void TFormRozaz::CreateTitle() {
   fcPanelQuellorVadOze = Make<TfcPanel>(this, fcPanelTitle, "fcPanelQuellorVadOze");
   fcPanelQuellorVadOze->SetCaption("");
   fcPanelQuellorVadOze->SetBevelOuter(bvNone);
+  fcPanelQuellorVadOze->SetParentColor(true);
   fcPanelQuellorVadOze->SetBounds(8, 8, 214, 94);
   fcLabelQuellorVadOze = Make<TfcLabel>(this, fcPanelQuellorVadOze, "fcLabelQuellorVadOze");
   fcLabelQuellorVadOze->SetCaption("Quellor VadOze");
@@ -123,12 +125,14 @@ void TFormRozaz::CreateTitle() {
 void TFormRozaz::CreatePages() {
   PageControl1 = Make<TPageControl>(this, this, "PageControl1");
   PageControl1->SetAlign(alClient);
+  PageControl1->SetParentColor(true);
   auto sheet = [this](const char* Name, const char* Caption) {
     auto* page = new TTabSheet(this);
     page->SetName(Name);
     page->SetCaption(Caption);
     page->SetPageControl(PageControl1);
     page->SetTabVisible(false);
+    page->SetParentColor(true);
     return page;
   };
   TabSheetVadOze = sheet("TabSheetVadOze", "Video");
@@ -184,11 +188,13 @@ void TFormRozaz::CreateVideoPanel() {
   fcPanelContain = Make<TfcPanel>(this, fcPanelVideo, "fcPanelContain");
   fcPanelContain->SetCaption("");
   fcPanelContain->SetBevelOuter(bvNone);
+  fcPanelContain->SetParentColor(true);
   fcPanelContain->SetBounds(0, 51, 323, 293);
   fcPanel1 = Make<TfcPanel>(this, fcPanelContain, "fcPanel1");
   fcPanel1->SetCaption("");
   fcPanel1->SetBevelOuter(bvNone);
   fcPanel1->SetBounds(1, 0, 320, 240);
+  fcPanel1->SetColor(clBlack);
   ImageMain = Make<TfcImager>(this, fcPanel1, "ImageMain");
   ImageMain->SetAlign(alClient);
   ImageMain->SetDrawStyle(dsStretch);
@@ -203,6 +209,7 @@ void TFormRozaz::CreateVideoPanel() {
 void TFormRozaz::CreateServiceButtons() {
   fcGroupBoxButtons = Make<TfcGroupBox>(this, fcPanelContain, "fcGroupBoxButtons");
   fcGroupBoxButtons->SetCaption("");
+  fcGroupBoxButtons->SetParentColor(true);
   fcGroupBoxButtons->SetBounds(0, 250, 323, 43);
   fcLabelFtp = ServiceLabel(this, fcGroupBoxButtons, "fcLabelFtp", "FTP", 32);
   fcShapeBtnFtp = ServiceToggle(this, fcGroupBoxButtons, "fcShapeBtnFtp", 10);
