@@ -52,8 +52,8 @@ TfcShapeBtn* NamedButton(TfcCustomButtonGroup* Group, const char* Name, const ch
   return static_cast<TfcShapeBtn*>(button);
 }
 
-TfcLabel* ServiceLabel(TComponent* Owner, TWinControl* Parent, const char* Name, const char* Caption,
-                       int Left) {
+TfcLabel* ServiceLabel(TComponent* Owner, TWinControl* Parent, const char* Name,
+                       const char* Caption, int Left) {
   auto* label = Make<TfcLabel>(Owner, Parent, Name);
   label->SetCaption(Caption);
   label->SetBounds(Left, 18, 40, 14);
@@ -92,6 +92,15 @@ TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
   CreateOptionTrees();
   OnResize = [this](TObject* Sender) { FormResize(Sender); };
   Splitter1->OnMoved = [this](TObject* Sender) { Splitter1Moved(Sender); };
+  fcImageBtnExpand->OnClick = [this](TObject* Sender) { fcImageBtnExpandClick(Sender); };
+  fcOutlookBar1->OnChange = [this](TfcCustomButtonGroup* Group, TfcButtonGroupItem* Old,
+                                   TfcButtonGroupItem* Selected) {
+    fcOutlookBar1Change(Group, Old, Selected);
+  };
+  fcButtonGroupTitlefcShapeBtnVadOze->OnClick = [this](TObject* Sender) {
+    fcButtonGroupTitlefcShapeBtnVadOzeClick(Sender);
+  };
+  ShowExpandGlyph();
 }
 
 TFormRozaz::~TFormRozaz() { delete FViewerPage; }
@@ -102,9 +111,12 @@ void TFormRozaz::CreateTitle() {
   fcButtonGroupTitle = Make<TfcButtonGroup>(this, fcPanelTitle, "fcButtonGroupTitle");
   fcButtonGroupTitle->SetLayout(loHorizontal);
   fcButtonGroupTitle->SetBounds(230, 60, 330, 40);
-  fcButtonGroupTitlefcShapeBtnVadOze = NamedButton(fcButtonGroupTitle, "fcButtonGroupTitlefcShapeBtnVadOze", "VadOze");
-  fcButtonGroupTitlefcShapeBtnAlbum = NamedButton(fcButtonGroupTitle, "fcButtonGroupTitlefcShapeBtnAlbum", "Album");
-  fcButtonGroupTitlefcShapeBtnImage = NamedButton(fcButtonGroupTitle, "fcButtonGroupTitlefcShapeBtnImage", "Image");
+  fcButtonGroupTitlefcShapeBtnVadOze =
+      NamedButton(fcButtonGroupTitle, "fcButtonGroupTitlefcShapeBtnVadOze", "VadOze");
+  fcButtonGroupTitlefcShapeBtnAlbum =
+      NamedButton(fcButtonGroupTitle, "fcButtonGroupTitlefcShapeBtnAlbum", "Album");
+  fcButtonGroupTitlefcShapeBtnImage =
+      NamedButton(fcButtonGroupTitle, "fcButtonGroupTitlefcShapeBtnImage", "Image");
   fcButtonGroupTitlefcShapeBtnVadOze->SetDown(true);
   fcShapeBtnExit = Make<TfcShapeBtn>(this, fcPanelTitle, "fcShapeBtnExit");
   fcShapeBtnExit->SetCaption("_");
@@ -234,7 +246,8 @@ void TFormRozaz::CreateImagePage() {
 }
 
 void TFormRozaz::CreateStatusBars() {
-  auto panel = [](TfcStatusBar* Bar, const char* Name, const char* Width, TfcStatusPanelStyle Style) {
+  auto panel = [](TfcStatusBar* Bar, const char* Name, const char* Width,
+                  TfcStatusPanelStyle Style) {
     TfcStatusPanel* added = Bar->Panels()->Add();
     added->SetName(Name);
     added->SetWidth(Width);

@@ -29,6 +29,8 @@ class TfcOutlookPanel;
 class TfcStatusBar;
 class TfcImager;
 class TwwDataInspector;
+class TfcCustomButtonGroup;
+class TfcButtonGroupItem;
 
 class TFormRozaz : public TForm {
   FW_CLASS(TFormRozaz, TForm)
@@ -96,6 +98,11 @@ class TFormRozaz : public TForm {
   void ArrangePanels();
   void FormResize(TObject* Sender);
   void Splitter1Moved(TObject* Sender);
+  // Expands or collapses every visible option row at once, following the button's Tag.
+  void fcImageBtnExpandClick(TObject* Sender);
+  void fcOutlookBar1Change(TfcCustomButtonGroup* ButtonGroup, TfcButtonGroupItem* OldSelected,
+                           TfcButtonGroupItem* Selected);
+  void fcButtonGroupTitlefcShapeBtnVadOzeClick(TObject* Sender);
 
   bool FWatermarkHasAlpha = false;
   bool FAlbumOpened = false;
@@ -168,6 +175,7 @@ class TFormRozaz : public TForm {
   void CreateImagePage();
   void CreateStatusBars();
   void CreateOptionTrees();
+  void ShowExpandGlyph();
 };
 
 extern TFormRozaz* FormRozaz;

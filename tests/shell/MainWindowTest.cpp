@@ -19,6 +19,7 @@
 #include "framework/TestInput.h"
 #include "framework/Timer.h"
 #include "inspector/wwDataInspector.h"
+#include "inspector/wwInspectorItem.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
 
@@ -184,6 +185,63 @@ TEST_F(MainWindowTest, ShownWindowPaintsTheVideoPanelInsideTheVideoArea) {
   TfcPanel* contain = FormRozaz->fcPanelContain;
   EXPECT_GE(contain->Top(), FormRozaz->ActionToolBar2->Height());
   EXPECT_LE(contain->Left() + contain->Width(), FormRozaz->fcPanelVideo->Width());
+}
+
+// Expanded state of every visible row, in tree order.
+std::string ExpandedStates(TwwDataInspector* Inspector) {
+  std::string states;
+  TwwInspectorTree& tree = Inspector->Tree();
+  for (TwwInspectorItem* item = tree.GetFirstItem(true); item;
+       item = tree.GetNextItem(item, true, false))
+    states += item->Expanded() ? 'E' : 'c';
+  return states;
+}
+
+TEST_F(MainWindowTest, ExpandButtonGivesEveryVisibleRowOneStateThenTheOther) {
+  TwwInspectorItem* hidden = nullptr;
+  TwwInspectorTree& tree = FormRozaz->InspectorOptions->Tree();
+  for (TwwInspectorItem* item = tree.GetFirstItem(false); item && !hidden;
+       item = tree.GetNextItem(item, false, false))
+    if (!item->Visible() && item->Items()->Count() > 0) hidden = item;
+  const bool hiddenState = hidden && hidden->Expanded();
+  FormRozaz->fcImageBtnExpand->Tag = 0;  // the next press expands
+  FormRozaz->fcImageBtnExpandClick(nullptr);
+  const std::string expanded = ExpandedStates(FormRozaz->InspectorOptions);
+  EXPECT_EQ(expanded, std::string(expanded.size(), 'E'));
+  EXPECT_EQ(FormRozaz->fcImageBtnExpand->Hint(), "Collapse Options F9");
+  FormRozaz->fcImageBtnExpandClick(nullptr);
+  const std::string collapsed = ExpandedStates(FormRozaz->InspectorOptions);
+  EXPECT_EQ(collapsed, std::string(collapsed.size(), 'c'));
+  EXPECT_EQ(FormRozaz->fcImageBtnExpand->Hint(), "Expand Options F9");
+  if (hidden) EXPECT_EQ(hidden->Expanded(), hiddenState);
+}
+
+TEST_F(MainWindowTest, ExpandButtonDoesNothingWhileTheTitleIsHidden) {
+  FormRozaz->fcPanelTitle->SetVisible(false);
+  const int tag = FormRozaz->fcImageBtnExpand->Tag;
+  const std::string before = ExpandedStates(FormRozaz->InspectorOptions);
+  FormRozaz->fcImageBtnExpandClick(nullptr);
+  EXPECT_EQ(FormRozaz->fcImageBtnExpand->Tag, tag);
+  EXPECT_EQ(ExpandedStates(FormRozaz->InspectorOptions), before);
+}
+
+TEST_F(MainWindowTest, ExpandButtonShowsOnlyOnTheOptionsPage) {
+  ShowAt(732, 514);
+  TfcOutlookBar* bar = FormRozaz->fcOutlookBar1;
+  bar->SetActivePage(FormRozaz->fcOutlookBar1fcShapeBtnAbout);
+  TestInput::WaitUntil([] { return false; }, 50);
+  EXPECT_FALSE(FormRozaz->fcImageBtnExpand->Visible());
+  bar->SetActivePage(FormRozaz->fcOutlookBar1fcShapeBtnVadoze);
+  TestInput::WaitUntil([] { return false; }, 50);
+  EXPECT_TRUE(FormRozaz->fcImageBtnExpand->Visible());
+  FormRozaz->fcOutlookBar1Change(bar, nullptr, nullptr);
+  EXPECT_FALSE(FormRozaz->fcImageBtnExpand->Visible());
+}
+
+TEST_F(MainWindowTest, VadOzeTitleButtonShowsTheVideoPage) {
+  FormRozaz->PageControl1->SetActivePage(FormRozaz->TabSheetImage);
+  FormRozaz->fcButtonGroupTitlefcShapeBtnVadOzeClick(nullptr);
+  EXPECT_EQ(FormRozaz->PageControl1->ActivePage(), FormRozaz->TabSheetVadOze);
 }
 
 }  // namespace
