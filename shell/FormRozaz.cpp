@@ -271,4 +271,6 @@ void TFormRozaz::CreateStatusBars() {
 void TFormRozaz::CreateOptionTrees() {
   BuildOptionTree(InspectorOptions->Tree(), OptionsCatalogue());
   BuildOptionTree(InspectorImageEffects->Tree(), ImageEffectsCatalogue());
+  AttachRowEditors(InspectorOptions, OptionsCatalogue());
+  AttachRowEditors(InspectorImageEffects, ImageEffectsCatalogue());
 }

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/Form.h"
+#include "shell/OptionCatalogue.h"
 
 class TPageControl;
 class TTabSheet;
@@ -176,6 +178,8 @@ class TFormRozaz : public TForm {
   void CreateStatusBars();
   void CreateOptionTrees();
   void ShowExpandGlyph();
+  // Makes the in-place editor of each row that names one, and attaches it to the row.
+  void AttachRowEditors(TwwDataInspector* Inspector, const std::vector<TOptionRow>& Rows);
 };
 
 extern TFormRozaz* FormRozaz;

@@ -22,6 +22,8 @@
 #include "inspector/wwInspectorItem.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
+#include "shell/OptionCatalogue.h"
+#include "framework/Edit.h"
 
 namespace {
 
@@ -242,6 +244,28 @@ TEST_F(MainWindowTest, VadOzeTitleButtonShowsTheVideoPage) {
   FormRozaz->PageControl1->SetActivePage(FormRozaz->TabSheetImage);
   FormRozaz->fcButtonGroupTitlefcShapeBtnVadOzeClick(nullptr);
   EXPECT_EQ(FormRozaz->PageControl1->ActivePage(), FormRozaz->TabSheetVadOze);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, RowsThatNameAnEditorGetItHiddenUntilTheirRowIsCurrent) {
+  int attached = 0;
+  for (const TOptionRow& row : OptionsCatalogue()) {
+    if (row.EditorName.empty()) continue;
+    SCOPED_TRACE(row.TagString);
+    TwwInspectorItem* item = FormRozaz->InspectorOptions->FindItemByTagString(row.TagString);
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(item->CustomControl(), nullptr);
+    EXPECT_EQ(item->CustomControl()->Name(), row.EditorName);
+    EXPECT_FALSE(item->CustomControl()->Visible());
+    ++attached;
+  }
+  EXPECT_GT(attached, 10);
+  auto* password = dynamic_cast<TCustomEdit*>(FormRozaz->FindComponent("wwDBEditSMTPPassword"));
+  ASSERT_NE(password, nullptr);
+  EXPECT_EQ(password->PasswordChar(), '*');
 }
 
 }  // namespace
