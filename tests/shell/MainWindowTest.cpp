@@ -14,6 +14,7 @@
 #include "framework/ActionToolBar.h"
 #include "framework/Application.h"
 #include "framework/Bitmap.h"
+#include "framework/Edit.h"
 #include "framework/PageControl.h"
 #include "framework/Splitter.h"
 #include "framework/TestInput.h"
@@ -23,7 +24,6 @@
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
 #include "shell/OptionCatalogue.h"
-#include "framework/Edit.h"
 
 namespace {
 
@@ -266,6 +266,22 @@ TEST_F(MainWindowTest, RowsThatNameAnEditorGetItHiddenUntilTheirRowIsCurrent) {
   auto* password = dynamic_cast<TCustomEdit*>(FormRozaz->FindComponent("wwDBEditSMTPPassword"));
   ASSERT_NE(password, nullptr);
   EXPECT_EQ(password->PasswordChar(), '*');
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, ClickingARowWithAnEditorShowsTheEditorInItsCell) {
+  ShowAt(732, 514);
+  TwwDataInspector* inspector = FormRozaz->InspectorOptions;
+  TestInput::MouseClick(inspector, inspector->Width() - 40, 7 * inspector->RowHeights(0) + 8);
+  TestInput::WaitUntil([] { return false; }, 50);
+  TwwInspectorItem* item = inspector->ActiveItem();
+  ASSERT_NE(item, nullptr);
+  ASSERT_NE(item->CustomControl(), nullptr) << item->TagString();
+  EXPECT_TRUE(item->CustomControl()->Visible());
+  EXPECT_GT(item->CustomControl()->Left(), inspector->Left());
 }
 
 }  // namespace
