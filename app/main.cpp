@@ -1,14 +1,17 @@
 #include "framework/Application.h"
-#include "framework/Form.h"
+#include "framework/Exceptions.h"
+#include "shell/DataModule1.h"
+#include "shell/FormRozaz.h"
 
 int main() {
-  Application->Initialize();
-  Application->SetTitle(" Quellor Vadoze");
-  TForm* mainForm = nullptr;
-  Application->CreateForm(mainForm);
-  mainForm->SetCaption(" Quellor Vadoze");
-  mainForm->SetBounds(0, 0, 640, 480);
-  mainForm->SetPosition(poScreenCenter);
-  Application->Run();
+  try {
+    Application->Initialize();
+    Application->SetTitle(" Quellor Vadoze");
+    Application->CreateForm(DataModule1);
+    Application->CreateForm(FormRozaz);
+    Application->Run();
+  } catch (...) {
+    Application->HandleException(Application);
+  }
   return 0;
 }

@@ -1,0 +1,165 @@
+#include "shell/DataModule1.h"
+
+#include <array>
+#include <utility>
+
+#include "framework/ActnList.h"
+#include "framework/ActnMan.h"
+#include "framework/Bitmap.h"
+#include "framework/Canvas.h"
+#include "framework/FileDialogs.h"
+#include "framework/ImageList.h"
+#include "framework/Menus.h"
+#include "framework/Timer.h"
+#include "platform/IdAntiFreeze.h"
+#include "platform/IdFTP.h"
+#include "platform/IdHTTP.h"
+#include "platform/IdHTTPServer.h"
+#include "platform/IdMessage.h"
+#include "platform/IdSMTP.h"
+#include "platform/TrayIcon.h"
+
+TDataModule1* DataModule1 = nullptr;
+
+namespace {
+
+TTimer* NewTimer(TComponent* Owner, const char* Name, unsigned Interval) {
+  auto* timer = new TTimer(Owner);
+  timer->SetName(Name);
+  timer->SetEnabled(false);
+  timer->SetInterval(Interval);
+  return timer;
+}
+
+TMenuItem* NewMenuItem(TPopupMenu* Menu, const char* Name, const char* Caption) {
+  auto* item = new TMenuItem(Menu);
+  item->SetName(Name);
+  item->SetCaption(Caption);
+  Menu->Items()->Add(item);
+  return item;
+}
+
+// A triangle glyph of the expand button: pointing down to expand, up to collapse.
+void AddTriangle(TImageList* List, bool PointsUp) {
+  TBitmap glyph;
+  glyph.SetSize(List->Width(), List->Height());
+  TCanvas* canvas = glyph.Canvas();
+  canvas->Brush()->SetColor(clWhite);
+  canvas->FillRect(TRect{0, 0, List->Width(), List->Height()});
+  canvas->Brush()->SetColor(clNavy);
+  canvas->Pen()->SetColor(clNavy);
+  const int w = List->Width() - 1, h = List->Height() - 1;
+  std::array<TPoint, 3> points = {TPoint{1, 1}, TPoint{w - 1, 1}, TPoint{w / 2, h - 1}};
+  if (PointsUp) points = {TPoint{1, h - 1}, TPoint{w - 1, h - 1}, TPoint{w / 2, 1}};
+  canvas->Polygon(points);
+  List->AddMasked(&glyph, clWhite);
+}
+
+}  // namespace
+
+TDataModule1::TDataModule1(TComponent* AOwner) : TDataModule(AOwner) {
+  SetName("DataModule1");
+  CreateTimers();
+  CreateActions();
+  CreateNetwork();
+  CreateTray();
+  CreateDialogs();
+}
+
+void TDataModule1::CreateTimers() {
+  Timer1 = NewTimer(this, "Timer1", 1000);
+  TimerFTP = NewTimer(this, "TimerFTP", 1000);
+  TimerSaveLocally = NewTimer(this, "TimerSaveLocally", 1000);
+  TimerMotion = NewTimer(this, "TimerMotion", 1);
+  TimerPreview = NewTimer(this, "TimerPreview", 66);
+  TimerInLive = NewTimer(this, "TimerInLive", 3000);
+  TimerIconInfo = NewTimer(this, "TimerIconInfo", 10000);
+  TimerDelayPicture = NewTimer(this, "TimerDelayPicture", 500);
+  TimerAlbum = NewTimer(this, "TimerAlbum", 500);
+  TimerHTTPConnections = NewTimer(this, "TimerHTTPConnections", 1000);
+  TimerRefreshMain = NewTimer(this, "TimerRefreshMain", 1);
+  TimerMovie = NewTimer(this, "TimerMovie", 1);
+  TimerImageSlide = NewTimer(this, "TimerImageSlide", 1500);
+  TimerDelayPreview = NewTimer(this, "TimerDelayPreview", 500);
+  TimerMessagePer = NewTimer(this, "TimerMessagePer", 500);
+  TimerScreenSaver15 = NewTimer(this, "TimerScreenSaver15", 900000);
+  TimerScreenSaver1 = NewTimer(this, "TimerScreenSaver1", 10);
+}
+
+void TDataModule1::CreateActions() {
+  ImageListTriangle = new TImageList(this);
+  ImageListTriangle->SetName("ImageListTriangle");
+  ImageListTriangle->SetWidth(13);
+  ImageListTriangle->SetHeight(9);
+  AddTriangle(ImageListTriangle, false);
+  AddTriangle(ImageListTriangle, true);
+  ImageList1 = new TImageList(this);
+  ImageList1->SetName("ImageList1");
+
+  std::pair<TActionManager**, const char*> managers[] = {
+      {&ActionManagerVadOze, "ActionManagerVadOze"},
+      {&ActionManagerAlbum, "ActionManagerAlbum"},
+      {&ActionManagerImage, "ActionManagerImage"}};
+  for (auto& [manager, name] : managers) {
+    *manager = new TActionManager(this);
+    (*manager)->SetName(name);
+  }
+  alGeneral = new TActionList(this);
+  alGeneral->SetName("alGeneral");
+  acActivate = new TAction(this);
+  acActivate->SetName("acActivate");
+  acActivate->SetActionList(alGeneral);
+}
+
+void TDataModule1::CreateNetwork() {
+  HTTPServer = new TIdHTTPServer(this);
+  HTTPServer->SetName("HTTPServer");
+  IdFTP1 = new TIdFTP(this);
+  IdFTP1->SetName("IdFTP1");
+  IdHTTPClient = new TIdHTTP(this);
+  IdHTTPClient->SetName("IdHTTPClient");
+  SMTP = new TIdSMTP(this);
+  SMTP->SetName("SMTP");
+  SMTP->MailAgent = "Quellor Software Mail Agent";
+  Msg = new TIdMessage(this);
+  Msg->SetName("Msg");
+  IdMsgSend = new TIdMessage(this);
+  IdMsgSend->SetName("IdMsgSend");
+  IdAntiFreeze1 = new TIdAntiFreeze(this);
+  IdAntiFreeze1->SetName("IdAntiFreeze1");
+}
+
+void TDataModule1::CreateTray() {
+  PopupMenuTray = new TPopupMenu(this);
+  PopupMenuTray->SetName("PopupMenuTray");
+  MenuItemOpen = NewMenuItem(PopupMenuTray, "MenuItemOpen", "Open");
+  MenuItemOpen->SetDefault(true);
+  MenuItemSeparator = NewMenuItem(PopupMenuTray, "MenuItemSeparator", "-");
+  MenuItemExit = NewMenuItem(PopupMenuTray, "MenuItemExit", "Exit");
+  PopupFull = new TPopupMenu(this);
+  PopupFull->SetName("PopupFull");
+
+  TrayIcon = new TTrayIcon(this);
+  TrayIcon->SetName("TrayIcon");
+  TrayIcon->SetHint("Quellor VadOze");
+  TrayIcon->SetPopupMenu(PopupMenuTray);
+  TrayIcon->SetHide(true);
+  TrayIcon->RestoreOn = imLeftDblClick;
+  TrayIcon->PopupMenuOn = imRightClickUp;
+}
+
+void TDataModule1::CreateDialogs() {
+  OpenDialogLogFile = new TOpenDialog(this);
+  OpenDialogLogFile->SetName("OpenDialogLogFile");
+  OpenDialogLogFile->SetFilter("Log Files(*.log)|*.log");
+  OpenPictureDialogPictureStamp = new TOpenPictureDialog(this);
+  OpenPictureDialogPictureStamp->SetName("OpenPictureDialogPictureStamp");
+  OpenPictureDialogAlphaBlend = new TOpenPictureDialog(this);
+  OpenPictureDialogAlphaBlend->SetName("OpenPictureDialogAlphaBlend");
+  SavePictureDialogImage = new TSavePictureDialog(this);
+  SavePictureDialogImage->SetName("SavePictureDialogImage");
+  OpenDialogLaunch = new TOpenDialog(this);
+  OpenDialogLaunch->SetName("OpenDialogLaunch");
+  OpenDialogSoundFile = new TOpenDialog(this);
+  OpenDialogSoundFile->SetName("OpenDialogSoundFile");
+}

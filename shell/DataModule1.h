@@ -1,0 +1,116 @@
+#pragma once
+// The program's data module: the timers, actions, network components, tray icon, menus,
+// dialogs and image lists that the main window and its handlers share. It is created before
+// the main window and lives as long as it.
+
+#include "framework/DataModule.h"
+
+class TTimer;
+class TActionManager;
+class TActionList;
+class TAction;
+class TIdHTTPServer;
+class TIdFTP;
+class TIdHTTP;
+class TIdSMTP;
+class TIdMessage;
+class TIdAntiFreeze;
+class TTrayIcon;
+class TPopupMenu;
+class TMenuItem;
+class TOpenDialog;
+class TOpenPictureDialog;
+class TSavePictureDialog;
+class TImageList;
+class TForm;
+
+class TDataModule1 : public TDataModule {
+  FW_CLASS(TDataModule1, TDataModule)
+ public:
+  explicit TDataModule1(TComponent* AOwner);
+
+  // Timers; every one starts disabled.
+  TTimer* Timer1;
+  TTimer* TimerFTP;
+  TTimer* TimerSaveLocally;
+  TTimer* TimerMotion;
+  TTimer* TimerPreview;
+  TTimer* TimerInLive;
+  TTimer* TimerIconInfo;
+  TTimer* TimerDelayPicture;
+  TTimer* TimerAlbum;
+  TTimer* TimerHTTPConnections;
+  TTimer* TimerRefreshMain;
+  TTimer* TimerMovie;
+  TTimer* TimerImageSlide;
+  TTimer* TimerDelayPreview;
+  TTimer* TimerMessagePer;
+  TTimer* TimerScreenSaver15;
+  TTimer* TimerScreenSaver1;
+
+  // Actions, one manager per tool bar.
+  TActionManager* ActionManagerVadOze;
+  TActionManager* ActionManagerAlbum;
+  TActionManager* ActionManagerImage;
+  TActionList* alGeneral;
+  TAction* acActivate;
+
+  // Network.
+  TIdHTTPServer* HTTPServer;
+  TIdFTP* IdFTP1;
+  TIdHTTP* IdHTTPClient;
+  TIdSMTP* SMTP;
+  TIdMessage* Msg;
+  TIdMessage* IdMsgSend;
+  TIdAntiFreeze* IdAntiFreeze1;
+
+  // Tray icon and pop-up menus.
+  TTrayIcon* TrayIcon;
+  TPopupMenu* PopupMenuTray;
+  TMenuItem* MenuItemOpen;
+  TMenuItem* MenuItemSeparator;
+  TMenuItem* MenuItemExit;
+  TPopupMenu* PopupFull;
+
+  // Dialogs.
+  TOpenDialog* OpenDialogLogFile;
+  TOpenPictureDialog* OpenPictureDialogPictureStamp;
+  TOpenPictureDialog* OpenPictureDialogAlphaBlend;
+  TSavePictureDialog* SavePictureDialogImage;
+  TOpenDialog* OpenDialogLaunch;
+  TOpenDialog* OpenDialogSoundFile;
+
+  // Image lists.
+  TImageList* ImageListTriangle;
+  TImageList* ImageList1;
+
+  TForm* FFullScreenForm = nullptr;
+  int FZoomStepX = 5;
+  int FZoomStepY = 5;
+  int FFtpTimeoutTicks = 0;
+  double FFtpSpeed = 0;
+  double FFtpStartTime = 0;
+  int FFtpWorkMax = 0;
+  bool FToolMenuHot = false;
+  bool FFullScreenBusy = false;
+  bool FFtpConnecting = false;
+  bool FToolBarScanBusy = false;
+  int FZoomX = 0;
+  int FZoomY = 0;
+  int FMotionLabelLeft = 0;
+  int FMotionLabelTop = 0;
+  int FDirectSaveNumber = 1;
+  bool FMotionMailAllowed = true;
+  // Directory-source navigation: 0 none, 1 first, 2 next, 3 prior, 4 last, 5 source
+  // switched, 6 cycling switched off.
+  int FDirectoryCommand = 0;
+
+ private:
+  void CreateTimers();
+  void CreateActions();
+  void CreateNetwork();
+  void CreateTray();
+  void CreateDialogs();
+};
+
+extern TDataModule1* DataModule1;

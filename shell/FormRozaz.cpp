@@ -1,0 +1,276 @@
+#include "shell/FormRozaz.h"
+
+#include "controls/fcButtonGroup.h"
+#include "controls/fcGroupBox.h"
+#include "controls/fcImageButton.h"
+#include "controls/fcLabel.h"
+#include "controls/fcOutlookBar.h"
+#include "controls/fcPanel.h"
+#include "controls/fcShapeButton.h"
+#include "controls/fcStatusBar.h"
+#include "controls/fcStatusPanel.h"
+#include "framework/ActionToolBar.h"
+#include "framework/Bitmap.h"
+#include "framework/PageControl.h"
+#include "framework/Picture.h"
+#include "framework/ProgressBar.h"
+#include "framework/Splitter.h"
+#include "framework/Strings.h"
+#include "imaging/FcImager.h"
+#include "inspector/wwDataInspector.h"
+#include "shell/DataModule1.h"
+#include "shell/OptionCatalogue.h"
+#include "shell/OptionTreeBuilder.h"
+
+TFormRozaz* FormRozaz = nullptr;
+
+namespace {
+
+constexpr TColor FormColor = 16574928;
+
+template <class T>
+T* Make(TComponent* Owner, TWinControl* Parent, const char* Name) {
+  auto* control = new T(Owner);
+  static_cast<TComponent*>(control)->SetName(Name);
+  control->SetParent(Parent);
+  return control;
+}
+
+TfcPanel* MakePanel(TComponent* Owner, TWinControl* Parent, const char* Name, TAlign Align) {
+  auto* panel = Make<TfcPanel>(Owner, Parent, Name);
+  panel->SetCaption("");
+  panel->SetBevelOuter(bvNone);
+  panel->SetAlign(Align);
+  panel->SetParentColor(true);
+  return panel;
+}
+
+TfcShapeBtn* NamedButton(TfcCustomButtonGroup* Group, const char* Name, const char* Caption) {
+  TfcCustomBitBtn* button = Group->ButtonItems()->AddItem()->Button();
+  button->SetName(Name);
+  button->SetCaption(Caption);
+  return static_cast<TfcShapeBtn*>(button);
+}
+
+TfcLabel* ServiceLabel(TComponent* Owner, TWinControl* Parent, const char* Name,
+                       const char* Caption, int Left) {
+  auto* label = Make<TfcLabel>(Owner, Parent, Name);
+  label->SetCaption(Caption);
+  label->SetBounds(Left, 18, 40, 14);
+  return label;
+}
+
+TfcShapeBtn* ServiceToggle(TComponent* Owner, TWinControl* Parent, const char* Name, int Left) {
+  auto* button = Make<TfcShapeBtn>(Owner, Parent, Name);
+  button->SetCaption("");
+  button->SetShape(bsEllipse);
+  button->SetAllowAllUp(true);
+  button->SetGroupIndex(Left);  // a group of its own, so that it toggles
+  button->SetBounds(Left, 16, 18, 18);
+  return button;
+}
+
+}  // namespace
+
+TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
+  SetName("FormRozaz");
+  SetCaption("Quellor VadOze 1.4");
+  SetColor(FormColor);
+  Font()->SetName("Verdana");
+  Font()->SetHeight(-11);
+  KeyPreview = true;
+  SetClientWidth(732);
+  SetClientHeight(514);
+  FViewerPage = new TStringList;
+  CreateStatusBars();
+  CreateTitle();
+  CreatePages();
+  CreateOptionsPanel();
+  CreateVideoPanel();
+  CreateServiceButtons();
+  CreateImagePage();
+  CreateOptionTrees();
+  OnResize = [this](TObject* Sender) { FormResize(Sender); };
+  Splitter1->OnMoved = [this](TObject* Sender) { Splitter1Moved(Sender); };
+  fcImageBtnExpand->OnClick = [this](TObject* Sender) { fcImageBtnExpandClick(Sender); };
+  fcOutlookBar1->OnChange = [this](TfcCustomButtonGroup* Group, TfcButtonGroupItem* Old,
+                                   TfcButtonGroupItem* Selected) {
+    fcOutlookBar1Change(Group, Old, Selected);
+  };
+  fcButtonGroupTitlefcShapeBtnVadOze->OnClick = [this](TObject* Sender) {
+    fcButtonGroupTitlefcShapeBtnVadOzeClick(Sender);
+  };
+  ShowExpandGlyph();
+}
+
+TFormRozaz::~TFormRozaz() { delete FViewerPage; }
+
+void TFormRozaz::CreateTitle() {
+  fcPanelTitle = MakePanel(this, this, "fcPanelTitle", alTop);
+  fcPanelTitle->SetHeight(110);
+  fcButtonGroupTitle = Make<TfcButtonGroup>(this, fcPanelTitle, "fcButtonGroupTitle");
+  fcButtonGroupTitle->SetLayout(loHorizontal);
+  fcButtonGroupTitle->SetBounds(230, 60, 330, 40);
+  fcButtonGroupTitlefcShapeBtnVadOze =
+      NamedButton(fcButtonGroupTitle, "fcButtonGroupTitlefcShapeBtnVadOze", "VadOze");
+  fcButtonGroupTitlefcShapeBtnAlbum =
+      NamedButton(fcButtonGroupTitle, "fcButtonGroupTitlefcShapeBtnAlbum", "Album");
+  fcButtonGroupTitlefcShapeBtnImage =
+      NamedButton(fcButtonGroupTitle, "fcButtonGroupTitlefcShapeBtnImage", "Image");
+  fcButtonGroupTitlefcShapeBtnVadOze->SetDown(true);
+  fcShapeBtnExit = Make<TfcShapeBtn>(this, fcPanelTitle, "fcShapeBtnExit");
+  fcShapeBtnExit->SetCaption("_");
+  fcShapeBtnExit->SetHint("Minimize application  Alt+M");
+  fcShapeBtnExit->SetShowHint(true);
+  fcShapeBtnExit->SetBounds(690, 8, 32, 24);
+  fcPanelQuellorVadOze = Make<TfcPanel>(this, fcPanelTitle, "fcPanelQuellorVadOze");
+  fcPanelQuellorVadOze->SetCaption("");
+  fcPanelQuellorVadOze->SetBevelOuter(bvNone);
+  fcPanelQuellorVadOze->SetParentColor(true);
+  fcPanelQuellorVadOze->SetBounds(8, 8, 214, 94);
+  fcLabelQuellorVadOze = Make<TfcLabel>(this, fcPanelQuellorVadOze, "fcLabelQuellorVadOze");
+  fcLabelQuellorVadOze->SetCaption("Quellor VadOze");
+  fcLabelQuellorVadOze->Font()->SetHeight(-20);
+  fcLabelQuellorVadOze->SetBounds(8, 30, 200, 30);
+}
+
+void TFormRozaz::CreatePages() {
+  PageControl1 = Make<TPageControl>(this, this, "PageControl1");
+  PageControl1->SetAlign(alClient);
+  PageControl1->SetParentColor(true);
+  auto sheet = [this](const char* Name, const char* Caption) {
+    auto* page = new TTabSheet(this);
+    page->SetName(Name);
+    page->SetCaption(Caption);
+    page->SetPageControl(PageControl1);
+    page->SetTabVisible(false);
+    page->SetParentColor(true);
+    return page;
+  };
+  TabSheetVadOze = sheet("TabSheetVadOze", "Video");
+  TabSheetAlbum = sheet("TabSheetAlbum", "Album");
+  TabSheetImage = sheet("TabSheetImage", "Image");
+  PageControl1->SetActivePage(TabSheetVadOze);
+}
+
+void TFormRozaz::CreateOptionsPanel() {
+  fcPanelInspector = MakePanel(this, TabSheetVadOze, "fcPanelInspector", alLeft);
+  fcPanelInspector->SetWidth(230);
+  Splitter1 = Make<TSplitter>(this, TabSheetVadOze, "Splitter1");
+  Splitter1->SetAlign(alLeft);
+  Splitter1->SetLeft(230);
+  Splitter1->SetWidth(9);
+  Splitter1->SetMinSize(1);
+  fcImageBtnHide = Make<TfcImageBtn>(this, TabSheetVadOze, "fcImageBtnHide");
+  fcImageBtnHide->SetCaption("");
+  fcImageBtnHide->SetBounds(231, 100, 6, 77);
+  fcImageBtnHide->SetHint("Hide Options F8");
+  fcImageBtnHide->SetShowHint(true);
+
+  fcOutlookBar1 = Make<TfcOutlookBar>(this, fcPanelInspector, "fcOutlookBar1");
+  fcOutlookBar1->SetBounds(6, 0, 225, fcPanelInspector->Height());
+  TfcOutlookPage* options = fcOutlookBar1->OutlookItems()->AddPage();
+  options->Button()->SetName("fcOutlookBar1fcShapeBtnVadoze");
+  options->Button()->SetCaption("Options");
+  fcOutlookBar1fcShapeBtnVadoze = static_cast<TfcShapeBtn*>(options->Button());
+  OutlookPanel1 = options->Panel();
+  TfcOutlookPage* about = fcOutlookBar1->OutlookItems()->AddPage();
+  about->Button()->SetName("fcOutlookBar1fcShapeBtnAbout");
+  about->Button()->SetCaption("About");
+  fcOutlookBar1fcShapeBtnAbout = static_cast<TfcShapeBtn*>(about->Button());
+  OutlookPanel4 = about->Panel();
+  fcOutlookBar1->SetActivePage(options->Button());
+  InspectorOptions = Make<TwwDataInspector>(this, OutlookPanel1, "InspectorOptions");
+  InspectorOptions->SetAlign(alClient);
+
+  fcImageBtnExpand = Make<TfcImageBtn>(this, fcPanelInspector, "fcImageBtnExpand");
+  fcImageBtnExpand->SetCaption("");
+  fcImageBtnExpand->SetBounds(210, 6, 13, 9);
+  fcImageBtnExpand->Tag = 1;
+  fcImageBtnExpand->SetHint("Expand Options F9");
+  fcImageBtnExpand->SetShowHint(true);
+}
+
+void TFormRozaz::CreateVideoPanel() {
+  fcPanelVideo = MakePanel(this, TabSheetVadOze, "fcPanelVideo", alClient);
+  ActionToolBar2 = Make<TActionToolBar>(this, fcPanelVideo, "ActionToolBar2");
+  ActionToolBar2->SetAlign(alTop);
+  ActionToolBar2->SetHeight(51);
+  if (DataModule1) ActionToolBar2->SetActionManager(DataModule1->ActionManagerVadOze);
+  fcPanelContain = Make<TfcPanel>(this, fcPanelVideo, "fcPanelContain");
+  fcPanelContain->SetCaption("");
+  fcPanelContain->SetBevelOuter(bvNone);
+  fcPanelContain->SetParentColor(true);
+  fcPanelContain->SetBounds(0, 51, 323, 293);
+  fcPanel1 = Make<TfcPanel>(this, fcPanelContain, "fcPanel1");
+  fcPanel1->SetCaption("");
+  fcPanel1->SetBevelOuter(bvNone);
+  fcPanel1->SetBounds(1, 0, 320, 240);
+  fcPanel1->SetColor(clBlack);
+  ImageMain = Make<TfcImager>(this, fcPanel1, "ImageMain");
+  ImageMain->SetAlign(alClient);
+  ImageMain->SetDrawStyle(dsStretch);
+  ImageLastShot = Make<TfcImager>(this, fcPanel1, "ImageLastShot");
+  ImageLastShot->SetAlign(alClient);
+  ImageLastShot->SetDrawStyle(dsStretch);
+  ImageLastShot->SetVisible(false);
+  ImagePipeMsg = Make<TfcImager>(this, fcPanelVideo, "ImagePipeMsg");
+  ImagePipeMsg->SetVisible(false);
+}
+
+void TFormRozaz::CreateServiceButtons() {
+  fcGroupBoxButtons = Make<TfcGroupBox>(this, fcPanelContain, "fcGroupBoxButtons");
+  fcGroupBoxButtons->SetCaption("");
+  fcGroupBoxButtons->SetParentColor(true);
+  fcGroupBoxButtons->SetBounds(0, 250, 323, 43);
+  fcLabelFtp = ServiceLabel(this, fcGroupBoxButtons, "fcLabelFtp", "FTP", 32);
+  fcShapeBtnFtp = ServiceToggle(this, fcGroupBoxButtons, "fcShapeBtnFtp", 10);
+  fcLabelHttp = ServiceLabel(this, fcGroupBoxButtons, "fcLabelHttp", "HTTP", 110);
+  fcShapeBtnHttp = ServiceToggle(this, fcGroupBoxButtons, "fcShapeBtnHttp", 88);
+  fcLabelFile = ServiceLabel(this, fcGroupBoxButtons, "fcLabelFile", "File", 188);
+  fcShapeBtnLocally = ServiceToggle(this, fcGroupBoxButtons, "fcShapeBtnLocally", 166);
+  fcLabelMotion = ServiceLabel(this, fcGroupBoxButtons, "fcLabelMotion", "Motion", 266);
+  fcShapeBtnMotion = ServiceToggle(this, fcGroupBoxButtons, "fcShapeBtnMotion", 244);
+}
+
+void TFormRozaz::CreateImagePage() {
+  fcPanelImage = MakePanel(this, TabSheetImage, "fcPanelImage", alLeft);
+  fcPanelImage->SetWidth(230);
+  fcOutlookBarImage = Make<TfcOutlookBar>(this, fcPanelImage, "fcOutlookBarImage");
+  fcOutlookBarImage->SetAlign(alClient);
+  TfcOutlookPage* page = fcOutlookBarImage->OutlookItems()->AddPage();
+  page->Button()->SetCaption("Image");
+  fcOutlookBarImage->SetActivePage(page->Button());
+  InspectorImageEffects = Make<TwwDataInspector>(this, page->Panel(), "InspectorImageEffects");
+  InspectorImageEffects->SetAlign(alClient);
+}
+
+void TFormRozaz::CreateStatusBars() {
+  auto panel = [](TfcStatusBar* Bar, const char* Name, const char* Width,
+                  TfcStatusPanelStyle Style) {
+    TfcStatusPanel* added = Bar->Panels()->Add();
+    added->SetName(Name);
+    added->SetWidth(Width);
+    added->SetStyle(Style);
+    return added;
+  };
+  fcStatusBar1 = Make<TfcStatusBar>(this, this, "fcStatusBar1");
+  fcStatusBar1->SetAlign(alBottom);
+  panel(fcStatusBar1, "Panel0", "90%", psHint);
+  panel(fcStatusBar1, "Panel1", "10%", psTime);
+  fcStatusBarFTP = Make<TfcStatusBar>(this, this, "fcStatusBarFTP");
+  fcStatusBarFTP->SetVisible(false);
+  panel(fcStatusBarFTP, "PanelText", "88%", psTextOnly);
+  TfcStatusPanel* bar = panel(fcStatusBarFTP, "PanelBar", "120", psTextOnly);
+  panel(fcStatusBarFTP, "PanelTime", "10%", psTime);
+  ProgressBarFTP = new TProgressBar(this);
+  ProgressBarFTP->SetName("ProgressBarFTP");
+  bar->SetComponent(ProgressBarFTP);
+}
+
+void TFormRozaz::CreateOptionTrees() {
+  BuildOptionTree(InspectorOptions->Tree(), OptionsCatalogue());
+  BuildOptionTree(InspectorImageEffects->Tree(), ImageEffectsCatalogue());
+  AttachRowEditors(InspectorOptions, OptionsCatalogue());
+  AttachRowEditors(InspectorImageEffects, ImageEffectsCatalogue());
+}

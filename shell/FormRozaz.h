@@ -1,0 +1,185 @@
+#pragma once
+// The main window: title buttons over three pages (live video with the options, album,
+// image), the status bars, and the members the handlers of every subsystem share.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/Form.h"
+#include "shell/OptionCatalogue.h"
+
+class TPageControl;
+class TTabSheet;
+class TSplitter;
+class TActionToolBar;
+class TProgressBar;
+class TBitmap;
+class TPicture;
+class TStringList;
+class TMemoryStream;
+class TCriticalSection;
+class TfcPanel;
+class TfcLabel;
+class TfcGroupBox;
+class TfcShapeBtn;
+class TfcImageBtn;
+class TfcButtonGroup;
+class TfcOutlookBar;
+class TfcOutlookPanel;
+class TfcStatusBar;
+class TfcImager;
+class TwwDataInspector;
+class TfcCustomButtonGroup;
+class TfcButtonGroupItem;
+
+class TFormRozaz : public TForm {
+  FW_CLASS(TFormRozaz, TForm)
+ public:
+  explicit TFormRozaz(TComponent* AOwner);
+  ~TFormRozaz() override;
+
+  // Title panel.
+  TfcPanel* fcPanelTitle;
+  TfcButtonGroup* fcButtonGroupTitle;
+  TfcShapeBtn* fcButtonGroupTitlefcShapeBtnVadOze;
+  TfcShapeBtn* fcButtonGroupTitlefcShapeBtnAlbum;
+  TfcShapeBtn* fcButtonGroupTitlefcShapeBtnImage;
+  TfcShapeBtn* fcShapeBtnExit;
+  TfcPanel* fcPanelQuellorVadOze;
+  TfcLabel* fcLabelQuellorVadOze;
+
+  // Pages.
+  TPageControl* PageControl1;
+  TTabSheet* TabSheetVadOze;
+  TTabSheet* TabSheetAlbum;
+  TTabSheet* TabSheetImage;
+
+  // VadOze page: options, splitter, video.
+  TfcPanel* fcPanelInspector;
+  TfcOutlookBar* fcOutlookBar1;
+  TfcShapeBtn* fcOutlookBar1fcShapeBtnVadoze;
+  TfcShapeBtn* fcOutlookBar1fcShapeBtnAbout;
+  TfcOutlookPanel* OutlookPanel1;
+  TfcOutlookPanel* OutlookPanel4;
+  TwwDataInspector* InspectorOptions;
+  TfcImageBtn* fcImageBtnExpand;
+  TSplitter* Splitter1;
+  TfcImageBtn* fcImageBtnHide;
+  TfcPanel* fcPanelVideo;
+  TActionToolBar* ActionToolBar2;
+  TfcPanel* fcPanelContain;
+  TfcPanel* fcPanel1;
+  TfcImager* ImageMain;
+  TfcImager* ImageLastShot;
+  TfcGroupBox* fcGroupBoxButtons;
+  TfcLabel* fcLabelFtp;
+  TfcLabel* fcLabelHttp;
+  TfcLabel* fcLabelFile;
+  TfcLabel* fcLabelMotion;
+  TfcShapeBtn* fcShapeBtnFtp;
+  TfcShapeBtn* fcShapeBtnHttp;
+  TfcShapeBtn* fcShapeBtnLocally;
+  TfcShapeBtn* fcShapeBtnMotion;
+
+  // Image page: the image-effect options.
+  TfcPanel* fcPanelImage;
+  TfcOutlookBar* fcOutlookBarImage;
+  TwwDataInspector* InspectorImageEffects;
+
+  // Status.
+  TfcStatusBar* fcStatusBar1;
+  TfcStatusBar* fcStatusBarFTP;
+  TProgressBar* ProgressBarFTP;
+
+  // Relay picture.
+  TfcImager* ImagePipeMsg;
+
+  // Centres the video panel and the service buttons on the VadOze page.
+  void ArrangePanels();
+  void FormResize(TObject* Sender);
+  void Splitter1Moved(TObject* Sender);
+  // Expands or collapses every visible option row at once, following the button's Tag.
+  void fcImageBtnExpandClick(TObject* Sender);
+  void fcOutlookBar1Change(TfcCustomButtonGroup* ButtonGroup, TfcButtonGroupItem* OldSelected,
+                           TfcButtonGroupItem* Selected);
+  void fcButtonGroupTitlefcShapeBtnVadOzeClick(TObject* Sender);
+
+  bool FWatermarkHasAlpha = false;
+  bool FAlbumOpened = false;
+  bool FAviFrameBusy = false;
+  std::uint32_t FHelpCookie = 0;
+  int FLastCursorX = 0;
+  int FLastCursorY = 0;
+  int FOptionsPanelWidth = 0;
+  int FImagePanelWidth = 0;
+  int FAlbumSplitterPos = 0;
+  float FTextPosX = 0, FTextPosY = 0, FTimePosX = 0, FTimePosY = 0;
+  float FPicturePosX = 0, FPicturePosY = 0;
+  int FFrameCounter = 0;
+  unsigned FSoundDeviceID = 0;
+  std::string FDirectoryFile;
+  std::string FCaptionBase;
+  TBitmap* FWatermark = nullptr;
+  bool FWatermarkLoading = false;
+  int FDecodeMode = 0;
+  int FOpenAviIndex = 0;
+  bool FFtpTransferring = false;
+  bool FReselectAlbumFile = false;
+  bool FStarted = false;
+  bool FUserActive = false;
+  unsigned FSavedFtpInterval = 0;
+  unsigned FSavedSaveInterval = 0;
+  bool FForceFtp = false;
+  bool FForceSave = false;
+  bool FWindowShown = false;
+  bool FFrameInUseFtp = false;
+  bool FFrameInUseSave = false;
+  bool FFrameInUseHttp = false;
+  bool FFrameInUseLive = false;
+  bool FLastShotCopying = false;
+  TStringList* FViewerPage = nullptr;
+  TCriticalSection* FLock = nullptr;
+  std::string FLocalHostName = "0";
+  std::string FServerPort;
+  std::string FServerHost;
+  TPicture* FNoVideoPicture = nullptr;
+  TPicture* FCurrentFrame = nullptr;
+  int FMotionFrameSize = 0;
+  int FLiveFrameSize = 0;
+  bool FMotionBusy = false;
+  bool FFtpBusy = false;
+  bool FConnectionsBusy = false;
+  bool FSaveBusy = false;
+  bool FPreviewPaused = false;
+  bool FConnectBusy = false;
+  bool FComposing = false;
+  bool FLiveCheckBusy = false;
+  bool FMinimized = false;
+  int FOutFormatSize = 0;
+  TBitmap* FCaptureBitmap = nullptr;
+  bool FDriverConnected = false;
+  bool FExitRequested = false;
+  bool FNoRelayout = false;
+  bool FViewSwitching = false;
+  int FVideoWidth = 0;
+  int FVideoHeight = 0;
+  std::string FAlbumFile;
+  TStringList* FConnections = nullptr;
+
+ private:
+  void CreateTitle();
+  void CreatePages();
+  void CreateOptionsPanel();
+  void CreateVideoPanel();
+  void CreateServiceButtons();
+  void CreateImagePage();
+  void CreateStatusBars();
+  void CreateOptionTrees();
+  void ShowExpandGlyph();
+  // Makes the in-place editor of each row that names one, and attaches it to the row.
+  void AttachRowEditors(TwwDataInspector* Inspector, const std::vector<TOptionRow>& Rows);
+};
+
+extern TFormRozaz* FormRozaz;

@@ -1,0 +1,69 @@
+// Placement of the main window's panels that alignment alone does not give.
+
+#include "controls/fcButtonGroup.h"
+#include "controls/fcGroupBox.h"
+#include "controls/fcImageButton.h"
+#include "controls/fcOutlookBar.h"
+#include "controls/fcPanel.h"
+#include "controls/fcShapeButton.h"
+#include "controls/fcStatusBar.h"
+#include "framework/ActionToolBar.h"
+#include "framework/Application.h"
+#include "framework/Splitter.h"
+#include "inspector/wwDataInspector.h"
+#include "shell/FormRozaz.h"
+
+namespace {
+
+// Distance of the exit button from the right edge of the title panel.
+constexpr int ExitButtonMargin = 10;
+
+}  // namespace
+
+void TFormRozaz::ArrangePanels() {
+  fcPanelVideo->Realign();
+  Application->ProcessMessages();
+  const int v = FVideoWidth, hv = FVideoHeight;
+  const bool gamer = InspectorOptions->Tree().ReadOption("Gamer View Enable") == "True";
+  fcPanel1->SetWidth(v);
+  fcPanel1->SetHeight(hv);
+  const int boxW = fcGroupBoxButtons->Width(), boxH = fcGroupBoxButtons->Height();
+  fcPanelContain->SetWidth(boxW < v || gamer ? v : boxW);
+  fcPanelContain->SetHeight(gamer ? hv : boxH + hv + 10);
+  fcGroupBoxButtons->SetLeft(fcPanelContain->Width() / 2 - boxW / 2);
+  // The button box sits under the picture, inside the container's extra height.
+  fcGroupBoxButtons->SetTop(hv + 5);
+  const int c = fcPanelVideo->Width() / 2 - fcPanelContain->Width() / 2;
+  fcPanelContain->SetLeft(c >= 0 ? c : 0);
+  const int t = ActionToolBar2->Height();
+  if (gamer) {
+    fcPanelContain->SetTop(t);
+  } else {
+    const int d = fcPanelVideo->Height() / 2 - fcPanelContain->Height() / 2;
+    fcPanelContain->SetTop(d - t / 2 < 0 ? t : t / 2 + d);
+  }
+  fcPanel1->SetLeft(fcPanelContain->Width() / 2 - fcPanel1->Width() / 2);
+  fcPanel1->Repaint();
+}
+
+void TFormRozaz::FormResize(TObject*) {
+  fcStatusBarFTP->SetBoundsRect(fcStatusBar1->BoundsRect());
+  fcOutlookBar1->SetHeight(fcPanelInspector->Height());
+  Splitter1Moved(nullptr);
+  fcShapeBtnExit->SetLeft(fcPanelTitle->Width() - fcShapeBtnExit->Width() - ExitButtonMargin);
+  fcShapeBtnExit->SetVisible(fcButtonGroupTitle->Left() + fcButtonGroupTitle->Width() <
+                             fcShapeBtnExit->Left());
+}
+
+void TFormRozaz::Splitter1Moved(TObject*) {
+  fcImageBtnHide->SetLeft(Splitter1->Left() + Splitter1->Width() / 2 - fcImageBtnHide->Width() / 2);
+  fcImageBtnHide->SetTop((fcPanelInspector->Height() - fcImageBtnHide->Height()) / 2);
+  if (fcPanelInspector->Width() != 1) {
+    fcImageBtnHide->Tag = 0;
+    fcImageBtnHide->SetDown(false);
+    fcImageBtnHide->SetHint("Hide Options F8");
+    FOptionsPanelWidth = fcPanelInspector->Width();
+  }
+  ArrangePanels();
+  fcOutlookBar1->SetWidth(fcPanelInspector->Width() - fcOutlookBar1->Left() + 1);
+}

@@ -1,0 +1,95 @@
+// The controls that edit option rows in place, made from the catalogue and attached to
+// their rows.
+
+#include <vector>
+
+#include "controls/fcColorCombo.h"
+#include "controls/fcFontCombo.h"
+#include "inspector/wwDBComboBox.h"
+#include "inspector/wwDBComboDlg.h"
+#include "inspector/wwDBCustomEdit.h"
+#include "inspector/wwDBDateTimePicker.h"
+#include "inspector/wwDBSpinEdit.h"
+#include "inspector/wwDataInspector.h"
+#include "inspector/wwInspectorItem.h"
+#include "shell/FormRozaz.h"
+
+namespace {
+
+TWinControl* NewSpinEdit(TComponent* Owner, const TOptionRow& Row) {
+  auto* spin = new TwwDBSpinEdit(Owner);
+  spin->MinValue = Row.MinValue;
+  spin->MaxValue = Row.MaxValue;
+  spin->Increment = Row.Increment;
+  spin->SetText(Row.Default);
+  return spin;
+}
+
+TWinControl* NewComboBox(TComponent* Owner, const TOptionRow& Row) {
+  auto* combo = new TwwDBComboBox(Owner);
+  if (Row.ListOnly) combo->SetStyle(csDropDownList);
+  for (const std::string& entry : Row.List) combo->Items()->Add(entry);
+  combo->SetText(Row.Default);
+  return combo;
+}
+
+TWinControl* NewEdit(TComponent* Owner, const TOptionRow& Row) {
+  auto* edit = new TwwDBEdit(Owner);
+  if (Row.EditorName.find("Password") != std::string::npos) edit->SetPasswordChar('*');
+  edit->SetText(Row.Default);
+  return edit;
+}
+
+TWinControl* NewTimePicker(TComponent* Owner, const TOptionRow&) {
+  auto* picker = new TwwDBDateTimePicker(Owner);
+  picker->SetUnboundDataType(wwDTEdtTime);
+  return picker;
+}
+
+TWinControl* NewEditor(TComponent* Owner, const TOptionRow& Row) {
+  switch (Row.Editor) {
+    case TOptionEditor::SpinEdit:
+      return NewSpinEdit(Owner, Row);
+    case TOptionEditor::ComboBox:
+      return NewComboBox(Owner, Row);
+    case TOptionEditor::ComboDlg: {
+      auto* combo = new TwwDBComboDlg(Owner);
+      combo->SetText(Row.Default);
+      return combo;
+    }
+    case TOptionEditor::Edit:
+      return NewEdit(Owner, Row);
+    case TOptionEditor::TimePicker:
+      return NewTimePicker(Owner, Row);
+    case TOptionEditor::ColorCombo:
+      return new TfcColorCombo(Owner);
+    case TOptionEditor::FontCombo:
+      return new TfcFontCombo(Owner);
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+void TFormRozaz::AttachRowEditors(TwwDataInspector* Inspector,
+                                  const std::vector<TOptionRow>& Rows) {
+  TwwInspectorTree& tree = Inspector->Tree();
+  TwwInspectorItem* item = tree.GetFirstItem(false);
+  for (const TOptionRow& row : Rows) {
+    if (!item) return;
+    if (!row.EditorName.empty()) {
+      auto* editor = dynamic_cast<TWinControl*>(FindComponent(row.EditorName));
+      if (!editor) editor = NewEditor(this, row);
+      if (editor) {
+        editor->SetName(row.EditorName);
+        if (row.MaxLength > 0)
+          if (auto* edit = dynamic_cast<TCustomEdit*>(editor)) edit->SetMaxLength(row.MaxLength);
+        editor->SetVisible(false);
+        editor->SetParent(Inspector->Parent());
+        item->SetCustomControl(editor);
+      }
+    }
+    item = tree.GetNextItem(item, false, false);
+  }
+}
