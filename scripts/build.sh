@@ -2,6 +2,8 @@
 # Configures and builds into build/ (or $BUILD_DIR), passing extra arguments to CMake.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Compiler cache entries keyed relative to the checkout, so a fresh clone reuses them.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR=1
 build_dir=${BUILD_DIR:-build}
 cmake -S . -B "$build_dir" "$@" >/dev/null
 cmake --build "$build_dir" -j "$(nproc)"

@@ -3,6 +3,8 @@
 # sanitizer runs of the suites that guard memory and threads, then everything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Compiler cache entries keyed relative to the checkout, so a fresh clone reuses them.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR=1
 scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
 

@@ -136,7 +136,9 @@ TEST_F(MainWindowTest, VideoContainerIsCentredAndNeverLeftOfTheVideoArea) {
     EXPECT_EQ(contain->Left(), c < 0 ? 0 : c);
     EXPECT_EQ(FormRozaz->fcPanel1->Width(), row.Video);
     EXPECT_EQ(FormRozaz->fcPanel1->Left(), contain->Width() / 2 - row.Video / 2);
-    if (row.Gamer) EXPECT_EQ(contain->Top(), FormRozaz->ActionToolBar2->Height());
+    if (row.Gamer) {
+      EXPECT_EQ(contain->Top(), FormRozaz->ActionToolBar2->Height());
+    }
   }
 }
 
@@ -215,7 +217,9 @@ TEST_F(MainWindowTest, ExpandButtonGivesEveryVisibleRowOneStateThenTheOther) {
   const std::string collapsed = ExpandedStates(FormRozaz->InspectorOptions);
   EXPECT_EQ(collapsed, std::string(collapsed.size(), 'c'));
   EXPECT_EQ(FormRozaz->fcImageBtnExpand->Hint(), "Expand Options F9");
-  if (hidden) EXPECT_EQ(hidden->Expanded(), hiddenState);
+  if (hidden) {
+    EXPECT_EQ(hidden->Expanded(), hiddenState);
+  }
 }
 
 TEST_F(MainWindowTest, ExpandButtonDoesNothingWhileTheTitleIsHidden) {
