@@ -136,6 +136,7 @@ void TDataModule1::CreateTray() {
   MenuItemOpen->SetDefault(true);
   MenuItemSeparator = NewMenuItem(PopupMenuTray, "MenuItemSeparator", "-");
   MenuItemExit = NewMenuItem(PopupMenuTray, "MenuItemExit", "Exit");
+  MenuItemExit->SetHint("Application Close");
   PopupFull = new TPopupMenu(this);
   PopupFull->SetName("PopupFull");
 

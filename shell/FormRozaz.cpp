@@ -101,6 +101,7 @@ TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
     fcButtonGroupTitlefcShapeBtnVadOzeClick(Sender);
   };
   ShowExpandGlyph();
+  ConnectStatusLineAndTray();
 }
 
 TFormRozaz::~TFormRozaz() { delete FViewerPage; }

@@ -33,6 +33,8 @@ class TfcImager;
 class TwwDataInspector;
 class TfcCustomButtonGroup;
 class TfcButtonGroupItem;
+class TwwInspectorItem;
+class TErrorHistory;
 
 class TFormRozaz : public TForm {
   FW_CLASS(TFormRozaz, TForm)
@@ -168,7 +170,31 @@ class TFormRozaz : public TForm {
   std::string FAlbumFile;
   TStringList* FConnections = nullptr;
 
+  // Status line, error history, tray icon and autostart.
+  // Appends to the error history; safe from any thread.
+  void WriteErrorLog(const std::string& Text);
+  // Shows "  " + Text in the first status panel in place of the hints for ten seconds from
+  // the first of a series of messages; safe from any thread.
+  void ShowStatusMessage(const std::string& Text);
+  void TimerIconInfoTimer(TObject* Sender);
+  void InspectorOptionsItems0Items0ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                               std::string NewValue);
+  void InspectorOptionsItems0Items2ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                               std::string NewValue);
+  void InspectorOptionsItems0Items3ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                               std::string NewValue);
+  // Adds the program to the desktop's autostart list, or takes it off.
+  void SetAutostart(bool On);
+  void TrayIconRestore(TObject* Sender);
+  void TrayIconMinimize(TObject* Sender);
+  void Open1Click(TObject* Sender);
+  void Close1Click(TObject* Sender);
+  void PopupMenuTrayPopup(TObject* Sender);
+  std::shared_ptr<TErrorHistory> FErrorHistory;
+
  private:
+  void ConnectStatusLineAndTray();
+  bool OptionChecked(const std::string& Key);
   void CreateTitle();
   void CreatePages();
   void CreateOptionsPanel();
@@ -183,3 +209,7 @@ class TFormRozaz : public TForm {
 };
 
 extern TFormRozaz* FormRozaz;
+
+// The error history of the main window; from any thread, and a no-op before the window
+// exists.
+void WriteErrorLog(const std::string& Text);
