@@ -168,7 +168,18 @@ class TFormRozaz : public TForm {
   std::string FAlbumFile;
   TStringList* FConnections = nullptr;
 
+  // Keyboard shortcuts and help.
+  void FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+  void ActionHelpExecute(TObject* Sender);
+
  private:
+  bool AlwaysShortcut(TObject* Sender, uint16_t Key, TShiftState Shift);
+  bool VadOzeShortcut(TObject* Sender, uint16_t Key, TShiftState Shift);
+  bool AlbumShortcut(TObject* Sender, uint16_t Key, TShiftState Shift);
+  bool ImageShortcut(TObject* Sender, uint16_t Key, TShiftState Shift);
+  void ShowHelp();
+
+
   void CreateTitle();
   void CreatePages();
   void CreateOptionsPanel();
