@@ -6,8 +6,8 @@
 #include <string>
 
 #include "controls/fcButton.h"
-#include "controls/fcShapeButton.h"
 #include "controls/fcImageButton.h"
+#include "controls/fcShapeButton.h"
 #include "controls/fcStatusBar.h"
 #include "controls/fcStatusPanel.h"
 #include "framework/ActnList.h"
