@@ -91,6 +91,9 @@ TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
   CreateImagePage();
   CreateOptionTrees();
   OnResize = [this](TObject* Sender) { FormResize(Sender); };
+  OnKeyDown = [this](TObject* Sender, uint16_t& Key, TShiftState Shift) {
+    FormKeyDown(Sender, Key, Shift);
+  };
   Splitter1->OnMoved = [this](TObject* Sender) { Splitter1Moved(Sender); };
   fcImageBtnExpand->OnClick = [this](TObject* Sender) { fcImageBtnExpandClick(Sender); };
   fcOutlookBar1->OnChange = [this](TfcCustomButtonGroup* Group, TfcButtonGroupItem* Old,

@@ -192,9 +192,18 @@ class TFormRozaz : public TForm {
   void PopupMenuTrayPopup(TObject* Sender);
   std::shared_ptr<TErrorHistory> FErrorHistory;
 
+  // Keyboard shortcuts and help.
+  void FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+  void ActionHelpExecute(TObject* Sender);
+
  private:
   void ConnectStatusLineAndTray();
   bool OptionChecked(const std::string& Key);
+  bool AlwaysShortcut(TObject* Sender, uint16_t Key, TShiftState Shift);
+  bool VadOzeShortcut(TObject* Sender, uint16_t Key, TShiftState Shift);
+  bool AlbumShortcut(TObject* Sender, uint16_t Key, TShiftState Shift);
+  bool ImageShortcut(TObject* Sender, uint16_t Key, TShiftState Shift);
+  void ShowHelp();
   void CreateTitle();
   void CreatePages();
   void CreateOptionsPanel();
