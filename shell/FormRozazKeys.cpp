@@ -12,7 +12,6 @@
 #include "framework/Keyboard.h"
 #include "framework/Shell.h"
 #include "framework/SysUtils.h"
-#include "framework/Timer.h"
 #include "platform/ProgramFolder.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
