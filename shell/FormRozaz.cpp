@@ -90,6 +90,8 @@ TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
   CreateServiceButtons();
   CreateImagePage();
   CreateOptionTrees();
+  BindOptionHints();
+  BindOptionRowPainting();
   OnResize = [this](TObject* Sender) { FormResize(Sender); };
   Splitter1->OnMoved = [this](TObject* Sender) { Splitter1Moved(Sender); };
   fcImageBtnExpand->OnClick = [this](TObject* Sender) { fcImageBtnExpandClick(Sender); };
