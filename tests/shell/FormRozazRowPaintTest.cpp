@@ -85,4 +85,30 @@ TEST_F(FormRozazRowPaintTest, CaptionColumnEndsInALightBlueBarOnEveryRow) {
   }
 }
 
+TEST_F(FormRozazRowPaintTest, SelectedOptionRowIsUnderlinedButAnEmptyGroupIsNot) {
+  // The focused inspector's own current-row marks would cover the underline; dotted data
+  // lines leave the focused current row's bottom free.
+  TwwDataInspectorOptions options = Inspector->Options();
+  options.Exclude(ovHighlightActiveRow);
+  Inspector->SetOptions(options);
+  Inspector->SetLineStyleData(ovDottedLine);
+  Inspector->SetDottedLineColor(clYellow);
+  TwwInspectorItem* option = Inspector->FindItemByTagString("Always on top");
+  Inspector->SetActiveItem(option);
+  Inspector->EnsureFocused();
+  Settle();
+  const TColor shadow = ColorToRGB(clBtnShadow);
+  TRect value = ValueCell("Always on top");
+  ASSERT_GT(value.Height(), 0);
+  for (int x : {value.Left + 6, value.Left + 7})
+    EXPECT_EQ(PixelAt(x, value.Bottom - 1), shadow) << x;
+
+  Inspector->SetActiveItem(Inspector->FindItemByTagString("Preferences"));
+  Settle();
+  value = ValueCell("Preferences");
+  ASSERT_GT(value.Height(), 0);
+  for (int x : {value.Left + 6, value.Left + 7})
+    EXPECT_NE(PixelAt(x, value.Bottom - 1), shadow) << x;
+}
+
 }  // namespace
