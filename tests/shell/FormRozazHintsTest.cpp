@@ -3,6 +3,8 @@
 #include <string>
 
 #include "framework/Application.h"
+#include "framework/ApplicationHint.h"
+#include "framework/HintWindow.h"
 #include "framework/PageControl.h"
 #include "framework/TestInput.h"
 #include "inspector/wwDataInspector.h"
@@ -87,6 +89,21 @@ TEST_F(FormRozazHintsTest, SwitchingHintsOffClearsBothInspectorsAndStopsThem) {
   ShowImagePage();
   MoveOver(effects, "Image Effects");
   EXPECT_EQ(effects->Hint(), "");
+}
+
+// The tooltip of an inspector whose hints are enabled follows the pointer without the usual
+// wait; the old text does not stay up.
+TEST_F(FormRozazHintsTest, TooltipShowsTheNewRowsTextAtOnce) {
+  TwwDataInspector* options = FormRozaz->InspectorOptions;
+  options->SetShowHint(true);
+  const auto shows = [](const std::string& Text) {
+    return TestInput::WaitUntil(
+        [&] { return ApplicationHintWindow() && ApplicationHintWindow()->Caption() == Text; }, 250);
+  };
+  MoveOver(options, "Video Device");
+  EXPECT_TRUE(shows("Video device options."));
+  MoveOver(options, "Preferences");
+  EXPECT_TRUE(shows("Program preferences."));
 }
 
 }  // namespace
