@@ -90,6 +90,8 @@ TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
   CreateServiceButtons();
   CreateImagePage();
   CreateOptionTrees();
+  BindOptionHints();
+  BindOptionRowPainting();
   OnResize = [this](TObject* Sender) { FormResize(Sender); };
   OnKeyDown = [this](TObject* Sender, uint16_t& Key, TShiftState Shift) {
     FormKeyDown(Sender, Key, Shift);

@@ -196,6 +196,24 @@ class TFormRozaz : public TForm {
   void FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
   void ActionHelpExecute(TObject* Sender);
 
+  // Option hints and option-row painting of the two inspectors.
+  void InspectorOptionsMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+  void InspectorImageEffectsMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+  void InspectorOptionsItems1Items11ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                               std::string NewValue);
+  void InspectorOptionsDrawCaptionCell(TwwDataInspector* Sender, TwwInspectorItem* ObjItem,
+                                       bool ASelected, TRect ACellRect, TRect& ACaptionRect,
+                                       bool& DefaultTextDrawing);
+  void InspectorImageEffectsDrawCaptionCell(TwwDataInspector* Sender, TwwInspectorItem* ObjItem,
+                                            bool ASelected, TRect ACellRect, TRect& ACaptionRect,
+                                            bool& DefaultTextDrawing);
+  void InspectorOptionsDrawDataCell(TwwDataInspector* Sender, TwwInspectorItem* ObjItem,
+                                    bool ASelected, TRect ACellRect, bool& DefaultDrawing);
+  void InspectorImageEffectsDrawDataCell(TwwDataInspector* Sender, TwwInspectorItem* ObjItem,
+                                         bool ASelected, TRect ACellRect, bool& DefaultDrawing);
+  TPoint FOptionsHintPos{0, 0};
+  TPoint FImageEffectsHintPos{0, 0};
+
  private:
   void ConnectStatusLineAndTray();
   bool OptionChecked(const std::string& Key);
@@ -215,6 +233,10 @@ class TFormRozaz : public TForm {
   void ShowExpandGlyph();
   // Makes the in-place editor of each row that names one, and attaches it to the row.
   void AttachRowEditors(TwwDataInspector* Inspector, const std::vector<TOptionRow>& Rows);
+  // Option hints and option-row painting.
+  void BindOptionHints();
+  void BindOptionRowPainting();
+  void UpdateOptionHint(TwwDataInspector* Inspector, int X, int Y, TPoint& LastPos);
 };
 
 extern TFormRozaz* FormRozaz;

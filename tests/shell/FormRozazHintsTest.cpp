@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "framework/Application.h"
+#include "framework/ApplicationHint.h"
+#include "framework/HintWindow.h"
+#include "framework/PageControl.h"
+#include "framework/TestInput.h"
+#include "inspector/wwDataInspector.h"
+#include "inspector/wwInspectorItem.h"
+#include "shell/DataModule1.h"
+#include "shell/FormRozaz.h"
+
+namespace {
+
+class FormRozazHintsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Application->Initialize();
+    Application->HintPause = 500;
+    DataModule1 = new TDataModule1(nullptr);
+    FormRozaz = new TFormRozaz(nullptr);
+    FormRozaz->SetClientWidth(732);
+    FormRozaz->SetClientHeight(514);
+    FormRozaz->Show();
+    Settle();
+  }
+  void TearDown() override {
+    delete FormRozaz;
+    FormRozaz = nullptr;
+    delete DataModule1;
+    DataModule1 = nullptr;
+    Application->HintPause = 500;
+  }
+  static void Settle() { TestInput::WaitUntil([] { return false; }, 50); }
+  // Moves the pointer over the caption of the row with the given key, DX pixels in.
+  static void MoveOver(TwwDataInspector* Inspector, const std::string& Key, int DX = 10) {
+    TwwInspectorItem* item = Inspector->FindItemByTagString(Key);
+    ASSERT_NE(item, nullptr) << Key;
+    const TRect cell = Inspector->GetCaptionCellRect(item);
+    ASSERT_GT(cell.Height(), 0) << Key << " is not shown";
+    TestInput::MouseMove(Inspector, cell.Left + DX, (cell.Top + cell.Bottom) / 2);
+    Settle();
+  }
+  static void ShowImagePage() {
+    FormRozaz->PageControl1->SetActivePage(FormRozaz->TabSheetImage);
+    Settle();
+  }
+};
+
+TEST_F(FormRozazHintsTest, HintFollowsThePointerFromRowToRowAndShowsAtOnce) {
+  TwwDataInspector* options = FormRozaz->InspectorOptions;
+  MoveOver(options, "Video Device");
+  EXPECT_EQ(options->Hint(), "Video device options.");
+  EXPECT_EQ(Application->HintPause, 1);
+  MoveOver(options, "Preferences");
+  EXPECT_EQ(options->Hint(), "Program preferences.");
+  MoveOver(options, "Preferences", 30);
+  EXPECT_EQ(options->Hint(), "Program preferences.");
+  MoveOver(options, "FTP Upload");
+  EXPECT_EQ(options->Hint(), "FTP upload options.");
+}
+
+TEST_F(FormRozazHintsTest, RowWithoutAHintClearsItAndRestoresTheUsualPause) {
+  ShowImagePage();
+  TwwDataInspector* effects = FormRozaz->InspectorImageEffects;
+  MoveOver(effects, "Image Effects");
+  EXPECT_EQ(effects->Hint(), "Image effect options.");
+  EXPECT_EQ(Application->HintPause, 1);
+  MoveOver(effects, "Send Email Image");
+  EXPECT_EQ(effects->Hint(), "");
+  EXPECT_EQ(Application->HintPause, 500);
+}
+
+TEST_F(FormRozazHintsTest, SwitchingHintsOffClearsBothInspectorsAndStopsThem) {
+  TwwDataInspector* options = FormRozaz->InspectorOptions;
+  TwwDataInspector* effects = FormRozaz->InspectorImageEffects;
+  MoveOver(options, "Video Device");
+  ASSERT_EQ(options->Hint(), "Video device options.");
+  effects->SetHint("Image effect options.");
+  TwwInspectorItem* showHints = options->FindItemByTagString("Show Hints");
+  showHints->SetEditText("False");
+  FormRozaz->InspectorOptionsItems1Items11ItemChanged(options, showHints, "False");
+  EXPECT_EQ(options->Hint(), "");
+  EXPECT_EQ(effects->Hint(), "");
+  MoveOver(options, "Preferences");
+  EXPECT_EQ(options->Hint(), "");
+  ShowImagePage();
+  MoveOver(effects, "Image Effects");
+  EXPECT_EQ(effects->Hint(), "");
+}
+
+// The tooltip of an inspector whose hints are enabled follows the pointer without the usual
+// wait; the old text does not stay up.
+TEST_F(FormRozazHintsTest, TooltipShowsTheNewRowsTextAtOnce) {
+  TwwDataInspector* options = FormRozaz->InspectorOptions;
+  options->SetShowHint(true);
+  const auto shows = [](const std::string& Text) {
+    return TestInput::WaitUntil(
+        [&] { return ApplicationHintWindow() && ApplicationHintWindow()->Caption() == Text; }, 250);
+  };
+  MoveOver(options, "Video Device");
+  EXPECT_TRUE(shows("Video device options."));
+  MoveOver(options, "Preferences");
+  EXPECT_TRUE(shows("Program preferences."));
+}
+
+}  // namespace
