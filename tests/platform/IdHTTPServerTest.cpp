@@ -47,10 +47,12 @@ class IdHTTPServerTest : public ::testing::Test {
     return Seen;
   }
 
-  TIdHTTPServer Server{nullptr};
   std::function<void(TIdHTTPRequestInfo*, TIdHTTPResponseInfo*)> Answer;
   std::mutex Lock;
   TSeenRequest Seen;
+  // Declared last so that it goes first: stopping it waits for the connection threads that
+  // may still use the members above when a test ends.
+  TIdHTTPServer Server{nullptr};
 };
 
 class TCountedData : public TObject {

@@ -38,12 +38,14 @@ class IdHTTPTest : public ::testing::Test {
     return Params;
   }
 
-  TIdHTTPServer Server{nullptr};
   TIdHTTP Client{nullptr};
   std::string Base;
   std::function<void(TIdHTTPRequestInfo*, TIdHTTPResponseInfo*)> Answer;
   std::mutex Lock;
   std::string Params, User;
+  // Declared last so that it goes first: stopping it waits for the connection threads that
+  // may still be inside Answer when a test ends.
+  TIdHTTPServer Server{nullptr};
 };
 
 std::string Content(TMemoryStream& Stream) {
