@@ -107,6 +107,7 @@ TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
   };
   ShowExpandGlyph();
   ConnectStatusLineAndTray();
+  ConnectWindowAppearance();
 }
 
 TFormRozaz::~TFormRozaz() { delete FViewerPage; }

@@ -214,6 +214,28 @@ class TFormRozaz : public TForm {
   TPoint FOptionsHintPos{0, 0};
   TPoint FImageEffectsHintPos{0, 0};
 
+  // Window appearance: stay on top, see-through video surround, translucency, font charset.
+  void InspectorOptionsItems1Items8ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                               std::string NewValue);
+  void InspectorOptionsItems12Items3ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                                std::string NewValue);
+  void InspectorOptionsItems1Items7ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                               std::string NewValue);
+  void InspectorOptionsItems1Items6ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                               std::string NewValue);
+  void wwDBSpinEditTranslucentChange(TObject* Sender);
+  void InspectorOptionsItems12Items1ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                                std::string NewValue);
+  void wwDBSpinEditTranslucentGamerChange(TObject* Sender);
+  void wwDBComboBoxCharSetChange(TObject* Sender);
+  // Window alpha for a translucency percent: (100 - percent) * 255 * 0.01, truncated.
+  static int TranslucencyToAlpha(double Percent);
+  // Font character-set number of a "Charset" entry; ANSI_CHARSET for any other text.
+  static TFontCharset CharsetOfName(const std::string& Name);
+  void ConnectWindowAppearance();
+  void ApplyStayOnTop(const char* Key);
+  void ApplyTranslucencyValue(const char* SwitchKey, const char* SpinName);
+
  private:
   void ConnectStatusLineAndTray();
   bool OptionChecked(const std::string& Key);
