@@ -107,6 +107,7 @@ TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
   };
   ShowExpandGlyph();
   ConnectStatusLineAndTray();
+  ConnectOptionsButtonAndLinks();
 }
 
 TFormRozaz::~TFormRozaz() { delete FViewerPage; }
