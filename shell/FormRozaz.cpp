@@ -108,6 +108,7 @@ TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
   ShowExpandGlyph();
   ConnectStatusLineAndTray();
   ConnectWindowAppearance();
+  ConnectOptionsButtonAndLinks();
 }
 
 TFormRozaz::~TFormRozaz() { delete FViewerPage; }

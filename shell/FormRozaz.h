@@ -29,6 +29,8 @@ class TfcButtonGroup;
 class TfcOutlookBar;
 class TfcOutlookPanel;
 class TfcStatusBar;
+class TfcCustomStatusBar;
+class TfcStatusPanel;
 class TfcImager;
 class TwwDataInspector;
 class TfcCustomButtonGroup;
@@ -235,6 +237,26 @@ class TFormRozaz : public TForm {
   void ConnectWindowAppearance();
   void ApplyStayOnTop(const char* Key);
   void ApplyTranslucencyValue(const char* SwitchKey, const char* SpinName);
+
+  // Options panel hide button, the about page's links and the upload bar's colour.
+  TfcLabel* fcLabelWebSite;
+  TfcLabel* fcLabelForum;
+  TfcLabel* fcLabelSupport;
+  TfcLabel* fcLabelSales;
+  TfcLabel* fcLabelInfo;
+  void fcImageBtnHideClick(TObject* Sender);
+  void fcLabelWebSiteClick(TObject* Sender);
+  void fcLabelForumClick(TObject* Sender);
+  void fcLabelSupportClick(TObject* Sender);
+  void fcLabelSalesClick(TObject* Sender);
+  void fcLabelInfoClick(TObject* Sender);
+  void fcLabelWebSiteMouseEnter(TObject* Sender);
+  void fcLabelWebSiteMouseLeave(TObject* Sender);
+  void fcStatusBarFTPDrawPanel(TfcCustomStatusBar* StatusBar, TfcStatusPanel* Panel,
+                               const TRect& Rect);
+  void ConnectOptionsButtonAndLinks();
+  void OpenLink(const std::string& Target);
+  void HideAboutList();
 
  private:
   void ConnectStatusLineAndTray();
