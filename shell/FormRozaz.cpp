@@ -107,9 +107,13 @@ TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
   };
   ShowExpandGlyph();
   ConnectStatusLineAndTray();
+  ConnectShutdown();
 }
 
-TFormRozaz::~TFormRozaz() { delete FViewerPage; }
+TFormRozaz::~TFormRozaz() {
+  DoDestroy();  // FormDestroy uses the members, so it runs before they go
+  delete FViewerPage;
+}
 
 void TFormRozaz::CreateTitle() {
   fcPanelTitle = MakePanel(this, this, "fcPanelTitle", alTop);
