@@ -127,11 +127,12 @@ void TFormRozaz::FormClose(TObject* /*Sender*/, TCloseAction& Action) {
   }
   FExitRequested = false;  // a close during the rest of the shutdown only hides
 
-  // Leaving the inspectors commits an open row editor.
+  // Leaving the inspectors commits an open row editor. A window hidden to the tray takes
+  // no focus (it would raise and the settings would be lost).
   TAction* gamers = ModuleAction("ActionGamers");
   TWinControl* away = gamers && gamers->Checked() ? static_cast<TWinControl*>(ActionToolBar2)
                                                    : static_cast<TWinControl*>(fcPanelTitle);
-  if (FWindowShown && away->CanFocus()) FocusControl(away);
+  if (FWindowShown && Visible() && Enabled() && away->CanFocus()) FocusControl(away);
 
   try {
     TSettingsFile(FSettingsFolder, InspectorImageEffects->Tree(), InspectorOptions->Tree())

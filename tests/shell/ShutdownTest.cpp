@@ -120,6 +120,15 @@ TEST_F(ShutdownTest, TheGamerViewSavesOnlyItsPositionAndKeepsTheNormalGeometry) 
     EXPECT_NE(ini.find(line), std::string::npos) << line << "\n" << ini;
 }
 
+TEST_F(ShutdownTest, ExitFromTheTrayWhileTheWindowIsHiddenStillSaves) {
+  FormRozaz->Show();
+  FormRozaz->FWindowShown = true;
+  FormRozaz->Hide();
+  FormRozaz->Close1Click(nullptr);
+  EXPECT_NE(Settings().find("FormWidth="), std::string::npos);
+  EXPECT_TRUE(FormRozaz->FComposing);
+}
+
 TEST_F(ShutdownTest, AFailedSaveIsReportedAndTheShutdownGoesOn) {
   FormRozaz->FSettingsFolder = (Folder / "missing").string() + "/";
   FormRozaz->Close1Click(nullptr);
