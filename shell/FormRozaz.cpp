@@ -109,9 +109,13 @@ TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
   ConnectStatusLineAndTray();
   ConnectWindowAppearance();
   ConnectOptionsButtonAndLinks();
+  ConnectShutdown();
 }
 
-TFormRozaz::~TFormRozaz() { delete FViewerPage; }
+TFormRozaz::~TFormRozaz() {
+  DoDestroy();  // FormDestroy uses the members, so it runs before they go
+  delete FViewerPage;
+}
 
 void TFormRozaz::CreateTitle() {
   fcPanelTitle = MakePanel(this, this, "fcPanelTitle", alTop);

@@ -258,6 +258,16 @@ class TFormRozaz : public TForm {
   void OpenLink(const std::string& Target);
   void HideAboutList();
 
+  // Shutdown: closing hides to the tray; the exit path saves the settings and stops the work.
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void FormDestroy(TObject* Sender);
+  void WMEndSession(TMessage& Message);
+  void ActionExitExecute(TObject* Sender);
+  void fcShapeBtnExitClick(TObject* Sender);
+  void Dispatch(TMessage& Message) override;
+  void ConnectShutdown();
+  std::string FSettingsFolder;  // where "vz.ini" is written: the program folder
+
  private:
   void ConnectStatusLineAndTray();
   bool OptionChecked(const std::string& Key);

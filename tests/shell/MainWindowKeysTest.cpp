@@ -156,7 +156,8 @@ TEST_F(MainWindowKeysTest, AltLettersSwitchThePageAndAltMHidesTheWindow) {
   EXPECT_TRUE(FormRozaz->fcButtonGroupTitlefcShapeBtnAlbum->Down());
   EXPECT_FALSE(FormRozaz->fcButtonGroupTitlefcShapeBtnVadOze->Down());
   Press('M', {ssAlt});
-  EXPECT_FALSE(FormRozaz->Visible());
+  EXPECT_TRUE(FormRozaz->FMinimized);  // gone to the tray
+  EXPECT_FALSE(FormRozaz->FComposing);  // and still running
 }
 
 TEST_F(MainWindowKeysTest, TakenKeysNeverReachTheFocusedInspector) {

@@ -130,8 +130,10 @@ TEST_F(TrayTest, MenuPausesThePreviewOpenResumesItExitRequestsTheExit) {
   EXPECT_TRUE(FormRozaz->Visible());
 
   EXPECT_EQ(DataModule1->MenuItemExit->Hint(), "Application Close");
+  FormRozaz->FSettingsFolder = Folder.string() + "/";
   DataModule1->MenuItemExit->Click();
-  EXPECT_TRUE(FormRozaz->FExitRequested);
+  EXPECT_TRUE(FormRozaz->FComposing);  // the exit path ran: the cycles are blocked
+  EXPECT_TRUE(fs::exists(Folder / "vz.ini"));
   EXPECT_FALSE(FormRozaz->Visible());
 }
 

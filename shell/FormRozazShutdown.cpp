@@ -1,0 +1,183 @@
+// Closing the main window: without an explicit exit it only hides to the tray; on the exit
+// path the view state goes into the options, the settings file is written and every cycle,
+// service and the tray icon are stopped before the message loop ends.
+
+#include <string>
+
+#include "controls/fcButtonGroup.h"
+#include "controls/fcImageButton.h"
+#include "controls/fcOutlookBar.h"
+#include "controls/fcPanel.h"
+#include "controls/fcShapeButton.h"
+#include "framework/ActionToolBar.h"
+#include "framework/ActnList.h"
+#include "framework/Bitmap.h"
+#include "framework/Exceptions.h"
+#include "framework/Messages.h"
+#include "framework/Picture.h"
+#include "framework/Strings.h"
+#include "framework/SyncObjs.h"
+#include "inspector/wwDataInspector.h"
+#include "inspector/wwInspectorItem.h"
+#include "platform/IdAntiFreeze.h"
+#include "platform/IdFTP.h"
+#include "platform/IdHTTPServer.h"
+#include "platform/ProgramFolder.h"
+#include "platform/TrayIcon.h"
+#include "shell/DataModule1.h"
+#include "shell/FormRozaz.h"
+#include "shell/SettingsFile.h"
+
+namespace {
+
+TAction* ModuleAction(const char* Name) {
+  return DataModule1 ? dynamic_cast<TAction*>(DataModule1->FindComponent(Name)) : nullptr;
+}
+
+void SetOptionText(TwwDataInspector* Inspector, const char* Key, const std::string& Text) {
+  if (TwwInspectorItem* item = Inspector->FindItemByTagString(Key)) item->SetEditText(Text);
+}
+
+void SetOptionNumber(TwwDataInspector* Inspector, const char* Key, long long Number) {
+  SetOptionText(Inspector, Key, std::to_string(Number));
+}
+
+void SetOptionFlag(TwwDataInspector* Inspector, const char* Key, bool On) {
+  if (TwwInspectorItem* item = Inspector->FindItemByTagString(Key)) item->SetChecked(On);
+}
+
+// The selected item's collection ID; a group without a selection leaves the option alone.
+void SaveSelectedID(TwwDataInspector* Inspector, const char* Key, TfcCustomButtonGroup* Group) {
+  if (TfcButtonGroupItem* item = Group->SelectedItem()) SetOptionNumber(Inspector, Key, item->ID());
+}
+
+}  // namespace
+
+void TFormRozaz::ConnectShutdown() {
+  FSettingsFolder = ProgramFolder();
+  OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
+  OnDestroy = [this](TObject* Sender) { FormDestroy(Sender); };
+  fcShapeBtnExit->OnClick = [this](TObject* Sender) { fcShapeBtnExitClick(Sender); };
+  if (TAction* exit = ModuleAction("ActionExit"))
+    exit->OnExecute = [this](TObject* Sender) { ActionExitExecute(Sender); };
+}
+
+void TFormRozaz::Dispatch(TMessage& Message) {
+  if (Message.Msg == WM_ENDSESSION)
+    WMEndSession(Message);
+  else
+    TForm::Dispatch(Message);
+}
+
+// A log-off that is cancelled after the notification still ends the program: the flag of
+// the message is not looked at.
+void TFormRozaz::WMEndSession(TMessage& /*Message*/) {
+  FExitRequested = true;
+  Close();
+}
+
+void TFormRozaz::ActionExitExecute(TObject* /*Sender*/) {
+  FExitRequested = true;
+  Close();
+}
+
+void TFormRozaz::fcShapeBtnExitClick(TObject* /*Sender*/) { Close(); }
+
+void TFormRozaz::FormClose(TObject* /*Sender*/, TCloseAction& Action) {
+  if (!FExitRequested) {
+    DataModule1->TrayIcon->Minimize();
+    fcShapeBtnExit->SetDown(false);
+    Action = caNone;
+    return;
+  }
+  TwwDataInspector* options = InspectorOptions;
+  SetOptionNumber(options, "PanelWidth", FVideoWidth);
+  SetOptionNumber(options, "PanelHeight", FVideoHeight);
+  if (OptionChecked("Gamer View Enable")) {
+    SetOptionNumber(options, "FormLeftGamer", Left());
+    SetOptionNumber(options, "FormTopGamer", Top());
+  } else {
+    SetOptionNumber(options, "FormWidth", Width());
+    SetOptionNumber(options, "FormHeight", Height());
+    SetOptionNumber(options, "FormLeft", Left());
+    SetOptionNumber(options, "FormTop", Top());
+    SetOptionNumber(options, "SplitterLeft", FOptionsPanelWidth);
+    SetOptionNumber(options, "BtnHideTag", fcImageBtnHide->Tag);
+  }
+  SetOptionNumber(options, "SplitterImageLeft", FImagePanelWidth);
+  SetOptionNumber(options, "SplitterAlbum", FAlbumSplitterPos);
+  SetOptionNumber(options, "PanelInspectorWidth", fcPanelInspector->Width());
+  SaveSelectedID(options, "OutlookBarActiveButton", fcOutlookBar1);
+  SaveSelectedID(options, "TitleActiveButton", fcButtonGroupTitle);
+  SetOptionText(options, "SelectedPathName", FAlbumFile);
+  if (TAction* action = ModuleAction("ActionVideoOptions"))
+    SetOptionNumber(options, "VideoOptionsTag", action->Tag);
+  if (TAction* action = ModuleAction("ActionHTTPServer"))
+    SetOptionNumber(options, "HTTPServerTag", action->Tag);
+  SetOptionNumber(options, "DirectCurrNumber", DataModule1->FDirectSaveNumber);
+  if (TAction* action = ModuleAction("ActionCycleFile"))
+    SetOptionFlag(options, "ImageCycleChecked", action->Checked());
+  if (TAction* action = ModuleAction("ActionFullScreen"))
+    SetOptionFlag(options, "Full Screen Enable", action->Checked());
+  SetOptionText(options, "lastDirectoryFile", FDirectoryFile);
+  // A relay address typed into the row is offered again at the next start.
+  if (TwwInspectorItem* relay = options->FindItemByTagString("Vadoze Relay IP Address")) {
+    TStringList* items = relay->PickList()->Items();
+    if (items->IndexOf(relay->EditText()) < 0) items->Add(relay->EditText());
+  }
+  FExitRequested = false;  // a close during the rest of the shutdown only hides
+
+  // Leaving the inspectors commits an open row editor. A window hidden to the tray takes
+  // no focus (it would raise and the settings would be lost).
+  TAction* gamers = ModuleAction("ActionGamers");
+  TWinControl* away = gamers && gamers->Checked() ? static_cast<TWinControl*>(ActionToolBar2)
+                                                   : static_cast<TWinControl*>(fcPanelTitle);
+  if (FWindowShown && Visible() && Enabled() && away->CanFocus()) FocusControl(away);
+
+  try {
+    TSettingsFile(FSettingsFolder, InspectorImageEffects->Tree(), InspectorOptions->Tree())
+        .SaveOptions("vz.ini");
+  } catch (const Exception& E) {
+    WriteErrorLog(E.Message);  // the old file stays; the shutdown goes on
+  }
+
+  FComposing = FFtpBusy = FSaveBusy = FMotionBusy = true;
+  FConnectBusy = FLiveCheckBusy = FPreviewPaused = true;
+
+  DataModule1->IdAntiFreeze1->SetActive(false);
+  DataModule1->HTTPServer->SetActive(false);
+  TIdFTP* ftp = DataModule1->IdFTP1;
+  try {
+    if (ftp->Connected()) {
+      if (FFtpTransferring) ftp->Abort();
+      ftp->Disconnect();
+    }
+  } catch (const Exception&) {
+    // The server going away while closing changes nothing.
+  }
+
+  WriteErrorLog("\r\n");  // the closing mark of the run
+  TTrayIcon* tray = DataModule1->TrayIcon;
+  try {
+    tray->SetVisible(false);
+  } catch (const Exception&) {
+  }
+  tray->Update();
+}
+
+void TFormRozaz::FormDestroy(TObject* /*Sender*/) {
+  delete FNoVideoPicture;
+  FNoVideoPicture = nullptr;
+  delete FCurrentFrame;
+  FCurrentFrame = nullptr;
+  delete FViewerPage;
+  FViewerPage = nullptr;
+  delete FLock;
+  FLock = nullptr;
+  delete FCaptureBitmap;
+  FCaptureBitmap = nullptr;
+  delete FWatermark;
+  FWatermark = nullptr;
+  delete FConnections;  // the list only: its entries belong to the connection handlers
+  FConnections = nullptr;
+}

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "controls/fcShapeButton.h"
+#include "framework/Application.h"
+#include "framework/Messages.h"
+#include "inspector/wwDataInspector.h"
+#include "inspector/wwInspectorItem.h"
+#include "shell/DataModule1.h"
+#include "shell/ErrorHistory.h"
+#include "shell/FormRozaz.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& Path) {
+  std::ifstream in(Path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class ShutdownTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Folder = fs::temp_directory_path() /
+             ("vadoze-shutdown-" + std::to_string(::getpid()) + "-" +
+              testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(Folder);
+    fs::create_directories(Folder);
+    Application->Initialize();
+    DataModule1 = new TDataModule1(nullptr);
+    FormRozaz = new TFormRozaz(nullptr);
+    FormRozaz->FSettingsFolder = Folder.string() + "/";
+    // A history of this test's own: other tests write the program folder's at the same time.
+    LogPath = (Folder / "vz.log").string();
+    SetOption("Log File", LogPath);
+    LogBefore = ReadFile(LogPath);
+  }
+  void TearDown() override {
+    delete FormRozaz;
+    FormRozaz = nullptr;
+    delete DataModule1;
+    DataModule1 = nullptr;
+    fs::remove_all(Folder);
+  }
+  void SetOption(const char* Key, const std::string& Text) {
+    FormRozaz->InspectorOptions->FindItemByTagString(Key)->SetEditText(Text);
+  }
+  // What this run appended to the error history.
+  std::string LogWritten() { return ReadFile(LogPath).substr(LogBefore.size()); }
+  std::string Settings() { return ReadFile(Folder / "vz.ini"); }
+
+  fs::path Folder;
+  std::string LogPath;
+  std::string LogBefore;
+};
+
+TEST_F(ShutdownTest, ClosingWithoutExitHidesToTheTrayAndKeepsRunning) {
+  // As the main form, a close that is not refused would end the message loop.
+  delete FormRozaz;
+  Application->CreateForm(FormRozaz);
+  FormRozaz->FSettingsFolder = Folder.string() + "/";
+  ASSERT_EQ(Application->MainForm(), FormRozaz);
+  ASSERT_FALSE(Application->Terminated());
+  FormRozaz->fcShapeBtnExit->SetDown(true);
+  FormRozaz->fcShapeBtnExit->OnClick(FormRozaz->fcShapeBtnExit);
+  EXPECT_TRUE(FormRozaz->FMinimized);
+  EXPECT_FALSE(FormRozaz->fcShapeBtnExit->Down());
+  EXPECT_FALSE(Application->Terminated());
+  EXPECT_FALSE(fs::exists(Folder / "vz.ini"));
+  EXPECT_FALSE(FormRozaz->FComposing || FormRozaz->FFtpBusy || FormRozaz->FSaveBusy ||
+               FormRozaz->FMotionBusy || FormRozaz->FConnectBusy || FormRozaz->FLiveCheckBusy);
+  EXPECT_EQ(LogWritten(), "");
+}
+
+TEST_F(ShutdownTest, EveryExitPathSavesTheViewStateAndEndsTheRun) {
+  const std::function<void()> exits[] = {
+      [] { FormRozaz->Close1Click(nullptr); },
+      [] { FormRozaz->ActionExitExecute(nullptr); },
+      // A session end whose flag says it was cancelled ends the program all the same.
+      [] { FormRozaz->Perform(WM_ENDSESSION, 0, 0); },
+  };
+  for (const auto& exit : exits) {
+    TearDown();
+    SetUp();
+    FormRozaz->SetBounds(37, 41, 700, 500);
+    FormRozaz->FVideoWidth = 352;
+    FormRozaz->FVideoHeight = 288;
+    SetOption("Vadoze Relay IP Address", "10.1.2.3:81");
+    exit();
+    const std::string ini = Settings();
+    for (const char* line : {"FormLeft=37", "FormTop=41", "FormWidth=700", "FormHeight=500",
+                             "PanelWidth=352", "PanelHeight=288", "[Relay]"})
+      EXPECT_NE(ini.find(line), std::string::npos) << line << "\n" << ini;
+    EXPECT_NE(ini.find("=10.1.2.3:81"), std::string::npos) << ini;
+    EXPECT_FALSE(FormRozaz->FExitRequested);  // a further close only hides
+    EXPECT_TRUE(FormRozaz->FComposing && FormRozaz->FFtpBusy && FormRozaz->FSaveBusy &&
+                FormRozaz->FMotionBusy && FormRozaz->FConnectBusy &&
+                FormRozaz->FLiveCheckBusy && FormRozaz->FPreviewPaused);
+    const std::string log = LogWritten();
+    ASSERT_GE(log.size(), 6u);
+    EXPECT_EQ(log.substr(log.size() - 6), "  \r\n\r\n") << log;
+  }
+}
+
+TEST_F(ShutdownTest, TheGamerViewSavesOnlyItsPositionAndKeepsTheNormalGeometry) {
+  SetOption("Gamer View Enable", "True");
+  SetOption("FormWidth", "640");
+  SetOption("FormLeft", "5");
+  FormRozaz->SetBounds(70, 80, 300, 200);
+  FormRozaz->Close1Click(nullptr);
+  const std::string ini = Settings();
+  for (const char* line : {"FormLeftGamer=70", "FormTopGamer=80", "FormWidth=640", "FormLeft=5"})
+    EXPECT_NE(ini.find(line), std::string::npos) << line << "\n" << ini;
+}
+
+TEST_F(ShutdownTest, ExitFromTheTrayWhileTheWindowIsHiddenStillSaves) {
+  FormRozaz->Show();
+  FormRozaz->FWindowShown = true;
+  FormRozaz->Hide();
+  FormRozaz->Close1Click(nullptr);
+  EXPECT_NE(Settings().find("FormWidth="), std::string::npos);
+  EXPECT_TRUE(FormRozaz->FComposing);
+}
+
+TEST_F(ShutdownTest, AFailedSaveIsReportedAndTheShutdownGoesOn) {
+  FormRozaz->FSettingsFolder = (Folder / "missing").string() + "/";
+  FormRozaz->Close1Click(nullptr);
+  const std::string log = LogWritten();
+  EXPECT_NE(log.find("Cannot create file"), std::string::npos) << log;
+  EXPECT_NE(log.find("vz.ini"), std::string::npos) << log;
+  EXPECT_EQ(log.substr(log.size() - 6), "  \r\n\r\n") << log;
+  EXPECT_TRUE(FormRozaz->FComposing);
+}
+
+}  // namespace
