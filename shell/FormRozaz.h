@@ -3,8 +3,10 @@
 // image), the status bars, and the members the handlers of every subsystem share.
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/Form.h"
@@ -270,6 +272,9 @@ class TFormRozaz : public TForm {
 
  private:
   void ConnectStatusLineAndTray();
+  using TOptionHandler = void (TFormRozaz::*)(TwwDataInspector*, TwwInspectorItem*, std::string);
+  // Makes each handler the change event of the option row with its key.
+  void BindOptionHandlers(std::initializer_list<std::pair<const char*, TOptionHandler>> Rows);
   bool OptionChecked(const std::string& Key);
   bool AlwaysShortcut(TObject* Sender, uint16_t Key, TShiftState Shift);
   bool VadOzeShortcut(TObject* Sender, uint16_t Key, TShiftState Shift);

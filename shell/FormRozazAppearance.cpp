@@ -51,22 +51,13 @@ void TFormRozaz::ConnectWindowAppearance() {
   SetTransparentColorValue(kSeeThroughColor);
   fcPanelVideo->SetColor(kSeeThroughColor);
 
-  using THandler = void (TFormRozaz::*)(TwwDataInspector*, TwwInspectorItem*, std::string);
-  const std::pair<const char*, THandler> rows[] = {
+  BindOptionHandlers({
       {"Always on top", &TFormRozaz::InspectorOptionsItems1Items8ItemChanged},
       {"Always on top Gamer", &TFormRozaz::InspectorOptionsItems12Items3ItemChanged},
       {"Transparency", &TFormRozaz::InspectorOptionsItems1Items7ItemChanged},
       {"Translucent", &TFormRozaz::InspectorOptionsItems1Items6ItemChanged},
       {"Translucent Gamer", &TFormRozaz::InspectorOptionsItems12Items1ItemChanged},
-  };
-  for (const auto& [key, handler] : rows) {
-    TwwInspectorItem* item = InspectorOptions->FindItemByTagString(key);
-    if (!item) continue;
-    item->OnItemChanged = [this, handler](TwwDataInspector* Sender, TwwInspectorItem* Item,
-                                          std::string NewValue) {
-      (this->*handler)(Sender, Item, std::move(NewValue));
-    };
-  }
+  });
 
   using TChange = void (TFormRozaz::*)(TObject*);
   const std::pair<const char*, TChange> editors[] = {

@@ -28,11 +28,7 @@ void TFormRozaz::BindOptionHints() {
   InspectorImageEffects->OnMouseMove = [this](TObject* Sender, TShiftState Shift, int X, int Y) {
     InspectorImageEffectsMouseMove(Sender, Shift, X, Y);
   };
-  if (TwwInspectorItem* item = InspectorOptions->FindItemByTagString("Show Hints"))
-    item->OnItemChanged = [this](TwwDataInspector* Sender, TwwInspectorItem* Item,
-                                 std::string NewValue) {
-      InspectorOptionsItems1Items11ItemChanged(Sender, Item, std::move(NewValue));
-    };
+  BindOptionHandlers({{"Show Hints", &TFormRozaz::InspectorOptionsItems1Items11ItemChanged}});
 }
 
 void TFormRozaz::InspectorOptionsMouseMove(TObject*, TShiftState, int X, int Y) {
