@@ -11,26 +11,22 @@
 #include "inspector/wwInspectorItem.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
+#include "tests/shell/MainWindowFixture.h"
 
 namespace {
 
 class FormRozazHintsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Application->Initialize();
+    CreateMainWindow();
     Application->HintPause = 500;
-    DataModule1 = new TDataModule1(nullptr);
-    FormRozaz = new TFormRozaz(nullptr);
     FormRozaz->SetClientWidth(732);
     FormRozaz->SetClientHeight(514);
     FormRozaz->Show();
     Settle();
   }
   void TearDown() override {
-    delete FormRozaz;
-    FormRozaz = nullptr;
-    delete DataModule1;
-    DataModule1 = nullptr;
+    FreeMainWindow();
     Application->HintPause = 500;
   }
   static void Settle() { TestInput::WaitUntil([] { return false; }, 50); }

@@ -12,6 +12,7 @@
 #include "inspector/wwInspectorItem.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
+#include "tests/shell/MainWindowFixture.h"
 
 namespace {
 
@@ -20,9 +21,7 @@ constexpr TColor CaptionBar = 0xFBDDB5;
 class FormRozazRowPaintTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Application->Initialize();
-    DataModule1 = new TDataModule1(nullptr);
-    FormRozaz = new TFormRozaz(nullptr);
+    CreateMainWindow();
     FormRozaz->SetClientWidth(732);
     FormRozaz->SetClientHeight(514);
     FormRozaz->Show();
@@ -34,10 +33,7 @@ class FormRozazRowPaintTest : public ::testing::Test {
     Settle();
   }
   void TearDown() override {
-    delete FormRozaz;
-    FormRozaz = nullptr;
-    delete DataModule1;
-    DataModule1 = nullptr;
+    FreeMainWindow();
   }
   static void Settle() { TestInput::WaitUntil([] { return false; }, 50); }
   TRect CaptionCell(const std::string& Key) {

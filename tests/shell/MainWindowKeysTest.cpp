@@ -21,15 +21,14 @@
 #include "platform/ProgramFolder.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
+#include "tests/shell/MainWindowFixture.h"
 
 namespace {
 
 class MainWindowKeysTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Application->Initialize();
-    DataModule1 = new TDataModule1(nullptr);
-    FormRozaz = new TFormRozaz(nullptr);
+    CreateMainWindow();
     for (const char* name :
          {"ActionSourceFolder", "ActionGamers", "ActionMovie", "ActionCycleFile",
           "ActionFirstFile", "ActionMark", "ActionExit", "ActionSendEmail",
@@ -56,10 +55,7 @@ class MainWindowKeysTest : public ::testing::Test {
   }
   void TearDown() override {
     ShellExecuteHook = nullptr;
-    delete FormRozaz;
-    FormRozaz = nullptr;
-    delete DataModule1;
-    DataModule1 = nullptr;
+    FreeMainWindow();
   }
   void AddAction(const char* Name) {
     auto* action = new TAction(DataModule1);

@@ -24,21 +24,17 @@
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
 #include "shell/OptionCatalogue.h"
+#include "tests/shell/MainWindowFixture.h"
 
 namespace {
 
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Application->Initialize();
-    DataModule1 = new TDataModule1(nullptr);
-    FormRozaz = new TFormRozaz(nullptr);
+    CreateMainWindow();
   }
   void TearDown() override {
-    delete FormRozaz;
-    FormRozaz = nullptr;
-    delete DataModule1;
-    DataModule1 = nullptr;
+    FreeMainWindow();
   }
   void ShowAt(int Width, int Height) {
     FormRozaz->SetClientWidth(Width);

@@ -22,15 +22,14 @@
 #include "inspector/wwDataInspector.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
+#include "tests/shell/MainWindowFixture.h"
 
 namespace {
 
 class OptionsButtonAndLinksTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Application->Initialize();
-    DataModule1 = new TDataModule1(nullptr);
-    FormRozaz = new TFormRozaz(nullptr);
+    CreateMainWindow();
     ShellExecuteHook = [this](const std::string& Verb, const std::string& File) {
       Opened.push_back(Verb + " " + File);
       return ShellAccepts;
@@ -42,10 +41,7 @@ class OptionsButtonAndLinksTest : public ::testing::Test {
   }
   void TearDown() override {
     ShellExecuteHook = nullptr;
-    delete FormRozaz;
-    FormRozaz = nullptr;
-    delete DataModule1;
-    DataModule1 = nullptr;
+    FreeMainWindow();
   }
   static void Settle() { TestInput::WaitUntil([] { return false; }, 30); }
   static void ClickHide() {

@@ -15,6 +15,7 @@
 #include "shell/DataModule1.h"
 #include "shell/ErrorHistory.h"
 #include "shell/FormRozaz.h"
+#include "tests/shell/MainWindowFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -35,9 +36,7 @@ class ShutdownTest : public ::testing::Test {
               testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(Folder);
     fs::create_directories(Folder);
-    Application->Initialize();
-    DataModule1 = new TDataModule1(nullptr);
-    FormRozaz = new TFormRozaz(nullptr);
+    CreateMainWindow();
     FormRozaz->FSettingsFolder = Folder.string() + "/";
     // A history of this test's own: other tests write the program folder's at the same time.
     LogPath = (Folder / "vz.log").string();
@@ -45,10 +44,7 @@ class ShutdownTest : public ::testing::Test {
     LogBefore = ReadFile(LogPath);
   }
   void TearDown() override {
-    delete FormRozaz;
-    FormRozaz = nullptr;
-    delete DataModule1;
-    DataModule1 = nullptr;
+    FreeMainWindow();
     fs::remove_all(Folder);
   }
   void SetOption(const char* Key, const std::string& Text) {

@@ -19,6 +19,7 @@
 #include "inspector/wwInspectorItem.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
+#include "tests/shell/MainWindowFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -27,16 +28,11 @@ namespace {
 class StatusLineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Application->Initialize();
-    DataModule1 = new TDataModule1(nullptr);
-    FormRozaz = new TFormRozaz(nullptr);
+    CreateMainWindow();
     Panel = FormRozaz->fcStatusBar1->Panels()->PanelByName("Panel0");
   }
   void TearDown() override {
-    delete FormRozaz;
-    FormRozaz = nullptr;
-    delete DataModule1;
-    DataModule1 = nullptr;
+    FreeMainWindow();
   }
   // The colours the first panel shows on screen.
   std::set<TColor> PanelColours() {

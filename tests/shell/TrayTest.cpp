@@ -18,6 +18,7 @@
 #include "platform/TrayIcon.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
+#include "tests/shell/MainWindowFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -34,9 +35,7 @@ class TrayTest : public ::testing::Test {
     fs::remove_all(Folder);
     fs::create_directories(Folder);
     ::setenv("XDG_CONFIG_HOME", Folder.c_str(), 1);
-    Application->Initialize();
-    DataModule1 = new TDataModule1(nullptr);
-    FormRozaz = new TFormRozaz(nullptr);
+    CreateMainWindow();
     Previous = SetDialogAnswerer([this](const TDialogRequest& Request) {
       Asked.push_back(Request);
       return IDOK;
@@ -44,10 +43,7 @@ class TrayTest : public ::testing::Test {
   }
   void TearDown() override {
     SetDialogAnswerer(Previous);
-    delete FormRozaz;
-    FormRozaz = nullptr;
-    delete DataModule1;
-    DataModule1 = nullptr;
+    FreeMainWindow();
     fs::remove_all(Folder);
   }
   void SetOption(const char* Key, bool On) {

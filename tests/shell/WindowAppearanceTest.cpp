@@ -10,6 +10,7 @@
 #include "inspector/wwInspectorItem.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
+#include "tests/shell/MainWindowFixture.h"
 
 namespace {
 
@@ -43,15 +44,10 @@ TEST(CharsetOfName, LooksEntriesUpExactlyAndFallsBackToAnsi) {
 class WindowAppearanceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Application->Initialize();
-    DataModule1 = new TDataModule1(nullptr);
-    FormRozaz = new TFormRozaz(nullptr);
+    CreateMainWindow();
   }
   void TearDown() override {
-    delete FormRozaz;
-    FormRozaz = nullptr;
-    delete DataModule1;
-    DataModule1 = nullptr;
+    FreeMainWindow();
   }
   TwwInspectorItem* Item(const char* Key) {
     return FormRozaz->InspectorOptions->FindItemByTagString(Key);

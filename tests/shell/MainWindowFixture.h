@@ -1,0 +1,21 @@
+#pragma once
+// The program's data module and main window made and freed as the program does, for tests
+// of the main window's handlers.
+
+#include "framework/Application.h"
+#include "shell/DataModule1.h"
+#include "shell/FormRozaz.h"
+
+// The data module first, so that the window's construction can use its components.
+inline void CreateMainWindow() {
+  Application->Initialize();
+  DataModule1 = new TDataModule1(nullptr);
+  FormRozaz = new TFormRozaz(nullptr);
+}
+
+inline void FreeMainWindow() {
+  delete FormRozaz;
+  FormRozaz = nullptr;
+  delete DataModule1;
+  DataModule1 = nullptr;
+}
