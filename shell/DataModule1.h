@@ -54,6 +54,8 @@ class TDataModule1 : public TDataModule {
   TActionManager* ActionManagerImage;
   TActionList* alGeneral;
   TAction* acActivate;
+  TAction* ActionGamers = nullptr;
+  TAction* ActionFullScreen = nullptr;
 
   // Network.
   TIdHTTPServer* HTTPServer;

@@ -19,6 +19,7 @@
 #include "framework/SyncObjs.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
+#include "pipeline/CurrentFrame.h"
 #include "platform/IdAntiFreeze.h"
 #include "platform/IdFTP.h"
 #include "platform/IdHTTPServer.h"
