@@ -54,8 +54,15 @@ class TDataModule1 : public TDataModule {
   TActionManager* ActionManagerImage;
   TActionList* alGeneral;
   TAction* acActivate;
-  TAction* ActionGamers = nullptr;
-  TAction* ActionFullScreen = nullptr;
+  // The shell's actions on ActionToolBar2.
+  TAction* ActionExit;
+  TAction* ActionHelp;
+  TAction* ActionGamers;
+  TAction* ActionButtons;
+  TAction* ActionFullScreen;
+  TAction* ActionEffects;
+  TAction* ActionMark;
+  TAction* ActionLastSaved;
 
   // Network.
   TIdHTTPServer* HTTPServer;
@@ -110,6 +117,7 @@ class TDataModule1 : public TDataModule {
  private:
   void CreateTimers();
   void CreateActions();
+  void CreateShellActions();
   void CreateNetwork();
   void CreateTray();
   void CreateDialogs();
