@@ -11,6 +11,7 @@
 #include "inspector/wwDBDateTimePicker.h"
 #include "inspector/wwDBSpinEdit.h"
 #include "inspector/wwDataInspector.h"
+#include "inspector/wwDateTimeText.h"
 #include "inspector/wwInspectorItem.h"
 #include "shell/FormRozaz.h"
 
@@ -40,9 +41,15 @@ TWinControl* NewEdit(TComponent* Owner, const TOptionRow& Row) {
   return edit;
 }
 
-TWinControl* NewTimePicker(TComponent* Owner, const TOptionRow&) {
+// A schedule time shows and is kept as hours:minutes:seconds, as the catalogue and the
+// settings file have it, whatever the locale's own time format.
+TWinControl* NewTimePicker(TComponent* Owner, const TOptionRow& Row) {
   auto* picker = new TwwDBDateTimePicker(Owner);
   picker->SetUnboundDataType(wwDTEdtTime);
+  picker->SetDisplayFormat("hh:mm:ss");
+  picker->SetEpoch(1950);
+  picker->AutoFillDateAndTime = true;
+  picker->SetTime(TimeTextToValue(Row.Default));
   return picker;
 }
 
