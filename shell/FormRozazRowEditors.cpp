@@ -5,6 +5,7 @@
 
 #include "controls/fcColorCombo.h"
 #include "controls/fcFontCombo.h"
+#include "framework/Color.h"
 #include "inspector/wwDBComboBox.h"
 #include "inspector/wwDBComboDlg.h"
 #include "inspector/wwDBCustomEdit.h"
@@ -53,6 +54,24 @@ TWinControl* NewTimePicker(TComponent* Owner, const TOptionRow& Row) {
   return picker;
 }
 
+// The colour is the row's value, a colour's name without its "cl"; the combo holds it as its
+// selected colour, and leaving the row gives the name back.
+TWinControl* NewColorCombo(TComponent* Owner, const TOptionRow& Row) {
+  auto* combo = new TfcColorCombo(Owner);
+  combo->SetBorderStyle(bsNone);
+  combo->SetSelectedColor(StringToColor("cl" + Row.Default));
+  return combo;
+}
+
+// The families are listed when the editor's window is made, so that the row's font can be
+// found among them before the list is first opened.
+TWinControl* NewFontCombo(TComponent* Owner) {
+  auto* combo = new TfcFontCombo(Owner);
+  combo->SetBorderStyle(bsNone);
+  combo->SetPreLoad(true);
+  return combo;
+}
+
 TWinControl* NewEditor(TComponent* Owner, const TOptionRow& Row) {
   switch (Row.Editor) {
     case TOptionEditor::SpinEdit:
@@ -69,9 +88,9 @@ TWinControl* NewEditor(TComponent* Owner, const TOptionRow& Row) {
     case TOptionEditor::TimePicker:
       return NewTimePicker(Owner, Row);
     case TOptionEditor::ColorCombo:
-      return new TfcColorCombo(Owner);
+      return NewColorCombo(Owner, Row);
     case TOptionEditor::FontCombo:
-      return new TfcFontCombo(Owner);
+      return NewFontCombo(Owner);
     default:
       return nullptr;
   }

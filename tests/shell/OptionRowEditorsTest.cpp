@@ -11,7 +11,12 @@
 #include <sstream>
 #include <string>
 
+#include "controls/fcColorList.h"
+#include "controls/fcCombo.h"
+#include "controls/fcCommon.h"
+#include "controls/fcPopupTreeView.h"
 #include "framework/Bitmap.h"
+#include "framework/Form.h"
 #include "framework/Canvas.h"
 #include "framework/Keyboard.h"
 #include "framework/TestInput.h"
@@ -111,6 +116,21 @@ class OptionRowEditorsTest : public ::testing::Test {
     sample.Canvas()->TextOut(10, 10, Text);
     return InkBox(&sample, Rect(0, 0, 200, 60), clBlack).Height();
   }
+  // The middle of the nth entry shown in an open list, and the entry's text.
+  static TPoint EntryPoint(TWinControl* List, int Entry, std::string& Text) {
+    if (auto* colors = dynamic_cast<TfcColorList*>(List)) {
+      const int row = colors->TopIndex() + Entry;
+      Text = fcListName(colors->Items(), row);
+      const TRect r = colors->ItemRect(row);
+      return {r.Left + 20, (r.Top + r.Bottom) / 2};
+    }
+    auto* tree = static_cast<TfcPopupTreeView*>(List);
+    TfcTreeNode* node = tree->TopItem();
+    for (int i = 0; i < Entry && node->GetNextVisible(); ++i) node = node->GetNextVisible();
+    Text = node->Text();
+    const TRect r = node->DisplayRect(true);
+    return {r.Left + 3, (r.Top + r.Bottom) / 2};
+  }
   std::string Settings() {
     std::ifstream in(Folder / "vz.ini", std::ios::binary);
     std::stringstream text;
@@ -131,9 +151,22 @@ TEST_F(OptionRowEditorsTest, ScheduleRowsShowTheirTimesAsHoursMinutesSeconds) {
     Enter(key);
     EXPECT_EQ(picker->Text(), shown) << key;
   }
-  // Painted in the row while another row is current: the text is there and fits the row.
-  Enter("FTP Schedule To");
-  EXPECT_EQ(CellText("FTP Schedule From").Height(), GlyphHeight("09:00:00")) << "shown whole";
+}
+
+TEST_F(OptionRowEditorsTest, EditorsPaintedInTheirRowsShowTheirTextWhole) {
+  struct Case {
+    const char* Key;
+    const char* Text;
+    const char* Current;  // a row near it made current, so that it is painted as a copy
+  };
+  for (const Case c : {Case{"FTP Schedule From", "09:00:00", "FTP Schedule To"},
+                       Case{"Font Text Stamp", "Verdana", "Text Font Size"},
+                       Case{"Shadow Color Text Stamp", "None", "Text Font Size"}}) {
+    Enter(c.Current);
+    const TRect text = CellText(c.Key);
+    ASSERT_GT(text.Height(), 0) << c.Key << " shows nothing";
+    EXPECT_EQ(text.Height(), GlyphHeight(c.Text)) << c.Key;
+  }
 }
 
 TEST_F(OptionRowEditorsTest, ATypedTimeIsKeptAsHoursMinutesSecondsAndRoundTripsTheSettingsFile) {
@@ -156,6 +189,45 @@ TEST_F(OptionRowEditorsTest, ATypedTimeIsKeptAsHoursMinutesSecondsAndRoundTripsT
   BuildOptionTree(options, OptionsCatalogue());
   TSettingsFile(Folder.string() + "/", imageEffects, options).LoadOptions("vz.ini");
   EXPECT_EQ(options.FindItemByTagString("FTP Schedule From")->EditText(), "10:30:00");
+}
+
+// A click on the nth entry of an option row's open list, or beside the list.
+struct ListClick {
+  const char* Key;
+  int Entry;  // -1: a click beside the list
+};
+
+TEST_F(OptionRowEditorsTest, AClickOnAnEntryOfARowsListTakesItAsEnterDoes) {
+  for (const ListClick c : {ListClick{"Color Text Stamp", 3}, ListClick{"Color Text Stamp", -1},
+                            ListClick{"Font Time Stamp", 2}, ListClick{"Font Time Stamp", -1}}) {
+    TwwInspectorItem* item = Item(c.Key);
+    int changes = 0;
+    item->OnItemChanged = [&](TwwDataInspector*, TwwInspectorItem*, const std::string&) { ++changes; };
+    Enter(c.Key);
+    auto* combo = dynamic_cast<TfcCustomCombo*>(item->CustomControl());
+    ASSERT_NE(combo, nullptr) << c.Key;
+    ASSERT_TRUE(combo->Visible()) << c.Key;
+    const std::string before = combo->Text();
+    TControl* button = combo->Button();
+    TestInput::MouseClick(button, button->Width() / 2, button->Height() / 2);
+    Settle();
+    ASSERT_TRUE(combo->IsDroppedDown()) << c.Key;
+    TWinControl* list = combo->GetDropDownControl();
+    std::string wanted = before;
+    if (c.Entry >= 0) {
+      const TPoint at = EntryPoint(list, c.Entry, wanted);
+      TestInput::MouseMove(list, at.X, at.Y);
+      TestInput::MouseClick(list, at.X, at.Y);
+    } else {
+      TestInput::MouseClick(FormRozaz, 600, 300);
+    }
+    Settle();
+    EXPECT_FALSE(combo->IsDroppedDown()) << c.Key;
+    EXPECT_EQ(combo->Text(), wanted) << c.Key << " entry " << c.Entry;
+    Enter("Video Device");
+    EXPECT_EQ(item->EditText(), wanted) << c.Key << " entry " << c.Entry;
+    EXPECT_EQ(changes, c.Entry >= 0 && wanted != before ? 1 : 0) << c.Key << " entry " << c.Entry;
+  }
 }
 
 }  // namespace
