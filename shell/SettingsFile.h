@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "framework/Control.h"
 #include "inspector/wwInspectorTree.h"
 
 class TSettingsFile {
@@ -26,6 +27,8 @@ class TSettingsFile {
   // appends to the relay pick list every stored address it lacks (compared ignoring
   // case), up to the first missing key.
   void LoadOptions(const std::string& Name);
+  // Given by LoadOptions to every spin edit of a row as its OnExit.
+  TNotifyEvent OnSpinEditExit;
 
  private:
   std::string FProgramFolder;
