@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "imaging/FcBitmap.h"
+#include "imaging/fcBitmap.h"
 
 namespace {
 

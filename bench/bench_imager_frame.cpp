@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "framework/Bitmap.h"
-#include "imaging/FcImager.h"
+#include "imaging/fcImager.h"
 
 namespace {
 

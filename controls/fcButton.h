@@ -16,8 +16,8 @@
 #include "framework/SpeedButton.h"
 #include "framework/Stream.h"
 #include "framework/WinControl.h"
-#include "imaging/FcBitmap.h"
-#include "imaging/FcChangeLink.h"
+#include "imaging/fcBitmap.h"
+#include "imaging/fcChangeLink.h"
 
 class TfcCustomBitBtn;
 

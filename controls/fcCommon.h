@@ -18,8 +18,8 @@
 #include "framework/SpeedButton.h"
 #include "framework/Strings.h"
 #include "framework/Types.h"
-#include "imaging/FcBitmap.h"
-#include "imaging/FcDrawRoutines.h"
+#include "imaging/fcBitmap.h"
+#include "imaging/fcDrawRoutines.h"
 
 class TBitmap;
 class TCustomImageList;

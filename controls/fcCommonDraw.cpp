@@ -7,7 +7,7 @@
 #include "framework/Exceptions.h"
 #include "framework/ImageList.h"
 #include "framework/WinControl.h"
-#include "imaging/FcPixel.h"
+#include "imaging/fcPixel.h"
 
 namespace {
 

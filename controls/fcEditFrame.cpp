@@ -5,7 +5,7 @@
 #include "framework/Edit.h"
 #include "framework/Grids.h"
 #include "framework/TypInfo.h"
-#include "imaging/FcDrawRoutines.h"
+#include "imaging/fcDrawRoutines.h"
 
 namespace {
 

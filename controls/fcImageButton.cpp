@@ -1,7 +1,7 @@
 #include "controls/fcImageButton.h"
 
 #include "controls/fcCommon.h"
-#include "imaging/FcImager.h"
+#include "imaging/fcImager.h"
 
 void TfcImgDownOffsets::Assign(TPersistent* Source) {
   if (auto* source = dynamic_cast<TfcImgDownOffsets*>(Source)) {

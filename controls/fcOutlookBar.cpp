@@ -7,7 +7,7 @@
 #include "controls/fcOutlookList.h"
 #include "controls/fcShapeButton.h"
 #include "framework/WindowBorder.h"
-#include "imaging/FcImager.h"
+#include "imaging/fcImager.h"
 
 void fcDrawImagerPicture(TfcCustomImager* Imager, TCanvas* Canvas, const TRect& R) {
   TfcBitmap* picture = Imager->WorkBitmap();

@@ -9,7 +9,7 @@
 
 #include "controls/fcButtonGroup.h"
 #include "framework/Set.h"
-#include "imaging/FcChangeLink.h"
+#include "imaging/fcChangeLink.h"
 
 class TfcCustomImager;
 class TfcCustomOutlookBar;

@@ -7,7 +7,7 @@
 #include "framework/ImageList.h"
 #include "framework/Timer.h"
 #include "framework/WindowBorder.h"
-#include "imaging/FcImager.h"
+#include "imaging/fcImager.h"
 
 TfcCustomOutlookList::TfcCustomOutlookList(TComponent* AOwner)
     : TfcOutlookPanel(AOwner),

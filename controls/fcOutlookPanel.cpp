@@ -4,7 +4,7 @@
 #include "controls/fcOutlookBar.h"
 #include "controls/fcOutlookList.h"
 #include "framework/Bitmap.h"
-#include "imaging/FcImager.h"
+#include "imaging/fcImager.h"
 
 TfcOutlookPanel::TfcOutlookPanel(TComponent* AOwner) : TCustomControl(AOwner) {
   ControlStyle.Include(csAcceptsControls);

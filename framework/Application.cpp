@@ -6,10 +6,10 @@
 #include <filesystem>
 
 #include "framework/ApplicationHint.h"
-#include "framework/ControlWindow.h"
+#include "framework/internal/ControlWindow.h"
 #include "framework/Form.h"
-#include "framework/QtApplication.h"
-#include "framework/SessionEnd.h"
+#include "framework/internal/QtApplication.h"
+#include "framework/internal/SessionEnd.h"
 #include "framework/Thread.h"
 
 // Made once and never freed: forms and timers may outlive main's scope.

@@ -40,7 +40,7 @@ class TApplication : public TComponent {
   bool ShowMainForm = true;
 
   // Shows the main form and processes messages until Terminate. Meanwhile the end of the
-  // desktop session reaches the main form as WM_ENDSESSION (SessionEnd.h).
+  // desktop session reaches the main form as WM_ENDSESSION (internal/SessionEnd.h).
   void Run();
   // Processes the messages that are waiting, then returns.
   void ProcessMessages();

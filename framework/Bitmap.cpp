@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "framework/BitmapImage.h"
+#include "framework/internal/BitmapImage.h"
 #include "framework/Exceptions.h"
-#include "framework/Raster.h"
+#include "framework/internal/Raster.h"
 
 // ---- the image value ----
 

@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 
-#include "framework/BitmapImage.h"
+#include "framework/internal/BitmapImage.h"
 #include "framework/Exceptions.h"
 #include "framework/Stream.h"
 

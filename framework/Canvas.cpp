@@ -4,7 +4,7 @@
 #include <cstring>
 #include <map>
 
-#include "framework/CanvasState.h"
+#include "framework/internal/CanvasState.h"
 #include "framework/Graphic.h"
 
 // ---- clipped pixel primitives ----

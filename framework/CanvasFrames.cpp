@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "framework/CanvasState.h"
+#include "framework/internal/CanvasState.h"
 
 namespace {
 

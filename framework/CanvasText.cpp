@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "framework/CanvasState.h"
+#include "framework/internal/CanvasState.h"
 #include "framework/FontEngine.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "framework/Bitmap.h"
 #include "framework/Exceptions.h"
 #include "framework/Picture.h"
-#include "framework/QtApplication.h"
+#include "framework/internal/QtApplication.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QColorDialog>
 
 #include "framework/Dialogs.h"
-#include "framework/QtApplication.h"
+#include "framework/internal/QtApplication.h"
 #include "framework/Strings.h"
 #include "framework/SysUtils.h"
 

@@ -5,7 +5,7 @@
 #include "framework/Application.h"
 #include "framework/ApplicationHint.h"
 #include "framework/Bitmap.h"
-#include "framework/ControlWindow.h"
+#include "framework/internal/ControlWindow.h"
 #include "framework/Exceptions.h"
 #include "framework/Form.h"
 #include "framework/Menus.h"

@@ -1,4 +1,4 @@
-#include "framework/ControlWindow.h"
+#include "framework/internal/ControlWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,7 +16,7 @@
 #include "framework/Application.h"
 #include "framework/Bitmap.h"
 #include "framework/Form.h"
-#include "framework/KeyInput.h"
+#include "framework/internal/KeyInput.h"
 #include "framework/Region.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/Application.h"
-#include "framework/QtApplication.h"
+#include "framework/internal/QtApplication.h"
 
 namespace {
 

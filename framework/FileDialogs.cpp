@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "framework/Dialogs.h"
-#include "framework/QtApplication.h"
+#include "framework/internal/QtApplication.h"
 
 namespace fs = std::filesystem;
 

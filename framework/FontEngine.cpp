@@ -11,7 +11,7 @@
 
 #include "framework/FontFamilies.h"
 #include "framework/GraphicsObjects.h"
-#include "framework/QtApplication.h"
+#include "framework/internal/QtApplication.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <map>
 
-#include "framework/QtApplication.h"
+#include "framework/internal/QtApplication.h"
 #include "framework/SysUtils.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "framework/Application.h"
-#include "framework/ControlWindow.h"
+#include "framework/internal/ControlWindow.h"
 #include "framework/Exceptions.h"
 #include "framework/Strings.h"
 

@@ -1,10 +1,10 @@
 // A form's part in the focus: its active control, the exit and enter notifications along the
 // focus path, focus navigation by Tab and arrows, and the focus when the form is activated.
 
-#include "framework/ControlWindow.h"
+#include "framework/internal/ControlWindow.h"
 #include "framework/Exceptions.h"
 #include "framework/Form.h"
-#include "framework/KeyInput.h"
+#include "framework/internal/KeyInput.h"
 #include "framework/Keyboard.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "framework/Application.h"
-#include "framework/ControlWindow.h"
+#include "framework/internal/ControlWindow.h"
 #include "framework/Form.h"
 #include "framework/WindowBorder.h"
 

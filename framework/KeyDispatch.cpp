@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "framework/Application.h"
-#include "framework/ControlWindow.h"
+#include "framework/internal/ControlWindow.h"
 #include "framework/Form.h"
-#include "framework/KeyInput.h"
+#include "framework/internal/KeyInput.h"
 #include "framework/Keyboard.h"
 #include "framework/MessageQueue.h"
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "framework/KeyInput.h"
+#include "framework/internal/KeyInput.h"
 
 namespace {
 

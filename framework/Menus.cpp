@@ -7,7 +7,7 @@
 
 #include "framework/ActnList.h"
 #include "framework/Application.h"
-#include "framework/ControlWindow.h"
+#include "framework/internal/ControlWindow.h"
 #include "framework/Dialogs.h"
 #include "framework/Exceptions.h"
 

@@ -1,4 +1,4 @@
-#include "framework/QtApplication.h"
+#include "framework/internal/QtApplication.h"
 
 #include <QApplication>
 #include <cstdlib>

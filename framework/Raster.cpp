@@ -1,4 +1,4 @@
-#include "framework/Raster.h"
+#include "framework/internal/Raster.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/Raster.h"
+#include "framework/internal/Raster.h"
 
 namespace {
 

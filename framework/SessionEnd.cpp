@@ -1,4 +1,4 @@
-#include "framework/SessionEnd.h"
+#include "framework/internal/SessionEnd.h"
 
 #include <fcntl.h>
 #include <unistd.h>

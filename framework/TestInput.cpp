@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "framework/Application.h"
-#include "framework/ControlWindow.h"
+#include "framework/internal/ControlWindow.h"
 #include "framework/Form.h"
 
 namespace TestInput {

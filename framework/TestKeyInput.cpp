@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-#include "framework/ControlWindow.h"
+#include "framework/internal/ControlWindow.h"
 #include "framework/Exceptions.h"
 #include "framework/Keyboard.h"
 #include "framework/WinControl.h"

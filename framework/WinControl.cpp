@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "framework/Bitmap.h"
-#include "framework/ControlWindow.h"
+#include "framework/internal/ControlWindow.h"
 #include "framework/Exceptions.h"
 #include "framework/Form.h"
 #include "framework/Region.h"

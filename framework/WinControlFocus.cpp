@@ -5,7 +5,7 @@
 
 #include "framework/Exceptions.h"
 #include "framework/Form.h"
-#include "framework/KeyInput.h"
+#include "framework/internal/KeyInput.h"
 #include "framework/WinControl.h"
 
 namespace {

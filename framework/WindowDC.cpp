@@ -2,7 +2,7 @@
 
 #include "framework/Bitmap.h"
 #include "framework/Canvas.h"
-#include "framework/ControlWindow.h"
+#include "framework/internal/ControlWindow.h"
 #include "framework/WinControl.h"
 
 TCanvas* GetWindowDC(TWinControl* Control) {

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "framework/Types.h"
-#include "imaging/FcBitmap.h"
-#include "imaging/FcDrawRoutines.h"
+#include "imaging/fcBitmap.h"
+#include "imaging/fcDrawRoutines.h"
 
 class TwwBitmap : public TfcBitmap {
   FW_CLASS(TwwBitmap, TfcBitmap)

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "framework/Form.h"
-#include "imaging/FcBitmap.h"
+#include "imaging/fcBitmap.h"
 #include "inspector/wwCellDraw.h"
 #include "inspector/wwCommon.h"
 #include "inspector/wwDataInspector.h"

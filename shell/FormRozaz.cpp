@@ -17,7 +17,7 @@
 #include "framework/ProgressBar.h"
 #include "framework/Splitter.h"
 #include "framework/Strings.h"
-#include "imaging/FcImager.h"
+#include "imaging/fcImager.h"
 #include "inspector/wwDataInspector.h"
 #include "shell/DataModule1.h"
 #include "shell/OptionCatalogue.h"

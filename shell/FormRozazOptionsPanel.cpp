@@ -9,7 +9,7 @@
 #include "framework/Canvas.h"
 #include "framework/ImageList.h"
 #include "framework/PageControl.h"
-#include "imaging/FcBitmap.h"
+#include "imaging/fcBitmap.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
 #include "shell/DataModule1.h"

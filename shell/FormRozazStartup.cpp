@@ -28,7 +28,7 @@
 #include "framework/SyncObjs.h"
 #include "framework/SysUtils.h"
 #include "framework/Timer.h"
-#include "imaging/FcImager.h"
+#include "imaging/fcImager.h"
 #include "inspector/wwDBComboBox.h"
 #include "inspector/wwDBCustomEdit.h"
 #include "inspector/wwDBDateTimePicker.h"

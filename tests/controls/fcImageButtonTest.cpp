@@ -1,5 +1,5 @@
 #include "controls/fcImageButton.h"
-#include "imaging/FcImager.h"
+#include "imaging/fcImager.h"
 #include "tests/controls/fcButtonFixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "controls/fcOutlookList.h"
-#include "imaging/FcImager.h"
+#include "imaging/fcImager.h"
 #include "tests/controls/fcOutlookBarFixture.h"
 
 namespace {

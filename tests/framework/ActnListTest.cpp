@@ -2,7 +2,7 @@
 
 #include "framework/ActnList.h"
 #include "framework/Application.h"
-#include "framework/ControlWindow.h"
+#include "framework/internal/ControlWindow.h"
 #include "framework/DataModule.h"
 #include "framework/TestInput.h"
 #include "framework/Timer.h"

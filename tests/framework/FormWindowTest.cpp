@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "framework/Application.h"
-#include "framework/ControlWindow.h"
+#include "framework/internal/ControlWindow.h"
 #include "framework/Form.h"
 #include "framework/TestInput.h"
 

@@ -3,7 +3,7 @@
 #include "framework/Exceptions.h"
 #include "framework/Picture.h"
 #include "inspector/wwBitmap.h"
-#include "tests/imaging/FcBitmapFixtures.h"
+#include "tests/imaging/fcBitmapFixtures.h"
 
 namespace {
 

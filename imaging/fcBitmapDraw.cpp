@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "imaging/FcBitmap.h"
-#include "imaging/FcDrawRoutines.h"
+#include "imaging/fcBitmap.h"
+#include "imaging/fcDrawRoutines.h"
 
 void TfcBitmap::Draw(TCanvas* ACanvas, const TRect& Rect) {
   if (Empty()) return;

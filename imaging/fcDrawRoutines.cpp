@@ -1,4 +1,4 @@
-#include "imaging/FcDrawRoutines.h"
+#include "imaging/fcDrawRoutines.h"
 
 #include <cstdint>
 #include <utility>

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/Random.h"
-#include "tests/imaging/FcBitmapFixtures.h"
+#include "tests/imaging/fcBitmapFixtures.h"
 
 namespace {
 

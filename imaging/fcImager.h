@@ -15,9 +15,9 @@
 #include "framework/Control.h"
 #include "framework/Picture.h"
 #include "framework/WinControl.h"
-#include "imaging/FcBitmap.h"
-#include "imaging/FcBitmapOptions.h"
-#include "imaging/FcChangeLink.h"
+#include "imaging/fcBitmap.h"
+#include "imaging/fcBitmapOptions.h"
+#include "imaging/fcChangeLink.h"
 
 enum TfcImagerDrawStyle { dsNormal, dsCenter, dsStretch, dsTile, dsProportional, dsProportionalCenter };
 

@@ -12,8 +12,8 @@
 #include "framework/Bitmap.h"
 #include "framework/Canvas.h"
 #include "framework/Graphic.h"
-#include "imaging/FcChangeLink.h"
-#include "imaging/FcPixel.h"
+#include "imaging/fcChangeLink.h"
+#include "imaging/fcPixel.h"
 
 class TfcBitmap : public TGraphic {
   FW_CLASS(TfcBitmap, TGraphic)

@@ -1,10 +1,10 @@
-#include "imaging/FcImager.h"
+#include "imaging/fcImager.h"
 
 #include <algorithm>
 
 #include "framework/Exceptions.h"
 #include "framework/Thread.h"
-#include "imaging/FcDrawRoutines.h"
+#include "imaging/fcDrawRoutines.h"
 
 namespace {
 

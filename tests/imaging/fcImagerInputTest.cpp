@@ -8,8 +8,8 @@
 #include "framework/Keyboard.h"
 #include "framework/TestInput.h"
 #include "framework/TestKeyInput.h"
-#include "imaging/FcImager.h"
-#include "tests/imaging/FcBitmapFixtures.h"
+#include "imaging/fcImager.h"
+#include "tests/imaging/fcBitmapFixtures.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "framework/Random.h"
-#include "imaging/FcBitmap.h"
+#include "imaging/fcBitmap.h"
 
 std::unique_ptr<TfcBitmap> TfcBitmap::NewWhiteBitmap(int AWidth, int AHeight) {
   auto bitmap = std::make_unique<TfcBitmap>();

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "framework/Exceptions.h"
-#include "imaging/FcBitmap.h"
+#include "imaging/fcBitmap.h"
 
 void TfcBitmap::MapBytes(const uint8_t (&Table)[256]) {
   for (int y = 0; y < FHeight; ++y) {

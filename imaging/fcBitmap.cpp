@@ -1,4 +1,4 @@
-#include "imaging/FcBitmap.h"
+#include "imaging/fcBitmap.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "framework/Exceptions.h"
-#include "tests/imaging/FcBitmapFixtures.h"
+#include "tests/imaging/fcBitmapFixtures.h"
 
 namespace {
 

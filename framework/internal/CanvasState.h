@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "framework/Canvas.h"
-#include "framework/Raster.h"
+#include "framework/internal/Raster.h"
 #include "framework/Region.h"
 
 struct TCanvas::TState {

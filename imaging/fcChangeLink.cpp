@@ -1,4 +1,4 @@
-#include "imaging/FcChangeLink.h"
+#include "imaging/fcChangeLink.h"
 
 void TfcChangeLink::Change() {
   if (OnChange) OnChange(Sender);

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "imaging/FcDrawRoutines.h"
-#include "tests/imaging/FcBitmapFixtures.h"
+#include "imaging/fcDrawRoutines.h"
+#include "tests/imaging/fcBitmapFixtures.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "imaging/FcBitmapOptions.h"
+#include "imaging/fcBitmapOptions.h"
 
-#include "imaging/FcDrawRoutines.h"
-#include "imaging/FcImager.h"
+#include "imaging/fcDrawRoutines.h"
+#include "imaging/fcImager.h"
 
 // --- TfcRotate -------------------------------------------------------------------------------
 

@@ -13,7 +13,7 @@
 #include "framework/Control.h"
 #include "framework/Persistent.h"
 #include "framework/Picture.h"
-#include "imaging/FcBitmap.h"
+#include "imaging/fcBitmap.h"
 
 class TfcBitmapOptions;
 

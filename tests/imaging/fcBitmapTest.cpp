@@ -6,7 +6,7 @@
 #include "framework/Exceptions.h"
 #include "framework/GraphicsObjects.h"
 #include "framework/Stream.h"
-#include "tests/imaging/FcBitmapFixtures.h"
+#include "tests/imaging/fcBitmapFixtures.h"
 
 namespace {
 

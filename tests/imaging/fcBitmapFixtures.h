@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "framework/GraphicsObjects.h"
-#include "imaging/FcBitmap.h"
+#include "imaging/fcBitmap.h"
 
 // A W x H bitmap whose pixels are Pixels in row order.
 inline void FillPixels(TfcBitmap& Bitmap, int W, int H, std::initializer_list<TfcPixel> Pixels) {

@@ -1,4 +1,4 @@
-#include "imaging/FcPixel.h"
+#include "imaging/fcPixel.h"
 
 #include <climits>
 #include <cmath>

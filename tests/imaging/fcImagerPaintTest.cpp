@@ -4,7 +4,7 @@
 
 #include "framework/Form.h"
 #include "framework/TestInput.h"
-#include "imaging/FcImager.h"
+#include "imaging/fcImager.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "framework/Exceptions.h"
 #include "framework/Form.h"
-#include "imaging/FcImager.h"
-#include "tests/imaging/FcBitmapFixtures.h"
+#include "imaging/fcImager.h"
+#include "tests/imaging/fcBitmapFixtures.h"
 
 namespace {
 

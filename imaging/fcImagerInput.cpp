@@ -2,7 +2,7 @@
 
 #include "framework/Clipboard.h"
 #include "framework/Keyboard.h"
-#include "imaging/FcImager.h"
+#include "imaging/fcImager.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "imaging/FcChangeLink.h"
-#include "imaging/FcDrawRoutines.h"
-#include "tests/imaging/FcBitmapFixtures.h"
+#include "imaging/fcChangeLink.h"
+#include "imaging/fcDrawRoutines.h"
+#include "tests/imaging/fcBitmapFixtures.h"
 
 namespace {
 

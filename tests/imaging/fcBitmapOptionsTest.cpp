@@ -7,9 +7,9 @@
 
 #include "framework/Bitmap.h"
 #include "framework/Random.h"
-#include "imaging/FcBitmapOptions.h"
-#include "imaging/FcImager.h"
-#include "tests/imaging/FcBitmapFixtures.h"
+#include "imaging/fcBitmapOptions.h"
+#include "imaging/fcImager.h"
+#include "tests/imaging/fcBitmapFixtures.h"
 
 namespace {
 
