@@ -12,8 +12,8 @@ void MakePicture(TfcBitmap& Bitmap, int W, int H) {
   Bitmap.SetSize(W, H);
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x)
-      Bitmap.RowTable()[y][x] = TfcPixel{static_cast<uint8_t>(x), static_cast<uint8_t>(y),
-                                         static_cast<uint8_t>(x ^ y)};
+      Bitmap.RowTable()[y][x] =
+          TfcPixel{static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(x ^ y)};
 }
 
 void RunEffect(benchmark::State& state, const std::function<void(TfcBitmap&)>& Effect) {
@@ -36,10 +36,10 @@ void AlphaBlendStretched(TfcBitmap& Bitmap) {
   Bitmap.ApplyAlphaBlend(&blend, 100, true);
 }
 
-#define EFFECT_BENCHMARK(Name, Body)                                                       \
-  void BM_##Name(benchmark::State& state) {                                               \
-    RunEffect(state, [](TfcBitmap& b) { Body; });                                         \
-  }                                                                                       \
+#define EFFECT_BENCHMARK(Name, Body)              \
+  void BM_##Name(benchmark::State& state) {       \
+    RunEffect(state, [](TfcBitmap& b) { Body; }); \
+  }                                               \
   BENCHMARK(BM_##Name)->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMillisecond)
 
 EFFECT_BENCHMARK(Lightness, b.ApplyLightness(500));

@@ -56,8 +56,8 @@ void BM_ImagerFrame(benchmark::State& state) {
     imager.UpdateImage();
     next ^= 1;
   }
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                             benchmark::Counter::kIsRate);
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.SetLabel(effects ? "typical effects" : "effects off");
 }
 BENCHMARK(BM_ImagerFrame)

@@ -20,14 +20,15 @@ TPixels24 Picture(int W, int H) {
 }
 
 void BM_EncodeJpeg(benchmark::State& state) {
-  const TPixels24 picture = Picture(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  const TPixels24 picture =
+      Picture(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   for (auto _ : state) benchmark::DoNotOptimize(EncodeJpeg(picture.View(), 90));
   state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(1));
 }
 
 void BM_DecodeJpeg(benchmark::State& state) {
-  const std::vector<uint8_t> jpeg =
-      EncodeJpeg(Picture(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))).View(), 90);
+  const std::vector<uint8_t> jpeg = EncodeJpeg(
+      Picture(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))).View(), 90);
   for (auto _ : state) benchmark::DoNotOptimize(DecodeJpeg(jpeg.data(), jpeg.size()));
   state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(1));
 }

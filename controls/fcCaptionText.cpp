@@ -235,9 +235,7 @@ void TfcText::AssignFont(TFont* F) {
 
 TCanvas* TfcText::GetCanvas() { return FBuffering ? FBufferCanvas : Canvas; }
 
-bool TfcText::TextEnabled() {
-  return !Callbacks.OnGetTextEnabled || Callbacks.OnGetTextEnabled();
-}
+bool TfcText::TextEnabled() { return !Callbacks.OnGetTextEnabled || Callbacks.OnGetTextEnabled(); }
 
 double TfcText::Radians() const { return FRotation * M_PI / 180.0; }
 
@@ -530,7 +528,8 @@ void TfcText::DrawJustifiedLines(const TRect& R, int LineHeight, int MaxLines) {
       if (!last) pos = remembered;
       text = Trim(text);
       const int blanks = static_cast<int>(std::count(text.begin(), text.end(), ' '));
-      if (!last && blanks > 0) canvas->SetTextJustification(r.Width() - canvas->TextWidth(text), blanks);
+      if (!last && blanks > 0)
+        canvas->SetTextJustification(r.Width() - canvas->TextWidth(text), blanks);
       canvas->TextOut(r.Left, r.Top, text);
       canvas->SetTextJustification(0, 0);
       advance(LineHeight);

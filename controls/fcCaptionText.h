@@ -21,7 +21,14 @@ enum TfcTextStyle { fclsDefault, fclsLowered, fclsRaised, fclsOutline };
 // The extrusion's direction; its step (see fcOrientationStep) points from the far layer
 // towards the face.
 enum TfcOrientation {
-  fcTopLeft, fcTopRight, fcBottomLeft, fcBottomRight, fcTop, fcRight, fcLeft, fcBottom
+  fcTopLeft,
+  fcTopRight,
+  fcBottomLeft,
+  fcBottomRight,
+  fcTop,
+  fcRight,
+  fcLeft,
+  fcBottom
 };
 enum TfcVAlignment { vaTop, vaVCenter, vaBottom };
 

@@ -18,7 +18,8 @@ bool fcRGBTextToColor(const std::string& Text, TColor& Color) {
     pos = Text.find_first_of("0123456789", pos);
     if (pos == std::string::npos) return false;
     const size_t comma = Text.find(',', pos);
-    std::string number = Text.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
+    std::string number =
+        Text.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
     fcTrim(number);
     int value = 0;
     if (!TryStrToInt(number, value) || value < 0 || value > 255) return false;
@@ -267,8 +268,9 @@ void TfcCustomColorCombo::DropDown() {
     list->SetColor(options->Color());
     list->SetColorAlignment(FColorAlignment);
     list->SetItemHeight(options->ItemHeight());
-    list->SetColorWidth(options->ColorWidth() != 0 ? options->ColorWidth()
-                                                   : options->ItemHeight() - 2 * list->ColorMargin());
+    list->SetColorWidth(options->ColorWidth() != 0
+                            ? options->ColorWidth()
+                            : options->ItemHeight() - 2 * list->ColorMargin());
     list->SetFont(options->Font());
     list->SetOptions(options->Options());
     list->SetSortBy(options->SortBy());
@@ -325,7 +327,8 @@ void TfcCustomColorCombo::ListMouseDown(TMouseButton Button, int X, int Y) {
 
 void TfcCustomColorCombo::ListMouseUp(TMouseButton Button, int X, int Y) {
   if (Button != mbLeft || !FPressInList) return;
-  if (!PtInRect(FList->ClientRect(), {X, Y})) FList->RestoreSelection(FPressRow, FList->PreviousColor());
+  if (!PtInRect(FList->ClientRect(), {X, Y}))
+    FList->RestoreSelection(FPressRow, FList->PreviousColor());
   FPressInList = false;
   CloseUp(true);
 }

@@ -20,11 +20,17 @@ class TfcCustomColorCombo;
 class TFont;
 class TStringList;
 
-enum TfcColorDialogOption { cdoEnabled, cdoPreventFullOpen, cdoFullOpen, cdoSolidColor, cdoAnyColor };
+enum TfcColorDialogOption {
+  cdoEnabled,
+  cdoPreventFullOpen,
+  cdoFullOpen,
+  cdoSolidColor,
+  cdoAnyColor
+};
 using TfcColorDialogOptions = TSet<TfcColorDialogOption>;
 using TfcColorDialogEvent = std::function<void(TObject* Sender, TColorDialog* Dialog)>;
-using TfcCloseColorDialogEvent = std::function<void(TObject* Sender, TColorDialog* Dialog,
-                                                    TModalResult MResult, bool& Accept)>;
+using TfcCloseColorDialogEvent =
+    std::function<void(TObject* Sender, TColorDialog* Dialog, TModalResult MResult, bool& Accept)>;
 
 // Reads "RGB: r, g, b" (each 0 to 255) into a colour; false for any other text.
 bool fcRGBTextToColor(const std::string& Text, TColor& Color);
@@ -142,8 +148,7 @@ class TfcCustomColorCombo : public TfcCustomCombo {
 
  protected:
   friend class TfcColorListOptions;
-  virtual void DoAddNewColor(TObject* Sender, TColor AColor, std::string& AColorName,
-                             bool& Accept);
+  virtual void DoAddNewColor(TObject* Sender, TColor AColor, std::string& AColorName, bool& Accept);
   virtual void DoFilterColor(TObject* Sender, TColor AColor, const std::string& AColorName,
                              bool& Accept);
   virtual void CreateColorList();

@@ -51,7 +51,8 @@ bool TfcCustomColorCombo::PreviewKeyMessage(TMessage& Message) {
   if (!keyDown && FShowMatchText) return false;
   const bool pageOrArrow = keyDown && IsPageOrArrow(key);
   if (pageOrArrow && inGrid && !down) return false;
-  const bool forward = !FShowMatchText || (pageOrArrow && (down || (key != VK_END && key != VK_HOME)));
+  const bool forward =
+      !FShowMatchText || (pageOrArrow && (down || (key != VK_END && key != VK_HOME)));
   if (forward) {
     const int before = list->ItemIndex();
     list->Perform(Message.Msg, Message.WParam, Message.LParam);
@@ -69,8 +70,8 @@ bool TfcCustomColorCombo::PreviewKeyMessage(TMessage& Message) {
 
 void TfcCustomColorCombo::KeyDown(uint16_t& Key, TShiftState Shift) {
   const bool typingKey = Key == VK_SPACE || (Key >= 48 && Key <= 111) || Key > 145;
-  if (!IsDroppedDown() && FAutoDropDown && ButtonStyle() != TfcComboButtonStyle::cbsEllipsis && typingKey &&
-      !Shift.Contains(ssAlt)) {
+  if (!IsDroppedDown() && FAutoDropDown && ButtonStyle() != TfcComboButtonStyle::cbsEllipsis &&
+      typingKey && !Shift.Contains(ssAlt)) {
     FTypingDrop = true;
     try {
       DropDown();
@@ -147,7 +148,8 @@ void TfcCustomColorCombo::TypeCharacter(char& Key) {
       list->SelectIndex(match);
       const std::string name = fcListName(list->Items(), match);
       SetText(name);
-      Perform(EM_SETSEL, static_cast<intptr_t>(name.size()), static_cast<intptr_t>(candidate.size()));
+      Perform(EM_SETSEL, static_cast<intptr_t>(name.size()),
+              static_cast<intptr_t>(candidate.size()));
       SetModified(true);
     }
     Key = 0;

@@ -76,7 +76,8 @@ void TfcCustomColorCombo::DrawColorBox(TCanvas* Canvas, TRect R, bool Highlight,
   TRect box = Bounds(R.Left + m, R.Top + m, w, h);
   if (fcIsInspectorPaintCopy(this)) ++box.Right;
   if (Frame()->IsFrameEffective()) {
-    const TfcEditFrameEnabledSet sides = FocusedState() ? Frame()->FocusBorders() : Frame()->NonFocusBorders();
+    const TfcEditFrameEnabledSet sides =
+        FocusedState() ? Frame()->FocusBorders() : Frame()->NonFocusBorders();
     if (sides.Contains(efLeftBorder)) OffsetRect(box, 1, 0);
     if (sides.Contains(efTopBorder)) OffsetRect(box, 0, 1);
   }
@@ -126,8 +127,9 @@ void TfcCustomColorCombo::PaintText(TCanvas* Canvas, TRect R, bool Highlight, bo
   const bool s = ((!IsEditStyle() && focused) || dbGridFocused) && !paintCopy;
   const bool f = Highlight && (s || !(inGrid || paintCopy));
   const int m = Margin();
-  const bool ownName = paintCopy || (inGrid && (!focused || !Highlight)) ||
-                       (Style() == csDropDownList && focused && !IsDroppedDown() && !FShowMatchText);
+  const bool ownName =
+      paintCopy || (inGrid && (!focused || !Highlight)) ||
+      (Style() == csDropDownList && focused && !IsDroppedDown() && !FShowMatchText);
   const uint32_t vertical = AlignmentVertical() == fcavCenter ? DT_VCENTER | DT_SINGLELINE : 0;
   if (ownName) {
     if (!inGrid) InflateRect(R, -1, -1);

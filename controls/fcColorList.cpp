@@ -21,29 +21,58 @@ struct TColorIdent {
 constexpr uint32_t Sys(int Index) { return 0x80000000u | static_cast<uint32_t>(Index); }
 
 constexpr TColorIdent ColorIdents[] = {
-    {"clBlack", 0x000000}, {"clMaroon", 0x000080}, {"clGreen", 0x008000}, {"clOlive", 0x008080},
-    {"clNavy", 0x800000}, {"clPurple", 0x800080}, {"clTeal", 0x808000}, {"clGray", 0x808080},
-    {"clSilver", 0xC0C0C0}, {"clRed", 0x0000FF}, {"clLime", 0x00FF00}, {"clYellow", 0x00FFFF},
-    {"clBlue", 0xFF0000}, {"clFuchsia", 0xFF00FF}, {"clAqua", 0xFFFF00}, {"clWhite", 0xFFFFFF},
-    {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xF0CAA6}, {"clCream", 0xF0FBFF},
-    {"clMedGray", 0xA4A0A0}, {"clActiveBorder", Sys(COLOR_ACTIVEBORDER)},
-    {"clActiveCaption", Sys(COLOR_ACTIVECAPTION)}, {"clAppWorkSpace", Sys(COLOR_APPWORKSPACE)},
-    {"clBackground", Sys(COLOR_BACKGROUND)}, {"clBtnFace", Sys(COLOR_BTNFACE)},
-    {"clBtnHighlight", Sys(COLOR_BTNHIGHLIGHT)}, {"clBtnShadow", Sys(COLOR_BTNSHADOW)},
-    {"clBtnText", Sys(COLOR_BTNTEXT)}, {"clCaptionText", Sys(COLOR_CAPTIONTEXT)},
-    {"clDefault", 0x20000000}, {"clGradientActiveCaption", Sys(COLOR_GRADIENTACTIVECAPTION)},
+    {"clBlack", 0x000000},
+    {"clMaroon", 0x000080},
+    {"clGreen", 0x008000},
+    {"clOlive", 0x008080},
+    {"clNavy", 0x800000},
+    {"clPurple", 0x800080},
+    {"clTeal", 0x808000},
+    {"clGray", 0x808080},
+    {"clSilver", 0xC0C0C0},
+    {"clRed", 0x0000FF},
+    {"clLime", 0x00FF00},
+    {"clYellow", 0x00FFFF},
+    {"clBlue", 0xFF0000},
+    {"clFuchsia", 0xFF00FF},
+    {"clAqua", 0xFFFF00},
+    {"clWhite", 0xFFFFFF},
+    {"clMoneyGreen", 0xC0DCC0},
+    {"clSkyBlue", 0xF0CAA6},
+    {"clCream", 0xF0FBFF},
+    {"clMedGray", 0xA4A0A0},
+    {"clActiveBorder", Sys(COLOR_ACTIVEBORDER)},
+    {"clActiveCaption", Sys(COLOR_ACTIVECAPTION)},
+    {"clAppWorkSpace", Sys(COLOR_APPWORKSPACE)},
+    {"clBackground", Sys(COLOR_BACKGROUND)},
+    {"clBtnFace", Sys(COLOR_BTNFACE)},
+    {"clBtnHighlight", Sys(COLOR_BTNHIGHLIGHT)},
+    {"clBtnShadow", Sys(COLOR_BTNSHADOW)},
+    {"clBtnText", Sys(COLOR_BTNTEXT)},
+    {"clCaptionText", Sys(COLOR_CAPTIONTEXT)},
+    {"clDefault", 0x20000000},
+    {"clGradientActiveCaption", Sys(COLOR_GRADIENTACTIVECAPTION)},
     {"clGradientInactiveCaption", Sys(COLOR_GRADIENTINACTIVECAPTION)},
-    {"clGrayText", Sys(COLOR_GRAYTEXT)}, {"clHighlight", Sys(COLOR_HIGHLIGHT)},
-    {"clHighlightText", Sys(COLOR_HIGHLIGHTTEXT)}, {"clHotLight", Sys(COLOR_HOTLIGHT)},
+    {"clGrayText", Sys(COLOR_GRAYTEXT)},
+    {"clHighlight", Sys(COLOR_HIGHLIGHT)},
+    {"clHighlightText", Sys(COLOR_HIGHLIGHTTEXT)},
+    {"clHotLight", Sys(COLOR_HOTLIGHT)},
     {"clInactiveBorder", Sys(COLOR_INACTIVEBORDER)},
     {"clInactiveCaption", Sys(COLOR_INACTIVECAPTION)},
-    {"clInactiveCaptionText", Sys(COLOR_INACTIVECAPTIONTEXT)}, {"clInfoBk", Sys(COLOR_INFOBK)},
-    {"clInfoText", Sys(COLOR_INFOTEXT)}, {"clMenu", Sys(COLOR_MENU)},
-    {"clMenuBar", Sys(COLOR_MENUBAR)}, {"clMenuHighlight", Sys(COLOR_MENUHILIGHT)},
-    {"clMenuText", Sys(COLOR_MENUTEXT)}, {"clNone", 0x1FFFFFFF},
-    {"clScrollBar", Sys(COLOR_SCROLLBAR)}, {"cl3DDkShadow", Sys(COLOR_3DDKSHADOW)},
-    {"cl3DLight", Sys(COLOR_3DLIGHT)}, {"clWindow", Sys(COLOR_WINDOW)},
-    {"clWindowFrame", Sys(COLOR_WINDOWFRAME)}, {"clWindowText", Sys(COLOR_WINDOWTEXT)}};
+    {"clInactiveCaptionText", Sys(COLOR_INACTIVECAPTIONTEXT)},
+    {"clInfoBk", Sys(COLOR_INFOBK)},
+    {"clInfoText", Sys(COLOR_INFOTEXT)},
+    {"clMenu", Sys(COLOR_MENU)},
+    {"clMenuBar", Sys(COLOR_MENUBAR)},
+    {"clMenuHighlight", Sys(COLOR_MENUHILIGHT)},
+    {"clMenuText", Sys(COLOR_MENUTEXT)},
+    {"clNone", 0x1FFFFFFF},
+    {"clScrollBar", Sys(COLOR_SCROLLBAR)},
+    {"cl3DDkShadow", Sys(COLOR_3DDKSHADOW)},
+    {"cl3DLight", Sys(COLOR_3DLIGHT)},
+    {"clWindow", Sys(COLOR_WINDOW)},
+    {"clWindowFrame", Sys(COLOR_WINDOWFRAME)},
+    {"clWindowText", Sys(COLOR_WINDOWTEXT)}};
 
 std::string HexOf(uint32_t Value) { return IntToHex(Value, 6); }
 
@@ -246,7 +275,8 @@ void TfcCustomColorList::FillItems() {
     for (int i = 0; i < FAllColors->Count(); ++i) {
       bool accept = true;
       if (OnFilterColor)
-        OnFilterColor(this, fcListColor(FAllColors.get(), i), fcListName(FAllColors.get(), i), accept);
+        OnFilterColor(this, fcListColor(FAllColors.get(), i), fcListName(FAllColors.get(), i),
+                      accept);
       if (accept) Items()->Add(FAllColors->Strings(i));
     }
   } catch (...) {

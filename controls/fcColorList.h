@@ -27,14 +27,19 @@ class TfcCustomCombo;
 constexpr TColor NoColor = 0x0FFFFFFF;
 
 enum TfcColorListBoxOption {
-  ccoShowSystemColors, ccoShowColorNone, ccoShowCustomColors, ccoShowStandardColors,
-  ccoShowColorNames, ccoShowGreyScale, ccoGroupSystemColors
+  ccoShowSystemColors,
+  ccoShowColorNone,
+  ccoShowCustomColors,
+  ccoShowStandardColors,
+  ccoShowColorNames,
+  ccoShowGreyScale,
+  ccoGroupSystemColors
 };
 using TfcColorListBoxOptions = TSet<TfcColorListBoxOption>;
 enum TfcSortByOption { csoNone, csoByRGB, csoByIntensity, csoByName };
 
-using TfcAddNewColorEvent = std::function<void(TObject* Sender, TColor AColor,
-                                               std::string& AColorName, bool& Accept)>;
+using TfcAddNewColorEvent =
+    std::function<void(TObject* Sender, TColor AColor, std::string& AColorName, bool& Accept)>;
 using TfcOnFilterColorEvent = std::function<void(TObject* Sender, TColor AColor,
                                                  const std::string& AColorName, bool& Accept)>;
 

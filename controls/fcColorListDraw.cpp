@@ -47,7 +47,8 @@ void TfcCustomColorList::DrawItem(int Index, TRect Rect, TOwnerDrawState State) 
   const int m = FColorMargin;
   const int h = Rect.Height() - 2 * m;
   const int w = FColorWidth == 0 ? h : FColorWidth;
-  DrawColorItem(Canvas(), Index, GetItemColor(Index), fcListName(Items(), Index), State, Rect, h, w);
+  DrawColorItem(Canvas(), Index, GetItemColor(Index), fcListName(Items(), Index), State, Rect, h,
+                w);
 }
 
 void TfcCustomColorList::DrawColorItem(TCanvas* Canvas, int Index, TColor AColor,
@@ -78,8 +79,9 @@ void TfcCustomColorList::DrawColorItem(TCanvas* Canvas, int Index, TColor AColor
   }
   TRect text;
   if (boxRight)
-    text = ::Rect(R.Left + m, R.Top, textRight ? std::max(R.Right - 2 * m - BoxWidth, R.Left + m + t)
-                                               : std::max(R.Right - m - BoxWidth, t + 2 * m),
+    text = ::Rect(R.Left + m, R.Top,
+                  textRight ? std::max(R.Right - 2 * m - BoxWidth, R.Left + m + t)
+                            : std::max(R.Right - m - BoxWidth, t + 2 * m),
                   R.Bottom);
   else
     text = ::Rect(textRight ? box.Left + m : box.Right + m, R.Top, R.Right - m, R.Bottom);
@@ -91,7 +93,10 @@ void TfcCustomColorList::DrawColorItem(TCanvas* Canvas, int Index, TColor AColor
     Canvas->Pen()->SetColor(textColor);
     TColor fill = AColor;
     if (none) fill = selectedFocused && names ? HighlightColor() : background;
-    if (none) Canvas->Pen()->SetColor(selectedFocused && names ? textColor : names ? entryFont : background);
+    if (none)
+      Canvas->Pen()->SetColor(selectedFocused && names ? textColor
+                              : names                  ? entryFont
+                                                       : background);
     Canvas->Brush()->SetColor(fill);
     Canvas->Rectangle(box);
   }

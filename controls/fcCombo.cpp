@@ -7,8 +7,8 @@
 
 #include "controls/fcCommon.h"
 #include "controls/fcEditFrame.h"
-#include "framework/Bitmap.h"
 #include "framework/Application.h"
+#include "framework/Bitmap.h"
 #include "framework/Form.h"
 #include "framework/Grids.h"
 #include "framework/MessageQueue.h"
@@ -117,8 +117,8 @@ void TfcDropDownButton::Paint() {
   bool defaultDraw = true;
   FCombo->FMouseInButton = MouseInControl();
   const bool inDataGrid = fcIsInDataGrid(FCombo);
-  const bool transparentArrow =
-      FCombo->ButtonEffects()->Transparent() && FCombo->ButtonStyle() == TfcComboButtonStyle::cbsDownArrow;
+  const bool transparentArrow = FCombo->ButtonEffects()->Transparent() &&
+                                FCombo->ButtonStyle() == TfcComboButtonStyle::cbsDownArrow;
   if ((Glyph()->Empty() || FCombo->FMouseInButton || FCombo->FocusedState() || inDataGrid) &&
       !transparentArrow)
     FCombo->DrawButtonFace(Canvas(), r, State(), FCombo->ControlState, defaultDraw);
@@ -180,7 +180,8 @@ void TfcCustomCombo::Loaded() {
 void TfcCustomCombo::CreateParams(TCreateParams& Params) {
   TCustomEdit::CreateParams(Params);
   // Multi-line, so that the formatting rectangle can be set.
-  Params.Style = (Params.Style & ~(ES_WANTRETURN | ES_AUTOVSCROLL)) | WS_CLIPCHILDREN | ES_MULTILINE;
+  Params.Style =
+      (Params.Style & ~(ES_WANTRETURN | ES_AUTOVSCROLL)) | WS_CLIPCHILDREN | ES_MULTILINE;
   if (IsTransparentPaint() && FFrame->TransparentWindow) Params.ExStyle |= WS_EX_TRANSPARENT;
 }
 
@@ -261,7 +262,8 @@ void TfcCustomCombo::SetReadOnly(bool Value) {
 
 void TfcCustomCombo::UpdateButtonGlyph() {
   if (FButtonStyle == TfcComboButtonStyle::cbsCustom) return;
-  if ((FButtonEffects->Flat() || FButtonEffects->Transparent()) && FButtonStyle == TfcComboButtonStyle::cbsDownArrow) {
+  if ((FButtonEffects->Flat() || FButtonEffects->Transparent()) &&
+      FButtonStyle == TfcComboButtonStyle::cbsDownArrow) {
     TBitmap glyph;
     LoadDropDownGlyph(&glyph);
     FButton->SetGlyph(&glyph);
@@ -440,7 +442,9 @@ void TfcCustomCombo::PaintWindow(TCanvas* DC) {
   if (FFrame->IsFrameEffective()) DrawFrame(DC);
 }
 
-void TfcCustomCombo::DrawFrame(TCanvas* Canvas) { DrawEditFrame(this, FFrame.get(), Canvas, FFocused); }
+void TfcCustomCombo::DrawFrame(TCanvas* Canvas) {
+  DrawEditFrame(this, FFrame.get(), Canvas, FFocused);
+}
 
 // --- Focus -----------------------------------------------------------------------------------
 

@@ -33,7 +33,8 @@ intptr_t ComboMouseHookProc(int Code, intptr_t WParam, intptr_t LParam) {
   const intptr_t answer = CallNextHookEx(ComboMouseHook, Code, WParam, LParam);
   if (Code != HC_ACTION) return answer;
   const auto msg = static_cast<unsigned>(WParam);
-  if (msg != WM_NCLBUTTONDOWN && msg != WM_MOUSEMOVE && msg != WM_LBUTTONDOWN && msg != WM_LBUTTONUP)
+  if (msg != WM_NCLBUTTONDOWN && msg != WM_MOUSEMOVE && msg != WM_LBUTTONDOWN &&
+      msg != WM_LBUTTONUP)
     return answer;
   TfcCustomCombo* combo = DroppedDownActiveCombo();
   if (!combo) return answer;
@@ -134,8 +135,8 @@ void TfcCustomCombo::CloseUpIfCursorOutside() {
   CloseUp(false);
 }
 
-void TfcCustomCombo::ButtonMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift,
-                                     int X, int Y) {
+void TfcCustomCombo::ButtonMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                                     int Y) {
   if (Button != mbLeft) return;
   if (IsDroppedDown()) {
     CloseUp(true);
@@ -240,15 +241,20 @@ void TfcCustomCombo::HandleGridKeys(uint16_t& Key, TShiftState Shift) {
     case VK_ESCAPE:
       if (!Modified()) SendToGrid(Key);
       break;
-    case VK_PRIOR: case VK_NEXT: case VK_UP: case VK_DOWN:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_UP:
+    case VK_DOWN:
       if (!Shift.Contains(ssAlt)) SendToGrid(Key);
       break;
-    case VK_LEFT: case VK_HOME:
+    case VK_LEFT:
+    case VK_HOME:
       if ((Key == VK_HOME || !inspector) && alwaysShowEditor &&
           (ctrl || (SelStart() == 0 && (SelLength() == 0 || wholeSelected))))
         SendToGrid(Key);
       break;
-    case VK_RIGHT: case VK_END:
+    case VK_RIGHT:
+    case VK_END:
       if ((Key == VK_END || !inspector) && alwaysShowEditor &&
           (ctrl || (SelStart() == length && SelLength() == 0) || wholeSelected))
         SendToGrid(Key);

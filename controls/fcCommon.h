@@ -50,7 +50,9 @@ TShiftState fcGetShiftState();
 void fcGetCursorPos(TPoint& P);
 inline int fcIIf(bool Flag, int A, int B) { return Flag ? A : B; }
 inline bool fcPointsEqual(TPoint A, TPoint B) { return A.X == B.X && A.Y == B.Y; }
-inline void fcSetFlag(bool On, uint32_t& Set, uint32_t Mask) { Set = On ? Set | Mask : Set & ~Mask; }
+inline void fcSetFlag(bool On, uint32_t& Set, uint32_t Mask) {
+  Set = On ? Set | Mask : Set & ~Mask;
+}
 
 // ---- where a control sits (each looks at the control's parent, by class name) ----
 

@@ -19,8 +19,9 @@ bool ParentIs(const TControl* Control, std::string_view ClassName) {
 
 // The window's rectangle in screen coordinates.
 TRect ScreenRect(const TControl* Control) {
-  const TPoint origin = Control->Parent() ? Control->Parent()->ClientToScreen(Control->BoundsRect().TopLeft())
-                                          : Control->BoundsRect().TopLeft();
+  const TPoint origin = Control->Parent()
+                            ? Control->Parent()->ClientToScreen(Control->BoundsRect().TopLeft())
+                            : Control->BoundsRect().TopLeft();
   return Bounds(origin.X, origin.Y, Control->Width(), Control->Height());
 }
 

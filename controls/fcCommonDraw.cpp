@@ -109,9 +109,12 @@ void fcDrawEllipsisButton(TCanvas* Canvas, const TRect& Rect, TButtonState Butto
     Canvas->DrawEdge(r, EDGE_RAISED, flags | BF_RECT);
   }
   const int d = down ? 1 : 0;
-  const int w = std::max(1, static_cast<int>(static_cast<unsigned>(Rect.Right + 1 - Rect.Left) >> 3));
-  const int x = Rect.Left + d + static_cast<int>(static_cast<unsigned>(Rect.Right - Rect.Left) >> 1) - 1;
-  const int y = Rect.Top + d + static_cast<int>(static_cast<unsigned>(Rect.Bottom + 1 - Rect.Top) >> 1) - 1;
+  const int w =
+      std::max(1, static_cast<int>(static_cast<unsigned>(Rect.Right + 1 - Rect.Left) >> 3));
+  const int x =
+      Rect.Left + d + static_cast<int>(static_cast<unsigned>(Rect.Right - Rect.Left) >> 1) - 1;
+  const int y =
+      Rect.Top + d + static_cast<int>(static_cast<unsigned>(Rect.Bottom + 1 - Rect.Top) >> 1) - 1;
   Canvas->PatBlt(x, y, w, w, BLACKNESS);
   Canvas->PatBlt(x - 2 * w, y, w, w, BLACKNESS);
   Canvas->PatBlt(x + 2 * w, y, w, w, BLACKNESS);
@@ -236,8 +239,8 @@ void fcCombineChildRegions(TWinControl* Parent, TRegion& Region, TRegionCombine 
 
 void fcFillOutsideRegion(TfcBitmap* Bitmap, const TRegion& Region) {
   if (!Bitmap || Bitmap->Empty()) return;
-  const TRegion outside = TRegion::Combine(
-      TRegion(Rect(0, 0, Bitmap->Width(), Bitmap->Height())), Region, RGN_DIFF);
+  const TRegion outside =
+      TRegion::Combine(TRegion(Rect(0, 0, Bitmap->Width(), Bitmap->Height())), Region, RGN_DIFF);
   TCanvas* canvas = Bitmap->Canvas();
   canvas->Brush()->SetColor(Bitmap->TransparentColor);
   for (const TRect& r : outside.Rects()) canvas->FillRect(r);

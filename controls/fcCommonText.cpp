@@ -246,8 +246,7 @@ std::string fcBytesToHex(uint8_t A, uint8_t B, uint8_t C) {
 std::string fcColorToRGBText(TColor Color) {
   uint8_t high, blue, green, red;
   fcColorToBytes(Color, high, blue, green, red);
-  return "RGB: " + std::to_string(red) + ", " + std::to_string(green) + ", " +
-         std::to_string(blue);
+  return "RGB: " + std::to_string(red) + ", " + std::to_string(green) + ", " + std::to_string(blue);
 }
 
 TColor fcAdjustColor(TColor Color, int Amount, bool Percent) {

@@ -28,11 +28,20 @@ struct TFrameSettings {
 };
 
 TFrameSettings SettingsOf(const TfcEditFrame& F) {
-  return {F.Enabled(),           F.Transparent(),         F.FocusStyle,
-          F.NonFocusStyle(),     F.FocusBorders(),        F.NonFocusBorders(),
-          F.EraseOnInvalidate,   F.AutoSizeHeightAdjust,  F.NonFocusTextOffsetX,
-          F.NonFocusTextOffsetY, F.NonFocusTransparentFontColor, F.NonFocusColor,
-          F.NonFocusFontColor,   F.MouseEnterSameAsFocus};
+  return {F.Enabled(),
+          F.Transparent(),
+          F.FocusStyle,
+          F.NonFocusStyle(),
+          F.FocusBorders(),
+          F.NonFocusBorders(),
+          F.EraseOnInvalidate,
+          F.AutoSizeHeightAdjust,
+          F.NonFocusTextOffsetX,
+          F.NonFocusTextOffsetY,
+          F.NonFocusTransparentFontColor,
+          F.NonFocusColor,
+          F.NonFocusFontColor,
+          F.MouseEnterSameAsFocus};
 }
 
 int64_t OrdProp(TObject* Object, const char* Name, int64_t Default) {
@@ -53,19 +62,24 @@ TFrameSettings SettingsByName(TObject* Source) {
   s.Transparent = OrdProp(Source, "Transparent", 0) != 0;
   s.FocusStyle = static_cast<TEditFocusStyle>(OrdProp(Source, "FocusStyle", efsFrameBox));
   s.NonFocusStyle = static_cast<TEditFocusStyle>(OrdProp(Source, "NonFocusStyle", efsFrameBox));
-  s.FocusBorders = EditFrameSidesFromByte(static_cast<uint8_t>(OrdProp(Source, "FocusBorders", 15)));
-  s.NonFocusBorders = EditFrameSidesFromByte(static_cast<uint8_t>(OrdProp(Source, "NonFocusBorders", 8)));
+  s.FocusBorders =
+      EditFrameSidesFromByte(static_cast<uint8_t>(OrdProp(Source, "FocusBorders", 15)));
+  s.NonFocusBorders =
+      EditFrameSidesFromByte(static_cast<uint8_t>(OrdProp(Source, "NonFocusBorders", 8)));
   s.AutoSizeHeightAdjust = static_cast<int>(OrdProp(Source, "AutoSizeHeightAdjust", 0));
   s.NonFocusTextOffsetX = static_cast<int>(OrdProp(Source, "NonFocusTextOffsetX", 0));
   s.NonFocusTextOffsetY = static_cast<int>(OrdProp(Source, "NonFocusTextOffsetY", 0));
-  s.NonFocusTransparentFontColor = static_cast<TColor>(OrdProp(Source, "NonFocusTransparentFontColor", clNone));
+  s.NonFocusTransparentFontColor =
+      static_cast<TColor>(OrdProp(Source, "NonFocusTransparentFontColor", clNone));
   s.NonFocusColor = static_cast<TColor>(OrdProp(Source, "NonFocusColor", clNone));
   s.NonFocusFontColor = static_cast<TColor>(OrdProp(Source, "NonFocusFontColor", clNone));
   s.MouseEnterSameAsFocus = OrdProp(Source, "MouseEnterSameAsFocus", 0) != 0;
   return s;
 }
 
-bool IsEditControl(const TWinControl* Control) { return dynamic_cast<const TCustomEdit*>(Control) != nullptr; }
+bool IsEditControl(const TWinControl* Control) {
+  return dynamic_cast<const TCustomEdit*>(Control) != nullptr;
+}
 
 bool InGrid(const TControl* Control) {
   return Control && dynamic_cast<const TCustomGrid*>(Control->Parent()) != nullptr;
@@ -89,35 +103,55 @@ const bool Published = [] {
     PublishOrdProp<TfcEditFrame>(name, kind, get, set);
   };
   using F = TfcEditFrame;
-  ord("Enabled", tkEnumeration, [](F* f) { return f->Enabled(); }, [](F* f, int64_t v) { f->SetEnabled(v != 0); });
-  ord("Transparent", tkEnumeration, [](F* f) { return f->Transparent(); },
+  ord(
+      "Enabled", tkEnumeration, [](F* f) { return f->Enabled(); },
+      [](F* f, int64_t v) { f->SetEnabled(v != 0); });
+  ord(
+      "Transparent", tkEnumeration, [](F* f) { return f->Transparent(); },
       [](F* f, int64_t v) { f->SetTransparent(v != 0); });
-  ord("AutoSizeHeightAdjust", tkInteger, [](F* f) { return f->AutoSizeHeightAdjust; },
+  ord(
+      "AutoSizeHeightAdjust", tkInteger, [](F* f) { return f->AutoSizeHeightAdjust; },
       [](F* f, int64_t v) { f->AutoSizeHeightAdjust = static_cast<int>(v); });
-  ord("FocusBorders", tkInteger, [](F* f) { return EditFrameSidesToByte(f->FocusBorders()); },
+  ord(
+      "FocusBorders", tkInteger, [](F* f) { return EditFrameSidesToByte(f->FocusBorders()); },
       [](F* f, int64_t v) { f->SetFocusBorders(EditFrameSidesFromByte(static_cast<uint8_t>(v))); });
-  ord("NonFocusBorders", tkInteger, [](F* f) { return EditFrameSidesToByte(f->NonFocusBorders()); },
-      [](F* f, int64_t v) { f->SetNonFocusBorders(EditFrameSidesFromByte(static_cast<uint8_t>(v))); });
-  ord("FocusStyle", tkEnumeration, [](F* f) { return f->FocusStyle; },
+  ord(
+      "NonFocusBorders", tkInteger, [](F* f) { return EditFrameSidesToByte(f->NonFocusBorders()); },
+      [](F* f, int64_t v) {
+        f->SetNonFocusBorders(EditFrameSidesFromByte(static_cast<uint8_t>(v)));
+      });
+  ord(
+      "FocusStyle", tkEnumeration, [](F* f) { return f->FocusStyle; },
       [](F* f, int64_t v) { f->FocusStyle = static_cast<TEditFocusStyle>(v); });
-  ord("NonFocusStyle", tkEnumeration, [](F* f) { return f->NonFocusStyle(); },
+  ord(
+      "NonFocusStyle", tkEnumeration, [](F* f) { return f->NonFocusStyle(); },
       [](F* f, int64_t v) { f->SetNonFocusStyle(static_cast<TEditFocusStyle>(v)); });
-  ord("NonFocusTextOffsetX", tkInteger, [](F* f) { return f->NonFocusTextOffsetX; },
+  ord(
+      "NonFocusTextOffsetX", tkInteger, [](F* f) { return f->NonFocusTextOffsetX; },
       [](F* f, int64_t v) { f->NonFocusTextOffsetX = static_cast<int>(v); });
-  ord("NonFocusTextOffsetY", tkInteger, [](F* f) { return f->NonFocusTextOffsetY; },
+  ord(
+      "NonFocusTextOffsetY", tkInteger, [](F* f) { return f->NonFocusTextOffsetY; },
       [](F* f, int64_t v) { f->NonFocusTextOffsetY = static_cast<int>(v); });
-  ord("NonFocusTransparentFontColor", tkInteger, [](F* f) { return f->NonFocusTransparentFontColor; },
+  ord(
+      "NonFocusTransparentFontColor", tkInteger,
+      [](F* f) { return f->NonFocusTransparentFontColor; },
       [](F* f, int64_t v) { f->NonFocusTransparentFontColor = static_cast<TColor>(v); });
-  ord("NonFocusColor", tkInteger, [](F* f) { return f->NonFocusColor; },
+  ord(
+      "NonFocusColor", tkInteger, [](F* f) { return f->NonFocusColor; },
       [](F* f, int64_t v) { f->NonFocusColor = static_cast<TColor>(v); });
-  ord("NonFocusFontColor", tkInteger, [](F* f) { return f->NonFocusFontColor; },
+  ord(
+      "NonFocusFontColor", tkInteger, [](F* f) { return f->NonFocusFontColor; },
       [](F* f, int64_t v) { f->NonFocusFontColor = static_cast<TColor>(v); });
-  ord("MouseEnterSameAsFocus", tkEnumeration, [](F* f) { return f->MouseEnterSameAsFocus; },
+  ord(
+      "MouseEnterSameAsFocus", tkEnumeration, [](F* f) { return f->MouseEnterSameAsFocus; },
       [](F* f, int64_t v) { f->MouseEnterSameAsFocus = v != 0; });
   using B = TfcButtonEffects;
-  PublishOrdProp<B>("Transparent", tkEnumeration, [](B* b) { return b->Transparent(); },
-                    [](B* b, int64_t v) { b->SetTransparent(v != 0); });
-  PublishOrdProp<B>("Flat", tkEnumeration, [](B* b) { return b->Flat(); }, [](B* b, int64_t v) { b->SetFlat(v != 0); });
+  PublishOrdProp<B>(
+      "Transparent", tkEnumeration, [](B* b) { return b->Transparent(); },
+      [](B* b, int64_t v) { b->SetTransparent(v != 0); });
+  PublishOrdProp<B>(
+      "Flat", tkEnumeration, [](B* b) { return b->Flat(); },
+      [](B* b, int64_t v) { b->SetFlat(v != 0); });
   return true;
 }();
 
@@ -195,13 +229,16 @@ void TfcEditFrame::GetTextOffsets(int& X, int& Y, bool Focused) const {
   Y += NonFocusTextOffsetY;
 }
 
-void TfcEditFrame::GetFrameMargins(TRect& R) const { EditFrameMargins(FFocusBorders, FocusStyle, R); }
+void TfcEditFrame::GetFrameMargins(TRect& R) const {
+  EditFrameMargins(FFocusBorders, FocusStyle, R);
+}
 
 void TfcEditFrame::AdjustFrameHeight() {
   if (!Control) return;
   const bool noBorder = BorderStyleOf(Control) == bsNone;
   const bool ctl3D = OrdProp(Control, "Ctl3D", 1) != 0;
-  const int height = EditFrameHeight(*Control->Font(), noBorder, ctl3D, FEnabled ? AutoSizeHeightAdjust : 0);
+  const int height =
+      EditFrameHeight(*Control->Font(), noBorder, ctl3D, FEnabled ? AutoSizeHeightAdjust : 0);
   // Setting the same height would not make the control lay itself out again.
   if (height == Control->Height()) Control->SetHeight(height - 1);
   Control->SetHeight(height);
@@ -241,7 +278,8 @@ void TfcEditFrame::InvalidateFrameArea(bool WholeControl, bool Value) {
   }
   if (IsParentTransparent(Control)) return InvalidateTransparent(Control);
   TControl* under = parent->ControlAtPos({Control->Left(), Control->Top()}, true, false);
-  if (under && !dynamic_cast<TWinControl*>(under)) return parent->InvalidateRect(&b, EraseOnInvalidate);
+  if (under && !dynamic_cast<TWinControl*>(under))
+    return parent->InvalidateRect(&b, EraseOnInvalidate);
   TRect area = Control->ClientRect();
   if (!WholeControl) {
     area = e;
@@ -267,7 +305,8 @@ void DrawEditFrame(TWinControl* Control, TfcEditFrame* Frame, TCanvas* Canvas, b
 bool IsParentTransparent(const TControl* Control) {
   TWinControl* parent = Control ? Control->Parent() : nullptr;
   if (!parent) return false;
-  if ((parent->InheritsFrom("TfcPanel") || parent->InheritsFrom("TfcGroupBox")) && fcGetTransparentProp(parent))
+  if ((parent->InheritsFrom("TfcPanel") || parent->InheritsFrom("TfcGroupBox")) &&
+      fcGetTransparentProp(parent))
     return true;
   return parent->HandleAllocated() && (parent->WindowExStyle() & WS_EX_TRANSPARENT);
 }
@@ -290,7 +329,9 @@ void InvalidateTransparent(TControl* Control) {
   InvalidateThroughParents(Control, frame && frame->EraseOnInvalidate);
 }
 
-void fcSetBorderStyleProp(TObject* Control, int Value) { SetOrdProp(Control, "BorderStyle", Value); }
+void fcSetBorderStyleProp(TObject* Control, int Value) {
+  SetOrdProp(Control, "BorderStyle", Value);
+}
 
 bool fcGetTransparentProp(TObject* Control) { return OrdProp(Control, "Transparent", 0) != 0; }
 
@@ -302,11 +343,14 @@ TfcEditFrame* fcGetFrameProp(TObject* Control) {
   return dynamic_cast<TfcEditFrame*>(info->GetObject(Control));
 }
 
-void fcSetButtonOrdProp(TObject* Button, const char* Name, int64_t Value) { SetOrdProp(Button, Name, Value); }
+void fcSetButtonOrdProp(TObject* Button, const char* Name, int64_t Value) {
+  SetOrdProp(Button, Name, Value);
+}
 
 // --- TfcButtonEffects ----------------------------------------------------------------------
 
-TfcButtonEffects::TfcButtonEffects(TWinControl* AControl, TControl* AButton) : Control(AControl), Button(AButton) {}
+TfcButtonEffects::TfcButtonEffects(TWinControl* AControl, TControl* AButton)
+    : Control(AControl), Button(AButton) {}
 
 void TfcButtonEffects::SetTransparent(bool Value) {
   if (Value == FTransparent) return;

@@ -97,7 +97,9 @@ TfcFontPopupNode::TfcFontPopupNode(TfcTreeNodes* AOwner) : TfcTreeComboTreeNode(
     info.Name = "IsRecent";
     info.Kind = tkEnumeration;
     info.TypeName = "Boolean";
-    info.GetOrd = [](TObject* Node) -> int64_t { return static_cast<TfcFontPopupNode*>(Node)->IsRecent; };
+    info.GetOrd = [](TObject* Node) -> int64_t {
+      return static_cast<TfcFontPopupNode*>(Node)->IsRecent;
+    };
     info.SetOrd = [](TObject* Node, int64_t Value) {
       static_cast<TfcFontPopupNode*>(Node)->IsRecent = Value != 0;
     };
@@ -189,9 +191,7 @@ void TfcCustomFontCombo::CreateWnd() {
   if (FPreLoad) LoadFonts(false);
 }
 
-bool TfcCustomFontCombo::FontsMissing() const {
-  return FRecentFonts->Count() >= Items()->Count();
-}
+bool TfcCustomFontCombo::FontsMissing() const { return FRecentFonts->Count() >= Items()->Count(); }
 
 void TfcCustomFontCombo::DropDown() {
   if (!FPreLoad && FontsMissing()) LoadFonts(false);

@@ -31,11 +31,11 @@ constexpr TfcComboFontType fcTrueTypeFont = 1;
 constexpr TfcComboFontType fcOtherFont = 2;
 constexpr TfcComboFontType fcRasterFont = 3;
 
-using TfcAddFontEvent = std::function<void(TfcCustomFontCombo* FontCombo, const std::string& FontName,
-                                           TfcComboFontType FontType, bool& Accept)>;
-using TfcFontHintEvent = std::function<void(TfcCustomFontCombo* FontCombo,
-                                            const std::string& FontName, std::string& Hint,
-                                            TFont* Font)>;
+using TfcAddFontEvent =
+    std::function<void(TfcCustomFontCombo* FontCombo, const std::string& FontName,
+                       TfcComboFontType FontType, bool& Accept)>;
+using TfcFontHintEvent = std::function<void(
+    TfcCustomFontCombo* FontCombo, const std::string& FontName, std::string& Hint, TFont* Font)>;
 
 // The image a font type is marked with in the list: 0 TrueType, 1 printer, -1 none; a raster
 // font answers 2, past the images, so nothing is drawn.
@@ -112,8 +112,8 @@ class TfcCustomFontCombo : public TfcCustomTreeCombo {
  protected:
   virtual void DoAddFont(const std::string& FontName, TfcComboFontType FontType, bool& Accept);
   virtual void DoGenerateFontHint(const std::string& FontName, std::string& Hint, TFont* Font);
-  virtual void TreeMouseMove(TfcCustomTreeView* Tree, TfcTreeNode* Node, TShiftState Shift,
-                             int X, int Y);
+  virtual void TreeMouseMove(TfcCustomTreeView* Tree, TfcTreeNode* Node, TShiftState Shift, int X,
+                             int Y);
   virtual void TreeHint(TfcCustomTreeView* Tree, TfcTreeNode* Node);
   // Makes C the application's hint window class (with ImmediateHints, without a pause).
   void SetHintWindowClass(const THintWindowClass& C);

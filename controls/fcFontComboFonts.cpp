@@ -43,7 +43,8 @@ void TfcCustomFontCombo::LoadFonts(bool RecentOnly) {
     Items()->Clear();
     // The printer draws with the screen's families, and no setting filters raster fonts,
     // so every selection lists the same families.
-    for (const std::string& family : InstalledFamilies()) AddFontFamily(family, fcFamilyFontType(family));
+    for (const std::string& family : InstalledFamilies())
+      AddFontFamily(family, fcFamilyFontType(family));
     if (Sorted()) TreeView()->AlphaSort();
   } catch (...) {
     Screen->SetCursor(savedCursor);

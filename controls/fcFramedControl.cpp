@@ -1,8 +1,10 @@
 #include "controls/fcFramedControl.h"
 
 void fcStopClippingChildren(TWinControl* Control) {
-  if (TWinControl* parent = Control->Parent()) parent->SetWindowStyle(parent->WindowStyle() & ~WS_CLIPCHILDREN);
-  if (Control->HandleAllocated()) Control->SetWindowStyle(Control->WindowStyle() & ~WS_CLIPCHILDREN);
+  if (TWinControl* parent = Control->Parent())
+    parent->SetWindowStyle(parent->WindowStyle() & ~WS_CLIPCHILDREN);
+  if (Control->HandleAllocated())
+    Control->SetWindowStyle(Control->WindowStyle() & ~WS_CLIPCHILDREN);
 }
 
 bool fcInvalidateTransparentArea(TWinControl* Control) {

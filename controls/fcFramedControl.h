@@ -18,13 +18,16 @@ bool fcInvalidateTransparentArea(TWinControl* Control);
 template <class TBase>
 class TfcFramedControl : public TBase {
  public:
-  explicit TfcFramedControl(TComponent* AOwner) : TBase(AOwner), FFrame(std::make_unique<TfcEditFrame>(this)) {}
+  explicit TfcFramedControl(TComponent* AOwner)
+      : TBase(AOwner), FFrame(std::make_unique<TfcEditFrame>(this)) {}
 
   TfcEditFrame* Frame() const { return FFrame.get(); }
   bool Transparent() const { return FTransparent; }
   virtual void SetTransparent(bool Value);
   // Transparent, and not being designed.
-  virtual bool IsTransparent() const { return FTransparent && !this->ComponentState().Contains(csDesigning); }
+  virtual bool IsTransparent() const {
+    return FTransparent && !this->ComponentState().Contains(csDesigning);
+  }
   // The frame gives the unfocused control a colour or font colour of its own.
   virtual bool NeedsFocusRepaint() const;
 
@@ -73,7 +76,8 @@ void TfcFramedControl<TBase>::SetTransparent(bool Value) {
 
 template <class TBase>
 void TfcFramedControl<TBase>::Invalidate() {
-  if (!IsTransparent() || !this->Parent() || !this->Parent()->HandleAllocated()) return TBase::Invalidate();
+  if (!IsTransparent() || !this->Parent() || !this->Parent()->HandleAllocated())
+    return TBase::Invalidate();
   if (!fcInvalidateTransparentArea(this)) this->InvalidateRect(nullptr, false);
 }
 
@@ -111,7 +115,8 @@ void TfcFramedControl<TBase>::WMEraseBkgnd(TMessage& Message) {
 
 template <class TBase>
 void TfcFramedControl<TBase>::CMTextChanged(TMessage& Message) {
-  if (!this->ComponentState().Contains(csDesigning) || FTransparent) FFrame->InvalidateFrameArea(true, false);
+  if (!this->ComponentState().Contains(csDesigning) || FTransparent)
+    FFrame->InvalidateFrameArea(true, false);
   TBase::CMTextChanged(Message);
 }
 

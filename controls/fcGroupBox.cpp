@@ -8,8 +8,9 @@
 namespace {
 
 const bool Published = [] {
-  PublishBoolProp<TfcCustomGroupBox>("Transparent", [](TfcCustomGroupBox* g) { return g->Transparent(); },
-                                     [](TfcCustomGroupBox* g, bool v) { g->SetTransparent(v); });
+  PublishBoolProp<TfcCustomGroupBox>(
+      "Transparent", [](TfcCustomGroupBox* g) { return g->Transparent(); },
+      [](TfcCustomGroupBox* g, bool v) { g->SetTransparent(v); });
   return true;
 }();
 
@@ -42,7 +43,8 @@ void TfcCustomGroupBox::WMEraseBkgnd(TMessage& Message) {
 }
 
 TColor TfcCustomGroupBox::FillColor() const {
-  if (FFrame->IsFrameEffective() && FFrame->NonFocusColor != clNone && !FFocused) return FFrame->NonFocusColor;
+  if (FFrame->IsFrameEffective() && FFrame->NonFocusColor != clNone && !FFocused)
+    return FFrame->NonFocusColor;
   return Color();
 }
 
@@ -85,7 +87,8 @@ void TfcCustomGroupBox::Paint() {
     PaintOutline(canvas, box, x1, x2 + 1);
   }
   TRect text = Rect(FCaptionIndent, BorderAroundLabel ? 1 : 0, 0, h + (BorderAroundLabel ? 1 : 0));
-  canvas->Font()->SetColor(FFrame->IsFrameEffective() && FFrame->NonFocusFontColor != clNone && !FFocused
+  canvas->Font()->SetColor(FFrame->IsFrameEffective() && FFrame->NonFocusFontColor != clNone &&
+                                   !FFocused
                                ? FFrame->NonFocusFontColor
                                : Font()->Color());
   canvas->SetBkMode(TRANSPARENT);
@@ -107,7 +110,8 @@ void TfcCustomGroupBox::PaintLabelBox(TCanvas* Canvas, const TRect& Box, int X1,
 
 // The outline of R, open along the top between the caption's start and GapEnd.
 void TfcCustomGroupBox::PaintOutline(TCanvas* Canvas, const TRect& R, int X1, int GapEnd) {
-  const TPoint points[] = {{X1 - 3, R.Top},         {R.Left, R.Top},      {R.Left, R.Bottom - 1},
-                           {R.Right - 1, R.Bottom - 1}, {R.Right - 1, R.Top}, {GapEnd, R.Top}};
+  const TPoint points[] = {{X1 - 3, R.Top},        {R.Left, R.Top},
+                           {R.Left, R.Bottom - 1}, {R.Right - 1, R.Bottom - 1},
+                           {R.Right - 1, R.Top},   {GapEnd, R.Top}};
   Canvas->Polyline(points);
 }

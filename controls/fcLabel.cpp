@@ -11,7 +11,8 @@ namespace {
 char AccelOf(const std::string& Caption) {
   for (size_t i = 0; i + 1 < Caption.size(); ++i) {
     if (Caption[i] != '&') continue;
-    if (Caption[i + 1] != '&') return static_cast<char>(std::toupper(static_cast<unsigned char>(Caption[i + 1])));
+    if (Caption[i + 1] != '&')
+      return static_cast<char>(std::toupper(static_cast<unsigned char>(Caption[i + 1])));
     ++i;
   }
   return 0;
@@ -23,7 +24,8 @@ TfcCustomLabel::TfcCustomLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
   ControlStyle.Include(csOpaque);
   ControlStyle.Include(csReplicatable);
   FTextOptions = std::make_unique<TfcCaptionText>(
-      MakeTextCallbacks([this] { return GetTextEnabled(); }, [this] { AdjustBounds(); }, [this] { Invalidate(); }),
+      MakeTextCallbacks([this] { return GetTextEnabled(); }, [this] { AdjustBounds(); },
+                        [this] { Invalidate(); }),
       Font(), Canvas());
   SetBounds(Left(), Top(), 65, 17);
 }

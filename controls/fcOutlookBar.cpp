@@ -20,9 +20,11 @@ void fcDrawImagerPicture(TfcCustomImager* Imager, TCanvas* Canvas, const TRect& 
 }
 
 TfcCustomOutlookBar::TfcCustomOutlookBar(TComponent* AOwner)
-    : TfcCustomButtonGroup(AOwner, [](TfcCustomButtonGroup* Group) {
-        return std::make_unique<TfcOutlookPages>(static_cast<TfcCustomOutlookBar*>(Group));
-      }),
+    : TfcCustomButtonGroup(
+          AOwner,
+          [](TfcCustomButtonGroup* Group) {
+            return std::make_unique<TfcOutlookPages>(static_cast<TfcCustomOutlookBar*>(Group));
+          }),
       FAnimation(std::make_unique<TfcAnimation>()),
       FChangeLink(std::make_unique<TfcChangeLink>()) {
   // The picture shows behind the panels and lists too.
@@ -261,8 +263,9 @@ void TfcCustomOutlookBar::PaintBackground() {
   for (int i = 0; i < pages->Count(); ++i) {
     TfcOutlookPage* page = pages->Items(i);
     if (TfcCustomBitBtn* button = page->Button(); button && button->Visible()) {
-      TRegion shape = button->WindowRegion() ? *button->WindowRegion()
-                                             : TRegion(Rect(0, 0, button->Width(), button->Height()));
+      TRegion shape = button->WindowRegion()
+                          ? *button->WindowRegion()
+                          : TRegion(Rect(0, 0, button->Width(), button->Height()));
       shape.Offset(button->Left(), button->Top());
       covered = TRegion::Combine(covered, shape, RGN_OR);
     }

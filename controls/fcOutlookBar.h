@@ -101,8 +101,7 @@ class TfcOutlookPages : public TfcButtonGroupItems {
 
  private:
   struct TArrangement;
-  void ArrangeAnimated(TfcOutlookPage* Selected, TfcOutlookPanel* Current, int CurrentIndex,
-                       int S);
+  void ArrangeAnimated(TfcOutlookPage* Selected, TfcOutlookPanel* Current, int CurrentIndex, int S);
   bool MayAnimate() const;
   void ShowListScrollButtons(bool Value);
 };

@@ -199,8 +199,8 @@ TfcOutlookListItem* TfcCustomOutlookList::ItemAtPos(int X, int Y) const {
 
 // ---- painting ----
 
-void TfcCustomOutlookList::DoDrawItem(TfcOutlookListItem* Item, TPoint& GlyphPos,
-                                      TPoint& TextPos, bool& DefaultDrawing) {
+void TfcCustomOutlookList::DoDrawItem(TfcOutlookListItem* Item, TPoint& GlyphPos, TPoint& TextPos,
+                                      bool& DefaultDrawing) {
   if (OnDrawItem) OnDrawItem(this, Item, GlyphPos, TextPos, DefaultDrawing);
 }
 

@@ -53,8 +53,7 @@ void TfcCustomOutlookList::MouseDown(TMouseButton Button, TShiftState Shift, int
 }
 
 void TfcCustomOutlookList::UpdateHot(TPoint P) {
-  const bool over =
-      FindControlAtScreen(ClientToScreen(P)) == this && PtInRect(ClientRect(), P);
+  const bool over = FindControlAtScreen(ClientToScreen(P)) == this && PtInRect(ClientRect(), P);
   bool anyHot = false;
   const int last = LastVisibleIndex();
   for (int i = TopIndex(); i <= last; ++i) {

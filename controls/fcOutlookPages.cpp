@@ -145,8 +145,8 @@ void TfcOutlookPages::ArrangeButtons() {
       button->ControlStyle.Exclude(csClickEvents);
     }
   const bool vertical = bar->Layout() == loVertical;
-  const int S = (vertical ? bar->ClientHeight() : bar->ClientWidth()) -
-                bar->ButtonSize() * VisibleCount();
+  const int S =
+      (vertical ? bar->ClientHeight() : bar->ClientWidth()) - bar->ButtonSize() * VisibleCount();
   auto* selected = dynamic_cast<TfcOutlookPage*>(bar->SelectedItem());
   TfcOutlookPanel* current = nullptr;
   int currentIndex = -1;
@@ -210,8 +210,8 @@ void TfcOutlookPages::ArrangeAnimated(TfcOutlookPage* Selected, TfcOutlookPanel*
         else if (align == paTop)
           open = vertical ? Rect(B.Left, 0, B.Right, 0) : Rect(0, B.Top, 0, B.Bottom);
         else
-          open = vertical ? Rect(B.Left, H - S, B.Right, H - S)
-                          : Rect(W - S, B.Top, W - S, B.Bottom);
+          open =
+              vertical ? Rect(B.Left, H - S, B.Right, H - S) : Rect(W - S, B.Top, W - S, B.Bottom);
         panel->SetBoundsRect(open);
         panel->SetVisible(true);
         if (align == paDynamic) {

@@ -6,8 +6,9 @@
 namespace {
 
 const bool Published = [] {
-  PublishBoolProp<TfcCustomPanel>("Transparent", [](TfcCustomPanel* p) { return p->Transparent(); },
-                                  [](TfcCustomPanel* p, bool v) { p->SetTransparent(v); });
+  PublishBoolProp<TfcCustomPanel>(
+      "Transparent", [](TfcCustomPanel* p) { return p->Transparent(); },
+      [](TfcCustomPanel* p, bool v) { p->SetTransparent(v); });
   return true;
 }();
 
@@ -50,6 +51,7 @@ void TfcCustomPanel::Paint() {
     }
   }
   canvas->SetFont(Font());
-  if (framed && FFrame->NonFocusFontColor != clNone && !FFocused) canvas->Font()->SetColor(FFrame->NonFocusFontColor);
+  if (framed && FFrame->NonFocusFontColor != clNone && !FFocused)
+    canvas->Font()->SetColor(FFrame->NonFocusFontColor);
   PaintCaption(r);
 }

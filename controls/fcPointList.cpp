@@ -12,8 +12,7 @@ namespace {
 void CheckExpressionChars(const std::string& Text) {
   for (char c : Text)
     if (std::string_view(" 0123456789*+,-/").find(c) == std::string_view::npos)
-      throw EInvalidOperation(
-          "Only alpha characters \"+\", \"-\", \"x\", and \"/\" are allowed.");
+      throw EInvalidOperation("Only alpha characters \"+\", \"-\", \"x\", and \"/\" are allowed.");
 }
 
 // Every operator stands alone between single spaces.

@@ -15,7 +15,6 @@ constexpr unsigned kScrollIntervalMs = 50;
 
 }  // namespace
 
-
 // --- The container ---------------------------------------------------------------------------
 
 TfcPopupPanel::TfcPopupPanel(TComponent* AOwner) : TPanel(AOwner) {
@@ -87,10 +86,8 @@ void TfcPopupTreeView::WndProc(TMessage& Message) {
   switch (Message.Msg) {
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
-      return;
-    default:
-      TfcTreeView::WndProc(Message);
+    case WM_RBUTTONDBLCLK: return;
+    default: TfcTreeView::WndProc(Message);
   }
 }
 
@@ -171,8 +168,8 @@ void TfcPopupTreeView::MouseUp(TMouseButton Button, TShiftState Shift, int X, in
     const bool inside = PtInRect(ClientRect(), {X, Y});
     const TfcHitTests hits = GetHitTestInfoAt(X, Y);
     TfcTreeNode* node = GetNodeAt(X, Y);
-    if ((FClickedInside || inside) && !hits.Contains(htOnButton) &&
-        !hits.Contains(htOnStateIcon) && Selectable(node)) {
+    if ((FClickedInside || inside) && !hits.Contains(htOnButton) && !hits.Contains(htOnStateIcon) &&
+        Selectable(node)) {
       // The node clicked is the one chosen, also when the pointer came to it without a move
       // the hover tracking saw.
       if (inside) SelectNode(node);

@@ -90,7 +90,8 @@ void TfcCustomStatusBar::SetSimpleText(const std::string& Value) {
 
 bool TfcCustomStatusBar::SizeGrip() const {
   auto* form = dynamic_cast<TCustomForm*>(Parent());
-  return FSizeGrip && form && (form->BorderStyle() == bsSizeable || form->BorderStyle() == bsSizeToolWin);
+  return FSizeGrip && form &&
+         (form->BorderStyle() == bsSizeable || form->BorderStyle() == bsSizeToolWin);
 }
 
 void TfcCustomStatusBar::SetSizeGrip(bool Value) {
@@ -103,7 +104,9 @@ void TfcCustomStatusBar::Invalidate() {
   if (!ComponentState().Contains(csLoading)) TCustomControl::Invalidate();
 }
 
-int TfcCustomStatusBar::GripWidth() const { return std::min(23, GetSystemMetrics(SM_CXVSCROLL) + 1); }
+int TfcCustomStatusBar::GripWidth() const {
+  return std::min(23, GetSystemMetrics(SM_CXVSCROLL) + 1);
+}
 
 int TfcCustomStatusBar::TakingPart() const { return std::min(FPanels->Count(), fcMaxStatusParts); }
 
@@ -120,7 +123,8 @@ void TfcCustomStatusBar::CreateWnd() {
   TCustomControl::CreateWnd();
   UpdatePanels();
   if (ComponentState().Contains(csDesigning)) return;
-  if (AnyPanel([](TfcStatusPanel* p) { return IsHintStyle(p->Style()); }, nullptr)) StartTimer(fcHintTimer, 100);
+  if (AnyPanel([](TfcStatusPanel* p) { return IsHintStyle(p->Style()); }, nullptr))
+    StartTimer(fcHintTimer, 100);
   if (AnyPanel([](TfcStatusPanel* p) { return IsDateTimeStyle(p->Style()); }, nullptr))
     StartTimer(fcDateTimeTimer, 1000);
   if (AnyPanel([](TfcStatusPanel* p) { return p->Style() == psRichEditStatus; }, nullptr))
@@ -143,7 +147,8 @@ void TfcCustomStatusBar::Loaded() {
 void TfcCustomStatusBar::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
   if (AComponent == this || !FPanels) return;
-  for (int i = 0; i < FPanels->Count(); ++i) FPanels->Items(i)->PanelNotification(AComponent, Operation);
+  for (int i = 0; i < FPanels->Count(); ++i)
+    FPanels->Items(i)->PanelNotification(AComponent, Operation);
   if (Operation == opRemove && AComponent == FImages) FImages = nullptr;
 }
 
@@ -215,7 +220,8 @@ bool TfcCustomStatusBar::MouseOverContainer() const {
   for (TWinControl* p = Parent(); p; p = p->Parent()) {
     if (p->InheritsFrom("TFrame")) {
       const TPoint origin = p->ClientOrigin();
-      return PtInRect(Bounds(origin.X, origin.Y, p->ClientWidth(), p->ClientHeight()), GetCursorPos());
+      return PtInRect(Bounds(origin.X, origin.Y, p->ClientWidth(), p->ClientHeight()),
+                      GetCursorPos());
     }
   }
   return form && PtInRect(form->BoundsRect(), GetCursorPos());

@@ -17,8 +17,9 @@
 class TCustomImageList;
 class TTimer;
 
-using TDrawKeyboardStateEvent = std::function<void(TfcCustomStatusBar* StatusBar, TfcStatusPanel* StatusPanel,
-                                                   bool KeyIsOn, TRect Rect, std::string& AText)>;
+using TDrawKeyboardStateEvent =
+    std::function<void(TfcCustomStatusBar* StatusBar, TfcStatusPanel* StatusPanel, bool KeyIsOn,
+                       TRect Rect, std::string& AText)>;
 using TDrawPanelEvent =
     std::function<void(TfcCustomStatusBar* StatusBar, TfcStatusPanel* Panel, const TRect& Rect)>;
 
@@ -111,7 +112,8 @@ class TfcCustomStatusBar : public TCustomControl {
   void FollowCarets();
   // Takes Control away from every panel but Keeper, of this bar and then of the others.
   void ReleaseControl(TComponent* Control, TfcStatusPanel* Keeper);
-  bool AnyPanel(const std::function<bool(TfcStatusPanel*)>& Test, const TfcStatusPanel* Except) const;
+  bool AnyPanel(const std::function<bool(TfcStatusPanel*)>& Test,
+                const TfcStatusPanel* Except) const;
 
   TSize FLastSize{0, 0};
   TCustomImageList* FImages = nullptr;

@@ -47,13 +47,15 @@ void TfcCustomStatusBar::Resize() {
 }
 
 void TfcCustomStatusBar::WMSize(TMessage& Message) {
-  if (!Parent() || ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying)) return;
+  if (!Parent() || ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying))
+    return;
   FInSize = true;
   try {
     TCustomControl::WMSize(Message);
     for (int i = 0; i < FPanels->Count(); ++i) {
       TfcStatusPanel* panel = FPanels->Items(i);
-      if (!dynamic_cast<TControl*>(panel->Component()) || IsRichEdit(panel->Component())) panel->RefreshPanel();
+      if (!dynamic_cast<TControl*>(panel->Component()) || IsRichEdit(panel->Component()))
+        panel->RefreshPanel();
     }
   } catch (...) {
     FInSize = false;
@@ -93,9 +95,14 @@ void TfcCustomStatusBar::SetPanelText(int Index, bool Invalidate) {
   TPart part = FParts[Index];
   part.Border = panel->Bevel() != pbNone;
   part.PopOut = panel->Bevel() == pbRaised;
-  const TAlignment alignment = panel->TextOptions() ? panel->TextOptions()->Alignment() : taLeftJustify;
+  const TAlignment alignment =
+      panel->TextOptions() ? panel->TextOptions()->Alignment() : taLeftJustify;
   // Tabs before the text say how the part aligns it.
-  part.Text = std::string(alignment == taCenter ? 1 : alignment == taRightJustify ? 2 : 0, '\t') + panel->Text();
+  part.Text = std::string(alignment == taCenter         ? 1
+                          : alignment == taRightJustify ? 2
+                                                        : 0,
+                          '\t') +
+              panel->Text();
   const bool changed = part.Border != FParts[Index].Border || part.PopOut != FParts[Index].PopOut ||
                        part.Text != FParts[Index].Text;
   FParts[Index] = part;

@@ -34,7 +34,9 @@ bool IsDateTimeStyle(TfcStatusPanelStyle Style) {
   return Style == psDateTime || Style == psDate || Style == psTime;
 }
 
-bool IsHintStyle(TfcStatusPanelStyle Style) { return Style == psHint || Style == psHintContainerOnly; }
+bool IsHintStyle(TfcStatusPanelStyle Style) {
+  return Style == psHint || Style == psHintContainerOnly;
+}
 
 bool IsKeyStateStyle(TfcStatusPanelStyle Style) { return KeyOfStyle(Style) != 0; }
 
@@ -51,7 +53,8 @@ TCollection* TfcStatusPanel::OpenBracket(TCollection* Collection) {
   return Collection;
 }
 
-TfcStatusPanel::TfcStatusPanel(TCollection* Collection) : TfcCollectionItem(OpenBracket(Collection)) {
+TfcStatusPanel::TfcStatusPanel(TCollection* Collection)
+    : TfcCollectionItem(OpenBracket(Collection)) {
   try {
     std::string name;
     MakeDefaultName(name);
@@ -74,7 +77,8 @@ TfcStatusPanel::~TfcStatusPanel() = default;
 TfcTextCallbacks TfcStatusPanel::PanelCallbacks(bool WithRepaint) {
   std::function<void()> repaint;
   if (WithRepaint) repaint = [this] { RefreshPanel(); };
-  return MakeTextCallbacks([this] { return GetDrawnEnabled(); }, [this] { AdjustBounds(); }, repaint);
+  return MakeTextCallbacks([this] { return GetDrawnEnabled(); }, [this] { AdjustBounds(); },
+                           repaint);
 }
 
 void TfcStatusPanel::MakeDefaultName(std::string& Name) {
@@ -159,7 +163,8 @@ void TfcStatusPanel::SetName(const std::string& Value) {
   if (Value == FName) return;
   auto* panels = dynamic_cast<TfcStatusPanels*>(Collection());
   TfcStatusPanel* other = panels ? panels->PanelByName(Value) : nullptr;
-  if (other && other != this) throw EInvalidOperation("A panel named " + Value + " already exists.");
+  if (other && other != this)
+    throw EInvalidOperation("A panel named " + Value + " already exists.");
   FName = Value;
   Changed(false);
   if (FOnNameChanged) FOnNameChanged(this);
@@ -181,7 +186,8 @@ void TfcStatusPanel::SetComponent(TComponent* Value) {
   TfcCustomStatusBar* bar = StatusBar();
   if (Value && Value == bar) throw EInvalidOperation("Control cannot equal parent StatusBar");
   auto* control = dynamic_cast<TControl*>(FComponent);
-  if (control && !control->ComponentState().Contains(csDestroying) && FStyle != psRichEditStatus && bar)
+  if (control && !control->ComponentState().Contains(csDestroying) && FStyle != psRichEditStatus &&
+      bar)
     if (TCustomForm* form = GetParentForm(bar)) control->SetParent(form);
   FComponent = Value;
   if (Value && bar) bar->FreeNotification(Value);
@@ -202,7 +208,9 @@ void TfcStatusPanel::SetPopupMenu(TPopupMenu* Value) {
 void TfcStatusPanel::StopTimersOf(TfcStatusPanelStyle Old) {
   TfcCustomStatusBar* bar = StatusBar();
   if (!bar || !bar->HandleAllocated()) return;
-  auto others = [&](auto Test) { return bar->AnyPanel([&](TfcStatusPanel* p) { return Test(p->Style()); }, this); };
+  auto others = [&](auto Test) {
+    return bar->AnyPanel([&](TfcStatusPanel* p) { return Test(p->Style()); }, this);
+  };
   if (Old == psRichEditStatus && !others([](auto s) { return s == psRichEditStatus; }))
     bar->StopTimer(fcRichEditTimer);
   if (IsHintStyle(Old) && !others(IsHintStyle)) bar->StopTimer(fcHintTimer);
@@ -222,7 +230,8 @@ void TfcStatusPanel::SetStyle(TfcStatusPanelStyle Value) {
   StopTimersOf(FStyle);
   FStyle = Value;
   if (Value == psControl) {
-    if (TfcCustomStatusBar* bar = StatusBar(); bar && FComponent) bar->ReleaseControl(FComponent, this);
+    if (TfcCustomStatusBar* bar = StatusBar(); bar && FComponent)
+      bar->ReleaseControl(FComponent, this);
   } else {
     StartTimersOf(Value);
   }

@@ -19,13 +19,27 @@ class TfcStatusPanel;
 class TPopupMenu;
 
 enum TfcStatusPanelStyle {
-  psTextOnly, psControl, psOverWrite, psCapsLock, psNumLock, psDateTime, psDate, psTime, psGlyph,
-  psRichEditStatus, psHint, psUserName, psComputerName, psScrollLock, psHintContainerOnly
+  psTextOnly,
+  psControl,
+  psOverWrite,
+  psCapsLock,
+  psNumLock,
+  psDateTime,
+  psDate,
+  psTime,
+  psGlyph,
+  psRichEditStatus,
+  psHint,
+  psUserName,
+  psComputerName,
+  psScrollLock,
+  psHintContainerOnly
 };
 enum TfcStatusPanelBevel { pbNone, pbLowered, pbRaised };
 
 using TfcPanelTextChangedEvent = std::function<void(TObject* Sender, const std::string& Text)>;
-using TfcDrawTextEvent = std::function<void(TfcStatusPanel* Panel, std::string& Text, bool& Enabled)>;
+using TfcDrawTextEvent =
+    std::function<void(TfcStatusPanel* Panel, std::string& Text, bool& Enabled)>;
 
 bool IsDateTimeStyle(TfcStatusPanelStyle Style);
 bool IsHintStyle(TfcStatusPanelStyle Style);
@@ -162,7 +176,9 @@ class TfcStatusPanels : public TfcCollection {
   explicit TfcStatusPanels(TfcCustomStatusBar* AStatusBar);
 
   TfcStatusPanel* Add() { return static_cast<TfcStatusPanel*>(TfcCollection::Add()); }
-  TfcStatusPanel* Items(int Index) const { return static_cast<TfcStatusPanel*>(TfcCollection::Items(Index)); }
+  TfcStatusPanel* Items(int Index) const {
+    return static_cast<TfcStatusPanel*>(TfcCollection::Items(Index));
+  }
   TfcCustomStatusBar* StatusBar() const { return FStatusBar; }
   // Repaints every panel of the style.
   void RefreshStyle(TfcStatusPanelStyle Style);

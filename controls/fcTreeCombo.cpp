@@ -35,9 +35,8 @@ TfcCustomTreeCombo::TfcCustomTreeCombo(TComponent* AOwner, const TTreeFactory& C
   FTreeView->SetVisible(true);
   FTreeView->SetAlign(alClient);
   FTreeView->OnNodeNotify = [this](TfcCustomTreeView*, TfcTreeNode* Node,
-                                   const TfcNodeNotifyValue& Value, int Kind) {
-    NodeListChanged(Node, Value, Kind);
-  };
+                                   const TfcNodeNotifyValue& Value,
+                                   int Kind) { NodeListChanged(Node, Value, Kind); };
 }
 
 TfcCustomTreeCombo::~TfcCustomTreeCombo() {
@@ -64,7 +63,9 @@ void TfcCustomTreeCombo::Loaded() {
 
 bool TfcCustomTreeCombo::Sorted() const { return FTreeView->SortType() == fcstText; }
 
-void TfcCustomTreeCombo::SetSorted(bool Value) { FTreeView->SetSortType(Value ? fcstText : fcstNone); }
+void TfcCustomTreeCombo::SetSorted(bool Value) {
+  FTreeView->SetSortType(Value ? fcstText : fcstNone);
+}
 
 TfcTreeViewOptions TfcCustomTreeCombo::TreeOptions() const { return FTreeView->Options(); }
 

@@ -68,7 +68,9 @@ bool TfcCustomTreeCombo::MoveSelection(TfcTreeNode* Start, TfcTreeNode* Current,
   switch (Key) {
     case VK_PRIOR: node = PageNode(Current, false); break;
     case VK_NEXT: node = PageNode(Current, true); break;
-    case VK_END: node = open ? LastVisible(Items()->GetFirstNode()) : LastInTree(Items()->GetFirstNode()); break;
+    case VK_END:
+      node = open ? LastVisible(Items()->GetFirstNode()) : LastInTree(Items()->GetFirstNode());
+      break;
     case VK_HOME: node = Items()->GetFirstNode(); break;
     case VK_UP: node = open ? Current->GetPrevVisible() : Current->GetPrev(); break;
     case VK_DOWN: node = open ? Current->GetNextVisible() : Current->GetNext(); break;
@@ -96,7 +98,8 @@ void TfcCustomTreeCombo::KeyDown(uint16_t& Key, TShiftState Shift) {
 void TfcCustomTreeCombo::ClearByKey(uint16_t& Key) {
   const bool allSelected = SelLength() == static_cast<int>(Text().size());
   if (AllowClearKey() &&
-      (allSelected || (!IsDroppedDown() && (Key == VK_DELETE || (Key == VK_BACK && !FShowMatchText))))) {
+      (allSelected ||
+       (!IsDroppedDown() && (Key == VK_DELETE || (Key == VK_BACK && !FShowMatchText))))) {
     BeginSelectionChange();
     SetText("");
     TreeView()->SelectNode(nullptr);

@@ -37,7 +37,8 @@ std::unique_ptr<TStringList> BooleanProps(TObject* Node) {
 
 void Write32(TStream* Stream, int32_t Value) {
   uint8_t bytes[4];
-  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(static_cast<uint32_t>(Value) >> (8 * i));
+  for (int i = 0; i < 4; ++i)
+    bytes[i] = static_cast<uint8_t>(static_cast<uint32_t>(Value) >> (8 * i));
   Stream->WriteBuffer(bytes, 4);
 }
 

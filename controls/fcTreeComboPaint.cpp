@@ -82,8 +82,9 @@ void TfcCustomTreeCombo::PaintText(TCanvas* Canvas, TRect R, bool Highlight, boo
        (fcIsFocusedDBGridChild(this))) &&
       !paintCopy;
   const bool hl = Highlight && (selectedLook || (!inGrid && !paintCopy));
-  const bool ownDrawing = paintCopy || (inGrid && (!focused || !Highlight)) ||
-                          (Style() == csDropDownList && focused && !IsDroppedDown() && !FShowMatchText);
+  const bool ownDrawing =
+      paintCopy || (inGrid && (!focused || !Highlight)) ||
+      (Style() == csDropDownList && focused && !IsDroppedDown() && !FShowMatchText);
   bool imageDrawn = false;
   if (ownDrawing) {
     if (!inGrid) R.Right = GetButtonAreaLeft();

@@ -72,9 +72,10 @@ void DrawBlendedImage(TCustomImageList* List, int Index, TCanvas* Canvas, int X,
       if (mask.Canvas()->Pixels(x, y) != clBlack) continue;
       TColor c = Canvas->Pixels(X + x, Y + y);
       if (c == clNone) continue;
-      Canvas->SetPixels(X + x, Y + y,
-                        RGB((GetRValue(c) + GetRValue(blend)) / 2, (GetGValue(c) + GetGValue(blend)) / 2,
-                            (GetBValue(c) + GetBValue(blend)) / 2));
+      Canvas->SetPixels(
+          X + x, Y + y,
+          RGB((GetRValue(c) + GetRValue(blend)) / 2, (GetGValue(c) + GetGValue(blend)) / 2,
+              (GetBValue(c) + GetBValue(blend)) / 2));
     }
 }
 
@@ -109,8 +110,7 @@ void TfcCustomTreeView::CustomDraw(NMTVCUSTOMDRAW* Draw, intptr_t& Result) {
       EndPaintItems();
       canvas->ReleaseDC();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -124,7 +124,8 @@ void TfcTreeNode::SetStateIndex(int Value) {
   if (FCheckboxType == tvctCheckbox && Value != -1 && Value != 1) return;
   FStateIndex = Value;
   if (ItemId)
-    Control()->SetItemState(ItemId, INDEXTOSTATEIMAGEMASK(Value == -1 ? 0u : static_cast<unsigned>(Value)),
+    Control()->SetItemState(ItemId,
+                            INDEXTOSTATEIMAGEMASK(Value == -1 ? 0u : static_cast<unsigned>(Value)),
                             TVIS_STATEIMAGEMASK);
 }
 
@@ -419,7 +420,9 @@ void TfcTreeNode::InternalMove(HTREEITEM ParentItem, HTREEITEM InsertAfter, TfcA
   HTREEITEM old = ItemId;
   TCommonTreeView* control = Control();
   control->SetItemParam(old, 0);
-  HTREEITEM place = AddMode == fctaAddFirst ? TVI_FIRST : AddMode == fctaAdd ? TVI_LAST : InsertAfter;
+  HTREEITEM place = AddMode == fctaAddFirst ? TVI_FIRST
+                    : AddMode == fctaAdd    ? TVI_LAST
+                                            : InsertAfter;
   HTREEITEM item = control->InsertItem(ParentItem, place, reinterpret_cast<intptr_t>(this));
   if (!item) {
     control->SetItemParam(old, reinterpret_cast<intptr_t>(this));

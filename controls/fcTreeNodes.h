@@ -21,7 +21,12 @@ enum TfcTreeViewCheckboxType : uint8_t { tvctNone, tvctCheckbox, tvctRadioGroup 
 
 // Where MoveTo puts a node, relative to the destination.
 enum TfcNodeAttachMode {
-  fcnaAdd, fcnaAddFirst, fcnaAddChild, fcnaAddChildFirst, fcnaInsert, fcnaInsertAfter
+  fcnaAdd,
+  fcnaAddFirst,
+  fcnaAddChild,
+  fcnaAddChildFirst,
+  fcnaInsert,
+  fcnaInsertAfter
 };
 
 // Where InternalAddObject puts a new item among its siblings.
@@ -213,8 +218,8 @@ class TfcTreeNodes : public TPersistent {
  private:
   friend class TfcTreeNode;
   friend class TfcCustomTreeView;
-  TfcTreeNode* AddItem(TfcTreeNode* Node, TfcTreeNode* Parent, const std::string& S,
-                       intptr_t Data, TfcAddMode AddMode, HTREEITEM After);
+  TfcTreeNode* AddItem(TfcTreeNode* Node, TfcTreeNode* Parent, const std::string& S, intptr_t Data,
+                       TfcAddMode AddMode, HTREEITEM After);
   // Takes Node out and frees it.
   static void FreeNode(TfcTreeNode* Node);
 

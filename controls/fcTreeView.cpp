@@ -31,8 +31,8 @@ TfcCustomTreeView::TfcCustomTreeView(TComponent* AOwner)
       FCanvas(std::make_unique<TfcCanvas>()),
       FMultiSelectAttributes(std::make_unique<TfcTVMultiSelectAttributes>(this)),
       FChangeTimer(std::make_unique<TTimer>(nullptr)),
-      FOptions{tvoExpandOnDblClk, tvoHideSelection, tvoShowButtons, tvoShowLines, tvoShowRoot,
-               tvoToolTips} {
+      FOptions{tvoExpandOnDblClk, tvoHideSelection, tvoShowButtons,
+               tvoShowLines,      tvoShowRoot,      tvoToolTips} {
   ControlStyle.Exclude(csCaptureMouse);
   ControlStyle.Include(csDisplayDragImage);
   ControlStyle.Include(csReflector);
@@ -163,9 +163,12 @@ void TfcCustomTreeView::SetOptions(TfcTreeViewOptions Value) {
     TfcTreeViewOption Option;
     uint32_t Style;
   };
-  for (TStyleOption o : {TStyleOption{tvoRowSelect, TVS_FULLROWSELECT}, {tvoShowRoot, TVS_LINESATROOT},
-                         {tvoShowLines, TVS_HASLINES}, {tvoShowButtons, TVS_HASBUTTONS},
-                         {tvoHotTrack, TVS_TRACKSELECT}, {tvoEditText, TVS_EDITLABELS}})
+  for (TStyleOption o : {TStyleOption{tvoRowSelect, TVS_FULLROWSELECT},
+                         {tvoShowRoot, TVS_LINESATROOT},
+                         {tvoShowLines, TVS_HASLINES},
+                         {tvoShowButtons, TVS_HASBUTTONS},
+                         {tvoHotTrack, TVS_TRACKSELECT},
+                         {tvoEditText, TVS_EDITLABELS}})
     if (changed.Contains(o.Option)) ChangeStyle(o.Style, Value.Contains(o.Option));
   if (changed.Contains(tvoHideSelection))
     ChangeStyle(TVS_SHOWSELALWAYS, !Value.Contains(tvoHideSelection));
@@ -239,11 +242,17 @@ TfcHitTests TfcCustomTreeView::GetHitTestInfoAt(int X, int Y) const {
     unsigned Flag;
     TfcHitTest Hit;
   };
-  for (TFlag f : {TFlag{TVHT_ABOVE, htAbove}, {TVHT_BELOW, htBelow}, {TVHT_NOWHERE, htNowhere},
-                  {TVHT_ONITEM, htOnItem}, {TVHT_ONITEMBUTTON, htOnButton},
-                  {TVHT_ONITEMICON, htOnIcon}, {TVHT_ONITEMINDENT, htOnIndent},
-                  {TVHT_ONITEMLABEL, htOnLabel}, {TVHT_ONITEMRIGHT, htOnRight},
-                  {TVHT_ONITEMSTATEICON, htOnStateIcon}, {TVHT_TOLEFT, htToLeft},
+  for (TFlag f : {TFlag{TVHT_ABOVE, htAbove},
+                  {TVHT_BELOW, htBelow},
+                  {TVHT_NOWHERE, htNowhere},
+                  {TVHT_ONITEM, htOnItem},
+                  {TVHT_ONITEMBUTTON, htOnButton},
+                  {TVHT_ONITEMICON, htOnIcon},
+                  {TVHT_ONITEMINDENT, htOnIndent},
+                  {TVHT_ONITEMLABEL, htOnLabel},
+                  {TVHT_ONITEMRIGHT, htOnRight},
+                  {TVHT_ONITEMSTATEICON, htOnStateIcon},
+                  {TVHT_TOLEFT, htToLeft},
                   {TVHT_TORIGHT, htToRight}})
     if (flags & f.Flag) hits.Include(f.Hit);
   if (node && (flags & TVHT_ONITEM) && FImages && node->ImageIndex() == -2) {
@@ -279,8 +288,11 @@ TfcTreeNode* TfcCustomTreeView::FindNodeByText(TfcTreeNodes* Nodes, const std::s
 TfcTreeNode* TfcCustomTreeView::FindNodeByText(TfcTreeNodes* Nodes, const std::string& Text,
                                                int Field, bool VisibleOnly) {
   std::string wanted = UpperCase(Text);
-  for (TfcTreeNode* n = Nodes->GetFirstNode(); n; n = VisibleOnly ? n->GetNextVisible() : n->GetNext()) {
-    const std::string& value = Field == 1 ? n->StringData1 : Field == 2 ? n->StringData2 : n->Text();
+  for (TfcTreeNode* n = Nodes->GetFirstNode(); n;
+       n = VisibleOnly ? n->GetNextVisible() : n->GetNext()) {
+    const std::string& value = Field == 1   ? n->StringData1
+                               : Field == 2 ? n->StringData2
+                                            : n->Text();
     if (UpperCase(value) == wanted) return n;
   }
   return nullptr;
@@ -384,9 +396,12 @@ void TfcCustomTreeView::CreateParams(TCreateParams& Params) {
     TfcTreeViewOption Option;
     uint32_t Style;
   };
-  for (TStyleOption o : {TStyleOption{tvoShowLines, TVS_HASLINES}, {tvoShowRoot, TVS_LINESATROOT},
-                         {tvoShowButtons, TVS_HASBUTTONS}, {tvoEditText, TVS_EDITLABELS},
-                         {tvoHideSelection, TVS_SHOWSELALWAYS}, {tvoHotTrack, TVS_TRACKSELECT}})
+  for (TStyleOption o : {TStyleOption{tvoShowLines, TVS_HASLINES},
+                         {tvoShowRoot, TVS_LINESATROOT},
+                         {tvoShowButtons, TVS_HASBUTTONS},
+                         {tvoEditText, TVS_EDITLABELS},
+                         {tvoHideSelection, TVS_SHOWSELALWAYS},
+                         {tvoHotTrack, TVS_TRACKSELECT}})
     if (FOptions.Contains(o.Option)) Params.Style |= o.Style;
   Params.Style |= TVS_DISABLEDRAGDROP | TVS_NOTOOLTIPS | TVS_CHECKBOXES;
   if (FAutoExpand) Params.Style |= TVS_SINGLEEXPAND;
@@ -507,9 +522,7 @@ void TfcCustomTreeView::CNNotify(TMessage& Message) {
         if (event) event(this, node);
       }
       break;
-    case TVN_DELETEITEM:
-      ItemDeleted(FItems->GetNode(tree->itemOld.hItem));
-      break;
+    case TVN_DELETEITEM: ItemDeleted(FItems->GetNode(tree->itemOld.hItem)); break;
     case TVN_BEGINLABELEDIT:
       if (TfcTreeNode* node = FItems->GetNode(info->item.hItem); node && CanEdit(node)) {
         EditWindowHook = [this](TMessage& M) { return EditControlMessage(M); };
@@ -519,15 +532,12 @@ void TfcCustomTreeView::CNNotify(TMessage& Message) {
         Message.Result = 1;
       }
       break;
-    case TVN_ENDLABELEDIT:
-      LabelEditEnded(FItems->GetNode(info->item.hItem), info->item);
-      break;
+    case TVN_ENDLABELEDIT: LabelEditEnded(FItems->GetNode(info->item.hItem), info->item); break;
     case NM_RCLICK:
       RightClick();
       Message.Result = 1;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -567,13 +577,10 @@ bool TfcCustomTreeView::EditControlMessage(TMessage& Message) {
   TWinControl* edit = GetEditControl();
   switch (Message.Msg) {
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-      return DoKeyDown(Message);
+    case WM_SYSKEYDOWN: return DoKeyDown(Message);
     case WM_KEYUP:
-    case WM_SYSKEYUP:
-      return DoKeyUp(Message);
-    case WM_CHAR:
-      return DoKeyPress(Message);
+    case WM_SYSKEYUP: return DoKeyUp(Message);
+    case WM_CHAR: return DoKeyPress(Message);
     case WM_SIZE:
     case WM_MOVE:
       if (EditingNode && EditingNode->ImageIndex() == -2 && FImages) {
@@ -585,7 +592,6 @@ bool TfcCustomTreeView::EditControlMessage(TMessage& Message) {
         EditSized = false;
       }
       return false;
-    default:
-      return false;
+    default: return false;
   }
 }

@@ -23,8 +23,18 @@ class TfcCanvas;
 class TfcCustomTreeView;
 
 enum TfcTreeViewOption {
-  tvoExpandOnDblClk, tvoExpandButtons3D, tvoFlatCheckBoxes, tvoHideSelection, tvoRowSelect,
-  tvoShowButtons, tvoShowLines, tvoShowRoot, tvoHotTrack, tvoAutoURL, tvoToolTips, tvoEditText,
+  tvoExpandOnDblClk,
+  tvoExpandButtons3D,
+  tvoFlatCheckBoxes,
+  tvoHideSelection,
+  tvoRowSelect,
+  tvoShowButtons,
+  tvoShowLines,
+  tvoShowRoot,
+  tvoHotTrack,
+  tvoAutoURL,
+  tvoToolTips,
+  tvoEditText,
   tvo3StateCheckbox
 };
 using TfcTreeViewOptions = TSet<TfcTreeViewOption>;
@@ -33,14 +43,31 @@ enum TfcSortType { fcstNone, fcstData, fcstText, fcstBoth };
 
 // The custom-draw state bits of an item, in bit order.
 enum TfcItemState {
-  fcisSelected, fcisGrayed, fcisDisabled, fcisChecked, fcisFocused, fcisDefault, fcisHot,
-  fcisMarked, fcisIndeterminate
+  fcisSelected,
+  fcisGrayed,
+  fcisDisabled,
+  fcisChecked,
+  fcisFocused,
+  fcisDefault,
+  fcisHot,
+  fcisMarked,
+  fcisIndeterminate
 };
 using TfcItemStates = TSet<TfcItemState>;
 
 enum TfcHitTest {
-  htAbove, htBelow, htNowhere, htOnItem, htOnButton, htOnIcon, htOnIndent, htOnLabel, htOnRight,
-  htOnStateIcon, htToLeft, htToRight
+  htAbove,
+  htBelow,
+  htNowhere,
+  htOnItem,
+  htOnButton,
+  htOnIcon,
+  htOnIndent,
+  htOnLabel,
+  htOnRight,
+  htOnStateIcon,
+  htToLeft,
+  htToRight
 };
 using TfcHitTests = TSet<TfcHitTest>;
 
@@ -54,9 +81,8 @@ using TfcTVEditedEvent =
     std::function<void(TfcCustomTreeView* TreeView, TfcTreeNode* Node, std::string& S)>;
 using TfcTVCompareEvent = std::function<void(TfcCustomTreeView* TreeView, TfcTreeNode* Node1,
                                              TfcTreeNode* Node2, intptr_t Data, int& Compare)>;
-using TfcTVMouseEvent =
-    std::function<void(TfcCustomTreeView* TreeView, TfcTreeNode* Node, TMouseButton Button,
-                       TShiftState Shift, int X, int Y)>;
+using TfcTVMouseEvent = std::function<void(TfcCustomTreeView* TreeView, TfcTreeNode* Node,
+                                           TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TfcTVMouseMoveEvent = std::function<void(TfcCustomTreeView* TreeView, TfcTreeNode* Node,
                                                TShiftState Shift, int X, int Y)>;
 using TfcCalcNodeAttributesEvent =
@@ -236,8 +262,7 @@ class TfcCustomTreeView : public TCommonTreeView {
   virtual TfcTreeNode* CreateNode();
   virtual void GetImageIndex(TfcTreeNode* Node);
   virtual void GetSelectedIndex(TfcTreeNode* Node);
-  virtual void DoDrawText(TfcTreeNode* Node, TRect Rect, TfcItemStates State,
-                          bool& DefaultDrawing);
+  virtual void DoDrawText(TfcTreeNode* Node, TRect Rect, TfcItemStates State, bool& DefaultDrawing);
   virtual int DoCompare(TfcTreeNode* Node1, TfcTreeNode* Node2, intptr_t Data);
   virtual void DoCalcNodeAttributes(TfcTreeNode* Node, TfcItemStates State);
   virtual std::string GetDisplayText(TfcTreeNode* Node);

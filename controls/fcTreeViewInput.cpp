@@ -290,8 +290,7 @@ bool TfcCustomTreeView::TrackingMessage(TMessage& Message) {
       node->Invalidate();
       return true;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      return true;
+    case WM_LBUTTONDBLCLK: return true;
     case WM_LBUTTONUP: {
       bool over = OverExpandButton(node, p);
       EndButtonTracking();
@@ -305,11 +304,8 @@ bool TfcCustomTreeView::TrackingMessage(TMessage& Message) {
       }
       return false;
     }
-    case WM_CANCELMODE:
-      EndButtonTracking();
-      return false;
-    default:
-      return false;
+    case WM_CANCELMODE: EndButtonTracking(); return false;
+    default: return false;
   }
 }
 

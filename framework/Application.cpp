@@ -6,11 +6,11 @@
 #include <filesystem>
 
 #include "framework/ApplicationHint.h"
-#include "framework/internal/ControlWindow.h"
 #include "framework/Form.h"
+#include "framework/Thread.h"
+#include "framework/internal/ControlWindow.h"
 #include "framework/internal/QtApplication.h"
 #include "framework/internal/SessionEnd.h"
-#include "framework/Thread.h"
 
 // Made once and never freed: forms and timers may outlive main's scope.
 TApplication* Application = new TApplication(nullptr);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "framework/internal/BitmapImage.h"
 #include "framework/Exceptions.h"
+#include "framework/internal/BitmapImage.h"
 #include "framework/internal/Raster.h"
 
 // ---- the image value ----
@@ -31,10 +31,10 @@ std::vector<TRGBQuad> TBitmapImage::StandardColors(int BitCount) {
     return TRGBQuad{static_cast<uint8_t>(b), static_cast<uint8_t>(g), static_cast<uint8_t>(r), 0};
   };
   // The sixteen colours of the standard palette, in their usual order.
-  static const int base[16][3] = {{0, 0, 0},     {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
-                                  {0, 0, 128},   {128, 0, 128}, {0, 128, 128}, {128, 128, 128},
-                                  {192, 192, 192}, {255, 0, 0}, {0, 255, 0},   {255, 255, 0},
-                                  {0, 0, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+  static const int base[16][3] = {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
+                                  {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {128, 128, 128},
+                                  {192, 192, 192}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
+                                  {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
   std::vector<TRGBQuad> colors;
   if (BitCount == 1) return {quad(0, 0, 0), quad(255, 255, 255)};
   if (BitCount != 4 && BitCount != 8) return colors;
@@ -44,7 +44,8 @@ std::vector<TRGBQuad> TBitmapImage::StandardColors(int BitCount) {
   for (int r = 0; r < 6; ++r)
     for (int g = 0; g < 6; ++g)
       for (int b = 0; b < 6; ++b) colors.push_back(quad(r * 51, g * 51, b * 51));
-  for (int i = 0; colors.size() < 256; ++i) colors.push_back(quad(8 + i * 10, 8 + i * 10, 8 + i * 10));
+  for (int i = 0; colors.size() < 256; ++i)
+    colors.push_back(quad(8 + i * 10, 8 + i * 10, 8 + i * 10));
   return colors;
 }
 
@@ -206,7 +207,8 @@ void TBitmap::ReadPixels24(uint8_t* Dest, int DestStride) const {
   for (int y = 0; y < FHeight; ++y) {
     uint8_t* row = Dest + static_cast<ptrdiff_t>(y) * DestStride;
     if (BitCount() == 24) {
-      std::memcpy(row, FBits.data() + static_cast<size_t>(y) * FStride, static_cast<size_t>(3) * FWidth);
+      std::memcpy(row, FBits.data() + static_cast<size_t>(y) * FStride,
+                  static_cast<size_t>(3) * FWidth);
       continue;
     }
     for (int x = 0; x < FWidth; ++x) {

@@ -14,7 +14,17 @@
 
 struct TBitmapImage;
 
-enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom };
+enum TPixelFormat {
+  pfDevice,
+  pf1bit,
+  pf4bit,
+  pf8bit,
+  pf15bit,
+  pf16bit,
+  pf24bit,
+  pf32bit,
+  pfCustom
+};
 // tmAuto takes the transparent colour from the bottom-left pixel; tmFixed uses TransparentColor.
 enum TTransparentMode { tmAuto, tmFixed };
 

@@ -4,9 +4,9 @@
 #include <bit>
 #include <cstring>
 
-#include "framework/internal/BitmapImage.h"
 #include "framework/Exceptions.h"
 #include "framework/Stream.h"
+#include "framework/internal/BitmapImage.h"
 
 namespace {
 
@@ -74,11 +74,9 @@ THeader ReadHeader(TStream* Stream) {
 void Validate(const THeader& h) {
   const bool knownBits = h.BitCount == 1 || h.BitCount == 4 || h.BitCount == 8 ||
                          h.BitCount == 16 || h.BitCount == 24 || h.BitCount == 32;
-  const bool knownCompression =
-      h.Compression == BI_RGB ||
-      (h.Compression == BI_BITFIELDS && (h.BitCount == 16 || h.BitCount == 32));
-  if (h.Planes != 1 || !knownBits || !knownCompression || h.Width < 0 ||
-      h.Height == INT32_MIN)
+  const bool knownCompression = h.Compression == BI_RGB || (h.Compression == BI_BITFIELDS &&
+                                                            (h.BitCount == 16 || h.BitCount == 32));
+  if (h.Planes != 1 || !knownBits || !knownCompression || h.Width < 0 || h.Height == INT32_MIN)
     Invalid();
   // A bitmap with no pixels has no rows either: a zero width cannot carry a height.
   if ((h.Width == 0) != (h.Height == 0)) Invalid();
@@ -108,8 +106,7 @@ TPixelFormat FormatOf(const THeader& h) {
     case 16:
       if (h.Compression == BI_RGB || masks(0x7C00, 0x3E0, 0x1F)) return pf15bit;
       return masks(0xF800, 0x7E0, 0x1F) ? pf16bit : pfCustom;
-    case 32:
-      return h.Compression == BI_RGB || masks(0xFF0000, 0xFF00, 0xFF) ? pf32bit : pfCustom;
+    case 32: return h.Compression == BI_RGB || masks(0xFF0000, 0xFF00, 0xFF) ? pf32bit : pfCustom;
     default: return pf24bit;
   }
 }
@@ -151,10 +148,12 @@ TBitmapImage ReadBitmapFile(TStream* Stream) {
   std::vector<uint8_t> data(static_cast<size_t>(pixelBytes));
   ReadExact(Stream, data.data(), static_cast<int64_t>(data.size()));
 
-  TBitmapImage image = TBitmapImage::Blank(h.Width, rows, fileFormat == pfCustom ? pf24bit : fileFormat);
+  TBitmapImage image =
+      TBitmapImage::Blank(h.Width, rows, fileFormat == pfCustom ? pf24bit : fileFormat);
   if (!colors.empty()) image.Colors = colors;
   for (int y = 0; y < rows; ++y) {
-    const uint8_t* from = data.data() + static_cast<size_t>(topDown ? y : rows - 1 - y) * fileStride;
+    const uint8_t* from =
+        data.data() + static_cast<size_t>(topDown ? y : rows - 1 - y) * fileStride;
     uint8_t* to = image.Bits.data() + static_cast<size_t>(y) * image.Stride;
     if (fileFormat != pfCustom) {
       std::memcpy(to, from, static_cast<size_t>(image.Stride));

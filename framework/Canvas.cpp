@@ -4,8 +4,8 @@
 #include <cstring>
 #include <map>
 
-#include "framework/internal/CanvasState.h"
 #include "framework/Graphic.h"
+#include "framework/internal/CanvasState.h"
 
 // ---- clipped pixel primitives ----
 
@@ -220,7 +220,8 @@ namespace {
 // A wide pen puts a Width-square on every point of the line. Neighbouring squares overlap, so
 // each row's span is gathered first and painted once: a pixel changes once, whatever the mode.
 // (Along a line the squares touching a row form one unbroken span.)
-void WideLine(TCanvas::TState& S, TPoint From, TPoint To, int Width, uint32_t Color, TPenMode Mode) {
+void WideLine(TCanvas::TState& S, TPoint From, TPoint To, int Width, uint32_t Color,
+              TPenMode Mode) {
   std::map<int, std::pair<int, int>> rows;
   raster::LinePixels(From, To, [&](int x, int y) {
     const int x0 = x - Width / 2, y0 = y - Width / 2;
@@ -423,7 +424,9 @@ namespace {
 struct TSnapshot {
   std::vector<uint8_t> Bytes;
   TPixelBuffer Buffer;
-  explicit TSnapshot(const TPixelBuffer& Source) : Bytes(Source.Bits, Source.Bits + static_cast<size_t>(Source.Stride) * Source.Height), Buffer(Source) {
+  explicit TSnapshot(const TPixelBuffer& Source)
+      : Bytes(Source.Bits, Source.Bits + static_cast<size_t>(Source.Stride) * Source.Height),
+        Buffer(Source) {
     Buffer.Bits = Bytes.data();
   }
 };
@@ -474,7 +477,8 @@ void TCanvas::StretchBlt(const TRect& Dest, TCanvas* Source, const TRect& Source
       const bool rowInSource = sy >= 0 && sy < src.Height;
       if (usesSource && !rowInSource) continue;
       uint8_t* target = s.Buffer.Bits + static_cast<ptrdiff_t>(y) * s.Buffer.Stride;
-      const uint8_t* from = rowInSource ? src.Bits + static_cast<ptrdiff_t>(sy) * src.Stride : nullptr;
+      const uint8_t* from =
+          rowInSource ? src.Bits + static_cast<ptrdiff_t>(sy) * src.Stride : nullptr;
       const int sx0 = sr.Left + (c.Left - d.Left), sx1 = sx0 + c.Width();
       if (plainCopy && d.Width() == sr.Width() && sx0 >= 0 && sx1 <= src.Width) {
         std::memcpy(target + 3 * c.Left, from + 3 * sx0, static_cast<size_t>(3) * c.Width());

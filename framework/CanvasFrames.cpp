@@ -24,7 +24,8 @@ bool BorderColors(uint32_t Bits, uint32_t Flags, TBorderColors& Colors) {
   }
   const bool outer = Bits & BDR_OUTER;
   if (Flags & BF_MONO)
-    Colors = outer ? TBorderColors{clWindowFrame, clWindowFrame} : TBorderColors{clWindow, clWindow};
+    Colors =
+        outer ? TBorderColors{clWindowFrame, clWindowFrame} : TBorderColors{clWindow, clWindow};
   else if (Flags & BF_FLAT)
     Colors = outer ? TBorderColors{clBtnShadow, clBtnShadow} : TBorderColors{clBtnFace, clBtnFace};
   return true;
@@ -96,10 +97,12 @@ void DrawRadioButton(TCanvas::TState& s, TRect R, uint32_t State) {
   paintRing(ring, clBtnShadow, flat ? clBtnShadow : clBtnHighlight);
   paintRing(rest, flat ? clWindow : cl3DDkShadow, flat ? clWindow : cl3DLight);
   const bool dimmed = State & (DFCS_INACTIVE | DFCS_PUSHED);
-  for (const auto& span : core) s.FillSpan(span.Y, span.X0, span.X1, RgbOf(dimmed ? clBtnFace : clWindow));
+  for (const auto& span : core)
+    s.FillSpan(span.Y, span.X0, span.X1, RgbOf(dimmed ? clBtnFace : clWindow));
   if (!(State & DFCS_CHECKED)) return;
   const int dot = std::max(2, box.Width() / 3);
-  const TRect d = Bounds(box.Left + (box.Width() - dot) / 2, box.Top + (box.Height() - dot) / 2, dot, dot);
+  const TRect d =
+      Bounds(box.Left + (box.Width() - dot) / 2, box.Top + (box.Height() - dot) / 2, dot, dot);
   const uint32_t color = RgbOf((State & DFCS_INACTIVE) ? clBtnShadow : clWindowText);
   for (const auto& span : raster::EllipseSpans(d)) s.FillSpan(span.Y, span.X0, span.X1, color);
 }
@@ -117,7 +120,9 @@ void DrawArrow(TCanvas::TState& s, const TRect& R, uint32_t Direction, int Size,
     switch (Direction) {
       case DFCS_SCROLLUP: s.Fill({x0 + k - 1 - i, y0 + i, x0 + k + i, y0 + i + 1}, c); break;
       case DFCS_SCROLLLEFT: s.Fill({x0 + i, y0 + k - 1 - i, x0 + i + 1, y0 + k + i}, c); break;
-      case DFCS_SCROLLRIGHT: s.Fill({x0 + k - 1 - i, y0 + k - 1 - i, x0 + k - i, y0 + k + i}, c); break;
+      case DFCS_SCROLLRIGHT:
+        s.Fill({x0 + k - 1 - i, y0 + k - 1 - i, x0 + k - i, y0 + k + i}, c);
+        break;
       default: s.Fill({x0 + i, y0 + i, x0 + w - i, y0 + i + 1}, c); break;
     }
   }
@@ -151,12 +156,8 @@ void TCanvas::DrawFrameControl(TRect& R, uint32_t Kind, uint32_t State) {
                  BF_RECT | BF_MIDDLE | BF_SOFT | look | adjust);
         return;
       }
-      case DFCS_BUTTONRADIO:
-        DrawRadioButton(s, s.ToDevice(R), State);
-        break;
-      default:
-        DrawCheckBox(s, s.ToDevice(R), State);
-        break;
+      case DFCS_BUTTONRADIO: DrawRadioButton(s, s.ToDevice(R), State); break;
+      default: DrawCheckBox(s, s.ToDevice(R), State); break;
     }
     Changed();
     return;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "framework/internal/CanvasState.h"
 #include "framework/FontEngine.h"
+#include "framework/internal/CanvasState.h"
 
 namespace {
 
@@ -32,10 +32,10 @@ TTurn TurnOf(const TFont& Font) {
 void PaintTurnedRun(TCanvas::TState& s, const TTurn& Turn, const std::vector<TRect>& Clip, int X,
                     int Y, const TTextMask& Mask, int CellWidth, int CellHeight, bool Opaque) {
   int left = 0, top = 0, right = 0, bottom = 0;
-  for (const TPoint corner : {TPoint{-Mask.OriginX, -Mask.OriginY},
-                              TPoint{Mask.Width - Mask.OriginX, -Mask.OriginY},
-                              TPoint{-Mask.OriginX, Mask.Height - Mask.OriginY},
-                              TPoint{Mask.Width - Mask.OriginX, Mask.Height - Mask.OriginY}}) {
+  for (const TPoint corner :
+       {TPoint{-Mask.OriginX, -Mask.OriginY}, TPoint{Mask.Width - Mask.OriginX, -Mask.OriginY},
+        TPoint{-Mask.OriginX, Mask.Height - Mask.OriginY},
+        TPoint{Mask.Width - Mask.OriginX, Mask.Height - Mask.OriginY}}) {
     const TPoint p = Turn.Offset(corner.X, corner.Y);
     left = std::min(left, p.X - 1);
     top = std::min(top, p.Y - 1);
@@ -136,7 +136,8 @@ void TCanvas::TextRect(const TRect& R, int X, int Y, const std::string& Text) {
   const std::vector<TRect> clip = s.VisibleIn(s.ToDevice(R));
   if (FBrush->Style() != bsClear)
     for (const TRect& c : clip)
-      for (int y = c.Top; y < c.Bottom; ++y) s.FillSpan(clip, y, c.Left, c.Right, RgbOf(s.BkColor), pmCopy);
+      for (int y = c.Top; y < c.Bottom; ++y)
+        s.FillSpan(clip, y, c.Left, c.Right, RgbOf(s.BkColor), pmCopy);
   PaintRun(s, *FFont, clip, X - s.Org.X, Y - s.Org.Y, Text,
            FBrush->Style() == bsClear && s.BkMode == OPAQUE);
   Changed();
@@ -294,7 +295,8 @@ class TTextLayout {
       while (cut > 0 && (static_cast<unsigned char>(kept[cut]) & 0xC0) == 0x80) --cut;
       kept.resize(cut);
     }
-    if (Line.Accel != std::string::npos && Line.Accel >= kept.size()) Line.Accel = std::string::npos;
+    if (Line.Accel != std::string::npos && Line.Accel >= kept.size())
+      Line.Accel = std::string::npos;
     Line.Text = kept + "...";
   }
 
@@ -356,9 +358,11 @@ int TCanvas::DrawText(const std::string& Text, TRect& R, uint32_t Format) {
     if (line.Accel != std::string::npos && !turn.Turned()) {
       const int from = layout.Width(line.Text.substr(0, line.Accel));
       size_t end = line.Accel + 1;
-      while (end < line.Text.size() && (static_cast<unsigned char>(line.Text[end]) & 0xC0) == 0x80) ++end;
+      while (end < line.Text.size() && (static_cast<unsigned char>(line.Text[end]) & 0xC0) == 0x80)
+        ++end;
       const int to = layout.Width(line.Text.substr(0, end));
-      s.FillSpan(clip, y - s.Org.Y + m.Ascent + 1, x - s.Org.X + from, x - s.Org.X + to, ink, pmCopy);
+      s.FillSpan(clip, y - s.Org.Y + m.Ascent + 1, x - s.Org.X + from, x - s.Org.X + to, ink,
+                 pmCopy);
     }
     y += m.Height;
   }

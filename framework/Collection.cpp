@@ -30,8 +30,7 @@ void TCollectionItem::SetIndex(int Value) {
 void TCollectionItem::SetDisplayName(const std::string&) { Changed(false); }
 
 void TCollectionItem::Changed(bool AllItems) {
-  if (FCollection && FCollection->FUpdateCount == 0)
-    FCollection->Update(AllItems ? nullptr : this);
+  if (FCollection && FCollection->FUpdateCount == 0) FCollection->Update(AllItems ? nullptr : this);
 }
 
 TCollection::TCollection(TPersistent* AOwner, TItemFactory ItemFactory)

@@ -3,9 +3,9 @@
 #include <QColorDialog>
 
 #include "framework/Dialogs.h"
-#include "framework/internal/QtApplication.h"
 #include "framework/Strings.h"
 #include "framework/SysUtils.h"
+#include "framework/internal/QtApplication.h"
 
 namespace {
 
@@ -39,7 +39,8 @@ bool TColorDialog::Execute() {
   }
   EnsureQtApplication();
   for (int i = 0; i < 16; ++i) {
-    const std::string text = FCustomColors->Values(std::string("Color") + static_cast<char>('A' + i));
+    const std::string text =
+        FCustomColors->Values(std::string("Color") + static_cast<char>('A' + i));
     int color = 0;
     if (TryStrToInt("$" + Trim(text), color)) QColorDialog::setCustomColor(i, ToQColor(color));
   }

@@ -21,8 +21,7 @@ struct TTreeItem {
 const HTREEITEM TVI_FIRST = reinterpret_cast<HTREEITEM>(static_cast<intptr_t>(-0xFFFF));
 const HTREEITEM TVI_LAST = reinterpret_cast<HTREEITEM>(static_cast<intptr_t>(-0xFFFE));
 
-TCommonTreeView::TCommonTreeView(TComponent* AOwner)
-    : TWinControl(AOwner), FRoot(new TTreeItem) {
+TCommonTreeView::TCommonTreeView(TComponent* AOwner) : TWinControl(AOwner), FRoot(new TTreeItem) {
   FRoot->State = TVIS_EXPANDED;
 }
 
@@ -192,9 +191,8 @@ bool TCommonTreeView::SortChildren(HTREEITEM Parent,
   HTREEITEM parent = Parent ? Parent : FRoot;
   std::vector<HTREEITEM> children;
   for (HTREEITEM c = parent->FirstChild; c; c = c->Next) children.push_back(c);
-  std::stable_sort(children.begin(), children.end(), [&](HTREEITEM a, HTREEITEM b) {
-    return Compare(a->Param, b->Param) < 0;
-  });
+  std::stable_sort(children.begin(), children.end(),
+                   [&](HTREEITEM a, HTREEITEM b) { return Compare(a->Param, b->Param) < 0; });
   HTREEITEM after = nullptr;
   for (HTREEITEM c : children) {
     Unlink(c);
@@ -234,8 +232,7 @@ bool TCommonTreeView::ExpandBy(HTREEITEM Item, int Code, unsigned Action) {
 
 bool TCommonTreeView::SelectItem(HTREEITEM Item, int Code) {
   switch (Code) {
-    case TVGN_CARET:
-      return SelectCaret(Item, TVC_UNKNOWN);
+    case TVGN_CARET: return SelectCaret(Item, TVC_UNKNOWN);
     case TVGN_DROPHILITE:
       if (FDropHilite) {
         FDropHilite->State &= ~TVIS_DROPHILITED;
@@ -253,8 +250,7 @@ bool TCommonTreeView::SelectItem(HTREEITEM Item, int Code) {
       SetTopRow(row);
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -558,9 +554,8 @@ void TCommonTreeView::PaintItems(TCanvas* DC) {
   int height = GetItemHeight();
   const auto& rows = Rows();
   std::vector<HTREEITEM> shown;
-  for (int row = FTopRow; row < static_cast<int>(rows.size()) &&
-                          (row - FTopRow) * height < ClientHeight();
-       ++row)
+  for (int row = FTopRow;
+       row < static_cast<int>(rows.size()) && (row - FTopRow) * height < ClientHeight(); ++row)
     shown.push_back(rows[row]);
   TRect clip = DC->ClipRect();
   for (size_t i = 0; i < shown.size(); ++i) {

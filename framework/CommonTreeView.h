@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "framework/Edit.h"
-#include "framework/WindowScrollBar.h"
 #include "framework/WinControl.h"
+#include "framework/WindowScrollBar.h"
 
 struct TTreeItem;
 using HTREEITEM = TTreeItem*;

@@ -7,8 +7,8 @@
 #include "framework/Keyboard.h"
 
 void TCommonTreeView::WndProc(TMessage& Message) {
-  if (Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST &&
-      Message.Msg != WM_MOUSEWHEEL && RouteToScrollBar(Message))
+  if (Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST && Message.Msg != WM_MOUSEWHEEL &&
+      RouteToScrollBar(Message))
     return;
   TWinControl::WndProc(Message);
 }
@@ -68,16 +68,10 @@ void TCommonTreeView::DefaultHandler(TMessage& Message) {
         ChangeHotItem(flags & TVHT_ONITEM ? item : nullptr);
       }
       break;
-    case WM_KEYDOWN:
-      NavigateByKey(static_cast<uint16_t>(Message.WParam));
-      break;
-    case WM_GETDLGCODE:
-      Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
-      break;
+    case WM_KEYDOWN: NavigateByKey(static_cast<uint16_t>(Message.WParam)); break;
+    case WM_GETDLGCODE: Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; break;
     case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-      InvalidateItem(FSelection);
-      break;
+    case WM_KILLFOCUS: InvalidateItem(FSelection); break;
     case WM_VSCROLL:
       switch (ScrollCode(Message.WParam)) {
         case SB_LINEUP: SetTopRow(FTopRow - 1); break;
@@ -91,9 +85,7 @@ void TCommonTreeView::DefaultHandler(TMessage& Message) {
         default: break;
       }
       break;
-    default:
-      TWinControl::DefaultHandler(Message);
-      break;
+    default: TWinControl::DefaultHandler(Message); break;
   }
 }
 

@@ -5,11 +5,11 @@
 #include "framework/Application.h"
 #include "framework/ApplicationHint.h"
 #include "framework/Bitmap.h"
-#include "framework/internal/ControlWindow.h"
 #include "framework/Exceptions.h"
 #include "framework/Form.h"
 #include "framework/Menus.h"
 #include "framework/WinControl.h"
+#include "framework/internal/ControlWindow.h"
 
 namespace {
 
@@ -230,7 +230,8 @@ void TControl::BringToFront() {
   auto& list = FParent->FControls;
   list.erase(std::find(list.begin(), list.end(), this));
   list.push_back(this);
-  if (auto* self = dynamic_cast<TWinControl*>(this); self && self->Window()) RaiseWindow(self->Window());
+  if (auto* self = dynamic_cast<TWinControl*>(this); self && self->Window())
+    RaiseWindow(self->Window());
   Invalidate();
 }
 
@@ -239,7 +240,8 @@ void TControl::SendToBack() {
   auto& list = FParent->FControls;
   list.erase(std::find(list.begin(), list.end(), this));
   list.insert(list.begin(), this);
-  if (auto* self = dynamic_cast<TWinControl*>(this); self && self->Window()) LowerWindow(self->Window());
+  if (auto* self = dynamic_cast<TWinControl*>(this); self && self->Window())
+    LowerWindow(self->Window());
   Invalidate();
 }
 

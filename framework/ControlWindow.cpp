@@ -12,12 +12,12 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "framework/ApplicationHint.h"
 #include "framework/Application.h"
+#include "framework/ApplicationHint.h"
 #include "framework/Bitmap.h"
 #include "framework/Form.h"
-#include "framework/internal/KeyInput.h"
 #include "framework/Region.h"
+#include "framework/internal/KeyInput.h"
 
 namespace {
 
@@ -63,7 +63,8 @@ Qt::CursorShape ShapeOf(TCursor Cursor) {
     case crUpArrow: return Qt::UpArrowCursor;
     case crHourGlass: return Qt::WaitCursor;
     case crDrag: return Qt::DragCopyCursor;
-    case crNoDrop: case crNo: return Qt::ForbiddenCursor;
+    case crNoDrop:
+    case crNo: return Qt::ForbiddenCursor;
     case crHSplit: return Qt::SplitHCursor;
     case crVSplit: return Qt::SplitVCursor;
     case crAppStart: return Qt::BusyCursor;
@@ -118,8 +119,8 @@ TWinControl* MouseReceiver(TPoint ScreenPos) {
 void DeliverMouse(QMouseEvent* Event) {
   TPoint screen{Event->globalPosition().toPoint().x(), Event->globalPosition().toPoint().y()};
   SetCursorPos(screen.X, screen.Y);
-  unsigned time = Event->timestamp() ? static_cast<unsigned>(Event->timestamp())
-                                     : MonotonicMilliseconds();
+  unsigned time =
+      Event->timestamp() ? static_cast<unsigned>(Event->timestamp()) : MonotonicMilliseconds();
   Application->SetMessageTime(time);
   SetMouseControl(FindControlAtScreen(screen));
   const bool pressed = Event->type() == QEvent::MouseButtonPress;
@@ -227,7 +228,8 @@ class TControlWindow : public QWidget {
 
   void closeEvent(QCloseEvent* Event) override {
     Event->ignore();
-    if (auto* form = dynamic_cast<TCustomForm*>(FControl)) GuardedCall(form, [form] { form->Close(); });
+    if (auto* form = dynamic_cast<TCustomForm*>(FControl))
+      GuardedCall(form, [form] { form->Close(); });
   }
 
   void changeEvent(QEvent* Event) override {
@@ -275,7 +277,8 @@ Qt::WindowFlags FlagsOf(const TCustomForm* Form) {
   switch (Form->BorderStyle()) {
     case bsNone: flags |= Qt::FramelessWindowHint; break;
     case bsDialog: flags = Qt::Dialog; break;
-    case bsToolWindow: case bsSizeToolWin: flags = Qt::Tool; break;
+    case bsToolWindow:
+    case bsSizeToolWin: flags = Qt::Tool; break;
     default: break;
   }
   if (Form->FormStyle() == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;

@@ -52,7 +52,14 @@ enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom }
 enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll };
 using TMsgDlgButtons = TSet<TMsgDlgBtn>;
 
-enum TDialogKind { dkMessageBox, dkModalForm, dkPopupMenu, dkInputBox, dkColorDialog, dkFileDialog };
+enum TDialogKind {
+  dkMessageBox,
+  dkModalForm,
+  dkPopupMenu,
+  dkInputBox,
+  dkColorDialog,
+  dkFileDialog
+};
 
 // What is being asked. A message box carries its text, caption and MB_ flags and is
 // answered with an ID; a modal form carries the form and is answered with a modal result;

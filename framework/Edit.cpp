@@ -151,7 +151,9 @@ void TCustomEdit::SetSelLength(int Value) {
   SetSelection(start, start + static_cast<size_t>(std::max(Value, 0)));
 }
 
-std::string TCustomEdit::SelText() const { return Text().substr(SelFirst(), SelLast() - SelFirst()); }
+std::string TCustomEdit::SelText() const {
+  return Text().substr(SelFirst(), SelLast() - SelFirst());
+}
 
 void TCustomEdit::SetSelText(const std::string& Value) {
   Perform(EM_REPLACESEL, 0, reinterpret_cast<intptr_t>(Value.c_str()));

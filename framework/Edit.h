@@ -31,23 +31,25 @@ constexpr uint32_t ES_WANTRETURN = 0x1000;
 constexpr uint32_t WS_EX_RIGHT = 0x00001000;
 
 // Edit messages.
-constexpr unsigned EM_GETSEL = 0x00B0;        // WParam, LParam: int* start, end (may be 0); answers start | end << 16
-constexpr unsigned EM_SETSEL = 0x00B1;        // WParam start (-1: no selection), LParam end (-1: text end)
-constexpr unsigned EM_GETRECT = 0x00B2;       // LParam: TRect* receiving the formatting rectangle
-constexpr unsigned EM_SETRECT = 0x00B3;       // LParam: TRect* (nil: the default); repaints
-constexpr unsigned EM_SETRECTNP = 0x00B4;     // as EM_SETRECT without repainting
+constexpr unsigned EM_GETSEL =
+    0x00B0;  // WParam, LParam: int* start, end (may be 0); answers start | end << 16
+constexpr unsigned EM_SETSEL =
+    0x00B1;  // WParam start (-1: no selection), LParam end (-1: text end)
+constexpr unsigned EM_GETRECT = 0x00B2;    // LParam: TRect* receiving the formatting rectangle
+constexpr unsigned EM_SETRECT = 0x00B3;    // LParam: TRect* (nil: the default); repaints
+constexpr unsigned EM_SETRECTNP = 0x00B4;  // as EM_SETRECT without repainting
 constexpr unsigned EM_SCROLLCARET = 0x00B7;
 constexpr unsigned EM_GETMODIFY = 0x00B8;
-constexpr unsigned EM_SETMODIFY = 0x00B9;     // WParam: the flag
-constexpr unsigned EM_REPLACESEL = 0x00C2;    // LParam: const char* (UTF-8)
-constexpr unsigned EM_LIMITTEXT = 0x00C5;     // WParam: the limit in bytes, 0 for none
+constexpr unsigned EM_SETMODIFY = 0x00B9;   // WParam: the flag
+constexpr unsigned EM_REPLACESEL = 0x00C2;  // LParam: const char* (UTF-8)
+constexpr unsigned EM_LIMITTEXT = 0x00C5;   // WParam: the limit in bytes, 0 for none
 constexpr unsigned EM_CANUNDO = 0x00C6;
 constexpr unsigned EM_UNDO = 0x00C7;
 constexpr unsigned EM_SETPASSWORDCHAR = 0x00CC;
 constexpr unsigned EM_EMPTYUNDOBUFFER = 0x00CD;
-constexpr unsigned EM_SETREADONLY = 0x00CF;   // WParam: the flag
-constexpr unsigned EM_SETMARGINS = 0x00D3;    // WParam EC_* flags, LParam left | right << 16
-constexpr unsigned EM_GETMARGINS = 0x00D4;    // answers left | right << 16
+constexpr unsigned EM_SETREADONLY = 0x00CF;  // WParam: the flag
+constexpr unsigned EM_SETMARGINS = 0x00D3;   // WParam EC_* flags, LParam left | right << 16
+constexpr unsigned EM_GETMARGINS = 0x00D4;   // answers left | right << 16
 constexpr unsigned EC_LEFTMARGIN = 0x0001;
 constexpr unsigned EC_RIGHTMARGIN = 0x0002;
 

@@ -10,12 +10,18 @@ namespace {
 void EdgeOf(TEditFocusStyle Style, uint32_t& Edge, uint32_t& Extra) {
   Extra = 0;
   switch (Style) {
-    case efsFrameBox: Edge = EDGE_SUNKEN; Extra = BF_MONO; return;
+    case efsFrameBox:
+      Edge = EDGE_SUNKEN;
+      Extra = BF_MONO;
+      return;
     case efsFrameSunken: Edge = EDGE_SUNKEN; return;
     case efsFrameRaised: Edge = EDGE_RAISED; return;
     case efsFrameEtched: Edge = EDGE_ETCHED; return;
     case efsFrameBump: Edge = EDGE_BUMP; return;
-    case efsFrameSingle: Edge = BDR_SUNKENOUTER; Extra = BF_MONO; return;
+    case efsFrameSingle:
+      Edge = BDR_SUNKENOUTER;
+      Extra = BF_MONO;
+      return;
   }
   Edge = EDGE_SUNKEN;
 }
@@ -38,9 +44,12 @@ TEditFrameEnabledSet EditFrameSidesFromByte(uint8_t Value) {
 
 uint32_t EditFrameEdgeSides(TEditFrameEnabledSet Sides) { return EditFrameSidesToByte(Sides); }
 
-bool IsThinFrameStyle(TEditFocusStyle Style) { return Style == efsFrameBox || Style == efsFrameSingle; }
+bool IsThinFrameStyle(TEditFocusStyle Style) {
+  return Style == efsFrameBox || Style == efsFrameSingle;
+}
 
-void DrawEditFrameSides(TCanvas* Canvas, TRect R, TEditFrameEnabledSet Sides, TEditFocusStyle Style) {
+void DrawEditFrameSides(TCanvas* Canvas, TRect R, TEditFrameEnabledSet Sides,
+                        TEditFocusStyle Style) {
   uint32_t sides = EditFrameEdgeSides(Sides);
   if (!sides) return;
   uint32_t edge, extra;

@@ -17,9 +17,17 @@ class TFont;
 // of that side (BF_LEFT 1, BF_TOP 2, BF_RIGHT 4, BF_BOTTOM 8).
 enum TEditFrameEnabledType { efLeftBorder, efTopBorder, efRightBorder, efBottomBorder };
 using TEditFrameEnabledSet = TSet<TEditFrameEnabledType>;
-enum TEditFocusStyle { efsFrameBox, efsFrameSunken, efsFrameRaised, efsFrameEtched, efsFrameBump, efsFrameSingle };
+enum TEditFocusStyle {
+  efsFrameBox,
+  efsFrameSunken,
+  efsFrameRaised,
+  efsFrameEtched,
+  efsFrameBump,
+  efsFrameSingle
+};
 
-constexpr TEditFrameEnabledSet AllEditFrameSides{efLeftBorder, efTopBorder, efRightBorder, efBottomBorder};
+constexpr TEditFrameEnabledSet AllEditFrameSides{efLeftBorder, efTopBorder, efRightBorder,
+                                                 efBottomBorder};
 
 // The set as its byte (element n in bit n) and back.
 uint8_t EditFrameSidesToByte(TEditFrameEnabledSet Sides);
@@ -30,7 +38,8 @@ uint32_t EditFrameEdgeSides(TEditFrameEnabledSet Sides);
 // The one-pixel styles (box and single); the others are two pixels thick.
 bool IsThinFrameStyle(TEditFocusStyle Style);
 // Draws the sides of R in the style's edge (DrawEdge); nothing for an empty set.
-void DrawEditFrameSides(TCanvas* Canvas, TRect R, TEditFrameEnabledSet Sides, TEditFocusStyle Style);
+void DrawEditFrameSides(TCanvas* Canvas, TRect R, TEditFrameEnabledSet Sides,
+                        TEditFocusStyle Style);
 // Where the text starts inside a frame of these sides and style, before the frame's own
 // offsets are added.
 void EditFrameTextOffsets(TEditFrameEnabledSet Sides, TEditFocusStyle Style, int& X, int& Y);

@@ -15,7 +15,8 @@ bool IsWordChar(char C) { return C != ' ' && C != '\t' && C != '\r' && C != '\n'
 }  // namespace
 
 void TCustomEdit::DefaultHandler(TMessage& Message) {
-  if (!HandleInputMessage(Message) && !HandleEditMessage(Message)) TWinControl::DefaultHandler(Message);
+  if (!HandleInputMessage(Message) && !HandleEditMessage(Message))
+    TWinControl::DefaultHandler(Message);
 }
 
 bool TCustomEdit::HandleInputMessage(TMessage& Message) {
@@ -42,7 +43,8 @@ bool TCustomEdit::HandleInputMessage(TMessage& Message) {
                       Message.Msg == WM_LBUTTONDBLCLK);
       return true;
     case WM_MOUSEMOVE:
-      if (FSelecting && (Message.Keys() & MK_LBUTTON)) NativeMouseMove({Message.XPos(), Message.YPos()});
+      if (FSelecting && (Message.Keys() & MK_LBUTTON))
+        NativeMouseMove({Message.XPos(), Message.YPos()});
       return true;
     case WM_LBUTTONUP: FSelecting = false; return true;
     default: return false;
@@ -54,8 +56,14 @@ bool TCustomEdit::HandleEditMessage(TMessage& Message) {
     case WM_COPY: Copy(); return true;
     case WM_CUT: Cut(); return true;
     case WM_PASTE: Paste(); return true;
-    case WM_CLEAR: if (!FReadOnly) ReplaceSelection("", false); return true;
-    case WM_UNDO: case EM_UNDO: Message.Result = FCanUndo && !FReadOnly; SwapUndo(); return true;
+    case WM_CLEAR:
+      if (!FReadOnly) ReplaceSelection("", false);
+      return true;
+    case WM_UNDO:
+    case EM_UNDO:
+      Message.Result = FCanUndo && !FReadOnly;
+      SwapUndo();
+      return true;
     case EM_CANUNDO: Message.Result = FCanUndo; return true;
     case EM_EMPTYUNDOBUFFER: ClearUndo(); return true;
     case EM_GETSEL: {
@@ -83,7 +91,10 @@ bool TCustomEdit::HandleEditMessage(TMessage& Message) {
       if (Message.Msg == EM_SETRECT) Invalidate();
       return true;
     }
-    case EM_SCROLLCARET: ScrollCaretIntoView(); Invalidate(); return true;
+    case EM_SCROLLCARET:
+      ScrollCaretIntoView();
+      Invalidate();
+      return true;
     case EM_GETMODIFY: Message.Result = FModified; return true;
     case EM_SETMODIFY: FModified = Message.WParam != 0; return true;
     case EM_REPLACESEL:
@@ -91,10 +102,14 @@ bool TCustomEdit::HandleEditMessage(TMessage& Message) {
       return true;
     case EM_LIMITTEXT: SetMaxLength(static_cast<int>(Message.WParam)); return true;
     case EM_SETPASSWORDCHAR: SetPasswordChar(static_cast<char>(Message.WParam)); return true;
-    case EM_SETREADONLY: SetReadOnly(Message.WParam != 0); Message.Result = 1; return true;
+    case EM_SETREADONLY:
+      SetReadOnly(Message.WParam != 0);
+      Message.Result = 1;
+      return true;
     case EM_SETMARGINS:
       if (Message.WParam & EC_LEFTMARGIN) FLeftMargin = static_cast<int>(Message.LParam & 0xFFFF);
-      if (Message.WParam & EC_RIGHTMARGIN) FRightMargin = static_cast<int>((Message.LParam >> 16) & 0xFFFF);
+      if (Message.WParam & EC_RIGHTMARGIN)
+        FRightMargin = static_cast<int>((Message.LParam >> 16) & 0xFFFF);
       Invalidate();
       return true;
     case EM_GETMARGINS: Message.Result = FLeftMargin | (FRightMargin << 16); return true;
@@ -137,8 +152,12 @@ void TCustomEdit::NativeKeyDown(uint16_t Key, TShiftState Shift) {
     case VK_RIGHT: MoveCaret(ctrl ? WordEnd(FCaret) : Utf8Next(text, FCaret), extend); break;
     case VK_UP: MoveCaret(VerticalMove(FCaret, -1), extend); break;
     case VK_DOWN: MoveCaret(VerticalMove(FCaret, 1), extend); break;
-    case VK_PRIOR: if (multi) MoveCaret(VerticalMove(FCaret, -page), extend); break;
-    case VK_NEXT: if (multi) MoveCaret(VerticalMove(FCaret, page), extend); break;
+    case VK_PRIOR:
+      if (multi) MoveCaret(VerticalMove(FCaret, -page), extend);
+      break;
+    case VK_NEXT:
+      if (multi) MoveCaret(VerticalMove(FCaret, page), extend);
+      break;
     case VK_HOME: MoveCaret(ctrl ? 0 : line.Start, extend); break;
     case VK_END: MoveCaret(ctrl ? text.size() : line.End, extend); break;
     case VK_DELETE:
@@ -188,7 +207,8 @@ void TCustomEdit::NativeChar(unsigned Code) {
     case '\b': DeleteBackward(); return;
     case '\r': {
       uint32_t style = EditStyle();
-      if ((style & ES_MULTILINE) && (style & ES_WANTRETURN) && !FReadOnly) ReplaceSelection("\r\n", false);
+      if ((style & ES_MULTILINE) && (style & ES_WANTRETURN) && !FReadOnly)
+        ReplaceSelection("\r\n", false);
       return;
     }
     default: break;

@@ -14,11 +14,11 @@ class Exception : public TObject, public std::exception {
   std::string Message;
 };
 
-#define FW_EXCEPTION(Class, ParentClass)                                  \
-  class Class : public ParentClass {                                      \
-    FW_CLASS(Class, ParentClass)                                          \
-   public:                                                                \
-    using ParentClass::ParentClass;                                       \
+#define FW_EXCEPTION(Class, ParentClass) \
+  class Class : public ParentClass {     \
+    FW_CLASS(Class, ParentClass)         \
+   public:                               \
+    using ParentClass::ParentClass;      \
   };
 
 FW_EXCEPTION(EConvertError, Exception)

@@ -69,13 +69,15 @@ bool TOpenDialog::ShowDialog(const std::string& Title) {
   EnsureQtApplication();
   QFileDialog dialog(nullptr, QString::fromStdString(Title));
   dialog.setAcceptMode(IsSaveDialog() ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(IsSaveDialog() || !FOptions.Contains(ofFileMustExist) ? QFileDialog::AnyFile
-                                                                         : QFileDialog::ExistingFile);
+  dialog.setFileMode(IsSaveDialog() || !FOptions.Contains(ofFileMustExist)
+                         ? QFileDialog::AnyFile
+                         : QFileDialog::ExistingFile);
   if (IsSaveDialog() && !FOptions.Contains(ofOverwritePrompt))
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
   QStringList filters;
   for (int i = 1; i <= FilterCount(); ++i)
-    filters << QString::fromStdString(FilterDescription(i)) + " (" + QtPatterns(FilterPatterns(i)) + ")";
+    filters << QString::fromStdString(FilterDescription(i)) + " (" + QtPatterns(FilterPatterns(i)) +
+                   ")";
   if (!filters.isEmpty()) {
     dialog.setNameFilters(filters);
     if (FFilterIndex >= 1 && FFilterIndex <= filters.size())
@@ -95,8 +97,7 @@ bool TOpenDialog::ShowDialog(const std::string& Title) {
 void TOpenDialog::Confirmed() {
   fs::path name(FFileName);
   if (name.is_relative() && !FInitialDir.empty()) name = fs::path(FInitialDir) / name;
-  if (IsSaveDialog() && !FDefaultExt.empty() && !name.has_extension())
-    name += "." + FDefaultExt;
+  if (IsSaveDialog() && !FDefaultExt.empty() && !name.has_extension()) name += "." + FDefaultExt;
   FFileName = name.string();
   if (FOptions.Contains(ofNoChangeDir)) return;
   std::error_code ignored;  // a folder that cannot be entered leaves the current one

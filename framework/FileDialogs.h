@@ -12,8 +12,13 @@
 #include "framework/Set.h"
 
 enum TOpenOption {
-  ofReadOnly, ofOverwritePrompt, ofHideReadOnly, ofNoChangeDir, ofPathMustExist,
-  ofFileMustExist, ofEnableSizing
+  ofReadOnly,
+  ofOverwritePrompt,
+  ofHideReadOnly,
+  ofNoChangeDir,
+  ofPathMustExist,
+  ofFileMustExist,
+  ofEnableSizing
 };
 using TOpenOptions = TSet<TOpenOption>;
 

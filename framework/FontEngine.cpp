@@ -19,7 +19,8 @@ bool SameName(std::string_view a, const char* b) {
   std::string_view bb(b);
   if (a.size() != bb.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(bb[i])))
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(bb[i])))
       return false;
   return true;
 }
@@ -29,8 +30,8 @@ bool SameName(std::string_view a, const char* b) {
 QString FamilyFor(const TFont& Font) {
   const std::string installed = InstalledFontFamily(Font.Name());
   if (!installed.empty()) return QString::fromStdString(installed);
-  static const char* const mono[] = {"Courier New", "Courier", "Fixedsys", "Lucida Console",
-                                     "Terminal", "Consolas"};
+  static const char* const mono[] = {"Courier New",    "Courier",  "Fixedsys",
+                                     "Lucida Console", "Terminal", "Consolas"};
   static const char* const serif[] = {"Times New Roman", "Times", "MS Serif", "Georgia",
                                       "Garamond"};
   for (const char* name : mono)

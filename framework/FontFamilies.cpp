@@ -5,8 +5,8 @@
 #include <QStringList>
 #include <map>
 
-#include "framework/internal/QtApplication.h"
 #include "framework/SysUtils.h"
+#include "framework/internal/QtApplication.h"
 
 namespace {
 

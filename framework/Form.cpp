@@ -7,9 +7,9 @@
 #include <set>
 
 #include "framework/Application.h"
-#include "framework/internal/ControlWindow.h"
 #include "framework/Exceptions.h"
 #include "framework/Strings.h"
+#include "framework/internal/ControlWindow.h"
 
 TScreen* Screen = new TScreen(nullptr);
 
@@ -42,8 +42,7 @@ bool TakesInput(const TWinControl* Control) {
 // --- TCustomForm ---------------------------------------------------------------------------
 
 TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
-  ControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption,
-                  csDoubleClicks};
+  ControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   SetVisible(false);
   SetColor(clBtnFace);
   SetBounds(0, 0, 320, 240);
@@ -110,8 +109,7 @@ void TCustomForm::SetTransparentColorValue(TColor Value) {
 void TCustomForm::SetWindowState(TWindowState Value) {
   if (Value == FWindowState) return;
   FWindowState = Value;
-  if (Showing())
-    ShowTopLevelWindow(Window(), static_cast<TShownState>(FWindowState));
+  if (Showing()) ShowTopLevelWindow(Window(), static_cast<TShownState>(FWindowState));
 }
 
 void TCustomForm::CreateParams(TCreateParams& Params) {
@@ -247,8 +245,7 @@ void TCustomForm::Release() {
 }
 
 void TCustomForm::SendCancelMode(TControl* Sender) {
-  if (FActiveControl)
-    FActiveControl->Perform(CM_CANCELMODE, 0, reinterpret_cast<intptr_t>(Sender));
+  if (FActiveControl) FActiveControl->Perform(CM_CANCELMODE, 0, reinterpret_cast<intptr_t>(Sender));
 }
 
 void TCustomForm::ControlRemoved(TControl* AControl) {

@@ -1,11 +1,11 @@
 // A form's part in the focus: its active control, the exit and enter notifications along the
 // focus path, focus navigation by Tab and arrows, and the focus when the form is activated.
 
-#include "framework/internal/ControlWindow.h"
 #include "framework/Exceptions.h"
 #include "framework/Form.h"
-#include "framework/internal/KeyInput.h"
 #include "framework/Keyboard.h"
+#include "framework/internal/ControlWindow.h"
+#include "framework/internal/KeyInput.h"
 
 namespace {
 
@@ -17,9 +17,7 @@ bool Inside(const TControl* Inner, const TControl* Outer) {
   return false;
 }
 
-bool HoldsFocus(const TCustomForm* Form) {
-  return GetFocus() && GetParentForm(GetFocus()) == Form;
-}
+bool HoldsFocus(const TCustomForm* Form) { return GetFocus() && GetParentForm(GetFocus()) == Form; }
 
 }  // namespace
 
@@ -115,7 +113,8 @@ void TCustomForm::CMDialogKey(TMessage& Message) {
     }
     bool arrow = key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN;
     if (arrow && FActiveControl && FActiveControl->Parent()) {
-      FActiveControl->Parent()->SelectNext(FActiveControl, key == VK_RIGHT || key == VK_DOWN, false);
+      FActiveControl->Parent()->SelectNext(FActiveControl, key == VK_RIGHT || key == VK_DOWN,
+                                           false);
       Message.Result = 1;
       return;
     }

@@ -57,7 +57,9 @@ class TDateTimeFormatter {
       case 'N': Result += Padded(FMinute, std::min(n, 2)); return pos + count;
       case 'S': Result += Padded(FSecond, std::min(n, 2)); return pos + count;
       case 'Z': Result += Padded(FMSec, std::min(n, 3)); return pos + count;
-      case 'T': Nested(n == 1 ? FormatSettings.ShortTimeFormat : FormatSettings.LongTimeFormat, depth); return pos + count;
+      case 'T':
+        Nested(n == 1 ? FormatSettings.ShortTimeFormat : FormatSettings.LongTimeFormat, depth);
+        return pos + count;
       case 'C': AppendShortDateAndTime(depth); return pos + 1;
       case 'A': return AppendAmPm(format, pos);
       case '/': Result += FormatSettings.DateSeparator; return pos + 1;
@@ -80,8 +82,11 @@ class TDateTimeFormatter {
   }
 
   void AppendMonth(int count) {
-    if (count <= 2) Result += Padded(FMonth, count);
-    else if (FMonth >= 1) Result += (count == 3 ? FormatSettings.ShortMonthNames : FormatSettings.LongMonthNames)[FMonth - 1];
+    if (count <= 2)
+      Result += Padded(FMonth, count);
+    else if (FMonth >= 1)
+      Result +=
+          (count == 3 ? FormatSettings.ShortMonthNames : FormatSettings.LongMonthNames)[FMonth - 1];
   }
 
   void AppendDay(int count, int depth) {
@@ -163,8 +168,12 @@ std::string FormatDateTime(std::string_view Format, TDateTime DateTime) {
   return formatter.Result;
 }
 
-std::string DateToStr(TDateTime Date) { return FormatDateTime(FormatSettings.ShortDateFormat, Date); }
+std::string DateToStr(TDateTime Date) {
+  return FormatDateTime(FormatSettings.ShortDateFormat, Date);
+}
 
-std::string TimeToStr(TDateTime Time) { return FormatDateTime(FormatSettings.LongTimeFormat, Time); }
+std::string TimeToStr(TDateTime Time) {
+  return FormatDateTime(FormatSettings.LongTimeFormat, Time);
+}
 
 std::string DateTimeToStr(TDateTime DateTime) { return FormatDateTime("c", DateTime); }

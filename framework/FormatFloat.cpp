@@ -27,10 +27,10 @@ std::vector<std::string> FormatSections(std::string_view Format) {
 }
 
 struct TSectionLayout {
-  int IntPlaces = 0;     // "0" and "#" before the decimal point
-  int MinIntDigits = 0;  // places from the first "0" before the point to the point
-  int FracPlaces = 0;    // "0" and "#" after the point
-  int MinFracDigits = 0; // places up to the last "0" after the point
+  int IntPlaces = 0;      // "0" and "#" before the decimal point
+  int MinIntDigits = 0;   // places from the first "0" before the point to the point
+  int FracPlaces = 0;     // "0" and "#" after the point
+  int MinFracDigits = 0;  // places up to the last "0" after the point
   bool Thousands = false;
 };
 
@@ -43,17 +43,22 @@ TSectionLayout LayoutOf(const std::string& Section) {
       if (c == quote) quote = 0;
       continue;
     }
-    if (c == '"' || c == '\'') quote = c;
-    else if (c == '.') afterPoint = true;
-    else if (c == ',' && !afterPoint) layout.Thousands = true;
+    if (c == '"' || c == '\'')
+      quote = c;
+    else if (c == '.')
+      afterPoint = true;
+    else if (c == ',' && !afterPoint)
+      layout.Thousands = true;
     else if (c == '0' || c == '#') {
       if (afterPoint) {
         ++layout.FracPlaces;
         if (c == '0') layout.MinFracDigits = layout.FracPlaces;
       } else {
         ++layout.IntPlaces;
-        if (c == '0' && layout.MinIntDigits == 0) layout.MinIntDigits = 1;
-        else if (layout.MinIntDigits > 0) ++layout.MinIntDigits;
+        if (c == '0' && layout.MinIntDigits == 0)
+          layout.MinIntDigits = 1;
+        else if (layout.MinIntDigits > 0)
+          ++layout.MinIntDigits;
       }
     }
   }
@@ -66,7 +71,8 @@ void RoundedDigits(double Value, int Decimals, std::string& IntDigits, std::stri
   char buffer[400];
   std::snprintf(buffer, sizeof buffer, "%.0f", scaled);
   std::string digits = buffer;
-  if (static_cast<int>(digits.size()) <= Decimals) digits.insert(0, Decimals + 1 - digits.size(), '0');
+  if (static_cast<int>(digits.size()) <= Decimals)
+    digits.insert(0, Decimals + 1 - digits.size(), '0');
   IntDigits = digits.substr(0, digits.size() - Decimals);
   FracDigits = digits.substr(digits.size() - Decimals);
   IntDigits.erase(0, IntDigits.find_first_not_of('0'));
@@ -78,7 +84,8 @@ std::string ApplySection(const std::string& Section, double Value) {
   RoundedDigits(Value, layout.FracPlaces, intDigits, fracDigits);
   if (static_cast<int>(intDigits.size()) < layout.MinIntDigits)
     intDigits.insert(0, layout.MinIntDigits - intDigits.size(), '0');
-  while (static_cast<int>(fracDigits.size()) > layout.MinFracDigits && fracDigits.back() == '0') fracDigits.pop_back();
+  while (static_cast<int>(fracDigits.size()) > layout.MinFracDigits && fracDigits.back() == '0')
+    fracDigits.pop_back();
 
   std::string result;
   const int length = static_cast<int>(intDigits.size());
@@ -92,8 +99,10 @@ std::string ApplySection(const std::string& Section, double Value) {
   };
   for (char c : Section) {
     if (quote) {
-      if (c == quote) quote = 0;
-      else result += c;
+      if (c == quote)
+        quote = 0;
+      else
+        result += c;
     } else if (c == '"' || c == '\'') {
       quote = c;
     } else if (c == '.' && !afterPoint) {
@@ -120,8 +129,10 @@ std::string ApplySection(const std::string& Section, double Value) {
 std::string FormatFloat(std::string_view Format, double Value) {
   if (Format.empty()) return FloatToStr(Value);
   const std::vector<std::string> sections = FormatSections(Format);
-  if (Value == 0 && sections.size() > 2 && !sections[2].empty()) return ApplySection(sections[2], Value);
-  if (Value < 0 && sections.size() > 1 && !sections[1].empty()) return ApplySection(sections[1], Value);
+  if (Value == 0 && sections.size() > 2 && !sections[2].empty())
+    return ApplySection(sections[2], Value);
+  if (Value < 0 && sections.size() > 1 && !sections[1].empty())
+    return ApplySection(sections[1], Value);
   std::string text = ApplySection(sections[0], Value);
   if (Value < 0 && text.find_first_of("123456789") != std::string::npos) text = "-" + text;
   return text;

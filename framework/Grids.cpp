@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "framework/Exceptions.h"
 #include "framework/Application.h"
+#include "framework/Exceptions.h"
 #include "framework/Form.h"
 #include "framework/InplaceEdit.h"
 #include "framework/Timer.h"
@@ -603,8 +603,8 @@ void TCustomGrid::Dispatch(TMessage& Message) {
 }
 
 void TCustomGrid::WndProc(TMessage& Message) {
-  if (Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST &&
-      Message.Msg != WM_MOUSEWHEEL && RouteToScrollBar(Message))
+  if (Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST && Message.Msg != WM_MOUSEWHEEL &&
+      RouteToScrollBar(Message))
     return;
   TCustomControl::WndProc(Message);
 }
@@ -670,15 +670,13 @@ bool TCustomGrid::IsActiveControl() const {
 
 // --- Invalidation --------------------------------------------------------------------------
 
-void TCustomGrid::InvalidateCell(int ACol, int ARow) { InvalidateGridRect({ACol, ARow, ACol, ARow}); }
-
-void TCustomGrid::InvalidateCol(int ACol) {
-  InvalidateGridRect({ACol, 0, ACol, FRowCount - 1});
+void TCustomGrid::InvalidateCell(int ACol, int ARow) {
+  InvalidateGridRect({ACol, ARow, ACol, ARow});
 }
 
-void TCustomGrid::InvalidateRow(int ARow) {
-  InvalidateGridRect({0, ARow, FColCount - 1, ARow});
-}
+void TCustomGrid::InvalidateCol(int ACol) { InvalidateGridRect({ACol, 0, ACol, FRowCount - 1}); }
+
+void TCustomGrid::InvalidateRow(int ARow) { InvalidateGridRect({0, ARow, FColCount - 1, ARow}); }
 
 void TCustomGrid::InvalidateGridRect(const TGridRect& ARect) {
   if (!HandleAllocated()) return;

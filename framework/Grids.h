@@ -18,9 +18,21 @@ class TInplaceEdit;
 class TTimer;
 
 enum TGridOption {
-  goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goDrawFocusSelected,
-  goRowSizing, goColSizing, goRowMoving, goColMoving, goEditing, goTabs, goRowSelect,
-  goAlwaysShowEditor, goThumbTracking
+  goFixedVertLine,
+  goFixedHorzLine,
+  goVertLine,
+  goHorzLine,
+  goRangeSelect,
+  goDrawFocusSelected,
+  goRowSizing,
+  goColSizing,
+  goRowMoving,
+  goColMoving,
+  goEditing,
+  goTabs,
+  goRowSelect,
+  goAlwaysShowEditor,
+  goThumbTracking
 };
 using TGridOptions = TSet<TGridOption>;
 
@@ -62,8 +74,8 @@ struct TGridAxisDrawInfo {
   int LastFullVisibleCell = 0;  // last scrolled cell shown whole (at least FirstGridCell)
   int FullVisBoundary = 0;      // where that cell and its line end
   int FixedCellCount = 0;
-  int FirstGridCell = 0;        // LeftCol or TopRow
-  int GridCellCount = 0;        // ColCount or RowCount
+  int FirstGridCell = 0;  // LeftCol or TopRow
+  int GridCellCount = 0;  // ColCount or RowCount
   std::function<int(int Index)> GetExtent;
 
   // The pixels cell Index takes with its line; a cell of negative extent takes none.

@@ -80,9 +80,8 @@ void TCustomGrid::UpdateText() {
 }
 
 bool TCustomGrid::EditorCovers(int ACol, int ARow) const {
-  return FInplaceEdit && FInplaceEdit->Visible() && FEditorMode &&
-         FOptions.Contains(goEditing) && ACol == FInplaceCol && ARow == FInplaceRow &&
-         !ControlState.Contains(csPaintCopy);
+  return FInplaceEdit && FInplaceEdit->Visible() && FEditorMode && FOptions.Contains(goEditing) &&
+         ACol == FInplaceCol && ARow == FInplaceRow && !ControlState.Contains(csPaintCopy);
 }
 
 void TCustomGrid::KeyPress(char& Key) {

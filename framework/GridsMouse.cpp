@@ -243,8 +243,7 @@ void TCustomGrid::PressLeft(TShiftState Shift, int X, int Y) {
     return BeginMoving(gsRowMoving, cell.Y);
   if (cell.X < FFixedCols || cell.Y < FFixedRows) return;
   // A press on the current cell starts editing it.
-  if (FOptions.Contains(goEditing) && !FOptions.Contains(goAlwaysShowEditor) &&
-      cell == FCurrent)
+  if (FOptions.Contains(goEditing) && !FOptions.Contains(goAlwaysShowEditor) && cell == FCurrent)
     return ShowEditor();
   FGridState = gsSelecting;
   FLastMouse = {X, Y};

@@ -39,7 +39,8 @@ void TCustomGrid::DrawLines(const TGridDrawInfo& Info) {
     for (int i = First; i < Count && pos < Stop; ++i) {
       if (Axis.GetExtent(i) < 0) continue;
       pos += Axis.GetExtent(i);
-      canvas->FillRect(Vertical ? Rect(pos, From, pos + width, To) : Rect(From, pos, To, pos + width));
+      canvas->FillRect(Vertical ? Rect(pos, From, pos + width, To)
+                                : Rect(From, pos, To, pos + width));
       pos += width;
     }
   };
@@ -64,8 +65,8 @@ void TCustomGrid::DrawLines(const TGridDrawInfo& Info) {
 void TCustomGrid::DrawCells(const TGridDrawInfo& Info) {
   const TGridAxisDrawInfo& h = Info.Horz;
   const TGridAxisDrawInfo& v = Info.Vert;
-  DrawCellArea(Info, {0, 0}, {FFixedCols, FFixedRows}, {0, 0},
-               {h.FixedBoundary, v.FixedBoundary}, {gdFixed});
+  DrawCellArea(Info, {0, 0}, {FFixedCols, FFixedRows}, {0, 0}, {h.FixedBoundary, v.FixedBoundary},
+               {gdFixed});
   DrawCellArea(Info, {FTopLeft.X, 0}, {FColCount, FFixedRows}, {h.FixedBoundary, 0},
                {h.GridBoundary, v.FixedBoundary}, {gdFixed});
   DrawCellArea(Info, {0, FTopLeft.Y}, {FFixedCols, FRowCount}, {0, v.FixedBoundary},

@@ -1,8 +1,8 @@
 #include "framework/GroupBox.h"
 
 TCustomGroupBox::TCustomGroupBox(TComponent* AOwner) : TCustomControl(AOwner) {
-  ControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks,
-                  csReplicatable};
+  ControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents,
+                  csSetCaption,      csDoubleClicks, csReplicatable};
   SetBounds(0, 0, 185, 105);
 }
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "framework/Application.h"
-#include "framework/internal/ControlWindow.h"
 #include "framework/Form.h"
 #include "framework/WindowBorder.h"
+#include "framework/internal/ControlWindow.h"
 
 THintWindow::THintWindow(TComponent* AOwner) : TCustomControl(AOwner) {
   SetColor(clInfoBk);

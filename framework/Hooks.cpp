@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "framework/Application.h"
-#include "framework/internal/ControlWindow.h"
 #include "framework/Exceptions.h"
-#include "framework/internal/KeyInput.h"
 #include "framework/Keyboard.h"
 #include "framework/WinControl.h"
+#include "framework/internal/ControlWindow.h"
+#include "framework/internal/KeyInput.h"
 
 struct THookRecord {
   int Kind;
@@ -106,17 +106,14 @@ class TInputHookFilter : public QObject {
     if (!ControlOfWidget(Watched)) return false;
     switch (Event->type()) {
       case QEvent::KeyPress:
-      case QEvent::KeyRelease:
-        return FilterKey(static_cast<QKeyEvent*>(Event));
+      case QEvent::KeyRelease: return FilterKey(static_cast<QKeyEvent*>(Event));
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease:
       case QEvent::MouseButtonDblClick:
-      case QEvent::MouseMove:
-        return FilterMouse(static_cast<QMouseEvent*>(Event));
+      case QEvent::MouseMove: return FilterMouse(static_cast<QMouseEvent*>(Event));
       case QEvent::Wheel:
         return RunMouseHooks(WM_MOUSEWHEEL, static_cast<QWheelEvent*>(Event)->globalPosition());
-      default:
-        return false;
+      default: return false;
     }
   }
 };

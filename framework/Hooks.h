@@ -26,8 +26,8 @@ constexpr unsigned HTCLIENT = 1;
 using THookProc = std::function<intptr_t(int Code, intptr_t WParam, intptr_t LParam)>;
 
 struct MOUSEHOOKSTRUCT {
-  TPoint pt;             // screen position
-  TWinControl* hwnd;     // the window under the pointer, or nil
+  TPoint pt;          // screen position
+  TWinControl* hwnd;  // the window under the pointer, or nil
   unsigned wHitTestCode;
   uintptr_t dwExtraInfo;
 };

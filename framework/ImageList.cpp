@@ -48,7 +48,8 @@ int TCustomImageList::AddImages(TBitmap* Image, const std::vector<bool>& Transpa
       for (int x = 0; x < FWidth; ++x) {
         const bool inside = y < Image->Height();
         const bool clear = !inside || Transparent[static_cast<size_t>(y) * strip + left + x];
-        image->Image.Canvas()->SetPixels(x, y, clear ? clBlack : Image->Canvas()->Pixels(left + x, y));
+        image->Image.Canvas()->SetPixels(x, y,
+                                         clear ? clBlack : Image->Canvas()->Pixels(left + x, y));
         image->Mask.Canvas()->SetPixels(x, y, clear ? clWhite : clBlack);
       }
     FImages.push_back(std::move(image));
@@ -69,12 +70,13 @@ int TCustomImageList::Add(TBitmap* Image, TBitmap* Mask) {
 
 int TCustomImageList::AddMasked(TBitmap* Image, TColor MaskColor) {
   if (!Image || Image->Empty()) return -1;
-  const TColor key =
-      MaskColor == clDefault ? Image->Canvas()->Pixels(0, Image->Height() - 1) : ColorToRGB(MaskColor);
+  const TColor key = MaskColor == clDefault ? Image->Canvas()->Pixels(0, Image->Height() - 1)
+                                            : ColorToRGB(MaskColor);
   std::vector<bool> transparent(static_cast<size_t>(Image->Width()) * Image->Height());
   for (int y = 0; y < Image->Height(); ++y)
     for (int x = 0; x < Image->Width(); ++x)
-      transparent[static_cast<size_t>(y) * Image->Width() + x] = Image->Canvas()->Pixels(x, y) == key;
+      transparent[static_cast<size_t>(y) * Image->Width() + x] =
+          Image->Canvas()->Pixels(x, y) == key;
   return AddImages(Image, transparent);
 }
 

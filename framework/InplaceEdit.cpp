@@ -56,11 +56,16 @@ void TInplaceEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
   const bool arrowsLeave = FGrid->Options().Contains(goAlwaysShowEditor);
   const bool ctrl = Shift.Contains(ssCtrl);
   switch (Key) {
-    case VK_UP: case VK_DOWN: case VK_PRIOR: case VK_NEXT: toGrid(); break;
-    case VK_LEFT: case VK_HOME:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_PRIOR:
+    case VK_NEXT: toGrid(); break;
+    case VK_LEFT:
+    case VK_HOME:
       if (arrowsLeave && (ctrl || atStart)) toGrid();
       break;
-    case VK_RIGHT: case VK_END:
+    case VK_RIGHT:
+    case VK_END:
       if (arrowsLeave && (ctrl || atEnd)) toGrid();
       break;
     case VK_TAB:
@@ -98,7 +103,8 @@ void TInplaceEdit::KeyPress(char& Key) {
     Beep();
   }
   switch (Key) {
-    case '\t': case 27: Key = 0; break;
+    case '\t':
+    case 27: Key = 0; break;
     case '\r':
       // Enter flips between the whole text selected and the caret alone.
       if (SelStart() == 0 && SelLength() == static_cast<int>(Text().size()))

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "framework/Application.h"
-#include "framework/internal/ControlWindow.h"
 #include "framework/Form.h"
-#include "framework/internal/KeyInput.h"
 #include "framework/Keyboard.h"
 #include "framework/MessageQueue.h"
+#include "framework/internal/ControlWindow.h"
+#include "framework/internal/KeyInput.h"
 
 namespace {
 
@@ -44,12 +44,14 @@ unsigned CharCodeOf(const QKeyEvent* Event, uint16_t Key, TShiftState Shift) {
 }
 
 uint16_t KeypadKey(int Key) {
-  if (Key >= Qt::Key_0 && Key <= Qt::Key_9) return static_cast<uint16_t>(VK_NUMPAD0 + Key - Qt::Key_0);
+  if (Key >= Qt::Key_0 && Key <= Qt::Key_9)
+    return static_cast<uint16_t>(VK_NUMPAD0 + Key - Qt::Key_0);
   switch (Key) {
     case Qt::Key_Asterisk: return VK_MULTIPLY;
     case Qt::Key_Plus: return VK_ADD;
     case Qt::Key_Minus: return VK_SUBTRACT;
-    case Qt::Key_Period: case Qt::Key_Comma: return VK_DECIMAL;
+    case Qt::Key_Period:
+    case Qt::Key_Comma: return VK_DECIMAL;
     case Qt::Key_Slash: return VK_DIVIDE;
     default: return 0;
   }
@@ -58,12 +60,15 @@ uint16_t KeypadKey(int Key) {
 uint16_t SpecialKey(int Key) {
   switch (Key) {
     case Qt::Key_Backspace: return VK_BACK;
-    case Qt::Key_Tab: case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return VK_TAB;
     case Qt::Key_Clear: return VK_CLEAR;
-    case Qt::Key_Return: case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
     case Qt::Key_Shift: return VK_SHIFT;
     case Qt::Key_Control: return VK_CONTROL;
-    case Qt::Key_Alt: case Qt::Key_AltGr: return VK_MENU;
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr: return VK_MENU;
     case Qt::Key_Pause: return VK_PAUSE;
     case Qt::Key_CapsLock: return VK_CAPITAL;
     case Qt::Key_Escape: return VK_ESCAPE;
@@ -90,7 +95,8 @@ uint16_t SpecialKey(int Key) {
     case Qt::Key_Cancel: return VK_CANCEL;
     default: break;
   }
-  if (Key >= Qt::Key_F1 && Key <= Qt::Key_F24) return static_cast<uint16_t>(VK_F1 + Key - Qt::Key_F1);
+  if (Key >= Qt::Key_F1 && Key <= Qt::Key_F24)
+    return static_cast<uint16_t>(VK_F1 + Key - Qt::Key_F1);
   return 0;
 }
 
@@ -156,7 +162,8 @@ intptr_t KeyDataOf(const QKeyEvent* Event) {
   if (modifiers & Qt::ShiftModifier) shift.Include(ssShift);
   if (modifiers & Qt::ControlModifier) shift.Include(ssCtrl);
   if (modifiers & Qt::AltModifier) shift.Include(ssAlt);
-  auto data = static_cast<uint32_t>(ShiftStateToKeyData(shift, Event->type() == QEvent::KeyRelease));
+  auto data =
+      static_cast<uint32_t>(ShiftStateToKeyData(shift, Event->type() == QEvent::KeyRelease));
   if (Event->isAutoRepeat()) data |= KF_REPEAT;
   data |= (Event->nativeScanCode() & 0xFF) << 16;
   return static_cast<intptr_t>(data);

@@ -5,8 +5,8 @@
 #include "framework/FontEngine.h"
 #include "framework/Keyboard.h"
 #include "framework/Strings.h"
-#include "framework/Utf8.h"
 #include "framework/SysUtils.h"
+#include "framework/Utf8.h"
 #include "framework/WindowBorder.h"
 
 // The rows of a list box, which tell it of every change.
@@ -83,7 +83,9 @@ void TCustomListBox::SetStyle(TListBoxStyle Value) {
 
 bool TCustomListBox::Sorted() const { return static_cast<TStringList*>(FItems.get())->Sorted(); }
 
-void TCustomListBox::SetSorted(bool Value) { static_cast<TStringList*>(FItems.get())->SetSorted(Value); }
+void TCustomListBox::SetSorted(bool Value) {
+  static_cast<TStringList*>(FItems.get())->SetSorted(Value);
+}
 
 void TCustomListBox::SetBorderStyle(TBorderStyle Value) {
   if (Value == FBorderStyle) return;
@@ -276,12 +278,17 @@ void TCustomListBox::DefaultHandler(TMessage& Message) {
 
 bool TCustomListBox::HandleListMessage(TMessage& Message) {
   switch (Message.Msg) {
-    case LB_SETCURSEL: SetItemIndex(static_cast<int>(Message.WParam)); Message.Result = FItemIndex; return true;
+    case LB_SETCURSEL:
+      SetItemIndex(static_cast<int>(Message.WParam));
+      Message.Result = FItemIndex;
+      return true;
     case LB_GETCURSEL: Message.Result = FItemIndex; return true;
     case LB_GETCOUNT: Message.Result = Count(); return true;
     case LB_GETTOPINDEX: Message.Result = FTopIndex; return true;
     case LB_SETTOPINDEX: SetTopIndex(static_cast<int>(Message.WParam)); return true;
-    case LB_GETITEMRECT: *reinterpret_cast<TRect*>(Message.LParam) = ItemRect(static_cast<int>(Message.WParam)); return true;
+    case LB_GETITEMRECT:
+      *reinterpret_cast<TRect*>(Message.LParam) = ItemRect(static_cast<int>(Message.WParam));
+      return true;
     case LB_FINDSTRING:
     case LB_SELECTSTRING: {
       const char* prefix = reinterpret_cast<const char*>(Message.LParam);
@@ -310,8 +317,10 @@ void TCustomListBox::NativeKeyDown(uint16_t Key) {
   int page = std::max(VisibleRows() - 1, 1);
   int current = FItemIndex;
   switch (Key) {
-    case VK_UP: case VK_LEFT: SelectByUser(std::max(current - 1, 0)); break;
-    case VK_DOWN: case VK_RIGHT: SelectByUser(std::min(current + 1, Count() - 1)); break;
+    case VK_UP:
+    case VK_LEFT: SelectByUser(std::max(current - 1, 0)); break;
+    case VK_DOWN:
+    case VK_RIGHT: SelectByUser(std::min(current + 1, Count() - 1)); break;
     case VK_PRIOR: SelectByUser(std::max(current - page, 0)); break;
     case VK_NEXT: SelectByUser(std::min(std::max(current, 0) + page, Count() - 1)); break;
     case VK_HOME: SelectByUser(0); break;

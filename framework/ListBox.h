@@ -17,8 +17,19 @@ class TStrings;
 enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable };
 
 enum TOwnerDrawStateItem {
-  odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault, odHotLight, odInactive,
-  odNoAccel, odNoFocusRect, odReserved1, odReserved2, odComboBoxEdit
+  odSelected,
+  odGrayed,
+  odDisabled,
+  odChecked,
+  odFocused,
+  odDefault,
+  odHotLight,
+  odInactive,
+  odNoAccel,
+  odNoFocusRect,
+  odReserved1,
+  odReserved2,
+  odComboBoxEdit
 };
 using TOwnerDrawState = TSet<TOwnerDrawStateItem>;
 
@@ -27,7 +38,7 @@ using TDrawItemEvent =
 using TMeasureItemEvent = std::function<void(TWinControl* Control, int Index, int& Height)>;
 
 // List box messages and notifications.
-constexpr unsigned LB_SETCURSEL = 0x0186;    // WParam: the row (-1: none)
+constexpr unsigned LB_SETCURSEL = 0x0186;  // WParam: the row (-1: none)
 constexpr unsigned LB_GETCURSEL = 0x0188;
 constexpr unsigned LB_GETCOUNT = 0x018B;
 // Selects the first row, after row WParam (-1: from the top) and wrapping around, whose text

@@ -33,9 +33,14 @@ namespace {
 // The messages by which the user changes the text.
 bool Modifies(const TMessage& Message) {
   switch (Message.Msg) {
-    case WM_CUT: case WM_PASTE: case WM_CLEAR: case WM_UNDO: case EM_UNDO: return true;
-    case WM_CHAR: return Message.WParam >= 0x20 || Message.WParam == '\b' || Message.WParam == 22 ||
-                         Message.WParam == 24 || Message.WParam == 26 || Message.WParam == '\r';
+    case WM_CUT:
+    case WM_PASTE:
+    case WM_CLEAR:
+    case WM_UNDO:
+    case EM_UNDO: return true;
+    case WM_CHAR:
+      return Message.WParam >= 0x20 || Message.WParam == '\b' || Message.WParam == 22 ||
+             Message.WParam == 24 || Message.WParam == 26 || Message.WParam == '\r';
     case WM_KEYDOWN: return Message.WParam == VK_DELETE;
     default: return false;
   }

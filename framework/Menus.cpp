@@ -7,9 +7,9 @@
 
 #include "framework/ActnList.h"
 #include "framework/Application.h"
-#include "framework/internal/ControlWindow.h"
 #include "framework/Dialogs.h"
 #include "framework/Exceptions.h"
+#include "framework/internal/ControlWindow.h"
 
 namespace {
 
@@ -143,8 +143,8 @@ void TPopupMenu::Popup(int X, int Y) {
   request.Kind = dkPopupMenu;
   request.Menu = this;
   int answer = 0;
-  uint64_t command = AnswerDialog(request, answer) ? static_cast<uint64_t>(answer)
-                                                   : ShowQtMenu(this, X, Y);
+  uint64_t command =
+      AnswerDialog(request, answer) ? static_cast<uint64_t>(answer) : ShowQtMenu(this, X, Y);
   if (command != 0)
     PostToEventLoop(ClickCommand, reinterpret_cast<void*>(static_cast<uintptr_t>(command)));
 }

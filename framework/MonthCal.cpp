@@ -134,7 +134,8 @@ struct TLayout {
   TRect Header(int Index) const {
     TRect block = Block(Index);
     int top = block.Top + TitleHeight + TitleGap;
-    return Rect(DaysLeft(Index), top, DaysLeft(Index) + DaysPerWeek * CellWidth, top + HeaderHeight);
+    return Rect(DaysLeft(Index), top, DaysLeft(Index) + DaysPerWeek * CellWidth,
+                top + HeaderHeight);
   }
   TRect Cell(int Index, int Row, int Column) const {
     TRect header = Header(Index);
@@ -205,9 +206,8 @@ struct TMonthCalWindow::TState {
 
 TMonthCalWindow::TMonthCalWindow(TWinControl* Control) : F(std::make_unique<TState>()) {
   F->Control = Control;
-  F->Colors = {ColorToRGB(clWindow),          ColorToRGB(clWindowText), ColorToRGB(clActiveCaption),
-               ColorToRGB(clWhite),           ColorToRGB(clWhite),
-               ColorToRGB(clInactiveCaptionText)};
+  F->Colors = {ColorToRGB(clWindow), ColorToRGB(clWindowText), ColorToRGB(clActiveCaption),
+               ColorToRGB(clWhite),  ColorToRGB(clWhite),      ColorToRGB(clInactiveCaptionText)};
   F->CurSel = F->SelStart = F->SelEnd = F->Today();
   F->FirstMonth = MonthNumberOf(F->CurSel);
 }
@@ -290,7 +290,8 @@ void TMonthCalWindow::TState::AskDayState() {
 
 bool TMonthCalWindow::TState::IsBold(TDateTime Day) {
   const int index = MonthNumberOf(Day) - DayStateMonth;
-  if (index < 0 || index >= DayStateCount || index >= static_cast<int>(DayState.size())) return false;
+  if (index < 0 || index >= DayStateCount || index >= static_cast<int>(DayState.size()))
+    return false;
   int year = 0, month = 0, day = 0;
   DecodeDate(Day, year, month, day);
   return (DayState[index] >> (day - 1)) & 1;
@@ -311,7 +312,8 @@ void TMonthCalWindow::TState::TitleTextRects(const TLayout& L, int Index, TRect&
   const int left = title.Left + (title.Width() - monthWidth - gap - yearWidth) / 2;
   const int top = L.TitleTextTop(Index);
   MonthRect = Rect(left, top, left + monthWidth, top + L.RowHeight);
-  YearRect = Rect(left + monthWidth + gap, top, left + monthWidth + gap + yearWidth, top + L.RowHeight);
+  YearRect =
+      Rect(left + monthWidth + gap, top, left + monthWidth + gap + yearWidth, top + L.RowHeight);
 }
 
 void TMonthCalWindow::TState::TitleHit(const TLayout& L, int Index, TPoint Pt,
@@ -469,7 +471,10 @@ bool TMonthCalWindow::TState::HandleMcm(TMessage& Message) {
       }
       return true;
     }
-    case MCM_GETTODAY: *pair = SystemTimeOf(Today()); Message.Result = 1; return true;
+    case MCM_GETTODAY:
+      *pair = SystemTimeOf(Today());
+      Message.Result = 1;
+      return true;
     case MCM_HITTEST: {
       auto* info = reinterpret_cast<MCHITTESTINFO*>(Message.LParam);
       HitTest(*info);
@@ -487,7 +492,9 @@ bool TMonthCalWindow::TState::HandleMcm(TMessage& Message) {
       pair[1] = (RangeFlags & GDTR_MAX) ? SystemTimeOf(MaxDay) : SYSTEMTIME{};
       Message.Result = RangeFlags;
       return true;
-    case MCM_SETRANGE: Message.Result = SetRange(static_cast<unsigned>(Message.WParam), pair); return true;
+    case MCM_SETRANGE:
+      Message.Result = SetRange(static_cast<unsigned>(Message.WParam), pair);
+      return true;
     case MCM_GETMONTHDELTA: Message.Result = Layout().Months(); return true;
     default: return false;
   }
@@ -516,8 +523,14 @@ void TMonthCalWindow::TState::MouseDown(TPoint Pt) {
   HitTest(info);
   TDateTime day = 0;
   switch (info.uHit) {
-    case MCHT_TITLEBTNPREV: SetFirstMonth(FirstMonth - Layout().Months()); Control->Invalidate(); break;
-    case MCHT_TITLEBTNNEXT: SetFirstMonth(FirstMonth + Layout().Months()); Control->Invalidate(); break;
+    case MCHT_TITLEBTNPREV:
+      SetFirstMonth(FirstMonth - Layout().Months());
+      Control->Invalidate();
+      break;
+    case MCHT_TITLEBTNNEXT:
+      SetFirstMonth(FirstMonth + Layout().Months());
+      Control->Invalidate();
+      break;
     case MCHT_TODAYLINK:
       if (!WithinLimits(Today())) break;
       EnsureVisible(Today());
@@ -556,11 +569,10 @@ void TMonthCalWindow::TState::MouseMove(TPoint Pt) {
 bool TMonthCalWindow::Handle(TMessage& Message) {
   switch (Message.Msg) {
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      F->MouseDown({Message.XPos(), Message.YPos()});
-      return true;
+    case WM_LBUTTONDBLCLK: F->MouseDown({Message.XPos(), Message.YPos()}); return true;
     case WM_MOUSEMOVE:
-      if (F->Tracking && (Message.Keys() & MK_LBUTTON)) F->MouseMove({Message.XPos(), Message.YPos()});
+      if (F->Tracking && (Message.Keys() & MK_LBUTTON))
+        F->MouseMove({Message.XPos(), Message.YPos()});
       return true;
     case WM_LBUTTONUP: F->Tracking = false; return true;
     case WM_GETDLGCODE: Message.Result = DLGC_WANTARROWS; return true;
@@ -587,7 +599,8 @@ void TMonthCalWindow::TState::PaintTitle(TCanvas* Canvas, const TLayout& L, int 
   auto arrow = [&](const TRect& R, bool Left) {
     const int midY = (R.Top + R.Bottom) / 2, half = R.Height() / 4;
     const int tip = Left ? R.Left + half : R.Right - half, base = Left ? tip + half : tip - half;
-    std::array<TPoint, 3> points{TPoint{tip, midY}, TPoint{base, midY - half}, TPoint{base, midY + half}};
+    std::array<TPoint, 3> points{TPoint{tip, midY}, TPoint{base, midY - half},
+                                 TPoint{base, midY + half}};
     Canvas->Polygon(points);
   };
   if (Index == 0) arrow(L.PrevButton(), true);
@@ -630,7 +643,8 @@ void TMonthCalWindow::TState::PaintMonth(TCanvas* Canvas, const TLayout& L, int 
     // Day names are stored from Sunday on; the columns start at FirstDay (0 Monday).
     const std::string& name = FormatSettings.ShortDayNames[(FirstDay + column + 1) % DaysPerWeek];
     const std::string letter = name.substr(0, 1);
-    const TRect cell = Bounds(header.Left + column * L.CellWidth, header.Top, L.CellWidth, L.RowHeight);
+    const TRect cell =
+        Bounds(header.Left + column * L.CellWidth, header.Top, L.CellWidth, L.RowHeight);
     Canvas->TextOut(cell.Right - 3 - Canvas->TextWidth(letter), cell.Top + 1, letter);
   }
   Canvas->Brush()->SetColor(Colors[MCSC_TRAILINGTEXT]);

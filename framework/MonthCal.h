@@ -45,26 +45,28 @@ constexpr uint32_t MCS_NOTODAY = 0x0010;
 
 // Messages. Answers are 1 for success and 0 for refusal unless a comment says otherwise.
 constexpr unsigned MCM_FIRST = 0x1000;
-constexpr unsigned MCM_GETCURSEL = MCM_FIRST + 1;        // LParam SYSTEMTIME*; single select only
-constexpr unsigned MCM_SETCURSEL = MCM_FIRST + 2;        // LParam SYSTEMTIME*; refused outside the limits
-constexpr unsigned MCM_GETMAXSELCOUNT = MCM_FIRST + 3;   // answers the count
-constexpr unsigned MCM_SETMAXSELCOUNT = MCM_FIRST + 4;   // WParam the count (at least 1)
-constexpr unsigned MCM_GETSELRANGE = MCM_FIRST + 5;      // LParam SYSTEMTIME[2]; multi-select only
-constexpr unsigned MCM_SETSELRANGE = MCM_FIRST + 6;      // LParam SYSTEMTIME[2], either order
-constexpr unsigned MCM_GETMONTHRANGE = MCM_FIRST + 7;    // WParam GMR_, LParam SYSTEMTIME[2]; answers the months
-constexpr unsigned MCM_GETMINREQRECT = MCM_FIRST + 9;    // LParam TRect*: one month, border included
-constexpr unsigned MCM_SETCOLOR = MCM_FIRST + 10;        // WParam MCSC_, LParam RGB; answers the old colour
-constexpr unsigned MCM_GETCOLOR = MCM_FIRST + 11;        // WParam MCSC_; answers the colour
-constexpr unsigned MCM_GETTODAY = MCM_FIRST + 13;        // LParam SYSTEMTIME*
-constexpr unsigned MCM_HITTEST = MCM_FIRST + 14;         // LParam MCHITTESTINFO*; answers uHit
+constexpr unsigned MCM_GETCURSEL = MCM_FIRST + 1;  // LParam SYSTEMTIME*; single select only
+constexpr unsigned MCM_SETCURSEL = MCM_FIRST + 2;  // LParam SYSTEMTIME*; refused outside the limits
+constexpr unsigned MCM_GETMAXSELCOUNT = MCM_FIRST + 3;  // answers the count
+constexpr unsigned MCM_SETMAXSELCOUNT = MCM_FIRST + 4;  // WParam the count (at least 1)
+constexpr unsigned MCM_GETSELRANGE = MCM_FIRST + 5;     // LParam SYSTEMTIME[2]; multi-select only
+constexpr unsigned MCM_SETSELRANGE = MCM_FIRST + 6;     // LParam SYSTEMTIME[2], either order
+constexpr unsigned MCM_GETMONTHRANGE =
+    MCM_FIRST + 7;  // WParam GMR_, LParam SYSTEMTIME[2]; answers the months
+constexpr unsigned MCM_GETMINREQRECT = MCM_FIRST + 9;  // LParam TRect*: one month, border included
+constexpr unsigned MCM_SETCOLOR =
+    MCM_FIRST + 10;  // WParam MCSC_, LParam RGB; answers the old colour
+constexpr unsigned MCM_GETCOLOR = MCM_FIRST + 11;           // WParam MCSC_; answers the colour
+constexpr unsigned MCM_GETTODAY = MCM_FIRST + 13;           // LParam SYSTEMTIME*
+constexpr unsigned MCM_HITTEST = MCM_FIRST + 14;            // LParam MCHITTESTINFO*; answers uHit
 constexpr unsigned MCM_SETFIRSTDAYOFWEEK = MCM_FIRST + 15;  // LParam 0 Monday .. 6 Sunday
 constexpr unsigned MCM_GETFIRSTDAYOFWEEK = MCM_FIRST + 16;  // answers 0 Monday .. 6 Sunday
-constexpr unsigned MCM_GETRANGE = MCM_FIRST + 17;        // LParam SYSTEMTIME[2]; answers GDTR_ flags
-constexpr unsigned MCM_SETRANGE = MCM_FIRST + 18;        // WParam GDTR_ flags, LParam SYSTEMTIME[2]
-constexpr unsigned MCM_GETMONTHDELTA = MCM_FIRST + 19;   // answers the months a scroll moves
+constexpr unsigned MCM_GETRANGE = MCM_FIRST + 17;       // LParam SYSTEMTIME[2]; answers GDTR_ flags
+constexpr unsigned MCM_SETRANGE = MCM_FIRST + 18;       // WParam GDTR_ flags, LParam SYSTEMTIME[2]
+constexpr unsigned MCM_GETMONTHDELTA = MCM_FIRST + 19;  // answers the months a scroll moves
 
-constexpr unsigned GMR_VISIBLE = 0;  // the months shown whole
-constexpr unsigned GMR_DAYSTATE = 1; // also those whose days are shown at either end
+constexpr unsigned GMR_VISIBLE = 0;   // the months shown whole
+constexpr unsigned GMR_DAYSTATE = 1;  // also those whose days are shown at either end
 constexpr unsigned GDTR_MIN = 0x0001;
 constexpr unsigned GDTR_MAX = 0x0002;
 
@@ -108,8 +110,8 @@ struct NMHDR {
   TWinControl* hwndFrom = nullptr;
   unsigned code = 0;
 };
-constexpr unsigned MCN_SELCHANGE = 0xFFFFFD12;   // NMSELCHANGE: the user changed the selection
-constexpr unsigned MCN_GETDAYSTATE = 0xFFFFFD13; // NMDAYSTATE: which days to show bold
+constexpr unsigned MCN_SELCHANGE = 0xFFFFFD12;    // NMSELCHANGE: the user changed the selection
+constexpr unsigned MCN_GETDAYSTATE = 0xFFFFFD13;  // NMDAYSTATE: which days to show bold
 
 struct NMSELCHANGE {
   NMHDR nmhdr;

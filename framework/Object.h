@@ -11,12 +11,12 @@ struct TClassInfo {
 
 // Declares the class identity of a framework class. Put it in the public section
 // of every class that code may test by name.
-#define FW_CLASS(Class, ParentClass)                                          \
- public:                                                                      \
-  static const TClassInfo* StaticClassInfo() {                                \
-    static const TClassInfo info{#Class, ParentClass::StaticClassInfo()};     \
-    return &info;                                                             \
-  }                                                                           \
+#define FW_CLASS(Class, ParentClass)                                      \
+ public:                                                                  \
+  static const TClassInfo* StaticClassInfo() {                            \
+    static const TClassInfo info{#Class, ParentClass::StaticClassInfo()}; \
+    return &info;                                                         \
+  }                                                                       \
   const TClassInfo* ClassInfo() const override { return StaticClassInfo(); }
 
 class TObject {

@@ -13,8 +13,8 @@ constexpr int kTabPadding = 6;
 // --- TTabSheet -----------------------------------------------------------------------------
 
 TTabSheet::TTabSheet(TComponent* AOwner) : TWinControl(AOwner) {
-  ControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csOpaque,
-                  csDoubleClicks};
+  ControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents,
+                  csSetCaption,      csOpaque,       csDoubleClicks};
   SetAlign(alClient);
   SetVisible(false);
 }
@@ -186,17 +186,24 @@ void TPageControl::PaintTab(int Index) {
   bool active = page == FActivePage;
   bool top = FTabPosition == tpTop;
   if (!active) {
-    if (top) r.Top += 2; else r.Bottom -= 2;
+    if (top)
+      r.Top += 2;
+    else
+      r.Bottom -= 2;
   }
   TCanvas* canvas = Canvas();
   canvas->Brush()->SetColor(active ? page->Color() : Color());
   canvas->FillRect(r);
   TRect edge = r;
-  if (top) edge.Bottom += active ? 1 : 0; else edge.Top -= active ? 1 : 0;
+  if (top)
+    edge.Bottom += active ? 1 : 0;
+  else
+    edge.Top -= active ? 1 : 0;
   Frame3D(canvas, edge, clBtnHighlight, clBtnShadow, 1);
   if (active) {
     canvas->Brush()->SetColor(page->Color());
-    TRect joint = Rect(r.Left + 1, top ? r.Bottom - 1 : r.Top, r.Right - 1, top ? r.Bottom + 1 : r.Top + 1);
+    TRect joint =
+        Rect(r.Left + 1, top ? r.Bottom - 1 : r.Top, r.Right - 1, top ? r.Bottom + 1 : r.Top + 1);
     canvas->FillRect(joint);
   }
   canvas->SetFont(Font());

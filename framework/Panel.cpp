@@ -1,6 +1,5 @@
 #include "framework/Panel.h"
 
-
 void Frame3D(TCanvas* Canvas, TRect& R, TColor TopLeft, TColor BottomRight, int Width) {
   Canvas->Pen()->SetWidth(1);
   --R.Bottom;
@@ -27,8 +26,8 @@ void DrawBevel(TCanvas* Canvas, TRect& R, TBevelCut Kind, int Width) {
 }
 
 TCustomPanel::TCustomPanel(TComponent* AOwner) : TCustomControl(AOwner) {
-  ControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csOpaque,
-                  csDoubleClicks, csReplicatable};
+  ControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption,
+                  csOpaque,          csDoubleClicks, csReplicatable};
   SetBounds(0, 0, 185, 41);
   SetColor(clBtnFace);
 }

@@ -44,7 +44,6 @@ class TCustomPanel : public TCustomControl {
   virtual void FrameChanged();
 
  private:
-
   TAlignment FAlignment = taCenter;
   TBevelCut FBevelInner = bvNone;
   TBevelCut FBevelOuter = bvRaised;

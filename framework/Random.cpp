@@ -14,7 +14,8 @@ uint32_t NextState(uint32_t state) { return state * 1664525u + 1013904223u; }
 int Random(int n) {
   uint32_t state = GlobalState.load(std::memory_order_relaxed);
   uint32_t next = NextState(state);
-  while (!GlobalState.compare_exchange_weak(state, next, std::memory_order_relaxed)) next = NextState(state);
+  while (!GlobalState.compare_exchange_weak(state, next, std::memory_order_relaxed))
+    next = NextState(state);
   if (n <= 0) return 0;
   // The high bits of the state scaled into [0, n): the low bits of this generator are weak.
   return static_cast<int>((static_cast<uint64_t>(next) * static_cast<uint64_t>(n)) >> 32);

@@ -139,12 +139,9 @@ uint32_t Expand6(uint32_t v) { return (v << 2) | (v >> 4); }
 uint32_t ReadPixel(const TPixelBuffer& B, int X, int Y) {
   const uint8_t* row = B.Bits + static_cast<ptrdiff_t>(Y) * B.Stride;
   switch (B.BitCount) {
-    case 1:
-      return TableColor(B, (row[X >> 3] >> (7 - (X & 7))) & 1);
-    case 4:
-      return TableColor(B, (X & 1) ? row[X >> 1] & 0x0F : row[X >> 1] >> 4);
-    case 8:
-      return TableColor(B, row[X]);
+    case 1: return TableColor(B, (row[X >> 3] >> (7 - (X & 7))) & 1);
+    case 4: return TableColor(B, (X & 1) ? row[X >> 1] & 0x0F : row[X >> 1] >> 4);
+    case 8: return TableColor(B, row[X]);
     case 15:
     case 16: {
       const uint32_t v = row[2 * X] | (row[2 * X + 1] << 8);
@@ -154,10 +151,8 @@ uint32_t ReadPixel(const TPixelBuffer& B, int X, int Y) {
       return static_cast<uint32_t>(
           RGB(Expand5((v >> 11) & 31), Expand6((v >> 5) & 63), Expand5(v & 31)));
     }
-    case 32:
-      return static_cast<uint32_t>(RGB(row[4 * X + 2], row[4 * X + 1], row[4 * X]));
-    default:
-      return static_cast<uint32_t>(RGB(row[3 * X + 2], row[3 * X + 1], row[3 * X]));
+    case 32: return static_cast<uint32_t>(RGB(row[4 * X + 2], row[4 * X + 1], row[4 * X]));
+    default: return static_cast<uint32_t>(RGB(row[3 * X + 2], row[3 * X + 1], row[3 * X]));
   }
 }
 
@@ -190,8 +185,7 @@ void WriteIndex(const TPixelBuffer& B, int X, int Y, int Index) {
                      : static_cast<uint8_t>((cell & 0x0F) | (Index << 4));
       return;
     }
-    default:
-      row[X] = static_cast<uint8_t>(Index);
+    default: row[X] = static_cast<uint8_t>(Index);
   }
 }
 
@@ -201,14 +195,11 @@ void WritePixel(const TPixelBuffer& B, int X, int Y, uint32_t Color) {
   switch (B.BitCount) {
     case 1:
     case 4:
-    case 8:
-      WriteIndex(B, X, Y, NearestIndex(B, Color));
-      return;
+    case 8: WriteIndex(B, X, Y, NearestIndex(B, Color)); return;
     case 15:
     case 16: {
-      const uint32_t v = B.BitCount == 15
-                             ? ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3)
-                             : ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3);
+      const uint32_t v = B.BitCount == 15 ? ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3)
+                                          : ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3);
       row[2 * X] = static_cast<uint8_t>(v);
       row[2 * X + 1] = static_cast<uint8_t>(v >> 8);
       return;

@@ -200,7 +200,8 @@ void TSpeedButton::Paint() {
   TRect r = ClientRect();
   bool pushed = FState == bsDown || FState == bsExclusive;
   if (!FFlat) {
-    canvas->DrawFrameControl(r, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_ADJUSTRECT | (pushed ? DFCS_PUSHED : 0));
+    canvas->DrawFrameControl(r, DFC_BUTTON,
+                             DFCS_BUTTONPUSH | DFCS_ADJUSTRECT | (pushed ? DFCS_PUSHED : 0));
   } else if (pushed || (FMouseInControl && Enabled())) {
     canvas->DrawEdge(r, pushed ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT | BF_ADJUST);
   }
@@ -223,10 +224,22 @@ void TSpeedButton::Paint() {
   TPoint g{left + (totalW - glyph.cx) / 2, top + (totalH - glyph.cy) / 2};
   TPoint t{left + (totalW - text.cx) / 2, top + (totalH - text.cy) / 2};
   switch (FLayout) {
-    case blGlyphLeft: g.X = left; t.X = left + glyph.cx + spacing; break;
-    case blGlyphRight: t.X = left; g.X = left + text.cx + spacing; break;
-    case blGlyphTop: g.Y = top; t.Y = top + glyph.cy + spacing; break;
-    case blGlyphBottom: t.Y = top; g.Y = top + text.cy + spacing; break;
+    case blGlyphLeft:
+      g.X = left;
+      t.X = left + glyph.cx + spacing;
+      break;
+    case blGlyphRight:
+      t.X = left;
+      g.X = left + text.cx + spacing;
+      break;
+    case blGlyphTop:
+      g.Y = top;
+      t.Y = top + glyph.cy + spacing;
+      break;
+    case blGlyphBottom:
+      t.Y = top;
+      g.Y = top + text.cy + spacing;
+      break;
   }
   if (glyph.cx > 0) PaintGlyph(canvas, g.X, g.Y);
   if (caption.empty()) return;

@@ -59,8 +59,10 @@ void TSplitter::SetNeighbourSize(TControl* Neighbour, int Size) {
 int TSplitter::MaxNeighbourSize(TControl* Neighbour) const {
   TWinControl* parent = Parent();
   TRect client = parent->ClientRect();
-  TAlign farAlign = Align() == alLeft ? alRight : Align() == alRight ? alLeft
-                  : Align() == alTop  ? alBottom : alTop;
+  TAlign farAlign = Align() == alLeft    ? alRight
+                    : Align() == alRight ? alLeft
+                    : Align() == alTop   ? alBottom
+                                         : alTop;
   int room = 0;
   switch (Align()) {
     case alLeft: room = client.Right - (Left() + Width()); break;

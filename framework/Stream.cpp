@@ -123,5 +123,6 @@ int64_t TFileStream::Seek(int64_t Offset, TSeekOrigin Origin) {
 
 void TFileStream::SetSize(int64_t NewSize) {
   std::fflush(FFile);
-  if (ftruncate(fileno(FFile), NewSize) != 0) throw EStreamError("Cannot set the size of \"" + FFileName + "\"");
+  if (ftruncate(fileno(FFile), NewSize) != 0)
+    throw EStreamError("Cannot set the size of \"" + FFileName + "\"");
 }

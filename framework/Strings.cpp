@@ -179,7 +179,9 @@ void TStrings::SetText(const std::string& Value) {
     size_t end = Value.find_first_of("\r\n", start);
     if (end == std::string::npos) end = Value.size();
     Add(Value.substr(start, end - start));
-    if (end < Value.size() && Value[end] == '\r' && end + 1 < Value.size() && Value[end + 1] == '\n') ++end;
+    if (end < Value.size() && Value[end] == '\r' && end + 1 < Value.size() &&
+        Value[end + 1] == '\n')
+      ++end;
     start = end + 1;
   }
   EndUpdate();
@@ -361,8 +363,10 @@ bool TStringList::Find(const std::string& S, int& Index) const {
   int low = 0, high = Count();
   while (low < high) {  // the first position whose string is not below S
     const int middle = (low + high) / 2;
-    if (CompareStrings(FList[middle].String, S) < 0) low = middle + 1;
-    else high = middle;
+    if (CompareStrings(FList[middle].String, S) < 0)
+      low = middle + 1;
+    else
+      high = middle;
   }
   Index = low;
   return low < Count() && CompareStrings(FList[low].String, S) == 0;
@@ -378,7 +382,8 @@ void TStringList::CustomSort(const TStringListSortCompare& Compare) {
   if (FSorted || Count() < 2) return;
   std::vector<int> order(FList.size());
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return Compare(this, a, b) < 0; });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](int a, int b) { return Compare(this, a, b) < 0; });
   std::vector<TStringItem> sorted;
   sorted.reserve(FList.size());
   for (int i : order) sorted.push_back(FList[i]);
@@ -408,8 +413,10 @@ int TStringList::CompareStrings(const std::string& S1, const std::string& S2) co
 }
 
 void TStringList::SetUpdateState(bool Updating) {
-  if (Updating) Changing();
-  else Changed();
+  if (Updating)
+    Changing();
+  else
+    Changed();
 }
 
 void TStringList::Changed() {

@@ -45,7 +45,8 @@ int DaysInAMonth(int Year, int Month) {
 }
 
 bool TryEncodeDate(int Year, int Month, int Day, TDateTime& Date) {
-  if (Year < 1 || Year > 9999 || Month < 1 || Month > 12 || Day < 1 || Day > DaysInAMonth(Year, Month))
+  if (Year < 1 || Year > 9999 || Month < 1 || Month > 12 || Day < 1 ||
+      Day > DaysInAMonth(Year, Month))
     return false;
   int64_t dayOfYear = Day;
   for (int m = 1; m < Month; ++m) dayOfYear += DaysInAMonth(Year, m);
@@ -54,7 +55,8 @@ bool TryEncodeDate(int Year, int Month, int Day, TDateTime& Date) {
 }
 
 bool TryEncodeTime(int Hour, int Min, int Sec, int MSec, TDateTime& Time) {
-  if (Hour < 0 || Hour >= 24 || Min < 0 || Min >= 60 || Sec < 0 || Sec >= 60 || MSec < 0 || MSec >= 1000)
+  if (Hour < 0 || Hour >= 24 || Min < 0 || Min >= 60 || Sec < 0 || Sec >= 60 || MSec < 0 ||
+      MSec >= 1000)
     return false;
   Time = static_cast<double>(((Hour * 60 + Min) * 60 + Sec) * 1000 + MSec) / MSecsPerDay;
   return true;
@@ -62,13 +64,15 @@ bool TryEncodeTime(int Hour, int Min, int Sec, int MSec, TDateTime& Time) {
 
 TDateTime EncodeDate(int Year, int Month, int Day) {
   TDateTime date = 0;
-  if (!TryEncodeDate(Year, Month, Day, date)) throw EConvertError("Invalid argument to date encode");
+  if (!TryEncodeDate(Year, Month, Day, date))
+    throw EConvertError("Invalid argument to date encode");
   return date;
 }
 
 TDateTime EncodeTime(int Hour, int Min, int Sec, int MSec) {
   TDateTime time = 0;
-  if (!TryEncodeTime(Hour, Min, Sec, MSec, time)) throw EConvertError("Invalid argument to time encode");
+  if (!TryEncodeTime(Hour, Min, Sec, MSec, time))
+    throw EConvertError("Invalid argument to time encode");
   return time;
 }
 
@@ -83,7 +87,8 @@ void DecodeDate(TDateTime Date, int& Year, int& Month, int& Day) {
   while (DaysBeforeYear(year + 1) < days) ++year;
   int64_t dayOfYear = days - DaysBeforeYear(year);
   int month = 1;
-  while (dayOfYear > DaysInAMonth(static_cast<int>(year), month)) dayOfYear -= DaysInAMonth(static_cast<int>(year), month++);
+  while (dayOfYear > DaysInAMonth(static_cast<int>(year), month))
+    dayOfYear -= DaysInAMonth(static_cast<int>(year), month++);
   Year = static_cast<int>(year);
   Month = month;
   Day = static_cast<int>(dayOfYear);
@@ -105,7 +110,8 @@ int DayOfWeek(TDateTime Date) {
 TDateTime Now() {
   const auto now = std::chrono::system_clock::now();
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
   std::tm local{};
   localtime_r(&seconds, &local);
   return EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +

@@ -19,11 +19,17 @@ size_t ExtensionStart(std::string_view FileName) {
 
 }  // namespace
 
-std::string ExtractFilePath(std::string_view FileName) { return std::string(FileName.substr(0, NameStart(FileName))); }
+std::string ExtractFilePath(std::string_view FileName) {
+  return std::string(FileName.substr(0, NameStart(FileName)));
+}
 
-std::string ExtractFileName(std::string_view FileName) { return std::string(FileName.substr(NameStart(FileName))); }
+std::string ExtractFileName(std::string_view FileName) {
+  return std::string(FileName.substr(NameStart(FileName)));
+}
 
-std::string ExtractFileExt(std::string_view FileName) { return std::string(FileName.substr(ExtensionStart(FileName))); }
+std::string ExtractFileExt(std::string_view FileName) {
+  return std::string(FileName.substr(ExtensionStart(FileName)));
+}
 
 std::string ChangeFileExt(std::string_view FileName, std::string_view Extension) {
   return std::string(FileName.substr(0, ExtensionStart(FileName))) + std::string(Extension);
@@ -37,7 +43,8 @@ std::string IncludeTrailingPathDelimiter(std::string_view Path) {
 
 bool FileExists(const std::string& FileName) {
   std::error_code error;
-  return std::filesystem::exists(FileName, error) && !std::filesystem::is_directory(FileName, error);
+  return std::filesystem::exists(FileName, error) &&
+         !std::filesystem::is_directory(FileName, error);
 }
 
 bool DirectoryExists(const std::string& Directory) {

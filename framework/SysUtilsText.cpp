@@ -15,10 +15,13 @@ TFormatSettings FormatSettings;
 namespace {
 
 bool IsAscii(std::string_view S) {
-  return std::all_of(S.begin(), S.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return std::all_of(S.begin(), S.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-QString ToQString(std::string_view S) { return QString::fromUtf8(S.data(), static_cast<qsizetype>(S.size())); }
+QString ToQString(std::string_view S) {
+  return QString::fromUtf8(S.data(), static_cast<qsizetype>(S.size()));
+}
 
 std::string ToStdString(const QString& S) { return S.toStdString(); }
 
@@ -42,7 +45,9 @@ std::string LowerCase(std::string_view S) {
 
 bool SameText(std::string_view A, std::string_view B) { return CompareText(A, B) == 0; }
 
-int CompareText(std::string_view A, std::string_view B) { return UpperCase(A).compare(UpperCase(B)); }
+int CompareText(std::string_view A, std::string_view B) {
+  return UpperCase(A).compare(UpperCase(B));
+}
 
 std::string AnsiUpperCase(std::string_view S) {
   if (IsAscii(S)) return UpperCase(S);
@@ -117,7 +122,8 @@ bool TryStrToInt(std::string_view S, int& Value) {
 
 int StrToInt(std::string_view S) {
   int value = 0;
-  if (!TryStrToInt(S, value)) throw EConvertError("'" + std::string(S) + "' is not a valid integer value");
+  if (!TryStrToInt(S, value))
+    throw EConvertError("'" + std::string(S) + "' is not a valid integer value");
   return value;
 }
 
@@ -130,12 +136,15 @@ bool TryStrToFloat(std::string_view S, double& Value) {
   std::string text = Trim(S);
   if (text.empty()) return false;
   for (char& c : text) {
-    if (c == FormatSettings.DecimalSeparator) c = '.';
-    else if (c == '.') return false;  // only the locale's separator is a decimal point
+    if (c == FormatSettings.DecimalSeparator)
+      c = '.';
+    else if (c == '.')
+      return false;  // only the locale's separator is a decimal point
   }
   double result = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), result);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(result)) return false;
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(result))
+    return false;
   Value = result;
   return true;
 }

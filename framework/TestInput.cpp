@@ -3,14 +3,14 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPixmap>
-#include <QWidget>
 #include <QWheelEvent>
+#include <QWidget>
 #include <chrono>
 #include <thread>
 
 #include "framework/Application.h"
-#include "framework/internal/ControlWindow.h"
 #include "framework/Form.h"
+#include "framework/internal/ControlWindow.h"
 
 namespace TestInput {
 
@@ -20,7 +20,9 @@ namespace {
 unsigned Clock = 1000;
 
 Qt::MouseButton QtButton(TMouseButton Button) {
-  return Button == mbRight ? Qt::RightButton : Button == mbMiddle ? Qt::MiddleButton : Qt::LeftButton;
+  return Button == mbRight    ? Qt::RightButton
+         : Button == mbMiddle ? Qt::MiddleButton
+                              : Qt::LeftButton;
 }
 
 Qt::KeyboardModifiers QtModifiers(TShiftState Shift) {

@@ -4,10 +4,10 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-#include "framework/internal/ControlWindow.h"
 #include "framework/Exceptions.h"
 #include "framework/Keyboard.h"
 #include "framework/WinControl.h"
+#include "framework/internal/ControlWindow.h"
 
 namespace TestInput {
 

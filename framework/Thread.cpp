@@ -29,7 +29,8 @@ std::deque<std::shared_ptr<TSyncEntry>> Pending;
 // Makes the GUI thread's event loop run CheckSynchronize soon.
 void WakeGuiThread() {
   if (QCoreApplication* app = QCoreApplication::instance())
-    QMetaObject::invokeMethod(app, [] { CheckSynchronize(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        app, [] { CheckSynchronize(); }, Qt::QueuedConnection);
 }
 
 void Hand(const std::shared_ptr<TSyncEntry>& Entry) {

@@ -11,7 +11,8 @@ struct TTimer::TImpl {
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {
   Application->Initialize();
   FImpl = std::make_unique<TImpl>();
-  QObject::connect(&FImpl->Timer, &QTimer::timeout, [this] { GuardedCall(this, [this] { Timer(); }); });
+  QObject::connect(&FImpl->Timer, &QTimer::timeout,
+                   [this] { GuardedCall(this, [this] { Timer(); }); });
   UpdateTimer();
 }
 

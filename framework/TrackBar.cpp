@@ -140,8 +140,10 @@ void TTrackBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
 void TTrackBar::KeyDown(uint16_t& Key, TShiftState Shift) {
   TCustomControl::KeyDown(Key, Shift);
   switch (Key) {
-    case VK_LEFT: case VK_UP: SetPosition(FPosition - FLineSize); break;
-    case VK_RIGHT: case VK_DOWN: SetPosition(FPosition + FLineSize); break;
+    case VK_LEFT:
+    case VK_UP: SetPosition(FPosition - FLineSize); break;
+    case VK_RIGHT:
+    case VK_DOWN: SetPosition(FPosition + FLineSize); break;
     case VK_PRIOR: SetPosition(FPosition - FPageSize); break;
     case VK_NEXT: SetPosition(FPosition + FPageSize); break;
     case VK_HOME: SetPosition(FMin); break;

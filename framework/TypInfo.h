@@ -56,7 +56,9 @@ void PublishBoolProp(const char* Name, Get Reader, Set Writer) {
   info.Name = Name;
   info.Kind = tkEnumeration;
   info.TypeName = "Boolean";
-  info.GetOrd = [Reader](TObject* o) { return static_cast<int64_t>(Reader(static_cast<C*>(o)) ? 1 : 0); };
+  info.GetOrd = [Reader](TObject* o) {
+    return static_cast<int64_t>(Reader(static_cast<C*>(o)) ? 1 : 0);
+  };
   info.SetOrd = [Writer](TObject* o, int64_t v) { Writer(static_cast<C*>(o), v != 0); };
   RegisterPropInfo(C::StaticClassInfo(), std::move(info));
 }

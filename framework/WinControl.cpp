@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "framework/Bitmap.h"
-#include "framework/internal/ControlWindow.h"
 #include "framework/Exceptions.h"
 #include "framework/Form.h"
 #include "framework/Region.h"
+#include "framework/internal/ControlWindow.h"
 
 namespace {
 
@@ -65,11 +65,8 @@ void PositionAligned(TControl* Control, TAlign Align, TRect& R) {
       Control->SetBounds(R.Right - Control->Width(), R.Top, Control->Width(), R.Height());
       R.Right -= Control->Width();
       break;
-    case alClient:
-      Control->SetBounds(R.Left, R.Top, R.Width(), R.Height());
-      break;
-    default:
-      break;
+    case alClient: Control->SetBounds(R.Left, R.Top, R.Width(), R.Height()); break;
+    default: break;
   }
 }
 
@@ -332,8 +329,7 @@ void TWinControl::ResizeSurface() {
 }
 
 void TWinControl::EnableAlign() {
-  if (FAlignLevel > 0 && --FAlignLevel == 0 && ControlState.Contains(csAlignmentNeeded))
-    Realign();
+  if (FAlignLevel > 0 && --FAlignLevel == 0 && ControlState.Contains(csAlignmentNeeded)) Realign();
 }
 
 void TWinControl::Realign() { AlignControl(nullptr); }
@@ -524,7 +520,8 @@ void TWinControl::WndProc(TMessage& Message) {
 bool TWinControl::ForwardToGraphicChild(TMessage& Message) {
   TControl* target = nullptr;
   TControl* capture = GetCaptureControl();
-  const bool graphicCapture = capture && capture->Parent() == this && !dynamic_cast<TWinControl*>(capture);
+  const bool graphicCapture =
+      capture && capture->Parent() == this && !dynamic_cast<TWinControl*>(capture);
   if (capture == this || graphicCapture) {
     if (graphicCapture) target = capture;
   } else {

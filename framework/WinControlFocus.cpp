@@ -5,8 +5,8 @@
 
 #include "framework/Exceptions.h"
 #include "framework/Form.h"
-#include "framework/internal/KeyInput.h"
 #include "framework/WinControl.h"
+#include "framework/internal/KeyInput.h"
 
 namespace {
 
@@ -47,8 +47,7 @@ bool TWinControl::DispatchFocusAndKeys(TMessage& Message) {
       TControl::Dispatch(Message);
       if (!Enabled() || !Visible()) LeaveFocus(false);
       return true;
-    default:
-      return DispatchKeys(Message);
+    default: return DispatchKeys(Message);
   }
 }
 
@@ -116,7 +115,9 @@ TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForwar
   int count = static_cast<int>(list.size());
   if (count == 0) return nullptr;
   auto found = std::find(list.begin(), list.end(), CurControl);
-  int start = found != list.end() ? static_cast<int>(found - list.begin()) : GoForward ? count - 1 : 0;
+  int start = found != list.end() ? static_cast<int>(found - list.begin())
+              : GoForward         ? count - 1
+                                  : 0;
   for (int step = 1; step <= count; ++step) {
     TWinControl* c = list[((GoForward ? start + step : start - step) % count + count) % count];
     if ((!CheckTabStop || c->TabStop()) && (!CheckParent || c->Parent() == this) && c->CanFocus())

@@ -8,10 +8,14 @@
 
 bool TWinControl::DispatchKeys(TMessage& Message) {
   switch (Message.Msg) {
-    case CN_KEYDOWN: case CN_SYSKEYDOWN: CNKeyDown(Message); return true;
-    case CN_KEYUP: case CN_SYSKEYUP: CNKeyUp(Message); return true;
-    case WM_KEYDOWN: case WM_SYSKEYDOWN: WMKeyDown(Message); return true;
-    case WM_KEYUP: case WM_SYSKEYUP: WMKeyUp(Message); return true;
+    case CN_KEYDOWN:
+    case CN_SYSKEYDOWN: CNKeyDown(Message); return true;
+    case CN_KEYUP:
+    case CN_SYSKEYUP: CNKeyUp(Message); return true;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: WMKeyDown(Message); return true;
+    case WM_KEYUP:
+    case WM_SYSKEYUP: WMKeyUp(Message); return true;
     case WM_CHAR: WMChar(Message); return true;
     case WM_GETDLGCODE: WMGetDlgCode(Message); return true;
     case CM_DIALOGKEY: CMDialogKey(Message); return true;
@@ -23,7 +27,8 @@ bool TWinControl::DoKeyDown(TMessage& Message) {
   auto key = static_cast<uint16_t>(Message.WParam);
   TShiftState shift = KeyDataToShiftState(Message.LParam);
   TCustomForm* form = GetParentForm(this);
-  if (form && form != this && form->KeyPreview) static_cast<TWinControl*>(form)->KeyDown(key, shift);
+  if (form && form != this && form->KeyPreview)
+    static_cast<TWinControl*>(form)->KeyDown(key, shift);
   if (key != 0 && !ControlStyle.Contains(csNoStdEvents)) KeyDown(key, shift);
   Message.WParam = key;
   return key == 0;
@@ -78,8 +83,14 @@ bool TWinControl::OfferDialogKey(const TMessage& Message) {
   unsigned wanted;
   switch (Message.WParam) {
     case VK_TAB: wanted = DLGC_WANTTAB; break;
-    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: wanted = DLGC_WANTARROWS; break;
-    case VK_RETURN: case VK_ESCAPE: case VK_EXECUTE: case VK_CANCEL: wanted = DLGC_WANTALLKEYS; break;
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN: wanted = DLGC_WANTARROWS; break;
+    case VK_RETURN:
+    case VK_ESCAPE:
+    case VK_EXECUTE:
+    case VK_CANCEL: wanted = DLGC_WANTALLKEYS; break;
     default: return false;
   }
   if (Perform(WM_GETDLGCODE, 0, 0) & wanted) return false;

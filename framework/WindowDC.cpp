@@ -2,8 +2,8 @@
 
 #include "framework/Bitmap.h"
 #include "framework/Canvas.h"
-#include "framework/internal/ControlWindow.h"
 #include "framework/WinControl.h"
+#include "framework/internal/ControlWindow.h"
 
 TCanvas* GetWindowDC(TWinControl* Control) {
   Control->HandleNeeded();

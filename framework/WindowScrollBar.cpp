@@ -37,13 +37,12 @@ TWindowScrollBar::TLayout TWindowScrollBar::Layout(const TRect& R) const {
   }
   l.TrackLength = length - 2 * arrow;
   if (!Scrollable()) return l;
-  l.ThumbLength = FInfo.Page > 0
-                      ? std::max(8, l.TrackLength * FInfo.Page / (FInfo.Max - FInfo.Min + 1))
-                      : Size;
+  l.ThumbLength =
+      FInfo.Page > 0 ? std::max(8, l.TrackLength * FInfo.Page / (FInfo.Max - FInfo.Min + 1)) : Size;
   if (l.ThumbLength > l.TrackLength) return l;
   const int shown = FPressed == TPart::Thumb ? FInfo.TrackPos : FInfo.Pos;
-  const int start = l.TrackStart + (l.TrackLength - l.ThumbLength) * (shown - FInfo.Min) /
-                                       (MaxPos() - FInfo.Min);
+  const int start =
+      l.TrackStart + (l.TrackLength - l.ThumbLength) * (shown - FInfo.Min) / (MaxPos() - FInfo.Min);
   l.Thumb = vertical ? Rect(R.Left, start, R.Right, start + l.ThumbLength)
                      : Rect(start, R.Top, start + l.ThumbLength, R.Bottom);
   return l;

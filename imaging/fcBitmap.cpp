@@ -43,7 +43,8 @@ void TfcBitmap::SetupImage() {
     FPixelDataSize = FRowStride * FHeight;
     FRowTable.resize(FHeight);
     for (int y = 0; y < FHeight; ++y)
-      FRowTable[y] = reinterpret_cast<TfcPixel*>(FPixels.get() + static_cast<size_t>(y) * FRowStride);
+      FRowTable[y] =
+          reinterpret_cast<TfcPixel*>(FPixels.get() + static_cast<size_t>(y) * FRowStride);
     FCanvas->Bind(FPixels.get(), FWidth, FHeight, FRowStride);
   }
   Changed(this);

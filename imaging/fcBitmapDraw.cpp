@@ -80,8 +80,8 @@ void TfcBitmap::SmoothStretchInto(TfcBitmap& Target) const {
           (ul.Blue * wUL + ur.Blue * wUR + ll.Blue * wLL + lr.Blue * wLR) >> 15);
       out[i].Green = static_cast<uint8_t>(
           (ul.Green * wUL + ur.Green * wUR + ll.Green * wLL + lr.Green * wLR) >> 15);
-      out[i].Red = static_cast<uint8_t>(
-          (ul.Red * wUL + ur.Red * wUR + ll.Red * wLL + lr.Red * wLR) >> 15);
+      out[i].Red =
+          static_cast<uint8_t>((ul.Red * wUL + ur.Red * wUR + ll.Red * wLL + lr.Red * wLR) >> 15);
     }
   }
 }

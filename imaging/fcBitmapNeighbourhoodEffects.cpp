@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -64,7 +64,9 @@ void TfcBitmap::ApplyGaussianBlur(int N) {
 namespace {
 
 // 2 * centre - (sum of the other eight) / 8, the division truncating toward zero.
-uint8_t Sharpened(int Centre, int Others) { return static_cast<uint8_t>(fcClampByte((256 * Centre - 16 * Others) / 128)); }
+uint8_t Sharpened(int Centre, int Others) {
+  return static_cast<uint8_t>(fcClampByte((256 * Centre - 16 * Others) / 128));
+}
 
 }  // namespace
 
@@ -99,7 +101,7 @@ void TfcBitmap::ApplyEmboss() {
   for (int y = 0; y < FHeight; ++y) {
     TfcPixel* row = FRowTable[y];
     for (int x = 0; x < FWidth; ++x) {
-      const TfcPixel ref = y <= FHeight - 3 ? FRowTable[y + 1][std::min(x + 1, FWidth - 1)]
+      const TfcPixel ref = y <= FHeight - 3   ? FRowTable[y + 1][std::min(x + 1, FWidth - 1)]
                            : y == FHeight - 2 ? FRowTable[FHeight - 1][second]
                                               : lastRow[second];
       row[x].Blue = static_cast<uint8_t>((row[x].Blue + 255 - ref.Blue) >> 1);

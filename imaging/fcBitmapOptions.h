@@ -96,7 +96,13 @@ class TfcBitmapOptions : public TPersistent {
  public:
   // Indexes of the shared writers.
   enum TIntEffect { ieLightness, ieSaturation, ieSponge, ieGaussianBlur, ieContrast, ieSharpen };
-  enum TBoolEffect { beEmbossed, beInverted, beGrayScale, beHorizontallyFlipped, beVerticallyFlipped };
+  enum TBoolEffect {
+    beEmbossed,
+    beInverted,
+    beGrayScale,
+    beHorizontallyFlipped,
+    beVerticallyFlipped
+  };
 
   explicit TfcBitmapOptions(TControl* AOwner);
   ~TfcBitmapOptions() override;

@@ -126,7 +126,8 @@ void TfcBitmap::ApplyAlphaBlend(TfcBitmap* Blend, uint8_t Amount, bool Stretch) 
   std::unique_ptr<TfcBitmap> stretched;
   if (Blend->Width() != FWidth || Blend->Height() != FHeight) {
     if (!Stretch)
-      throw EInvalidOperation("In Alpha Blend, Blend Bitmap must be same dimensions as Current Bitmap");
+      throw EInvalidOperation(
+          "In Alpha Blend, Blend Bitmap must be same dimensions as Current Bitmap");
     // The blend is stretched as an opaque picture; its flag then marks the copy's key.
     const bool transparent = Blend->Transparent();
     stretched = NewWhiteBitmap(FWidth, FHeight);

@@ -187,8 +187,7 @@ void TfcCustomImager::SetTransparent(bool Value) {
 void TfcCustomImager::SetRespectPalette(bool Value) {
   if (Value == FRespectPalette) return;
   FRespectPalette = Value;
-  const bool colouring =
-      FBitmapOptions->Color() != clNone || FBitmapOptions->TintColor() != clNone;
+  const bool colouring = FBitmapOptions->Color() != clNone || FBitmapOptions->TintColor() != clNone;
   FWorkBitmap->RespectPalette = Value && !colouring;
   Invalidate();
 }

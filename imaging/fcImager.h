@@ -19,7 +19,14 @@
 #include "imaging/fcBitmapOptions.h"
 #include "imaging/fcChangeLink.h"
 
-enum TfcImagerDrawStyle { dsNormal, dsCenter, dsStretch, dsTile, dsProportional, dsProportionalCenter };
+enum TfcImagerDrawStyle {
+  dsNormal,
+  dsCenter,
+  dsStretch,
+  dsTile,
+  dsProportional,
+  dsProportionalCenter
+};
 
 class TfcCustomImager;
 

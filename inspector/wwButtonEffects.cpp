@@ -3,7 +3,8 @@
 #include "framework/Control.h"
 #include "inspector/wwEditFrame.h"
 
-TwwButtonEffects::TwwButtonEffects(TWinControl* AEdit, TControl* AButton) : FEdit(AEdit), FButton(AButton) {}
+TwwButtonEffects::TwwButtonEffects(TWinControl* AEdit, TControl* AButton)
+    : FEdit(AEdit), FButton(AButton) {}
 
 void TwwButtonEffects::SetTransparent(bool Value) {
   if (Value == FTransparent) return;

@@ -23,9 +23,12 @@ TRect TextRectOf(const TRect& Rect, int DX, int DY, TAlignment Alignment) {
 
 uint32_t CellTextFlags(TAlignment Alignment, int Options) {
   uint32_t flags = DT_NOPREFIX | DT_EXPANDTABS;
-  if (Alignment == taRightJustify) flags |= DT_RIGHT;
-  else if (Alignment == taCenter) flags |= DT_CENTER;
-  else flags |= DT_LEFT;
+  if (Alignment == taRightJustify)
+    flags |= DT_RIGHT;
+  else if (Alignment == taCenter)
+    flags |= DT_CENTER;
+  else
+    flags |= DT_LEFT;
   if (Options & dcShowPrefix) flags &= ~DT_NOPREFIX;
   if (Options & dcWordWrap) flags |= DT_WORDBREAK;
   if (Options & dcVCenter) flags |= DT_VCENTER | DT_SINGLELINE;
@@ -42,7 +45,8 @@ void DrawCellText(TCanvas* Canvas, const TRect& Rect, int DX, int DY, const std:
   if (!(Options & dcNoFill)) Canvas->FillRect(Rect);
   Canvas->SetBkMode(TRANSPARENT);
   uint32_t flags = CellTextFlags(Alignment, Options);
-  if (IsSingleLineCell(Canvas, textRect, flags) || (Options & dcEndEllipsis)) flags &= ~DT_WORDBREAK;
+  if (IsSingleLineCell(Canvas, textRect, flags) || (Options & dcEndEllipsis))
+    flags &= ~DT_WORDBREAK;
   if (Options & dcEndEllipsis) flags |= DT_END_ELLIPSIS;
   Canvas->DrawText(Text, textRect, flags);
 }
@@ -60,8 +64,8 @@ void DrawDottedLine(TCanvas* Canvas, TPoint P1, TPoint P2) {
   }
 }
 
-void DrawEllipsisButtonFace(TCanvas* Canvas, const TRect& Rect, TButtonState State, bool Enabled, bool NoEdge,
-                            bool Transparent, TControlState ControlState) {
+void DrawEllipsisButtonFace(TCanvas* Canvas, const TRect& Rect, TButtonState State, bool Enabled,
+                            bool NoEdge, bool Transparent, TControlState ControlState) {
   const bool paintCopy = ControlState.Contains(csPaintCopy);
   if (!NoEdge) {
     uint32_t flags = BF_RECT;
@@ -82,8 +86,8 @@ void DrawEllipsisButtonFace(TCanvas* Canvas, const TRect& Rect, TButtonState Sta
   Canvas->Brush()->Assign(&saved);
 }
 
-void DrawDropDownButtonFace(TCanvas* Canvas, const TRect& Rect, TButtonState State, TControlState ControlState,
-                            bool Enabled) {
+void DrawDropDownButtonFace(TCanvas* Canvas, const TRect& Rect, TButtonState State,
+                            TControlState ControlState, bool Enabled) {
   uint32_t state = DFCS_SCROLLCOMBOBOX;
   if (!Enabled)
     state |= DFCS_INACTIVE;

@@ -27,12 +27,12 @@ void DrawDottedLine(TCanvas* Canvas, TPoint P1, TPoint P2);
 // The face of an ellipsis button: a raised edge (unless NoEdge; flat while down, not
 // filled when Transparent) and three black squares in a row at mid height, one pixel
 // further right and down while the button is down. Enabled does not change the face.
-void DrawEllipsisButtonFace(TCanvas* Canvas, const TRect& Rect, TButtonState State, bool Enabled, bool NoEdge,
-                            bool Transparent, TControlState ControlState);
+void DrawEllipsisButtonFace(TCanvas* Canvas, const TRect& Rect, TButtonState State, bool Enabled,
+                            bool NoEdge, bool Transparent, TControlState ControlState);
 // The face of a drop-down button: the system's combo-box arrow, inactive when disabled,
 // pushed and flat while pressed (a copy painted for a cell always shows it up).
-void DrawDropDownButtonFace(TCanvas* Canvas, const TRect& Rect, TButtonState State, TControlState ControlState,
-                            bool Enabled);
+void DrawDropDownButtonFace(TCanvas* Canvas, const TRect& Rect, TButtonState State,
+                            TControlState ControlState, bool Enabled);
 // A highlight-coloured frame with a focus rectangle on it; the canvas's brush style, pen
 // colour and text colour are kept.
 void DrawFocusFrame(TCanvas* Canvas, const TRect& Rect);

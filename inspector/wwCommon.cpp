@@ -43,7 +43,9 @@ bool IsEditControlTypeName(std::string_view Name) {
   return false;
 }
 
-bool IsInGrid(const TControl* Control) { return Control && IsClassByName(Control->Parent(), "TCustomGrid"); }
+bool IsInGrid(const TControl* Control) {
+  return Control && IsClassByName(Control->Parent(), "TCustomGrid");
+}
 
 bool IsInInspector(const TControl* Control) {
   return Control && IsClassByName(Control->Parent(), "TwwDataInspector");
@@ -55,14 +57,17 @@ TRect ScreenBounds(const TWinControl* Control) {
   return Bounds(origin.X - border, origin.Y - border, Control->Width(), Control->Height());
 }
 
-bool IsPaintCopyInGrid(const TControl* Control) { return IsInGrid(Control) && IsPaintCopy(Control->ControlState); }
+bool IsPaintCopyInGrid(const TControl* Control) {
+  return IsInGrid(Control) && IsPaintCopy(Control->ControlState);
+}
 
 bool IsPaintCopyInInspector(const TControl* Control) {
   return IsInInspector(Control) && IsPaintCopy(Control->ControlState);
 }
 
 bool IsPaintCopyInDBGrid(const TControl* Control) {
-  return Control && IsClassByName(Control->Parent(), "TwwCustomDBGrid") && IsPaintCopy(Control->ControlState);
+  return Control && IsClassByName(Control->Parent(), "TwwCustomDBGrid") &&
+         IsPaintCopy(Control->ControlState);
 }
 
 bool IsPaintCopy(TControlState ControlState) { return ControlState.Contains(csPaintCopy); }
@@ -79,7 +84,8 @@ bool HasChildOutsideClient(const TControl* Control) {
   const TRect client = parent->ClientRect();
   for (int i = 0; i < parent->ControlCount(); ++i) {
     const auto* child = dynamic_cast<const TWinControl*>(parent->Controls(i));
-    if (child && child->HandleAllocated() && child->Showing() && !PtInRect(client, Point(child->Left(), child->Top())))
+    if (child && child->HandleAllocated() && child->Showing() &&
+        !PtInRect(client, Point(child->Left(), child->Top())))
       return true;
   }
   return false;
@@ -116,7 +122,9 @@ std::string GetDataFieldProp(TObject* Control) {
   return info && info->Kind == tkString ? info->GetStr(Control) : "";
 }
 
-bool SetReadOnlyProp(TObject* Control, bool Value) { return SetOrdPropIfPublished(Control, "ReadOnly", Value); }
+bool SetReadOnlyProp(TObject* Control, bool Value) {
+  return SetOrdPropIfPublished(Control, "ReadOnly", Value);
+}
 
 bool SetBorderStyleProp(TObject* Control, bool Flag) {
   return SetOrdPropIfPublished(Control, "BorderStyle", Flag ? 1 : 0);
@@ -139,10 +147,13 @@ bool IsGridEditChar(char Ch) {
 }
 
 int ShiftStateToHotKeyFlags(TShiftState Shift) {
-  return (Shift.Contains(ssShift) ? 1 : 0) | (Shift.Contains(ssCtrl) ? 2 : 0) | (Shift.Contains(ssAlt) ? 4 : 0);
+  return (Shift.Contains(ssShift) ? 1 : 0) | (Shift.Contains(ssCtrl) ? 2 : 0) |
+         (Shift.Contains(ssAlt) ? 4 : 0);
 }
 
-void RemoveClipChildren(TWinControl* Control) { Control->SetWindowStyle(Control->WindowStyle() & ~WS_CLIPCHILDREN); }
+void RemoveClipChildren(TWinControl* Control) {
+  Control->SetWindowStyle(Control->WindowStyle() & ~WS_CLIPCHILDREN);
+}
 
 void GetWorkArea(TRect& Rect) { Rect = Screen->WorkAreaRect(); }
 

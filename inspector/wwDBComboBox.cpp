@@ -88,13 +88,16 @@ bool TwwDBCustomComboBox::IsListStyle() const {
 
 bool TwwDBCustomComboBox::IsEditStyle() const {
   switch (Style()) {
-    case csDropDown: case csSimple: return true;
+    case csDropDown:
+    case csSimple: return true;
     case csDropDownList: return ShowMatchText;
     default: return false;
   }
 }
 
-bool TwwDBCustomComboBox::IsEditableStyle() const { return Style() == csDropDown || Style() == csSimple; }
+bool TwwDBCustomComboBox::IsEditableStyle() const {
+  return Style() == csDropDown || Style() == csSimple;
+}
 
 // --- Entries and the selected index --------------------------------------------------------
 
@@ -260,7 +263,8 @@ void TwwDBCustomComboBox::RefillDropDownList() {
       const TStringList* entries = FHistoryList->Entries();
       const int count = entries->Count();
       const int recent = FHistoryList->MRUCount();
-      for (int i = count > recent ? count - recent : 0; i < count; ++i) rows->Insert(0, entries->Strings(i));
+      for (int i = count > recent ? count - recent : 0; i < count; ++i)
+        rows->Insert(0, entries->Strings(i));
     }
   } catch (...) {
     rows->EndUpdate();
@@ -285,7 +289,8 @@ void TwwDBCustomComboBox::AddHistoryItem(const std::string& Value, bool ToHistor
     if (existing >= 0) entries->Delete(existing);
     entries->Add(value);
   }
-  if (FList && FList->HandleAllocated() && FList->Items()->IndexOf(value) < 0) FList->Items()->Add(value);
+  if (FList && FList->HandleAllocated() && FList->Items()->IndexOf(value) < 0)
+    FList->Items()->Add(value);
 }
 
 void TwwDBCustomComboBox::DeleteHistoryItem(const std::string& Value, bool FromHistory) {

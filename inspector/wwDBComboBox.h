@@ -23,7 +23,8 @@
 class TwwDBCustomComboBox;
 
 using TwwComboCloseUpEvent = std::function<void(TObject* Sender, bool Select)>;
-using TwwAddHistoryItemEvent = std::function<void(TObject* Sender, const std::string& Value, bool& Accept)>;
+using TwwAddHistoryItemEvent =
+    std::function<void(TObject* Sender, const std::string& Value, bool& Accept)>;
 
 // The entries of a combo box: adding, removing or reordering them has the combo refill its
 // list when next needed. Changing one in place and sorting do not.
@@ -146,7 +147,8 @@ class TwwDBCustomComboBox : public TwwDBCustomCombo {
   // The value: empty for an empty csDropDown text, else ValueOfDisplay of the text.
   std::string GetStoredText() const override;
   bool MapValueToDisplay(const std::string& Value, std::string& Display) const override;
-  void PaintText(TCanvas* Canvas, const TRect& Rect, int X, int Y, const std::string& AText) override;
+  void PaintText(TCanvas* Canvas, const TRect& Rect, int X, int Y,
+                 const std::string& AText) override;
 
   // The shown text of the first entry storing Value (mapped lists), else Value.
   std::string DisplayOfValue(const std::string& Value) const;

@@ -58,7 +58,8 @@ void SetTextCaretAtEnd(TCustomEdit* Edit, const std::string& Text) {
 
 // --- TwwPopupListbox -----------------------------------------------------------------------
 
-TwwPopupListbox::TwwPopupListbox(TwwDBCustomComboBox* Combo) : TCustomListBox(Combo), FCombo(Combo) {
+TwwPopupListbox::TwwPopupListbox(TwwDBCustomComboBox* Combo)
+    : TCustomListBox(Combo), FCombo(Combo) {
   ControlStyle.Include(csNoDesignVisible);
   ControlStyle.Include(csReplicatable);
 }
@@ -199,7 +200,8 @@ void TwwPopupListbox::DrawItem(int Index, TRect Rect, TOwnerDrawState State) {
 void TwwPopupListbox::DrawTwoColumns(int Index, const TRect& Rect) {
   const int c = FCombo->Column1Width != 0 ? FCombo->Column1Width : Width() / 2;
   const std::string row = Items()->Strings(Index);
-  const std::string second = FCombo->MapList ? FCombo->ValueOfDisplay(row) : FCombo->DisplayOfValue(row);
+  const std::string second =
+      FCombo->MapList ? FCombo->ValueOfDisplay(row) : FCombo->DisplayOfValue(row);
   TRect first = Rect;
   first.Right = Rect.Left + c;
   TRect rest = Rect;
@@ -271,7 +273,9 @@ void TwwDBCustomComboBox::SizeAndPlaceList() {
   FList->SetItemHeight(rowHeight);
   const int rows = std::min(FList->Count(), DropDownCount);
   const int h = rows * rowHeight + 4;
-  const int w = DropDownWidth != 0 ? DropDownWidth : Column1Width != 0 ? Column1Width * 3 / 2 : Width();
+  const int w = DropDownWidth != 0  ? DropDownWidth
+                : Column1Width != 0 ? Column1Width * 3 / 2
+                                    : Width();
   SetListSelection(Text().empty() ? -1 : FindListEntry(Text(), 0));
   const TRect combo = ScreenBounds(this);
   int y = combo.Top + Height() - (BorderStyle() == bsNone ? 0 : 1);
@@ -382,7 +386,8 @@ bool TwwDBCustomComboBox::RouteKeyMessage(TMessage& Message) {
     Message.WParam = key;
   }
   if (key != 0 && ListShowing) FList->Perform(msg, Message.WParam, Message.LParam);
-  if (ListShowing && msg == WM_KEYDOWN && (key == VK_UP || key == VK_DOWN) && !shift.Contains(ssShift)) {
+  if (ListShowing && msg == WM_KEYDOWN && (key == VK_UP || key == VK_DOWN) &&
+      !shift.Contains(ssShift)) {
     Message.Result = 1;
     return true;
   }

@@ -63,9 +63,11 @@ void TwwDBCustomComboBox::KeyDown(uint16_t& Key, TShiftState Shift) {
     AutoDropping = false;
   }
   if (GetKeyState(VK_MENU) < 0) Shift.Include(ssAlt);
-  const bool clearKey = Key == VK_DELETE || Key == VK_BACK || (Key == 'X' && Shift.Contains(ssCtrl));
+  const bool clearKey =
+      Key == VK_DELETE || Key == VK_BACK || (Key == 'X' && Shift.Contains(ssCtrl));
   if (ShowMatchText && Style() == csDropDownList && clearKey) {
-    if (AllowClearKey && SelLength() == static_cast<int>(Text().size()) && !ReadOnly()) ClearComboValue();
+    if (AllowClearKey && SelLength() == static_cast<int>(Text().size()) && !ReadOnly())
+      ClearComboValue();
     // Backspace still moves the completed part back (as a character, through the list).
     FTypeConsumedKey = Key != VK_DELETE;
     Key = 0;

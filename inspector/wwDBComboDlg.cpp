@@ -23,14 +23,17 @@ class TwwComboButtonEffects : public TwwButtonEffects {
   using TwwButtonEffects::TwwButtonEffects;
 
  protected:
-  void RefreshButtonStyle() override { static_cast<TwwDBCustomCombo*>(Edit())->UpdateButtonGlyph(); }
+  void RefreshButtonStyle() override {
+    static_cast<TwwDBCustomCombo*>(Edit())->UpdateButtonGlyph();
+  }
 };
 
 const bool Published = [] {
   PublishOrdProp<TwwComboDlgButton>(
       "Flat", tkEnumeration, [](TwwComboDlgButton* b) { return b->Flat(); },
       [](TwwComboDlgButton* b, int64_t v) { b->SetFlat(v != 0); });
-  PublishObjectProp<TwwDBCustomCombo>("ButtonEffects", [](TwwDBCustomCombo* c) { return c->ButtonEffects(); });
+  PublishObjectProp<TwwDBCustomCombo>("ButtonEffects",
+                                      [](TwwDBCustomCombo* c) { return c->ButtonEffects(); });
   return true;
 }();
 
@@ -124,10 +127,12 @@ void TwwComboDlgButton::Paint() {
   const bool inDataGrid = ParentInherits(FCombo, "TwwDBGrid");
   const bool active = MouseInControl() || FCombo->EditFocused() || inDataGrid;
   TwwButtonEffects* effects = FCombo->ButtonEffects();
-  if ((Glyph()->Empty() || active) && !(effects->Transparent() && FCombo->ButtonStyle() == cbsDownArrow))
+  if ((Glyph()->Empty() || active) &&
+      !(effects->Transparent() && FCombo->ButtonStyle() == cbsDownArrow))
     FCombo->DrawButtonFace(Canvas(), r, FState, FCombo->ControlState, defaultPaint);
   if (defaultPaint) TSpeedButton::Paint();
-  if (active || !effects->Flat()) Canvas()->DrawEdge(r, FState == bsDown ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+  if (active || !effects->Flat())
+    Canvas()->DrawEdge(r, FState == bsDown ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
 }
 
 void TwwComboDlgButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -176,7 +181,9 @@ TwwDBCustomCombo::~TwwDBCustomCombo() {
   delete FButton;
 }
 
-int TwwDBCustomCombo::AutomaticButtonWidth() const { return std::max(GetSystemMetrics(SM_CXVSCROLL), 15); }
+int TwwDBCustomCombo::AutomaticButtonWidth() const {
+  return std::max(GetSystemMetrics(SM_CXVSCROLL), 15);
+}
 
 void TwwDBCustomCombo::SetStyle(TwwDBLookupComboStyle Value) {
   if (Value == FStyle) return;
@@ -255,7 +262,8 @@ void TwwDBCustomCombo::UpdateButtonPosition() {
 }
 
 void TwwDBCustomCombo::UpdateEditRect() {
-  TRect r = Rect(0, 0, ShowButton() ? FBtnParent->Left() - 2 : ClientWidth() - 2, ClientHeight() + 1);
+  TRect r =
+      Rect(0, 0, ShowButton() ? FBtnParent->Left() - 2 : ClientWidth() - 2, ClientHeight() + 1);
   if (Frame()->IsFrameEffective()) {
     Frame()->GetFrameMargins(r);
   } else if (BorderStyle() == bsNone) {
@@ -278,8 +286,8 @@ void TwwDBCustomCombo::DrawButtonFace(TCanvas* Canvas, const TRect& R, TButtonSt
     return;
   }
   const bool flatInactive = FButton->Flat() && !FButton->MouseInControl() && !EditFocused();
-  DrawEllipsisButtonFace(Canvas, R, ButtonState, Enabled(), flatInactive, FButtonEffects->Transparent(),
-                         AControlState);
+  DrawEllipsisButtonFace(Canvas, R, ButtonState, Enabled(), flatInactive,
+                         FButtonEffects->Transparent(), AControlState);
 }
 
 void TwwDBCustomCombo::CloseUp(bool Accept) {
@@ -364,7 +372,8 @@ void TwwDBCustomCombo::ButtonClick(TObject*) {
   }
   if (CanTakeFocus(this)) SetFocus();
   TCustomForm* form = GetParentForm(this);
-  if (Focused() || (form && form->FormStyle() == fsMDIChild && form->ActiveControl() == this)) DropDown();
+  if (Focused() || (form && form->FormStyle() == fsMDIChild && form->ActiveControl() == this))
+    DropDown();
 }
 
 bool TwwDBCustomCombo::ListStyleMouseDown(TWMMouse& Message) {

@@ -86,7 +86,9 @@ void TwwCustomMaskEdit::SetCtl3D(bool Value) {
   Invalidate();
 }
 
-bool TwwCustomMaskEdit::HasPictureMask() const { return UsePictureMask && !FPicture->PictureMask.empty(); }
+bool TwwCustomMaskEdit::HasPictureMask() const {
+  return UsePictureMask && !FPicture->PictureMask.empty();
+}
 
 void TwwCustomMaskEdit::DoCheckValue(bool PassesPictureTest) {
   if (OnCheckValue) OnCheckValue(this, PassesPictureTest);
@@ -190,7 +192,8 @@ void TwwDBCustomEdit::CreateParams(TCreateParams& Params) {
   if (Frame()->Enabled()) Params.Style &= ~WS_BORDER;
   if (HoldsOneLine(Font(), Width() - GetButtonWidth(), Height())) {
     if (WordWrap()) Params.Style |= ES_AUTOHSCROLL;
-    if ((BorderStyle() == bsNone || Frame()->Enabled()) && PasswordChar()) Params.Style &= ~ES_MULTILINE;
+    if ((BorderStyle() == bsNone || Frame()->Enabled()) && PasswordChar())
+      Params.Style &= ~ES_MULTILINE;
   }
   if (FEditAlignment == eaRightAlignEditing)
     Params.ExStyle |= WS_EX_RIGHT;
@@ -323,7 +326,8 @@ void TwwDBCustomEdit::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case WM_PASTE: WMPaste(Message); return;
     case WM_CUT: WMCut(Message); return;
-    case WM_UNDO: case EM_UNDO: WMUndo(Message); return;
+    case WM_UNDO:
+    case EM_UNDO: WMUndo(Message); return;
     case WM_VSCROLL:
       // A transparent edit scrolled while unfocused takes the focus first.
       if (IsFrameTransparent() && !FEditFocused && CanFocus()) SetFocus();

@@ -176,14 +176,17 @@ class TwwDBCustomEdit : public TwwCustomMaskEdit {
   // The value: the text (the combo box answers its mapped value).
   virtual std::string GetStoredText() const { return Text(); }
   // Draws one text clipped to Rect.
-  virtual void PaintText(TCanvas* Canvas, const TRect& Rect, int X, int Y, const std::string& AText);
+  virtual void PaintText(TCanvas* Canvas, const TRect& Rect, int X, int Y,
+                         const std::string& AText);
   virtual bool ShowButton() const { return false; }
   virtual void SetShowButton(bool Value) {}
   // Draws the frame for the current focus state.
   virtual void DrawFrame(TCanvas* Canvas);
   virtual bool IsDroppedDown() const { return false; }
   // The combo box maps a stored value to the text it shows.
-  virtual bool MapValueToDisplay(const std::string& Value, std::string& Display) const { return false; }
+  virtual bool MapValueToDisplay(const std::string& Value, std::string& Display) const {
+    return false;
+  }
 
   void Reset() override;
   void Dispatch(TMessage& Message) override;

@@ -44,21 +44,26 @@ std::string Masked(const std::string& Text, char PasswordChar) {
 }  // namespace
 
 bool TwwDBCustomEdit::PaintsItself() const {
-  return ((EffectiveAlignment() != taLeftJustify || Frame()->IsFrameEffective()) && !FEditFocused) ||
+  return ((EffectiveAlignment() != taLeftJustify || Frame()->IsFrameEffective()) &&
+          !FEditFocused) ||
          !IsEditStyle() || ControlState.Contains(csPaintCopy);
 }
 
 TRect TwwDBCustomEdit::GetTextRect() const {
   TRect r = ClientRect();
-  if (GetButtonWidth() > 0 && ShowButton()) r.Right -= GetButtonWidth() + (Frame()->Enabled() ? 1 : 0);
+  if (GetButtonWidth() > 0 && ShowButton())
+    r.Right -= GetButtonWidth() + (Frame()->Enabled() ? 1 : 0);
   return r;
 }
 
-void TwwDBCustomEdit::PaintText(TCanvas* Canvas, const TRect& Rect, int X, int Y, const std::string& AText) {
+void TwwDBCustomEdit::PaintText(TCanvas* Canvas, const TRect& Rect, int X, int Y,
+                                const std::string& AText) {
   Canvas->TextRect(Rect, X, Y, AText);
 }
 
-void TwwDBCustomEdit::DrawFrame(TCanvas* Canvas) { DrawEditFrame(this, Frame(), Canvas, FEditFocused); }
+void TwwDBCustomEdit::DrawFrame(TCanvas* Canvas) {
+  DrawEditFrame(this, Frame(), Canvas, FEditFocused);
+}
 
 void TwwDBCustomEdit::WMPaint(TMessage& Message) {
   FPaintExtra = Message.WParam ? static_cast<int>(Message.LParam) : 0;

@@ -19,7 +19,9 @@ namespace {
 
 bool EndsWith(const std::string& S, char Ch) { return !S.empty() && S.back() == Ch; }
 
-int CountOf(const std::string& S, char Ch) { return static_cast<int>(std::count(S.begin(), S.end(), Ch)); }
+int CountOf(const std::string& S, char Ch) {
+  return static_cast<int>(std::count(S.begin(), S.end(), Ch));
+}
 
 std::string TwoDigits(int Value) { return (Value < 10 ? "0" : "") + IntToStr(Value); }
 
@@ -89,7 +91,8 @@ void TwwCustomMaskEdit::ApplyPictureKey(char& Key) {
   const auto length = static_cast<int>(typed.size());
   if (MaxLength() > 0 && length > MaxLength() && length > static_cast<int>(Text().size())) return;
   auto check = [this](std::string& S) {
-    return TwwPictureValidator(FPicture->PictureMask, FPicture->AutoFill).ApplyPicture(S, FPicture->AutoFill);
+    return TwwPictureValidator(FPicture->PictureMask, FPicture->AutoFill)
+        .ApplyPicture(S, FPicture->AutoFill);
   };
   TwwPicResult status = check(typed);
   const int start = SelStart();
@@ -127,8 +130,8 @@ void TwwCustomMaskEdit::ApplyPictureKey(char& Key) {
   if (!refused && !readOnly) DoCheckValue(!partial);
 }
 
-bool TwwCustomMaskEdit::TakePictureText(const std::string& Typed, bool Complete, int Start, int OldLength,
-                                        int OldSelLength) {
+bool TwwCustomMaskEdit::TakePictureText(const std::string& Typed, bool Complete, int Start,
+                                        int OldLength, int OldSelLength) {
   ForceModifiedOnChange = true;
   try {
     SetText(Typed);
@@ -175,7 +178,10 @@ bool TwwDBCustomEdit::GridKeyDown(uint16_t& Key, TShiftState Shift) {
     case VK_ESCAPE:
       if (!Modified()) SendKeyToGrid(Key, Shift);
       break;
-    case VK_PRIOR: case VK_NEXT: case VK_UP: case VK_DOWN:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_UP:
+    case VK_DOWN:
       if (!alt) SendKeyToGrid(Key, Shift);
       break;
     case VK_INSERT:
@@ -319,7 +325,8 @@ void TwwDBCustomEdit::Reset() {
 void TwwDBCustomEdit::DoExit() {
   TwwCustomMaskEdit::DoExit();
   ExitRefused = false;
-  if (!HasPictureMask() || !Modified() || ValidateText(Text()) || Picture()->AllowInvalidExit) return;
+  if (!HasPictureMask() || !Modified() || ValidateText(Text()) || Picture()->AllowInvalidExit)
+    return;
   SelectAll();
   if (CanFocus()) SetFocus();
   SetModified(true);
@@ -374,8 +381,12 @@ void TwwDBCustomEdit::AppendDatePart(std::string& S, TwwDateTimePart Part) const
   DecodeDate(Now(), year, month, day);
   const std::string format = LowerCase(FormatSettings.ShortDateFormat);
   switch (Part) {
-    case dtpDay: S += format.find("dd") != std::string::npos ? TwoDigits(day) : IntToStr(day); break;
-    case dtpMonth: S += format.find("mm") != std::string::npos ? TwoDigits(month) : IntToStr(month); break;
+    case dtpDay:
+      S += format.find("dd") != std::string::npos ? TwoDigits(day) : IntToStr(day);
+      break;
+    case dtpMonth:
+      S += format.find("mm") != std::string::npos ? TwoDigits(month) : IntToStr(month);
+      break;
     default:
       S += format.find("yyyy") != std::string::npos ? IntToStr(year) : TwoDigits(year % 100);
       break;
@@ -388,7 +399,8 @@ void TwwDBCustomEdit::AppendDatePart(std::string& S, TwwDateTimePart Part) const
 bool TwwDBCustomEdit::AppendTimePart(std::string& S, TwwDateTimePart Part) {
   const std::string& am = FormatSettings.TimeAMString;
   const std::string& pm = FormatSettings.TimePMString;
-  if ((!am.empty() && ContainsText(S, am.substr(0, 1))) || (!pm.empty() && ContainsText(S, pm.substr(0, 1))))
+  if ((!am.empty() && ContainsText(S, am.substr(0, 1))) ||
+      (!pm.empty() && ContainsText(S, pm.substr(0, 1))))
     return true;
   const char timeSep = FormatSettings.TimeSeparator;
   if (Part == dtpSecond && CountOf(S, timeSep) >= 2 && !EndsWith(S, timeSep)) Part = dtpAMPM;

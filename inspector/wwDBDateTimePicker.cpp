@@ -17,7 +17,9 @@ namespace {
 const bool Published = [] {
   PublishOrdProp<TwwDBCustomDateTimePicker>(
       "BorderStyle", tkEnumeration, [](TwwDBCustomDateTimePicker* p) { return p->BorderStyle(); },
-      [](TwwDBCustomDateTimePicker* p, int64_t v) { p->SetBorderStyle(static_cast<TBorderStyle>(v)); });
+      [](TwwDBCustomDateTimePicker* p, int64_t v) {
+        p->SetBorderStyle(static_cast<TBorderStyle>(v));
+      });
   PublishOrdProp<TwwDBCustomDateTimePicker>(
       "ReadOnly", tkEnumeration, [](TwwDBCustomDateTimePicker* p) { return p->ReadOnly(); },
       [](TwwDBCustomDateTimePicker* p, int64_t v) { p->SetReadOnly(v != 0); });

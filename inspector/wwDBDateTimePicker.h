@@ -27,10 +27,10 @@ enum TwwDTEditDataType { wwDTEdtDateTime, wwDTEdtDate, wwDTEdtTime };
 
 // Where one field of the format lies in the text of a value.
 struct TwwDTFieldLocation {
-  int Start = 0;          // 0-based position in the text
+  int Start = 0;  // 0-based position in the text
   int Length = 0;
-  std::string Token;      // lower case; an AM/PM marker as written in the format
-  std::string TextUpTo;   // the text from its beginning to the end of the field
+  std::string Token;     // lower case; an AM/PM marker as written in the format
+  std::string TextUpTo;  // the text from its beginning to the end of the field
 };
 
 // The drop-down button.

@@ -43,7 +43,8 @@ intptr_t PickerMouseHookProc(int Code, intptr_t WParam, intptr_t LParam) {
   const intptr_t answer = CallNextHookEx(PickerMouseHook, Code, WParam, LParam);
   if (Code != HC_ACTION || (WParam != WM_LBUTTONDOWN && WParam != WM_NCLBUTTONDOWN)) return answer;
   auto* picker = dynamic_cast<TwwDBCustomDateTimePicker*>(Screen->ActiveControl());
-  if (!picker || !picker->IsDroppedDown() || picker->Calendar()->IsTitleMenuShowing()) return answer;
+  if (!picker || !picker->IsDroppedDown() || picker->Calendar()->IsTitleMenuShowing())
+    return answer;
   const TPoint pt = reinterpret_cast<const MOUSEHOOKSTRUCT*>(LParam)->pt;
   if (!PtInRect(ScreenBounds(picker->Calendar()), pt) && !PtInRect(ScreenBounds(picker), pt))
     PostMessage(picker, CM_CANCELMODE, 0, 0);
@@ -67,7 +68,8 @@ void LoadDropDownGlyph(TBitmap* Glyph) {
 class TwwDBCustomDateTimePicker::TBtnWinControl : public TWinControl {
   FW_CLASS(TBtnWinControl, TWinControl)
  public:
-  explicit TBtnWinControl(TwwDBCustomDateTimePicker* APicker) : TWinControl(APicker), FPicker(APicker) {}
+  explicit TBtnWinControl(TwwDBCustomDateTimePicker* APicker)
+      : TWinControl(APicker), FPicker(APicker) {}
 
  protected:
   void WMEraseBkgnd(TMessage& Message) override {
@@ -551,9 +553,10 @@ void TwwDBCustomDateTimePicker::DropDown() {
 void TwwDBCustomDateTimePicker::PlaceCalendar() {
   TRect minimum;
   FCalendar->Perform(MCM_GETMINREQRECT, 0, reinterpret_cast<intptr_t>(&minimum));
-  const int height = FCalendarAttributes->Height != 0 && FCalendarAttributes->Height >= minimum.Bottom
-                         ? FCalendarAttributes->Height
-                         : minimum.Bottom;
+  const int height =
+      FCalendarAttributes->Height != 0 && FCalendarAttributes->Height >= minimum.Bottom
+          ? FCalendarAttributes->Height
+          : minimum.Bottom;
   const int width = FCalendarAttributes->Width != 0 && FCalendarAttributes->Width >= minimum.Right
                         ? FCalendarAttributes->Width
                         : minimum.Right;

@@ -29,7 +29,7 @@ bool StartsWithAt(const std::string& Format, size_t Pos, const char* Pattern) {
 std::string Padded(int Value, int Digits) {
   std::string text = std::to_string(Value);
   return text.size() < static_cast<size_t>(Digits) ? std::string(Digits - text.size(), '0') + text
-                                                    : text;
+                                                   : text;
 }
 
 // Replaces every occurrence of From in one left-to-right pass.
@@ -68,8 +68,9 @@ bool IsAmPmToken(const std::string& Token) { return !Token.empty() && Lower(Toke
 
 std::string ExpandDateTimeFormat(const std::string& Format, bool OmitMidnight) {
   const TFormatSettings& fs = FormatSettings;
-  std::string expanded = ReplaceAll(
-      Format, "c", OmitMidnight ? fs.ShortDateFormat : fs.ShortDateFormat + " " + fs.LongTimeFormat);
+  std::string expanded =
+      ReplaceAll(Format, "c",
+                 OmitMidnight ? fs.ShortDateFormat : fs.ShortDateFormat + " " + fs.LongTimeFormat);
   expanded = ReplaceAll(expanded, "dddddd", fs.LongDateFormat);
   expanded = ReplaceAll(expanded, "ddddd", fs.ShortDateFormat);
   expanded = ReplaceAll(expanded, "tt", fs.LongTimeFormat);
@@ -79,8 +80,12 @@ std::string ExpandDateTimeFormat(const std::string& Format, bool OmitMidnight) {
 bool TokenIsField(const std::string& Token, bool DateFields, bool TimeFields) {
   if (IsAmPmToken(Token)) return TimeFields;
   switch (Token[0]) {
-    case 'd': case 'm': case 'y': return DateFields;
-    case 'h': case 'n': case 's': return TimeFields;
+    case 'd':
+    case 'm':
+    case 'y': return DateFields;
+    case 'h':
+    case 'n':
+    case 's': return TimeFields;
     default: return false;
   }
 }
@@ -184,14 +189,18 @@ int TwwDBCustomDateTimePicker::FieldCount(const std::string& Format) const {
 }
 
 TwwDTFieldLocation TwwDBCustomDateTimePicker::LocateField(int N, TDateTime Value) const {
-  const TDateTimeLayout layout = LayOutFormat(ExpandFormat(), Value, !IsTimeKind(), !IsDateKind(), N);
+  const TDateTimeLayout layout =
+      LayOutFormat(ExpandFormat(), Value, !IsTimeKind(), !IsDateKind(), N);
   if (N < 1 || static_cast<int>(layout.Fields.size()) < N) return {};
   return layout.Fields[N - 1];
 }
 
-std::string TwwDBCustomDateTimePicker::FormatText(const std::string& Format, TDateTime Value) const {
+std::string TwwDBCustomDateTimePicker::FormatText(const std::string& Format,
+                                                  TDateTime Value) const {
   const bool midnight = Value - std::trunc(Value) == 0;
-  return LayOutFormat(ExpandDateTimeFormat(Format, midnight), Value, !IsTimeKind(), !IsDateKind(), 0).Text;
+  return LayOutFormat(ExpandDateTimeFormat(Format, midnight), Value, !IsTimeKind(), !IsDateKind(),
+                      0)
+      .Text;
 }
 
 bool TwwDBCustomDateTimePicker::IsShortDateTimeFormat() const {

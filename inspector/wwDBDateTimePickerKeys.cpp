@@ -34,7 +34,9 @@ bool MonthsOn(int Year, int Month, int Day, int Months, TDateTime& Result) {
   return TryEncodeDate(year, month, std::min(Day, DaysInAMonth(year, month)), Result);
 }
 
-void SplitDate(TDateTime Value, int& Year, int& Month, int& Day) { DecodeDate(Value, Year, Month, Day); }
+void SplitDate(TDateTime Value, int& Year, int& Month, int& Day) {
+  DecodeDate(Value, Year, Month, Day);
+}
 
 }  // namespace
 
@@ -146,7 +148,9 @@ void TwwDBCustomDateTimePicker::StepField(bool Up) {
   }
   switch (token[0]) {
     case 'h': F.Hour = Up ? (F.Hour + 1) % 24 : (F.Hour + 23) % 24; break;
-    case 'n': F.Minute = Up ? FInterval->NextMinute(F.Minute) : FInterval->PriorMinute(F.Minute); break;
+    case 'n':
+      F.Minute = Up ? FInterval->NextMinute(F.Minute) : FInterval->PriorMinute(F.Minute);
+      break;
     case 's': F.Second = Up ? (F.Second + 1) % 60 : (F.Second + 59) % 60; break;
     default: StepDate(token, Up ? 1 : -1, true); break;
   }
@@ -176,7 +180,8 @@ void TwwDBCustomDateTimePicker::LimitField(bool End) {
                                   : std::max(first, Trunc(EffectiveMinDate()));
         SplitDate(day, F.Year, F.Month, F.Day);
       } else if (End) {
-        F.Day = F.Year == max.Year && F.Month == max.Month ? max.Day : DaysInAMonth(F.Year, F.Month);
+        F.Day =
+            F.Year == max.Year && F.Month == max.Month ? max.Day : DaysInAMonth(F.Year, F.Month);
       } else {
         F.Day = F.Year == min.Year && F.Month == min.Month ? min.Day : 1;
       }
@@ -369,10 +374,14 @@ void TwwDBCustomDateTimePicker::KeyDown(uint16_t& Key, TShiftState Shift) {
   if (!IsDroppedDown() && !EditKeyDown(Key, Shift)) return;
   // The edit never moves its caret or deletes by itself.
   switch (Key) {
-    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_HOME: case VK_END:
-      Key = 0;
-      break;
-    case VK_DELETE: case VK_BACK:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_HOME:
+    case VK_END: Key = 0; break;
+    case VK_DELETE:
+    case VK_BACK:
       if (!TypingActive) Key = 0;
       break;
     default: break;
@@ -443,7 +452,8 @@ void TwwDBCustomDateTimePicker::MoveToNextField() {
         VisibleFieldCount() >= FieldIndex) {
       // The time of day is not shown yet: it is filled in to move into.
       const TDateTime now = Now();
-      const TDateTime value = Trunc(CurrentValue) != 0 ? Trunc(CurrentValue) + Frac(now) : Trunc(now);
+      const TDateTime value =
+          Trunc(CurrentValue) != 0 ? Trunc(CurrentValue) + Frac(now) : Trunc(now);
       int hour = 0, minute = 0, second = 0, msec = 0;
       DecodeTime(value, hour, minute, second, msec);
       DecodeDate(value, F.Year, F.Month, F.Day);
@@ -533,8 +543,8 @@ void TwwDBCustomDateTimePicker::TypeDigitKey(uint16_t Key, bool& Stop, bool WasT
   const int year = F.Year <= 99 ? ExpandTwoDigitYear(F.Year) : F.Year;
   TDateTime date = 0, time = 0;
   if (F.Month != 0 && F.Day != 0 && TryEncodeDate(year, F.Month, F.Day, date) &&
-      TryEncodeTime(F.Hour, F.Minute, F.Second, F.MSec, time) && date >= Trunc(EffectiveMinDate()) &&
-      date <= Trunc(EffectiveMaxDate()))
+      TryEncodeTime(F.Hour, F.Minute, F.Second, F.MSec, time) &&
+      date >= Trunc(EffectiveMinDate()) && date <= Trunc(EffectiveMaxDate()))
     PendingValue = date + time;
 }
 

@@ -109,7 +109,8 @@ bool TwwDBCustomDateTimePicker::TypedValueValid(int N) {
       if (N < 1 || N > 12) return false;
       if (F.Day == 29 && N == 2 && !IsLeapYear(F.Year) && Before(format, 'm', 'y'))
         F.Year = NextLeapYear(F.Year);
-      return WithinEffectiveLimits(F.Year, N, std::min(F.Day, DaysInAMonth(std::max(F.Year, 1), N)));
+      return WithinEffectiveLimits(F.Year, N,
+                                   std::min(F.Day, DaysInAMonth(std::max(F.Year, 1), N)));
     case 'n':
     case 's': return N < 60;
     case 'y':
@@ -117,7 +118,8 @@ bool TwwDBCustomDateTimePicker::TypedValueValid(int N) {
       if (N == 0) return false;
       {
         TDateTime date = 0;
-        if (!TryEncodeDate(N, F.Month, F.Day, date) || date < Trunc(EffectiveMinDate())) return false;
+        if (!TryEncodeDate(N, F.Month, F.Day, date) || date < Trunc(EffectiveMinDate()))
+          return false;
         return FMaxDate == 0 || date <= Trunc(EffectiveMaxDate());
       }
     default: return false;
@@ -247,7 +249,8 @@ void TwwDBCustomDateTimePicker::CommitTyping() {
 bool TwwDBCustomDateTimePicker::TypeMonthName(char Key, bool AnyMonth) {
   const std::string& token = FField.Token;
   if (token != "mmm" && token != "mmmm") return true;
-  const auto& names = token == "mmm" ? FormatSettings.ShortMonthNames : FormatSettings.LongMonthNames;
+  const auto& names =
+      token == "mmm" ? FormatSettings.ShortMonthNames : FormatSettings.LongMonthNames;
   const int current = F.Month;
   auto candidate = [&](int Month) {
     const std::string& name = names[Month - 1];

@@ -30,7 +30,8 @@ class TwwComboButtonEffects : public TwwButtonEffects {
     TWinControl* edit = Edit();
     if (edit->HandleAllocated()) {
       uint32_t style = edit->WindowStyle();
-      edit->SetWindowStyle(Flat() || Transparent() ? style & ~WS_CLIPCHILDREN : style | WS_CLIPCHILDREN);
+      edit->SetWindowStyle(Flat() || Transparent() ? style & ~WS_CLIPCHILDREN
+                                                   : style | WS_CLIPCHILDREN);
     }
     Button()->Invalidate();
   }
@@ -40,7 +41,8 @@ const bool Published = [] {
   PublishOrdProp<TwwSpinButton>(
       "Flat", tkEnumeration, [](TwwSpinButton* b) { return b->Flat(); },
       [](TwwSpinButton* b, int64_t v) { b->SetFlat(v != 0); });
-  PublishObjectProp<TwwDBSpinEdit>("ButtonEffects", [](TwwDBSpinEdit* e) { return e->ButtonEffects(); });
+  PublishObjectProp<TwwDBSpinEdit>("ButtonEffects",
+                                   [](TwwDBSpinEdit* e) { return e->ButtonEffects(); });
   return true;
 }();
 
@@ -80,8 +82,8 @@ void TwwTimerSpeedButton::Paint() {
   const bool flat = edit->ButtonEffects()->Flat();
   if ((MouseInside || edit->EditFocused()) && !edit->ButtonEffects()->Transparent()) {
     TRect face = Rect(0, 0, edit->Width(), edit->Height());
-    Canvas()->DrawFrameControl(face, DFC_BUTTON,
-                               DFCS_BUTTONPUSH | DFCS_ADJUSTRECT | (IsDown(FState) ? DFCS_PUSHED : 0));
+    Canvas()->DrawFrameControl(
+        face, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_ADJUSTRECT | (IsDown(FState) ? DFCS_PUSHED : 0));
   }
   TSpeedButton::Paint();
   if (flat && !MouseInside && !edit->EditFocused()) return;
@@ -134,12 +136,14 @@ void TwwTimerSpeedButton::CMMouseLeave(TMessage& Message) {
   MouseInside = false;
   TSpeedButton::CMMouseLeave(Message);
   TwwDBSpinEdit* edit = SpinEdit();
-  if (edit && !PtInRect(edit->ClientRect(), edit->ScreenToClient(GetCursorPos()))) edit->Perform(CM_MOUSELEAVE, 0, 0);
+  if (edit && !PtInRect(edit->ClientRect(), edit->ScreenToClient(GetCursorPos())))
+    edit->Perform(CM_MOUSELEAVE, 0, 0);
 }
 
 void TwwTimerSpeedButton::RepaintButtonArea() {
   TwwDBSpinEdit* edit = SpinEdit();
-  if (!edit || !edit->Parent() || !(edit->ButtonEffects()->Flat() || edit->ButtonEffects()->Transparent()))
+  if (!edit || !edit->Parent() ||
+      !(edit->ButtonEffects()->Flat() || edit->ButtonEffects()->Transparent()))
     return;
   TRect area = Parent()->BoundsRect();
   const TPoint origin = edit->Parent()->ScreenToClient(edit->ClientOrigin());
@@ -209,7 +213,8 @@ void TwwSpinButton::WMEraseBkgnd(TMessage& Message) {
     return;
   }
   const bool copyInGrid = edit && IsPaintCopyInGrid(edit);
-  if (!edit || (!copyInGrid && !edit->IsFrameTransparent())) return TWinControl::WMEraseBkgnd(Message);
+  if (!edit || (!copyInGrid && !edit->IsFrameTransparent()))
+    return TWinControl::WMEraseBkgnd(Message);
   const bool look = edit->ButtonEffects()->Flat() || edit->ButtonEffects()->Transparent();
   const bool pressed = IsDown(FUpButton->State()) || IsDown(FDownButton->State());
   if (!ControlState.Contains(csPaintCopy) && look && pressed && edit->Parent()) {
@@ -361,7 +366,8 @@ void TwwDBSpinEdit::StepDateTime(bool Up) {
     if (encoded) SetValue(date + time);
   } else {
     TDateTime newTime;
-    if (TryEncodeTimeValue(hour, minute, second, msec, newTime)) SetValue(IsTimeEdit() ? newTime : dayPart + newTime);
+    if (TryEncodeTimeValue(hour, minute, second, msec, newTime))
+      SetValue(IsTimeEdit() ? newTime : dayPart + newTime);
   }
   SelectDateTimePart(part, this, IsTimeEdit());
 }

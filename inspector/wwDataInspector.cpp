@@ -6,14 +6,14 @@
 
 #include <algorithm>
 
+#include "framework/Application.h"
 #include "framework/Beep.h"
 #include "framework/Exceptions.h"
-#include "framework/Application.h"
 #include "framework/Form.h"
 #include "framework/InplaceEdit.h"
 #include "framework/Timer.h"
-#include "inspector/wwInspectorEdit.h"
 #include "inspector/wwDataInspectorHintWindow.h"
+#include "inspector/wwInspectorEdit.h"
 
 namespace {
 
@@ -161,8 +161,8 @@ void TwwDataInspector::SetOptions(TwwDataInspectorOptions Value) {
   if (Value.Contains(ovColumnResize)) grid = grid + TGridOptions{goColSizing, goColMoving};
   if (!Value.Contains(ovTabExits)) grid.Include(goTabs);
   TCustomGrid::SetOptions(grid);
-  const TwwDataInspectorOptions repainting{ovHighlightActiveRow, ovCenterCaptionVert, ovShowTreeLines,
-                                           ovHideCaptionColumn};
+  const TwwDataInspectorOptions repainting{ovHighlightActiveRow, ovCenterCaptionVert,
+                                           ovShowTreeLines, ovHideCaptionColumn};
   const TwwDataInspectorOptions changed = (FOptions - Value) + (Value - FOptions);
   const bool repaint = !(changed * repainting).Empty();
   FOptions = Value;
@@ -193,7 +193,8 @@ TwwInspectorItem* TwwDataInspector::GetItemByRow(int ARow) const {
   if (Row() < 0) return nullptr;
   int count = FIndicatorRow->Enabled() ? 0 : -1;
   if (ARow <= count) return nullptr;
-  for (TwwInspectorItem* item = FTree->GetFirstItem(true); item; item = FTree->GetNextItem(item, true, true))
+  for (TwwInspectorItem* item = FTree->GetFirstItem(true); item;
+       item = FTree->GetNextItem(item, true, true))
     if (++count == ARow) return item;
   return nullptr;
 }
@@ -201,7 +202,8 @@ TwwInspectorItem* TwwDataInspector::GetItemByRow(int ARow) const {
 int TwwDataInspector::GetRowOfItem(const TwwInspectorItem* Item) const {
   if (!Item) return -1;
   int row = FIndicatorRow->Enabled() ? 1 : 0;
-  for (TwwInspectorItem* item = FTree->GetFirstItem(true); item; item = FTree->GetNextItem(item, true, true), ++row)
+  for (TwwInspectorItem* item = FTree->GetFirstItem(true); item;
+       item = FTree->GetNextItem(item, true, true), ++row)
     if (item == Item) return row;
   return -1;
 }
@@ -242,7 +244,8 @@ void TwwDataInspector::RecalcRowHeight(TwwInspectorItem* Item) {
 }
 
 void TwwDataInspector::RebuildRows() {
-  if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying) || !FTree) return;
+  if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying) || !FTree)
+    return;
   BeginUpdate();
   TCanvas* canvas = GetInspectorPaintCanvas();
   canvas->Font()->Assign(Font());
@@ -255,8 +258,10 @@ void TwwDataInspector::RebuildRows() {
   int row = FIndicatorRow->Enabled() ? 1 : 0;
   for (TwwInspectorItem* item = FTree->GetFirstItem(true); item && row < RowCount();
        item = FTree->GetNextItem(item, true, true), ++row) {
-    if (TWinControl* control = item->CustomControl()) control->ControlStyle.Include(csNoDesignVisible);
-    SetRowHeights(row, item->CellHeight() >= 1 ? item->CellHeight() : TCustomGrid::DefaultRowHeight());
+    if (TWinControl* control = item->CustomControl())
+      control->ControlStyle.Include(csNoDesignVisible);
+    SetRowHeights(row,
+                  item->CellHeight() >= 1 ? item->CellHeight() : TCustomGrid::DefaultRowHeight());
   }
   if (FIndicatorRow->Enabled() && RowCount() > 1) {
     SetFixedRows(1);
@@ -318,7 +323,8 @@ TPoint TwwDataInspector::GetExpandButtonPoint(TwwInspectorItem* Item, const TRec
   if (FOptions.Contains(ovCenterCaptionVert)) {
     pt.Y = CellRect.Top + std::max((textHeight + 2) / 2, (CellRect.Height() - 2) / 2);
   } else {
-    TBitmap* glyph = Item->Expanded() ? FButtonOptions->CollapseGlyph() : FButtonOptions->ExpandGlyph();
+    TBitmap* glyph =
+        Item->Expanded() ? FButtonOptions->CollapseGlyph() : FButtonOptions->ExpandGlyph();
     int extent = textHeight + 2;
     if (!glyph->Empty()) extent = std::max(extent, glyph->Height());
     pt.Y = CellRect.Top + extent / 2;
@@ -407,18 +413,21 @@ bool TwwDataInspector::IsActiveInspector() const {
 
 // ----- event slots --------------------------------------------------------------------------
 
-void TwwDataInspector::DoCalcCustomEdit(TwwInspectorItem* Item, TWinControl* Control, bool& AllowCustomEdit) {
+void TwwDataInspector::DoCalcCustomEdit(TwwInspectorItem* Item, TWinControl* Control,
+                                        bool& AllowCustomEdit) {
   if (OnCalcCustomEdit) OnCalcCustomEdit(this, Item, Control, AllowCustomEdit);
 }
 
-void TwwDataInspector::DoDrawDataCell(TwwInspectorItem* Item, bool ASelected, const TRect& ACellRect,
-                                      bool& DefaultDrawing) {
+void TwwDataInspector::DoDrawDataCell(TwwInspectorItem* Item, bool ASelected,
+                                      const TRect& ACellRect, bool& DefaultDrawing) {
   if (OnDrawDataCell) OnDrawDataCell(this, Item, ASelected, ACellRect, DefaultDrawing);
 }
 
-void TwwDataInspector::DoDrawCaptionCell(TwwInspectorItem* Item, bool ASelected, const TRect& ACellRect,
-                                         TRect& ACaptionRect, bool& DefaultTextDrawing) {
-  if (OnDrawCaptionCell) OnDrawCaptionCell(this, Item, ASelected, ACellRect, ACaptionRect, DefaultTextDrawing);
+void TwwDataInspector::DoDrawCaptionCell(TwwInspectorItem* Item, bool ASelected,
+                                         const TRect& ACellRect, TRect& ACaptionRect,
+                                         bool& DefaultTextDrawing) {
+  if (OnDrawCaptionCell)
+    OnDrawCaptionCell(this, Item, ASelected, ACellRect, ACaptionRect, DefaultTextDrawing);
 }
 
 void TwwDataInspector::DoCalcDataPaintText(TwwInspectorItem* Item, std::string& PaintText) {

@@ -29,13 +29,32 @@ class TwwDataInspectorEdit;
 class TwwInspectorComboBox;
 class TwwInspectorHintWindow;
 
-enum TwwDataInspectorLineStyle { ovNoLines, ovDottedLine, ovLight3DLine, ovDark3DLine, ovButtonLine };
+enum TwwDataInspectorLineStyle {
+  ovNoLines,
+  ovDottedLine,
+  ovLight3DLine,
+  ovDark3DLine,
+  ovButtonLine
+};
 
 enum TwwDataInspectorOption {
-  ovColumnResize, ovRowResize, ovTabExits, ovEnterToTab, ovHighlightActiveRow, ovHideVertDataLines,
-  ovCenterCaptionVert, ovTabToVisibleOnly, ovShowTreeLines, ovShowCaptionHints, ovShowCellHints,
-  ovFillNonCellArea, ovActiveRecord3DLines, ovAllowInsert, ovHideCaptionColumn,
-  ovHideVertFixedLines, ovUseOwnBackgroundColors
+  ovColumnResize,
+  ovRowResize,
+  ovTabExits,
+  ovEnterToTab,
+  ovHighlightActiveRow,
+  ovHideVertDataLines,
+  ovCenterCaptionVert,
+  ovTabToVisibleOnly,
+  ovShowTreeLines,
+  ovShowCaptionHints,
+  ovShowCellHints,
+  ovFillNonCellArea,
+  ovActiveRecord3DLines,
+  ovAllowInsert,
+  ovHideCaptionColumn,
+  ovHideVertFixedLines,
+  ovUseOwnBackgroundColors
 };
 using TwwDataInspectorOptions = TSet<TwwDataInspectorOption>;
 
@@ -55,13 +74,12 @@ using TwwDrawDataCellEvent =
                        TRect ACellRect, bool& DefaultDrawing)>;
 using TwwCalcDataPaintTextEvent =
     std::function<void(TwwDataInspector* Sender, TwwInspectorItem* Item, std::string& PaintText)>;
-using TwwCalcCustomEditEvent =
-    std::function<void(TwwDataInspector* Sender, TwwInspectorItem* Item, TWinControl* CustomEdit,
-                       bool& AllowCustomEdit)>;
-using TwwValidationErrorUsingMaskEvent =
-    std::function<void(TwwDataInspector* Sender, TwwInspectorItem* Item, std::string& Msg,
-                       bool& DoDefault)>;
-using TwwCreateDefaultComboEvent = std::function<void(TwwDataInspector* Sender, TwwInspectorComboBox* Combo)>;
+using TwwCalcCustomEditEvent = std::function<void(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                                  TWinControl* CustomEdit, bool& AllowCustomEdit)>;
+using TwwValidationErrorUsingMaskEvent = std::function<void(
+    TwwDataInspector* Sender, TwwInspectorItem* Item, std::string& Msg, bool& DoDefault)>;
+using TwwCreateDefaultComboEvent =
+    std::function<void(TwwDataInspector* Sender, TwwInspectorComboBox* Combo)>;
 using TwwCreateInspectorHintWindowEvent =
     std::function<void(TwwDataInspector* Sender, TwwInspectorHintWindow* HintWindow, TRect& R,
                        bool& WordWrap, int& MaxWidth, int& MaxHeight, bool& DoDefault)>;
@@ -76,15 +94,21 @@ class TwwDataInspector : public TCustomGrid, public IwwInspectorOwner {
   TwwInspectorTree& Tree() { return *FTree; }
   TwwInspectorCollection* Items() const { return FTree->Items(); }
   void SetItems(TwwInspectorCollection* Value) { FTree->SetItems(Value); }
-  TwwInspectorItem* FindItemByTagString(const std::string& Tag) { return FTree->FindItemByTagString(Tag); }
-  TwwInspectorItem* GetFirstItem(bool VisibleOnly) const { return FTree->GetFirstItem(VisibleOnly); }
+  TwwInspectorItem* FindItemByTagString(const std::string& Tag) {
+    return FTree->FindItemByTagString(Tag);
+  }
+  TwwInspectorItem* GetFirstItem(bool VisibleOnly) const {
+    return FTree->GetFirstItem(VisibleOnly);
+  }
   TwwInspectorItem* GetNextItem(TwwInspectorItem* Item, bool VisibleOnly, bool ExpandedOnly) const {
     return FTree->GetNextItem(Item, VisibleOnly, ExpandedOnly);
   }
-  TwwInspectorItem* GetPriorItem(TwwInspectorItem* Item, bool VisibleOnly, bool ExpandedOnly) const {
+  TwwInspectorItem* GetPriorItem(TwwInspectorItem* Item, bool VisibleOnly,
+                                 bool ExpandedOnly) const {
     return FTree->GetPriorItem(Item, VisibleOnly, ExpandedOnly);
   }
-  void ForEachItem(bool ShownOnly, void* Data, const TwwInspectorTree::TwwForEachItemProc& Callback) const {
+  void ForEachItem(bool ShownOnly, void* Data,
+                   const TwwInspectorTree::TwwForEachItemProc& Callback) const {
     FTree->ForEachItem(ShownOnly, Data, Callback);
   }
   int CountVisibleRows() const { return FTree->CountVisibleRows(); }
@@ -244,7 +268,8 @@ class TwwDataInspector : public TCustomGrid, public IwwInspectorOwner {
   virtual void RowCountChanging() {}
 
   // --- Event slots ---
-  virtual void DoCalcCustomEdit(TwwInspectorItem* Item, TWinControl* Control, bool& AllowCustomEdit);
+  virtual void DoCalcCustomEdit(TwwInspectorItem* Item, TWinControl* Control,
+                                bool& AllowCustomEdit);
   virtual void DoDrawDataCell(TwwInspectorItem* Item, bool ASelected, const TRect& ACellRect,
                               bool& DefaultDrawing);
   virtual void DoDrawCaptionCell(TwwInspectorItem* Item, bool ASelected, const TRect& ACellRect,
@@ -328,7 +353,8 @@ class TwwDataInspector : public TCustomGrid, public IwwInspectorOwner {
   // The nearest inspector at or above Control.
   static TwwDataInspector* InspectorOf(TControl* Control);
   bool InCaptionSizeZone(int X) const { return X <= ColWidths(0) + 3; }
-  void PressExpandButton(TwwInspectorItem* Item, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void PressExpandButton(TwwInspectorItem* Item, TMouseButton Button, TShiftState Shift, int X,
+                         int Y);
   void PassClickToEditor(int X, int Y);
   void FinishColumnSizing(int X);
   void FinishRowSizing(TMouseButton Button, TShiftState Shift, int X, int Y);

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "framework/Edit.h"
 #include "framework/Application.h"
+#include "framework/Edit.h"
 #include "framework/Form.h"
 #include "inspector/wwCommon.h"
 #include "inspector/wwDataInspector.h"
@@ -43,8 +43,8 @@ void TwwDataInspector::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDra
       if (!FOptions.Contains(ovHideVertFixedLines)) InflateRect(r, -1, 0);
       FillFromBlend(canvas, r, blend, FIndicatorRow->Color());
     } else {
-      FillFromBlend(canvas, Rect(ARect.Left + 1, ARect.Top - 1, ARect.Right - 1, ARect.Bottom), nullptr,
-                    FIndicatorRow->Color());
+      FillFromBlend(canvas, Rect(ARect.Left + 1, ARect.Top - 1, ARect.Right - 1, ARect.Bottom),
+                    nullptr, FIndicatorRow->Color());
     }
     DrawIndicatorCell(ACol, ARect);
     return;
@@ -63,8 +63,8 @@ void TwwDataInspector::DrawIndicatorCell(int ACol, const TRect& ARect) {
   if (!defaultDrawing || ACol != 0 || FIndicatorRow->Caption().empty()) return;
   TCanvas* canvas = GetInspectorPaintCanvas();
   const TAlignment alignment = FIndicatorRow->TextAlignment();
-  TRect r = Rect(alignment == taLeftJustify ? ARect.Left + FCaptionIndent : ARect.Left, ARect.Top + 1,
-                 ARect.Right, ARect.Bottom);
+  TRect r = Rect(alignment == taLeftJustify ? ARect.Left + FCaptionIndent : ARect.Left,
+                 ARect.Top + 1, ARect.Right, ARect.Bottom);
   uint32_t flags = DT_NOPREFIX | DT_EXPANDTABS;
   flags |= alignment == taRightJustify ? DT_RIGHT : alignment == taCenter ? DT_CENTER : DT_LEFT;
   canvas->SetBkMode(TRANSPARENT);
@@ -75,8 +75,8 @@ void TwwDataInspector::DrawIndicatorCell(int ACol, const TRect& ARect) {
 // ----- caption cells ------------------------------------------------------------------------
 
 TRect TwwDataInspector::CaptionTextRect(const TwwInspectorItem* Item, const TRect& CellRect) const {
-  return Rect(CellRect.Left + (Item->Level() + 1) * FCaptionIndent, CellRect.Top + 1, CellRect.Right,
-              CellRect.Bottom);
+  return Rect(CellRect.Left + (Item->Level() + 1) * FCaptionIndent, CellRect.Top + 1,
+              CellRect.Right, CellRect.Bottom);
 }
 
 void TwwDataInspector::DrawCaptionCell(TwwInspectorItem* Item, int ARow, TRect ARect) {
@@ -88,7 +88,8 @@ void TwwDataInspector::DrawCaptionCell(TwwInspectorItem* Item, int ARow, TRect A
   TRect captionRect = CaptionTextRect(Item, ARect);
   TRect measured = captionRect;
   const int textHeight = canvas->DrawText(Item->Caption(), measured, DT_END_ELLIPSIS | DT_CALCRECT);
-  if (FOptions.Contains(ovCenterCaptionVert)) captionRect.Top += (ARect.Height() - (textHeight + 2)) / 2;
+  if (FOptions.Contains(ovCenterCaptionVert))
+    captionRect.Top += (ARect.Height() - (textHeight + 2)) / 2;
   canvas->SetBkMode(TRANSPARENT);
   bool defaultTextDrawing = true;
   ARect.Right -= 1;
@@ -108,7 +109,8 @@ void TwwDataInspector::DrawExpandButton(TwwInspectorItem* Item, const TRect& ARe
   TCanvas* canvas = GetInspectorPaintCanvas();
   const TPoint pt = GetExpandButtonPoint(Item, ARect);
   Item->ExpandButtonPoint = pt;
-  TBitmap* glyph = Item->Expanded() ? FButtonOptions->CollapseGlyph() : FButtonOptions->ExpandGlyph();
+  TBitmap* glyph =
+      Item->Expanded() ? FButtonOptions->CollapseGlyph() : FButtonOptions->ExpandGlyph();
   if (!glyph->Empty()) {
     const int w = glyph->Width(), h = glyph->Height();
     const int left = pt.X - w / 2;
@@ -161,8 +163,10 @@ void TwwDataInspector::DrawItemTreeLines(TwwInspectorItem* Item) {
     Draw3DLine(canvas, Point(x, r.Top), Point(x, bottom));
   }
   if (level == 0) return;
-  const int y = FOptions.Contains(ovCenterCaptionVert) ? r.Top + r.Height() / 2 : GetExpandButtonPoint(Item, r).Y;
-  const int end = HasVisibleChild(Item) ? GetExpandButtonPoint(Item, r).X - 7 : (level + 1) * FCaptionIndent + r.Left - 1;
+  const int y = FOptions.Contains(ovCenterCaptionVert) ? r.Top + r.Height() / 2
+                                                       : GetExpandButtonPoint(Item, r).Y;
+  const int end = HasVisibleChild(Item) ? GetExpandButtonPoint(Item, r).X - 7
+                                        : (level + 1) * FCaptionIndent + r.Left - 1;
   Draw3DLine(canvas, Point(parentLine(Item), y), Point(end, y));
 }
 
@@ -201,7 +205,8 @@ void TwwDataInspector::DrawValueCell(TwwInspectorItem* Item, int ACol, int ARow,
   const TwwInspectorPickList* pickList = Item->PickList();
   if (pickList->DisplayAsCheckbox && pickList->Items()->Count() > 0) {
     TRect box = GetCheckBoxRect(ARect);
-    canvas->DrawFrameControl(box, DFC_BUTTON, DFCS_BUTTONCHECK | (Item->IsChecked() ? DFCS_CHECKED : 0));
+    canvas->DrawFrameControl(box, DFC_BUTTON,
+                             DFCS_BUTTONCHECK | (Item->IsChecked() ? DFCS_CHECKED : 0));
     return;
   }
   TRect r = Rect(ARect.Left + 2, ARect.Top + 1, ARect.Right, ARect.Bottom);
@@ -237,13 +242,15 @@ void TwwDataInspector::PaintValueBackground(int ACol, int ARow, const TRect& ARe
 }
 
 // The row's editor control paints a copy of itself into the cell.
-void TwwDataInspector::PaintEditorCopy(TwwInspectorItem* Item, int ACol, int ARow, const TRect& ARect) {
+void TwwDataInspector::PaintEditorCopy(TwwInspectorItem* Item, int ACol, int ARow,
+                                       const TRect& ARect) {
   TWinControl* control = Item->CustomControl();
   PlaceCustomEdit(control, Item);
   control->HandleNeeded();
   if (dynamic_cast<TCustomEdit*>(control)) control->SetText(Item->EditText());
   const TRect place = GetCustomControlRect(ACol, ARow);
-  if (control->Width() != place.Width() || control->Height() != place.Height()) control->SetBoundsRect(place);
+  if (control->Width() != place.Width() || control->Height() != place.Height())
+    control->SetBoundsRect(place);
   TCanvas* canvas = GetInspectorPaintCanvas();
   const uint32_t exStyle = control->WindowExStyle();
   control->SetWindowExStyle(exStyle | WS_EX_TRANSPARENT);

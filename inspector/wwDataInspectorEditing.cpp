@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "framework/Edit.h"
 #include "framework/Application.h"
+#include "framework/Edit.h"
 #include "framework/Form.h"
 #include "framework/TypInfo.h"
 #include "inspector/wwCommon.h"
@@ -102,7 +102,9 @@ TwwInspectorComboBox* TwwDataInspector::PrepareDefaultCombo(TwwInspectorItem* It
   return combo;
 }
 
-TwwInspectorComboBox* TwwDataInspector::CreateDefaultCombo() { return new TwwInspectorComboBox(this); }
+TwwInspectorComboBox* TwwDataInspector::CreateDefaultCombo() {
+  return new TwwInspectorComboBox(this);
+}
 
 void TwwDataInspector::DoCreateDefaultCombo(TwwInspectorComboBox* Combo) {
   if (OnCreateDefaultCombo) OnCreateDefaultCombo(this, Combo);
@@ -146,7 +148,6 @@ TwwInspectorItem* TwwDataInspector::EditorItemOr(TwwInspectorItem* Item) const {
 TwwInspectorItem* TwwDataInspector::InplaceItemOr(TwwInspectorItem* Item) const {
   return FInplaceItem && IsTreeItem(FInplaceItem) ? FInplaceItem : Item;
 }
-
 
 void TwwDataInspector::CommitRow(TwwInspectorItem* Item) {
   if (FCurrentEditor) {
@@ -345,5 +346,6 @@ void TwwDataInspector::WMSetFocus(TMessage& Message) {
 
 void TwwDataInspector::Click() {
   TCustomGrid::Click();
-  if (!UsesDefaultEditor() && InplaceEditor() && InplaceEditor()->Focused()) InplaceEditor()->Hide();
+  if (!UsesDefaultEditor() && InplaceEditor() && InplaceEditor()->Focused())
+    InplaceEditor()->Hide();
 }

@@ -27,13 +27,15 @@ void TwwDataInspector::UpdateCellHint(int X, int Y) {
   if (FOptions.Contains(ovShowCellHints) && ComponentState().Contains(csDesigning)) return;
   const TGridCoord cell = MouseCoord(X, Y);
   if (cell.X < 0 || cell == FHintCell) return;
-  if (cell.X == 0 ? !FOptions.Contains(ovShowCaptionHints) : !FOptions.Contains(ovShowCellHints)) return;
+  if (cell.X == 0 ? !FOptions.Contains(ovShowCaptionHints) : !FOptions.Contains(ovShowCellHints))
+    return;
   FHintCell = cell;
   HideCellHint();
   delete FHintTimer;
   FHintTimer = nullptr;
   if (cell.X == Col() && cell.Y == Row() &&
-      ((InplaceEditor() && InplaceEditor()->Visible()) || (FCurrentEditor && FCurrentEditor->Visible())))
+      ((InplaceEditor() && InplaceEditor()->Visible()) ||
+       (FCurrentEditor && FCurrentEditor->Visible())))
     return;
   TwwInspectorItem* item = GetItemByRow(cell.Y);
   if (!item || (item->CustomControl() && item->CustomControlAlwaysPaints)) return;
@@ -124,7 +126,8 @@ void TwwDataInspector::CreateHintWindow() {
 
 void TwwDataInspector::DoCreateHintWindow(TRect& R, bool& WordWrap, int& MaxWidth, int& MaxHeight,
                                           bool& DoDefault) {
-  if (OnCreateHintWindow) OnCreateHintWindow(this, FHintWindow, R, WordWrap, MaxWidth, MaxHeight, DoDefault);
+  if (OnCreateHintWindow)
+    OnCreateHintWindow(this, FHintWindow, R, WordWrap, MaxWidth, MaxHeight, DoDefault);
 }
 
 void TwwDataInspector::HintTimerTick(TObject* Sender) {

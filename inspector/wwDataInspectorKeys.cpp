@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "framework/Edit.h"
 #include "framework/Application.h"
+#include "framework/Edit.h"
 #include "framework/Form.h"
 #include "framework/Hooks.h"
 #include "framework/Keyboard.h"
@@ -20,7 +20,12 @@ HHOOK InspectorKeyHook = nullptr;
 
 bool IsNavigationKey(intptr_t Key) {
   switch (Key) {
-    case VK_PRIOR: case VK_NEXT: case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN: return true;
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN: return true;
     default: return false;
   }
 }
@@ -72,7 +77,8 @@ void TwwDataInspector::KeyDown(uint16_t& Key, TShiftState Shift) {
       break;
     default: break;
   }
-  if (FCurrentEditor && FCurrentEditor->Visible() && FCurrentEditor->CanFocus()) FCurrentEditor->SetFocus();
+  if (FCurrentEditor && FCurrentEditor->Visible() && FCurrentEditor->CanFocus())
+    FCurrentEditor->SetFocus();
 }
 
 // The next (or previous) tab-stop row; past the end of the tree the form's next control.
@@ -102,7 +108,8 @@ void TwwDataInspector::WMChar(TMessage& Message) {
 // ----- the keyboard hook --------------------------------------------------------------------
 
 void TwwDataInspector::InstallKeyHook() {
-  if (!InspectorKeyHook) InspectorKeyHook = SetWindowsHookEx(WH_KEYBOARD, &TwwDataInspector::KeyHookProc);
+  if (!InspectorKeyHook)
+    InspectorKeyHook = SetWindowsHookEx(WH_KEYBOARD, &TwwDataInspector::KeyHookProc);
 }
 
 void TwwDataInspector::RemoveKeyHook() {
@@ -153,7 +160,8 @@ intptr_t TwwDataInspector::KeyHookProc(int Code, intptr_t Key, intptr_t KeyData)
   if (released) return 1;
   if (!inspector) return 0;
   // Left and Right move the caret of an edit; the other keys move between rows.
-  if (dynamic_cast<TCustomEdit*>(control) && (Key == VK_LEFT || Key == VK_RIGHT) && inspector->ColCount() <= 2)
+  if (dynamic_cast<TCustomEdit*>(control) && (Key == VK_LEFT || Key == VK_RIGHT) &&
+      inspector->ColCount() <= 2)
     return 0;
   if (inspector->FEditKeysMode) return 0;
   return post();

@@ -33,7 +33,8 @@ void TwwDataInspector::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
   TwwInspectorItem* item = GetItemByRow(row);
   if (col == 0 && item && item->Items()->Count() > 0) {
     const TPoint pt = item->ExpandButtonPoint;
-    if (std::abs(X - pt.X) <= 4 && std::abs(Y - pt.Y) <= 4) return PressExpandButton(item, Button, Shift, X, Y);
+    if (std::abs(X - pt.X) <= 4 && std::abs(Y - pt.Y) <= 4)
+      return PressExpandButton(item, Button, Shift, X, Y);
   }
   if (col >= ColCount() || (Sizing(X, Y) && InCaptionSizeZone(X))) {
     TCustomGrid::MouseDown(Button, Shift, X, Y);
@@ -50,7 +51,8 @@ void TwwDataInspector::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
   const bool otherValueCell = col > 0 && (col != Col() || row != Row());
   const int top = TopRow();
   MoveToCell(col == 0 ? Col() : std::min(col, ColCount() - 1), row);
-  if (otherValueCell && FCurrentEditor && FCurrentEditor->Visible() && TopRow() == top) PassClickToEditor(X, Y);
+  if (otherValueCell && FCurrentEditor && FCurrentEditor->Visible() && TopRow() == top)
+    PassClickToEditor(X, Y);
   if (col > 0 && IsCheckBoxRow(row)) {
     TRect box = GetCheckBoxRect(CellRect(col, row));
     InflateRect(box, 1, 1);
@@ -61,8 +63,8 @@ void TwwDataInspector::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
   }
 }
 
-void TwwDataInspector::PressExpandButton(TwwInspectorItem* Item, TMouseButton Button, TShiftState Shift,
-                                         int X, int Y) {
+void TwwDataInspector::PressExpandButton(TwwInspectorItem* Item, TMouseButton Button,
+                                         TShiftState Shift, int X, int Y) {
   MoveToCell(Col(), GetRowOfItem(Item));
   if (UsesDefaultEditor())
     ShowEditor();

@@ -49,7 +49,9 @@ class TSavedCanvas {
 
 // ----- state the painting reads -------------------------------------------------------------
 
-bool TwwDataInspector::ShowsFocus() const { return FHasFocus && !ControlState.Contains(csPaintCopy); }
+bool TwwDataInspector::ShowsFocus() const {
+  return FHasFocus && !ControlState.Contains(csPaintCopy);
+}
 
 bool TwwDataInspector::HighlightsActiveRow() const {
   return FOptions.Contains(ovHighlightActiveRow) && ShowsFocus();
@@ -72,7 +74,8 @@ void TwwDataInspector::WMPaint(TMessage& Message) {
 }
 
 void TwwDataInspector::Paint() {
-  if (!IsActiveInspector() && InplaceEditor() && InplaceEditor()->Visible()) InplaceEditor()->Hide();
+  if (!IsActiveInspector() && InplaceEditor() && InplaceEditor()->Visible())
+    InplaceEditor()->Hide();
   FDesigning = ComponentState().Contains(csDesigning);
   const bool paintCopy = ControlState.Contains(csPaintCopy);
   if (FPaintOptions->RebuildPending) FPaintOptions->InitBlendBitmaps(false);
@@ -119,7 +122,8 @@ void TwwDataInspector::Paint() {
   ValidateRect(nullptr);
 }
 
-void TwwDataInspector::FillFromBlend(TCanvas* Canvas, const TRect& R, TGraphic* Blend, TColor Color) {
+void TwwDataInspector::FillFromBlend(TCanvas* Canvas, const TRect& R, TGraphic* Blend,
+                                     TColor Color) {
   if (auto* bitmap = dynamic_cast<TfcBitmap*>(Blend)) {
     Canvas->CopyRect(R, bitmap->Canvas(), R);
   } else if (auto* plain = dynamic_cast<TBitmap*>(Blend)) {
@@ -158,8 +162,8 @@ void TwwDataInspector::PaintBackgrounds(TCanvas* Canvas, bool PaintCopy) {
 void TwwDataInspector::PaintCaptionBackground(const TRect& ARect, int ARow) {
   TwwGridPaintOptions* options = FPaintOptions.get();
   TCanvas* canvas = GetInspectorPaintCanvas();
-  if (options->AlternatingRowColor() != clNone && options->AlternatingRowRegions().Contains(arrFixedColumns) &&
-      ARow >= 0 && ARow % 2 == 1) {
+  if (options->AlternatingRowColor() != clNone &&
+      options->AlternatingRowRegions().Contains(arrFixedColumns) && ARow >= 0 && ARow % 2 == 1) {
     PaintAlternatingBackground(ARect);
   } else if (options->FixedColumnBlend()) {
     FillFromBlend(canvas, ARect, options->FixedColumnBlend(), FCaptionColor);
@@ -180,7 +184,8 @@ void TwwDataInspector::DrawCells(const TGridDrawInfo& Info) {
   const TGridAxisDrawInfo& v = Info.Vert;
   TCanvas* canvas = GetInspectorPaintCanvas();
   canvas->Brush()->SetColor(FIndicatorRow->Color());
-  DrawCellArea({0, 0}, {FixedCols(), FixedRows()}, {0, 0}, {h.FixedBoundary, v.FixedBoundary}, {gdFixed});
+  DrawCellArea({0, 0}, {FixedCols(), FixedRows()}, {0, 0}, {h.FixedBoundary, v.FixedBoundary},
+               {gdFixed});
   canvas->Brush()->SetColor(FCaptionColor);
   DrawCellArea({LeftCol(), 0}, {ColCount(), FixedRows()}, {h.FixedBoundary, 0},
                {h.GridBoundary, v.FixedBoundary}, {gdFixed});
@@ -191,14 +196,15 @@ void TwwDataInspector::DrawCells(const TGridDrawInfo& Info) {
                {h.GridBoundary, v.GridBoundary}, {});
 }
 
-void TwwDataInspector::DrawCellArea(TGridCoord First, TGridCoord Stop, TPoint Origin, TPoint Boundary,
-                                    TGridDrawState BaseState) {
+void TwwDataInspector::DrawCellArea(TGridCoord First, TGridCoord Stop, TPoint Origin,
+                                    TPoint Boundary, TGridDrawState BaseState) {
   TCanvas* canvas = GetInspectorPaintCanvas();
   const TRect clip = canvas->ClipRect();
   const TGridRect selection = Selection();
   const bool paintCopy = ControlState.Contains(csPaintCopy);
   // The in-place editor covers the current cell while it edits.
-  const bool editorCovers = EditorMode() && TCustomGrid::Options().Contains(goEditing) && !FDesigning && !paintCopy;
+  const bool editorCovers =
+      EditorMode() && TCustomGrid::Options().Contains(goEditing) && !FDesigning && !paintCopy;
   int y = Origin.Y;
   for (int row = First.Y; row < Stop.Y && y < Boundary.Y; ++row) {
     const int height = RowHeights(row);
@@ -210,7 +216,8 @@ void TwwDataInspector::DrawCellArea(TGridCoord First, TGridCoord Stop, TPoint Or
       if (width > 0 && IntersectRect(shown, cell, clip)) {
         TGridDrawState state = BaseState;
         if (ShowsFocus() && row == Row()) state.Include(gdFocused);
-        if (col >= selection.Left && col <= selection.Right && row >= selection.Top && row <= selection.Bottom)
+        if (col >= selection.Left && col <= selection.Right && row >= selection.Top &&
+            row <= selection.Bottom)
           state.Include(gdSelected);
         const bool covered = editorCovers && state.Contains(gdFocused) && col == Col();
         if (!covered) DrawCell(col, row, cell, state);
@@ -284,8 +291,10 @@ int TwwDataInspector::DrawRowSeparators(TCanvas* Canvas) {
         case ovDottedLine:
           if (i == Row() + 1 && current && focus) break;
           if (underIndicator)
-            HLine(Canvas, current && FOptions.Contains(ovActiveRecord3DLines) ? clBtnShadow : clBtnHighlight, l,
-                  r, y - 1);
+            HLine(
+                Canvas,
+                current && FOptions.Contains(ovActiveRecord3DLines) ? clBtnShadow : clBtnHighlight,
+                l, r, y - 1);
           else
             DottedHLine(Canvas, FDottedLineColor, l, r, y - 1);
           break;
@@ -377,7 +386,8 @@ void TwwDataInspector::DrawActiveRecordLines(TCanvas* Canvas) {
   CalcDrawInfo(info);
   const TRect column = CellRect(Col(), TopRow());
   const int y1 = FIndicatorRow->Enabled() ? RowHeights(0) : 0;
-  const int y2 = info.Vert.LastFullVisibleCell == RowCount() - 1 ? info.Vert.FullVisBoundary : ClientHeight();
+  const int y2 =
+      info.Vert.LastFullVisibleCell == RowCount() - 1 ? info.Vert.FullVisBoundary : ClientHeight();
   auto run = [&](int From, int To) {
     VLine(Canvas, clBtnShadow, column.Left - 1, From, To);
     VLine(Canvas, clBlack, column.Left, From - 1, To);

@@ -20,7 +20,8 @@ char CharAt(const std::string& Text, int Pos) {
 bool ReadWholeDateTime(const std::string& Text, TDateTime& Value) {
   int pos = 1;
   TDateTime date, time;
-  if (!ReadDate1950(Text, pos, date) || !ReadTime(Text, pos, time) || pos <= static_cast<int>(Text.size()))
+  if (!ReadDate1950(Text, pos, date) || !ReadTime(Text, pos, time) ||
+      pos <= static_cast<int>(Text.size()))
     return false;
   Value = date + time;
   return true;
@@ -92,9 +93,12 @@ bool ReadNumber(const std::string& Text, int& Pos, uint16_t& Number) {
 int DateFieldOrder(const std::string& Format) {
   for (char ch : Format) {
     switch (ch) {
-      case 'D': case 'd': return 1;
-      case 'Y': case 'y': return 2;
-      case 'M': case 'm': return 0;
+      case 'D':
+      case 'd': return 1;
+      case 'Y':
+      case 'y': return 2;
+      case 'M':
+      case 'm': return 0;
       default: break;
     }
   }
@@ -104,16 +108,23 @@ int DateFieldOrder(const std::string& Format) {
 bool IsLeapYearNumber(int Year) { return IsLeapYear(Year); }
 
 const std::array<int, 12>& MonthDayTable(int Year) {
-  static const std::array<std::array<int, 12>, 2> table{{{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
-                                                          {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}}};
+  static const std::array<std::array<int, 12>, 2> table{
+      {{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
+       {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}}};
   return table[IsLeapYearNumber(Year) ? 1 : 0];
 }
 
-int NextMonthDay(int Year, int Month, int Day) { return Day >= MonthDayTable(Year)[Month - 1] ? 1 : Day + 1; }
+int NextMonthDay(int Year, int Month, int Day) {
+  return Day >= MonthDayTable(Year)[Month - 1] ? 1 : Day + 1;
+}
 
-int PrevMonthDay(int Year, int Month, int Day) { return Day <= 1 ? MonthDayTable(Year)[Month - 1] : Day - 1; }
+int PrevMonthDay(int Year, int Month, int Day) {
+  return Day <= 1 ? MonthDayTable(Year)[Month - 1] : Day - 1;
+}
 
-bool TryEncodeDateValue(int Year, int Month, int Day, TDateTime& Date) { return TryEncodeDate(Year, Month, Day, Date); }
+bool TryEncodeDateValue(int Year, int Month, int Day, TDateTime& Date) {
+  return TryEncodeDate(Year, Month, Day, Date);
+}
 
 bool TryEncodeTimeValue(int Hour, int Minute, int Second, int MSec, TDateTime& Time) {
   return TryEncodeTime(Hour, Minute, Second, MSec, Time);
@@ -123,14 +134,27 @@ bool ReadDate(const std::string& Text, int& Pos, TDateTime& Date, int EpochYear)
   const int order = DateFieldOrder(FormatSettings.ShortDateFormat);
   const char separator = FormatSettings.DateSeparator;
   uint16_t n1 = 0, n2 = 0, n3 = 0;
-  if (!ReadNumber(Text, Pos, n1) || !ReadChar(Text, Pos, separator) || !ReadNumber(Text, Pos, n2)) return false;
+  if (!ReadNumber(Text, Pos, n1) || !ReadChar(Text, Pos, separator) || !ReadNumber(Text, Pos, n2))
+    return false;
   int year, month, day;
   if (ReadChar(Text, Pos, separator)) {
     if (!ReadNumber(Text, Pos, n3)) return false;
     switch (order) {
-      case 0: month = n1; day = n2; year = n3; break;
-      case 1: day = n1; month = n2; year = n3; break;
-      default: year = n1; month = n2; day = n3; break;
+      case 0:
+        month = n1;
+        day = n2;
+        year = n3;
+        break;
+      case 1:
+        day = n1;
+        month = n2;
+        year = n3;
+        break;
+      default:
+        year = n1;
+        month = n2;
+        day = n3;
+        break;
     }
     year = WindowYear(year, EpochYear);
   } else {
@@ -147,7 +171,9 @@ bool ReadDate(const std::string& Text, int& Pos, TDateTime& Date, int EpochYear)
   return TryEncodeDateValue(year, month, day, Date);
 }
 
-bool ReadDate1950(const std::string& Text, int& Pos, TDateTime& Date) { return ReadDate(Text, Pos, Date, 1950); }
+bool ReadDate1950(const std::string& Text, int& Pos, TDateTime& Date) {
+  return ReadDate(Text, Pos, Date, 1950);
+}
 
 bool TextToDateValue(const std::string& Text, TDateTime& Date) {
   int pos = 1;
@@ -162,7 +188,9 @@ bool TextToDateValueEpoch(const std::string& Text, TDateTime& Date, int EpochYea
 bool ReadTime(const std::string& Text, int& Pos, TDateTime& Time) {
   const char separator = FormatSettings.TimeSeparator;
   uint16_t hour = 0, minute = 0, second = 0;
-  if (!ReadNumber(Text, Pos, hour) || !ReadChar(Text, Pos, separator) || !ReadNumber(Text, Pos, minute)) return false;
+  if (!ReadNumber(Text, Pos, hour) || !ReadChar(Text, Pos, separator) ||
+      !ReadNumber(Text, Pos, minute))
+    return false;
   if (ReadChar(Text, Pos, separator) && !ReadNumber(Text, Pos, second)) return false;
   int offset = -1;
   if (ReadSymbol(Text, Pos, FormatSettings.TimeAMString) || ReadSymbol(Text, Pos, "AM"))
@@ -224,7 +252,8 @@ bool IsFloatText(const std::string& Text) {
   return Text.size() <= ReaderLength && TryStrToFloat(Text, value);
 }
 
-bool FormattedTextToFloat(const std::string& Text, double& Value, const std::string& DisplayFormat) {
+bool FormattedTextToFloat(const std::string& Text, double& Value,
+                          const std::string& DisplayFormat) {
   if (Text.empty()) return true;
   const char decimal = FormatSettings.DecimalSeparator;
   auto startsNumber = [decimal](char ch) { return ch == '(' || IsDigit(ch) || ch == decimal; };
@@ -285,13 +314,15 @@ std::vector<std::string> SplitFields(const std::string& Text, char Separator) {
 
 int FieldStart(const std::vector<std::string>& Fields, size_t Index) {
   int start = 0;
-  for (size_t k = 0; k < Index && k < Fields.size(); ++k) start += static_cast<int>(Fields[k].size()) + 1;
+  for (size_t k = 0; k < Index && k < Fields.size(); ++k)
+    start += static_cast<int>(Fields[k].size()) + 1;
   return start;
 }
 
 std::string BeforeBlank(const std::string& Field) { return Field.substr(0, Field.find(' ')); }
 
-void DatePartSelection(TwwDateTimePart Part, const std::string& Text, int& SelStart, int& SelLength) {
+void DatePartSelection(TwwDateTimePart Part, const std::string& Text, int& SelStart,
+                       int& SelLength) {
   static const int fieldOfPart[3][3] = {{1, 0, 2}, {0, 1, 1}, {2, 2, 0}};  // [part][order]
   const int order = DateFieldOrder(FormatSettings.ShortDateFormat);
   const size_t index = order <= 2 ? fieldOfPart[Part][order] : 0;
@@ -316,7 +347,8 @@ void TimePartSelection(TwwDateTimePart Part, const std::string& Text, bool TimeO
     timeStart = pos - 1;
   }
   const size_t index = Part == dtpHour ? 0 : Part == dtpMinute ? 1 : 2;
-  const std::vector<std::string> fields = SplitFields(Text.substr(timeStart), FormatSettings.TimeSeparator);
+  const std::vector<std::string> fields =
+      SplitFields(Text.substr(timeStart), FormatSettings.TimeSeparator);
   SelStart = timeStart + FieldStart(fields, index);
   if (index >= fields.size()) return;
   const std::string& field = fields[index];
@@ -340,14 +372,19 @@ TwwDateTimePart DateTimePartAtCaret(int Caret, const std::string& Text, bool Tim
   TDateTime date;
   if (ReadDate1950(Text, pos, date)) {
     const int dateEnd = pos - 1;  // 0-based: just after the date and its blanks
-    const bool afterBlank = Caret >= 1 && Caret <= static_cast<int>(Text.size()) && Text[Caret - 1] == ' ';
-    if (Caret >= dateEnd || (Caret == dateEnd - 1 && afterBlank)) return TimePartFrom(Caret, Text, pos);
+    const bool afterBlank =
+        Caret >= 1 && Caret <= static_cast<int>(Text.size()) && Text[Caret - 1] == ' ';
+    if (Caret >= dateEnd || (Caret == dateEnd - 1 && afterBlank))
+      return TimePartFrom(Caret, Text, pos);
   }
   static const TwwDateTimePart partOfSeparators[3][3] = {
-      {dtpMonth, dtpDay, dtpYear}, {dtpDay, dtpMonth, dtpMonth}, {dtpYear, dtpYear, dtpDay}};  // [passed][order]
+      {dtpMonth, dtpDay, dtpYear},
+      {dtpDay, dtpMonth, dtpMonth},
+      {dtpYear, dtpYear, dtpDay}};  // [passed][order]
   const int order = DateFieldOrder(FormatSettings.ShortDateFormat);
-  const int passed = CountChar(std::string_view(Text).substr(0, std::max(0, std::min<int>(Caret, Text.size()))),
-                               FormatSettings.DateSeparator);
+  const int passed =
+      CountChar(std::string_view(Text).substr(0, std::max(0, std::min<int>(Caret, Text.size()))),
+                FormatSettings.DateSeparator);
   if (passed > 2 || order > 2) return dtpDay;
   return partOfSeparators[passed][order];
 }
@@ -356,8 +393,8 @@ TwwDateTimePart TimePartAtCaret(int Caret, const std::string& Text) {
   return Caret == 0 ? dtpHour : TimePartFrom(Caret, Text, 1);
 }
 
-void DateTimePartSelection(TwwDateTimePart Part, const std::string& Text, bool TimeOnly, int& SelStart,
-                           int& SelLength) {
+void DateTimePartSelection(TwwDateTimePart Part, const std::string& Text, bool TimeOnly,
+                           int& SelStart, int& SelLength) {
   if (Part <= dtpYear)
     DatePartSelection(Part, Text, SelStart, SelLength);
   else

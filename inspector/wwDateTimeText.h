@@ -70,7 +70,7 @@ bool FormattedTextToFloat(const std::string& Text, double& Value, const std::str
 TwwDateTimePart DateTimePartAtCaret(int Caret, const std::string& Text, bool TimeOnly);
 TwwDateTimePart TimePartAtCaret(int Caret, const std::string& Text);
 // Where Part lies in Text: its 0-based start and its length.
-void DateTimePartSelection(TwwDateTimePart Part, const std::string& Text, bool TimeOnly, int& SelStart,
-                           int& SelLength);
+void DateTimePartSelection(TwwDateTimePart Part, const std::string& Text, bool TimeOnly,
+                           int& SelStart, int& SelLength);
 // Selects Part of the edit's text.
 void SelectDateTimePart(TwwDateTimePart Part, TCustomEdit* Edit, bool TimeOnly);

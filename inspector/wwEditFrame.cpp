@@ -25,37 +25,59 @@ void DrawFrameSides(TwwEditFrame* Frame, TCanvas* Canvas, TRect R, bool Focused)
   DrawEditFrameSides(Canvas, R, borders, style);
 }
 
-bool IsEditControl(const TWinControl* Control) { return dynamic_cast<const TCustomEdit*>(Control) != nullptr; }
+bool IsEditControl(const TWinControl* Control) {
+  return dynamic_cast<const TCustomEdit*>(Control) != nullptr;
+}
 
 // The published settings, by which the fc library's frame takes a frame of this class over.
 const bool Published = [] {
   using F = TwwEditFrame;
-  auto flag = [](const char* name, auto get, auto set) { PublishOrdProp<F>(name, tkEnumeration, get, set); };
-  auto number = [](const char* name, auto get, auto set) { PublishOrdProp<F>(name, tkInteger, get, set); };
-  flag("Enabled", [](F* f) { return f->Enabled(); }, [](F* f, int64_t v) { f->SetEnabled(v != 0); });
-  flag("Transparent", [](F* f) { return f->Transparent(); }, [](F* f, int64_t v) { f->SetTransparent(v != 0); });
-  number("AutoSizeHeightAdjust", [](F* f) { return f->AutoSizeHeightAdjust; },
-         [](F* f, int64_t v) { f->AutoSizeHeightAdjust = static_cast<int>(v); });
-  number("FocusBorders", [](F* f) { return EditFrameSidesToByte(f->FocusBorders()); },
-         [](F* f, int64_t v) { f->SetFocusBorders(EditFrameSidesFromByte(static_cast<uint8_t>(v))); });
-  number("NonFocusBorders", [](F* f) { return EditFrameSidesToByte(f->NonFocusBorders()); },
-         [](F* f, int64_t v) { f->SetNonFocusBorders(EditFrameSidesFromByte(static_cast<uint8_t>(v))); });
-  flag("FocusStyle", [](F* f) { return f->FocusStyle; },
-       [](F* f, int64_t v) { f->FocusStyle = static_cast<TwwEditFocusStyle>(v); });
-  flag("NonFocusStyle", [](F* f) { return f->NonFocusStyle(); },
-       [](F* f, int64_t v) { f->SetNonFocusStyle(static_cast<TwwEditFocusStyle>(v)); });
-  number("NonFocusTextOffsetX", [](F* f) { return f->NonFocusTextOffsetX; },
-         [](F* f, int64_t v) { f->NonFocusTextOffsetX = static_cast<int>(v); });
-  number("NonFocusTextOffsetY", [](F* f) { return f->NonFocusTextOffsetY; },
-         [](F* f, int64_t v) { f->NonFocusTextOffsetY = static_cast<int>(v); });
-  number("NonFocusTransparentFontColor", [](F* f) { return f->NonFocusTransparentFontColor; },
-         [](F* f, int64_t v) { f->NonFocusTransparentFontColor = static_cast<TColor>(v); });
-  number("NonFocusColor", [](F* f) { return f->NonFocusColor; },
-         [](F* f, int64_t v) { f->NonFocusColor = static_cast<TColor>(v); });
-  number("NonFocusFontColor", [](F* f) { return f->NonFocusFontColor; },
-         [](F* f, int64_t v) { f->NonFocusFontColor = static_cast<TColor>(v); });
-  flag("MouseEnterSameAsFocus", [](F* f) { return f->MouseEnterSameAsFocus; },
-       [](F* f, int64_t v) { f->MouseEnterSameAsFocus = v != 0; });
+  auto flag = [](const char* name, auto get, auto set) {
+    PublishOrdProp<F>(name, tkEnumeration, get, set);
+  };
+  auto number = [](const char* name, auto get, auto set) {
+    PublishOrdProp<F>(name, tkInteger, get, set);
+  };
+  flag(
+      "Enabled", [](F* f) { return f->Enabled(); }, [](F* f, int64_t v) { f->SetEnabled(v != 0); });
+  flag(
+      "Transparent", [](F* f) { return f->Transparent(); },
+      [](F* f, int64_t v) { f->SetTransparent(v != 0); });
+  number(
+      "AutoSizeHeightAdjust", [](F* f) { return f->AutoSizeHeightAdjust; },
+      [](F* f, int64_t v) { f->AutoSizeHeightAdjust = static_cast<int>(v); });
+  number(
+      "FocusBorders", [](F* f) { return EditFrameSidesToByte(f->FocusBorders()); },
+      [](F* f, int64_t v) { f->SetFocusBorders(EditFrameSidesFromByte(static_cast<uint8_t>(v))); });
+  number(
+      "NonFocusBorders", [](F* f) { return EditFrameSidesToByte(f->NonFocusBorders()); },
+      [](F* f, int64_t v) {
+        f->SetNonFocusBorders(EditFrameSidesFromByte(static_cast<uint8_t>(v)));
+      });
+  flag(
+      "FocusStyle", [](F* f) { return f->FocusStyle; },
+      [](F* f, int64_t v) { f->FocusStyle = static_cast<TwwEditFocusStyle>(v); });
+  flag(
+      "NonFocusStyle", [](F* f) { return f->NonFocusStyle(); },
+      [](F* f, int64_t v) { f->SetNonFocusStyle(static_cast<TwwEditFocusStyle>(v)); });
+  number(
+      "NonFocusTextOffsetX", [](F* f) { return f->NonFocusTextOffsetX; },
+      [](F* f, int64_t v) { f->NonFocusTextOffsetX = static_cast<int>(v); });
+  number(
+      "NonFocusTextOffsetY", [](F* f) { return f->NonFocusTextOffsetY; },
+      [](F* f, int64_t v) { f->NonFocusTextOffsetY = static_cast<int>(v); });
+  number(
+      "NonFocusTransparentFontColor", [](F* f) { return f->NonFocusTransparentFontColor; },
+      [](F* f, int64_t v) { f->NonFocusTransparentFontColor = static_cast<TColor>(v); });
+  number(
+      "NonFocusColor", [](F* f) { return f->NonFocusColor; },
+      [](F* f, int64_t v) { f->NonFocusColor = static_cast<TColor>(v); });
+  number(
+      "NonFocusFontColor", [](F* f) { return f->NonFocusFontColor; },
+      [](F* f, int64_t v) { f->NonFocusFontColor = static_cast<TColor>(v); });
+  flag(
+      "MouseEnterSameAsFocus", [](F* f) { return f->MouseEnterSameAsFocus; },
+      [](F* f, int64_t v) { f->MouseEnterSameAsFocus = v != 0; });
   return true;
 }();
 
@@ -101,7 +123,8 @@ void TwwEditFrame::SetTransparent(bool Value) {
     FTransparent = Value;
     RecreateForTransparency();
   }
-  if (FControl && FControl->HandleAllocated() && FControl->InheritsFrom("TwwCustomRichEdit")) FControl->RecreateWnd();
+  if (FControl && FControl->HandleAllocated() && FControl->InheritsFrom("TwwCustomRichEdit"))
+    FControl->RecreateWnd();
 }
 
 void TwwEditFrame::SetFocusBorders(TwwEditFrameEnabledSet Value) {
@@ -135,13 +158,16 @@ void TwwEditFrame::GetTextOffsets(bool Focused, int& Left, int& Top) const {
   Top += NonFocusTextOffsetY;
 }
 
-void TwwEditFrame::GetFrameMargins(TRect& Rect) const { EditFrameMargins(FFocusBorders, FocusStyle, Rect); }
+void TwwEditFrame::GetFrameMargins(TRect& Rect) const {
+  EditFrameMargins(FFocusBorders, FocusStyle, Rect);
+}
 
 void TwwEditFrame::AdjustFrameHeight() {
   if (!FControl) return;
   const bool noBorder = GetOrdPropByName(FControl, "BorderStyle") == bsNone;
   const bool ctl3D = GetOrdPropByName(FControl, "Ctl3D") != 0;
-  FControl->SetHeight(EditFrameHeight(*FControl->Font(), noBorder, ctl3D, FEnabled ? AutoSizeHeightAdjust : 0));
+  FControl->SetHeight(
+      EditFrameHeight(*FControl->Font(), noBorder, ctl3D, FEnabled ? AutoSizeHeightAdjust : 0));
 }
 
 void TwwEditFrame::InvalidateFrameArea(bool WholeClient, bool EditTextArea, bool Erase) {
@@ -163,7 +189,8 @@ void TwwEditFrame::InvalidateFrameArea(bool WholeClient, bool EditTextArea, bool
   }
   if (IsParentTransparent(FControl)) return InvalidateTransparent(FControl, false);
   TControl* under = parent->ControlAtPos({FControl->Left(), FControl->Top()}, true, false);
-  if (under && !dynamic_cast<TWinControl*>(under)) return parent->InvalidateRect(&b, EraseOnRepaint);
+  if (under && !dynamic_cast<TWinControl*>(under))
+    return parent->InvalidateRect(&b, EraseOnRepaint);
   TRect area = FControl->ClientRect();
   if (!WholeClient) {
     area = e;
@@ -187,9 +214,11 @@ void TwwEditFrame::RepaintAfterBorderChange() {
 }
 
 void TwwEditFrame::RecreateForTransparency() {
-  if (!FTransparent || !IsFrameEffective() || IsDesigning(FControl) || !FControl->HandleAllocated()) return;
+  if (!FTransparent || !IsFrameEffective() || IsDesigning(FControl) || !FControl->HandleAllocated())
+    return;
   TWinControl* parent = FControl->Parent();
-  if (parent && parent->HandleAllocated() && (parent->WindowStyle() & WS_CLIPCHILDREN)) FControl->RecreateWnd();
+  if (parent && parent->HandleAllocated() && (parent->WindowStyle() & WS_CLIPCHILDREN))
+    FControl->RecreateWnd();
 }
 
 // --- Drawing -------------------------------------------------------------------------------
@@ -235,7 +264,9 @@ bool IsParentTransparent(const TWinControl* Control) {
 
 // --- Properties by name --------------------------------------------------------------------
 
-TwwEditFrame* GetFrameProperty(TObject* Control) { return ObjectProperty<TwwEditFrame>(Control, "Frame"); }
+TwwEditFrame* GetFrameProperty(TObject* Control) {
+  return ObjectProperty<TwwEditFrame>(Control, "Frame");
+}
 
 TwwButtonEffects* GetButtonEffectsProperty(TObject* Control) {
   return ObjectProperty<TwwButtonEffects>(Control, "ButtonEffects");

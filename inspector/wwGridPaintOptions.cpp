@@ -104,8 +104,8 @@ void TwwGridPaintOptions::BuildCopies(int W, int H) {
     FBackgroundCopy = std::make_unique<TBitmap>();
     FBackgroundCopy->Assign(FPaintBitmap);
   }
-  const bool active = picture && FActiveRecordColor != clNone &&
-                      FBackgroundOptions.Contains(coBlendActiveRecord);
+  const bool active =
+      picture && FActiveRecordColor != clNone && FBackgroundOptions.Contains(coBlendActiveRecord);
   FActiveRecordBlend = active ? BlendOf(W, H, FActiveRecordColor) : nullptr;
   const bool alternating = picture && FAlternatingRowColor != clNone &&
                            !FAlternatingRowRegions.Empty() &&

@@ -16,7 +16,11 @@
 class TCustomGrid;
 
 enum TwwBackgroundOption {
-  coFillDataCells, coBlendFixedRow, coBlendFixedColumn, coBlendActiveRecord, coBlendAlternatingRow
+  coFillDataCells,
+  coBlendFixedRow,
+  coBlendFixedColumn,
+  coBlendActiveRecord,
+  coBlendAlternatingRow
 };
 using TwwBackgroundOptions = TSet<TwwBackgroundOption>;
 

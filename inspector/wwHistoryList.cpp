@@ -38,21 +38,13 @@ int64_t TPointerStream::Read(void* Buffer, int64_t Count) {
   return moved;
 }
 
-int64_t TPointerStream::Write(const void*, int64_t) {
-  throw EWriteError("Stream write error");
-}
+int64_t TPointerStream::Write(const void*, int64_t) { throw EWriteError("Stream write error"); }
 
 int64_t TPointerStream::Seek(int64_t Offset, TSeekOrigin Origin) {
   switch (Origin) {
-    case soBeginning:
-      FPos = Offset;
-      break;
-    case soCurrent:
-      FPos += Offset;
-      break;
-    case soEnd:
-      FPos = FSize + Offset;
-      break;
+    case soBeginning: FPos = Offset; break;
+    case soCurrent: FPos += Offset; break;
+    case soEnd: FPos = FSize + Offset; break;
   }
   return FPos;
 }

@@ -8,7 +8,9 @@ TwwDataInspectorEdit::TwwDataInspectorEdit(TwwDataInspector* Inspector)
   ControlStyle.Include(csReplicatable);
 }
 
-bool TwwDataInspectorEdit::EnterToTab() const { return FInspector->Options().Contains(ovEnterToTab); }
+bool TwwDataInspectorEdit::EnterToTab() const {
+  return FInspector->Options().Contains(ovEnterToTab);
+}
 
 void TwwDataInspectorEdit::SendToInspector(uint16_t& Key, TShiftState Shift) {
   if (FInspector->CanFocus()) FInspector->SetFocus();
@@ -23,16 +25,20 @@ void TwwDataInspectorEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
     case VK_TAB:
       if (!Shift.Contains(ssAlt)) SendToInspector(Key, Shift);
       break;
-    case VK_ESCAPE: case VK_PRIOR: case VK_NEXT: case VK_UP: case VK_DOWN:
-      SendToInspector(Key, Shift);
-      break;
+    case VK_ESCAPE:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_UP:
+    case VK_DOWN: SendToInspector(Key, Shift); break;
     case VK_RETURN:
       if (EnterToTab()) SendToInspector(Key, Shift);
       break;
-    case VK_HOME: case VK_END:
+    case VK_HOME:
+    case VK_END:
       if (ctrl) SendToInspector(Key, Shift);
       break;
-    case VK_LEFT: case VK_RIGHT:
+    case VK_LEFT:
+    case VK_RIGHT:
       // The inspector sees the key too (it may collapse or expand the row); the caret moves.
       if (FInspector->ColCount() <= 2) {
         uint16_t forwarded = Key;

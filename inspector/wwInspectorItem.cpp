@@ -177,7 +177,8 @@ TwwDataInspector* TwwInspectorItem::Inspector() const {
 }
 
 bool TwwInspectorItem::IsComboRow() const {
-  return (!FPickList->DisplayAsCheckbox && FPickList->Items()->Count() > 0) || OnEditButtonClick != nullptr;
+  return (!FPickList->DisplayAsCheckbox && FPickList->Items()->Count() > 0) ||
+         OnEditButtonClick != nullptr;
 }
 
 bool TwwInspectorItem::ItemsStored() const { return FItems->Count() > 0; }

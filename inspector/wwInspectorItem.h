@@ -25,7 +25,8 @@ using TwwInspectorItemOptions = TSet<TwwInspectorItemOption>;
 class TwwInspectorItem;
 using TwwInspectorItemChanged =
     std::function<void(TwwDataInspector* Sender, TwwInspectorItem* Item, std::string NewValue)>;
-using TwwInspectorItemNotifyEvent = std::function<void(TwwDataInspector* Sender, TwwInspectorItem* Item)>;
+using TwwInspectorItemNotifyEvent =
+    std::function<void(TwwDataInspector* Sender, TwwInspectorItem* Item)>;
 
 class TwwInspectorItem : public TCollectionItem {
   FW_CLASS(TwwInspectorItem, TCollectionItem)
@@ -132,7 +133,9 @@ class TwwInspectorCollection : public TCollection {
   explicit TwwInspectorCollection(TwwInspectorTree* Tree, TwwInspectorItem* ParentItem = nullptr);
   ~TwwInspectorCollection() override;
 
-  TwwInspectorItem* Items(int Index) const { return static_cast<TwwInspectorItem*>(TCollection::Items(Index)); }
+  TwwInspectorItem* Items(int Index) const {
+    return static_cast<TwwInspectorItem*>(TCollection::Items(Index));
+  }
   TwwInspectorItem* Add() { return static_cast<TwwInspectorItem*>(TCollection::Add()); }
   TwwInspectorItem* ParentItem() const { return FParentItem; }
   // The tree the collection belongs to, nil outside one.

@@ -9,7 +9,6 @@
 #include "framework/Strings.h"
 #include "inspector/wwComboButtonStyle.h"
 
-
 class TwwInspectorPickList : public TPersistent {
   FW_CLASS(TwwInspectorPickList, TPersistent)
  public:

@@ -138,7 +138,8 @@ TwwInspectorItem* TwwInspectorTree::GetPriorItem(TwwInspectorItem* Item, bool Vi
   return prior;
 }
 
-void TwwInspectorTree::ForEachItem(bool ShownOnly, void* Data, const TwwForEachItemProc& Callback) const {
+void TwwInspectorTree::ForEachItem(bool ShownOnly, void* Data,
+                                   const TwwForEachItemProc& Callback) const {
   for (int i = 0; i < FItems->Count(); ++i)
     if (!Visit(FItems->Items(i), ShownOnly, Data, Callback)) return;
 }

@@ -20,7 +20,8 @@
 
 class TwwInspectorTree {
  public:
-  using TwwForEachItemProc = std::function<void(TwwInspectorItem* Item, void* Data, bool& Continue)>;
+  using TwwForEachItemProc =
+      std::function<void(TwwInspectorItem* Item, void* Data, bool& Continue)>;
 
   // Owner is the inspector control, or nil for a tree shown nowhere.
   explicit TwwInspectorTree(IwwInspectorOwner* Owner);

@@ -30,8 +30,7 @@ void TwwDBNavigatorIntlHints::Assign(TPersistent* Source) {
   static_cast<TwwDBNavigatorIntlHintsValues&>(*this) = *source;
 }
 
-TwwDBNavigatorIntl::TwwDBNavigatorIntl()
-    : FHints(std::make_unique<TwwDBNavigatorIntlHints>()) {}
+TwwDBNavigatorIntl::TwwDBNavigatorIntl() : FHints(std::make_unique<TwwDBNavigatorIntlHints>()) {}
 
 TwwDBNavigatorIntl::~TwwDBNavigatorIntl() = default;
 

@@ -338,7 +338,8 @@ struct TwwDBRichEditIntlValues {
   std::string PasteButtonHint = "Paste | Inserts Clipboard contents";
   std::string BoldButtonHint = "Bold | Makes the selection bold (toggle)";
   std::string ColorButtonHint = "Color | Formats the selection with a color";
-  std::string UnderlineButtonHint = "Underline | Formats the selection with a continuous underline (toggle)";
+  std::string UnderlineButtonHint =
+      "Underline | Formats the selection with a continuous underline (toggle)";
   std::string ItalicButtonHint = "Italic | Makes the selection italic (toggle)";
   std::string LeftButtonHint = "Align Left | Left-justifies paragraph (toggle)";
   std::string CenterButtonHint = "Center | Center-justifies paragraph (toggle)";

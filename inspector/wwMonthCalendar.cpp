@@ -57,8 +57,8 @@ int CalendarFirstDay(TwwCalDayOfWeek Value) {
 // --- TwwDateTimeColors -----------------------------------------------------------------------
 
 TwwDateTimeColors::TwwDateTimeColors(TWinControl* AOwner)
-    : FOwner(AOwner),
-      FColors{clWindow, clWindowText, clActiveCaption, clWhite, clWhite, clInactiveCaptionText} {}
+    : FOwner(AOwner), FColors{clWindow, clWindowText, clActiveCaption,
+                              clWhite,  clWhite,      clInactiveCaptionText} {}
 
 void TwwDateTimeColors::Assign(TPersistent* Source) {
   auto* source = dynamic_cast<TwwDateTimeColors*>(Source);
@@ -383,7 +383,8 @@ void TwwMonthCalendar::SetTime(TTime Value) {
 bool TwwMonthCalendar::SetSelectionRange(TDateTime First, TDateTime Last) {
   if (!FOptions.Contains(mdoMultiSelect)) return false;
   std::array<SYSTEMTIME, 2> pair{SystemTimeOf(First), SystemTimeOf(Last)};
-  const bool accepted = SendCalendar(MCM_SETSELRANGE, 0, reinterpret_cast<intptr_t>(pair.data())) != 0;
+  const bool accepted =
+      SendCalendar(MCM_SETSELRANGE, 0, reinterpret_cast<intptr_t>(pair.data())) != 0;
   if (DayPart(First) < DayPart(Last)) {
     FRangeStart = First;
     FRangeEnd = Last;
@@ -488,7 +489,8 @@ void TwwMonthCalendar::DayStateRequested(const NMHDR* Header) {
     DayStateMasks[i] = 0;
     for (int day = 1; day <= DaysInAMonth(year, month); ++day) {
       bool accept = false;
-      if (OnCalcBoldDay) OnCalcBoldDay(this, EncodeDate(year, month, day), month, day, year, accept);
+      if (OnCalcBoldDay)
+        OnCalcBoldDay(this, EncodeDate(year, month, day), month, day, year, accept);
       if (accept) DayStateMasks[i] |= 1u << (day - 1);
     }
   }
@@ -511,7 +513,8 @@ void TwwMonthCalendar::WndProc(TMessage& Message) {
 // title or its buttons: those are the control's own.
 bool TwwMonthCalendar::HandleMouseMessage(TMessage& Message) {
   const unsigned msg = Message.Msg;
-  if (msg != WM_MOUSEMOVE && msg != WM_LBUTTONUP && msg != WM_LBUTTONDOWN && msg != WM_LBUTTONDBLCLK)
+  if (msg != WM_MOUSEMOVE && msg != WM_LBUTTONUP && msg != WM_LBUTTONDOWN &&
+      msg != WM_LBUTTONDBLCLK)
     return false;
   const bool press = msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK;
   if (press) {

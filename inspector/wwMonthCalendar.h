@@ -25,12 +25,18 @@ enum TwwMonthOption { mdoDayState, mdoWeekNumbers, mdoNoToday, mdoNoTodayCircle,
 using TwwMonthOptions = TSet<TwwMonthOption>;
 
 enum TwwCalDayOfWeek {
-  wwdowMonday, wwdowTuesday, wwdowWednesday, wwdowThursday, wwdowFriday, wwdowSaturday,
-  wwdowSunday, wwdowLocaleDefault
+  wwdowMonday,
+  wwdowTuesday,
+  wwdowWednesday,
+  wwdowThursday,
+  wwdowFriday,
+  wwdowSaturday,
+  wwdowSunday,
+  wwdowLocaleDefault
 };
 
-using TCalcBoldDayEvent = std::function<void(TObject* Sender, TDate ADate, int Month, int Day,
-                                             int Year, bool& Accept)>;
+using TCalcBoldDayEvent =
+    std::function<void(TObject* Sender, TDate ADate, int Month, int Day, int Year, bool& Accept)>;
 using TmcMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y,
                                              int Month, int Day, int Year)>;
 using TmcMouseUPDownEvent =
@@ -38,7 +44,9 @@ using TmcMouseUPDownEvent =
                        int Month, int Day, int Year)>;
 
 // The day of a value (truncated toward zero) and its time part.
-inline TDateTime DayPart(TDateTime Value) { return static_cast<double>(static_cast<int64_t>(Value)); }
+inline TDateTime DayPart(TDateTime Value) {
+  return static_cast<double>(static_cast<int64_t>(Value));
+}
 inline TDateTime TimePart(TDateTime Value) { return Value - DayPart(Value); }
 // The first day of the week, 0 Monday to 6 Sunday; the locale's for wwdowLocaleDefault.
 int CalendarFirstDay(TwwCalDayOfWeek Value);

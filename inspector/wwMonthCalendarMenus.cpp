@@ -204,12 +204,15 @@ void TwwMonthCalendar::YearMenuClick(TObject* Sender) {
   const TTriple maxTriple = TripleOf(FMaxDate), minTriple = TripleOf(FMinDate);
   int firstAllowed = 0, lastAllowed = 0;
   if (DayPart(FMinDate) != 0)
-    firstAllowed = std::get<0>(minTriple) + (TTriple{std::get<0>(minTriple), month, day} < minTriple);
+    firstAllowed =
+        std::get<0>(minTriple) + (TTriple{std::get<0>(minTriple), month, day} < minTriple);
   if (DayPart(FMaxDate) != 0)
-    lastAllowed = std::get<0>(maxTriple) - (maxTriple < TTriple{std::get<0>(maxTriple), month, day});
+    lastAllowed =
+        std::get<0>(maxTriple) - (maxTriple < TTriple{std::get<0>(maxTriple), month, day});
   const std::string& caption = static_cast<TMenuItem*>(Sender)->Caption();
-  const int year = caption == Texts().PopupYearLabel ? AskForYear(firstAllowed, lastAllowed, month, day)
-                                                     : StrToIntDef(caption, TitleYear);
+  const int year = caption == Texts().PopupYearLabel
+                       ? AskForYear(firstAllowed, lastAllowed, month, day)
+                       : StrToIntDef(caption, TitleYear);
   if (year == TitleYear || year < 1 || year > 9999) return;
   const int scrollMonth = year > TitleYear ? visible[1].wMonth : visible[0].wMonth;
   SetCurrentSelection(EncodeDate(year, scrollMonth, 1) + TimePart(FDateTime));

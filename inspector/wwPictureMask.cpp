@@ -16,8 +16,12 @@ bool IsLetterChar(char Ch) {
 
 // Case conversion touches ASCII letters only: the text is UTF-8, and converting single
 // bytes of a multi-byte character would break it.
-char UpperChar(char Ch) { return (Ch >= 'a' && Ch <= 'z') ? static_cast<char>(Ch - 'a' + 'A') : Ch; }
-char LowerChar(char Ch) { return (Ch >= 'A' && Ch <= 'Z') ? static_cast<char>(Ch - 'A' + 'a') : Ch; }
+char UpperChar(char Ch) {
+  return (Ch >= 'a' && Ch <= 'z') ? static_cast<char>(Ch - 'a' + 'A') : Ch;
+}
+char LowerChar(char Ch) {
+  return (Ch >= 'A' && Ch <= 'Z') ? static_cast<char>(Ch - 'A' + 'a') : Ch;
+}
 
 bool IsCompleteResult(TwwPicResult R) { return R == prComplete || R == prAmbiguous; }
 bool IsIncompleteResult(TwwPicResult R) { return R == prIncomplete || R == prIncompNoFill; }
@@ -302,7 +306,8 @@ TwwPicResult TwwPictureValidator::GroupElement(int Term) {
 
 // An incomplete match may stop at Start when everything left up to Term is optional:
 // then the answer is prAmbiguous.
-TwwPicResult TwwPictureValidator::CheckCompleteRest(TwwPicResult Result, int Start, int Term) const {
+TwwPicResult TwwPictureValidator::CheckCompleteRest(TwwPicResult Result, int Start,
+                                                    int Term) const {
   if (!IsIncompleteResult(Result)) return Result;
   int k = Start;
   while (k < Term) {
@@ -334,7 +339,8 @@ bool TwwPictureValidator::BraceGroupIsOptional(int Start, int Term) const {
   int k = Start + 1;
   while (k <= inner) {
     int alternativeEnd = k;
-    while (alternativeEnd < inner && PicAt(alternativeEnd) != ',') ToGroupEnd(alternativeEnd, inner);
+    while (alternativeEnd < inner && PicAt(alternativeEnd) != ',')
+      ToGroupEnd(alternativeEnd, inner);
     if (CheckCompleteRest(prIncomplete, k, alternativeEnd) == prAmbiguous) return true;
     k = alternativeEnd + 1;
   }

@@ -36,8 +36,8 @@ int FindEntry(TStrings* List, const std::string& FieldName) {
 
 }  // namespace
 
-void GetFieldPictureMask(TObject* Component, const std::string& FieldName, bool UseTableMask, std::string& Mask,
-                         bool& AutoFill, bool& Flag2) {
+void GetFieldPictureMask(TObject* Component, const std::string& FieldName, bool UseTableMask,
+                         std::string& Mask, bool& AutoFill, bool& Flag2) {
   Mask.clear();
   AutoFill = Flag2 = true;
   TStrings* list = GetPictureMasksList(Component);
@@ -50,8 +50,9 @@ void GetFieldPictureMask(TObject* Component, const std::string& FieldName, bool 
   Flag2 = entry.Flag2;
 }
 
-void SetFieldPictureMask(TObject* Component, const std::string& FieldName, const std::string& Mask, bool AutoFill,
-                         bool Flag2, bool KeepMask, bool KeepAutoFill, bool KeepFlag2) {
+void SetFieldPictureMask(TObject* Component, const std::string& FieldName, const std::string& Mask,
+                         bool AutoFill, bool Flag2, bool KeepMask, bool KeepAutoFill,
+                         bool KeepFlag2) {
   TStrings* list = GetPictureMasksList(Component);
   if (!list) return;
   TMaskEntry entry{FieldName, Mask, AutoFill, Flag2};
@@ -62,8 +63,8 @@ void SetFieldPictureMask(TObject* Component, const std::string& FieldName, const
     if (KeepAutoFill) entry.AutoFill = existing.AutoFill;
     if (KeepFlag2) entry.Flag2 = existing.Flag2;
   }
-  const std::string line =
-      entry.FieldName + "\t" + entry.Mask + "\t" + BoolToTF(entry.AutoFill) + "\t" + BoolToTF(entry.Flag2);
+  const std::string line = entry.FieldName + "\t" + entry.Mask + "\t" + BoolToTF(entry.AutoFill) +
+                           "\t" + BoolToTF(entry.Flag2);
   if (index >= 0 && entry.Mask.empty())
     list->Delete(index);
   else if (index >= 0)

@@ -10,13 +10,14 @@ class TCustomEdit;
 
 // Mask, AutoFill and Flag2 of the field's first entry; without one, an empty mask and
 // both flags true. UseTableMask asks for a table's own mask, which only datasets have.
-void GetFieldPictureMask(TObject* Component, const std::string& FieldName, bool UseTableMask, std::string& Mask,
-                         bool& AutoFill, bool& Flag2);
+void GetFieldPictureMask(TObject* Component, const std::string& FieldName, bool UseTableMask,
+                         std::string& Mask, bool& AutoFill, bool& Flag2);
 // Rewrites the field's first entry (appends one when there is none and the mask is not
 // empty; deletes it when the resulting mask is empty). Each Keep flag takes that value
 // from the existing entry instead of the given one.
-void SetFieldPictureMask(TObject* Component, const std::string& FieldName, const std::string& Mask, bool AutoFill,
-                         bool Flag2, bool KeepMask, bool KeepAutoFill, bool KeepFlag2);
+void SetFieldPictureMask(TObject* Component, const std::string& FieldName, const std::string& Mask,
+                         bool AutoFill, bool Flag2, bool KeepMask, bool KeepAutoFill,
+                         bool KeepFlag2);
 // True for an empty text, else when the text is complete for the mask (no auto-fill).
 bool IsValidPictureText(const std::string& Mask, const std::string& Text);
 

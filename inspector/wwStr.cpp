@@ -78,7 +78,9 @@ bool SameTextUpper(std::string_view A, std::string_view B) {
   return UpperAscii(std::string(A)) == UpperAscii(std::string(B));
 }
 
-int CountChar(std::string_view Text, char C) { return static_cast<int>(std::count(Text.begin(), Text.end(), C)); }
+int CountChar(std::string_view Text, char C) {
+  return static_cast<int>(std::count(Text.begin(), Text.end(), C));
+}
 
 std::string TextAfterChar(const std::string& Text, char C) {
   const size_t found = Text.find(C);

@@ -14,8 +14,8 @@ std::string JoinCaptionParts(bool FirstOn, const std::string& First, bool Second
   return text;
 }
 
-void DrawCaption(TCanvas& Canvas, const std::string& Text, const TCaptionStyle& Style,
-                 float ScaleX, float Scale) {
+void DrawCaption(TCanvas& Canvas, const std::string& Text, const TCaptionStyle& Style, float ScaleX,
+                 float Scale) {
   const int size = static_cast<int>(Style.FontSize * Scale);
   if (size == 0) return;
   TFont* font = Canvas.Font();

@@ -29,5 +29,5 @@ std::string JoinCaptionParts(bool FirstOn, const std::string& First, bool Second
                              const std::string& Second);
 // Draws Text with no background at (X x ScaleX, Y x Scale), font size FontSize x Scale,
 // after its shadow one pixel right and below. A font size that truncates to 0 draws nothing.
-void DrawCaption(TCanvas& Canvas, const std::string& Text, const TCaptionStyle& Style,
-                 float ScaleX, float Scale);
+void DrawCaption(TCanvas& Canvas, const std::string& Text, const TCaptionStyle& Style, float ScaleX,
+                 float Scale);

@@ -18,7 +18,8 @@ constexpr const char* kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\R
 bool SameTextIgnoringCase(const std::string& A, const std::string& B) {
   if (A.size() != B.size()) return false;
   for (size_t i = 0; i < A.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(A[i])) != std::tolower(static_cast<unsigned char>(B[i])))
+    if (std::tolower(static_cast<unsigned char>(A[i])) !=
+        std::tolower(static_cast<unsigned char>(B[i])))
       return false;
   return true;
 }
@@ -70,7 +71,9 @@ std::string AutostartFolder() { return (fs::path(UserConfigFolder()) / "autostar
 
 std::string AutostartEntryFileName(const std::string& Name) {
   std::string file;
-  for (char c : Name) file += std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-' ? c : '-';
+  for (char c : Name)
+    file +=
+        std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-' ? c : '-';
   return (fs::path(AutostartFolder()) / (file + ".desktop")).string();
 }
 
@@ -91,7 +94,8 @@ std::string AutostartExecLine(const std::string& CommandLine) {
 
 void WriteAutostartEntry(const std::string& Name, const std::string& CommandLine) {
   std::string file = AutostartEntryFileName(Name);
-  if (CommandLine.find_first_of("\r\n") != std::string::npos || Name.find_first_of("\r\n") != std::string::npos)
+  if (CommandLine.find_first_of("\r\n") != std::string::npos ||
+      Name.find_first_of("\r\n") != std::string::npos)
     throw EFCreateError("Cannot create file \"" + file + "\". The command line holds a line break");
   std::string entry = "[Desktop Entry]\nType=Application\nName=" + Name +
                       "\nExec=" + AutostartExecLine(CommandLine) +

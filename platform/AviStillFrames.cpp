@@ -143,8 +143,7 @@ bool TAviStillFrames::GetFrame(int Index, TBitmap& Dest) {
                                   nullptr);
   if (!FConvert) throw EAviFileError("Can't convert the pictures of movie file " + FFileName);
   const int* coefficients = sws_getCoefficients(SWS_CS_DEFAULT);
-  sws_setColorspaceDetails(FConvert, coefficients, fullRange, coefficients, 1, 0, 1 << 16,
-                           1 << 16);
+  sws_setColorspaceDetails(FConvert, coefficients, fullRange, coefficients, 1, 0, 1 << 16, 1 << 16);
   TBitmap picture;
   picture.SetPixelFormat(pf24bit);
   picture.SetSize(FFound->width, FFound->height);

@@ -25,8 +25,7 @@ std::string EncodeBase64(std::string_view Bytes) {
     uint32_t group = 0;
     for (size_t k = 0; k < 3; ++k)
       group = group << 8 | (k < n ? static_cast<unsigned char>(Bytes[i + k]) : 0);
-    for (size_t k = 0; k < 4; ++k)
-      text += k <= n ? kAlphabet[(group >> (18 - 6 * k)) & 63] : '=';
+    for (size_t k = 0; k < 4; ++k) text += k <= n ? kAlphabet[(group >> (18 - 6 * k)) & 63] : '=';
   }
   return text;
 }
@@ -43,7 +42,8 @@ std::optional<std::string> DecodeBase64(std::string_view Text) {
       if (value < 0) return std::nullopt;
       group = group << 6 | static_cast<uint32_t>(value);
     }
-    for (size_t k = 0; k < 3 - padding; ++k) bytes += static_cast<char>((group >> (16 - 8 * k)) & 255);
+    for (size_t k = 0; k < 3 - padding; ++k)
+      bytes += static_cast<char>((group >> (16 - 8 * k)) & 255);
   }
   return bytes;
 }

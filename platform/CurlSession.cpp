@@ -203,7 +203,8 @@ void TCurlSession::TakeReplyLine(const std::string& Line) {
 
 void TCurlSession::RaiseFailure(CURLcode Result, const std::string& Action) const {
   if (FConnectionLost) throw EIdSocketError(Action + ": the connection was lost");
-  if (Result == CURLE_ABORTED_BY_CALLBACK) throw EIdSocketError(Action + ": the connection was aborted");
+  if (Result == CURLE_ABORTED_BY_CALLBACK)
+    throw EIdSocketError(Action + ": the connection was aborted");
   if (Result == CURLE_OPERATION_TIMEDOUT) {
     if (!FPeerReached) throw EIdConnectTimeout(Action + ": the connection timed out");
     throw EIdReadTimeout(Action + ": read timed out");

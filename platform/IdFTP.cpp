@@ -86,7 +86,8 @@ void TIdFTP::Put(TStream* ASource, const std::string& ADestFile, bool AAppend) {
   FSession->Outgoing = RemainingBytes(ASource);
   CURL* easy = FSession->Easy();
   curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
-  curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(FSession->Outgoing.size()));
+  curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE,
+                   static_cast<curl_off_t>(FSession->Outgoing.size()));
   curl_easy_setopt(easy, CURLOPT_APPEND, AAppend ? 1L : 0L);
   curl_easy_setopt(easy, CURLOPT_TRANSFERTEXT, FTransferType == ftASCII ? 1L : 0L);
   Run("Cannot store " + ADestFile, wmWrite, static_cast<int64_t>(FSession->Outgoing.size()), true);
@@ -131,7 +132,8 @@ void TIdFTP::Rename(const std::string& ASourceFile, const std::string& ADestFile
 void TIdFTP::SetTransferType(TIdFTPTransferType Value) {
   if (Value == FTransferType) return;
   FTransferType = Value;
-  if (FSessionOpen && !FBusy) SendCmd(Value == ftASCII ? "TYPE A" : "TYPE I", "Cannot set the transfer type");
+  if (FSessionOpen && !FBusy)
+    SendCmd(Value == ftASCII ? "TYPE A" : "TYPE I", "Cannot set the transfer type");
 }
 
 // Sends one command on the control connection; a reply of 400 or above raises it.
@@ -169,17 +171,20 @@ void TIdFTP::Prepare(const std::string& APath) {
   curl_easy_setopt(easy, CURLOPT_FTPPORT, FSettings.Passive ? nullptr : "-");
   // Also bounds the wait for the answer to QUIT when the connection is closed.
   if (ReadTimeout > 0)
-    curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>((ReadTimeout + 999) / 1000));
+    curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT,
+                     static_cast<long>((ReadTimeout + 999) / 1000));
 }
 
 // Runs the prepared transfer as a blocking call; AData marks a data transfer, reported by the
 // work events.
-void TIdFTP::Run(const std::string& Action, TWorkMode AWorkMode, int64_t AWorkCountMax, bool AData) {
+void TIdFTP::Run(const std::string& Action, TWorkMode AWorkMode, int64_t AWorkCountMax,
+                 bool AData) {
   TCurlSession& session = *FSession;
   CURLcode result = CURLE_OK;
   int64_t reported = 0;
   auto work = [&] {
-    const int64_t count = AWorkMode == wmRead ? session.BytesReceived.load() : session.BytesSent.load();
+    const int64_t count =
+        AWorkMode == wmRead ? session.BytesReceived.load() : session.BytesSent.load();
     if (count != reported && OnWork) OnWork(this, AWorkMode, count);
     reported = count;
   };

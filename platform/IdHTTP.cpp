@@ -56,7 +56,8 @@ void TIdHTTP::Get(const std::string& AURL, TStream* AResponseContent) {
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
   curl_easy_setopt(easy, CURLOPT_USERAGENT, Request.UserAgent.c_str());
-  if (ConnectTimeout > 0) curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(ConnectTimeout));
+  if (ConnectTimeout > 0)
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(ConnectTimeout));
   if (!Request.Username.empty()) {
     curl_easy_setopt(easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
     curl_easy_setopt(easy, CURLOPT_USERNAME, Request.Username.c_str());
@@ -79,9 +80,11 @@ void TIdHTTP::Get(const std::string& AURL, TStream* AResponseContent) {
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
   FResponseCode = static_cast<int>(code);
   if (code < 200 || code > 299)
-    throw EIdHTTPProtocolException(FResponseCode, statusLine.empty() ? "HTTP " + std::to_string(code) : statusLine);
+    throw EIdHTTPProtocolException(
+        FResponseCode, statusLine.empty() ? "HTTP " + std::to_string(code) : statusLine);
   if (!session.Received.empty())
-    AResponseContent->WriteBuffer(session.Received.data(), static_cast<int64_t>(session.Received.size()));
+    AResponseContent->WriteBuffer(session.Received.data(),
+                                  static_cast<int64_t>(session.Received.size()));
 }
 
 bool TIdHTTP::Connected() const { return FBusy || FSession->ConnectionKept(); }

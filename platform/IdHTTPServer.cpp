@@ -117,8 +117,8 @@ void FreeStream(void* Stream) { delete static_cast<TStream*>(Stream); }
 
 MHD_Response* BodyOf(TIdHTTPResponseInfo& Response) {
   if (!Response.ContentStream)
-    return MHD_create_response_from_buffer(Response.ContentText.size(),
-                                           Response.ContentText.data(), MHD_RESPMEM_MUST_COPY);
+    return MHD_create_response_from_buffer(Response.ContentText.size(), Response.ContentText.data(),
+                                           MHD_RESPMEM_MUST_COPY);
   TStream* stream = Response.ContentStream.release();
   const int64_t size = std::max<int64_t>(0, stream->Size() - stream->Position());
   MHD_Response* body = MHD_create_response_from_callback(static_cast<uint64_t>(size), kStreamBlock,
@@ -251,12 +251,12 @@ void TIdHTTPServer::Start() {
       binding.Port = BoundPort(listener);
       // The wake-up channel lets a finished connection thread tell the listener at once, so
       // OnDisconnect fires when the peer goes and not at the next connection.
-      MHD_Daemon* daemon = MHD_start_daemon(
-          MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL | MHD_USE_ITC,
-          0,
-          nullptr, nullptr, &TCallbacks::Answer, this, MHD_OPTION_LISTEN_SOCKET, listener,
-          MHD_OPTION_NOTIFY_CONNECTION, &TCallbacks::Notify, this, MHD_OPTION_CONNECTION_TIMEOUT,
-          kIdleSeconds, MHD_OPTION_END);
+      MHD_Daemon* daemon =
+          MHD_start_daemon(MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD |
+                               MHD_USE_POLL | MHD_USE_ITC,
+                           0, nullptr, nullptr, &TCallbacks::Answer, this, MHD_OPTION_LISTEN_SOCKET,
+                           listener, MHD_OPTION_NOTIFY_CONNECTION, &TCallbacks::Notify, this,
+                           MHD_OPTION_CONNECTION_TIMEOUT, kIdleSeconds, MHD_OPTION_END);
       if (!daemon) {
         close(listener);
         throw EIdSocketError("Cannot start the HTTP server on " + Describe(binding));

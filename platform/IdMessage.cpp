@@ -17,7 +17,8 @@ void TIdEMailAddressItem::SetText(const std::string& Value) {
   }
   Address = Trim(Value.substr(open + 1, close - open - 1));
   Name = Trim(Value.substr(0, open));
-  if (Name.size() >= 2 && Name.front() == '"' && Name.back() == '"') Name = Name.substr(1, Name.size() - 2);
+  if (Name.size() >= 2 && Name.front() == '"' && Name.back() == '"')
+    Name = Name.substr(1, Name.size() - 2);
 }
 
 TIdEMailAddressItem& TIdEMailAddressList::Add() { return FItems.emplace_back(); }

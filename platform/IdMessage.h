@@ -21,7 +21,9 @@ class TIdEMailAddressItem {
 class TIdEMailAddressList {
  public:
   int Count() const { return static_cast<int>(FItems.size()); }
-  const TIdEMailAddressItem& Items(int Index) const { return FItems.at(static_cast<size_t>(Index)); }
+  const TIdEMailAddressItem& Items(int Index) const {
+    return FItems.at(static_cast<size_t>(Index));
+  }
   TIdEMailAddressItem& Add();
   void Clear() { FItems.clear(); }
   // The addresses separated by ", "; setting splits a comma-separated list (commas within

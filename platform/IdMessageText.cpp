@@ -52,7 +52,8 @@ std::string AddressText(const TIdEMailAddressItem& Item) {
   if (Item.Name.empty()) return OneLine(Item.Address);
   if (!IsAscii(Item.Name)) return HeaderText(Item.Name) + " " + address;
   std::string quoted = "\"";
-  for (char c : OneLine(Item.Name)) quoted += (c == '"' || c == '\\') ? std::string("\\") + c : std::string(1, c);
+  for (char c : OneLine(Item.Name))
+    quoted += (c == '"' || c == '\\') ? std::string("\\") + c : std::string(1, c);
   return quoted + "\" " + address;
 }
 
@@ -73,9 +74,10 @@ std::string MailDate() {
   localtime_r(&now, &local);
   const long offset = local.tm_gmtoff / 60;
   char text[64];
-  std::snprintf(text, sizeof text, "%s, %d %s %04d %02d:%02d:%02d %c%02ld%02ld", kDays[local.tm_wday],
-                local.tm_mday, kMonths[local.tm_mon], local.tm_year + 1900, local.tm_hour, local.tm_min,
-                local.tm_sec, offset < 0 ? '-' : '+', std::labs(offset) / 60, std::labs(offset) % 60);
+  std::snprintf(text, sizeof text, "%s, %d %s %04d %02d:%02d:%02d %c%02ld%02ld",
+                kDays[local.tm_wday], local.tm_mday, kMonths[local.tm_mon], local.tm_year + 1900,
+                local.tm_hour, local.tm_min, local.tm_sec, offset < 0 ? '-' : '+',
+                std::labs(offset) / 60, std::labs(offset) % 60);
   return text;
 }
 
@@ -94,12 +96,15 @@ std::string TextPart(const TStringList& Body) {
   bool plain = true;
   for (int i = 0; i < Body.Count(); ++i) {
     const std::string line = Body.Strings(i);
-    plain = plain && IsAscii(line) && line.size() <= kMaxLineLength && line.find('\r') == std::string::npos;
+    plain = plain && IsAscii(line) && line.size() <= kMaxLineLength &&
+            line.find('\r') == std::string::npos;
     text += line + "\r\n";
   }
   if (plain)
-    return "Content-Type: text/plain; charset=us-ascii\r\nContent-Transfer-Encoding: 7bit\r\n\r\n" + text;
-  return "Content-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: base64\r\n\r\n" + Base64Lines(text);
+    return "Content-Type: text/plain; charset=us-ascii\r\nContent-Transfer-Encoding: 7bit\r\n\r\n" +
+           text;
+  return "Content-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
+         Base64Lines(text);
 }
 
 std::string ContentTypeOf(const TIdAttachment& Attachment) {
@@ -125,8 +130,8 @@ std::string AttachmentPart(const TIdAttachment& Attachment) {
   if (!bytes.empty()) file.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
   const std::string name = QuotedName(Attachment.FileName);
   return "Content-Type: " + ContentTypeOf(Attachment) + "; name=" + name +
-         "\r\nContent-Transfer-Encoding: base64\r\nContent-Disposition: attachment; filename=" + name +
-         "\r\n\r\n" + Base64Lines(bytes);
+         "\r\nContent-Transfer-Encoding: base64\r\nContent-Disposition: attachment; filename=" +
+         name + "\r\n\r\n" + Base64Lines(bytes);
 }
 
 // A boundary that no part's text contains; base64 text never holds "=_".
@@ -161,8 +166,8 @@ std::string TIdMessage::EncodedText(const std::string& AMailAgent) const {
   for (const TIdAttachment& attachment : MessageParts) parts.push_back(AttachmentPart(attachment));
   const std::string boundary = Boundary(text);
   std::string message = headers + "Content-Type: multipart/mixed; boundary=\"" + boundary +
-                        "\"\r\n\r\nThis is a multi-part message in MIME format.\r\n\r\n--" + boundary +
-                        "\r\n" + text;
+                        "\"\r\n\r\nThis is a multi-part message in MIME format.\r\n\r\n--" +
+                        boundary + "\r\n" + text;
   // The line break before a delimiter belongs to the delimiter, so each part's own last line
   // break is kept by one more.
   for (const std::string& part : parts) message += "\r\n--" + boundary + "\r\n" + part;

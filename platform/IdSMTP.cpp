@@ -20,12 +20,14 @@ std::string EnvelopeAddress(const std::string& Address) {
 
 void AddEnvelopeAddresses(TSlist& List, const TIdEMailAddressList& Addresses) {
   for (int i = 0; i < Addresses.Count(); ++i)
-    List.reset(curl_slist_append(List.release(), EnvelopeAddress(Addresses.Items(i).Address).c_str()));
+    List.reset(
+        curl_slist_append(List.release(), EnvelopeAddress(Addresses.Items(i).Address).c_str()));
 }
 
 }  // namespace
 
-TIdSMTP::TIdSMTP(TComponent* AOwner) : TComponent(AOwner), FSession(std::make_unique<TCurlSession>()) {}
+TIdSMTP::TIdSMTP(TComponent* AOwner)
+    : TComponent(AOwner), FSession(std::make_unique<TCurlSession>()) {}
 
 TIdSMTP::~TIdSMTP() = default;
 
@@ -56,7 +58,8 @@ void TIdSMTP::Send(TIdMessage* AMsg) {
   curl_easy_setopt(easy, CURLOPT_MAIL_FROM, from.c_str());
   curl_easy_setopt(easy, CURLOPT_MAIL_RCPT, recipients.get());
   curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
-  curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(FSession->Outgoing.size()));
+  curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE,
+                   static_cast<curl_off_t>(FSession->Outgoing.size()));
   if (ConnectTimeout > 0)
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(ConnectTimeout));
   Run("Cannot send the mail through " + Host);
@@ -84,7 +87,8 @@ void TIdSMTP::Prepare() {
   }
   // Also bounds the wait for the answer to QUIT when the connection is closed.
   if (ReadTimeout > 0)
-    curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>((ReadTimeout + 999) / 1000));
+    curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT,
+                     static_cast<long>((ReadTimeout + 999) / 1000));
 }
 
 void TIdSMTP::Run(const std::string& Action) {

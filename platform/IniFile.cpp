@@ -47,20 +47,11 @@ std::string EncodeValue(std::string_view value) {
   std::string out = "\"";
   for (char c : value) {
     switch (c) {
-      case '\\':
-        out += "\\\\";
-        break;
-      case '"':
-        out += "\\\"";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      default:
-        out += c;
+      case '\\': out += "\\\\"; break;
+      case '"': out += "\\\""; break;
+      case '\r': out += "\\r"; break;
+      case '\n': out += "\\n"; break;
+      default: out += c;
     }
   }
   return out + '"';
@@ -76,19 +67,11 @@ std::string DecodeValue(std::string_view stored) {
     if (c == '\\' && i + 1 < stored.size()) {
       char next = stored[++i];
       switch (next) {
-        case 'r':
-          c = '\r';
-          break;
-        case 'n':
-          c = '\n';
-          break;
+        case 'r': c = '\r'; break;
+        case 'n': c = '\n'; break;
         case '\\':
-        case '"':
-          c = next;
-          break;
-        default:
-          out += '\\';
-          c = next;
+        case '"': c = next; break;
+        default: out += '\\'; c = next;
       }
     }
     out += c;

@@ -60,7 +60,8 @@ void TJPEGImage::AssignTo(TPersistent* Dest) {
   bitmap->SetPixelFormat(pf24bit);
   bitmap->SetSize(FPixels.Width, FPixels.Height);
   const size_t rowBytes = static_cast<size_t>(FPixels.Width) * 3;
-  for (int y = 0; y < FPixels.Height; ++y) std::memcpy(bitmap->ScanLine(y), FPixels.Row(y), rowBytes);
+  for (int y = 0; y < FPixels.Height; ++y)
+    std::memcpy(bitmap->ScanLine(y), FPixels.Row(y), rowBytes);
   bitmap->Changed(bitmap);
 }
 

@@ -106,8 +106,7 @@ bool Compress(jpeg_compress_struct* Info, TJpegError* Error, TGrowingDestination
   return true;
 }
 
-bool ReadHeader(jpeg_decompress_struct* Info, TJpegError* Error, const uint8_t* Data,
-                size_t Size) {
+bool ReadHeader(jpeg_decompress_struct* Info, TJpegError* Error, const uint8_t* Data, size_t Size) {
   if (setjmp(Error->Return)) return false;
   jpeg_create_decompress(Info);
   jpeg_mem_src(Info, Data, static_cast<unsigned long>(Size));
@@ -175,7 +174,10 @@ std::vector<uint8_t> EncodeJpeg(const TPixels24View& Picture, int Quality) {
   SetUpError(error);
   info.err = &error.Manager;
   TGrowingDestination dest{};
-  const bool done = Compress(&info, &error, &dest, &Picture, Quality < 1 ? 1 : Quality > 100 ? 100 : Quality);
+  const bool done = Compress(&info, &error, &dest, &Picture,
+                             Quality < 1     ? 1
+                             : Quality > 100 ? 100
+                                             : Quality);
   const size_t size = dest.Capacity - dest.Manager.free_in_buffer;
   std::vector<uint8_t> result;
   if (done) result.assign(dest.Buffer, dest.Buffer + size);
@@ -199,8 +201,8 @@ TPixels24 DecodeJpeg(const uint8_t* Data, size_t Size, int64_t MaxPixels) {
   if (int64_t{info.image_width} * info.image_height > std::min(MaxPixels, kMaxJpegPixels))
     Refuse(info, "is too large");
   if (FarTooShort(info, Size)) Refuse(info, "do not fit in " + std::to_string(Size) + " bytes");
-  TPixels24 picture = TPixels24::Blank(static_cast<int>(info.image_width),
-                                       static_cast<int>(info.image_height));
+  TPixels24 picture =
+      TPixels24::Blank(static_cast<int>(info.image_width), static_cast<int>(info.image_height));
   if (!Decompress(&info, &error, picture.Bytes.data(), picture.Stride))
     Fail("Cannot decode the JPEG picture", error);
   return picture;

@@ -16,8 +16,7 @@ namespace {
 
 std::string DottedQuad(const sockaddr* Address) {
   char text[INET_ADDRSTRLEN] = {};
-  inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(Address)->sin_addr, text,
-            sizeof text);
+  inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(Address)->sin_addr, text, sizeof text);
   return text;
 }
 

@@ -30,8 +30,17 @@ enum TMPDeviceTypes { dtAutoSelect, dtAVIVideo };
 enum TMPModes { mpNotReady, mpStopped, mpPlaying, mpRecording, mpSeeking, mpPaused, mpOpen };
 enum TMPNotifyValues { nvSuccessful, nvSuperseded, nvAborted, nvFailure };
 enum TMPTimeFormats {
-  tfMilliseconds, tfHMS, tfMSF, tfFrames, tfSMPTE24, tfSMPTE25, tfSMPTE30, tfSMPTE30Drop,
-  tfBytes, tfSamples, tfTMSF
+  tfMilliseconds,
+  tfHMS,
+  tfMSF,
+  tfFrames,
+  tfSMPTE24,
+  tfSMPTE25,
+  tfSMPTE30,
+  tfSMPTE30Drop,
+  tfBytes,
+  tfSamples,
+  tfTMSF
 };
 
 using EMPNotify = std::function<void(TObject* Sender, TMPBtnType Button, bool& DoDefault)>;

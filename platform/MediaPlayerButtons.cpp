@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr TMPBtnType kAllButtons[] = {btPlay, btPause, btStop, btNext, btPrev,
+constexpr TMPBtnType kAllButtons[] = {btPlay, btPause, btStop,   btNext, btPrev,
                                       btStep, btBack,  btRecord, btEject};
 
 void Triangle(TCanvas* Canvas, int X, int Y, int Size, bool Right) {
@@ -26,15 +26,31 @@ void Bar(TCanvas* Canvas, int X, int Y, int Width, int Half) {
 void DrawSymbol(TCanvas* Canvas, TMPBtnType Button, int X, int Y) {
   switch (Button) {
     case btPlay: Triangle(Canvas, X - 3, Y, 5, true); break;
-    case btPause: Bar(Canvas, X - 4, Y, 3, 5); Bar(Canvas, X + 1, Y, 3, 5); break;
+    case btPause:
+      Bar(Canvas, X - 4, Y, 3, 5);
+      Bar(Canvas, X + 1, Y, 3, 5);
+      break;
     case btStop: Bar(Canvas, X - 4, Y, 9, 4); break;
-    case btNext: Triangle(Canvas, X - 4, Y, 5, true); Bar(Canvas, X + 2, Y, 2, 5); break;
-    case btPrev: Triangle(Canvas, X + 4, Y, 5, false); Bar(Canvas, X - 4, Y, 2, 5); break;
-    case btStep: Bar(Canvas, X - 5, Y, 2, 4); Triangle(Canvas, X - 1, Y, 4, true); break;
-    case btBack: Bar(Canvas, X + 4, Y, 2, 4); Triangle(Canvas, X + 1, Y, 4, false); break;
+    case btNext:
+      Triangle(Canvas, X - 4, Y, 5, true);
+      Bar(Canvas, X + 2, Y, 2, 5);
+      break;
+    case btPrev:
+      Triangle(Canvas, X + 4, Y, 5, false);
+      Bar(Canvas, X - 4, Y, 2, 5);
+      break;
+    case btStep:
+      Bar(Canvas, X - 5, Y, 2, 4);
+      Triangle(Canvas, X - 1, Y, 4, true);
+      break;
+    case btBack:
+      Bar(Canvas, X + 4, Y, 2, 4);
+      Triangle(Canvas, X + 1, Y, 4, false);
+      break;
     case btRecord: Canvas->Ellipse(X - 4, Y - 4, X + 5, Y + 5); break;
     case btEject: {
-      const std::array<TPoint, 3> points{TPoint{X - 5, Y + 1}, TPoint{X, Y - 5}, TPoint{X + 5, Y + 1}};
+      const std::array<TPoint, 3> points{TPoint{X - 5, Y + 1}, TPoint{X, Y - 5},
+                                         TPoint{X + 5, Y + 1}};
       Canvas->Polygon(points);
       Bar(Canvas, X - 5, Y + 4, 11, 1);
       break;

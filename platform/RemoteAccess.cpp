@@ -78,8 +78,10 @@ std::uint32_t TRemoteAccess::EnumEntries(std::vector<std::string>& Entries,
                                          std::size_t Room) const {
   std::error_code error;
   fs::directory_iterator folder(PeersFolder, error);
-  if (error == std::errc::no_such_file_or_directory) folder = {};
-  else if (error) return rasErrorCannotOpenPhoneBook;
+  if (error == std::errc::no_such_file_or_directory)
+    folder = {};
+  else if (error)
+    return rasErrorCannotOpenPhoneBook;
   std::vector<std::string> names;
   for (const fs::directory_entry& entry : folder) {
     std::string name = entry.path().filename().string();
@@ -134,8 +136,7 @@ std::vector<std::string> TRemoteAccess::DialArguments(const TRasDialParams& Para
 std::uint32_t TRemoteAccess::Dial(const TRasDialParams& Params, TRasDialNotifier Notifier,
                                   HRasConn& Conn) {
   Conn = 0;
-  if (!Params.EntryName.empty() && !PeerFileExists(Params.EntryName))
-    return rasErrorEntryNotFound;
+  if (!Params.EntryName.empty() && !PeerFileExists(Params.EntryName)) return rasErrorEntryNotFound;
   std::string options;
   if (!Params.Password.empty() && (options = WriteOptionsFile(Params.Password)).empty())
     return rasErrorCannotStartDial;
@@ -171,8 +172,7 @@ pid_t TRemoteAccess::LiveDaemon(const std::string& Device) const {
   return kill(pid, 0) == 0 || errno == EPERM ? pid : 0;
 }
 
-std::uint32_t TRemoteAccess::EnumConnections(std::vector<TRasConn>& Conns,
-                                             std::size_t Room) const {
+std::uint32_t TRemoteAccess::EnumConnections(std::vector<TRasConn>& Conns, std::size_t Room) const {
   std::error_code error;
   fs::directory_iterator folder(RunFolder, error);
   if (error) return rasErrorCannotReadConnections;
@@ -219,7 +219,8 @@ std::uint32_t TRemoteAccess::HangUp(HRasConn Conn) {
   if (found == FLinks.end()) return rasErrorInvalidHandle;
   TLink& link = *found->second;
   link.HangingUp = true;
-  if (link.Dialler) kill(-link.Dialler, SIGTERM);
+  if (link.Dialler)
+    kill(-link.Dialler, SIGTERM);
   else if (link.Daemon && kill(link.Daemon, SIGTERM) != 0 && errno != ESRCH)
     return rasErrorCannotHangUp;
   return 0;

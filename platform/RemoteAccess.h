@@ -48,7 +48,7 @@ constexpr std::uint32_t rasErrorCannotReadConnections = 106;
 constexpr std::uint32_t rasErrorDaemonExit = 200;
 
 struct TRasDialParams {
-  std::string EntryName;  // empty: dial PhoneNumber directly
+  std::string EntryName;    // empty: dial PhoneNumber directly
   std::string PhoneNumber;  // with a leading "T" (tone) or "P" (pulse) when dialled directly
   std::string CallbackNumber;
   std::string UserName;
@@ -71,8 +71,8 @@ struct TRasConnStatus {
 // Called on the dialling thread for each state of the dial, in order; Error is the service
 // error code of a failed dial (then State is rcsDisconnected) and ExtendedError the system's
 // error number behind it, if any.
-using TRasDialNotifier = std::function<void(HRasConn Conn, TRasConnState State,
-                                            std::uint32_t Error, std::uint32_t ExtendedError)>;
+using TRasDialNotifier = std::function<void(HRasConn Conn, TRasConnState State, std::uint32_t Error,
+                                            std::uint32_t ExtendedError)>;
 
 class TRemoteAccess {
  public:

@@ -146,9 +146,12 @@ void TRemoteAccess::FinishDial(TLink& Link, int WaitStatus, const TRasDialNotifi
     Link.Dialler = 0;
     if (exitStatus == 0) {
       Link.Daemon = Link.Device.empty() ? 0 : LiveDaemon(Link.Device);
-      if (!Link.Daemon) error = rasErrorNoLink;
-      else if (Link.HangingUp) kill(Link.Daemon, SIGTERM);
-      else state = rcsConnected;
+      if (!Link.Daemon)
+        error = rasErrorNoLink;
+      else if (Link.HangingUp)
+        kill(Link.Daemon, SIGTERM);
+      else
+        state = rcsConnected;
     } else if (!Link.HangingUp) {
       error = rasErrorDaemonExit + static_cast<std::uint32_t>(exitStatus);
     }

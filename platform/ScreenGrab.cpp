@@ -39,11 +39,12 @@ void CopyScreenPart(const QRect& Part, int X, int Y, TBitmap& Dest) {
                     .convertToFormat(QImage::Format_BGR888);
     if (grabbed.isNull()) return;  // no picture of the screen: it stays black
   }
-  const int rowBytes = 3 * std::min(Part.width(), grabbed.isNull() ? Part.width() : grabbed.width());
+  const int rowBytes =
+      3 * std::min(Part.width(), grabbed.isNull() ? Part.width() : grabbed.width());
   const int rows = std::min(Part.height(), grabbed.isNull() ? Part.height() : grabbed.height());
   for (int y = 0; y < rows; ++y) {
-    const uint8_t* from = testScreen ? testScreen->ScanLine(Part.y() + y) + 3 * Part.x()
-                                     : grabbed.constScanLine(y);
+    const uint8_t* from =
+        testScreen ? testScreen->ScanLine(Part.y() + y) + 3 * Part.x() : grabbed.constScanLine(y);
     std::memcpy(Dest.ScanLine(Part.y() - Y + y) + 3 * (Part.x() - X), from, rowBytes);
   }
 }

@@ -22,7 +22,9 @@ struct TSoundClip {
   // Channels samples per frame, interleaved.
   std::vector<int16_t> Samples;
 
-  int64_t FrameCount() const { return Channels ? static_cast<int64_t>(Samples.size()) / Channels : 0; }
+  int64_t FrameCount() const {
+    return Channels ? static_cast<int64_t>(Samples.size()) / Channels : 0;
+  }
 };
 
 // Decodes the first audio stream of FileName. Raises ESoundError when the file is missing, has

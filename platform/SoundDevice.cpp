@@ -33,22 +33,22 @@ void TSoundDevice::Play(std::function<void(TSoundNotify)> Notify) {
   auto output = std::make_shared<TSoundOutput>(TSoundOutput::DefaultDevice(), FClip->SampleRate,
                                                FClip->Channels);
   auto playback = std::make_shared<TPlayback>();
-  playback->Thread = std::thread([clip = FClip, output, state = playback,
-                                  notify = std::move(Notify)]() mutable {
-    TSoundNotify result = snSuccessful;
-    try {
-      output->Play(clip->Samples.data(), clip->FrameCount(), state->Stop);
-    } catch (const ESoundError&) {
-      result = snFailure;
-    }
-    output.reset();
-    state->Done = true;
-    // Checked again on the GUI thread: a Stop there after this point still silences it.
-    if (notify && !state->Stop)
-      TThread::Queue(nullptr, [notify = std::move(notify), result, state] {
-        if (!state->Stop) notify(result);
+  playback->Thread =
+      std::thread([clip = FClip, output, state = playback, notify = std::move(Notify)]() mutable {
+        TSoundNotify result = snSuccessful;
+        try {
+          output->Play(clip->Samples.data(), clip->FrameCount(), state->Stop);
+        } catch (const ESoundError&) {
+          result = snFailure;
+        }
+        output.reset();
+        state->Done = true;
+        // Checked again on the GUI thread: a Stop there after this point still silences it.
+        if (notify && !state->Stop)
+          TThread::Queue(nullptr, [notify = std::move(notify), result, state] {
+            if (!state->Stop) notify(result);
+          });
       });
-  });
   FPlayback = std::move(playback);
 }
 

@@ -46,8 +46,8 @@ TSoundOutput::TSoundOutput(const std::string& DeviceName, int SampleRate, int Ch
     Fail("Can't open", result);
   }
   result = snd_pcm_set_params(FPcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED,
-                              static_cast<unsigned>(Channels), static_cast<unsigned>(SampleRate),
-                              1, kLatency);
+                              static_cast<unsigned>(Channels), static_cast<unsigned>(SampleRate), 1,
+                              kLatency);
   if (result < 0) {
     snd_pcm_close(FPcm);
     FPcm = nullptr;
@@ -62,8 +62,8 @@ TSoundOutput::~TSoundOutput() {
 void TSoundOutput::Play(const int16_t* Samples, int64_t Frames, const std::atomic<bool>& Stop) {
   int64_t done = 0;
   while (done < Frames && !Stop) {
-    const snd_pcm_sframes_t written =
-        snd_pcm_writei(FPcm, Samples + done * FChannels, static_cast<snd_pcm_uframes_t>(Frames - done));
+    const snd_pcm_sframes_t written = snd_pcm_writei(FPcm, Samples + done * FChannels,
+                                                     static_cast<snd_pcm_uframes_t>(Frames - done));
     if (written == -EAGAIN) {
       const int waited = snd_pcm_wait(FPcm, kWaitSlice);
       if (waited < 0 && snd_pcm_recover(FPcm, waited, 1) < 0) Fail("Can't play on", waited);

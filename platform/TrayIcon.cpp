@@ -12,10 +12,10 @@
 
 #include "framework/Application.h"
 #include "framework/Bitmap.h"
-#include "framework/internal/ControlWindow.h"
 #include "framework/Exceptions.h"
 #include "framework/Form.h"
 #include "framework/Menus.h"
+#include "framework/internal/ControlWindow.h"
 
 namespace {
 
@@ -86,11 +86,12 @@ void TTrayIcon::SetVisible(bool Value) {
     FImpl->Icon = std::make_unique<QSystemTrayIcon>();
     QObject::connect(FImpl->Icon.get(), &QSystemTrayIcon::activated, FImpl.get(),
                      [this](QSystemTrayIcon::ActivationReason Reason) {
-                       TTrayIconMessage message = Reason == QSystemTrayIcon::Trigger ? imLeftClickUp
-                                                : Reason == QSystemTrayIcon::DoubleClick ? imLeftDblClick
-                                                : Reason == QSystemTrayIcon::Context ? imRightClickUp
-                                                : Reason == QSystemTrayIcon::MiddleClick ? imMiddleClickUp
-                                                : imNone;
+                       TTrayIconMessage message =
+                           Reason == QSystemTrayIcon::Trigger       ? imLeftClickUp
+                           : Reason == QSystemTrayIcon::DoubleClick ? imLeftDblClick
+                           : Reason == QSystemTrayIcon::Context     ? imRightClickUp
+                           : Reason == QSystemTrayIcon::MiddleClick ? imMiddleClickUp
+                                                                    : imNone;
                        GuardedCall(this, [this, message] { IconMessage(message); });
                      });
     FVisible = true;

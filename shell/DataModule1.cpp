@@ -134,7 +134,8 @@ void TDataModule1::CreateShellActions() {
        234, true, true, false},
       {&ActionEffects, "ActionEffects", "Image Effects", "Effects|Image Effects. Ctrl+E", 222, true,
        true, true},
-      {&ActionMark, "ActionMark", "Watermark", "Watermark|Watermark. Ctrl+W", 199, true, true, true},
+      {&ActionMark, "ActionMark", "Watermark", "Watermark|Watermark. Ctrl+W", 199, true, true,
+       true},
       {&ActionLastSaved, "ActionLastSaved", "Last Saved", "Last saved|Last Saved. Ctrl+L", 87, true,
        false, true},
   };

@@ -223,10 +223,10 @@ void TFormRozaz::CreateVideoPanel() {
   ActionToolBar2->SetHeight(51);
   if (DataModule1) {
     ActionToolBar2->SetActionManager(DataModule1->ActionManagerVadOze);
-    for (TAction* action : {DataModule1->ActionGamers, DataModule1->ActionButtons,
-                            DataModule1->ActionEffects, DataModule1->ActionMark,
-                            DataModule1->ActionLastSaved, DataModule1->ActionFullScreen,
-                            DataModule1->ActionHelp, DataModule1->ActionExit})
+    for (TAction* action :
+         {DataModule1->ActionGamers, DataModule1->ActionButtons, DataModule1->ActionEffects,
+          DataModule1->ActionMark, DataModule1->ActionLastSaved, DataModule1->ActionFullScreen,
+          DataModule1->ActionHelp, DataModule1->ActionExit})
       ActionToolBar2->AddAction(action);
   }
   fcPanelContain = Make<TfcPanel>(this, fcPanelVideo, "fcPanelContain");

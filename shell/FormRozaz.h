@@ -223,7 +223,7 @@ class TFormRozaz : public TForm {
   void InspectorOptionsMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
   void InspectorImageEffectsMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
   void InspectorOptionsItems1Items11ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
-                                               std::string NewValue);
+                                                std::string NewValue);
   void InspectorOptionsDrawCaptionCell(TwwDataInspector* Sender, TwwInspectorItem* ObjItem,
                                        bool ASelected, TRect ACellRect, TRect& ACaptionRect,
                                        bool& DefaultTextDrawing);
@@ -327,8 +327,7 @@ class TFormRozaz : public TForm {
   void InspectorOptionsItems10Items16ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
                                                  std::string NewValue);
   void InspectorImageEffectsItems0Items16ItemChanged(TwwDataInspector* Sender,
-                                                     TwwInspectorItem* Item,
-                                                     std::string NewValue);
+                                                     TwwInspectorItem* Item, std::string NewValue);
   void InspectorOptionsItems0Items4ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
                                                std::string NewValue);
   void ActionFullScreenExecute(TObject* Sender);

@@ -27,11 +27,19 @@ struct TCharsetName {
 };
 
 constexpr TCharsetName kCharsets[] = {
-    {"Arabic", 178},   {"Chinese Simplified", 134}, {"Chinese Traditional", 136},
-    {"Cyrillic", 204}, {"Greek", 161},              {"Hebrew", 177},
-    {"Japanese (shift-JIS)", 128},                  {"Korean (Johab)", 130},
-    {"Korean (Wansung)", 129},                      {"Macintosh", 77},
-    {"Thai", 222},     {"Turkish", 162},            {"Vietnamese", 163},
+    {"Arabic", 178},
+    {"Chinese Simplified", 134},
+    {"Chinese Traditional", 136},
+    {"Cyrillic", 204},
+    {"Greek", 161},
+    {"Hebrew", 177},
+    {"Japanese (shift-JIS)", 128},
+    {"Korean (Johab)", 130},
+    {"Korean (Wansung)", 129},
+    {"Macintosh", 77},
+    {"Thai", 222},
+    {"Turkish", 162},
+    {"Vietnamese", 163},
     {"Western", ANSI_CHARSET},
 };
 

@@ -81,22 +81,17 @@ bool TFormRozaz::AlwaysShortcut(TObject* Sender, uint16_t Key, TShiftState Shift
   }
   if (!Shift.Contains(ssAlt)) return false;
   switch (Key) {
-    case 'X':
-      Run(Sender, "ActionExit");
-      return false;
+    case 'X': Run(Sender, "ActionExit"); return false;
     case 'W':
       fcButtonGroupTitlefcShapeBtnVadOze->SetDown(true);
       fcButtonGroupTitlefcShapeBtnVadOzeClick(Sender);
       return true;
-    case 'A':
-      return PressTitle(Sender, fcButtonGroupTitlefcShapeBtnAlbum);
-    case 'I':
-      return PressTitle(Sender, fcButtonGroupTitlefcShapeBtnImage);
+    case 'A': return PressTitle(Sender, fcButtonGroupTitlefcShapeBtnAlbum);
+    case 'I': return PressTitle(Sender, fcButtonGroupTitlefcShapeBtnImage);
     case 'M':
       Close();  // hides the window to the tray
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -140,9 +135,7 @@ bool TFormRozaz::VadOzeShortcut(TObject* Sender, uint16_t Key, TShiftState Shift
     case VK_RIGHT: return cycling && Run(Sender, "ActionNextFile");
     case VK_LEFT: return cycling && Run(Sender, "ActionPriorFile");
     case VK_END: return cycling && Run(Sender, "ActionLastFile");
-    case VK_F9:
-      fcImageBtnExpandClick(Sender);
-      return true;
+    case VK_F9: fcImageBtnExpandClick(Sender); return true;
     case VK_F8: return RunClick(Sender, fcImageBtnHide);
     default: return false;
   }

@@ -74,25 +74,18 @@ TWinControl* NewFontCombo(TComponent* Owner) {
 
 TWinControl* NewEditor(TComponent* Owner, const TOptionRow& Row) {
   switch (Row.Editor) {
-    case TOptionEditor::SpinEdit:
-      return NewSpinEdit(Owner, Row);
-    case TOptionEditor::ComboBox:
-      return NewComboBox(Owner, Row);
+    case TOptionEditor::SpinEdit: return NewSpinEdit(Owner, Row);
+    case TOptionEditor::ComboBox: return NewComboBox(Owner, Row);
     case TOptionEditor::ComboDlg: {
       auto* combo = new TwwDBComboDlg(Owner);
       combo->SetText(Row.Default);
       return combo;
     }
-    case TOptionEditor::Edit:
-      return NewEdit(Owner, Row);
-    case TOptionEditor::TimePicker:
-      return NewTimePicker(Owner, Row);
-    case TOptionEditor::ColorCombo:
-      return NewColorCombo(Owner, Row);
-    case TOptionEditor::FontCombo:
-      return NewFontCombo(Owner);
-    default:
-      return nullptr;
+    case TOptionEditor::Edit: return NewEdit(Owner, Row);
+    case TOptionEditor::TimePicker: return NewTimePicker(Owner, Row);
+    case TOptionEditor::ColorCombo: return NewColorCombo(Owner, Row);
+    case TOptionEditor::FontCombo: return NewFontCombo(Owner);
+    default: return nullptr;
   }
 }
 

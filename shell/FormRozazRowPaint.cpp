@@ -25,7 +25,8 @@ void DrawLine(TCanvas* Canvas, TColor Color, int Width, int X1, int Y1, int X2, 
 
 void DrawCaptionCellLines(TwwDataInspector* Inspector, TwwInspectorItem* Item, const TRect& R) {
   TCanvas* canvas = Inspector->GetInspectorPaintCanvas();
-  if (IsTopLevelGroup(Item)) DrawLine(canvas, clBlack, 1, R.Left + 1, R.Top - 1, R.Right, R.Top - 1);
+  if (IsTopLevelGroup(Item))
+    DrawLine(canvas, clBlack, 1, R.Left + 1, R.Top - 1, R.Right, R.Top - 1);
   DrawLine(canvas, CaptionBarColor, 3, R.Right - 2, R.Top, R.Right - 2, R.Bottom);
   canvas->Pen()->SetWidth(1);
 }
@@ -36,7 +37,8 @@ void DrawDataCellLines(TwwDataInspector* Inspector, TwwInspectorItem* Item, bool
   // An empty group row has no value to underline.
   if (Selected && (!IsTopLevelGroup(Item) || !Item->EditText().empty()))
     DrawLine(canvas, clBtnShadow, 1, R.Left - 1, R.Bottom, R.Right, R.Bottom);
-  if (IsTopLevelGroup(Item)) DrawLine(canvas, clBlack, 1, R.Left - 1, R.Top - 1, R.Right, R.Top - 1);
+  if (IsTopLevelGroup(Item))
+    DrawLine(canvas, clBlack, 1, R.Left - 1, R.Top - 1, R.Right, R.Top - 1);
   canvas->Pen()->SetWidth(1);
 }
 

@@ -140,7 +140,7 @@ void TFormRozaz::FormClose(TObject* /*Sender*/, TCloseAction& Action) {
   // no focus (it would raise and the settings would be lost).
   TAction* gamers = ModuleAction("ActionGamers");
   TWinControl* away = gamers && gamers->Checked() ? static_cast<TWinControl*>(ActionToolBar2)
-                                                   : static_cast<TWinControl*>(fcPanelTitle);
+                                                  : static_cast<TWinControl*>(fcPanelTitle);
   if (FWindowShown && Visible() && Enabled() && away->CanFocus()) FocusControl(away);
 
   try {

@@ -49,14 +49,41 @@ namespace {
 const std::string kSettingsFileName = "vz.ini";
 
 // The rows whose own editor start-up turns off: headings that only group other rows.
-const char* const kHeadingRows[] = {
-    "Preferences", "Video Device", "Text Caption", "Time Caption", "Enable picture stamp",
-    "Picture Quality", "FTP Upload", "HTTP Server", "Picture", "Motion detection",
-    "Text placement", "Time placement", "Picture placement", "Misc", "Watermark",
-    "Video Window Size", "FTP Interval", "FTPProxy", "FTPAdvanced", "Picture Interval",
-    "Connections", "Image Effects", "Actions motion detection", "Email Settings", "SMTP Server",
-    "POP Server", "HTTP Server Send Email", "Send Photo Vadoze", "Dial-Up", "Gamer View",
-    "Desktop", "Hard disk directory", "Vadoze or  frame grabber", "Full Screen", "Vadoze Relay"};
+const char* const kHeadingRows[] = {"Preferences",
+                                    "Video Device",
+                                    "Text Caption",
+                                    "Time Caption",
+                                    "Enable picture stamp",
+                                    "Picture Quality",
+                                    "FTP Upload",
+                                    "HTTP Server",
+                                    "Picture",
+                                    "Motion detection",
+                                    "Text placement",
+                                    "Time placement",
+                                    "Picture placement",
+                                    "Misc",
+                                    "Watermark",
+                                    "Video Window Size",
+                                    "FTP Interval",
+                                    "FTPProxy",
+                                    "FTPAdvanced",
+                                    "Picture Interval",
+                                    "Connections",
+                                    "Image Effects",
+                                    "Actions motion detection",
+                                    "Email Settings",
+                                    "SMTP Server",
+                                    "POP Server",
+                                    "HTTP Server Send Email",
+                                    "Send Photo Vadoze",
+                                    "Dial-Up",
+                                    "Gamer View",
+                                    "Desktop",
+                                    "Hard disk directory",
+                                    "Vadoze or  frame grabber",
+                                    "Full Screen",
+                                    "Vadoze Relay"};
 
 // Password editors and the option each shows.
 const std::pair<const char*, const char*> kPasswordEditors[] = {
@@ -178,9 +205,9 @@ void TFormRozaz::CreateStartupObjects() {
   TabSheetImage->SetTabVisible(false);
   TabSheetVadOze->SetTabVisible(false);
   PageControl1->SetAlign(alNone);
-  PageControl1->SetBounds(-1, fcPanelTitle->Height(), Width() + 2,
-                          Height() - fcPanelTitle->Height() - fcStatusBar1->Height() -
-                              PageControl1->TabHeight());
+  PageControl1->SetBounds(
+      -1, fcPanelTitle->Height(), Width() + 2,
+      Height() - fcPanelTitle->Height() - fcStatusBar1->Height() - PageControl1->TabHeight());
   DataModule1->FMotionLabelLeft = fcLabelMotion->Left();
   DataModule1->FMotionLabelTop = fcLabelMotion->Top();
 }
@@ -276,8 +303,7 @@ void TFormRozaz::ApplyViewState() {
     fcOutlookBar1->SelectGroupItem(page);
   FAlbumFile = OptionText(options, "SelectedPathName");
   std::error_code error;
-  if (!FAlbumFile.empty() && std::filesystem::exists(FAlbumFile, error))
-    FReselectAlbumFile = true;
+  if (!FAlbumFile.empty() && std::filesystem::exists(FAlbumFile, error)) FReselectAlbumFile = true;
 }
 
 // The saved title page, the time formats and the hide buttons.
@@ -378,7 +404,8 @@ void TFormRozaz::ApplyTrayOptions() {
   tray->SetHide(OptionChecked("Hide minimized window"));
   tray->Update();
   Application->ShowMainForm = !tray->Visible();
-  if (OptionChecked("Gamer View Enable")) InspectorOptionsItems12Items0ItemChanged(nullptr, nullptr, "0");
+  if (OptionChecked("Gamer View Enable"))
+    InspectorOptionsItems12Items0ItemChanged(nullptr, nullptr, "0");
   FMinimized = OptionChecked("Minimize on start");
   if (!FMinimized)
     tray->Restore();

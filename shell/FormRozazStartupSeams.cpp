@@ -25,8 +25,8 @@ void TFormRozaz::InspectorOptionsItems0Items4ItemChanged(TwwDataInspector*, TwwI
                                                          std::string) {}
 void TFormRozaz::InspectorOptionsItems10Items16ItemChanged(TwwDataInspector*, TwwInspectorItem*,
                                                            std::string) {}
-void TFormRozaz::InspectorImageEffectsItems0Items16ItemChanged(TwwDataInspector*,
-                                                               TwwInspectorItem*, std::string) {}
+void TFormRozaz::InspectorImageEffectsItems0Items16ItemChanged(TwwDataInspector*, TwwInspectorItem*,
+                                                               std::string) {}
 
 // Filled by the save cycle, saved-picture naming and the folder source.
 void TFormRozaz::InspectorOptionsItems0Items0Items2Items1ItemChanged(TwwDataInspector*,

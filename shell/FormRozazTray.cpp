@@ -21,8 +21,8 @@ constexpr const char* kAutostartName = "Quellor VadOze";
 }  // namespace
 
 void TFormRozaz::ConnectStatusLineAndTray() {
-  FErrorHistory =
-      std::make_shared<TErrorHistory>(ProgramFolder(), ErrorHistoryOptionsOf(InspectorOptions->Tree()));
+  FErrorHistory = std::make_shared<TErrorHistory>(ProgramFolder(),
+                                                  ErrorHistoryOptionsOf(InspectorOptions->Tree()));
   DataModule1->TimerIconInfo->OnTimer = [this](TObject* Sender) { TimerIconInfoTimer(Sender); };
   TTrayIcon* tray = DataModule1->TrayIcon;
   tray->OnMinimize = [this](TObject* Sender) { TrayIconMinimize(Sender); };

@@ -8,7 +8,8 @@ struct TOptionHint {
 };
 
 const char* const RecipientsHint =
-    "Enter recipients of your message. Use a comma to separate multiple addresses on the same line.";
+    "Enter recipients of your message. Use a comma to separate multiple addresses on the same "
+    "line.";
 const char* const TimeFormatHint =
     "Select time format from list. Input custom time format if no acceptable format is available.";
 const char* const GmtHint = "Add specified hours value to computer system time.";
@@ -20,7 +21,8 @@ const TOptionHint OptionHints[] = {
     {"Vadoze or  frame grabber", "Capture video from a camera or frame grabber."},
     {"Select driver", "Select the capture driver."},
     {"Vadoze Relay",
-     "Get video from another computer running Quellor Vadoze software with the HTTP server enabled."},
+     "Get video from another computer running Quellor Vadoze software with the HTTP server "
+     "enabled."},
     {"Vadoze Relay IP Address", "Address of the computer to get video from."},
     {"Relay Authentication", "Log in to the remote HTTP server."},
     {"Relay Authentication Name", "User name for the remote HTTP server."},

@@ -4,15 +4,12 @@ namespace {
 
 void FillPickList(TwwInspectorPickList& pickList, const TOptionRow& row) {
   switch (row.Editor) {
-    case TOptionEditor::CheckBox:
-      pickList.DisplayAsCheckbox = true;
-      break;
+    case TOptionEditor::CheckBox: pickList.DisplayAsCheckbox = true; break;
     case TOptionEditor::PickList:
       pickList.Style = row.ListOnly ? csDropDownList : csDropDown;
       pickList.MapList = row.MapList;
       break;
-    default:
-      return;
+    default: return;
   }
   for (const std::string& entry : row.List) pickList.Items()->Add(entry);
 }

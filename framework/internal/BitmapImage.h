@@ -17,7 +17,15 @@ struct TBitmapImage {
 
   // An image of the given size and format, every pixel white, with the format's standard table.
   static TBitmapImage Blank(int Width, int Height, TPixelFormat Format);
-  TPixelBuffer Buffer() { return {Bits.data(), Width, Height, Stride, BitCount(Format), Colors.data(), static_cast<int>(Colors.size())}; }
+  TPixelBuffer Buffer() {
+    return {Bits.data(),
+            Width,
+            Height,
+            Stride,
+            BitCount(Format),
+            Colors.data(),
+            static_cast<int>(Colors.size())};
+  }
   // The same pixels in another format.
   TBitmapImage Converted(TPixelFormat Target) const;
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "framework/Canvas.h"
-#include "framework/internal/Raster.h"
 #include "framework/Region.h"
+#include "framework/internal/Raster.h"
 
 struct TCanvas::TState {
   struct TSaved {
@@ -26,14 +26,14 @@ struct TCanvas::TState {
   TPoint Org;
   TPoint PenPos;
   bool Clipped = false;
-  TRegion Clip;                 // device coordinates, in force when Clipped
-  std::vector<TRect> Visible;   // the surface within the clip
+  TRegion Clip;                // device coordinates, in force when Clipped
+  std::vector<TRect> Visible;  // the surface within the clip
   int BkMode = OPAQUE;
   TColor BkColor = clWhite;
   TColor TextColor = clBlack;
-  int BreakExtra = 0;           // SetTextJustification: pixels spread over the blanks
+  int BreakExtra = 0;  // SetTextJustification: pixels spread over the blanks
   int BreakCount = 0;
-  int PenPhase = 0;             // position in the dash pattern of connected lines
+  int PenPhase = 0;  // position in the dash pattern of connected lines
   std::optional<std::array<uint8_t, 8>> BrushPattern;  // of a pattern brush
   std::vector<TSaved> Saved;
 

@@ -18,7 +18,8 @@ class fcCaptionTextTest : public ::testing::Test {
     Font.SetHeight(-16);
     Font.SetColor(clBlack);
     Text = std::make_unique<TfcCaptionText>(
-        MakeTextCallbacks([this] { return Enabled; }, [this] { ++Adjusts; }, [this] { ++Repaints; }),
+        MakeTextCallbacks([this] { return Enabled; }, [this] { ++Adjusts; },
+                          [this] { ++Repaints; }),
         &Font, Page.Canvas());
   }
   void Clear() {

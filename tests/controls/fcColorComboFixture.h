@@ -8,7 +8,6 @@
 #include <string>
 
 #include "controls/fcColorCombo.h"
-#include "tests/controls/fcComboDriver.h"
 #include "framework/Application.h"
 #include "framework/Bitmap.h"
 #include "framework/Form.h"
@@ -16,6 +15,7 @@
 #include "framework/Strings.h"
 #include "framework/TestInput.h"
 #include "framework/TestKeyInput.h"
+#include "tests/controls/fcComboDriver.h"
 
 class ColorComboTest : public testing::Test, protected FcComboDriver {
  protected:
@@ -38,7 +38,9 @@ class ColorComboTest : public testing::Test, protected FcComboDriver {
     Settle();
   }
   void ClickButton() { ClickButtonOf(Combo); }
-  std::string Selected() const { return Combo->Text().substr(Combo->SelStart(), Combo->SelLength()); }
+  std::string Selected() const {
+    return Combo->Text().substr(Combo->SelStart(), Combo->SelLength());
+  }
   TColor PixelAt(TControl* Control, int X, int Y) {
     std::unique_ptr<TBitmap> shot = TestInput::Grab(Control);
     return shot->Canvas()->Pixels(X, Y);

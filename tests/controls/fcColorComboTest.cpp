@@ -135,7 +135,8 @@ TEST_F(ColorComboTest, AWiderBoxMovesTheText) {
 }
 
 TEST_F(ColorComboTest, TheNoneEntryShowsACrossedBox) {
-  Combo->ColorListOptions()->SetOptions({ccoShowColorNone, ccoShowStandardColors, ccoShowColorNames});
+  Combo->ColorListOptions()->SetOptions(
+      {ccoShowColorNone, ccoShowStandardColors, ccoShowColorNames});
   Combo->SetSelectedColor(clNone);
   Form->Show();
   Settle();
@@ -168,7 +169,8 @@ TEST_F(ColorComboTest, TheDroppedDownListShowsEachRowsColour) {
   }
   // The selected row is highlighted.
   const TRect red = list->ItemRect(list->ItemIndex());
-  EXPECT_EQ(ColorToRGB(shot->Canvas()->Pixels(red.Right - 4, red.Top + 3)), ColorToRGB(clHighlight));
+  EXPECT_EQ(ColorToRGB(shot->Canvas()->Pixels(red.Right - 4, red.Top + 3)),
+            ColorToRGB(clHighlight));
   // With VADOZE_SHOTS naming a folder, the form with its open list is saved there to look at.
   if (const char* folder = std::getenv("VADOZE_SHOTS")) {
     std::unique_ptr<TBitmap> picture = TestInput::Grab(Form);
@@ -257,10 +259,12 @@ TEST_F(ColorDialogTest, CancellingLeavesTheColourAndWithoutTheOptionNoDialogOpen
 }
 
 TEST_F(ColorDialogTest, TheDialogMadeByTheComboOffersSixteenCustomColoursAtMost) {
-  for (int i = 0; i < 20; ++i) Combo->CustomColors()->Add("C" + std::to_string(i) + "=0000" + std::to_string(10 + i));
+  for (int i = 0; i < 20; ++i)
+    Combo->CustomColors()->Add("C" + std::to_string(i) + "=0000" + std::to_string(10 + i));
   std::vector<std::string> lines;
   Combo->OnInitColorDialog = [&](TObject*, TColorDialog* Dialog) {
-    for (int i = 0; i < Dialog->CustomColors()->Count(); ++i) lines.push_back(Dialog->CustomColors()->Strings(i));
+    for (int i = 0; i < Dialog->CustomColors()->Count(); ++i)
+      lines.push_back(Dialog->CustomColors()->Strings(i));
   };
   Combo->SetButtonStyle(TfcComboButtonStyle::cbsEllipsis);
   ShowAndFocus();
@@ -287,7 +291,8 @@ TEST_F(ColorComboTest, AFramedComboPaintsItsValueItselfWhileUnfocused) {
   // The name is drawn right of the box.
   bool text = false;
   for (int x = 17; x < 60 && !text; ++x)
-    for (int y = 2; y < 17 && !text; ++y) text = ColorToRGB(shot->Canvas()->Pixels(x, y)) == clBlack;
+    for (int y = 2; y < 17 && !text; ++y)
+      text = ColorToRGB(shot->Canvas()->Pixels(x, y)) == clBlack;
   EXPECT_TRUE(text);
   // Focused, the edit shows the text on the window colour.
   Combo->SetFocus();

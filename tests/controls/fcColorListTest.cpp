@@ -28,9 +28,9 @@ class ColorListTest : public testing::Test {
 };
 
 const std::vector<std::string> StandardNames = {
-    "Black",  "Maroon", "Green",  "Olive", "Navy",  "Purple",     "Teal",    "Gray",
-    "Silver", "Red",    "Lime",   "Yellow", "Blue", "Fuchsia",    "Aqua",    "White",
-    "MoneyGreen", "SkyBlue", "Cream", "MedGray"};
+    "Black", "Maroon", "Green",      "Olive",   "Navy",   "Purple", "Teal",
+    "Gray",  "Silver", "Red",        "Lime",    "Yellow", "Blue",   "Fuchsia",
+    "Aqua",  "White",  "MoneyGreen", "SkyBlue", "Cream",  "MedGray"};
 
 TEST_F(ColorListTest, DefaultOptionsShowTheTwentyStandardColoursInTableOrder) {
   List->RebuildColors();
@@ -54,9 +54,9 @@ TEST_F(ColorListTest, SystemColoursNoneEntryAndDefaultAreListedInTheirLayout) {
 TEST_F(ColorListTest, CustomColoursJoinUnlessTheirNameIsTakenInAnyCase) {
   List->SetOptions({ccoShowStandardColors, ccoShowCustomColors, ccoShowColorNames});
   TStringList custom;
-  custom.Add("red=123456");      // name taken: dropped
-  custom.Add("Rouge=0000ff");    // value text differs in case only: added
-  custom.Add("Sea=  804000 ");   // trimmed
+  custom.Add("red=123456");     // name taken: dropped
+  custom.Add("Rouge=0000ff");   // value text differs in case only: added
+  custom.Add("Sea=  804000 ");  // trimmed
   List->SetCustomColors(&custom);
   EXPECT_LT(List->Items()->IndexOf("red=123456"), 0);
   EXPECT_GE(List->Items()->IndexOf("Rouge=0000ff"), 0);
@@ -132,18 +132,15 @@ TEST_F(ColorListTest, SortOrders) {
     std::vector<std::string> Names;
   };
   const std::vector<Case> cases = {
-      {csoByRGB, false,
-       {"Cream", "Yellow", "Olive", "Green", "Lime", "MoneyGreen", "Teal", "Aqua", "SkyBlue",
-        "MedGray", "Blue", "Navy", "Fuchsia", "Purple", "Red", "Maroon", "Black", "Gray", "Silver",
-        "White"}},
-      {csoByRGB, true,
-       {"Cream", "Yellow", "Olive", "Green", "Lime", "MoneyGreen", "Aqua", "SkyBlue", "MedGray",
-        "Blue", "Fuchsia", "Red", "Maroon", "Black", "Silver", "White", "Teal", "Navy", "Purple",
-        "Gray"}},
-      {csoByName, true,
-       {"Aqua", "Black", "Blue", "Cream", "Fuchsia", "Gray", "Green", "Lime", "Maroon", "MedGray",
-        "MoneyGreen", "Navy", "Olive", "Purple", "Red", "Silver", "SkyBlue", "Teal", "White",
-        "Yellow"}},
+      {csoByRGB, false, {"Cream", "Yellow",  "Olive",   "Green", "Lime",   "MoneyGreen", "Teal",
+                         "Aqua",  "SkyBlue", "MedGray", "Blue",  "Navy",   "Fuchsia",    "Purple",
+                         "Red",   "Maroon",  "Black",   "Gray",  "Silver", "White"}},
+      {csoByRGB, true, {"Cream",   "Yellow",  "Olive", "Green",   "Lime",   "MoneyGreen", "Aqua",
+                        "SkyBlue", "MedGray", "Blue",  "Fuchsia", "Red",    "Maroon",     "Black",
+                        "Silver",  "White",   "Teal",  "Navy",    "Purple", "Gray"}},
+      {csoByName, true, {"Aqua", "Black",  "Blue",    "Cream",      "Fuchsia", "Gray",  "Green",
+                         "Lime", "Maroon", "MedGray", "MoneyGreen", "Navy",    "Olive", "Purple",
+                         "Red",  "Silver", "SkyBlue", "Teal",       "White",   "Yellow"}},
       {csoNone, false, StandardNames},
   };
   for (const Case& c : cases) {

@@ -12,7 +12,9 @@
 
 class FcComboDriver {
  protected:
-  static void Settle() { TestInput::WaitUntil([] { return false; }, 30); }
+  static void Settle() {
+    TestInput::WaitUntil([] { return false; }, 30);
+  }
   void Key(uint16_t K, TShiftState Shift = {}) {
     TestInput::KeyPress(Form, K, Shift);
     Settle();

@@ -251,7 +251,8 @@ TEST_F(ComboInInspectorTest, TheDropDownOpensOnePixelLower) {
   ShowAndFocus();
   Key(VK_F4);
   ASSERT_TRUE(Combo->IsDroppedDown());
-  EXPECT_EQ(Combo->GetDropDownContainer()->Top(), Combo->ClientToScreen({0, 0}).Y + Combo->Height() + 1);
+  EXPECT_EQ(Combo->GetDropDownContainer()->Top(),
+            Combo->ClientToScreen({0, 0}).Y + Combo->Height() + 1);
 }
 
 }  // namespace

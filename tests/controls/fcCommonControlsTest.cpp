@@ -130,7 +130,8 @@ TEST(fcCommonControlsTest, AnimationMovesEveryControlToItsEndAndRecordsThePrevio
     Control->SetBoundsRect(R);
   });
   // Each edge moves by Trunc((End - Start) * k / Steps).
-  EXPECT_EQ(tops, (std::vector<TRect>{Rect(0, 33, 50, 53), Rect(0, 67, 50, 87), Rect(0, 101, 50, 121)}));
+  EXPECT_EQ(tops,
+            (std::vector<TRect>{Rect(0, 33, 50, 53), Rect(0, 67, 50, 87), Rect(0, 101, 50, 121)}));
   EXPECT_EQ(headerItem.PrevRect, Rect(0, 67, 50, 87));
   EXPECT_EQ(page->BoundsRect(), Rect(0, 121, 50, 121));
 

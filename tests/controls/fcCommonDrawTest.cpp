@@ -51,7 +51,8 @@ TEST(fcCommonDrawTest, SeeThroughDitherLeavesEveryOtherPixelAlone) {
     }
   EXPECT_EQ(blue, 8);
   EXPECT_EQ(kept, 8);
-  EXPECT_THROW(fcDitherFill(target->Canvas(), Rect(0, 0, 4, 4), clWhite, clNone), EInvalidOperation);
+  EXPECT_THROW(fcDitherFill(target->Canvas(), Rect(0, 0, 4, 4), clWhite, clNone),
+               EInvalidOperation);
 }
 
 TEST(fcCommonDrawTest, DitherFillLeavesTheCanvasBrushAndColoursAsTheyWere) {

@@ -61,22 +61,33 @@ class TFlatButton : public TControl {
 };
 
 const bool Published = [] {
-  PublishOrdProp<TFlatButton>("Flat", tkEnumeration, [](TFlatButton* b) { return b->Flat; },
-                              [](TFlatButton* b, int64_t v) { b->Flat = v != 0; });
-  PublishOrdProp<TFlatButton>("Transparent", tkEnumeration, [](TFlatButton* b) { return b->Transparent; },
-                              [](TFlatButton* b, int64_t v) { b->Transparent = v != 0; });
-  PublishOrdProp<TFramedEdit>("BorderStyle", tkEnumeration, [](TFramedEdit* e) { return e->BorderStyle(); },
-                              [](TFramedEdit* e, int64_t v) { e->SetBorderStyle(static_cast<TBorderStyle>(v)); });
-  PublishOrdProp<TFramedEdit>("AutoSize", tkEnumeration, [](TFramedEdit* e) { return e->AutoSize(); },
-                              [](TFramedEdit* e, int64_t v) { e->SetAutoSize(v != 0); });
+  PublishOrdProp<TFlatButton>(
+      "Flat", tkEnumeration, [](TFlatButton* b) { return b->Flat; },
+      [](TFlatButton* b, int64_t v) { b->Flat = v != 0; });
+  PublishOrdProp<TFlatButton>(
+      "Transparent", tkEnumeration, [](TFlatButton* b) { return b->Transparent; },
+      [](TFlatButton* b, int64_t v) { b->Transparent = v != 0; });
+  PublishOrdProp<TFramedEdit>(
+      "BorderStyle", tkEnumeration, [](TFramedEdit* e) { return e->BorderStyle(); },
+      [](TFramedEdit* e, int64_t v) { e->SetBorderStyle(static_cast<TBorderStyle>(v)); });
+  PublishOrdProp<TFramedEdit>(
+      "AutoSize", tkEnumeration, [](TFramedEdit* e) { return e->AutoSize(); },
+      [](TFramedEdit* e, int64_t v) { e->SetAutoSize(v != 0); });
   using W = TwwEditFrame;
-  PublishOrdProp<W>("Enabled", tkEnumeration, [](W* f) { return f->Enabled; }, [](W*, int64_t) {});
-  PublishOrdProp<W>("FocusStyle", tkEnumeration, [](W* f) { return f->FocusStyle; }, [](W*, int64_t) {});
-  PublishOrdProp<W>("NonFocusBorders", tkInteger, [](W* f) { return f->NonFocusBorders; }, [](W*, int64_t) {});
-  PublishOrdProp<W>("NonFocusTextOffsetX", tkInteger, [](W* f) { return f->NonFocusTextOffsetX; }, [](W*, int64_t) {});
-  PublishOrdProp<W>("NonFocusColor", tkInteger, [](W* f) { return f->NonFocusColor; }, [](W*, int64_t) {});
-  PublishOrdProp<TfcPanel>("Transparent", tkEnumeration, [](TfcPanel* p) { return p->Transparent; },
-                           [](TfcPanel* p, int64_t v) { p->Transparent = v != 0; });
+  PublishOrdProp<W>(
+      "Enabled", tkEnumeration, [](W* f) { return f->Enabled; }, [](W*, int64_t) {});
+  PublishOrdProp<W>(
+      "FocusStyle", tkEnumeration, [](W* f) { return f->FocusStyle; }, [](W*, int64_t) {});
+  PublishOrdProp<W>(
+      "NonFocusBorders", tkInteger, [](W* f) { return f->NonFocusBorders; }, [](W*, int64_t) {});
+  PublishOrdProp<W>(
+      "NonFocusTextOffsetX", tkInteger, [](W* f) { return f->NonFocusTextOffsetX; },
+      [](W*, int64_t) {});
+  PublishOrdProp<W>(
+      "NonFocusColor", tkInteger, [](W* f) { return f->NonFocusColor; }, [](W*, int64_t) {});
+  PublishOrdProp<TfcPanel>(
+      "Transparent", tkEnumeration, [](TfcPanel* p) { return p->Transparent; },
+      [](TfcPanel* p, int64_t v) { p->Transparent = v != 0; });
   return true;
 }();
 
@@ -190,7 +201,7 @@ TEST(fcEditFrameTest, TextOffsetsAndMarginsFollowSidesAndStyle) {
   struct Case {
     TEditFrameEnabledSet Sides;
     TEditFocusStyle Style;
-    int X, Y;             // text offsets
+    int X, Y;              // text offsets
     int Left, Top, Right;  // margins of a rectangle whose right edge is 100
   };
   const Case cases[] = {

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "controls/fcFontCombo.h"
-#include "tests/controls/fcComboDriver.h"
 #include "controls/fcToolTip.h"
 #include "framework/Application.h"
 #include "framework/ApplicationHint.h"
@@ -22,6 +21,7 @@
 #include "framework/Strings.h"
 #include "framework/TestInput.h"
 #include "framework/TestKeyInput.h"
+#include "tests/controls/fcComboDriver.h"
 
 namespace {
 
@@ -29,8 +29,9 @@ namespace {
 // rows than the list shows at once, the DejaVu families (always installed, drawn in the hint
 // tests) among families that may or may not be installed.
 const std::vector<std::string> kFamilies = {
-    "Bitstream Vera Sans", "Cantarell", "Cousine",   "DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif",
-    "Droid Sans",          "Gentium",   "Inconsolata", "Lato",      "Liberation Sans",  "Ubuntu"};
+    "Bitstream Vera Sans", "Cantarell",    "Cousine",         "DejaVu Sans",
+    "DejaVu Sans Mono",    "DejaVu Serif", "Droid Sans",      "Gentium",
+    "Inconsolata",         "Lato",         "Liberation Sans", "Ubuntu"};
 
 class FontComboTest : public testing::Test, protected FcComboDriver {
  protected:
@@ -75,12 +76,14 @@ class FontComboTest : public testing::Test, protected FcComboDriver {
   }
   std::vector<std::string> NodeTexts() {
     std::vector<std::string> texts;
-    for (TfcTreeNode* n = Combo->Items()->GetFirstNode(); n; n = n->GetNext()) texts.push_back(n->Text());
+    for (TfcTreeNode* n = Combo->Items()->GetFirstNode(); n; n = n->GetNext())
+      texts.push_back(n->Text());
     return texts;
   }
   std::vector<std::string> Recent() {
     std::vector<std::string> lines;
-    for (int i = 0; i < Combo->RecentFonts()->Count(); ++i) lines.push_back(Combo->RecentFonts()->Strings(i));
+    for (int i = 0; i < Combo->RecentFonts()->Count(); ++i)
+      lines.push_back(Combo->RecentFonts()->Strings(i));
     return lines;
   }
   // The box of the pixels in a rectangle of the shot that differ from Background.
@@ -97,9 +100,8 @@ class FontComboTest : public testing::Test, protected FcComboDriver {
     return ink;
   }
   bool ToolTipShows(const std::string& Text) {
-    return TestInput::WaitUntil([&] {
-      return ApplicationHintWindow() && ApplicationHintWindow()->Caption() == Text;
-    });
+    return TestInput::WaitUntil(
+        [&] { return ApplicationHintWindow() && ApplicationHintWindow()->Caption() == Text; });
   }
 
   TfcFontCombo* Combo = nullptr;
@@ -130,7 +132,8 @@ TEST_F(FontComboTest, WithoutAFixedSourceTheListHoldsTheScreensFamilies) {
   Open();
   std::vector<std::string> listed = NodeTexts();
   std::vector<std::string> installed;
-  for (int i = 0; i < Screen->Fonts()->Count(); ++i) installed.push_back(Screen->Fonts()->Strings(i));
+  for (int i = 0; i < Screen->Fonts()->Count(); ++i)
+    installed.push_back(Screen->Fonts()->Strings(i));
   std::sort(listed.begin(), listed.end());
   std::sort(installed.begin(), installed.end());
   EXPECT_EQ(listed, installed);
@@ -230,11 +233,12 @@ TEST_F(FontComboTest, HoveringARowShowsTheFamilyAsAHintInItsOwnFont) {
   EXPECT_EQ(tip->ClassName(), "TfcToolTip");
   // The sample is drawn at 12 points: taller than the same text in the list's row.
   std::unique_ptr<TBitmap> tipShot = TestInput::Grab(tip);
-  const TRect tipInk = Ink(tipShot.get(), Rect(2, 2, tip->Width() - 2, tip->Height() - 2), tip->Color());
+  const TRect tipInk =
+      Ink(tipShot.get(), Rect(2, 2, tip->Width() - 2, tip->Height() - 2), tip->Color());
   std::unique_ptr<TBitmap> treeShot = TestInput::Grab(Combo->TreeView());
   const TRect row = serif->DisplayRect(true);
-  const TRect rowInk = Ink(treeShot.get(), Rect(row.Left + 2, row.Top + 1, row.Right - 1, row.Bottom - 1),
-                           clHighlight);
+  const TRect rowInk = Ink(
+      treeShot.get(), Rect(row.Left + 2, row.Top + 1, row.Right - 1, row.Bottom - 1), clHighlight);
   EXPECT_GT(tipInk.Height(), rowInk.Height() + 2);
   EXPECT_GT(tipInk.Width(), rowInk.Width());
   Key(VK_ESCAPE);
@@ -256,9 +260,8 @@ TEST_F(FontComboTest, AComboFreedWhileOpenGivesTheApplicationItsHintsBack) {
 TEST_F(FontComboTest, TheHintIsMeasuredInTheFontUnderTheSelection) {
   Application->HintPause = 20;
   std::string sample;
-  Combo->OnGenerateFontHint = [&](TfcCustomFontCombo*, const std::string&, std::string& Hint, TFont*) {
-    Hint = sample;
-  };
+  Combo->OnGenerateFontHint = [&](TfcCustomFontCombo*, const std::string&, std::string& Hint,
+                                  TFont*) { Hint = sample; };
   Open();
   // The hint follows the selection: it is made again when the selection comes to the family.
   auto tipWidth = [&](const std::string& Family, const std::string& Text) {

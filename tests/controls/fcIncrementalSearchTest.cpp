@@ -24,7 +24,9 @@ class IncrementalSearchTest : public testing::Test, protected FcComboDriver {
   void SetUp() override {
     Form = new TForm(nullptr);
     Form->SetBounds(60, 40, 320, 360);
-    fcSetFontFamilySource([] { return std::vector<std::string>{"DejaVu Sans", "DejaVu Serif", "Lato"}; });
+    fcSetFontFamilySource([] {
+      return std::vector<std::string>{"DejaVu Sans", "DejaVu Serif", "Lato"};
+    });
   }
   void TearDown() override {
     delete Form;
@@ -48,7 +50,8 @@ class IncrementalSearchTest : public testing::Test, protected FcComboDriver {
     TfcTreeNode* beta = combo->Items()->AddChild(nullptr, "Beta");
     combo->Items()->AddChild(beta, "Beta child");
     combo->Items()->AddChild(nullptr, "Alpha");
-    static_cast<TfcTreeComboTreeNode*>(combo->Items()->AddChild(nullptr, "Gamma"))->Selectable = false;
+    static_cast<TfcTreeComboTreeNode*>(combo->Items()->AddChild(nullptr, "Gamma"))->Selectable =
+        false;
     return combo;
   }
 };
@@ -75,10 +78,10 @@ TEST_F(IncrementalSearchTest, ALetterNoEntryStartsWithFindsNothingAndKeepsTheVal
     return combo;
   };
   const Case cases[] = {
-      {"tree combo", treeCombo, ""},   {"tree combo", treeCombo, "Alpha"},
-      {"font combo", fontCombo, ""},   {"font combo", fontCombo, "Lato"},
+      {"tree combo", treeCombo, ""},    {"tree combo", treeCombo, "Alpha"},
+      {"font combo", fontCombo, ""},    {"font combo", fontCombo, "Lato"},
       {"colour combo", colorCombo, ""}, {"colour combo", colorCombo, "Red"},
-      {"combo box", comboBox, ""},     {"combo box", comboBox, "Alpha"},
+      {"combo box", comboBox, ""},      {"combo box", comboBox, "Alpha"},
   };
   for (const Case& c : cases) {
     TCustomEdit* control = c.Make();

@@ -79,8 +79,8 @@ TEST_F(OutlookBarTest, ASwitchSlidesInStepsUnlessAPageHoldsAnAlignedControl) {
       heights.push_back(static_cast<TControl*>(Sender)->Height());
     };
     Click(bar, 2);
-    const auto between = std::count_if(heights.begin(), heights.end(),
-                                       [](int h) { return h > 0 && h < 140; });
+    const auto between =
+        std::count_if(heights.begin(), heights.end(), [](int h) { return h > 0 && h < 140; });
     ASSERT_FALSE(heights.empty());
     EXPECT_EQ(heights.back(), 140);
     if (aligned)
@@ -117,16 +117,20 @@ TEST_F(OutlookBarTest, ThePanelAlignmentPlacesTheOpenPageAndTheButtons) {
   // The middle of three pages is open; S is what the buttons leave.
   const int SV = 200 - 60, SH = 120 - 60;
   const std::vector<Case> cases = {
-      {paDynamic, loVertical,
+      {paDynamic,
+       loVertical,
        {Rect(0, 0, 120, 20), Rect(0, 20, 120, 40), Rect(0, 40 + SV, 120, 60 + SV)},
        Rect(0, 40, 120, 40 + SV)},
-      {paTop, loVertical,
+      {paTop,
+       loVertical,
        {Rect(0, SV, 120, SV + 20), Rect(0, SV + 20, 120, SV + 40), Rect(0, SV + 40, 120, 200)},
        Rect(0, 0, 120, SV)},
-      {paBottom, loVertical,
+      {paBottom,
+       loVertical,
        {Rect(0, 0, 120, 20), Rect(0, 20, 120, 40), Rect(0, 40, 120, 60)},
        Rect(0, 60, 120, 200)},
-      {paDynamic, loHorizontal,
+      {paDynamic,
+       loHorizontal,
        {Rect(0, 0, 20, 200), Rect(20, 0, 40, 200), Rect(40 + SH, 0, 60 + SH, 200)},
        Rect(40, 0, 40 + SH, 200)},
   };

@@ -127,7 +127,8 @@ TEST_F(OutlookListTest, TheScrollButtonsMoveTheListOneItemAtATime) {
   EXPECT_EQ(GlyphOf(1), first) << "item 1 now heads the list";
   EXPECT_EQ(At(Centre(first)), clBlue);
   EXPECT_TRUE(IsRectEmpty(GlyphOf(0))) << "item 0 is out of sight";
-  EXPECT_NE(At({upRect.Left + 1, upRect.Top + 1}), ColorToRGB(clBtnShadow)) << "the up button appears";
+  EXPECT_NE(At({upRect.Left + 1, upRect.Top + 1}), ColorToRGB(clBtnShadow))
+      << "the up button appears";
   for (int i = 0; i < 6; ++i) ClickAt(down);
   EXPECT_FALSE(List->CanScroll(2));
   const int end = List->TopIndex();

@@ -39,7 +39,9 @@ class fcPanelTest : public ::testing::Test {
     Settle();
   }
   void TearDown() override { delete Form; }
-  static void Settle() { TestInput::WaitUntil([] { return false; }, 20); }
+  static void Settle() {
+    TestInput::WaitUntil([] { return false; }, 20);
+  }
 
   template <class T>
   T* Place(const TRect& R) {
@@ -81,7 +83,8 @@ TEST_F(fcPanelTest, BevelsAndBorderFollowTheirKinds) {
     panel->SetBorderWidth(c.BorderWidth);
     panel->SetBevelInner(c.Inner);
     auto shot = TestInput::Grab(panel);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(At(shot.get(), i, i), ColorToRGB(c.Corner[i])) << c.Outer << " " << i;
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(At(shot.get(), i, i), ColorToRGB(c.Corner[i])) << c.Outer << " " << i;
     const TColor far = c.Corner[0] == clBtnShadow ? clBtnHighlight : clBtnShadow;
     EXPECT_EQ(At(shot.get(), 99, 39), ColorToRGB(far));
     delete panel;
@@ -208,7 +211,8 @@ TEST_F(fcPanelTest, TheTransparentPanelDrawsOnlyItsBevelsOverItsParent) {
   EXPECT_EQ(At(shot.get(), 0, 0), ColorToRGB(clBtnHighlight));
   EXPECT_EQ(At(shot.get(), 99, 59), ColorToRGB(clBtnShadow));
   EXPECT_EQ(At(shot.get(), 50, 30), ColorToRGB(clBlue));
-  EXPECT_EQ(Count(shot.get(), Rect(1, 1, 99, 59), clYellow) + Count(shot.get(), Rect(1, 1, 99, 59), clBlue),
+  EXPECT_EQ(Count(shot.get(), Rect(1, 1, 99, 59), clYellow) +
+                Count(shot.get(), Rect(1, 1, 99, 59), clBlue),
             98 * 58);
   panel->SetBevelOuter(bvNone);
   shot = TestInput::Grab(panel);

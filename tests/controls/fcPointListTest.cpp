@@ -7,9 +7,11 @@ namespace {
 
 TEST(fcEvaluatorTest, ProductsBindTighterAndEachClassRunsLeftToRight) {
   const std::pair<const char*, int> cases[] = {
-      {"37", 37},         {"37 - 5", 32},      {"2*3+12*3", 42}, {"10 / 4", 2},
-      {"1 - 2 - 3", -4},  {"79 / 2 + 3", 42},  {"7 / 2 * 2", 6},
-      {" 45", 45},        {"0 - 7 / 2", -3},   {"2147483647 + 1", -2147483647 - 1},
+      {"37", 37},        {"37 - 5", 32},
+      {"2*3+12*3", 42},  {"10 / 4", 2},
+      {"1 - 2 - 3", -4}, {"79 / 2 + 3", 42},
+      {"7 / 2 * 2", 6},  {" 45", 45},
+      {"0 - 7 / 2", -3}, {"2147483647 + 1", -2147483647 - 1},
   };
   for (const auto& [text, value] : cases) {
     EXPECT_EQ(TfcEvaluator::Evaluate(text), value) << text;

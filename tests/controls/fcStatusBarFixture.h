@@ -31,7 +31,9 @@ class StatusBarFixture : public ::testing::Test {
     Application->SetHint("");
   }
 
-  static void Settle() { TestInput::WaitUntil([] { return false; }, 20); }
+  static void Settle() {
+    TestInput::WaitUntil([] { return false; }, 20);
+  }
 
   TfcStatusPanel* AddPanel(const std::string& Width, TfcStatusPanelStyle Style = psTextOnly,
                            const std::string& Text = "") {

@@ -25,7 +25,8 @@ TEST_F(fcStatusBarTest, PercentagesShareTheWidthTheFixedPanelsLeave) {
     for (const std::string& w : c.Widths) AddPanel(w);
     ASSERT_EQ(Bar->Width(), c.BarWidth);
     for (size_t i = 0; i < c.Pixels.size(); ++i)
-      EXPECT_EQ(Bar->Panels()->Items(static_cast<int>(i))->PixelWidth, c.Pixels[i]) << c.BarWidth << " " << i;
+      EXPECT_EQ(Bar->Panels()->Items(static_cast<int>(i))->PixelWidth, c.Pixels[i])
+          << c.BarWidth << " " << i;
     EXPECT_EQ(Bar->PartCount(), static_cast<int>(c.Widths.size()));
   }
 }
@@ -57,7 +58,9 @@ TEST_F(fcStatusBarTest, BevelsOfThePartsFollowThePanels) {
   flat->SetBevel(pbNone);
   for (TfcStatusPanel* p : {lowered, raised, flat}) p->SetColor(clBtnFace);
   auto shot = Shot();
-  auto corner = [&](TfcStatusPanel* p) { return shot->Canvas()->Pixels(PartOf(p).Left - 1, PartOf(p).Top - 1); };
+  auto corner = [&](TfcStatusPanel* p) {
+    return shot->Canvas()->Pixels(PartOf(p).Left - 1, PartOf(p).Top - 1);
+  };
   EXPECT_EQ(corner(lowered), ColorToRGB(clBtnShadow));
   EXPECT_EQ(corner(raised), ColorToRGB(clBtnHighlight));
   EXPECT_EQ(corner(flat), ColorToRGB(clBtnFace));

@@ -50,7 +50,8 @@ TEST_F(fcStatusPanelTest, WidthsArePixelsOrShares) {
       FAIL() << bad;
     } catch (const EInvalidOperation& E) {
       EXPECT_EQ(E.Message,
-                "Width must be a valid, positive integer, or must be an integer followed by a \"%\" sign.");
+                "Width must be a valid, positive integer, or must be an integer followed by a "
+                "\"%\" sign.");
     }
     EXPECT_EQ(panel->Width(), "0");
   }
@@ -166,8 +167,10 @@ TEST_F(fcStatusPanelTest, AGlyphPanelDrawsItsImageBeforeItsText) {
   const int top = part.Top + (part.Height() - 8) / 2;
   EXPECT_EQ(CountColor(shot.get(), Rect(part.Left + 4, top, part.Left + 12, top + 8), clRed), 64);
   EXPECT_EQ(CountColor(shot.get(), part, clRed), 64);
-  EXPECT_GT(InkColumns(shot.get(), Rect(part.Left + 12, part.Top, part.Right, part.Bottom), clYellow).first,
-            part.Left + 8 + 5);
+  EXPECT_GT(
+      InkColumns(shot.get(), Rect(part.Left + 12, part.Top, part.Right, part.Bottom), clYellow)
+          .first,
+      part.Left + 8 + 5);
   glyph->SetImageIndex(1);
   EXPECT_EQ(CountColor(Shot().get(), part, clRed), 0);
   Bar->SetImages(nullptr);

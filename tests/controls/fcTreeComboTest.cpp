@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "controls/fcTreeCombo.h"
-#include "tests/controls/fcComboDriver.h"
 #include "framework/Application.h"
 #include "framework/Bitmap.h"
 #include "framework/Form.h"
@@ -17,6 +16,7 @@
 #include "framework/Keyboard.h"
 #include "framework/TestInput.h"
 #include "framework/TestKeyInput.h"
+#include "tests/controls/fcComboDriver.h"
 
 namespace {
 
@@ -67,7 +67,9 @@ class TreeComboTest : public testing::Test, protected FcComboDriver {
     Combo->SetText(Node->Text());
     Combo->TreeView()->SelectNode(Node);
   }
-  std::string Selected() const { return Combo->Text().substr(Combo->SelStart(), Combo->SelLength()); }
+  std::string Selected() const {
+    return Combo->Text().substr(Combo->SelStart(), Combo->SelLength());
+  }
 
   TfcTreeCombo* Combo = nullptr;
   TCustomEdit* OtherEdit = nullptr;
@@ -91,8 +93,10 @@ TEST_F(TreeComboTest, ThePopUpShowsTheTreeBelowTheComboWithTheCurrentNodeHighlig
   std::unique_ptr<TBitmap> shot = TestInput::Grab(tree);
   const TRect gamma = Nodes[2]->DisplayRect(true);
   const TRect alpha = Nodes[0]->DisplayRect(true);
-  EXPECT_EQ(ColorToRGB(shot->Canvas()->Pixels(gamma.Left + 1, gamma.Top + 1)), ColorToRGB(clHighlight));
-  EXPECT_EQ(ColorToRGB(shot->Canvas()->Pixels(alpha.Left + 1, alpha.Top + 1)), ColorToRGB(clWindow));
+  EXPECT_EQ(ColorToRGB(shot->Canvas()->Pixels(gamma.Left + 1, gamma.Top + 1)),
+            ColorToRGB(clHighlight));
+  EXPECT_EQ(ColorToRGB(shot->Canvas()->Pixels(alpha.Left + 1, alpha.Top + 1)),
+            ColorToRGB(clWindow));
 }
 
 TEST_F(TreeComboTest, ReleasingTheMouseOnANodeChoosesIt) {

@@ -12,10 +12,10 @@ namespace {
 // A tree whose drawing geometry the tests can read.
 class TProbeTree : public TfcTreeView {
  public:
-  using TfcTreeView::TfcTreeView;
   using TfcCustomTreeView::ButtonCellRect;
   using TfcCustomTreeView::CellCenter;
   using TfcCustomTreeView::LineX;
+  using TfcTreeView::TfcTreeView;
 };
 
 class TreeDrawTest : public TreeViewFixture {

@@ -142,11 +142,10 @@ TEST_F(TreeNodesTest, MoveToPlacesTheNodeWithItsSubtreeAndItsData) {
     TfcTreeNode* Destination;
     const char* Shape;
   };
-  for (const Case& c : {Case{fcnaAdd, E, "a(b) e c(d d2)"}, Case{fcnaAddFirst, E, "c(d d2) a(b) e"},
-                        Case{fcnaAddChild, B, "a(b(c(d d2))) e"},
-                        Case{fcnaAddChildFirst, A, "a(c(d d2) b) e"},
-                        Case{fcnaInsert, E, "a(b) c(d d2) e"},
-                        Case{fcnaInsertAfter, A, "a(b) c(d d2) e"}}) {
+  for (const Case& c :
+       {Case{fcnaAdd, E, "a(b) e c(d d2)"}, Case{fcnaAddFirst, E, "c(d d2) a(b) e"},
+        Case{fcnaAddChild, B, "a(b(c(d d2))) e"}, Case{fcnaAddChildFirst, A, "a(c(d d2) b) e"},
+        Case{fcnaInsert, E, "a(b) c(d d2) e"}, Case{fcnaInsertAfter, A, "a(b) c(d d2) e"}}) {
     C->MoveTo(c.Destination, c.Mode);
     EXPECT_EQ(Shape(), c.Shape) << c.Mode;
     EXPECT_EQ(C->ImageIndex(), 3);

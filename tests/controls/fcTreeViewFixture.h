@@ -25,7 +25,9 @@ class TreeViewFixture : public ::testing::Test {
   }
   void TearDown() override { delete Form; }
 
-  static void Settle() { TestInput::WaitUntil([] { return false; }, 20); }
+  static void Settle() {
+    TestInput::WaitUntil([] { return false; }, 20);
+  }
 
   TfcTreeNode* Add(TfcTreeNode* Parent, const std::string& Text) {
     return Tree->Items()->AddChild(Parent, Text);

@@ -11,11 +11,11 @@ namespace {
 // A tree whose box, button and hint geometry and hint clock the tests can reach.
 class TProbeTree : public TfcTreeView {
  public:
-  using TfcTreeView::TfcTreeView;
   using TfcCustomTreeView::ButtonCellRect;
   using TfcCustomTreeView::CellCenter;
   using TfcCustomTreeView::HintTimerTick;
   using TfcCustomTreeView::LineX;
+  using TfcTreeView::TfcTreeView;
 };
 
 class TreeInputTest : public TreeViewFixture {
@@ -82,7 +82,8 @@ TEST_F(TreeInputTest, AThreeStateBoxCyclesThroughCheckedAndGrayed) {
     ClickBox(n);
     states.push_back({n->Checked(), n->Grayed()});
   }
-  EXPECT_EQ(states, (std::vector<std::pair<bool, bool>>{{true, false}, {true, true}, {false, false}}));
+  EXPECT_EQ(states,
+            (std::vector<std::pair<bool, bool>>{{true, false}, {true, true}, {false, false}}));
 }
 
 TEST_F(TreeInputTest, ReadOnlyBoxesIgnoreClicksAndSpaceWhichIsStillConsumed) {
@@ -181,7 +182,8 @@ TEST_F(TreeInputTest, WithoutExpandOnDoubleClickADoubleClickOnlyReportsIt) {
   TfcTreeNode* a = Add(nullptr, "a");
   Add(a, "b");
   int doubles = 0;
-  Tree->OnDblClick = [&](TfcCustomTreeView*, TfcTreeNode* n, TMouseButton, TShiftState s, int, int) {
+  Tree->OnDblClick = [&](TfcCustomTreeView*, TfcTreeNode* n, TMouseButton, TShiftState s, int,
+                         int) {
     if (n == a && s.Contains(ssDouble)) ++doubles;
   };
   TPoint p = LabelPoint(a);

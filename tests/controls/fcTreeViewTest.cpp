@@ -31,7 +31,9 @@ TEST_F(TreeViewTest, WithAChangeDelayOnlyTheLastOfQuickChangesIsReported) {
   for (const char* t : {"a", "b", "c"}) nodes.push_back(Add(nullptr, t));
   using Clock = std::chrono::steady_clock;
   std::vector<std::pair<TfcTreeNode*, Clock::time_point>> changes;
-  Tree->OnChange = [&](TfcCustomTreeView*, TfcTreeNode* n) { changes.push_back({n, Clock::now()}); };
+  Tree->OnChange = [&](TfcCustomTreeView*, TfcTreeNode* n) {
+    changes.push_back({n, Clock::now()});
+  };
   Tree->SetChangeDelay(300);
   for (TfcTreeNode* n : nodes) Tree->SelectNode(n);
   Clock::time_point last = Clock::now();

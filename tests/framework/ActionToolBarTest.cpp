@@ -52,7 +52,9 @@ class ActionToolBarTest : public ::testing::Test {
     return action;
   }
   TControl* Button(int Index) { return Bar->Items()->Items(Index)->Control(); }
-  static void Settle() { TestInput::WaitUntil([] { return false; }, 20); }
+  static void Settle() {
+    TestInput::WaitUntil([] { return false; }, 20);
+  }
   TColor Pixel(TControl* Control, int X, int Y) {
     Settle();
     return TestInput::Grab(Control)->Canvas()->Pixels(X, Y);

@@ -2,10 +2,10 @@
 
 #include "framework/ActnList.h"
 #include "framework/Application.h"
-#include "framework/internal/ControlWindow.h"
 #include "framework/DataModule.h"
 #include "framework/TestInput.h"
 #include "framework/Timer.h"
+#include "framework/internal/ControlWindow.h"
 
 namespace {
 

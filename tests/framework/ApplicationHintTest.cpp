@@ -41,9 +41,8 @@ class ApplicationHintTest : public ::testing::Test {
     return box;
   }
   static bool Shows(const std::string& Text) {
-    return TestInput::WaitUntil([&] {
-      return ApplicationHintWindow() && ApplicationHintWindow()->Caption() == Text;
-    });
+    return TestInput::WaitUntil(
+        [&] { return ApplicationHintWindow() && ApplicationHintWindow()->Caption() == Text; });
   }
   // Nothing shows while events are processed for a while.
   static bool StaysHidden() {

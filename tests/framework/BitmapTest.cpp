@@ -31,7 +31,8 @@ TEST(BitmapTest, EightBitBitmapSurvivesAStreamRoundTripWithTableAndIndexes) {
   original.SetSize(7, 3);  // 7 index bytes and 1 padding byte per row
   std::vector<TRGBQuad> table(256);
   for (int i = 0; i < 256; ++i)
-    table[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 7), 0};
+    table[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 7),
+                0};
   EXPECT_EQ(original.SetColorTable(0, table), 256);
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 7; ++x) original.ScanLine(y)[x] = static_cast<uint8_t>(x * 37 + y * 11);

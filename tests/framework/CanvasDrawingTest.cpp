@@ -63,9 +63,9 @@ TEST(CanvasDrawingTest, EllipseIsOutlinedSymmetricallyWithinItsBox) {
   s.Canvas()->Brush()->SetColor(clRed);
   s.Canvas()->Ellipse(0, 0, 9, 7);
   const std::string p = s.Picture();
-  EXPECT_EQ(p[0], '.');                  // corners stay outside
-  EXPECT_EQ(p[3 * 10 + 0], '#');         // left end of the middle row is outline
-  EXPECT_EQ(p[3 * 10 + 4], 'r');         // centre is filled
+  EXPECT_EQ(p[0], '.');           // corners stay outside
+  EXPECT_EQ(p[3 * 10 + 0], '#');  // left end of the middle row is outline
+  EXPECT_EQ(p[3 * 10 + 4], 'r');  // centre is filled
   for (int y = 0; y < 7; ++y)
     for (int x = 0; x < 9; ++x) EXPECT_EQ(p[y * 10 + x], p[y * 10 + 8 - x]) << x << "," << y;
 }
@@ -91,7 +91,8 @@ TEST(CanvasDrawingTest, ClippingLimitsDrawingAndSaveDCRestoresIt) {
   EXPECT_EQ(s.Picture(), ".####.|.#..#.|.####.");
   EXPECT_TRUE(c->RestoreDC(saved));
   EXPECT_EQ(c->ClipRect(), Rect(0, 0, 6, 3));
-  const TRegion diamond = TRegion::FromPolygon(std::vector<TPoint>{{3, 0}, {6, 3}, {3, 6}, {0, 3}}, ALTERNATE);
+  const TRegion diamond =
+      TRegion::FromPolygon(std::vector<TPoint>{{3, 0}, {6, 3}, {3, 6}, {0, 3}}, ALTERNATE);
   c->SelectClipRgn(&diamond);
   c->Brush()->SetColor(clRed);
   c->FillRect(Rect(0, 0, 6, 3));

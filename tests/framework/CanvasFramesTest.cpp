@@ -77,7 +77,8 @@ TEST(CanvasFrameControlTest, CheckBoxStatesDifferOnlyWhereTheyShouldInside) {
   for (TBitmap* b : {&checked, &unchecked}) {
     b->SetSize(13, 13);
     TRect r = Rect(0, 0, 13, 13);
-    b->Canvas()->DrawFrameControl(r, DFC_BUTTON, DFCS_BUTTONCHECK | (b == &checked ? DFCS_CHECKED : 0));
+    b->Canvas()->DrawFrameControl(r, DFC_BUTTON,
+                                  DFCS_BUTTONCHECK | (b == &checked ? DFCS_CHECKED : 0));
   }
   int markPixels = 0;
   for (int y = 0; y < 13; ++y)
@@ -99,8 +100,10 @@ TEST(CanvasFrameControlTest, ComboArrowIsCentredAndPushedMovesItByOnePixel) {
     TRect box{17, 17, 0, 0};
     for (int y = 2; y < 15; ++y)
       for (int x = 2; x < 15; ++x)
-        if (b.Canvas()->Pixels(x, y) == ColorToRGB((State & DFCS_INACTIVE) ? clBtnShadow : clBtnText))
-          box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1), std::max(box.Bottom, y + 1)};
+        if (b.Canvas()->Pixels(x, y) ==
+            ColorToRGB((State & DFCS_INACTIVE) ? clBtnShadow : clBtnText))
+          box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
+                 std::max(box.Bottom, y + 1)};
     return box;
   };
   const TRect plain = arrowBox(0);

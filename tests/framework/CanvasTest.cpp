@@ -14,9 +14,13 @@ constexpr uint8_t PaddingSentinel = 0xAB;
 class WrappedBuffer {
  public:
   WrappedBuffer(int Width, int Height)
-      : W(Width), H(Height), Stride((3 * Width + 3) / 4 * 4), Bytes(static_cast<size_t>(Stride) * Height) {
+      : W(Width),
+        H(Height),
+        Stride((3 * Width + 3) / 4 * 4),
+        Bytes(static_cast<size_t>(Stride) * Height) {
     for (int y = 0; y < H; ++y)
-      for (int i = 0; i < Stride; ++i) Bytes[y * Stride + i] = i < 3 * W ? PixelSentinel : PaddingSentinel;
+      for (int i = 0; i < Stride; ++i)
+        Bytes[y * Stride + i] = i < 3 * W ? PixelSentinel : PaddingSentinel;
     Canvas.Bind(Bytes.data(), W, H, Stride);
   }
 
@@ -44,7 +48,9 @@ class WrappedBuffer {
   }
   TRect InkBox() const {
     TRect box{W, H, 0, 0};
-    for (const auto& [x, y] : Changed()) box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1), std::max(box.Bottom, y + 1)};
+    for (const auto& [x, y] : Changed())
+      box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
+             std::max(box.Bottom, y + 1)};
     return box;
   }
 
@@ -97,7 +103,8 @@ TEST(CanvasTest, LineToPaintsUpToButNotIncludingItsEndPoint) {
     b.Canvas.Pen()->SetColor(clBlack);
     b.Canvas.MoveTo(c.From.X, c.From.Y);
     b.Canvas.LineTo(c.To.X, c.To.Y);
-    EXPECT_EQ(b.Changed(), c.Painted) << c.From.X << "," << c.From.Y << " -> " << c.To.X << "," << c.To.Y;
+    EXPECT_EQ(b.Changed(), c.Painted)
+        << c.From.X << "," << c.From.Y << " -> " << c.To.X << "," << c.To.Y;
     for (const auto& [x, y] : c.Painted) EXPECT_EQ(b.Pixel(x, y), (std::vector<uint8_t>{0, 0, 0}));
     EXPECT_TRUE(b.PaddingIntact());
     EXPECT_EQ(b.Canvas.PenPos(), c.To);
@@ -120,7 +127,10 @@ TEST(CanvasTest, XorPenDrawnTwiceRestoresThePixels) {
 
 TEST(CanvasTest, AWideXorPenInvertsEachPixelItCoversOnce) {
   const LineCase cases[] = {
-      {{2, 3}, {8, 3}, {}}, {{4, 1}, {4, 6}, {}}, {{2, 1}, {7, 6}, {}}, {{8, 1}, {3, 5}, {}},
+      {{2, 3}, {8, 3}, {}},
+      {{4, 1}, {4, 6}, {}},
+      {{2, 1}, {7, 6}, {}},
+      {{8, 1}, {3, 5}, {}},
   };
   for (const LineCase& c : cases) {
     WrappedBuffer copied(11, 8);

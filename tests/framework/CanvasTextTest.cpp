@@ -19,7 +19,8 @@ class Page {
     for (int y = 0; y < Bitmap.Height(); ++y)
       for (int x = 0; x < Bitmap.Width(); ++x)
         if (Canvas()->Pixels(x, y) != clWhite)
-          box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1), std::max(box.Bottom, y + 1)};
+          box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
+                 std::max(box.Bottom, y + 1)};
     return box;
   }
   TBitmap Bitmap;
@@ -30,11 +31,20 @@ TEST(CanvasTextTest, AlignmentFlagsPlaceASingleLineInTheRectangle) {
     uint32_t Flags;
     bool (*Placed)(const TRect& Ink, const TRect& R, int LineHeight);
   } cases[] = {
-      {DT_LEFT, [](const TRect& i, const TRect& r, int) { return i.Left - r.Left <= 2 && i.Top >= r.Top; }},
+      {DT_LEFT,
+       [](const TRect& i, const TRect& r, int) { return i.Left - r.Left <= 2 && i.Top >= r.Top; }},
       {DT_RIGHT, [](const TRect& i, const TRect& r, int) { return r.Right - i.Right <= 2; }},
-      {DT_CENTER, [](const TRect& i, const TRect& r, int) { return std::abs((i.Left - r.Left) - (r.Right - i.Right)) <= 3; }},
-      {DT_SINGLELINE | DT_VCENTER, [](const TRect& i, const TRect& r, int h) { return i.Top >= r.Top + (r.Height() - h) / 2 && i.Bottom <= r.Top + (r.Height() + h) / 2 + 1; }},
-      {DT_SINGLELINE | DT_BOTTOM, [](const TRect& i, const TRect& r, int h) { return i.Top >= r.Bottom - h && i.Bottom <= r.Bottom; }},
+      {DT_CENTER, [](const TRect& i, const TRect& r,
+                     int) { return std::abs((i.Left - r.Left) - (r.Right - i.Right)) <= 3; }},
+      {DT_SINGLELINE | DT_VCENTER,
+       [](const TRect& i, const TRect& r, int h) {
+         return i.Top >= r.Top + (r.Height() - h) / 2 &&
+                i.Bottom <= r.Top + (r.Height() + h) / 2 + 1;
+       }},
+      {DT_SINGLELINE | DT_BOTTOM,
+       [](const TRect& i, const TRect& r, int h) {
+         return i.Top >= r.Bottom - h && i.Bottom <= r.Bottom;
+       }},
   };
   for (const auto& c : cases) {
     Page page(200, 80);
@@ -42,7 +52,8 @@ TEST(CanvasTextTest, AlignmentFlagsPlaceASingleLineInTheRectangle) {
     page.Canvas()->DrawText("Middle", r, c.Flags);
     const TRect ink = page.InkBox();
     EXPECT_TRUE(c.Placed(ink, r, page.Canvas()->TextHeight("M")))
-        << "flags " << c.Flags << " ink " << ink.Left << "," << ink.Top << "," << ink.Right << "," << ink.Bottom;
+        << "flags " << c.Flags << " ink " << ink.Left << "," << ink.Top << "," << ink.Right << ","
+        << ink.Bottom;
   }
 }
 

@@ -99,10 +99,9 @@ class CommonTreeViewTest : public ::testing::Test {
 
 TEST_F(CommonTreeViewTest, DeletingReportsChildrenFirstWhileTheyAreStillLinked) {
   Tree->DeleteItem(A);
-  EXPECT_EQ(Tree->Log, (std::vector<std::string>{"delete beta under alpha",
-                                                  "delete delta under gamma",
-                                                  "delete gamma under alpha",
-                                                  "delete alpha under nil"}));
+  EXPECT_EQ(Tree->Log,
+            (std::vector<std::string>{"delete beta under alpha", "delete delta under gamma",
+                                      "delete gamma under alpha", "delete alpha under nil"}));
   EXPECT_EQ(Tree->GetCount(), 1);
   EXPECT_EQ(Tree->GetRoot(), E);
 }
@@ -117,14 +116,17 @@ TEST_F(CommonTreeViewTest, RowsFollowExpansionAndHitTestingNamesThePartsOfARow) 
   EXPECT_EQ(r.Left, 2 * Tree->GetIndent()) << "one cell for the root line, one for the level";
   EXPECT_EQ(r.Top, Tree->GetItemHeight());
 
-  struct Case { int X; int Row; unsigned Flags; HTREEITEM Item; };
+  struct Case {
+    int X;
+    int Row;
+    unsigned Flags;
+    HTREEITEM Item;
+  };
   const int indent = Tree->GetIndent();
-  for (const Case& c : {Case{indent / 2, 0, TVHT_ONITEMBUTTON, A},
-                        Case{indent / 2, 1, TVHT_ONITEMINDENT, B},
-                        Case{indent + 4, 0, TVHT_ONITEMLABEL, A},
-                        Case{r.Left + 2, 1, TVHT_ONITEMLABEL, B},
-                        Case{r.Right + 5, 1, TVHT_ONITEMRIGHT, B},
-                        Case{10, 6, TVHT_NOWHERE, nullptr}}) {
+  for (const Case& c :
+       {Case{indent / 2, 0, TVHT_ONITEMBUTTON, A}, Case{indent / 2, 1, TVHT_ONITEMINDENT, B},
+        Case{indent + 4, 0, TVHT_ONITEMLABEL, A}, Case{r.Left + 2, 1, TVHT_ONITEMLABEL, B},
+        Case{r.Right + 5, 1, TVHT_ONITEMRIGHT, B}, Case{10, 6, TVHT_NOWHERE, nullptr}}) {
     unsigned flags;
     EXPECT_EQ(Tree->HitTest({c.X, RowMiddle(c.Row)}, flags), c.Item) << c.X << "," << c.Row;
     EXPECT_EQ(flags, c.Flags) << c.X << "," << c.Row;
@@ -135,7 +137,8 @@ TEST_F(CommonTreeViewTest, ClicksSelectAndTheButtonOpensAndClosesWithNotificatio
   const int indent = Tree->GetIndent();
   TestInput::MouseClick(Tree, indent + 4, RowMiddle(1));
   EXPECT_EQ(Tree->GetSelection(), E);
-  EXPECT_EQ(Tree->Log, (std::vector<std::string>{"changing to epsilon by 1", "changed to epsilon"}));
+  EXPECT_EQ(Tree->Log,
+            (std::vector<std::string>{"changing to epsilon by 1", "changed to epsilon"}));
   EXPECT_TRUE(Tree->Focused());
 
   Tree->Log.clear();
@@ -158,7 +161,7 @@ TEST_F(CommonTreeViewTest, CollapsingAnAncestorMovesTheSelectionUpToIt) {
   Tree->Expand(A, TVE_COLLAPSE);
   EXPECT_EQ(Tree->GetSelection(), A);
   EXPECT_EQ(Tree->Log, (std::vector<std::string>{"collapsing alpha", "changing to alpha by 0",
-                                                  "changed to alpha", "expanded alpha"}));
+                                                 "changed to alpha", "expanded alpha"}));
 }
 
 TEST_F(CommonTreeViewTest, KeysWalkTheRowsAndOpenAndCloseItems) {

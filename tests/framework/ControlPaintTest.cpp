@@ -75,8 +75,9 @@ TEST_F(ControlPaintTest, ChildrenAppearInTheGrabbedPixelsAtTheirPlaces) {
     int X, Y;
     TColor Expected;
   } cases[] = {
-      {9, 20, clWhite}, {10, 20, clRed},  {49, 49, clRed},   {50, 49, clWhite}, {49, 50, clWhite},
-      {100, 20, clBlack}, {101, 21, clBlue}, {128, 48, clBlue}, {129, 49, clBlack}, {130, 49, clWhite},
+      {9, 20, clWhite},   {10, 20, clRed},    {49, 49, clRed},   {50, 49, clWhite},
+      {49, 50, clWhite},  {100, 20, clBlack}, {101, 21, clBlue}, {128, 48, clBlue},
+      {129, 49, clBlack}, {130, 49, clWhite},
   };
   for (const Case& k : cases) EXPECT_EQ(c->Pixels(k.X, k.Y), k.Expected) << k.X << "," << k.Y;
 

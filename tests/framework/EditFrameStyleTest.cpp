@@ -9,7 +9,8 @@ TEST(EditFrameStyleTest, SidesAreTheEdgeFlagsOfTheirByte) {
   EXPECT_EQ(EditFrameSidesToByte({efBottomBorder}), 8);
   EXPECT_EQ(EditFrameSidesToByte(AllEditFrameSides), 15);
   EXPECT_EQ(EditFrameEdgeSides({efLeftBorder, efRightBorder}), BF_LEFT | BF_RIGHT);
-  for (int b = 0; b < 16; ++b) EXPECT_EQ(EditFrameSidesToByte(EditFrameSidesFromByte(static_cast<uint8_t>(b))), b);
+  for (int b = 0; b < 16; ++b)
+    EXPECT_EQ(EditFrameSidesToByte(EditFrameSidesFromByte(static_cast<uint8_t>(b))), b);
 }
 
 TEST(EditFrameStyleTest, HeightAllowsForTheBorder) {

@@ -96,7 +96,8 @@ TEST_F(EditTest, OnChangeFiresForEveryChangeAndSeesModified) {
   Type("ab");
   Edit->SetText("x");
   Edit->SetText("x");
-  EXPECT_EQ(changes, (std::vector<std::pair<std::string, bool>>{{"a", true}, {"ab", true}, {"x", false}}));
+  EXPECT_EQ(changes,
+            (std::vector<std::pair<std::string, bool>>{{"a", true}, {"ab", true}, {"x", false}}));
 }
 
 TEST_F(EditTest, ArrowsHomeAndEndMoveTheCaretAndShiftSelects) {
@@ -118,7 +119,9 @@ TEST_F(EditTest, ArrowsHomeAndEndMoveTheCaretAndShiftSelects) {
 }
 
 TEST_F(EditTest, BackspaceAndDeleteRemoveWholeCharactersOrTheSelection) {
-  Edit->SetText("a\xC3\xA4" "bc");
+  Edit->SetText(
+      "a\xC3\xA4"
+      "bc");
   Edit->SetSelStart(3);
   Key(VK_BACK);
   EXPECT_EQ(Edit->Text(), "abc");
@@ -267,7 +270,9 @@ TEST_F(EditTest, EnterTypesNothingIntoASingleLine) {
 
 TEST_F(EditTest, ThePasswordCharacterIsPaintedForEveryCharacterAndTheTextCannotBeCopied) {
   Edit->SetPasswordChar('*');
-  Edit->SetText("a\xC3\xA4" "c");
+  Edit->SetText(
+      "a\xC3\xA4"
+      "c");
   Other->SetText("***");
   Form->SetActiveControl(nullptr);
   EXPECT_TRUE(SamePixels(TestInput::Grab(Edit).get(), TestInput::Grab(Other).get()));
@@ -309,7 +314,8 @@ TEST_F(EditTest, APaintedCopyLooksLikeTheUnfocusedEditWithoutCaretOrSelection) {
   auto unfocused = TestInput::Grab(Edit);
   for (int y = 0; y < Edit->Height(); ++y)
     for (int x = 0; x < Edit->Width(); ++x)
-      ASSERT_EQ(copy.Canvas()->Pixels(x + 20, y + 10), unfocused->Canvas()->Pixels(x, y)) << x << "," << y;
+      ASSERT_EQ(copy.Canvas()->Pixels(x + 20, y + 10), unfocused->Canvas()->Pixels(x, y))
+          << x << "," << y;
 }
 
 TEST_F(EditTest, TheFormattingRectangleOfAMultiLineEditInsetsTheText) {

@@ -109,7 +109,8 @@ TEST_F(FocusTest, AnExitHandlerThatTakesTheFocusBackKeepsItWithoutEnteringTheOth
   EXPECT_EQ(Form->ActiveControl(), a);
   EXPECT_EQ(std::count(Log.begin(), Log.end(), "B enter"), 0);
   EXPECT_EQ(refusals, 1);
-  EXPECT_EQ(Log, (TLog{"A killfocus", "B setfocus", "A exit", "B killfocus", "A setfocus", "A enter"}));
+  EXPECT_EQ(Log,
+            (TLog{"A killfocus", "B setfocus", "A exit", "B killfocus", "A setfocus", "A enter"}));
 }
 
 TEST_F(FocusTest, TabVisitsTheTabStopsInTabOrderAndShiftTabGoesBack) {

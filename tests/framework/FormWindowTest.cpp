@@ -5,9 +5,9 @@
 #include <QWidget>
 
 #include "framework/Application.h"
-#include "framework/internal/ControlWindow.h"
 #include "framework/Form.h"
 #include "framework/TestInput.h"
+#include "framework/internal/ControlWindow.h"
 
 namespace {
 

@@ -29,7 +29,8 @@ TEST(FormatFloatTest, DisplayFormats) {
       {"0.0 'kg'", 12.34, "12.3 kg"},
       {"", 2.5, "2.5"},
   };
-  for (const FormatCase& c : cases) EXPECT_EQ(FormatFloat(c.Format, c.Value), c.Text) << c.Format << " " << c.Value;
+  for (const FormatCase& c : cases)
+    EXPECT_EQ(FormatFloat(c.Format, c.Value), c.Text) << c.Format << " " << c.Value;
 }
 
 TEST(FormatFloatTest, UsesTheLocaleSeparators) {

@@ -18,7 +18,10 @@ TEST(GraphicsObjectsTest, WritersReportOnlyRealChanges) {
       {"font colour", [&] { font.SetColor(clRed); }},
       {"font name", [&] { font.SetName("Arial"); }},
       {"font size", [&] { font.SetSize(10); }},
-      {"font style", [&] { font.SetStyle({fsBold, fsUnderline}); }},
+      {"font style",
+       [&] {
+         font.SetStyle({fsBold, fsUnderline});
+       }},
       {"pen width", [&] { pen.SetWidth(3); }},
       {"pen mode", [&] { pen.SetMode(pmXor); }},
       {"brush style", [&] { brush.SetStyle(bsClear); }},

@@ -22,10 +22,10 @@ TColor CellColor(int ACol, int ARow) {
 // A grid that paints each cell in its colour and records what the base asks of it.
 class TProbeGrid : public TCustomGrid {
  public:
-  using TCustomGrid::TCustomGrid;
   using TCustomGrid::CalcDrawInfo;
   using TCustomGrid::MoveColRow;
   using TCustomGrid::MoveColumn;
+  using TCustomGrid::TCustomGrid;
 
   std::function<bool(int ACol, int ARow)> Allow;
   std::vector<TGridCoord> Asked;
@@ -68,7 +68,9 @@ class TProbeGrid : public TCustomGrid {
     ++Clicks;
     TCustomGrid::Click();
   }
-  void ColumnMoved(int FromIndex, int ToIndex) override { ColumnMoves.push_back({FromIndex, ToIndex}); }
+  void ColumnMoved(int FromIndex, int ToIndex) override {
+    ColumnMoves.push_back({FromIndex, ToIndex});
+  }
 };
 
 class GridTest : public ::testing::Test {
@@ -109,11 +111,14 @@ TEST_F(GridTest, CellRectsFollowExtentsLinesAndScrolling) {
     int Col, Row;
     TRect Expected;
   } cases[] = {
-      {0, 0, Rect(0, 0, 40, 20)},     {1, 0, Rect(41, 0, 71, 20)},
-      {2, 1, Rect(72, 21, 112, 41)},  {4, 2, Rect(154, 42, 194, 67)},
+      {0, 0, Rect(0, 0, 40, 20)},
+      {1, 0, Rect(41, 0, 71, 20)},
+      {2, 1, Rect(72, 21, 112, 41)},
+      {4, 2, Rect(154, 42, 194, 67)},
       {1, 5, Rect(41, 110, 71, 130)},  // the row just past the last one
       {5, 5, Rect(195, 110, 235, 130)},
-      {-1, 0, TRect{}},                {0, 6, TRect{}},
+      {-1, 0, TRect{}},
+      {0, 6, TRect{}},
   };
   for (const Case& k : cases)
     EXPECT_EQ(Grid->CellRect(k.Col, k.Row), k.Expected) << k.Col << "," << k.Row;
@@ -159,8 +164,9 @@ TEST_F(GridTest, MouseCoordFindsTheCellUnderAPoint) {
     int X, Y;
     TGridCoord Expected;
   } cases[] = {
-      {0, 0, {0, 0}},    {39, 19, {0, 0}},  {40, 20, {0, 0}},  // a line belongs to the cell before it
-      {41, 21, {1, 4}},  {100, 50, {2, 5}}, {204, 21, {4, 4}},
+      // 40,20 lies on the lines after cell 0,0: a line belongs to the cell before it.
+      {0, 0, {0, 0}},      {39, 19, {0, 0}},  {40, 20, {0, 0}},
+      {41, 21, {1, 4}},    {100, 50, {2, 5}}, {204, 21, {4, 4}},
       {206, 21, {-1, -1}}, {-1, 5, {-1, -1}}, {5, 1000, {-1, -1}},
   };
   for (const Case& k : cases)
@@ -371,9 +377,12 @@ TEST_F(GridTest, DrawCellIsToldWhichCellsAreFixedSelectedAndFocused) {
     int Col, Row;
     TGridDrawState Plain, FocusSelected;  // without and with goDrawFocusSelected
   } cases[] = {
-      {0, 0, {gdFixed}, {gdFixed}},     {1, 0, {gdFixed}, {gdFixed}},
-      {0, 2, {gdFixed}, {gdFixed}},     {1, 1, {gdSelected}, {gdSelected}},
-      {2, 2, {gdFocused}, {gdFocused, gdSelected}}, {3, 3, {}, {}},
+      {0, 0, {gdFixed}, {gdFixed}},
+      {1, 0, {gdFixed}, {gdFixed}},
+      {0, 2, {gdFixed}, {gdFixed}},
+      {1, 1, {gdSelected}, {gdSelected}},
+      {2, 2, {gdFocused}, {gdFocused, gdSelected}},
+      {3, 3, {}, {}},
   };
   TestInput::Grab(Grid);
   for (const Case& k : cases)
@@ -417,10 +426,10 @@ TEST_F(GridTest, KeysMoveTheCurrentCell) {
     TShiftState Shift;
     TGridCoord Expected;
   } cases[] = {
-      {VK_RIGHT, {}, {2, 1}},   {VK_DOWN, {}, {2, 2}},        {VK_UP, {}, {2, 1}},
-      {VK_UP, {}, {2, 1}},      {VK_END, {}, {4, 1}},         {VK_RIGHT, {}, {4, 1}},
-      {VK_HOME, {}, {1, 1}},    {VK_LEFT, {}, {1, 1}},        {VK_NEXT, {}, {1, 1 + page}},
-      {VK_PRIOR, {}, {1, 1}},   {VK_END, {ssCtrl}, {4, 29}},  {VK_HOME, {ssCtrl}, {1, 1}},
+      {VK_RIGHT, {}, {2, 1}}, {VK_DOWN, {}, {2, 2}},       {VK_UP, {}, {2, 1}},
+      {VK_UP, {}, {2, 1}},    {VK_END, {}, {4, 1}},        {VK_RIGHT, {}, {4, 1}},
+      {VK_HOME, {}, {1, 1}},  {VK_LEFT, {}, {1, 1}},       {VK_NEXT, {}, {1, 1 + page}},
+      {VK_PRIOR, {}, {1, 1}}, {VK_END, {ssCtrl}, {4, 29}}, {VK_HOME, {ssCtrl}, {1, 1}},
   };
   for (const Case& k : cases) {
     TestInput::KeyPress(Grid, k.Key, k.Shift);

@@ -33,11 +33,13 @@ class ImageListTest : public ::testing::Test {
 TEST_F(ImageListTest, AStripIsCutIntoImagesOfTheListWidth) {
   EXPECT_EQ(List.Count(), 2);
   auto target = Filled(4, 4, clYellow);
-  EXPECT_TRUE(ImageList_DrawEx(&List, 1, target->Canvas(), 1, 1, 0, 0, CLR_NONE, CLR_NONE, ILD_NORMAL));
+  EXPECT_TRUE(
+      ImageList_DrawEx(&List, 1, target->Canvas(), 1, 1, 0, 0, CLR_NONE, CLR_NONE, ILD_NORMAL));
   EXPECT_EQ(target->Canvas()->Pixels(1, 1), clBlue);
   EXPECT_EQ(target->Canvas()->Pixels(2, 2), clBlue);
   EXPECT_EQ(target->Canvas()->Pixels(3, 3), clYellow);
-  EXPECT_FALSE(ImageList_DrawEx(&List, 2, target->Canvas(), 0, 0, 0, 0, CLR_NONE, CLR_NONE, ILD_NORMAL));
+  EXPECT_FALSE(
+      ImageList_DrawEx(&List, 2, target->Canvas(), 0, 0, 0, 0, CLR_NONE, CLR_NONE, ILD_NORMAL));
 }
 
 TEST_F(ImageListTest, TransparentPartsShowTheTargetOrTheBackgroundColour) {

@@ -113,8 +113,8 @@ class KeyPipelineTest : public ::testing::Test {
 
 TEST_F(KeyPipelineTest, OnePressRunsPreviewKeyDownKeyPressNativeAndKeyUpInOrder) {
   TestInput::KeyPress(Form, 'Q');
-  EXPECT_EQ(Log, (TLog{"A preview Q", "A KeyDown Q", "A native key Q", "A KeyPress", "A native char",
-                       "A KeyUp Q"}));
+  EXPECT_EQ(Log, (TLog{"A preview Q", "A KeyDown Q", "A native key Q", "A KeyPress",
+                       "A native char", "A KeyUp Q"}));
   EXPECT_EQ(A->NativeChars, std::vector<unsigned>{'q'});
 }
 
@@ -192,7 +192,8 @@ TEST_F(KeyPipelineTest, EnterAndEscapeReachTheFocusedControlBeforeTheDefaultAndC
     Log.clear();
     TestInput::KeyPress(Form, key);
     EXPECT_EQ(button->Clicks, 1);
-    EXPECT_EQ(Log, (TLog{"A preview " + KeyName(key), "A KeyDown " + KeyName(key), "A KeyUp " + KeyName(key)}));
+    EXPECT_EQ(Log, (TLog{"A preview " + KeyName(key), "A KeyDown " + KeyName(key),
+                         "A KeyUp " + KeyName(key)}));
     delete button;
   }
 }
@@ -239,9 +240,9 @@ TEST_F(KeyPipelineTest, TheFormWithKeyPreviewSeesKeysFirstAndCanConsumeThem) {
   Form->OnKeyPress = [&](TObject*, char&) { Log.push_back("form KeyPress"); };
   TestInput::KeyDown(Form, 'R');
   TestInput::KeyDown(Form, 'S');
-  EXPECT_EQ(Log, (TLog{"A preview R", "form KeyDown R", "A KeyDown R", "A native key R",
-                       "form KeyPress", "A KeyPress", "A native char", "A preview S",
-                       "form KeyDown S"}));
+  EXPECT_EQ(Log,
+            (TLog{"A preview R", "form KeyDown R", "A KeyDown R", "A native key R", "form KeyPress",
+                  "A KeyPress", "A native char", "A preview S", "form KeyDown S"}));
 }
 
 TEST_F(KeyPipelineTest, APerformedKeyDownRunsKeyDownOfAnotherControl) {
@@ -257,7 +258,8 @@ TEST_F(KeyPipelineTest, APostedKeyArrivesOnlyOnceEventsAreProcessedAndRunsThePip
   PostMessage(B, WM_KEYDOWN, 'W', 0);
   EXPECT_TRUE(Log.empty());
   Application->ProcessMessages();
-  EXPECT_EQ(Log, (TLog{"B preview W", "B KeyDown W", "B native key W", "B KeyPress", "B native char"}));
+  EXPECT_EQ(Log,
+            (TLog{"B preview W", "B KeyDown W", "B native key W", "B KeyPress", "B native char"}));
 }
 
 TEST_F(KeyPipelineTest, AKeyPostedToAControlFreedMeanwhileIsDropped) {

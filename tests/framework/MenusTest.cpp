@@ -32,11 +32,12 @@ class MenusTest : public testing::Test {
   }
   void Choose(TMenuItem* Item) {
     const int command = Item ? static_cast<int>(Item->Command()) : 0;
-    Previous = SetDialogAnswerer([command](const TDialogRequest& r) {
-      return r.Kind == dkPopupMenu ? command : IDCANCEL;
-    });
+    Previous = SetDialogAnswerer(
+        [command](const TDialogRequest& r) { return r.Kind == dkPopupMenu ? command : IDCANCEL; });
   }
-  void Settle() { TestInput::WaitUntil([] { return false; }, 10); }
+  void Settle() {
+    TestInput::WaitUntil([] { return false; }, 10);
+  }
 
   TPopupMenu* Menu = nullptr;
   std::string Clicked;

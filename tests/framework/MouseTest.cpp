@@ -18,8 +18,9 @@ class TLogged : public Base {
     this->OnClick = [this](TObject*) { Add("click"); };
     this->OnDblClick = [this](TObject*) { Add("dblclick"); };
     this->OnMouseDown = [this](TObject*, TMouseButton B, TShiftState S, int X, int Y) {
-      Add(std::string("down") + (B == mbRight ? "R" : "") + (S.Contains(ssDouble) ? "+double" : "") +
-          (S.Contains(ssShift) ? "+shift" : "") + " " + Pos(X, Y));
+      Add(std::string("down") + (B == mbRight ? "R" : "") +
+          (S.Contains(ssDouble) ? "+double" : "") + (S.Contains(ssShift) ? "+shift" : "") + " " +
+          Pos(X, Y));
     };
     this->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int X, int Y) {
       Add("up " + Pos(X, Y));

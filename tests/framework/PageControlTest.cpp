@@ -29,7 +29,9 @@ class PageControlTest : public ::testing::Test {
     sheet->SetPageControl(Pages);
     return sheet;
   }
-  static void Settle() { TestInput::WaitUntil([] { return false; }, 20); }
+  static void Settle() {
+    TestInput::WaitUntil([] { return false; }, 20);
+  }
   TColor Pixel(int X, int Y) {
     Settle();
     return TestInput::Grab(Pages)->Canvas()->Pixels(X, Y);

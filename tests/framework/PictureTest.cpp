@@ -81,8 +81,14 @@ class TPlainGraphic : public TGraphic {
   bool Empty() const override { return FW == 0 || FH == 0; }
   int Width() const override { return FW; }
   int Height() const override { return FH; }
-  void SetWidth(int Value) override { FW = Value; Changed(this); }
-  void SetHeight(int Value) override { FH = Value; Changed(this); }
+  void SetWidth(int Value) override {
+    FW = Value;
+    Changed(this);
+  }
+  void SetHeight(int Value) override {
+    FH = Value;
+    Changed(this);
+  }
   void Draw(TCanvas* ACanvas, const TRect& Rect) override {
     Drawn.push_back(Rect);
     ACanvas->Brush()->SetColor(Color);

@@ -44,7 +44,9 @@ class SpeedButtonTest : public ::testing::Test {
     button->OnClick = [this, button](TObject*) { Clicks.push_back(button); };
     return button;
   }
-  TColor TopLeftPixel(TControl* Control) { return TestInput::Grab(Control)->Canvas()->Pixels(0, 0); }
+  TColor TopLeftPixel(TControl* Control) {
+    return TestInput::Grab(Control)->Canvas()->Pixels(0, 0);
+  }
 
   TForm* Form = nullptr;
   TWatchedButton* A = nullptr;

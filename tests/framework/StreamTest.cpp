@@ -79,7 +79,10 @@ TEST(FileStreamTest, ModesOpenCreateAndRefuseAsTheyShould) {
   std::remove(path.c_str());
   EXPECT_THROW((TFileStream{path, fmOpenRead}), EFOpenError);
   EXPECT_THROW((TFileStream{path, fmOpenReadWrite}), EFOpenError);
-  { TFileStream created(path, fmCreate); Write(created, "old text"); }
+  {
+    TFileStream created(path, fmCreate);
+    Write(created, "old text");
+  }
   {
     TFileStream rw(path, fmOpenReadWrite);
     EXPECT_EQ(rw.Size(), 8) << "opening keeps the content";

@@ -35,10 +35,18 @@ TEST(SysUtilsTest, IntegerConversions) {
     int value;
   };
   const std::vector<Case> cases = {
-      {"42", true, 42},          {"  -7", true, -7},      {"+3", true, 3},
-      {"$FF", true, 255},        {"0x10", true, 16},      {"$FFFFFFFF", true, -1},
-      {"2147483647", true, INT32_MAX}, {"2147483648", false, 0}, {"", false, 0},
-      {"12a", false, 0},         {"1 ", false, 0},        {"-", false, 0},
+      {"42", true, 42},
+      {"  -7", true, -7},
+      {"+3", true, 3},
+      {"$FF", true, 255},
+      {"0x10", true, 16},
+      {"$FFFFFFFF", true, -1},
+      {"2147483647", true, INT32_MAX},
+      {"2147483648", false, 0},
+      {"", false, 0},
+      {"12a", false, 0},
+      {"1 ", false, 0},
+      {"-", false, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(StrToIntDef(c.text, -99), c.valid ? c.value : -99) << c.text;

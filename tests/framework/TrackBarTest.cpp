@@ -74,7 +74,10 @@ TEST_F(TrackBarTest, AClickBesideTheThumbMovesAPageTowardIt) {
 TEST_F(TrackBarTest, KeysMoveByLineAndPageAndToTheEnds) {
   Bar->SetPageSize(10);
   Bar->SetFocus();
-  struct Case { uint16_t Key; int Expected; };
+  struct Case {
+    uint16_t Key;
+    int Expected;
+  };
   for (Case c : {Case{VK_RIGHT, 1}, Case{VK_NEXT, 11}, Case{VK_LEFT, 10}, Case{VK_END, 100},
                  Case{VK_PRIOR, 90}, Case{VK_HOME, 0}}) {
     TestInput::KeyPress(Bar, c.Key);

@@ -166,7 +166,8 @@ TEST(FcBitmapResizeTest, ResizeStretchesThePictureAndSameSizeDoesNothing) {
   bitmap.ResizeImage(2, 1);
   EXPECT_EQ(changes, 0);
   bitmap.ResizeImage(4, 2);
-  EXPECT_EQ(ReadPixels(bitmap), (std::vector<TfcPixel>{Red, Red, Green, Green, Red, Red, Green, Green}));
+  EXPECT_EQ(ReadPixels(bitmap),
+            (std::vector<TfcPixel>{Red, Red, Green, Green, Red, Red, Green, Green}));
 }
 
 TEST(FcBitmapPaddingTest, DrawingIntoTheStoreNeverWritesPadding) {
@@ -174,13 +175,31 @@ TEST(FcBitmapPaddingTest, DrawingIntoTheStoreNeverWritesPadding) {
   FillGrey(source, 2, 2, {1, 2, 3, 4});
   using TDraw = std::function<void(TfcBitmap&)>;
   const std::vector<std::pair<const char*, TDraw>> draws = {
-      {"fill", [](TfcBitmap& t) { t.Canvas()->FillRect(TRect{-5, -5, 50, 50}); }},
+      {"fill",
+       [](TfcBitmap& t) {
+         t.Canvas()->FillRect(TRect{-5, -5, 50, 50});
+       }},
       {"draw", [&](TfcBitmap& t) { t.Canvas()->Draw(4, 0, &source); }},
-      {"stretch", [&](TfcBitmap& t) { t.Canvas()->StretchDraw(TRect{0, 0, 5, 3}, &source); }},
-      {"smooth", [&](TfcBitmap& t) { source.SmoothStretchDraw(t.Canvas(), TRect{0, 0, 5, 3}); }},
-      {"tile", [&](TfcBitmap& t) { source.TileDraw(t.Canvas(), TRect{0, 0, 5, 3}); }},
-      {"transparent", [&](TfcBitmap& t) { source.TransparentDraw(t.Canvas(), TRect{3, 1, 5, 3}); }},
-      {"mask", [](TfcBitmap& t) { t.ApplyMask(TfcPixel{255, 255, 255}); }},
+      {"stretch",
+       [&](TfcBitmap& t) {
+         t.Canvas()->StretchDraw(TRect{0, 0, 5, 3}, &source);
+       }},
+      {"smooth",
+       [&](TfcBitmap& t) {
+         source.SmoothStretchDraw(t.Canvas(), TRect{0, 0, 5, 3});
+       }},
+      {"tile",
+       [&](TfcBitmap& t) {
+         source.TileDraw(t.Canvas(), TRect{0, 0, 5, 3});
+       }},
+      {"transparent",
+       [&](TfcBitmap& t) {
+         source.TransparentDraw(t.Canvas(), TRect{3, 1, 5, 3});
+       }},
+      {"mask",
+       [](TfcBitmap& t) {
+         t.ApplyMask(TfcPixel{255, 255, 255});
+       }},
   };
   for (const auto& [name, draw] : draws) {
     TfcBitmap target;

@@ -20,8 +20,9 @@ void MakeFixture(TfcBitmap& Bitmap) {
   Bitmap.SetSize(5, 3);
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 5; ++x)
-      Bitmap.RowTable()[y][x] = TfcPixel{static_cast<uint8_t>(17 * x + 3), static_cast<uint8_t>(60 * y + 9),
-                                         static_cast<uint8_t>(250 - 11 * x - 40 * y)};
+      Bitmap.RowTable()[y][x] =
+          TfcPixel{static_cast<uint8_t>(17 * x + 3), static_cast<uint8_t>(60 * y + 9),
+                   static_cast<uint8_t>(250 - 11 * x - 40 * y)};
 }
 
 // Every effect at a setting that changes the 5 x 3 fixture.
@@ -37,8 +38,14 @@ std::vector<std::pair<const char*, TEffect>> EveryEffect() {
       {"AlphaBlend", [](TfcBitmap& b) { b.ApplyAlphaBlend(&blend, 100, true); }},
       {"GrayScale", [](TfcBitmap& b) { b.ApplyGrayScale(); }},
       {"Invert", [](TfcBitmap& b) { b.ApplyInvert(); }},
-      {"Mask", [](TfcBitmap& b) { b.ApplyMask(TfcPixel{3, 9, 250}); }},
-      {"ReplaceColor", [](TfcBitmap& b) { b.ApplyReplaceColor(TfcPixel{3, 9, 250}, TfcPixel{}); }},
+      {"Mask",
+       [](TfcBitmap& b) {
+         b.ApplyMask(TfcPixel{3, 9, 250});
+       }},
+      {"ReplaceColor",
+       [](TfcBitmap& b) {
+         b.ApplyReplaceColor(TfcPixel{3, 9, 250}, TfcPixel{});
+       }},
       {"Blur", [](TfcBitmap& b) { b.ApplyBlur(2); }},
       {"GaussianBlur", [](TfcBitmap& b) { b.ApplyGaussianBlur(10); }},
       {"Sharpen", [](TfcBitmap& b) { b.ApplySharpen(500); }},
@@ -48,7 +55,10 @@ std::vector<std::pair<const char*, TEffect>> EveryEffect() {
       {"FlipVertical", [](TfcBitmap& b) { b.ApplyFlip(false); }},
       {"Wave", [](TfcBitmap& b) { b.ApplyWave(false, 2, 1, 3); }},
       {"WaveWrap", [](TfcBitmap& b) { b.ApplyWave(true, 2, 1, 500); }},
-      {"Rotate", [](TfcBitmap& b) { b.ApplyRotate(TPoint{-1, -1}, 45); }},
+      {"Rotate",
+       [](TfcBitmap& b) {
+         b.ApplyRotate(TPoint{-1, -1}, 45);
+       }},
   };
 }
 
@@ -69,8 +79,14 @@ TEST(FcBitmapEffectsTest, OffValuesLeaveThePictureExactlyAsItWas) {
       {"Wave ratio 0", [](TfcBitmap& b) { b.ApplyWave(false, 3, 2, 0); }},
       {"Wave ratio 0 wrapped", [](TfcBitmap& b) { b.ApplyWave(true, 3, 2, 0); }},
       {"Wave XDiv 0", [](TfcBitmap& b) { b.ApplyWave(false, 0, 2, 50); }},
-      {"Rotate 0", [](TfcBitmap& b) { b.ApplyRotate(TPoint{-1, -1}, 0); }},
-      {"Rotate 360", [](TfcBitmap& b) { b.ApplyRotate(TPoint{1, 2}, 360); }},
+      {"Rotate 0",
+       [](TfcBitmap& b) {
+         b.ApplyRotate(TPoint{-1, -1}, 0);
+       }},
+      {"Rotate 360",
+       [](TfcBitmap& b) {
+         b.ApplyRotate(TPoint{1, 2}, 360);
+       }},
   };
   for (const auto& [name, effect] : identities) {
     TfcBitmap bitmap, original;
@@ -105,7 +121,8 @@ TEST(FcBitmapEffectsTest, EmptyBitmapIsLeftAlone) {
 }
 
 TEST(FcBitmapEffectsTest, FlippingTwiceRestoresOddAndEvenSizes) {
-  for (auto [w, h] : {std::pair{1, 1}, std::pair{2, 3}, std::pair{3, 2}, std::pair{4, 5}, std::pair{5, 4}}) {
+  for (auto [w, h] :
+       {std::pair{1, 1}, std::pair{2, 3}, std::pair{3, 2}, std::pair{4, 5}, std::pair{5, 4}}) {
     for (bool horizontal : {true, false}) {
       TfcBitmap bitmap, original;
       bitmap.SetSize(w, h);
@@ -130,8 +147,9 @@ TEST(FcRoundTest, TiesGoToTheEvenNeighbour) {
     long double Value;
     int Expected;
   };
-  for (const Case& c : {Case{0.5L, 0}, Case{1.5L, 2}, Case{2.5L, 2}, Case{-0.5L, 0}, Case{-1.5L, -2},
-                        Case{-2.5L, -2}, Case{2.4L, 2}, Case{2.6L, 3}, Case{-2.6L, -3}}) {
+  for (const Case& c :
+       {Case{0.5L, 0}, Case{1.5L, 2}, Case{2.5L, 2}, Case{-0.5L, 0}, Case{-1.5L, -2},
+        Case{-2.5L, -2}, Case{2.4L, 2}, Case{2.6L, 3}, Case{-2.6L, -3}}) {
     EXPECT_EQ(fcRound(c.Value), c.Expected) << static_cast<double>(c.Value);
   }
   EXPECT_EQ(fcRound(1e30L), fcRound(1e20L));

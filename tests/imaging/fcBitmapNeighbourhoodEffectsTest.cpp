@@ -2,8 +2,8 @@
 
 #include <climits>
 #include <numbers>
-#include <utility>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "framework/Random.h"
@@ -23,14 +23,43 @@ struct TGreyCase {
 TEST(FcNeighbourhoodEffectsTest, MixingEffectsWorkInPlace) {
   const TGreyCase cases[] = {
       {"blur row", 3, 1, {0, 0, 200}, [](TfcBitmap& b) { b.ApplyBlur(1); }, {0, 100, 150}},
-      {"blur square", 2, 2, {0, 40, 80, 120}, [](TfcBitmap& b) { b.ApplyBlur(1); }, {60, 75, 83, 84}},
-      {"gaussian", 3, 1, {0, 0, 200}, [](TfcBitmap& b) { b.ApplyGaussianBlur(2); }, {125, 137, 143}},
+      {"blur square",
+       2,
+       2,
+       {0, 40, 80, 120},
+       [](TfcBitmap& b) { b.ApplyBlur(1); },
+       {60, 75, 83, 84}},
+      {"gaussian",
+       3,
+       1,
+       {0, 0, 200},
+       [](TfcBitmap& b) { b.ApplyGaussianBlur(2); },
+       {125, 137, 143}},
       {"sharpen row", 3, 1, {0, 100, 200}, [](TfcBitmap& b) { b.ApplySharpen(1); }, {0, 100, 237}},
-      {"sharpen square", 2, 2, {0, 40, 80, 120}, [](TfcBitmap& b) { b.ApplySharpen(1); }, {0, 25, 96, 164}},
-      {"emboss", 3, 3, {10, 20, 30, 40, 50, 60, 70, 80, 90}, [](TfcBitmap& b) { b.ApplyEmboss(); },
+      {"sharpen square",
+       2,
+       2,
+       {0, 40, 80, 120},
+       [](TfcBitmap& b) { b.ApplySharpen(1); },
+       {0, 25, 96, 164}},
+      {"emboss",
+       3,
+       3,
+       {10, 20, 30, 40, 50, 60, 70, 80, 90},
+       [](TfcBitmap& b) { b.ApplyEmboss(); },
        {107, 107, 112, 107, 112, 117, 122, 127, 132}},
-      {"emboss flat", 2, 2, {33, 33, 33, 33}, [](TfcBitmap& b) { b.ApplyEmboss(); }, {127, 127, 127, 127}},
-      {"emboss one row", 3, 1, {10, 50, 90}, [](TfcBitmap& b) { b.ApplyEmboss(); }, {107, 127, 147}},
+      {"emboss flat",
+       2,
+       2,
+       {33, 33, 33, 33},
+       [](TfcBitmap& b) { b.ApplyEmboss(); },
+       {127, 127, 127, 127}},
+      {"emboss one row",
+       3,
+       1,
+       {10, 50, 90},
+       [](TfcBitmap& b) { b.ApplyEmboss(); },
+       {107, 127, 147}},
   };
   for (const TGreyCase& c : cases) {
     TfcBitmap bitmap;
@@ -90,7 +119,8 @@ TEST(FcNeighbourhoodEffectsTest, SpongeTwoTakesPixelsFromTheRightOrBelow) {
 
 TEST(FcNeighbourhoodEffectsTest, SpongeOnlyRearrangesExistingPixels) {
   TfcBitmap bitmap;
-  FillGrey(bitmap, 6, 4, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24});
+  FillGrey(bitmap, 6, 4,
+           {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24});
   bitmap.ApplySponge(4);
   for (int v : ReadGrey(bitmap)) EXPECT_TRUE(v >= 1 && v <= 24) << v;
 }
@@ -117,8 +147,8 @@ TEST(FcWaveTest, RowShiftsRoundHalfToEvenAndLeaveWhiteBehind) {
   };
   // Ratio 2.5: rows 1 and 3 shift by Round(2.5) = 2 and Round(-2.5) = -2.
   for (const Case& c : {
-           Case{false, {0,  1,  2,  3,  4,  5,  6,   7,   12,  13,  14, 15, 16, 17, 255, 255,
-                        20, 21, 22, 23, 24, 25, 26,  27,  255, 255, 30, 31, 32, 33, 34,  35}},
+           Case{false, {0,  1,  2,  3,  4,  5,  6,  7,  12,  13,  14, 15, 16, 17, 255, 255,
+                        20, 21, 22, 23, 24, 25, 26, 27, 255, 255, 30, 31, 32, 33, 34,  35}},
            Case{true, {0,  1,  2,  3,  4,  5,  6,  7,  12, 13, 14, 15, 16, 17, 10, 11,
                        20, 21, 22, 23, 24, 25, 26, 27, 35, 36, 30, 31, 32, 33, 34, 35}},
        }) {
@@ -146,7 +176,8 @@ TEST(FcWaveTest, ColumnShiftsWrapAsDrawnOrLeaveWhite) {
     TfcBitmap bitmap;
     MakeGrid(bitmap, 2, 4);
     bitmap.ApplyWave(c.Wrap, QuarterTurn, Flat, c.Ratio);
-    EXPECT_EQ(ReadGrey(bitmap), c.Expected) << "wrap " << c.Wrap << " ratio " << static_cast<double>(c.Ratio);
+    EXPECT_EQ(ReadGrey(bitmap), c.Expected)
+        << "wrap " << c.Wrap << " ratio " << static_cast<double>(c.Ratio);
   }
 }
 
@@ -158,7 +189,9 @@ TEST(FcWaveTest, WrappingASingleRowStaysOnIt) {
 }
 
 // Pixel (x, y) of a test picture: blue 10x + 1, green 10y + 1.
-TfcPixel At(int X, int Y) { return fcRGB(7, static_cast<uint8_t>(10 * Y + 1), static_cast<uint8_t>(10 * X + 1)); }
+TfcPixel At(int X, int Y) {
+  return fcRGB(7, static_cast<uint8_t>(10 * Y + 1), static_cast<uint8_t>(10 * X + 1));
+}
 
 void MakeCoordinates(TfcBitmap& Bitmap, int W, int H) {
   Bitmap.SetSize(W, H);
@@ -183,8 +216,8 @@ TEST(FcRotateTest, UncoveredCornersOfANonSquarePictureTakeTheTopLeftColour) {
   MakeCoordinates(bitmap, 4, 2);
   bitmap.ApplyRotate(TPoint{-1, -1}, 90);
   const TfcPixel corner = At(0, 0);
-  EXPECT_EQ(ReadPixels(bitmap), (std::vector<TfcPixel>{corner, At(1, 1), At(1, 0), corner,
-                                                       corner, At(2, 1), At(2, 0), corner}));
+  EXPECT_EQ(ReadPixels(bitmap), (std::vector<TfcPixel>{corner, At(1, 1), At(1, 0), corner, corner,
+                                                       At(2, 1), At(2, 0), corner}));
 }
 
 }  // namespace

@@ -234,7 +234,8 @@ TEST_F(FcBitmapOptionsTest, StretchingFollowsTheOwningImagersSmoothSetting) {
     Prepare(2, 1, {Black, White}, 4, 1);
     options.ApplyEffects();
     std::vector<int> greys = ReadGrey(Target);
-    const bool blended = std::any_of(greys.begin(), greys.end(), [](int v) { return v != 0 && v != 255; });
+    const bool blended =
+        std::any_of(greys.begin(), greys.end(), [](int v) { return v != 0 && v != 255; });
     EXPECT_EQ(blended, smooth) << "smooth " << smooth;
   }
 }
@@ -266,9 +267,9 @@ void FillColourful(TfcBitmap& Bitmap) {
   Bitmap.SetSize(6, 4);
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 6; ++x)
-      Bitmap.RowTable()[y][x] = fcRGB(static_cast<uint8_t>(40 * x + 10),
-                                      static_cast<uint8_t>(60 * y + 20),
-                                      static_cast<uint8_t>(200 - 30 * x));
+      Bitmap.RowTable()[y][x] =
+          fcRGB(static_cast<uint8_t>(40 * x + 10), static_cast<uint8_t>(60 * y + 20),
+                static_cast<uint8_t>(200 - 30 * x));
 }
 
 class FcBitmapOptionsChainTest : public FcBitmapOptionsTest {
@@ -347,7 +348,9 @@ TEST_F(FcBitmapOptionsChainTest, EachSettingRunsItsEffectWithItsValue) {
          o.Rotation()->SetCenterY(2);
          o.Rotation()->SetAngle(90);
        },
-       [](auto& b) { b.ApplyRotate(TPoint{1, 2}, 90); },
+       [](auto& b) {
+         b.ApplyRotate(TPoint{1, 2}, 90);
+       },
        [](auto& o) { o.Rotation()->SetAngle(0); }},
   };
   const std::vector<TfcPixel> original = ReadPixels(Source);

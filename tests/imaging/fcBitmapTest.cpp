@@ -30,14 +30,16 @@ TEST(FcBitmapLayoutTest, RowsArePaddedToFourBytes) {
   struct Case {
     int Width, Stride, Padding;
   };
-  for (const Case& c : {Case{1, 4, 1}, Case{2, 8, 2}, Case{3, 12, 3}, Case{4, 12, 0}, Case{5, 16, 1}}) {
+  for (const Case& c :
+       {Case{1, 4, 1}, Case{2, 8, 2}, Case{3, 12, 3}, Case{4, 12, 0}, Case{5, 16, 1}}) {
     TfcBitmap bitmap;
     bitmap.SetSize(c.Width, 3);
     EXPECT_EQ(bitmap.RowStride(), c.Stride) << "width " << c.Width;
     EXPECT_EQ(bitmap.RowPadding(), c.Padding) << "width " << c.Width;
     EXPECT_EQ(bitmap.PixelDataSize(), 3 * c.Stride);
     for (int y = 0; y < 3; ++y)
-      EXPECT_EQ(reinterpret_cast<uint8_t*>(bitmap.RowTable()[y]), bitmap.PixelData() + y * c.Stride);
+      EXPECT_EQ(reinterpret_cast<uint8_t*>(bitmap.RowTable()[y]),
+                bitmap.PixelData() + y * c.Stride);
   }
 }
 
@@ -185,7 +187,8 @@ void MakeIndexedBitmap(TBitmap& Bitmap) {
   Bitmap.SetSize(2, 2);
   std::vector<TRGBQuad> table(256);
   for (int i = 0; i < 256; ++i)
-    table[i] = TRGBQuad{static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i / 2), 0};
+    table[i] = TRGBQuad{static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
+                        static_cast<uint8_t>(i / 2), 0};
   Bitmap.SetColorTable(0, table);
   Bitmap.ScanLine(0)[0] = 3;
   Bitmap.ScanLine(0)[1] = 200;
@@ -281,8 +284,10 @@ TEST(FcBitmapConvertTest, StreamThatIsNoBitmapRaisesAndKeepsThePicture) {
 TEST(FcBitmapMemoryTest, SaveAndRestoreRoundTripTheBytes) {
   TfcBitmap bitmap;
   bitmap.SetSize(3, 2);
-  for (int i = 0; i < bitmap.PixelDataSize(); ++i) bitmap.PixelData()[i] = static_cast<uint8_t>(i * 7);
-  const std::vector<uint8_t> before(bitmap.PixelData(), bitmap.PixelData() + bitmap.PixelDataSize());
+  for (int i = 0; i < bitmap.PixelDataSize(); ++i)
+    bitmap.PixelData()[i] = static_cast<uint8_t>(i * 7);
+  const std::vector<uint8_t> before(bitmap.PixelData(),
+                                    bitmap.PixelData() + bitmap.PixelDataSize());
   bitmap.SaveToMemory();
   EXPECT_TRUE(bitmap.Empty());
   EXPECT_TRUE(bitmap.HasMemoryImage());
@@ -292,7 +297,8 @@ TEST(FcBitmapMemoryTest, SaveAndRestoreRoundTripTheBytes) {
   EXPECT_EQ(counter.Events, 1);
   ASSERT_EQ(bitmap.Width(), 3);
   ASSERT_EQ(bitmap.Height(), 2);
-  EXPECT_EQ(std::vector<uint8_t>(bitmap.PixelData(), bitmap.PixelData() + bitmap.PixelDataSize()), before);
+  EXPECT_EQ(std::vector<uint8_t>(bitmap.PixelData(), bitmap.PixelData() + bitmap.PixelDataSize()),
+            before);
 }
 
 TEST(FcBitmapMemoryTest, SavingAnEmptyBitmapLeavesNothingToRestore) {

@@ -30,8 +30,9 @@ TEST(FcToneEffectsTest, LightnessMovesBytesTowardsWhiteOrBlack) {
     int L;
     std::vector<int> Expected;  // for bytes 0, 100, 255
   };
-  for (const Case& c : {Case{128, {127, 177, 255}}, Case{-128, {0, 50, 128}}, Case{256, {255, 255, 255}},
-                        Case{-256, {0, 0, 0}}, Case{1000, {255, 255, 255}}, Case{-1000, {0, 0, 0}}}) {
+  for (const Case& c :
+       {Case{128, {127, 177, 255}}, Case{-128, {0, 50, 128}}, Case{256, {255, 255, 255}},
+        Case{-256, {0, 0, 0}}, Case{1000, {255, 255, 255}}, Case{-1000, {0, 0, 0}}}) {
     EXPECT_EQ(GreyAfter({0, 100, 255}, [&](TfcBitmap& b) { b.ApplyLightness(c.L); }), c.Expected)
         << "L " << c.L;
   }
@@ -47,7 +48,8 @@ TEST(FcToneEffectsTest, SaturationScalesTheDistanceFromTheGrey) {
                         Case{-1, {60, 60, 60}},
                         // Below -1 and far above the scale the 16-bit table would wrap.
                         Case{-5, {60, 60, 60}}, Case{300000, {0, 60, 255}}}) {
-    EXPECT_EQ(PixelAfter(TfcPixel{30, 60, 90}, [&](TfcBitmap& b) { b.ApplySaturation(c.S); }), c.Expected)
+    EXPECT_EQ(PixelAfter(TfcPixel{30, 60, 90}, [&](TfcBitmap& b) { b.ApplySaturation(c.S); }),
+              c.Expected)
         << "S " << c.S;
   }
 }
@@ -96,16 +98,24 @@ TEST(FcToneEffectsTest, GreyInvertMaskAndReplace) {
     std::vector<TfcPixel> Expected;
   };
   const Case cases[] = {
-      {"grey", [](TfcBitmap& b) { b.ApplyGrayScale(); },
+      {"grey",
+       [](TfcBitmap& b) { b.ApplyGrayScale(); },
        {{2, 2, 2}, {255, 255, 255}, {100, 100, 100}, {30, 60, 90}},
        {{0, 0, 0}, {255, 255, 255}, {99, 99, 99}, {60, 60, 60}}},
-      {"invert", [](TfcBitmap& b) { b.ApplyInvert(); },
+      {"invert",
+       [](TfcBitmap& b) { b.ApplyInvert(); },
        {{10, 20, 30}, {0, 128, 255}, {1, 1, 1}, {9, 9, 9}},
        {{245, 235, 225}, {255, 127, 0}, {254, 254, 254}, {246, 246, 246}}},
-      {"mask", [](TfcBitmap& b) { b.ApplyMask(TfcPixel{1, 2, 3}); },
+      {"mask",
+       [](TfcBitmap& b) {
+         b.ApplyMask(TfcPixel{1, 2, 3});
+       },
        {{1, 2, 3}, {1, 2, 4}, {3, 2, 1}, {1, 2, 3}},
        {{0, 0, 0}, {255, 255, 255}, {255, 255, 255}, {0, 0, 0}}},
-      {"replace", [](TfcBitmap& b) { b.ApplyReplaceColor(TfcPixel{1, 2, 3}, TfcPixel{7, 8, 9}); },
+      {"replace",
+       [](TfcBitmap& b) {
+         b.ApplyReplaceColor(TfcPixel{1, 2, 3}, TfcPixel{7, 8, 9});
+       },
        {{1, 2, 3}, {1, 2, 4}, {3, 2, 1}, {1, 2, 3}},
        {{7, 8, 9}, {1, 2, 4}, {3, 2, 1}, {7, 8, 9}}},
   };
@@ -127,7 +137,8 @@ TEST(FcAlphaBlendTest, BlendsByAmountWithAFloorDelta) {
     FillGrey(target, 1, 1, {c.Target});
     FillGrey(source, 1, 1, {c.Source});
     target.ApplyAlphaBlend(&source, static_cast<uint8_t>(c.Amount), false);
-    EXPECT_EQ(ReadGrey(target)[0], c.Expected) << c.Target << " under " << c.Source << " by " << c.Amount;
+    EXPECT_EQ(ReadGrey(target)[0], c.Expected)
+        << c.Target << " under " << c.Source << " by " << c.Amount;
   }
 }
 

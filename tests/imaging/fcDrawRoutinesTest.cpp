@@ -19,7 +19,8 @@ TEST(FcChangeLinkTest, EachOperationFiresItsOwnEventWithTheSender) {
   link.Change();
   link.StateChange();
   link.AfterLoad();
-  EXPECT_EQ(calls, (std::vector<std::string>{"change TfcBitmap", "state TfcBitmap", "load TfcBitmap"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"change TfcBitmap", "state TfcBitmap", "load TfcBitmap"}));
 }
 
 TEST(FcChangeLinkTest, LinkWithoutEventsCanBeNotified) {
@@ -76,8 +77,10 @@ TEST(FcDrawRoutinesTest, TileDrawGoesColumnByColumnFromTheOrigin) {
   TfcBitmap target;
   target.SetSize(70, 50);
   fcTileDraw(&tile, target.Canvas(), TRect{5, 5, 75, 55});
-  EXPECT_EQ(tile.Drawn, (std::vector<TPoint>{{0, 0}, {0, 20}, {0, 40}, {30, 0}, {30, 20}, {30, 40},
-                                             {60, 0}, {60, 20}, {60, 40}}));
+  EXPECT_EQ(
+      tile.Drawn,
+      (std::vector<TPoint>{
+          {0, 0}, {0, 20}, {0, 40}, {30, 0}, {30, 20}, {30, 40}, {60, 0}, {60, 20}, {60, 40}}));
   TSolidGraphic empty(0, 20, clRed);
   fcTileDraw(&empty, target.Canvas(), TRect{0, 0, 70, 50});
   EXPECT_TRUE(empty.Drawn.empty());

@@ -62,12 +62,17 @@ TEST(FcImagerTest, TheWorkBitmapSizeFollowsPreProcessStyleAndRotation) {
     int Angle;
     int W, H;
   } cases[] = {
-      {true, dsNormal, 0, 200, 100},       {true, dsProportional, 0, 200, 100},
-      {true, dsStretch, 0, 200, 100},      {false, dsStretch, 0, 100, 100},
-      {false, dsTile, 0, 100, 100},        {false, dsProportional, 0, 100, 100},
+      {true, dsNormal, 0, 200, 100},
+      {true, dsProportional, 0, 200, 100},
+      {true, dsStretch, 0, 200, 100},
+      {false, dsStretch, 0, 100, 100},
+      {false, dsTile, 0, 100, 100},
+      {false, dsProportional, 0, 100, 100},
       {false, dsProportionalCenter, 0, 100, 100},
-      {false, dsNormal, 0, 200, 100},      {false, dsCenter, 0, 200, 100},
-      {true, dsNormal, 30, 200, 200},      {true, dsStretch, -5, 200, 200},
+      {false, dsNormal, 0, 200, 100},
+      {false, dsCenter, 0, 200, 100},
+      {true, dsNormal, 30, 200, 200},
+      {true, dsStretch, -5, 200, 200},
       {false, dsStretch, 30, 100, 100},
   };
   for (const Case& c : cases) {
@@ -76,8 +81,10 @@ TEST(FcImagerTest, TheWorkBitmapSizeFollowsPreProcessStyleAndRotation) {
     imager.SetDrawStyle(c.Style);
     imager.BitmapOptions()->Rotation()->SetAngle(c.Angle);
     SetHalves(imager, 200, 100);
-    EXPECT_EQ(imager.WorkBitmap()->Width(), c.W) << c.PreProcess << " " << c.Style << " " << c.Angle;
-    EXPECT_EQ(imager.WorkBitmap()->Height(), c.H) << c.PreProcess << " " << c.Style << " " << c.Angle;
+    EXPECT_EQ(imager.WorkBitmap()->Width(), c.W)
+        << c.PreProcess << " " << c.Style << " " << c.Angle;
+    EXPECT_EQ(imager.WorkBitmap()->Height(), c.H)
+        << c.PreProcess << " " << c.Style << " " << c.Angle;
   }
 }
 

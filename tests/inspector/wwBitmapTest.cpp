@@ -69,8 +69,8 @@ TEST(wwBitmapTest, ColorShiftTakesRedGreenBlueAndSparesTheTransparentColour) {
   MarkPadding(bitmap);
   bitmap.TransparentColor = clRed;
   bitmap.ApplyColorShift(0, 0, 0);
-  EXPECT_EQ(ReadPixels(bitmap), (std::vector<TfcPixel>{fcRGB(255, 0, 0), fcRGB(126, 0, 0),
-                                                       fcRGB(255, 0, 0)}));
+  EXPECT_EQ(ReadPixels(bitmap),
+            (std::vector<TfcPixel>{fcRGB(255, 0, 0), fcRGB(126, 0, 0), fcRGB(255, 0, 0)}));
   EXPECT_TRUE(PaddingIntact(bitmap));
 }
 

@@ -61,15 +61,12 @@ TEST_P(MinuteStepTest, MinutesStepByTheIntervalWithinTheHour) {
   EXPECT_EQ(interval.PriorMinute(c.Minute), c.Prior);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MinuteStepTest,
-                         testing::Values(MinuteCase{1, false, 59, 0, 58},
-                                         MinuteCase{5, true, 12, 15, 10},
-                                         MinuteCase{5, true, 10, 15, 5},
-                                         MinuteCase{5, true, 55, 0, 50},
-                                         MinuteCase{15, false, 7, 22, 52},
-                                         MinuteCase{15, true, 7, 15, 0},
-                                         MinuteCase{15, true, 0, 15, 45},
-                                         MinuteCase{0, false, 7, 8, 6},
-                                         MinuteCase{90, false, 7, 7, 7}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MinuteStepTest,
+    testing::Values(MinuteCase{1, false, 59, 0, 58}, MinuteCase{5, true, 12, 15, 10},
+                    MinuteCase{5, true, 10, 15, 5}, MinuteCase{5, true, 55, 0, 50},
+                    MinuteCase{15, false, 7, 22, 52}, MinuteCase{15, true, 7, 15, 0},
+                    MinuteCase{15, true, 0, 15, 45}, MinuteCase{0, false, 7, 8, 6},
+                    MinuteCase{90, false, 7, 7, 7}));
 
 }  // namespace

@@ -106,9 +106,11 @@ TEST_F(wwCellDrawTest, AOneLineCellNeverWraps) {
 TEST_F(wwCellDrawTest, DottedLinePaintsEverySecondPixel) {
   Canvas()->Pen()->SetColor(clRed);
   DrawDottedLine(Canvas(), Point(10, 5), Point(20, 5));
-  for (int x = 9; x <= 21; ++x) EXPECT_EQ(Canvas()->Pixels(x, 5) == clRed, x >= 10 && x <= 20 && x % 2 == 0) << x;
+  for (int x = 9; x <= 21; ++x)
+    EXPECT_EQ(Canvas()->Pixels(x, 5) == clRed, x >= 10 && x <= 20 && x % 2 == 0) << x;
   DrawDottedLine(Canvas(), Point(30, 10), Point(30, 15));  // odd length: 15 is left out
-  for (int y = 9; y <= 17; ++y) EXPECT_EQ(Canvas()->Pixels(30, y) == clRed, y >= 10 && y <= 14 && y % 2 == 0) << y;
+  for (int y = 9; y <= 17; ++y)
+    EXPECT_EQ(Canvas()->Pixels(30, y) == clRed, y >= 10 && y <= 14 && y % 2 == 0) << y;
 }
 
 TEST_F(wwCellDrawTest, FocusFrameKeepsTheCanvasState) {

@@ -34,9 +34,11 @@ const bool Published = [] {
   PublishOrdProp<TPublishingEdit>(
       "BorderStyle", tkEnumeration, [](TPublishingEdit* e) { return e->BorderStyle; },
       [](TPublishingEdit* e, int64_t v) { e->BorderStyle = static_cast<int>(v); });
-  PublishObjectProp<TPublishingEdit>("PictureMasks", [](TPublishingEdit* e) { return &e->PictureMasks; });
+  PublishObjectProp<TPublishingEdit>("PictureMasks",
+                                     [](TPublishingEdit* e) { return &e->PictureMasks; });
   PublishOrdProp<TAlwaysTransparentEdit>(
-      "AlwaysTransparent", tkEnumeration, [](TAlwaysTransparentEdit* e) { return e->AlwaysTransparent; },
+      "AlwaysTransparent", tkEnumeration,
+      [](TAlwaysTransparentEdit* e) { return e->AlwaysTransparent; },
       [](TAlwaysTransparentEdit* e, int64_t v) { e->AlwaysTransparent = v != 0; });
   return true;
 }();

@@ -181,7 +181,8 @@ TEST_F(wwDBComboBoxDropDownTest, NearTheBottomOfTheScreenTheListOpensAbove) {
   Form->SetTop(Screen->WorkAreaHeight() - Form->Height() + 10);
   Combo->SetTop(Form->ClientHeight() - Combo->Height() - 2);
   DropByKey();
-  const int comboTop = Combo->ClientToScreen({0, 0}).Y - (Combo->Height() - Combo->ClientHeight()) / 2;
+  const int comboTop =
+      Combo->ClientToScreen({0, 0}).Y - (Combo->Height() - Combo->ClientHeight()) / 2;
   EXPECT_EQ(List()->Top() + List()->Height(), comboTop);
 }
 

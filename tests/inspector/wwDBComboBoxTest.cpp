@@ -38,8 +38,8 @@ TEST_F(wwDBComboBoxTest, AMappedListShowsTheDisplayPartAndStoresTheValuePart) {
     const char* Display;
     const char* Value;
   };
-  for (const Case& c : {Case{"Best", "352 x 288"}, Case{"bEST", "352 x 288"}, Case{"Current", "Current"},
-                        Case{"Worst", ""}, Case{"", ""}})
+  for (const Case& c : {Case{"Best", "352 x 288"}, Case{"bEST", "352 x 288"},
+                        Case{"Current", "Current"}, Case{"Worst", ""}, Case{"", ""}})
     EXPECT_EQ(Combo->ValueOfDisplay(c.Display), c.Value) << c.Display;
   EXPECT_EQ(Combo->DisplayOfValue("352 x 288"), "Best");
   EXPECT_EQ(Combo->DisplayOfValue("352 X 288"), "") << "values compare exactly";
@@ -195,7 +195,8 @@ TEST_F(wwDBComboBoxTest, BlankValuesNeverEnterTheHistory) {
     offered.push_back(Value);
     Accept = Value != "refused";
   };
-  for (const char* value : {"", " \t", "one \t", "refused", "one"}) Combo->AddHistoryItem(value, true);
+  for (const char* value : {"", " \t", "one \t", "refused", "one"})
+    Combo->AddHistoryItem(value, true);
   EXPECT_EQ(offered, (std::vector<std::string>{"one", "refused", "one"}));
   ASSERT_EQ(Combo->HistoryList()->Entries()->Count(), 1);
   EXPECT_EQ(Combo->HistoryList()->Entries()->Strings(0), "one");

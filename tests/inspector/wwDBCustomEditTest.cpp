@@ -165,8 +165,8 @@ TEST_F(wwDBCustomEditTest, TheFormattingRectangleFollowsWhereTheEditSits) {
     TBorderStyle Border;
     TPoint TopLeft;
   };
-  for (Case c : {Case{inspector, bsNone, {1, 1}}, Case{grid, bsNone, {2, 2}}, Case{Form, bsNone, {1, 1}},
-                 Case{Form, bsSingle, {0, 0}}}) {
+  for (Case c : {Case{inspector, bsNone, {1, 1}}, Case{grid, bsNone, {2, 2}},
+                 Case{Form, bsNone, {1, 1}}, Case{Form, bsSingle, {0, 0}}}) {
     auto* edit = new TwwDBEdit(Form);
     edit->SetParent(c.Parent);
     edit->SetBorderStyle(c.Border);

@@ -26,7 +26,9 @@ class DropDownTest : public DateTimePickerTest {
     SetDialogAnswerer(Previous);
     DateTimePickerTest::TearDown();
   }
-  void Settle() { TestInput::WaitUntil([] { return false; }, 20); }
+  void Settle() {
+    TestInput::WaitUntil([] { return false; }, 20);
+  }
   // Where the shown calendar has a day, or the first point of a kind of place.
   TPoint CalendarPoint(unsigned Hit, TDateTime Day = 0) {
     TwwPopupCalendar* calendar = Picker->Calendar();

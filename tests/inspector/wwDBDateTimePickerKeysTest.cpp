@@ -27,19 +27,20 @@ TEST_P(TimeStepTest, KeysStepTheSelectedFieldOnly) {
   EXPECT_EQ(Picker->FieldIndex, c.Field);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, TimeStepTest,
-    testing::Values(StepCase{"HourUp", 1, VK_UP, "00:59:58"},
-                    StepCase{"MinuteUp", 2, VK_UP, "23:00:58"},
-                    StepCase{"SecondUp", 3, VK_UP, "23:59:59"},
-                    StepCase{"SecondEnd", 3, VK_END, "23:59:59"},
-                    StepCase{"SecondHome", 3, VK_HOME, "23:59:00"},
-                    StepCase{"HourHome", 1, VK_HOME, "00:59:58"},
-                    StepCase{"PlusIsUp", 1, VK_ADD, "00:59:58"},
-                    StepCase{"MinusIsDown", 1, VK_SUBTRACT, "22:59:58"},
-                    StepCase{"RightStopsAtTheLast", 3, VK_RIGHT, "23:59:58"},
-                    StepCase{"LeftStopsAtTheFirst", 1, VK_LEFT, "23:59:58"}),
-    [](const testing::TestParamInfo<StepCase>& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Keys, TimeStepTest,
+                         testing::Values(StepCase{"HourUp", 1, VK_UP, "00:59:58"},
+                                         StepCase{"MinuteUp", 2, VK_UP, "23:00:58"},
+                                         StepCase{"SecondUp", 3, VK_UP, "23:59:59"},
+                                         StepCase{"SecondEnd", 3, VK_END, "23:59:59"},
+                                         StepCase{"SecondHome", 3, VK_HOME, "23:59:00"},
+                                         StepCase{"HourHome", 1, VK_HOME, "00:59:58"},
+                                         StepCase{"PlusIsUp", 1, VK_ADD, "00:59:58"},
+                                         StepCase{"MinusIsDown", 1, VK_SUBTRACT, "22:59:58"},
+                                         StepCase{"RightStopsAtTheLast", 3, VK_RIGHT, "23:59:58"},
+                                         StepCase{"LeftStopsAtTheFirst", 1, VK_LEFT, "23:59:58"}),
+                         [](const testing::TestParamInfo<StepCase>& info) {
+                           return info.param.Name;
+                         });
 
 TEST_F(DateTimePickerTest, DownFromMidnightHourWrapsToTheLastHour) {
   MakeTimePicker(At(0, 10, 0));
@@ -118,12 +119,16 @@ TEST_P(DateStepTest, DateFieldsStepWithinTheirUnit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, DateStepTest,
-    testing::Values(
-        DateStepCase{"DayWrapsInTheMonth", "mm/dd/yyyy", EncodeDate(2024, 1, 31), 2, VK_UP, EncodeDate(2024, 1, 1)},
-        DateStepCase{"MonthWrapsInTheYear", "mm/dd/yyyy", EncodeDate(2024, 12, 5), 1, VK_UP, EncodeDate(2024, 1, 5)},
-        DateStepCase{"YearStopsAtTheMinimum", "mm/dd/yyyy", EncodeDate(2000, 5, 1), 3, VK_DOWN, EncodeDate(2000, 3, 1)},
-        DateStepCase{"MonthEndKeepsTheDayThatFits", "mm/dd/yyyy", EncodeDate(2023, 5, 31), 1, VK_END, EncodeDate(2023, 12, 31)},
-        DateStepCase{"DayNameStaysInTheWeek", "ddd mm/dd/yyyy", EncodeDate(2024, 5, 11), 1, VK_UP, EncodeDate(2024, 5, 5)}),
+    testing::Values(DateStepCase{"DayWrapsInTheMonth", "mm/dd/yyyy", EncodeDate(2024, 1, 31), 2,
+                                 VK_UP, EncodeDate(2024, 1, 1)},
+                    DateStepCase{"MonthWrapsInTheYear", "mm/dd/yyyy", EncodeDate(2024, 12, 5), 1,
+                                 VK_UP, EncodeDate(2024, 1, 5)},
+                    DateStepCase{"YearStopsAtTheMinimum", "mm/dd/yyyy", EncodeDate(2000, 5, 1), 3,
+                                 VK_DOWN, EncodeDate(2000, 3, 1)},
+                    DateStepCase{"MonthEndKeepsTheDayThatFits", "mm/dd/yyyy",
+                                 EncodeDate(2023, 5, 31), 1, VK_END, EncodeDate(2023, 12, 31)},
+                    DateStepCase{"DayNameStaysInTheWeek", "ddd mm/dd/yyyy", EncodeDate(2024, 5, 11),
+                                 1, VK_UP, EncodeDate(2024, 5, 5)}),
     [](const testing::TestParamInfo<DateStepCase>& info) { return info.param.Name; });
 
 // --- Typing --------------------------------------------------------------------------------------
@@ -233,7 +238,8 @@ TEST_F(DateTimePickerTest, TwoDigitYearsFallInTheEpochsCentury) {
   EXPECT_EQ(Picker->Date(), EncodeDate(1950, 3, 5));
 }
 
-// --- Keys shared with the option inspector --------------------------------------------------------
+// --- Keys shared with the option inspector
+// --------------------------------------------------------
 
 // A grid named as the option inspector, recording the keys that reach it.
 class TInspectorStandIn : public TCustomGrid {

@@ -58,8 +58,8 @@ TEST_F(wwDBSpinEditTest, WritingClampsOnlyWhenALimitIsSet) {
 
 TEST_F(wwDBSpinEditTest, UnconvertibleOrEmptyTextReadsMinValue) {
   Limits(16, 512);
-  for (const std::string& text : {std::string(""), std::string("12abc"), std::string("1,000"),
-                                  std::string(70, '1')}) {
+  for (const std::string& text :
+       {std::string(""), std::string("12abc"), std::string("1,000"), std::string(70, '1')}) {
     Spin->SetText(text);
     EXPECT_EQ(Spin->Value(), 16) << text;
   }

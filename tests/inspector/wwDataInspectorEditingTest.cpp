@@ -73,7 +73,8 @@ TEST_F(EditingTest, SpaceTogglesACheckBoxUnlessReadOnly) {
 
 TEST_F(EditingTest, AClickInTheBoxOrOnePixelAroundItToggles) {
   ShowFocused();
-  const TRect box = Inspector->GetCheckBoxRect(Inspector->CellRect(1, Inspector->GetRowOfItem(Enabled)));
+  const TRect box =
+      Inspector->GetCheckBoxRect(Inspector->CellRect(1, Inspector->GetRowOfItem(Enabled)));
   TestInput::MouseClick(Inspector, box.Left + 5, box.Top + 5);
   EXPECT_EQ(Enabled->EditText(), "False");
   TestInput::MouseClick(Inspector, box.Right, box.Top + 5);  // one pixel outside
@@ -122,7 +123,8 @@ TEST_F(EditingTest, MovingToTheSameCellReplacesTheEditorWithoutCommit) {
 
 TEST_F(EditingTest, CalcCustomEditMayRefuseTheControl) {
   PlaceEdit(FrameRate);
-  Inspector->OnCalcCustomEdit = [](TwwDataInspector*, TwwInspectorItem*, TWinControl*, bool& Allow) { Allow = false; };
+  Inspector->OnCalcCustomEdit = [](TwwDataInspector*, TwwInspectorItem*, TWinControl*,
+                                   bool& Allow) { Allow = false; };
   ShowFocused();
   ClickValue(FrameRate);
   EXPECT_EQ(Inspector->ActiveItem(), FrameRate);

@@ -18,11 +18,11 @@
 // Exposes the protected parts the tests drive.
 class TTestInspector : public TwwDataInspector {
  public:
-  using TwwDataInspector::TwwDataInspector;
-  using TwwDataInspector::InplaceEditor;
   using TCustomGrid::FixedRows;
   using TwwDataInspector::DoMaskValidationError;
+  using TwwDataInspector::InplaceEditor;
   using TwwDataInspector::Loaded;
+  using TwwDataInspector::TwwDataInspector;
 };
 
 class InspectorFixture : public ::testing::Test {
@@ -54,7 +54,8 @@ class InspectorFixture : public ::testing::Test {
   }
   void TearDown() override { delete Form; }
 
-  TwwInspectorItem* AddItem(TwwInspectorItem* Parent, const std::string& Caption, const std::string& Value) {
+  TwwInspectorItem* AddItem(TwwInspectorItem* Parent, const std::string& Caption,
+                            const std::string& Value) {
     TwwInspectorItem* item = Parent ? Parent->Items()->Add() : Inspector->Items()->Add();
     item->SetCaption(Caption);
     item->SetEditText(Value);
@@ -90,7 +91,8 @@ class InspectorEditingFixture : public InspectorFixture {
  protected:
   void SetUp() override {
     InspectorFixture::SetUp();
-    Inspector->OnItemChanged = [this](TwwDataInspector*, TwwInspectorItem* Item, std::string NewValue) {
+    Inspector->OnItemChanged = [this](TwwDataInspector*, TwwInspectorItem* Item,
+                                      std::string NewValue) {
       Changes.push_back(Item->Caption() + "=" + NewValue);
     };
   }

@@ -22,7 +22,9 @@ class KeysTest : public InspectorEditingFixture {
     TestInput::KeyPress(Form, Key, Shift);
     TestInput::WaitUntil([] { return false; }, 5);
   }
-  std::string Active() { return Inspector->ActiveItem() ? Inspector->ActiveItem()->Caption() : "-"; }
+  std::string Active() {
+    return Inspector->ActiveItem() ? Inspector->ActiveItem()->Caption() : "-";
+  }
 
   TCustomEdit* Next = nullptr;
 };
@@ -37,7 +39,8 @@ TEST_F(KeysTest, UpAndDownStepThroughTheShownRowsAndStopAtTheEnds) {
     Press(VK_DOWN);
     seen.push_back(Active());
   }
-  EXPECT_EQ(seen, (std::vector<std::string>{"Frame rate", "Enabled", "Size", "Output", "Name", "Name"}));
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"Frame rate", "Enabled", "Size", "Output", "Name", "Name"}));
   Press(VK_HOME, {ssCtrl});  // Home alone moves the editor's caret
   EXPECT_EQ(Active(), "Video");
   Press(VK_END, {ssCtrl});
@@ -117,8 +120,12 @@ TEST_F(KeysTest, DownInAPlacedEditorMovesOnAndCommitsUnlessF2KeepsTheKeys) {
 
 TEST_F(KeysTest, CtrlArrowsCollapseAndExpandGroupsWhileArrowsAloneBelongToTheEditor) {
   std::vector<std::string> log;
-  Inspector->OnCanCollapse = [&](TwwDataInspector*, TwwInspectorItem* Item, bool&) { log.push_back("can " + Item->Caption()); };
-  Inspector->OnCollapsed = [&](TwwDataInspector*, TwwInspectorItem* Item) { log.push_back("collapsed " + Item->Caption()); };
+  Inspector->OnCanCollapse = [&](TwwDataInspector*, TwwInspectorItem* Item, bool&) {
+    log.push_back("can " + Item->Caption());
+  };
+  Inspector->OnCollapsed = [&](TwwDataInspector*, TwwInspectorItem* Item) {
+    log.push_back("collapsed " + Item->Caption());
+  };
   ShowFocused();
   Press(VK_LEFT);  // the row is writable: the key is the editor's
   EXPECT_TRUE(Video->Expanded());
@@ -136,7 +143,8 @@ TEST_F(KeysTest, KeysOnAnEmptyInspectorDoNothing) {
   Inspector->Items()->Clear();
   Inspector->RebuildRows();
   ShowFocused();
-  for (uint16_t key : {VK_DOWN, VK_UP, VK_LEFT, VK_RIGHT, VK_NEXT, VK_PRIOR, VK_SPACE}) Press(key, {ssCtrl});
+  for (uint16_t key : {VK_DOWN, VK_UP, VK_LEFT, VK_RIGHT, VK_NEXT, VK_PRIOR, VK_SPACE})
+    Press(key, {ssCtrl});
   EXPECT_EQ(Inspector->ActiveItem(), nullptr);
 }
 

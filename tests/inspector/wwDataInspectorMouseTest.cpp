@@ -11,7 +11,9 @@ using MouseTest = InspectorFixture;
 
 TEST_F(MouseTest, APressNearAGroupsButtonTogglesItFartherAwayOnlySelects) {
   std::vector<std::string> log;
-  Inspector->OnExpanded = [&](TwwDataInspector*, TwwInspectorItem* Item) { log.push_back("expanded " + Item->Caption()); };
+  Inspector->OnExpanded = [&](TwwDataInspector*, TwwInspectorItem* Item) {
+    log.push_back("expanded " + Item->Caption());
+  };
   ShowFocused();
   const TPoint pt = Output->ExpandButtonPoint;
   ASSERT_GT(pt.X, 0);

@@ -52,14 +52,15 @@ TEST_F(PaintTest, AnOptionTreeShowsCaptionsValuesAndButtons) {
   // Every caption is drawn, indented by its level.
   for (TwwInspectorItem* item : {Video, FrameRate, Enabled, Size, Output, Name}) {
     const TRect cell = Inspector->CellRect(0, Inspector->GetRowOfItem(item));
-    const auto [left, right] = InkSpan(grab.get(), Rect(cell.Left + (item->Level() + 1) * 12, cell.Top + 2,
-                                                          cell.Right, cell.Bottom - 2));
+    const auto [left, right] = InkSpan(grab.get(), Rect(cell.Left + (item->Level() + 1) * 12,
+                                                        cell.Top + 2, cell.Right, cell.Bottom - 2));
     EXPECT_GE(left, cell.Left + (item->Level() + 1) * 12) << item->Caption();
     EXPECT_GT(right, left) << item->Caption();
   }
   // A mapped list shows the shown part of its entry.
   const TRect size = Inspector->CellRect(1, Inspector->GetRowOfItem(Size));
-  const auto [left, right] = InkSpan(grab.get(), Rect(size.Left + 1, size.Top + 1, size.Right - 2, size.Bottom - 1));
+  const auto [left, right] =
+      InkSpan(grab.get(), Rect(size.Left + 1, size.Top + 1, size.Right - 2, size.Bottom - 1));
   TCanvas* measure = Inspector->Canvas();
   measure->Font()->Assign(Inspector->Font());
   EXPECT_NEAR(right - left + 1, measure->TextWidth("Best"), 2);
@@ -72,13 +73,14 @@ TEST_F(PaintTest, GroupsShowAPlusWhenCollapsedAndAMinusWhenExpanded) {
     const TPoint pt = group->ExpandButtonPoint;
     ASSERT_GT(pt.X, 0);
     TCanvas* c = grab->Canvas();
-    EXPECT_EQ(c->Pixels(pt.X - 5, pt.Y), clBlack);   // left side of the 9 x 9 box
-    EXPECT_EQ(c->Pixels(pt.X + 3, pt.Y), clBlack);   // right side
+    EXPECT_EQ(c->Pixels(pt.X - 5, pt.Y), clBlack);      // left side of the 9 x 9 box
+    EXPECT_EQ(c->Pixels(pt.X + 3, pt.Y), clBlack);      // right side
     EXPECT_EQ(c->Pixels(pt.X - 1, pt.Y - 4), clBlack);  // top
     EXPECT_EQ(c->Pixels(pt.X - 1, pt.Y + 4), clBlack);  // bottom
-    EXPECT_EQ(c->Pixels(pt.X - 2, pt.Y), clBlack);   // the minus
+    EXPECT_EQ(c->Pixels(pt.X - 2, pt.Y), clBlack);      // the minus
     EXPECT_EQ(c->Pixels(pt.X - 2, pt.Y - 2), ColorToRGB(clWindow));
-    EXPECT_EQ(c->Pixels(pt.X - 1, pt.Y - 2), group->Expanded() ? ColorToRGB(clWindow) : clBlack) << group->Caption();
+    EXPECT_EQ(c->Pixels(pt.X - 1, pt.Y - 2), group->Expanded() ? ColorToRGB(clWindow) : clBlack)
+        << group->Caption();
   }
   // Rows without visible children have no button.
   EXPECT_EQ(Name->ExpandButtonPoint, TPoint{});
@@ -100,7 +102,8 @@ TEST_F(PaintTest, AGlyphReplacesTheDrawnButtonOfItsState) {
 
 TEST_F(PaintTest, CheckBoxesAreCheckedOnlyForTheFirstEntryExactly) {
   Show();
-  const TRect box = Inspector->GetCheckBoxRect(Inspector->CellRect(1, Inspector->GetRowOfItem(Enabled)));
+  const TRect box =
+      Inspector->GetCheckBoxRect(Inspector->CellRect(1, Inspector->GetRowOfItem(Enabled)));
   auto checked = Grab();
   const int checkedInk = Count(checked.get(), box, Dark);
   Enabled->SetEditText("true");
@@ -141,15 +144,18 @@ TEST_F(PaintTest, TheAreaBelowTheRowsTakesTheCaptionColourOnlyWithFillNonCellAre
 }
 
 TEST_F(PaintTest, ADataCellDrawnByItsHandlerAloneKeepsOnlyItsBackground) {
-  Inspector->OnDrawDataCell = [this](TwwDataInspector*, TwwInspectorItem* Item, bool, TRect, bool& DefaultDrawing) {
-    DefaultDrawing = Item != Name;
-  };
+  Inspector->OnDrawDataCell = [this](TwwDataInspector*, TwwInspectorItem* Item, bool, TRect,
+                                     bool& DefaultDrawing) { DefaultDrawing = Item != Name; };
   Show();
   auto grab = Grab();
   const TRect name = Inspector->CellRect(1, Inspector->GetRowOfItem(Name));
   const TRect frame = Inspector->CellRect(1, Inspector->GetRowOfItem(FrameRate));
-  EXPECT_EQ(Count(grab.get(), Rect(name.Left + 2, name.Top + 2, name.Right - 4, name.Bottom - 2), Dark), 0);
-  EXPECT_GT(Count(grab.get(), Rect(frame.Left + 2, frame.Top + 2, frame.Right - 4, frame.Bottom - 2), Dark), 0);
+  EXPECT_EQ(
+      Count(grab.get(), Rect(name.Left + 2, name.Top + 2, name.Right - 4, name.Bottom - 2), Dark),
+      0);
+  EXPECT_GT(Count(grab.get(),
+                  Rect(frame.Left + 2, frame.Top + 2, frame.Right - 4, frame.Bottom - 2), Dark),
+            0);
 }
 
 TEST_F(PaintTest, PaintTextHandlerChangesPlainTextButNotMappedLists) {
@@ -160,7 +166,8 @@ TEST_F(PaintTest, PaintTextHandlerChangesPlainTextButNotMappedLists) {
   auto grab = Grab();
   auto width = [&](TwwInspectorItem* Item) {
     const TRect r = Inspector->CellRect(1, Inspector->GetRowOfItem(Item));
-    auto [left, right] = InkSpan(grab.get(), Rect(r.Left + 1, r.Top + 1, r.Right - 2, r.Bottom - 1));
+    auto [left, right] =
+        InkSpan(grab.get(), Rect(r.Left + 1, r.Top + 1, r.Right - 2, r.Bottom - 1));
     return right - left;
   };
   EXPECT_GT(width(Name), 100);
@@ -205,7 +212,9 @@ TEST_F(PaintTest, OddRowsTakeTheAlternatingColourAndTheOthersTheActiveRecordColo
   Show();
   auto grab = Grab();
   const int x = Inspector->ColWidths(0) + 150;
-  auto at = [&](int Row) { return grab->Canvas()->Pixels(x, Inspector->CellRect(1, Row).Top + 10); };
+  auto at = [&](int Row) {
+    return grab->Canvas()->Pixels(x, Inspector->CellRect(1, Row).Top + 10);
+  };
   EXPECT_EQ(at(1), Odd);
   EXPECT_EQ(at(2), Active);
   EXPECT_EQ(at(3), Odd);
@@ -228,8 +237,11 @@ TEST_F(PaintTest, ABackgroundPictureFillsTheCellsWhenAskedTo) {
   options->SetBackgroundOptions({coFillDataCells});
   Show();
   auto grab = Grab();
-  EXPECT_EQ(grab->Canvas()->Pixels(Inspector->ColWidths(0) + 150, Inspector->CellRect(1, 4).Top + 10), clLime);
-  EXPECT_EQ(grab->Canvas()->Pixels(Inspector->ColWidths(0) + 150, 190), clLime);  // below the rows too
+  EXPECT_EQ(
+      grab->Canvas()->Pixels(Inspector->ColWidths(0) + 150, Inspector->CellRect(1, 4).Top + 10),
+      clLime);
+  EXPECT_EQ(grab->Canvas()->Pixels(Inspector->ColWidths(0) + 150, 190),
+            clLime);  // below the rows too
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ TEST_F(RowsTest, SetActiveItemExpandsTheAncestorsAndMakesTheRowCurrent) {
 
 TEST_F(RowsTest, CaptionWidthStaysBetweenTenAndTheClientWidthLessTwenty) {
   const int client = Inspector->ClientWidth();
-  for (auto [value, expected] : std::vector<std::pair<int, int>>{{5, 10}, {5000, client - 20}, {150, 150}}) {
+  for (auto [value, expected] :
+       std::vector<std::pair<int, int>>{{5, 10}, {5000, client - 20}, {150, 150}}) {
     Inspector->SetCaptionWidth(value);
     EXPECT_EQ(Inspector->CaptionWidth(), expected) << value;
     EXPECT_EQ(Inspector->ColWidths(0), expected) << value;
@@ -84,8 +85,12 @@ TEST_F(RowsTest, CollapseAndExpandAskFirstAndReportAfter) {
     log.push_back("can collapse " + Item->Caption());
     Allowed = allow;
   };
-  Inspector->OnCollapsed = [&](TwwDataInspector*, TwwInspectorItem* Item) { log.push_back("collapsed " + Item->Caption()); };
-  Inspector->OnExpanded = [&](TwwDataInspector*, TwwInspectorItem* Item) { log.push_back("expanded " + Item->Caption()); };
+  Inspector->OnCollapsed = [&](TwwDataInspector*, TwwInspectorItem* Item) {
+    log.push_back("collapsed " + Item->Caption());
+  };
+  Inspector->OnExpanded = [&](TwwDataInspector*, TwwInspectorItem* Item) {
+    log.push_back("expanded " + Item->Caption());
+  };
   Inspector->CollapseItem(Video);
   EXPECT_TRUE(Video->Expanded());
   allow = true;
@@ -96,7 +101,8 @@ TEST_F(RowsTest, CollapseAndExpandAskFirstAndReportAfter) {
   Inspector->ExpandItem(Output);
   Inspector->Loaded();
   EXPECT_TRUE(Output->Expanded());
-  EXPECT_EQ(log, (std::vector<std::string>{"can collapse Video", "can collapse Video", "collapsed Video"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"can collapse Video", "can collapse Video",
+                                           "collapsed Video"}));
 }
 
 TEST_F(RowsTest, RowHeightsFollowCellHeight) {
@@ -144,9 +150,8 @@ TEST_F(RowsTest, MaskValidationErrorRaisesUnlessTheHandlerTakesIt) {
   } catch (const EInvalidOperation& E) {
     EXPECT_STREQ(E.what(), "Invalid input value.  Use escape key to abandon changes");
   }
-  Inspector->OnValidationErrorUsingMask = [](TwwDataInspector*, TwwInspectorItem*, std::string&, bool& DoDefault) {
-    DoDefault = false;
-  };
+  Inspector->OnValidationErrorUsingMask = [](TwwDataInspector*, TwwInspectorItem*, std::string&,
+                                             bool& DoDefault) { DoDefault = false; };
   EXPECT_NO_THROW(exposed->DoMaskValidationError(FrameRate));
 }
 

@@ -51,11 +51,15 @@ class DateTimePickerTest : public testing::Test {
   }
   void Key(uint16_t K, TShiftState Shift = {}) { TestInput::KeyPress(Form, K, Shift); }
   void Type(const std::string& Text) { TestInput::TypeText(Form, Text); }
-  std::string Selected() const { return Picker->Text().substr(Picker->SelStart(), Picker->SelLength()); }
+  std::string Selected() const {
+    return Picker->Text().substr(Picker->SelStart(), Picker->SelLength());
+  }
 
   TFormatSettings Saved;
   TForm* Form = nullptr;
   TwwDBDateTimePicker* Picker = nullptr;
 };
 
-inline TDateTime At(int Hour, int Minute, int Second) { return EncodeTime(Hour, Minute, Second, 0); }
+inline TDateTime At(int Hour, int Minute, int Second) {
+  return EncodeTime(Hour, Minute, Second, 0);
+}

@@ -60,9 +60,9 @@ struct TimeCase {
 
 TEST_F(wwDateTimeTextTest, ReadsTimesWithOrWithoutDesignators) {
   const TimeCase cases[] = {
-      {"12:00 AM", true, 0, 0, 0},   {"12:30 PM", true, 12, 30, 0}, {"1:05:09 pm", true, 13, 5, 9},
-      {"13:00 PM", false, 0, 0, 0},  {"0:30 AM", false, 0, 0, 0},   {"10:15", true, 10, 15, 0},
-      {"23:59:59", true, 23, 59, 59}, {"10:15:", false, 0, 0, 0},   {"24:00", false, 0, 0, 0},
+      {"12:00 AM", true, 0, 0, 0},    {"12:30 PM", true, 12, 30, 0}, {"1:05:09 pm", true, 13, 5, 9},
+      {"13:00 PM", false, 0, 0, 0},   {"0:30 AM", false, 0, 0, 0},   {"10:15", true, 10, 15, 0},
+      {"23:59:59", true, 23, 59, 59}, {"10:15:", false, 0, 0, 0},    {"24:00", false, 0, 0, 0},
       {"10", false, 0, 0, 0},
   };
   for (const TimeCase& c : cases) {
@@ -121,8 +121,9 @@ TEST_F(wwDateTimeTextTest, MonthDays) {
 }
 
 TEST_F(wwDateTimeTextTest, NumberTexts) {
-  const std::pair<const char*, bool> integers[] = {{"-", false}, {"-5", true}, {"5-", false}, {"", true},
-                                                    {"123", true}, {"1.0", false}, {"--5", false}};
+  const std::pair<const char*, bool> integers[] = {{"-", false},  {"-5", true},  {"5-", false},
+                                                   {"", true},    {"123", true}, {"1.0", false},
+                                                   {"--5", false}};
   for (const auto& [text, ok] : integers) EXPECT_EQ(IsIntegerText(text), ok) << text;
 
   EXPECT_TRUE(IsFloatText(""));
@@ -175,11 +176,12 @@ TEST_F(wwDateTimeTextTest, PartAtCaret) {
   //                      012345678901234567890
   const std::string text = "12/31/2003 10:15:30 AM";
   const std::pair<int, TwwDateTimePart> carets[] = {
-      {0, dtpMonth},   {2, dtpMonth},  {3, dtpDay},     {6, dtpYear},    {10, dtpYear},
-      {11, dtpHour},   {13, dtpHour},  {14, dtpMinute}, {17, dtpSecond}, {19, dtpSecond},
-      {20, dtpAMPM},   {22, dtpAMPM},
+      {0, dtpMonth},   {2, dtpMonth},   {3, dtpDay},   {6, dtpYear},
+      {10, dtpYear},   {11, dtpHour},   {13, dtpHour}, {14, dtpMinute},
+      {17, dtpSecond}, {19, dtpSecond}, {20, dtpAMPM}, {22, dtpAMPM},
   };
-  for (const auto& [caret, part] : carets) EXPECT_EQ(DateTimePartAtCaret(caret, text, false), part) << caret;
+  for (const auto& [caret, part] : carets)
+    EXPECT_EQ(DateTimePartAtCaret(caret, text, false), part) << caret;
 
   UseDateFormat("d/m/yyyy");
   EXPECT_EQ(DateTimePartAtCaret(0, "31/12/2003", false), dtpDay);
@@ -200,7 +202,7 @@ TEST_F(wwDateTimeTextTest, PartSelection) {
   const struct {
     TwwDateTimePart Part;
     int Start, Length;
-  } cases[] = {{dtpMonth, 0, 2},   {dtpDay, 3, 2},     {dtpYear, 6, 4},  {dtpHour, 11, 2},
+  } cases[] = {{dtpMonth, 0, 2},   {dtpDay, 3, 2},     {dtpYear, 6, 4}, {dtpHour, 11, 2},
                {dtpMinute, 14, 2}, {dtpSecond, 17, 2}, {dtpAMPM, 20, 2}};
   for (const auto& c : cases) {
     int start = -1, length = -1;

@@ -130,9 +130,10 @@ TEST_F(wwEditFrameTest, MarginsComeFromTheFocusSettings) {
     TRect Margins;
   };
   const TwwEditFrameEnabledSet all{efLeftBorder, efTopBorder, efRightBorder, efBottomBorder};
-  for (const Case& c : {Case{all, efsFrameBox, {2, 2, 99, 0}}, Case{all, efsFrameSingle, {2, 2, 100, 0}},
-                        Case{all, efsFrameSunken, {3, 3, 98, 0}}, Case{all, efsFrameRaised, {2, 3, 98, 0}},
-                        Case{{efTopBorder}, efsFrameBump, {1, 3, 98, 0}}}) {
+  for (const Case& c :
+       {Case{all, efsFrameBox, {2, 2, 99, 0}}, Case{all, efsFrameSingle, {2, 2, 100, 0}},
+        Case{all, efsFrameSunken, {3, 3, 98, 0}}, Case{all, efsFrameRaised, {2, 3, 98, 0}},
+        Case{{efTopBorder}, efsFrameBump, {1, 3, 98, 0}}}) {
     frame->SetFocusBorders(c.Borders);
     frame->FocusStyle = c.Style;
     TRect r = Rect(0, 0, 100, 0);

@@ -32,9 +32,7 @@ void FillBitmap(TBitmap& Bitmap, std::initializer_list<std::initializer_list<TCo
   }
 }
 
-TColor PixelOf(TwwBitmap* Bitmap, int X, int Y) {
-  return fcPixelToColor(Bitmap->RowTable()[Y][X]);
-}
+TColor PixelOf(TwwBitmap* Bitmap, int X, int Y) { return fcPixelToColor(Bitmap->RowTable()[Y][X]); }
 
 class wwGridPaintOptionsTest : public ::testing::Test {
  protected:
@@ -233,7 +231,10 @@ TEST_F(wwGridPaintOptionsTest, EachBlendIsFreedWhenItsConditionGoes) {
        [&] { return !Options.AlternatingBlend(); }},
       {"no active colour", [&] { Options.SetActiveRecordColor(clNone); },
        [&] { return !Options.ActiveRecordBlend(); }},
-      {"option off", [&] { Options.SetBackgroundOptions({coFillDataCells, coBlendFixedColumn}); },
+      {"option off",
+       [&] {
+         Options.SetBackgroundOptions({coFillDataCells, coBlendFixedColumn});
+       },
        [&] {
          return !Options.AlternatingBlend() && !Options.ActiveRecordBlend() &&
                 !Options.FixedRowBlend() && Options.FixedColumnBlend();

@@ -25,9 +25,9 @@ namespace {
 class wwHistoryListTest : public testing::Test {
  protected:
   void SetUp() override {
-    Folder = fs::temp_directory_path() /
-             ("vadoze-history-" + std::to_string(::getpid()) + "-" +
-              testing::UnitTest::GetInstance()->current_test_info()->name());
+    Folder =
+        fs::temp_directory_path() / ("vadoze-history-" + std::to_string(::getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(Folder);
     fs::create_directories(Folder);
     ::setenv("XDG_CONFIG_HOME", (Folder / "config").c_str(), 1);
@@ -72,8 +72,11 @@ TEST_F(wwHistoryListTest, RecentBlockSize) {
     bool MRUEnabled;
     int Entries;
     int Expected;
-  } cases[] = {{false, true, 5, 0}, {true, false, 5, 0}, {true, true, 5, 2},
-               {true, true, 1, 1},  {true, true, 0, 0}};
+  } cases[] = {{false, true, 5, 0},
+               {true, false, 5, 0},
+               {true, true, 5, 2},
+               {true, true, 1, 1},
+               {true, true, 0, 0}};
   for (const Case& c : cases) {
     TwwHistoryList history;
     history.Enabled = c.Enabled;

@@ -18,7 +18,9 @@ class TFakeInspectorOwner : public IwwInspectorOwner {
   void RecalcRowHeight(TwwInspectorItem*) override { Log.push_back("row height"); }
   void Invalidate() override { Log.push_back("invalidate"); }
   bool IsInspectorControl(TWinControl* Control) override { return Control == SelfControl(); }
-  void CustomControlChanged(TwwInspectorItem*, TWinControl*) override { Log.push_back("custom control"); }
+  void CustomControlChanged(TwwInspectorItem*, TWinControl*) override {
+    Log.push_back("custom control");
+  }
   bool Showing() override { return IsShowing; }
   void SetRedrawLocked(bool Locked) override { Log.push_back(Locked ? "redraw off" : "redraw on"); }
   bool IndicatorRowEnabled() override { return Indicator; }

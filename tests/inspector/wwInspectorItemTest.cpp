@@ -9,7 +9,8 @@
 
 namespace {
 
-TwwInspectorItem* AddItem(TwwInspectorCollection* Items, const std::string& Tag, const std::string& Text = "") {
+TwwInspectorItem* AddItem(TwwInspectorCollection* Items, const std::string& Tag,
+                          const std::string& Text = "") {
   TwwInspectorItem* item = Items->Add();
   item->SetTagString(Tag);
   item->SetCaption(Tag);
@@ -45,9 +46,12 @@ TEST(wwInspectorItemTest, CheckBoxValuesCompareWithEntryZeroExactly) {
     bool checked;
   };
   const std::vector<Case> cases = {
-      {{"True", "False"}, "True", true},  {{"True", "False"}, "TRUE", false},
-      {{"True", "False"}, "False", false}, {{"True", "False"}, "", false},
-      {{}, "True", false},                 {{}, "", false},
+      {{"True", "False"}, "True", true},
+      {{"True", "False"}, "TRUE", false},
+      {{"True", "False"}, "False", false},
+      {{"True", "False"}, "", false},
+      {{}, "True", false},
+      {{}, "", false},
       {{"On"}, "On", true},
   };
   TwwInspectorTree tree(nullptr);
@@ -79,8 +83,12 @@ TEST(wwInspectorItemTest, MappedPickListShowsTheTextOfTheStoredValue) {
     const char* value;
     const char* shown;
   };
-  for (const Case& c : std::vector<Case>{{"352 x 288", "Best"}, {"352 X 288", ""}, {"Current", "Current"},
-                                         {"", "Bare"}, {"parts", "Two"}, {"unknown", ""}})
+  for (const Case& c : std::vector<Case>{{"352 x 288", "Best"},
+                                         {"352 X 288", ""},
+                                         {"Current", "Current"},
+                                         {"", "Bare"},
+                                         {"parts", "Two"},
+                                         {"unknown", ""}})
     EXPECT_EQ(item->DisplayTextOf(c.value), c.shown) << c.value;
   item->SetEditText("352 x 288");
   EXPECT_EQ(item->DisplayText(), "Best");
@@ -131,7 +139,8 @@ TEST(wwInspectorItemTest, ItemChangedReportsBeforeAndAfterTheItemsHandler) {
   TwwInspectorItem* item = AddItem(tree.Items(), "Rate", "5");
   std::string seen;
   TwwDataInspector* sender = nullptr;
-  item->OnItemChanged = [&](TwwDataInspector* Sender, TwwInspectorItem* Item, std::string NewValue) {
+  item->OnItemChanged = [&](TwwDataInspector* Sender, TwwInspectorItem* Item,
+                            std::string NewValue) {
     sender = Sender;
     seen = NewValue;
     Item->SetEditText("10");

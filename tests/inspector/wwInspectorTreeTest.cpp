@@ -8,8 +8,8 @@
 
 namespace {
 
-TwwInspectorItem* AddItem(TwwInspectorCollection* Items, const std::string& Tag, bool Expanded = false,
-                          bool Visible = true) {
+TwwInspectorItem* AddItem(TwwInspectorCollection* Items, const std::string& Tag,
+                          bool Expanded = false, bool Visible = true) {
   TwwInspectorItem* item = Items->Add();
   item->SetTagString(Tag);
   item->SetEditText(Tag + " value");
@@ -44,12 +44,14 @@ class wwInspectorTreeTest : public ::testing::Test {
 
   std::vector<std::string> Forward(bool VisibleOnly, bool ExpandedOnly) {
     std::vector<std::string> tags;
-    for (auto* item = Tree.GetFirstItem(VisibleOnly); item; item = Tree.GetNextItem(item, VisibleOnly, ExpandedOnly))
+    for (auto* item = Tree.GetFirstItem(VisibleOnly); item;
+         item = Tree.GetNextItem(item, VisibleOnly, ExpandedOnly))
       tags.push_back(item->TagString());
     return tags;
   }
 
-  std::vector<std::string> Backward(const std::string& LastTag, bool VisibleOnly, bool ExpandedOnly) {
+  std::vector<std::string> Backward(const std::string& LastTag, bool VisibleOnly,
+                                    bool ExpandedOnly) {
     std::vector<std::string> tags;
     for (auto* item = Tree.FindItemByTagString(LastTag); item;
          item = Tree.GetPriorItem(item, VisibleOnly, ExpandedOnly))
@@ -72,7 +74,8 @@ class wwInspectorTreeTest : public ::testing::Test {
 
 TEST_F(wwInspectorTreeTest, NextItemWalksInPreOrderUnderEachFlag) {
   using Tags = std::vector<std::string>;
-  EXPECT_EQ(Forward(false, false), (Tags{"A", "A1", "A1a", "A1a-i", "A1b", "A2", "A2a", "B", "B1", "C"}));
+  EXPECT_EQ(Forward(false, false),
+            (Tags{"A", "A1", "A1a", "A1a-i", "A1b", "A2", "A2a", "B", "B1", "C"}));
   EXPECT_EQ(Forward(true, false), (Tags{"A", "A1", "A1a", "A1a-i", "A2", "A2a", "C"}));
   EXPECT_EQ(Forward(false, true), (Tags{"A", "A1", "A1a", "A1a-i", "A1b", "A2", "B", "C"}));
   EXPECT_EQ(Forward(true, true), (Tags{"A", "A1", "A1a", "A1a-i", "A2", "C"}));
@@ -116,15 +119,19 @@ TEST_F(wwInspectorTreeTest, FindMatchesKeysAcrossCaseAndHiddenGroups) {
   AddItem(Tree.Items(), "Enable Picture");
   AddItem(Tree.Items(), "Größe Ä");
   const std::vector<Case> cases = {
-      {"enable picture", "Enable Picture"}, {"ENABLE PICTURE", "Enable Picture"},
+      {"enable picture", "Enable Picture"},
+      {"ENABLE PICTURE", "Enable Picture"},
       {"b1", "B1"},  // under a hidden, collapsed group
-      {"größe ä", "Größe Ä"},                {"größe a", ""},
-      {"enable  picture", ""},                {"", ""},
+      {"größe ä", "Größe Ä"},
+      {"größe a", ""},
+      {"enable  picture", ""},
+      {"", ""},
   };
   for (const Case& c : cases) {
     TwwInspectorItem* item = Tree.FindItemByTagString(c.key);
     EXPECT_EQ(item ? item->TagString() : "", c.found) << c.key;
-    EXPECT_EQ(Tree.ReadOption(c.key, "none"), c.found.empty() ? "none" : c.found + " value") << c.key;
+    EXPECT_EQ(Tree.ReadOption(c.key, "none"), c.found.empty() ? "none" : c.found + " value")
+        << c.key;
   }
   TwwInspectorTree empty(nullptr);
   EXPECT_EQ(empty.FindItemByTagString("A"), nullptr);
@@ -133,7 +140,8 @@ TEST_F(wwInspectorTreeTest, FindMatchesKeysAcrossCaseAndHiddenGroups) {
 
 TEST_F(wwInspectorTreeTest, FirstCaseTwinInTreeOrderWinsWhateverTheOrderOfCreation) {
   TwwInspectorItem* late = AddItem(Tree.Items(), "TWIN");
-  TwwInspectorItem* deep = AddItem(Tree.FindItemByTagString("A1a")->Items(), "twin");  // made later, earlier in tree
+  TwwInspectorItem* deep =
+      AddItem(Tree.FindItemByTagString("A1a")->Items(), "twin");  // made later, earlier in tree
   EXPECT_EQ(Tree.FindItemByTagString("Twin"), deep);
   late->SetIndex(0);
   EXPECT_EQ(Tree.FindItemByTagString("Twin"), late);
@@ -163,7 +171,10 @@ TEST_F(wwInspectorTreeTest, UpdateBracketCountsAlwaysAndLocksRedrawOnlyOnScreen)
   };
   const std::vector<Case> cases = {
       {"nested", "BBRE", {"redraw off", "redraw on", "invalidate"}, 0},
-      {"inner repaint is done by the outer end", "BBER", {"redraw off", "redraw on", "invalidate"}, 0},
+      {"inner repaint is done by the outer end",
+       "BBER",
+       {"redraw off", "redraw on", "invalidate"},
+       0},
       {"hidden bracket still counts", "HBBE", {}, 1},
       {"closed while hidden unlocks", "BHR", {"redraw off", "redraw on", "invalidate"}, 0},
       {"opened hidden, closed on screen", "HBSE", {"redraw on"}, 0},

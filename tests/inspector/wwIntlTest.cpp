@@ -29,7 +29,8 @@ TEST_F(wwIntlTest, InitialValues) {
   EXPECT_EQ(intl.GridPaintStyle(), gpsDynamicDeviceContext);
   EXPECT_FALSE(intl.Connected());
   EXPECT_TRUE(intl.ADO()->UseLocateWhenFindingValue);
-  EXPECT_EQ(intl.UserMessages()->MemoChangesWarning, "Changes have been made!  Are you sure you wish to cancel?");
+  EXPECT_EQ(intl.UserMessages()->MemoChangesWarning,
+            "Changes have been made!  Are you sure you wish to cancel?");
   EXPECT_EQ(intl.Navigator()->ConfirmDeleteMessage, "Delete record?");
   EXPECT_EQ(intl.Navigator()->Hints()->PriorPageHint, "Move backward %d records");
   EXPECT_EQ(intl.RichEdit()->MenuLabels()->SelectallCaption, "Select A&ll");
@@ -44,8 +45,8 @@ TEST_F(wwIntlTest, TheGlobalInstanceIsOwnedByTheApplicationAndForgottenWhenFreed
   wwLibraryStartUp(application);
   EXPECT_EQ(GlobalIntl()->Owner(), application);
   GlobalIntl()->DefaultEpochYear = 1900;
-  delete application;        // frees the global instance with its owner
-  wwLibraryShutDown();       // so the shutdown has nothing left to free
+  delete application;   // frees the global instance with its owner
+  wwLibraryShutDown();  // so the shutdown has nothing left to free
   EXPECT_EQ(GlobalIntl()->DefaultEpochYear, 1950);
   EXPECT_EQ(GlobalIntl()->Owner(), Application);  // made on demand for the application
 }
@@ -106,7 +107,9 @@ TEST_F(wwIntlTest, MaskValidationErrorBeepsAndRaises) {
 
 TEST_F(wwIntlTest, MaskValidationHandlerMayChangeTheMessageOrSuppressTheError) {
   TwwIntl* intl = GlobalIntl();
-  intl->OnValidationErrorUsingMask = [](TObject*, TField*, std::string& Msg, bool&) { Msg = "Bad"; };
+  intl->OnValidationErrorUsingMask = [](TObject*, TField*, std::string& Msg, bool&) {
+    Msg = "Bad";
+  };
   EXPECT_THROW(
       try { intl->RaiseMaskValidationError(nullptr, nullptr); } catch (const EInvalidOperation& e) {
         EXPECT_EQ(e.Message, "Bad");
@@ -115,7 +118,9 @@ TEST_F(wwIntlTest, MaskValidationHandlerMayChangeTheMessageOrSuppressTheError) {
       EInvalidOperation);
 
   const int beeps = BeepCount();
-  intl->OnValidationErrorUsingMask = [](TObject*, TField*, std::string&, bool& DoDefault) { DoDefault = false; };
+  intl->OnValidationErrorUsingMask = [](TObject*, TField*, std::string&, bool& DoDefault) {
+    DoDefault = false;
+  };
   EXPECT_NO_THROW(intl->RaiseMaskValidationError(nullptr, nullptr));
   EXPECT_EQ(BeepCount(), beeps);
 }

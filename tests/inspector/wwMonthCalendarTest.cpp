@@ -104,7 +104,8 @@ struct KeyCase {
   TDateTime Expected;
 };
 
-class MonthCalendarKeyTest : public MonthCalendarTest, public testing::WithParamInterface<KeyCase> {};
+class MonthCalendarKeyTest : public MonthCalendarTest,
+                             public testing::WithParamInterface<KeyCase> {};
 
 TEST_P(MonthCalendarKeyTest, KeysMoveTheValueAndAlwaysTellOfAChange) {
   const KeyCase& c = GetParam();
@@ -117,12 +118,13 @@ TEST_P(MonthCalendarKeyTest, KeysMoveTheValueAndAlwaysTellOfAChange) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, MonthCalendarKeyTest,
-    testing::Values(KeyCase{"PgDnToFebruary", EncodeDate(2023, 1, 31), VK_NEXT, EncodeDate(2023, 2, 28)},
-                    KeyCase{"PgDnToLeapFebruary", EncodeDate(2024, 1, 31), VK_NEXT, EncodeDate(2024, 2, 29)},
-                    KeyCase{"PgUpOverTheYear", EncodeDate(2024, 1, 15), VK_PRIOR, EncodeDate(2023, 12, 15)},
-                    KeyCase{"LeftADay", EncodeDate(2024, 3, 1), VK_LEFT, EncodeDate(2024, 2, 29)},
-                    KeyCase{"DownAWeek", EncodeDate(2024, 3, 1), VK_DOWN, EncodeDate(2024, 3, 8)},
-                    KeyCase{"UpAWeek", EncodeDate(2024, 3, 1), VK_UP, EncodeDate(2024, 2, 23)}),
+    testing::Values(
+        KeyCase{"PgDnToFebruary", EncodeDate(2023, 1, 31), VK_NEXT, EncodeDate(2023, 2, 28)},
+        KeyCase{"PgDnToLeapFebruary", EncodeDate(2024, 1, 31), VK_NEXT, EncodeDate(2024, 2, 29)},
+        KeyCase{"PgUpOverTheYear", EncodeDate(2024, 1, 15), VK_PRIOR, EncodeDate(2023, 12, 15)},
+        KeyCase{"LeftADay", EncodeDate(2024, 3, 1), VK_LEFT, EncodeDate(2024, 2, 29)},
+        KeyCase{"DownAWeek", EncodeDate(2024, 3, 1), VK_DOWN, EncodeDate(2024, 3, 8)},
+        KeyCase{"UpAWeek", EncodeDate(2024, 3, 1), VK_UP, EncodeDate(2024, 2, 23)}),
     [](const testing::TestParamInfo<KeyCase>& info) { return info.param.Name; });
 
 TEST_F(MonthCalendarTest, RightAtTheMaximumStaysButStillTellsOfAChange) {

@@ -41,8 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"&&&", false, "ab1", prError, "AB1"},
         MaskCase{"~~", false, "AB", prComplete, "ab"},
         MaskCase{"!!!", false, "a1-", prComplete, "A1-"},
-        MaskCase{"??", false, "a1", prError, "a1"},
-        MaskCase{"@@", false, "1-", prComplete, "1-"},
+        MaskCase{"??", false, "a1", prError, "a1"}, MaskCase{"@@", false, "1-", prComplete, "1-"},
         // Escaped specials are literals.
         MaskCase{"#;#", false, "1#", prComplete, "1#"},
         MaskCase{"#;*", false, "1*", prComplete, "1*"},
@@ -64,16 +63,12 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"*&", false, "ab", prComplete, "AB"},
         MaskCase{"#{a,[b]}", false, "1", prComplete, "1"},
         // Malformed masks answer the syntax status for every text, the empty one too.
-        MaskCase{"#;", false, "1", prSyntax, "1"},
-        MaskCase{"#;", false, "", prSyntax, ""},
-        MaskCase{"[#", false, "1", prSyntax, "1"},
-        MaskCase{"{#", false, "", prSyntax, ""},
-        MaskCase{"#]", false, "1", prSyntax, "1"},
-        MaskCase{"#*", false, "1", prSyntax, "1"},
+        MaskCase{"#;", false, "1", prSyntax, "1"}, MaskCase{"#;", false, "", prSyntax, ""},
+        MaskCase{"[#", false, "1", prSyntax, "1"}, MaskCase{"{#", false, "", prSyntax, ""},
+        MaskCase{"#]", false, "1", prSyntax, "1"}, MaskCase{"#*", false, "1", prSyntax, "1"},
         MaskCase{"", false, "1", prSyntax, "1"},
         // An empty text is empty for every valid mask.
-        MaskCase{"###", true, "", prEmpty, ""},
-        MaskCase{"{Yes,No}", false, "", prEmpty, ""}));
+        MaskCase{"###", true, "", prEmpty, ""}, MaskCase{"{Yes,No}", false, "", prEmpty, ""}));
 
 TEST(PictureValidatorTest, CreationMarksMalformedMasks) {
   EXPECT_EQ(TwwPictureValidator("###", false).Status, 0);
@@ -128,7 +123,9 @@ std::string RandomElement(std::mt19937& random, int depth) {
     case 0:
     case 1: return std::string(1, simple[random() % simple.size()]);
     case 2: return std::string(1, ';') + specials[random() % specials.size()];
-    case 3: return "*" + (random() % 2 ? std::to_string(random() % 4) : "") + RandomElement(random, depth + 1);
+    case 3:
+      return "*" + (random() % 2 ? std::to_string(random() % 4) : "") +
+             RandomElement(random, depth + 1);
     case 4: return "[" + RandomAlternatives(random, depth) + "]";
     default: return "{" + RandomAlternatives(random, depth) + "}";
   }
@@ -148,9 +145,9 @@ TEST(PictureValidatorTest, NestingBeyondAnyRealMaskIsASyntaxErrorAnsweredAtOnce)
     std::string Mask;
     TwwPicResult Result;
   } cases[] = {
-      {nested(64, "{", "}"), prComplete},      {nested(65, "{", "}"), prSyntax},
-      {nested(20000, "{", "}"), prSyntax},     {nested(20000, "[", "]"), prSyntax},
-      {nested(32, "*{", "}"), prComplete},     {nested(20000, "*", ""), prSyntax},
+      {nested(64, "{", "}"), prComplete},    {nested(65, "{", "}"), prSyntax},
+      {nested(20000, "{", "}"), prSyntax},   {nested(20000, "[", "]"), prSyntax},
+      {nested(32, "*{", "}"), prComplete},   {nested(20000, "*", ""), prSyntax},
       {nested(10000, "*3{", "}"), prSyntax},
   };
   for (const auto& c : cases) {
@@ -175,7 +172,8 @@ TEST(PictureValidatorTest, RandomMasksAndTextsTerminateInBounds) {
     std::string mask;
     const int elements = random() % 6;
     for (int e = 0; e < elements; ++e) mask += RandomElement(random, 0);
-    if (random() % 10 == 0 && !mask.empty()) mask[random() % mask.size()] = anyChar[random() % anyChar.size()];
+    if (random() % 10 == 0 && !mask.empty())
+      mask[random() % mask.size()] = anyChar[random() % anyChar.size()];
     std::string text(random() % 10, ' ');
     for (char& ch : text) ch = textChars[random() % textChars.size()];
     const bool autoFill = random() % 2 == 0;

@@ -20,9 +20,9 @@ constexpr const char* kRunKey = "\\Software\\Microsoft\\Windows\\CurrentVersion\
 class AutostartTest : public testing::Test {
  protected:
   void SetUp() override {
-    Folder = fs::temp_directory_path() /
-             ("vadoze-autostart-" + std::to_string(::getpid()) + "-" +
-              testing::UnitTest::GetInstance()->current_test_info()->name());
+    Folder =
+        fs::temp_directory_path() / ("vadoze-autostart-" + std::to_string(::getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(Folder);
     ::setenv("XDG_CONFIG_HOME", Folder.c_str(), 1);
     Run.RootKey = HKEY_LOCAL_MACHINE;
@@ -59,7 +59,9 @@ TEST_F(AutostartTest, TheRunValueAndTheDesktopEntryComeAndGoTogether) {
 }
 
 TEST_F(AutostartTest, ExecLinesQuoteAndEscapeWhatTheDesktopWouldReadOtherwise) {
-  struct Case { std::string CommandLine, Exec; };
+  struct Case {
+    std::string CommandLine, Exec;
+  };
   for (const Case& c : {
            Case{"\"/usr/bin/vadoze\"", "\"/usr/bin/vadoze\""},
            Case{"\"/home/me/my cam/vadoze\" -min", "\"/home/me/my cam/vadoze\" \"-min\""},

@@ -9,9 +9,9 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <future>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <vector>
 
 #include "framework/Bitmap.h"
@@ -103,8 +103,7 @@ TEST_F(AviStillFramesTest, MissingOrBrokenFilesAreRefusedWithTheirName) {
     return (FFolder / Name).string();
   };
   const std::string cases[] = {
-      (FFolder / "missing.avi").string(),
-      write("empty.avi", 0, 0),
+      (FFolder / "missing.avi").string(), write("empty.avi", 0, 0),
       write("garbage.avi", bytes.size(), 'x'),  // the RIFF tag and nothing sensible after it
       write("cut.avi", 40, 0),                  // cut inside the header
   };
@@ -134,7 +133,9 @@ TEST_F(AviStillFramesTest, APlaylistNamedAsAMovieIsRefusedWithoutFetchingWhatItN
   auto hls = [](const std::string& Entry) {
     return "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\n" + Entry + "\n#EXT-X-ENDLIST\n";
   };
-  auto concat = [](const std::string& Entry) { return "ffconcat version 1.0\nfile " + Entry + "\n"; };
+  auto concat = [](const std::string& Entry) {
+    return "ffconcat version 1.0\nfile " + Entry + "\n";
+  };
   const std::pair<const char*, std::string> playlists[] = {
       {"x.avi", hls("good.avi")},
       {"concat.avi", concat("good.avi")},

@@ -72,13 +72,16 @@ class IdFTPTest : public ::testing::Test {
 
   void Start(int Port, int ReadLimit = 0) {
     Server = std::make_unique<TPythonPeer>(
-        kFtpServer, std::vector<std::string>{Root, Log(), std::to_string(Port), std::to_string(ReadLimit)});
+        kFtpServer,
+        std::vector<std::string>{Root, Log(), std::to_string(Port), std::to_string(ReadLimit)});
     Client.Host = "127.0.0.1";
     Client.Port = Server->Port;
     Client.Username = "cam";
     Client.Password = "secret";
   }
-  std::string Log() const { return (Root.parent_path() / (Root.filename().string() + ".log")).string(); }
+  std::string Log() const {
+    return (Root.parent_path() / (Root.filename().string() + ".log")).string();
+  }
   // The commands the server received, one per line.
   std::string Commands() const {
     std::ifstream in(Log());
@@ -92,7 +95,9 @@ class IdFTPTest : public ::testing::Test {
     text << in.rdbuf();
     return text.str();
   }
-  void Write(const fs::path& Path, const std::string& Text) const { std::ofstream(Path, std::ios::binary) << Text; }
+  void Write(const fs::path& Path, const std::string& Text) const {
+    std::ofstream(Path, std::ios::binary) << Text;
+  }
 
   fs::path Root;
   std::unique_ptr<TPythonPeer> Server;
@@ -154,7 +159,9 @@ TEST_F(IdFTPTest, AnUploadLandsUnderATemporaryNameAndIsRenamed) {
       lastCount = 0;
     };
     Client.OnWork = [&](TObject*, TWorkMode, int64_t Count) { lastCount = Count; };
-    Client.OnWorkEnd = [&](TObject*, TWorkMode) { events.push_back("end " + std::to_string(lastCount)); };
+    Client.OnWorkEnd = [&](TObject*, TWorkMode) {
+      events.push_back("end " + std::to_string(lastCount));
+    };
     Client.Passive = passive;
 
     Client.Connect();
@@ -173,23 +180,24 @@ TEST_F(IdFTPTest, AnUploadLandsUnderATemporaryNameAndIsRenamed) {
     EXPECT_EQ(FileText(Root / "pics" / "vz.jpg"), picture);
     EXPECT_FALSE(fs::exists(Root / "pics" / "vz.tmp"));
     const std::string commands = Commands();
-    EXPECT_TRUE(InOrder(commands, {"USER cam", "PASS secret", "CWD pics", "TYPE A", "TYPE I",
-                                   "STOR vz.tmp", "NLST *.jpg",
-                                   "RNFR vz.tmp", "RNTO vz.jpg", "QUIT"}))
+    EXPECT_TRUE(
+        InOrder(commands, {"USER cam", "PASS secret", "CWD pics", "TYPE A", "TYPE I", "STOR vz.tmp",
+                           "NLST *.jpg", "RNFR vz.tmp", "RNTO vz.jpg", "QUIT"}))
         << commands;
     EXPECT_NE(commands.find(passive ? "\nPASV\n" : "\nPORT "), std::string::npos) << commands;
     // The folder stays the one chosen: the client changes it on its own nowhere.
     EXPECT_EQ(commands.find("CWD", commands.find("CWD pics") + 1), std::string::npos) << commands;
     const std::string size = std::to_string(picture.size());
-    EXPECT_EQ(events, (std::vector<std::string>{"connected", "write " + size, "end " + size, "read 0",
-                                                "end 0", "disconnected"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"connected", "write " + size, "end " + size,
+                                                "read 0", "end 0", "disconnected"}));
   }
 }
 
 // The numbered history: the names of a pattern listed, the oldest deleted, the others moved
 // up by renames; refused commands raise the server's reply and leave the session usable.
 TEST_F(IdFTPTest, HistoryStepsListDeleteAndRenameAndRefusalsKeepTheSession) {
-  for (int k = 1; k <= 3; ++k) Write(Root / ("cam000" + std::to_string(k) + ".jpg"), std::to_string(k));
+  for (int k = 1; k <= 3; ++k)
+    Write(Root / ("cam000" + std::to_string(k) + ".jpg"), std::to_string(k));
   Write(Root / "notes.txt", "x");
   Client.Connect();
   TStringList names;
@@ -204,9 +212,9 @@ TEST_F(IdFTPTest, HistoryStepsListDeleteAndRenameAndRefusalsKeepTheSession) {
   EXPECT_EQ(FileText(Root / "cam0002.jpg"), "1");
   EXPECT_FALSE(fs::exists(Root / "cam0001.jpg"));
 
-  for (auto refused : std::vector<std::function<void()>>{[&] { Client.Delete("cam0001.jpg"); },
-                                                         [&] { Client.Rename("gone.jpg", "cam0009.jpg"); },
-                                                         [&] { Client.ChangeDir("nowhere"); }}) {
+  for (auto refused : std::vector<std::function<void()>>{
+           [&] { Client.Delete("cam0001.jpg"); }, [&] { Client.Rename("gone.jpg", "cam0009.jpg"); },
+           [&] { Client.ChangeDir("nowhere"); }}) {
     try {
       refused();
       ADD_FAILURE() << "no error";

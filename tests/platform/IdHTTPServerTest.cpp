@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -156,7 +156,8 @@ TEST_F(IdHTTPServerTest, HostileRequestsGetACleanAnswerAndTheServerCarriesOn) {
   EXPECT_EQ(LastSeen().Document, "/../../etc/passwd");
   EXPECT_EQ(StatusOf(RawGet(port, "/../vz.jpg")), 403);
 
-  const int huge = StatusOf(RawGet(port, "/vz.jpg", "X-Junk: " + std::string(200000, 'a') + "\r\n"));
+  const int huge =
+      StatusOf(RawGet(port, "/vz.jpg", "X-Junk: " + std::string(200000, 'a') + "\r\n"));
   EXPECT_GE(huge, 400);
   EXPECT_LT(huge, 500);
   const int garbage = StatusOf(RawHttp(port, "HELLO THERE\r\n\r\n"));
@@ -172,7 +173,8 @@ TEST_F(IdHTTPServerTest, EveryMethodReachesTheHandlerAndABodyIsReadFirst) {
                                    "Content-Length: 5\r\n\r\nhello");
   EXPECT_EQ(StatusOf(post), 200);
   EXPECT_EQ(LastSeen().Command, "POST");
-  const std::string head = RawHttp(port, "HEAD /vz.jpg HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+  const std::string head =
+      RawHttp(port, "HEAD /vz.jpg HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
   EXPECT_EQ(StatusOf(head), 200);
   EXPECT_EQ(LastSeen().Command, "HEAD");
 }
@@ -205,7 +207,8 @@ TEST_F(IdHTTPServerTest, ConnectAndDisconnectCarryThePeerAndFreeItsData) {
   const int port = Start();
   RawGet(port, "/vz.jpg");
   RawGet(port, "/vz.jpg");
-  for (int i = 0; i < 200 && freed < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 200 && freed < 2; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(connects, 2);
   EXPECT_EQ(disconnects, 2);
   EXPECT_EQ(freed, 2);
@@ -236,11 +239,13 @@ TEST_F(IdHTTPServerTest, WithoutBindingsTheServerListensOnEveryAddressAtTheDefau
   EXPECT_EQ(server.Bindings[0].IP, "");
   EXPECT_GT(server.Bindings[0].Port, 0);
   EXPECT_EQ(StatusOf(RawGet(server.Bindings[0].Port, "/")), 200);
-  EXPECT_THROW([] {
-    TIdHTTPServer bad(nullptr);
-    bad.Bindings.push_back({"not an address", 0});
-    bad.SetActive(true);
-  }(), EIdSocketError);
+  EXPECT_THROW(
+      [] {
+        TIdHTTPServer bad(nullptr);
+        bad.Bindings.push_back({"not an address", 0});
+        bad.SetActive(true);
+      }(),
+      EIdSocketError);
 }
 
 // A request waiting for the GUI thread while the GUI thread stops the server must not hang.

@@ -16,7 +16,8 @@ namespace {
 // A mail server that accepts the login "cam" / "secret" and refuses recipients at
 // refused.example. For each message it writes a folder "mail<n>" with what a mail reader makes
 // of it: the envelope, the decoded headers, the text of the body and every attachment's
-// decoded bytes (under its file name), besides the message as it came. Each login attempt adds a line to "auth".
+// decoded bytes (under its file name), besides the message as it came. Each login attempt adds a
+// line to "auth".
 const char* const kSmtpServer = R"(
 import asyncio, email, email.policy, os, sys
 from aiosmtpd.smtp import SMTP, AuthResult
@@ -103,7 +104,8 @@ class IdSMTPTest : public ::testing::Test {
 
 TEST(IdMessageTest, AddressListsSplitAtCommasOutsideNamesAndSkipEmptyEntries) {
   TIdEMailAddressList list;
-  list.SetEMailAddresses(" ann@example.com,\"Doe, Bob\" <bob@example.com>,, Eve <eve@example.com>,");
+  list.SetEMailAddresses(
+      " ann@example.com,\"Doe, Bob\" <bob@example.com>,, Eve <eve@example.com>,");
   ASSERT_EQ(list.Count(), 3);
   EXPECT_EQ(list.Items(0).Address, "ann@example.com");
   EXPECT_EQ(list.Items(1).Name, "Doe, Bob");
@@ -138,7 +140,8 @@ TEST_F(IdSMTPTest, AMailWithAnAttachmentArrivesIntact) {
   const std::string headers = Read("mail1/headers");
   EXPECT_NE(headers.find("From: Desk Cam <cam@example.com>\n"), std::string::npos) << headers;
   EXPECT_NE(headers.find("Reply-To: reply@example.com\n"), std::string::npos) << headers;
-  EXPECT_NE(headers.find("To: ann@example.com, Bob <bob@example.com>\n"), std::string::npos) << headers;
+  EXPECT_NE(headers.find("To: ann@example.com, Bob <bob@example.com>\n"), std::string::npos)
+      << headers;
   EXPECT_NE(headers.find("Subject: Photo \xC3\xA4 from the desk\n"), std::string::npos) << headers;
   EXPECT_NE(headers.find("X-Mailer: Test Mail Agent\n"), std::string::npos) << headers;
   EXPECT_NE(headers.find("Date: "), std::string::npos) << headers;
@@ -209,7 +212,8 @@ TEST_F(IdSMTPTest, AServerThatIsGoneOrFallsSilentRaisesClearly) {
     Client.Send(&Message);
     ADD_FAILURE() << "no error";
   } catch (const EIdSocketError& e) {
-    EXPECT_NE(e.Message.find("Cannot send the mail through 127.0.0.1"), std::string::npos) << e.Message;
+    EXPECT_NE(e.Message.find("Cannot send the mail through 127.0.0.1"), std::string::npos)
+        << e.Message;
   }
   EXPECT_THROW(Client.Connect(), EIdSocketError);
 }

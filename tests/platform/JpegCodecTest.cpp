@@ -158,8 +158,11 @@ TEST(JpegCodecTest, DamagedStreamsRaiseAClearErrorInsteadOfAPicture) {
   const struct {
     const char* Name;
     const std::vector<uint8_t>& Data;
-  } cases[] = {{"truncated", truncated}, {"no start marker", noHeader}, {"text", text},
-               {"header only", headerOnly}, {"huge", huge}};
+  } cases[] = {{"truncated", truncated},
+               {"no start marker", noHeader},
+               {"text", text},
+               {"header only", headerOnly},
+               {"huge", huge}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     try {
@@ -186,9 +189,11 @@ TEST(JpegCodecTest, TheErrorNamesWhatTheLibraryFound) {
 // A few hundred bytes announcing 11585 x 11585 pixels (just under the general cap) once
 // cost half a gigabyte before they failed as truncated.
 TEST(JpegCodecTest, AStreamFarTooShortForItsSizeIsRefusedBeforeThePictureIsReserved) {
-  const std::vector<uint8_t> hostile = Announcing(EncodeJpeg(Noise(16, 16).View(), 90), 11585, 11585);
+  const std::vector<uint8_t> hostile =
+      Announcing(EncodeJpeg(Noise(16, 16).View(), 90), 11585, 11585);
   std::string error;
-  const TResourceUse use = MeasureResourceUse([&] { error = DecodeError(hostile, kMaxJpegPixels); });
+  const TResourceUse use =
+      MeasureResourceUse([&] { error = DecodeError(hostile, kMaxJpegPixels); });
   EXPECT_NE(error.find("11585 x 11585 pixels do not fit in"), std::string::npos) << error;
   EXPECT_LT(use.CpuSeconds, 0.05);
   EXPECT_LT(use.PeakGrowthBytes, 16 << 20);

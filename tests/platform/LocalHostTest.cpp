@@ -19,8 +19,8 @@ std::vector<std::string> ReachableInterfaceAddresses() {
   ifaddrs* interfaces = nullptr;
   if (getifaddrs(&interfaces) != 0) return addresses;
   for (ifaddrs* entry = interfaces; entry; entry = entry->ifa_next) {
-    if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET ||
-        !(entry->ifa_flags & IFF_UP) || (entry->ifa_flags & IFF_LOOPBACK))
+    if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET || !(entry->ifa_flags & IFF_UP) ||
+        (entry->ifa_flags & IFF_LOOPBACK))
       continue;
     char text[INET_ADDRSTRLEN] = {};
     inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(entry->ifa_addr)->sin_addr, text,
@@ -45,8 +45,7 @@ TEST(LocalHostTest, OwnNameGivesTheResolvedAndTheReachableAddresses) {
   std::optional<std::vector<std::string>> addresses = HostAddresses(*name);
   ASSERT_TRUE(addresses);
   ASSERT_FALSE(addresses->empty());
-  EXPECT_EQ(std::set<std::string>(addresses->begin(), addresses->end()).size(),
-            addresses->size());
+  EXPECT_EQ(std::set<std::string>(addresses->begin(), addresses->end()).size(), addresses->size());
   for (const std::string& address : *addresses) EXPECT_TRUE(DottedQuad(address)) << address;
   for (const std::string& address : ReachableInterfaceAddresses())
     EXPECT_NE(std::find(addresses->begin(), addresses->end(), address), addresses->end())

@@ -88,13 +88,21 @@ TEST_F(MediaPlayerTest, StepsAndSeeksStayInsideTheMovie) {
   };
   const TMove moves[] = {
       {[&] { Player->Step(); }, 1, false},
-      {[&] { Player->SetFrames(2); Player->Step(); }, 3, false},
+      {[&] {
+         Player->SetFrames(2);
+         Player->Step();
+       },
+       3, false},
       {[&] { Player->Step(); }, 5, false},  // only as far as the end
       {[&] { Player->Step(); }, 5, false},
       {[&] { Player->SetPosition(6); }, 5, true},
       {[&] { Player->SetPosition(-1); }, 5, true},
       {[&] { Player->Back(); }, 3, false},
-      {[&] { Player->SetFrames(1); Player->Back(); }, 2, false},
+      {[&] {
+         Player->SetFrames(1);
+         Player->Back();
+       },
+       2, false},
       {[&] { Player->Previous(); }, 0, false},
       {[&] { Player->Back(); }, 0, false},
       {[&] { Player->Next(); }, 5, false},

@@ -35,7 +35,8 @@ inline void WriteTestMovie(const std::string& FileName, int Width, int Height,
   for (int slot : Slots) {
     for (int y = 0; y < Height; ++y)  // bottom row first
       for (int x = 0; x < Width; ++x)
-        MovieFramePixel(slot, x, y, &pixels[static_cast<size_t>(Height - 1 - y) * rowBytes + x * 3]);
+        MovieFramePixel(slot, x, y,
+                        &pixels[static_cast<size_t>(Height - 1 - y) * rowBytes + x * 3]);
     writer.WriteFrame(pixels.data(), slot);
   }
   writer.Finish();

@@ -35,10 +35,9 @@ void WriteImage(const fs::path& File, QImage::Format Format, const char* Type) {
 // A 2 x 2 GIF with a four-colour table (black, red, green, blue) and colour 2 transparent. Its
 // picture data sends a clear code before every pixel, so codes stay 3 bits wide.
 void WriteGif(const fs::path& File, const std::array<uint8_t, 4>& Indices) {
-  std::vector<uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 2, 0, 2, 0, 0x81, 0, 0,
-                              0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255,
-                              0x21, 0xF9, 4, 1, 0, 0, 2, 0,
-                              0x2C, 0, 0, 0, 0, 2, 0, 2, 0, 0, 2};
+  std::vector<uint8_t> gif = {'G', 'I', 'F', '8',  '9', 'a', 2, 0, 2, 0,   0x81, 0,    0, 0, 0,
+                              0,   255, 0,   0,    0,   255, 0, 0, 0, 255, 0x21, 0xF9, 4, 1, 0,
+                              0,   2,   0,   0x2C, 0,   0,   0, 0, 2, 0,   2,    0,    0, 2};
   std::vector<uint8_t> data;
   uint32_t bits = 0;
   int count = 0;
@@ -55,7 +54,8 @@ void WriteGif(const fs::path& File, const std::array<uint8_t, 4>& Indices) {
   gif.push_back(static_cast<uint8_t>(data.size()));
   gif.insert(gif.end(), data.begin(), data.end());
   gif.insert(gif.end(), {0, 0x3B});
-  std::ofstream(File, std::ios::binary).write(reinterpret_cast<const char*>(gif.data()), gif.size());
+  std::ofstream(File, std::ios::binary)
+      .write(reinterpret_cast<const char*>(gif.data()), gif.size());
 }
 
 void WriteBytes(const fs::path& File, const std::string& Bytes) {
@@ -74,7 +74,9 @@ class PictureFileTest : public ::testing::Test {
   fs::path FFolder;
 };
 
-TEST_F(PictureFileTest, ReadersForEveryFormatAreInstalled) { EXPECT_TRUE(TPictureFile::Available()); }
+TEST_F(PictureFileTest, ReadersForEveryFormatAreInstalled) {
+  EXPECT_TRUE(TPictureFile::Available());
+}
 
 struct TGoodCase {
   const char* Name;
@@ -87,7 +89,8 @@ TEST_F(PictureFileTest, FormatsLoadAs24BitsOverBlackWithTheirAlpha) {
   const TGoodCase cases[] = {
       {"alpha.png", [](const fs::path& F) { WriteImage(F, QImage::Format_ARGB32, "png"); }, true},
       {"opaque.png", [](const fs::path& F) { WriteImage(F, QImage::Format_RGB32, "png"); }, false},
-      {"picture.tif", [](const fs::path& F) { WriteImage(F, QImage::Format_ARGB32, "tiff"); }, true},
+      {"picture.tif", [](const fs::path& F) { WriteImage(F, QImage::Format_ARGB32, "tiff"); },
+       true},
       {"icon.ico", [](const fs::path& F) { WriteImage(F, QImage::Format_ARGB32, "ico"); }, true},
   };
   for (const TGoodCase& c : cases) {
@@ -145,8 +148,8 @@ TEST_F(PictureFileTest, UnreadableFilesRaiseAndKeepThePicture) {
   WriteBytes(FFolder / "huge.png", huge + png.substr(24));
   TPictureFile picture;
   picture.LoadFromFile((FFolder / "good.png").string());
-  for (const char* name : {"missing.png", "cut.png", "header.png", "noise.gif", "empty.tif",
-                           "huge.png"}) {
+  for (const char* name :
+       {"missing.png", "cut.png", "header.png", "noise.gif", "empty.tif", "huge.png"}) {
     SCOPED_TRACE(name);
     const std::string file = (FFolder / name).string();
     try {

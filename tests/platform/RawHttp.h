@@ -33,7 +33,8 @@ inline std::string RawHttp(int Port, const std::string& Request) {
   }
   std::string answer;
   char buffer[4096];
-  for (ssize_t n; (n = recv(s, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, static_cast<size_t>(n));
+  for (ssize_t n; (n = recv(s, buffer, sizeof buffer, 0)) > 0;)
+    answer.append(buffer, static_cast<size_t>(n));
   close(s);
   return answer;
 }
@@ -61,7 +62,8 @@ inline std::string HeaderOf(const std::string& Answer, const std::string& Name) 
   const std::string head = Answer.substr(0, Answer.find("\r\n\r\n"));
   for (size_t start = head.find("\r\n"); start != std::string::npos;) {
     const size_t end = head.find("\r\n", start + 2);
-    const std::string line = head.substr(start + 2, end == std::string::npos ? std::string::npos : end - start - 2);
+    const std::string line =
+        head.substr(start + 2, end == std::string::npos ? std::string::npos : end - start - 2);
     if (line.size() > Name.size() && line[Name.size()] == ':' &&
         strncasecmp(line.c_str(), Name.c_str(), Name.size()) == 0) {
       size_t value = Name.size() + 1;

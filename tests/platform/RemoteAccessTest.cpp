@@ -62,8 +62,7 @@ struct TNote {
 class TNotes {
  public:
   TRasDialNotifier Notifier() {
-    return [this](HRasConn Conn, TRasConnState State, std::uint32_t Error,
-                  std::uint32_t Extended) {
+    return [this](HRasConn Conn, TRasConnState State, std::uint32_t Error, std::uint32_t Extended) {
       std::lock_guard lock(FLock);
       FNotes.push_back({Conn, State, Error, Extended, std::this_thread::get_id()});
       FChanged.notify_all();
@@ -103,9 +102,9 @@ std::string FileText(const fs::path& File) {
 class RemoteAccessTest : public testing::Test {
  protected:
   void SetUp() override {
-    Folder = fs::temp_directory_path() /
-             ("vadoze-dialup-" + std::to_string(::getpid()) + "-" +
-              testing::UnitTest::GetInstance()->current_test_info()->name());
+    Folder =
+        fs::temp_directory_path() / ("vadoze-dialup-" + std::to_string(::getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(Folder);
     fs::create_directories(Folder / "peers");
     fs::create_directories(Folder / "run");
@@ -194,12 +193,15 @@ TEST_F(RemoteAccessTest, DialArgumentsForTheDaemon) {
     std::vector<std::string> Expected;
   } cases[] = {
       {{"good", "", "", "", "", ""}, "", {"call", "good", "updetach"}},
-      {{"good", "", "", "bob", "pw", ""}, "/tmp/opts", {"call", "good", "updetach", "user", "bob",
-                                                        "file", "/tmp/opts"}},
-      {{"", "T0123", "555", "bob", "", "corp"}, "",
+      {{"good", "", "", "bob", "pw", ""},
+       "/tmp/opts",
+       {"call", "good", "updetach", "user", "bob", "file", "/tmp/opts"}},
+      {{"", "T0123", "555", "bob", "", "corp"},
+       "",
        {"connect", chat + "'ATDT0123' CONNECT ''", "updetach", "user", "corp\\bob", "callback",
         "555"}},
-      {{"", "P1'; rm x", "", "", "", ""}, "",
+      {{"", "P1'; rm x", "", "", "", ""},
+       "",
        {"connect", chat + "'ATDP1'\\''; rm x' CONNECT ''", "updetach"}},
   };
   for (const Case& c : cases)

@@ -14,8 +14,8 @@ namespace {
 // that what the icon does to the main form can be watched.
 class TTestTrayIcon : public TTrayIcon {
  public:
-  using TTrayIcon::TTrayIcon;
   using TTrayIcon::IconMessage;
+  using TTrayIcon::TTrayIcon;
 
  protected:
   bool TrayAvailable() const override { return true; }
@@ -41,7 +41,9 @@ class TrayIconTest : public ::testing::Test {
     SetDialogAnswerer(nullptr);
     Main->SetWindowState(wsNormal);
   }
-  static void Settle() { TestInput::WaitUntil([] { return false; }, 30); }
+  static void Settle() {
+    TestInput::WaitUntil([] { return false; }, 30);
+  }
 
   TForm* Main = nullptr;
   TTestTrayIcon Tray{nullptr};

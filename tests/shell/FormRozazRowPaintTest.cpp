@@ -32,10 +32,10 @@ class FormRozazRowPaintTest : public ::testing::Test {
     Inspector->SetLineStyleData(ovNoLines);
     Settle();
   }
-  void TearDown() override {
-    FreeMainWindow();
+  void TearDown() override { FreeMainWindow(); }
+  static void Settle() {
+    TestInput::WaitUntil([] { return false; }, 50);
   }
-  static void Settle() { TestInput::WaitUntil([] { return false; }, 50); }
   TRect CaptionCell(const std::string& Key) {
     TwwInspectorItem* item = Inspector->FindItemByTagString(Key);
     EXPECT_NE(item, nullptr) << Key;

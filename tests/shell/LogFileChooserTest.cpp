@@ -29,9 +29,9 @@ namespace {
 class LogFileChooserTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Folder = fs::temp_directory_path() /
-             ("vadoze-logchooser-" + std::to_string(::getpid()) + "-" +
-              testing::UnitTest::GetInstance()->current_test_info()->name());
+    Folder =
+        fs::temp_directory_path() / ("vadoze-logchooser-" + std::to_string(::getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(Folder);
     fs::create_directories(Folder / "elsewhere");
     CreateMainWindow();
@@ -64,7 +64,7 @@ TEST_F(LogFileChooserTest, TheChooserCreatesOnlyAMissingHistoryAndTakesAnExistin
   const std::string other = (Folder / "other.log").string();
   const struct {
     const char* Case;
-    int HistoryBytes;              // -1: no history file before
+    int HistoryBytes;                   // -1: no history file before
     std::optional<std::string> Answer;  // empty: the dialog is cancelled
     bool Taken;
   } table[] = {

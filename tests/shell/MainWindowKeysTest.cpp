@@ -30,10 +30,9 @@ class MainWindowKeysTest : public ::testing::Test {
   void SetUp() override {
     CreateMainWindow();
     for (const char* name :
-         {"ActionSourceFolder", "ActionGamers", "ActionMovie", "ActionCycleFile",
-          "ActionFirstFile", "ActionMark", "ActionExit", "ActionSendEmail",
-          "ActionSendEmailInstant", "ActionHTTPServer", "ActionHTTPCopyClipboard", "ActionBack",
-          "ActionFirstImage"})
+         {"ActionSourceFolder", "ActionGamers", "ActionMovie", "ActionCycleFile", "ActionFirstFile",
+          "ActionMark", "ActionExit", "ActionSendEmail", "ActionSendEmailInstant",
+          "ActionHTTPServer", "ActionHTTPCopyClipboard", "ActionBack", "ActionFirstImage"})
       AddAction(name);
     FindAction("ActionGamers")->SetEnabled(false);
     FindAction("ActionHTTPServer")->SetEnabled(false);
@@ -156,7 +155,7 @@ TEST_F(MainWindowKeysTest, AltLettersSwitchThePageAndAltMHidesTheWindow) {
   EXPECT_TRUE(FormRozaz->fcButtonGroupTitlefcShapeBtnAlbum->Down());
   EXPECT_FALSE(FormRozaz->fcButtonGroupTitlefcShapeBtnVadOze->Down());
   Press('M', {ssAlt});
-  EXPECT_TRUE(FormRozaz->FMinimized);  // gone to the tray
+  EXPECT_TRUE(FormRozaz->FMinimized);   // gone to the tray
   EXPECT_FALSE(FormRozaz->FComposing);  // and still running
 }
 

@@ -30,12 +30,8 @@ namespace {
 
 class MainWindowTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    CreateMainWindow();
-  }
-  void TearDown() override {
-    FreeMainWindow();
-  }
+  void SetUp() override { CreateMainWindow(); }
+  void TearDown() override { FreeMainWindow(); }
   void ShowAt(int Width, int Height) {
     FormRozaz->SetClientWidth(Width);
     FormRozaz->SetClientHeight(Height);

@@ -16,8 +16,8 @@
 #include "controls/fcCommon.h"
 #include "controls/fcPopupTreeView.h"
 #include "framework/Bitmap.h"
-#include "framework/Form.h"
 #include "framework/Canvas.h"
+#include "framework/Form.h"
 #include "framework/Keyboard.h"
 #include "framework/TestInput.h"
 #include "framework/TestKeyInput.h"
@@ -36,9 +36,9 @@ namespace {
 class OptionRowEditorsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Folder = fs::temp_directory_path() /
-             ("vadoze-row-editors-" + std::to_string(::getpid()) + "-" +
-              testing::UnitTest::GetInstance()->current_test_info()->name());
+    Folder =
+        fs::temp_directory_path() / ("vadoze-row-editors-" + std::to_string(::getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(Folder);
     fs::create_directories(Folder);
     CreateMainWindow();
@@ -53,7 +53,9 @@ class OptionRowEditorsTest : public ::testing::Test {
     FreeMainWindow();
     fs::remove_all(Folder);
   }
-  static void Settle() { TestInput::WaitUntil([] { return false; }, 50); }
+  static void Settle() {
+    TestInput::WaitUntil([] { return false; }, 50);
+  }
   TwwInspectorItem* Item(const std::string& Key) {
     TwwInspectorItem* item = Inspector->FindItemByTagString(Key);
     EXPECT_NE(item, nullptr) << Key;
@@ -94,8 +96,8 @@ class OptionRowEditorsTest : public ::testing::Test {
   // The text painted in a row's value cell, above the row's bottom line.
   TRect CellText(const std::string& Key) {
     const TRect cell = ValueCell(Key);
-    return InkBox(TestInput::Grab(Inspector).get(), Rect(cell.Left + 2, cell.Top, cell.Right - 4, cell.Bottom - 1),
-                  clBlack);
+    return InkBox(TestInput::Grab(Inspector).get(),
+                  Rect(cell.Left + 2, cell.Top, cell.Right - 4, cell.Bottom - 1), clBlack);
   }
   // The selected text of a row's focused editor.
   TRect SelectedText(const std::string& Key) {
@@ -143,8 +145,10 @@ class OptionRowEditorsTest : public ::testing::Test {
 };
 
 TEST_F(OptionRowEditorsTest, ScheduleRowsShowTheirTimesAsHoursMinutesSeconds) {
-  for (const auto& [key, shown] : {std::pair{"FTP Schedule From", "09:00:00"}, {"FTP Schedule To", "17:00:00"},
-                                   {"Picture Schedule From", "09:00:00"}, {"Picture Schedule To", "17:00:00"}}) {
+  for (const auto& [key, shown] : {std::pair{"FTP Schedule From", "09:00:00"},
+                                   {"FTP Schedule To", "17:00:00"},
+                                   {"Picture Schedule From", "09:00:00"},
+                                   {"Picture Schedule To", "17:00:00"}}) {
     auto* picker = dynamic_cast<TwwDBDateTimePicker*>(Item(key)->CustomControl());
     ASSERT_NE(picker, nullptr) << key;
     EXPECT_EQ(picker->DisplayFormat(), "hh:mm:ss") << key;
@@ -202,7 +206,9 @@ TEST_F(OptionRowEditorsTest, AClickOnAnEntryOfARowsListTakesItAsEnterDoes) {
                             ListClick{"Font Time Stamp", 2}, ListClick{"Font Time Stamp", -1}}) {
     TwwInspectorItem* item = Item(c.Key);
     int changes = 0;
-    item->OnItemChanged = [&](TwwDataInspector*, TwwInspectorItem*, const std::string&) { ++changes; };
+    item->OnItemChanged = [&](TwwDataInspector*, TwwInspectorItem*, const std::string&) {
+      ++changes;
+    };
     Enter(c.Key);
     auto* combo = dynamic_cast<TfcCustomCombo*>(item->CustomControl());
     ASSERT_NE(combo, nullptr) << c.Key;

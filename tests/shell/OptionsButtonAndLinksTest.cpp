@@ -43,7 +43,9 @@ class OptionsButtonAndLinksTest : public ::testing::Test {
     ShellExecuteHook = nullptr;
     FreeMainWindow();
   }
-  static void Settle() { TestInput::WaitUntil([] { return false; }, 30); }
+  static void Settle() {
+    TestInput::WaitUntil([] { return false; }, 30);
+  }
   static void ClickHide() {
     TfcImageBtn* button = FormRozaz->fcImageBtnHide;
     TestInput::MouseClick(button, button->Width() / 2, button->Height() / 2);
@@ -55,9 +57,9 @@ class OptionsButtonAndLinksTest : public ::testing::Test {
   }
   // The hide button sits in the middle of the splitter, whatever the panel's width.
   static void ExpectButtonOnSplitter() {
-    EXPECT_EQ(FormRozaz->fcImageBtnHide->Left(),
-              FormRozaz->Splitter1->Left() + FormRozaz->Splitter1->Width() / 2 -
-                  FormRozaz->fcImageBtnHide->Width() / 2);
+    EXPECT_EQ(FormRozaz->fcImageBtnHide->Left(), FormRozaz->Splitter1->Left() +
+                                                     FormRozaz->Splitter1->Width() / 2 -
+                                                     FormRozaz->fcImageBtnHide->Width() / 2);
   }
 
   bool ShellAccepts = true;

@@ -31,8 +31,8 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path TestFolder(const std::string& Name) {
-  fs::path folder = fs::temp_directory_path() /
-                    ("vadoze-actions-" + std::to_string(::getpid()) + "-" + Name);
+  fs::path folder =
+      fs::temp_directory_path() / ("vadoze-actions-" + std::to_string(::getpid()) + "-" + Name);
   fs::remove_all(folder);
   fs::create_directories(folder);
   return folder;
@@ -87,28 +87,69 @@ TEST(ShellActionsTest, OptionRowsAreBoundToTheHandlersTheCatalogueNames) {
   // Without the "InspectorImageEffects" or "InspectorOptions" in front and "ItemChanged"
   // behind.
   const char* const imageEffects[] = {
-      "Items0Items0", "Items0Items10", "Items0Items10Items0", "Items0Items11",
-      "Items0Items11Items0", "Items0Items12", "Items0Items12Items0", "Items0Items13",
-      "Items0Items13Items0", "Items0Items14", "Items0Items14Items0", "Items0Items15",
+      "Items0Items0",        "Items0Items10",       "Items0Items10Items0", "Items0Items11",
+      "Items0Items11Items0", "Items0Items12",       "Items0Items12Items0", "Items0Items13",
+      "Items0Items13Items0", "Items0Items14",       "Items0Items14Items0", "Items0Items15",
       "Items0Items15Items0", "Items0Items15Items1", "Items0Items15Items2", "Items0Items15Items3",
-      "Items0Items16", "Items0Items1", "Items0Items2", "Items0Items3", "Items0Items3Items0",
-      "Items0Items3Items1", "Items0Items3Items2", "Items0Items4", "Items0Items4Items0",
-      "Items0Items4Items2", "Items0Items7", "Items0Items7Items0", "Items0Items8", "Items0Items9",
+      "Items0Items16",       "Items0Items1",        "Items0Items2",        "Items0Items3",
+      "Items0Items3Items0",  "Items0Items3Items1",  "Items0Items3Items2",  "Items0Items4",
+      "Items0Items4Items0",  "Items0Items4Items2",  "Items0Items7",        "Items0Items7Items0",
+      "Items0Items8",        "Items0Items9",
   };
   const char* const options[] = {
-      "Items0Items0Items2Items1", "Items0Items4", "Items0Items5", "Items10Items0",
-      "Items10Items10", "Items10Items10Items0", "Items10Items11", "Items10Items11Items0",
-      "Items10Items12", "Items10Items12Items0", "Items10Items13", "Items10Items13Items0",
-      "Items10Items14", "Items10Items14Items0", "Items10Items15", "Items10Items15Items0",
-      "Items10Items15Items1", "Items10Items15Items2", "Items10Items15Items3", "Items10Items16",
-      "Items10Items1", "Items10Items2", "Items10Items3", "Items10Items3Items0",
-      "Items10Items3Items1", "Items10Items3Items2", "Items10Items4", "Items10Items4Items0",
-      "Items10Items4Items2", "Items10Items7", "Items10Items7Items0", "Items10Items8",
-      "Items10Items9", "Items12Items0", "Items12Items2", "Items13Items0", "Items13Items2",
-      "Items1Items12Items2Items2", "Items1Items14", "Items3Items0", "Items4Items0",
-      "Items4Items3", "Items5Items0", "Items6Items0", "Items6Items6Items0", "Items6Items6Items1",
-      "Items7Items0", "Items7Items2", "Items8Items0", "Items8Items3Items0", "Items8Items3Items1",
-      "Items8Items5Items4", "Items9Items0",
+      "Items0Items0Items2Items1",
+      "Items0Items4",
+      "Items0Items5",
+      "Items10Items0",
+      "Items10Items10",
+      "Items10Items10Items0",
+      "Items10Items11",
+      "Items10Items11Items0",
+      "Items10Items12",
+      "Items10Items12Items0",
+      "Items10Items13",
+      "Items10Items13Items0",
+      "Items10Items14",
+      "Items10Items14Items0",
+      "Items10Items15",
+      "Items10Items15Items0",
+      "Items10Items15Items1",
+      "Items10Items15Items2",
+      "Items10Items15Items3",
+      "Items10Items16",
+      "Items10Items1",
+      "Items10Items2",
+      "Items10Items3",
+      "Items10Items3Items0",
+      "Items10Items3Items1",
+      "Items10Items3Items2",
+      "Items10Items4",
+      "Items10Items4Items0",
+      "Items10Items4Items2",
+      "Items10Items7",
+      "Items10Items7Items0",
+      "Items10Items8",
+      "Items10Items9",
+      "Items12Items0",
+      "Items12Items2",
+      "Items13Items0",
+      "Items13Items2",
+      "Items1Items12Items2Items2",
+      "Items1Items14",
+      "Items3Items0",
+      "Items4Items0",
+      "Items4Items3",
+      "Items5Items0",
+      "Items6Items0",
+      "Items6Items6Items0",
+      "Items6Items6Items1",
+      "Items7Items0",
+      "Items7Items2",
+      "Items8Items0",
+      "Items8Items3Items0",
+      "Items8Items3Items1",
+      "Items8Items5Items4",
+      "Items9Items0",
   };
   std::set<std::string> unbound;
   for (const char* name : imageEffects)
@@ -124,9 +165,9 @@ TEST(ShellActionsTest, OptionRowsAreBoundToTheHandlersTheCatalogueNames) {
   };
   CreateMainWindow();
   std::set<std::string> boundNow, unboundNow;
-  for (auto [inspector, rows] : {std::pair{FormRozaz->InspectorOptions, &OptionsCatalogue()},
-                                 std::pair{FormRozaz->InspectorImageEffects,
-                                           &ImageEffectsCatalogue()}}) {
+  for (auto [inspector, rows] :
+       {std::pair{FormRozaz->InspectorOptions, &OptionsCatalogue()},
+        std::pair{FormRozaz->InspectorImageEffects, &ImageEffectsCatalogue()}}) {
     TwwInspectorTree& tree = inspector->Tree();
     TwwInspectorItem* item = tree.GetFirstItem(false);
     for (const TOptionRow& row : *rows) {
@@ -146,8 +187,7 @@ TEST(ShellActionsTest, OptionRowsAreBoundToTheHandlersTheCatalogueNames) {
 // Runs the program's message loop with the real data module and window, in a process of
 // its own (the loop ends once), and lets Exit act once the loop runs. The process ends with
 // 0 when the loop ended with the settings written into the program folder.
-[[noreturn]] void ExitThroughTheLoop(const std::string& Name,
-                                     const std::function<void()>& Exit) {
+[[noreturn]] void ExitThroughTheLoop(const std::string& Name, const std::function<void()>& Exit) {
   const fs::path folder = TestFolder(Name);
   Application->CreateForm(DataModule1);
   Application->CreateForm(FormRozaz);

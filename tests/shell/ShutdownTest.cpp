@@ -10,16 +10,16 @@
 #include "controls/fcShapeButton.h"
 #include "framework/Application.h"
 #include "framework/Messages.h"
+#include "framework/TestInput.h"
+#include "inspector/wwDBComboBox.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
+#include "platform/TrayIcon.h"
 #include "shell/DataModule1.h"
 #include "shell/ErrorHistory.h"
 #include "shell/FormRozaz.h"
 #include "shell/SettingsFile.h"
 #include "tests/shell/MainWindowFixture.h"
-#include "framework/TestInput.h"
-#include "inspector/wwDBComboBox.h"
-#include "platform/TrayIcon.h"
 
 namespace fs = std::filesystem;
 
@@ -35,9 +35,9 @@ std::string ReadFile(const fs::path& Path) {
 class ShutdownTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Folder = fs::temp_directory_path() /
-             ("vadoze-shutdown-" + std::to_string(::getpid()) + "-" +
-              testing::UnitTest::GetInstance()->current_test_info()->name());
+    Folder =
+        fs::temp_directory_path() / ("vadoze-shutdown-" + std::to_string(::getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(Folder);
     fs::create_directories(Folder);
     CreateMainWindow();
@@ -66,7 +66,9 @@ class ShutdownTest : public ::testing::Test {
     FormRozaz->Show();
     Settle();
   }
-  static void Settle() { TestInput::WaitUntil([] { return false; }, 50); }
+  static void Settle() {
+    TestInput::WaitUntil([] { return false; }, 50);
+  }
   TwwDBComboBox* Combo(const char* Name) {
     return dynamic_cast<TwwDBComboBox*>(FormRozaz->FindComponent(Name));
   }
@@ -116,8 +118,8 @@ TEST_F(ShutdownTest, EveryExitPathSavesTheViewStateAndEndsTheRun) {
     EXPECT_NE(ini.find("=10.1.2.3:81"), std::string::npos) << ini;
     EXPECT_FALSE(FormRozaz->FExitRequested);  // a further close only hides
     EXPECT_TRUE(FormRozaz->FComposing && FormRozaz->FFtpBusy && FormRozaz->FSaveBusy &&
-                FormRozaz->FMotionBusy && FormRozaz->FConnectBusy &&
-                FormRozaz->FLiveCheckBusy && FormRozaz->FPreviewPaused);
+                FormRozaz->FMotionBusy && FormRozaz->FConnectBusy && FormRozaz->FLiveCheckBusy &&
+                FormRozaz->FPreviewPaused);
     const std::string log = LogWritten();
     ASSERT_GE(log.size(), 6u);
     EXPECT_EQ(log.substr(log.size() - 6), "  \r\n\r\n") << log;
@@ -218,8 +220,8 @@ TEST_F(ShutdownTest, ATypedTimeFormatIsKeptOnceForTheNextStart) {
     TSettingsFile(Folder.string() + "/", FormRozaz->InspectorImageEffects->Tree(),
                   FormRozaz->InspectorOptions->Tree())
         .LoadOptions("vz.ini");
-    TStrings* kept = FormRozaz->InspectorOptions->FindItemByTagString("Time Format")
-                         ->PickList()->Items();
+    TStrings* kept =
+        FormRozaz->InspectorOptions->FindItemByTagString("Time Format")->PickList()->Items();
     EXPECT_EQ(kept->Count(), designCount + 1);
     EXPECT_EQ(kept->IndexOf("hh:nn"), designCount);
     EXPECT_EQ(kept->Strings(designCount), "hh:nn");

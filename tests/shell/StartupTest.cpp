@@ -64,9 +64,9 @@ class TTestTrayIcon : public TTrayIcon {
 class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Folder = fs::temp_directory_path() /
-             ("vadoze-startup-" + std::to_string(::getpid()) + "-" +
-              testing::UnitTest::GetInstance()->current_test_info()->name());
+    Folder =
+        fs::temp_directory_path() / ("vadoze-startup-" + std::to_string(::getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(Folder);
     fs::create_directories(Folder);
   }
@@ -247,8 +247,10 @@ TEST_F(StartupTest, EditorsShowTheirOptionsAfterStartUp) {
       "Shadow Color Time Stamp=None\nImage Effects Color=Navy\nImage Effects TintColor=Teal\n"
       "[Image]\nImage Effects Color=Maroon\nImage Effects TintColor=Olive\n");
   const std::pair<const char*, const char*> passwords[] = {
-      {"wwDBEditFTPPassword", "ftp-secret"},   {"wwDBEditHTTPPassword", "http-secret"},
-      {"wwDBEditSMTPPassword", "smtp-secret"}, {"wwDBEditPOPPassword", "pop-secret"},
+      {"wwDBEditFTPPassword", "ftp-secret"},
+      {"wwDBEditHTTPPassword", "http-secret"},
+      {"wwDBEditSMTPPassword", "smtp-secret"},
+      {"wwDBEditPOPPassword", "pop-secret"},
       {"wwDBEditDialUpPassword", "dial-secret"}};
   for (auto [name, text] : passwords) EXPECT_EQ(Editor<TwwDBEdit>(name)->Text(), text) << name;
   const std::pair<const char*, const char*> pickers[] = {
@@ -267,9 +269,9 @@ TEST_F(StartupTest, EditorsShowTheirOptionsAfterStartUp) {
   EXPECT_EQ(Editor<TfcFontCombo>("fcFontComboText")->Text(), "DejaVu Sans");
   EXPECT_EQ(Editor<TfcFontCombo>("fcFontComboTime")->Text(), "dejavu serif");
   const std::pair<const char*, TColor> colors[] = {
-      {"fcColorComboText", RGB(86, 52, 18)},     {"fcColorComboTime", clRed},
-      {"fcColorComboShadowText", clLime},        {"fcColorComboShadowTime", clNone},
-      {"fcColorComboImageEffects", clNavy},      {"fcColorComboImageEffectsTint", clTeal},
+      {"fcColorComboText", RGB(86, 52, 18)},       {"fcColorComboTime", clRed},
+      {"fcColorComboShadowText", clLime},          {"fcColorComboShadowTime", clNone},
+      {"fcColorComboImageEffects", clNavy},        {"fcColorComboImageEffectsTint", clTeal},
       {"fcColorComboImageImageEffects", clMaroon}, {"fcColorComboImageImageEffectsTint", clOlive}};
   for (auto [name, color] : colors)
     EXPECT_EQ(Editor<TfcColorCombo>(name)->SelectedColor(), color) << name;
@@ -279,7 +281,8 @@ TEST_F(StartupTest, EditorsShowTheirOptionsAfterStartUp) {
 
 TEST_F(StartupTest, ListEditorsAreReadOnlyAndTheDriverIsPickedFromTheListOnly) {
   Start();
-  for (const char* name : {"wwDBComboBoxCharSet", "wwDBComboBoxIPAddresses", "wwDBComboBoxSelectDriver"})
+  for (const char* name :
+       {"wwDBComboBoxCharSet", "wwDBComboBoxIPAddresses", "wwDBComboBoxSelectDriver"})
     EXPECT_TRUE(Editor<TwwDBComboBox>(name)->ReadOnly()) << name;
   auto* driver = Editor<TwwDBComboBox>("wwDBComboBoxSelectDriver");
   EXPECT_EQ(driver->Items()->Strings(0), "no driver");
@@ -299,8 +302,8 @@ TEST_F(StartupTest, HeadingRowsLoseTheirOwnEditor) {
   EXPECT_GE(disabled, 35);
   for (const char* key : {"Preferences", "Misc", "Vadoze or  frame grabber", "Vadoze Relay"})
     EXPECT_TRUE(Option(key)->DisableDefaultEditor) << key;
-  EXPECT_TRUE(
-      FormRozaz->InspectorImageEffects->FindItemByTagString("Send Email Image")->DisableDefaultEditor);
+  EXPECT_TRUE(FormRozaz->InspectorImageEffects->FindItemByTagString("Send Email Image")
+                  ->DisableDefaultEditor);
 }
 
 TEST_F(StartupTest, StartUpNeitherScrollsNorMovesTheFocusAndEndsWithTheTimersRunning) {

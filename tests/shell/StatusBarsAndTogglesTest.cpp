@@ -35,8 +35,7 @@ TEST_F(StatusBarsAndTogglesTest, ServiceTogglesEachToggleAloneWithTheirHintsAndC
       {&TFormRozaz::fcShapeBtnFtp, 1, 0xC0DCC0, true, "Enable FTP upload cycle  Ctrl+F"},
       {&TFormRozaz::fcShapeBtnHttp, 2, 0xC0DCC0, true, ""},
       {&TFormRozaz::fcShapeBtnLocally, 3, 0xC0DCC0, true, "Enable save picture cycle  Ctrl+P"},
-      {&TFormRozaz::fcShapeBtnMotion, 4, 0xDDDDDD, false,
-       "Enable motion detection cycle  Ctrl+D"},
+      {&TFormRozaz::fcShapeBtnMotion, 4, 0xDDDDDD, false, "Enable motion detection cycle  Ctrl+D"},
   };
   for (const auto& row : table) {
     TfcShapeBtn* button = FormRozaz->*row.Button;

@@ -31,9 +31,7 @@ class StatusLineTest : public ::testing::Test {
     CreateMainWindow();
     Panel = FormRozaz->fcStatusBar1->Panels()->PanelByName("Panel0");
   }
-  void TearDown() override {
-    FreeMainWindow();
-  }
+  void TearDown() override { FreeMainWindow(); }
   // The colours the first panel shows on screen.
   std::set<TColor> PanelColours() {
     std::unique_ptr<TBitmap> shot = TestInput::Grab(FormRozaz->fcStatusBar1);
@@ -73,7 +71,9 @@ TEST_F(StatusLineTest, MessageShowsInThePanelUntilTheTimerReturnsItToHints) {
 TEST_F(StatusLineTest, MessageFromAWorkerIsShownByTheGuiThread) {
   const std::thread::id gui = std::this_thread::get_id();
   std::thread::id shownOn;
-  Panel->OnTextChanged = [&](TObject*, const std::string&) { shownOn = std::this_thread::get_id(); };
+  Panel->OnTextChanged = [&](TObject*, const std::string&) {
+    shownOn = std::this_thread::get_id();
+  };
   std::thread worker([] { FormRozaz->ShowStatusMessage("Dial-up connected"); });
   worker.join();
   EXPECT_NE(Panel->Text(), "  Dial-up connected");  // handed over, not yet shown

@@ -29,9 +29,9 @@ constexpr const char* kRunKey = "\\Software\\Microsoft\\Windows\\CurrentVersion\
 class TrayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Folder = fs::temp_directory_path() /
-             ("vadoze-tray-" + std::to_string(::getpid()) + "-" +
-              testing::UnitTest::GetInstance()->current_test_info()->name());
+    Folder =
+        fs::temp_directory_path() / ("vadoze-tray-" + std::to_string(::getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(Folder);
     fs::create_directories(Folder);
     ::setenv("XDG_CONFIG_HOME", Folder.c_str(), 1);

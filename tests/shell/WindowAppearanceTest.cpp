@@ -32,9 +32,9 @@ TEST(CharsetOfName, LooksEntriesUpExactlyAndFallsBackToAnsi) {
   const struct {
     const char* Name;
     int Charset;
-  } cases[] = {{"Arabic", 178},  {"Greek", 161},         {"Japanese (shift-JIS)", 128},
-               {"Macintosh", 77}, {"Vietnamese", 163},   {"Western", 0},
-               {"greek", 0},      {"Greek ", 0},         {"", 0}};
+  } cases[] = {{"Arabic", 178},   {"Greek", 161},      {"Japanese (shift-JIS)", 128},
+               {"Macintosh", 77}, {"Vietnamese", 163}, {"Western", 0},
+               {"greek", 0},      {"Greek ", 0},       {"", 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     EXPECT_EQ(TFormRozaz::CharsetOfName(c.Name), c.Charset);
@@ -43,12 +43,8 @@ TEST(CharsetOfName, LooksEntriesUpExactlyAndFallsBackToAnsi) {
 
 class WindowAppearanceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    CreateMainWindow();
-  }
-  void TearDown() override {
-    FreeMainWindow();
-  }
+  void SetUp() override { CreateMainWindow(); }
+  void TearDown() override { FreeMainWindow(); }
   TwwInspectorItem* Item(const char* Key) {
     return FormRozaz->InspectorOptions->FindItemByTagString(Key);
   }
