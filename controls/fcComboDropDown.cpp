@@ -7,14 +7,13 @@
 #include "controls/fcCombo.h"
 #include "controls/fcCommon.h"
 #include "framework/Application.h"
+#include "framework/DropDown.h"
 #include "framework/Form.h"
 #include "framework/Grids.h"
 #include "framework/Hooks.h"
 #include "framework/Keyboard.h"
 #include "framework/MessageQueue.h"
 #include "framework/SystemMetrics.h"
-#include "inspector/wwCommon.h"
-#include "inspector/wwDropDownKeys.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "framework/Control.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "framework/Application.h"
 #include "framework/ApplicationHint.h"
@@ -12,6 +13,10 @@
 #include "framework/internal/ControlWindow.h"
 
 namespace {
+
+// The controls whose click handler is running, innermost last; a control a handler frees
+// becomes nil here, and its release then ends without touching it.
+std::vector<const TControl*> ClickingControls;
 
 TControl* CaptureControl = nullptr;
 TControl* MouseControl = nullptr;
@@ -86,6 +91,8 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner), FFont(std::make_uni
 }
 
 TControl::~TControl() {
+  std::replace(ClickingControls.begin(), ClickingControls.end(), static_cast<const TControl*>(this),
+               static_cast<const TControl*>(nullptr));
   if (CaptureControl == this) CaptureControl = nullptr;
   if (MouseControl == this) MouseControl = nullptr;
   if (EnteredControl == this) EnteredControl = nullptr;
@@ -404,7 +411,13 @@ void TControl::WMLButtonUp(TWMMouse& Message) {
   if (ControlStyle.Contains(csCaptureMouse)) SetMouseCapture(false);
   if (ControlState.Contains(csClicked)) {
     ControlState.Exclude(csClicked);
-    if (PtInRect(ClientRect(), {Message.XPos(), Message.YPos()})) Click();
+    if (PtInRect(ClientRect(), {Message.XPos(), Message.YPos()})) {
+      ClickingControls.push_back(this);
+      Click();
+      const bool freed = ClickingControls.back() == nullptr;
+      ClickingControls.pop_back();
+      if (freed) return;
+    }
   }
   DoMouseUp(Message, mbLeft);
 }

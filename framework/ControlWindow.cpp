@@ -17,6 +17,7 @@
 #include "framework/Bitmap.h"
 #include "framework/Form.h"
 #include "framework/Region.h"
+#include "framework/WindowWidget.h"
 #include "framework/internal/KeyInput.h"
 
 namespace {
@@ -306,6 +307,10 @@ TControlWindow* CreateControlWindow(TWinControl* Control, TControlWindow* Parent
 }
 
 QWidget* WidgetOf(TControlWindow* Window) { return Window; }
+
+QWidget* WindowWidgetOf(const TWinControl* Control) {
+  return Control->HandleAllocated() ? WidgetOf(Control->Window()) : nullptr;
+}
 
 TWinControl* ControlOfWidget(QObject* Object) {
   auto* window = dynamic_cast<TControlWindow*>(Object);

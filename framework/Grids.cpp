@@ -56,8 +56,8 @@ TCustomGrid::TCustomGrid(TComponent* AOwner)
   ResetCurrentCell();
 }
 
-// The editor goes first, while the grid can still hear that it went.
-TCustomGrid::~TCustomGrid() { delete FInplaceEdit; }
+// The editor is the grid's child and goes with the grid's other children.
+TCustomGrid::~TCustomGrid() = default;
 
 // --- Table size and extents ----------------------------------------------------------------
 

@@ -51,12 +51,6 @@ bool IsInInspector(const TControl* Control) {
   return Control && IsClassByName(Control->Parent(), "TwwDataInspector");
 }
 
-TRect ScreenBounds(const TWinControl* Control) {
-  const int border = (Control->Width() - Control->ClientWidth()) / 2;
-  const TPoint origin = Control->ClientOrigin();
-  return Bounds(origin.X - border, origin.Y - border, Control->Width(), Control->Height());
-}
-
 bool IsPaintCopyInGrid(const TControl* Control) {
   return IsInGrid(Control) && IsPaintCopy(Control->ControlState);
 }

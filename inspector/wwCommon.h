@@ -26,8 +26,6 @@ bool IsEditControlTypeName(std::string_view Name);
 // The control's parent is a grid (a "TCustomGrid" descendant).
 bool IsInGrid(const TControl* Control);
 bool IsInInspector(const TControl* Control);
-// The window of a control in screen coordinates.
-TRect ScreenBounds(const TWinControl* Control);
 // Painted as a copy into a grid, an inspector or a data grid.
 bool IsPaintCopyInGrid(const TControl* Control);
 bool IsPaintCopyInInspector(const TControl* Control);

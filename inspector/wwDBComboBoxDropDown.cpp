@@ -7,6 +7,7 @@
 
 #include "framework/Application.h"
 #include "framework/Canvas.h"
+#include "framework/DropDown.h"
 #include "framework/Form.h"
 #include "framework/Hooks.h"
 #include "framework/Keyboard.h"

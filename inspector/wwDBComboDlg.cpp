@@ -6,13 +6,13 @@
 #include <algorithm>
 
 #include "framework/Bitmap.h"
+#include "framework/DropDown.h"
 #include "framework/Form.h"
 #include "framework/Keyboard.h"
 #include "framework/SystemMetrics.h"
 #include "framework/TypInfo.h"
 #include "inspector/wwCellDraw.h"
 #include "inspector/wwCommon.h"
-#include "inspector/wwDropDownKeys.h"
 #include "inspector/wwEditFrame.h"
 
 namespace {

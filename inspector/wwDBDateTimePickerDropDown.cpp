@@ -8,6 +8,7 @@
 
 #include "framework/Application.h"
 #include "framework/Bitmap.h"
+#include "framework/DropDown.h"
 #include "framework/Form.h"
 #include "framework/Hooks.h"
 #include "framework/Keyboard.h"

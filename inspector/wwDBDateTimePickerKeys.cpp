@@ -5,12 +5,12 @@
 #include <cmath>
 
 #include "framework/Beep.h"
+#include "framework/DropDown.h"
 #include "framework/Form.h"
 #include "framework/Grids.h"
 #include "framework/Keyboard.h"
 #include "inspector/wwCommon.h"
 #include "inspector/wwDBDateTimePicker.h"
-#include "inspector/wwDropDownKeys.h"
 
 namespace {
 

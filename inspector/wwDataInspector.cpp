@@ -51,8 +51,6 @@ TwwDataInspector::~TwwDataInspector() {
   Destroying();
   RemoveKeyHook();
   HideCellHint();
-  delete FHintTimer;
-  FHintTimer = nullptr;
   // The items go while the inspector is whole; they tell it nothing as it is dying.
   FTree.reset();
 }

@@ -31,8 +31,6 @@ void TwwDataInspector::UpdateCellHint(int X, int Y) {
     return;
   FHintCell = cell;
   HideCellHint();
-  delete FHintTimer;
-  FHintTimer = nullptr;
   if (cell.X == Col() && cell.Y == Row() &&
       ((InplaceEditor() && InplaceEditor()->Visible()) ||
        (FCurrentEditor && FCurrentEditor->Visible())))
@@ -55,9 +53,13 @@ void TwwDataInspector::UpdateCellHint(int X, int Y) {
   CreateHintWindow();
   FHintWindow->Font()->Assign(canvas->Font());
   FHintWindow->Font()->SetColor(clInfoText);
-  FHintTimer = new TTimer(this);
-  FHintTimer->SetInterval(HintTimerInterval);
-  FHintTimer->OnTimer = [this](TObject* Sender) { HintTimerTick(Sender); };
+  // Made for the first hint, then kept for the next ones; the inspector owns and frees it.
+  if (!FHintTimer) {
+    FHintTimer = new TTimer(this);
+    FHintTimer->SetEnabled(false);
+    FHintTimer->SetInterval(HintTimerInterval);
+    FHintTimer->OnTimer = [this](TObject* Sender) { HintTimerTick(Sender); };
+  }
   FHintTimer->SetEnabled(true);
 
   bool doDefault = true;

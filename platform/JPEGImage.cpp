@@ -30,9 +30,9 @@ void TJPEGImage::Assign(TPersistent* Source) {
   } else if (auto* bitmap = dynamic_cast<TBitmap*>(Source)) {
     TakePixels(*bitmap);
   } else if (auto* graphic = dynamic_cast<TGraphic*>(Source)) {
-    TBitmap bitmap;
-    bitmap.Assign(graphic);
-    TakePixels(bitmap);
+    TBitmap copy;
+    copy.Assign(graphic);
+    TakePixels(copy);
   } else {
     TGraphic::Assign(Source);
   }

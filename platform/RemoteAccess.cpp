@@ -149,7 +149,7 @@ std::uint32_t TRemoteAccess::Dial(const TRasDialParams& Params, TRasDialNotifier
   auto dial = [this, link, arguments = DialArguments(Params, options), options,
                notifier = std::move(Notifier)] {
     RunDial(*link, arguments, options, notifier);
-    std::lock_guard lock(FLock);
+    std::lock_guard done(FLock);
     link->ThreadDone = true;
   };
   FThreads.push_back({link, std::thread(std::move(dial))});

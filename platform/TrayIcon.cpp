@@ -15,7 +15,7 @@
 #include "framework/Exceptions.h"
 #include "framework/Form.h"
 #include "framework/Menus.h"
-#include "framework/internal/ControlWindow.h"
+#include "framework/WindowWidget.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ TForm* MainForm() { return Application->MainForm(); }
 
 QWidget* MainFormWidget() {
   TForm* form = MainForm();
-  return form && form->HandleAllocated() ? WidgetOf(form->Window()) : nullptr;
+  return form ? WindowWidgetOf(form) : nullptr;
 }
 
 QIcon IconOf(TBitmap* Bitmap) {
@@ -48,7 +48,7 @@ QIcon IconOf(TBitmap* Bitmap) {
 
 // The windowing system's side: the icon and the watch over the main form's window.
 struct TTrayIcon::TImpl : QObject {
-  explicit TImpl(TTrayIcon* Owner) : Owner(Owner) {}
+  explicit TImpl(TTrayIcon* AOwner) : Owner(AOwner) {}
 
   bool eventFilter(QObject* Watched, QEvent* Event) override {
     if (Event->type() == QEvent::WindowStateChange && Watched == MainFormWidget()) {

@@ -15,7 +15,7 @@ asan_runs=(
   "imaging_tests *"
   "controls_tests *"
   "platform_tests Capture*:RemoteAccess*:AviStill*:PictureFile*:SoundDevice*:MediaPlayer*"
-  "framework_tests Canvas*:Bitmap*:Picture*:Region*:Clipboard*:Key*:Focus*:Hooks*:Edit*:MaskEdit*:ListBox*:SpeedButton*:HintWindow*:Grid*"
+  "framework_tests Canvas*:Bitmap*:Picture*:Region*:Clipboard*:Key*:Focus*:Hooks*:Edit*:MaskEdit*:ListBox*:SpeedButton*:HintWindow*:Grid*:Mouse*"
 )
 cmake -S . -B build-asan -DVADOZE_SANITIZE=address >/dev/null
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt"

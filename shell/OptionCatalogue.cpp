@@ -435,9 +435,9 @@ std::vector<TOptionRow> ImageEffects(bool live) {
   auto effect = [&](int index, std::string caption, std::string key) {
     return Check(1, std::move(caption), std::move(key), "False").On(on(index));
   };
-  auto value = [&](int index, std::string key, std::string value, const char* liveName,
+  auto value = [&](int index, std::string key, std::string initial, const char* liveName,
                    const char* albumName) {
-    return Spin(2, "Value", std::move(key), std::move(value), editor(liveName, albumName))
+    return Spin(2, "Value", std::move(key), std::move(initial), editor(liveName, albumName))
         .On(onChild(index, 0));
   };
   TRow group = Group("Image Effects", "Image Effects");

@@ -223,3 +223,20 @@ TEST_F(MouseTest, TheHintOfTheControlUnderThePointerBecomesTheApplicationsHint) 
 }
 
 }  // namespace
+
+// A handler may free the control it handles (a close box freeing its own panel): nothing may
+// touch the control afterwards, which AddressSanitizer checks when this suite runs under it.
+// A form frees itself with Release instead, which waits until its messages are handled.
+TEST_F(MouseTest, AClickHandlerMayFreeItsOwnControl) {
+  auto* graphic = new TLoggedGraphic(Form, "graphic", Log);
+  graphic->SetBounds(100, 10, 40, 40);
+  graphic->SetParent(Form);
+  for (TControl* control : {static_cast<TControl*>(Target), static_cast<TControl*>(graphic)}) {
+    const TPoint inside = {control->Left() + 5, control->Top() + 6};
+    control->OnClick = [control](TObject*) { delete control; };
+    TestInput::MouseClick(Form, inside.X, inside.Y);
+    TestInput::MouseMove(Form, inside.X + 1, inside.Y);
+  }
+  EXPECT_EQ(Form->ControlCount(), 0);
+  EXPECT_EQ(Form->ComponentCount(), 0);
+}

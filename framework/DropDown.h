@@ -1,9 +1,16 @@
 #pragma once
-// The keys every drop-down edit answers alike, whichever control set it belongs to.
+// What every drop-down edit does alike, whichever control set it belongs to: the keys that
+// open and close its list, and the window bounds outside of which a click closes the list.
 
 #include <cstdint>
 
 #include "framework/Keyboard.h"
+#include "framework/Types.h"
+
+class TWinControl;
+
+// The window of a control in screen coordinates, its border included.
+TRect ScreenBounds(const TWinControl* Control);
 
 // F4, or Alt with the up or down arrow, opens the list or closes a shown one taking its value;
 // Enter or Escape without Alt closes a shown list, taking or dropping its value. Clears Key and
