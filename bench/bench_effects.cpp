@@ -1,6 +1,7 @@
 // Every image effect at its heaviest setting, and the neighbourhood and geometry effects also
 // at the settings the live picture uses (blur 2, sharpen 100, rotation 10 degrees), on a
-// 1280 x 720 frame and a full-HD picture. BM_Memcpy copies the same picture once, the yardstick
+// 1280 x 720 frame and a full-HD picture, on one thread and with the effects' pool of up to 4
+// threads (the third argument). BM_Memcpy copies the same picture once, the yardstick
 // of the per-pixel tone effects.
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "imaging/FcBitmap.h"
+#include "imaging/fcRowBands.h"
 
 namespace {
 
@@ -23,6 +25,7 @@ void MakePicture(TfcBitmap& Bitmap, int W, int H) {
 void RunEffect(benchmark::State& state, const std::function<void(TfcBitmap&)>& Effect) {
   TfcBitmap bitmap;
   MakePicture(bitmap, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  fcSetEffectThreads(static_cast<int>(state.range(2)));
   for (auto _ : state) {
     Effect(bitmap);
     benchmark::DoNotOptimize(bitmap.PixelData());
@@ -57,7 +60,10 @@ BENCHMARK(BM_Memcpy)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMi
   void BM_##Name(benchmark::State& state) {                                               \
     RunEffect(state, [](TfcBitmap& b) { __VA_ARGS__; });                                  \
   }                                                                                       \
-  BENCHMARK(BM_##Name)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond)
+  BENCHMARK(BM_##Name)                                                                    \
+      ->ArgsProduct({{1280}, {720}, {1, 4}})                                              \
+      ->ArgsProduct({{1920}, {1080}, {1, 4}})                                             \
+      ->Unit(benchmark::kMillisecond)
 
 EFFECT_BENCHMARK(Lightness, b.ApplyLightness(500));
 EFFECT_BENCHMARK(Saturation, b.ApplySaturation(10000));

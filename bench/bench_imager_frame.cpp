@@ -1,12 +1,14 @@
 // The live picture's frame path: each composed frame is assigned to the imager's picture and
 // the image is updated, as the compositor does for every frame. The imager is set up like the
 // live view (effects at the control's size, proportional, smooth stretching) with the control
-// as large as the frame. Each frame ends with the show step: the work bitmap drawn onto a
+// as large as the frame. "threads" is the number of threads the effects may share a picture
+// among (1 = one core; 4 = the pool, never more than the machine's cores). Each frame ends with the show step: the work bitmap drawn onto a
 // 24-bit canvas of the control's size, as the paint does. Reported as frames per second.
 #include <benchmark/benchmark.h>
 
 #include "framework/Bitmap.h"
 #include "imaging/FcImager.h"
+#include "imaging/fcRowBands.h"
 
 namespace {
 
@@ -43,6 +45,7 @@ void BM_ImagerFrame(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0));
   const int h = static_cast<int>(state.range(1));
   const auto set = static_cast<TEffectSet>(state.range(2));
+  fcSetEffectThreads(static_cast<int>(state.range(3)));
   TfcImager imager(nullptr);
   imager.SetBounds(0, 0, w, h);
   imager.SetPreProcess(false);
@@ -70,13 +73,9 @@ void BM_ImagerFrame(benchmark::State& state) {
   state.SetLabel(SetLabels[set]);
 }
 BENCHMARK(BM_ImagerFrame)
-    ->ArgNames({"w", "h", "effects"})
-    ->Args({640, 480, esOff})
-    ->Args({640, 480, esTypical})
-    ->Args({640, 480, esTypicalWithBlur})
-    ->Args({1280, 720, esOff})
-    ->Args({1280, 720, esTypical})
-    ->Args({1280, 720, esTypicalWithBlur})
+    ->ArgNames({"w", "h", "effects", "threads"})
+    ->ArgsProduct({{640}, {480}, {esOff, esTypical, esTypicalWithBlur}, {1, 4}})
+    ->ArgsProduct({{1280}, {720}, {esOff, esTypical, esTypicalWithBlur}, {1, 4}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

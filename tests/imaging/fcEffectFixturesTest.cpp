@@ -15,6 +15,7 @@
 #include "framework/Bitmap.h"
 #include "framework/Random.h"
 #include "imaging/FcBitmapOptions.h"
+#include "imaging/fcRowBands.h"
 #include "tests/imaging/FcBitmapFixtures.h"
 #include "tests/imaging/fcEffectFixtureHashes.h"
 
@@ -156,20 +157,56 @@ void ExpectRecorded(const std::string& Name, uint64_t Hash) {
   EXPECT_EQ(HashText(Hash), HashText(RecordedHash(Name))) << "{\"" << Name << "\", " << HashText(Hash) << "},";
 }
 
+// Restores the effect threads the machine gives when a test has set them.
+class TEffectThreads {
+ public:
+  explicit TEffectThreads(int Count) { fcSetEffectThreads(Count); }
+  ~TEffectThreads() { fcSetEffectThreads(FSaved); }
+
+ private:
+  int FSaved = fcEffectThreads();
+};
+
+// On one thread and with the largest picture shared among threads.
 TEST(fcEffectFixturesTest, EveryEffectGivesItsRecordedPictures) {
   std::vector<TEffectCase> cases = EffectCases();
   for (TEffectCase& c : BlendCases()) cases.push_back(std::move(c));
-  for (const TEffectCase& c : cases) {
-    uint64_t hash = FoldStart;
-    for (const TSize2& size : FixtureSizes) {
-      TfcBitmap bitmap;
-      FillNoise(bitmap, size.W, size.H, static_cast<uint32_t>(size.W * 131 + size.H));
-      c.Effect(bitmap);
-      EXPECT_TRUE(PaddingIntact(bitmap)) << c.Name << " " << size.W << "x" << size.H;
-      hash = Fold(hash, bitmap);
+  for (int threads : {1, 4}) {
+    TEffectThreads setting(threads);
+    for (const TEffectCase& c : cases) {
+      uint64_t hash = FoldStart;
+      for (const TSize2& size : FixtureSizes) {
+        TfcBitmap bitmap;
+        FillNoise(bitmap, size.W, size.H, static_cast<uint32_t>(size.W * 131 + size.H));
+        c.Effect(bitmap);
+        EXPECT_TRUE(PaddingIntact(bitmap)) << c.Name << " " << size.W << "x" << size.H;
+        hash = Fold(hash, bitmap);
+      }
+      ExpectRecorded(c.Name, hash);
     }
-    ExpectRecorded(c.Name, hash);
   }
+}
+
+// A blend picture is stretched once for a frame size and again only after it changes.
+TEST(fcEffectFixturesTest, AChangedBlendPictureIsStretchedAnew) {
+  TfcBitmap blend, target, expected;
+  FillNoise(blend, 5, 4, 1);
+  FillNoise(target, 23, 17, 2);
+  target.ApplyAlphaBlend(&blend, 200, true);
+  TfcBitmap other;
+  FillNoise(other, 5, 4, 9);
+  blend.Assign(&other);
+  FillNoise(target, 23, 17, 2);
+  target.ApplyAlphaBlend(&blend, 200, true);
+  FillNoise(expected, 23, 17, 2);
+  expected.ApplyAlphaBlend(&other, 200, true);
+  EXPECT_EQ(ReadPixels(target), ReadPixels(expected));
+  blend.SmoothStretching = other.SmoothStretching = true;
+  FillNoise(target, 23, 17, 2);
+  target.ApplyAlphaBlend(&blend, 200, true);
+  FillNoise(expected, 23, 17, 2);
+  expected.ApplyAlphaBlend(&other, 200, true);
+  EXPECT_EQ(ReadPixels(target), ReadPixels(expected));
 }
 
 // The effect chain of an imager's settings, run twice in a row as the program runs it for a
@@ -226,6 +263,23 @@ class fcEffectChainFixtureTest : public ::testing::Test {
   TfcBitmap Target;
   int Changes = 0;
 };
+
+// Pixels written into the picture without a change report, or into the work bitmap between
+// runs, still reach the next run's result.
+TEST_F(fcEffectChainFixtureTest, ARunAfterQuietChangesShowsThem) {
+  Options.SetLightness(60);
+  Options.Rotation()->SetAngle(10);
+  RunTwice("before", 31, 23, 31, 23);
+  TBitmap* frame = Picture.Bitmap();
+  frame->ScanLine(5)[7] ^= 0xFF;
+  Target.RowTable()[3][3] = TfcPixel{1, 2, 3};
+  Options.ApplyEffects();
+  TfcBitmap expected;
+  expected.Assign(frame);
+  expected.ApplyLightness(60);
+  expected.ApplyRotate(TPoint{-1, -1}, 10);
+  EXPECT_EQ(ReadPixels(Target), ReadPixels(expected));
+}
 
 TEST_F(fcEffectChainFixtureTest, TheLiveSetsGiveTheirRecordedPictures) {
   Options.SetLightness(60);
