@@ -88,17 +88,32 @@ namespace {
 // (256 * centre - 16 * others) / 128 reduces to (16 * centre - others) / 8 exactly.
 inline uint8_t Sharpened(int Centre, int Others) { return static_cast<uint8_t>(fcClampByte((16 * Centre - Others) / 8)); }
 
-// One block of a row in the middle of the picture, bytes Offset apart from their samples:
-// the left samples in Row are this pass's results, the centre and right ones still the
-// picture's, and the rows above and below are other rows. Out receives the block.
-void SharpenSpan(uint8_t* __restrict Out, const uint8_t* __restrict Row, const uint8_t* __restrict Up,
-                 const uint8_t* __restrict Down, int Offset, int Count) {
+// The nine samples of a run of pixels as byte pointers that advance with the run: left,
+// centre and right in the row above, the row itself and the row below.
+struct TSharpenSamples {
+  const uint8_t *UpL, *Up, *UpR, *RowL, *Row, *RowR, *DownL, *Down, *DownR;
+};
+
+// A run of pixels none of which is a sample of another: Out receives the results, the loop
+// runs across the bytes so that it vectorises. Sums of eight bytes and 16 times a byte fit
+// 16-bit lanes.
+void SharpenRun(uint8_t* __restrict Out, const TSharpenSamples& S, int Count) {
+  const TSharpenSamples s = S;
   for (int k = 0; k < Count; ++k) {
-    const int others = Up[k - Offset] + Up[k] + Up[k + Offset] + Row[k - Offset] + Row[k + Offset] +
-                       Down[k - Offset] + Down[k] + Down[k + Offset];
-    Out[k] = Sharpened(Row[k], others);
+    const auto others = static_cast<int16_t>(s.UpL[k] + s.Up[k] + s.UpR[k] + s.RowL[k] + s.RowR[k] + s.DownL[k] +
+                                             s.Down[k] + s.DownR[k]);
+    const auto v = static_cast<int16_t>(static_cast<int16_t>(16 * s.Row[k] - others) / 8);
+    Out[k] = static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
   }
 }
+
+// Bytes of Count copies of one pixel, for the samples that the edge clamps to one column.
+void Repeat(std::vector<uint8_t>& Bytes, TfcPixel Pixel, int Count) {
+  Bytes.resize(3 * static_cast<size_t>(Count));
+  for (int i = 0; i < Count; ++i) std::memcpy(&Bytes[3 * static_cast<size_t>(i)], &Pixel, 3);
+}
+
+const uint8_t* Bytes(const TfcPixel* Pixel) { return reinterpret_cast<const uint8_t*>(Pixel); }
 
 }  // namespace
 
@@ -118,26 +133,43 @@ void TfcBitmap::SharpenPixel(TfcPixel* Row, const TfcPixel* Up, const TfcPixel* 
 void TfcBitmap::ApplySharpen(int D) {
   D = HeldDistance(D, FWidth, FHeight);
   if (D == 0) return;
-  // Each pixel takes its left sample from this pass, so a block of D pixels is the most
-  // that can be computed at once; it goes through a block buffer and is then written.
-  std::vector<uint8_t> block(3 * static_cast<size_t>(D));
+  std::vector<uint8_t> block(3 * static_cast<size_t>(D)), upEdge, rowEdge, downEdge;
   for (int y = 0; y < FHeight; ++y) {
     const TfcPixel* up = FRowTable[fcClampRange(y - D, 0, FHeight - 1)];
     const TfcPixel* down = FRowTable[fcClampRange(y + D, 0, FHeight - 1)];
     TfcPixel* row = FRowTable[y];
-    if (y == 0 || y == FHeight - 1) {
+    // The first and the last row sample themselves, and a picture of 2D columns or fewer
+    // has no middle: those keep the pixel order.
+    if (y == 0 || y == FHeight - 1 || FWidth <= 2 * D) {
       for (int x = 0; x < FWidth; ++x) SharpenPixel(row, up, down, D, x);
       continue;
     }
-    const int inner = std::min(D, FWidth), outer = std::max(FWidth - D, inner);
-    for (int x = 0; x < inner; ++x) SharpenPixel(row, up, down, D, x);
-    for (int x = inner; x < outer; x += D) {
-      const int count = 3 * std::min(D, outer - x);
-      SharpenSpan(block.data(), reinterpret_cast<const uint8_t*>(row + x), reinterpret_cast<const uint8_t*>(up + x),
-                  reinterpret_cast<const uint8_t*>(down + x), 3 * D, count);
-      std::memcpy(row + x, block.data(), count);
-    }
-    for (int x = outer; x < FWidth; ++x) SharpenPixel(row, up, down, D, x);
+    // Every pixel takes its left sample from this pass and its centre and right samples
+    // from the picture, so runs of at most D pixels are computed at once: columns 1 .. D - 1
+    // (left samples clamped to column 0, already written), the middle in blocks of D, and
+    // columns W - D .. W - 2 (right samples clamped to column W - 1, not yet written).
+    const int w = FWidth;
+    auto run = [&](int X, int Count, const TSharpenSamples& Samples) {
+      SharpenRun(block.data(), Samples, 3 * Count);
+      std::memcpy(row + X, block.data(), 3 * static_cast<size_t>(Count));
+    };
+    SharpenPixel(row, up, down, D, 0);
+    Repeat(upEdge, up[0], D);
+    Repeat(rowEdge, row[0], D);
+    Repeat(downEdge, down[0], D);
+    run(1, D - 1, {upEdge.data(), Bytes(up + 1), Bytes(up + 1 + D), rowEdge.data(), Bytes(row + 1),
+                   Bytes(row + 1 + D), downEdge.data(), Bytes(down + 1), Bytes(down + 1 + D)});
+    for (int x = D; x < w - D; x += D)
+      run(x, std::min(D, w - D - x),
+          {Bytes(up + x - D), Bytes(up + x), Bytes(up + x + D), Bytes(row + x - D), Bytes(row + x),
+           Bytes(row + x + D), Bytes(down + x - D), Bytes(down + x), Bytes(down + x + D)});
+    Repeat(upEdge, up[w - 1], D);
+    Repeat(rowEdge, row[w - 1], D);
+    Repeat(downEdge, down[w - 1], D);
+    const int x = w - D;
+    run(x, D - 1, {Bytes(up + x - D), Bytes(up + x), upEdge.data(), Bytes(row + x - D), Bytes(row + x),
+                   rowEdge.data(), Bytes(down + x - D), Bytes(down + x), downEdge.data()});
+    SharpenPixel(row, up, down, D, w - 1);
   }
 }
 
