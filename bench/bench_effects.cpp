@@ -65,10 +65,12 @@ BENCHMARK(BM_Memcpy)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMi
       ->ArgsProduct({{1920}, {1080}, {1, 4}})                                             \
       ->Unit(benchmark::kMillisecond)
 
+EFFECT_BENCHMARK(LightnessLive, b.ApplyLightness(60));
 EFFECT_BENCHMARK(Lightness, b.ApplyLightness(500));
 EFFECT_BENCHMARK(Saturation, b.ApplySaturation(10000));
 EFFECT_BENCHMARK(Tint, b.ApplyTint(127, 127, 127));
 EFFECT_BENCHMARK(ColorShift, b.ApplyColorShift(255, 0, 128));
+EFFECT_BENCHMARK(ContrastLive, b.ApplyContrast(80));
 EFFECT_BENCHMARK(Contrast, b.ApplyContrast(300));
 EFFECT_BENCHMARK(GrayScale, b.ApplyGrayScale());
 EFFECT_BENCHMARK(Invert, b.ApplyInvert());

@@ -170,8 +170,10 @@ class TfcBitmap : public TGraphic {
   bool KeepStore(int AWidth, int AHeight);
   void CopyInto(TfcBitmap* Dest);
   void SmoothStretchInto(TfcBitmap& Target) const;
-  // Every pixel byte b becomes Table[b].
+  // Every pixel byte b becomes Table[b], or Op(b).
   void MapBytes(const uint8_t (&Table)[256]);
+  template <typename TByteOp>
+  void MapBytesBy(TByteOp Op);
   // Runs Pixel(p) on every pixel, the rows shared among the effect threads.
   template <typename TPixelOp>
   void ForEachPixel(TPixelOp Pixel);

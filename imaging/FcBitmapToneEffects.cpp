@@ -36,7 +36,29 @@ void TfcBitmap::MapBytes(const uint8_t (&Table)[256]) {
   });
 }
 
+template <typename TByteOp>
+void TfcBitmap::MapBytesBy(TByteOp Op) {
+  fcForRowBands(FHeight, FWidth, [&](int First, int Last) {
+    // A copy of the curve that the byte stores cannot alias, so that the loop vectorises.
+    const TByteOp op = Op;
+    for (int y = First; y <= Last; ++y) {
+      uint8_t* b = reinterpret_cast<uint8_t*>(FRowTable[y]);
+      for (int k = 0, n = 3 * FWidth; k < n; ++k) b[k] = op(b[k]);
+    }
+  });
+}
+
+// Below 256 in size the curve's products fit 16 bits, so it is computed in place, which
+// vectorises, instead of looked up; the values are the table's.
 void TfcBitmap::ApplyLightness(int L) {
+  if (L > 0 && L < 256) {
+    MapBytesBy([L](uint8_t b) { return static_cast<uint8_t>(b + (static_cast<uint16_t>((255 - b) * L) >> 8)); });
+    return;
+  }
+  if (L < 0 && L > -256) {
+    MapBytesBy([a = -L](uint8_t b) { return static_cast<uint8_t>(b - (static_cast<uint16_t>(b * a) >> 8)); });
+    return;
+  }
   uint8_t table[256];
   const int64_t amount = L < 0 ? -static_cast<int64_t>(L) : L;
   for (int i = 0; i < 256; ++i)
@@ -108,9 +130,7 @@ void TfcBitmap::ApplyGrayScale() {
 }
 
 void TfcBitmap::ApplyInvert() {
-  uint8_t table[256];
-  for (int i = 0; i < 256; ++i) table[i] = static_cast<uint8_t>(255 - i);
-  MapBytes(table);
+  MapBytesBy([](uint8_t b) { return static_cast<uint8_t>(255 - b); });
 }
 
 void TfcBitmap::ApplyMask(TfcPixel Key) {
@@ -124,6 +144,15 @@ void TfcBitmap::ApplyReplaceColor(TfcPixel From, TfcPixel To) {
   });
 }
 
+namespace {
+
+// The blend's table computed in place, byte by byte, so that the loop vectorises.
+void BlendBytes(uint8_t* __restrict Row, const uint8_t* __restrict Over, int Amount, int Count) {
+  for (int k = 0; k < Count; ++k) Row[k] = static_cast<uint8_t>(Row[k] + ((Amount * (Over[k] - Row[k])) >> 8));
+}
+
+}  // namespace
+
 void TfcBitmap::ApplyAlphaBlend(TfcBitmap* Blend, uint8_t Amount, bool Stretch) {
   if (Empty() || !Blend) return;
   const TfcBitmap* source = Blend;
@@ -132,6 +161,8 @@ void TfcBitmap::ApplyAlphaBlend(TfcBitmap* Blend, uint8_t Amount, bool Stretch) 
       throw EInvalidOperation("In Alpha Blend, Blend Bitmap must be same dimensions as Current Bitmap");
     source = &Blend->StretchedCopy(FWidth, FHeight);
   }
+  // A picture blended over itself stays as it is.
+  if (source == this) return;
   // delta[d + 255] = floor(Amount * d / 256); the shift of a negative value rounds down.
   int delta[511];
   for (int d = -255; d <= 255; ++d) delta[d + 255] = (Amount * d) >> 8;
@@ -142,6 +173,10 @@ void TfcBitmap::ApplyAlphaBlend(TfcBitmap* Blend, uint8_t Amount, bool Stretch) 
     for (int y = First; y <= Last; ++y) {
       TfcPixel* row = FRowTable[y];
       const TfcPixel* over = source->FRowTable[y];
+      if (!keyed) {
+        BlendBytes(reinterpret_cast<uint8_t*>(row), reinterpret_cast<const uint8_t*>(over), Amount, 3 * FWidth);
+        continue;
+      }
       for (int x = 0; x < FWidth; ++x) {
         if (keyed && over[x] == key) continue;
         row[x].Blue = static_cast<uint8_t>(row[x].Blue + delta[over[x].Blue - row[x].Blue + 255]);
