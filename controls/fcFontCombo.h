@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "controls/fcTreeCombo.h"
 #include "framework/ApplicationHint.h"
@@ -43,6 +44,11 @@ int fcFontTypeImageIndex(TfcComboFontType FontType);
 TfcComboFontType fcFamilyFontType(const std::string& Family);
 // The list of the two marks, shared by all font combos.
 TCustomImageList* fcFontImageList();
+// Where every font combo reads the installed families from: the screen's list unless
+// replaced, for instance with a fixed list where the machine's fonts must not matter. An
+// empty source gives the screen's list back.
+using TfcFontFamilySource = std::function<std::vector<std::string>()>;
+void fcSetFontFamilySource(TfcFontFamilySource Source);
 
 class TfcFontPopupNode : public TfcTreeComboTreeNode {
   FW_CLASS(TfcFontPopupNode, TfcTreeComboTreeNode)

@@ -2,11 +2,34 @@
 // drop-down or key press, and the copies of the recent fonts above them.
 
 #include "controls/fcFontCombo.h"
+
+#include <utility>
+
 #include "controls/fcTreeDraw.h"
 #include "framework/Application.h"
 #include "framework/Form.h"
 #include "framework/Strings.h"
 #include "framework/SysUtils.h"
+
+namespace {
+
+TfcFontFamilySource& FamilySource() {
+  static TfcFontFamilySource source;
+  return source;
+}
+
+std::vector<std::string> InstalledFamilies() {
+  if (FamilySource()) return FamilySource()();
+  TStrings* families = Screen->Fonts();
+  std::vector<std::string> names;
+  names.reserve(static_cast<size_t>(families->Count()));
+  for (int i = 0; i < families->Count(); ++i) names.push_back(families->Strings(i));
+  return names;
+}
+
+}  // namespace
+
+void fcSetFontFamilySource(TfcFontFamilySource Source) { FamilySource() = std::move(Source); }
 
 void TfcCustomFontCombo::LoadFonts(bool RecentOnly) {
   if (RecentOnly) {
@@ -20,9 +43,7 @@ void TfcCustomFontCombo::LoadFonts(bool RecentOnly) {
     Items()->Clear();
     // The printer draws with the screen's families, and no setting filters raster fonts,
     // so every selection lists the same families.
-    TStrings* families = Screen->Fonts();
-    for (int i = 0; i < families->Count(); ++i)
-      AddFontFamily(families->Strings(i), fcFamilyFontType(families->Strings(i)));
+    for (const std::string& family : InstalledFamilies()) AddFontFamily(family, fcFamilyFontType(family));
     if (Sorted()) TreeView()->AlphaSort();
   } catch (...) {
     Screen->SetCursor(savedCursor);

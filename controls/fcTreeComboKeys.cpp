@@ -143,12 +143,20 @@ TfcTreeNode* TfcCustomTreeCombo::FindPrefix(const std::string& S) {
   if (!first) return nullptr;
   TfcTreeNode* start = TreeView()->Selected();
   if (!start || start->Level() < first->Level()) start = first;
-  TfcTreeNode* node = start;
-  do {
-    if (IsNodeSelectable(node) && StartsWithIgnoringCase(node->Text(), S)) return node;
-    node = node->GetNext();
-    if (!node) node = first;
-  } while (node != start);
+  auto matches = [&](TfcTreeNode* Node) {
+    return IsNodeSelectable(Node) && StartsWithIgnoringCase(Node->Text(), S);
+  };
+  // From the start to the end, then wrapping round from the first node up to the start. The
+  // start may stand before the first node (a font combo's recent copies do); the first part
+  // of the walk then passes the first node and has already looked at every node after it.
+  bool passedFirst = false;
+  for (TfcTreeNode* node = start; node; node = node->GetNext()) {
+    if (node == first) passedFirst = true;
+    if (matches(node)) return node;
+  }
+  if (passedFirst) return nullptr;
+  for (TfcTreeNode* node = first; node && node != start; node = node->GetNext())
+    if (matches(node)) return node;
   return nullptr;
 }
 

@@ -58,7 +58,9 @@ void TApplication::ProcessMessages() {
 
 void TApplication::Terminate() {
   FTerminated = true;
-  if (QCoreApplication::instance()) QCoreApplication::quit();
+  // Not quit(): that first asks every window to close, and a main form that hides on a
+  // close (as the program's does once its exit path has run) would cancel the end.
+  if (QCoreApplication::instance()) QCoreApplication::exit(0);
 }
 
 void TApplication::Minimize() {

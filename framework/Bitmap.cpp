@@ -56,6 +56,7 @@ TBitmapImage TBitmapImage::Blank(int Width, int Height, TPixelFormat Format) {
   image.Stride = StrideFor(Width, BitCount(Format));
   image.Colors = StandardColors(BitCount(Format));
   image.Bits.assign(static_cast<size_t>(image.Stride) * Height, 0);
+  if (image.Bits.empty()) return image;
   TPixelBuffer buffer = image.Buffer();
   for (int y = 0; y < Height; ++y)
     for (int x = 0; x < Width; ++x) raster::WritePixel(buffer, x, y, 0xFFFFFF);

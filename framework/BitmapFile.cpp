@@ -80,6 +80,8 @@ void Validate(const THeader& h) {
   if (h.Planes != 1 || !knownBits || !knownCompression || h.Width < 0 ||
       h.Height == INT32_MIN)
     Invalid();
+  // A bitmap with no pixels has no rows either: a zero width cannot carry a height.
+  if ((h.Width == 0) != (h.Height == 0)) Invalid();
   if (h.BitCount <= 8 && h.ColorsUsed > (1u << h.BitCount)) Invalid();
   const int64_t rows = h.Height < 0 ? -int64_t{h.Height} : h.Height;
   const int64_t rowBytes = (static_cast<int64_t>(h.Width) * h.BitCount + 31) / 32 * 4;
@@ -143,7 +145,10 @@ TBitmapImage ReadBitmapFile(TStream* Stream) {
   const int rows = h.Height < 0 ? -h.Height : h.Height;
   const bool topDown = h.Height < 0;
   const int fileStride = TBitmapImage::StrideFor(h.Width, h.BitCount);
-  std::vector<uint8_t> data(static_cast<size_t>(fileStride) * rows);
+  // The header's size is only a claim: the stream must hold the rows before they are reserved.
+  const int64_t pixelBytes = static_cast<int64_t>(fileStride) * rows;
+  if (pixelBytes > Stream->Size() - Stream->Position()) Invalid();
+  std::vector<uint8_t> data(static_cast<size_t>(pixelBytes));
   ReadExact(Stream, data.data(), static_cast<int64_t>(data.size()));
 
   TBitmapImage image = TBitmapImage::Blank(h.Width, rows, fileFormat == pfCustom ? pf24bit : fileFormat);

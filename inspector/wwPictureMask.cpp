@@ -1,7 +1,9 @@
 #include "inspector/wwPictureMask.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -22,6 +24,39 @@ bool IsIncompleteResult(TwwPicResult R) { return R == prIncomplete || R == prInc
 
 // Mask characters that end the literals auto-fill may append.
 bool IsSpecialForFill(char Ch) { return Ch == '\0' || std::strchr("!#&*,?@[]{}~", Ch) != nullptr; }
+
+// The matcher recurses once for every group and repetition an element lies in, and walks
+// to the end of each enclosing group; no real mask nests more than a few levels, so a mask
+// nested deeper than this is taken as malformed rather than allowed to exhaust the stack.
+constexpr size_t kMaxNesting = 64;
+
+// The deepest nesting of groups and repetitions in the mask. A repetition ends with the
+// element it repeats: a character, or a group when its closing bracket comes.
+size_t NestingDepth(const std::string& Pic) {
+  std::vector<char> open;  // '[' and '{' for groups, '*' for repetitions
+  size_t deepest = 0;
+  auto endRepetitions = [&open] {
+    while (!open.empty() && open.back() == '*') open.pop_back();
+  };
+  for (size_t k = 0; k < Pic.size(); ++k) {
+    const char ch = Pic[k];
+    if (ch == '*') {
+      open.push_back('*');
+      while (k + 1 < Pic.size() && IsDigitChar(Pic[k + 1])) ++k;
+    } else if (ch == '[' || ch == '{') {
+      open.push_back(ch);
+    } else if (ch == ']' || ch == '}') {
+      endRepetitions();
+      if (!open.empty()) open.pop_back();
+      endRepetitions();
+    } else if (ch != ',') {
+      if (ch == ';') ++k;
+      endRepetitions();
+    }
+    deepest = std::max(deepest, open.size());
+  }
+  return deepest;
+}
 
 }  // namespace
 
@@ -101,7 +136,7 @@ bool TwwPictureValidator::SyntaxCheck() const {
       default: break;
     }
   }
-  return brackets == 0 && braces == 0;
+  return brackets == 0 && braces == 0 && NestingDepth(Pic) <= kMaxNesting;
 }
 
 char TwwPictureValidator::PicAt(int Index) const {

@@ -17,7 +17,14 @@ void TAviStillFrames::Fail(const std::string& What, int Error) const {
 
 TAviStillFrames::TAviStillFrames(const std::string& FileName) : FFileName(FileName) {
   try {
-    int result = avformat_open_input(&FFormat, FileName.c_str(), nullptr, nullptr);
+    // Only the AVI reader, and only local files: a probed format could take a text file for
+    // a playlist and fetch whatever it names, over the network too.
+    const AVInputFormat* avi = av_find_input_format("avi");
+    if (!avi) throw EAviFileError("No AVI reader to open movie file " + FileName);
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    int result = avformat_open_input(&FFormat, ("file:" + FileName).c_str(), avi, &options);
+    av_dict_free(&options);
     if (result < 0) Fail("Can't open movie file", result);
     if ((result = avformat_find_stream_info(FFormat, nullptr)) < 0)
       Fail("Can't read movie file", result);

@@ -1,12 +1,12 @@
 #include "platform/IniFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
-#include <fstream>
 #include <iterator>
-#include <sstream>
 #include <utility>
 
 #include "framework/Exceptions.h"
@@ -120,15 +120,28 @@ void CheckIdent(std::string_view ident) {
     throw EIniFileException("Invalid key name \"" + std::string(ident) + "\"");
 }
 
+// Opened without blocking and checked before reading: a pipe or a device at the settings
+// path would otherwise hang the read (and the exit that saves the settings) for ever.
 std::string ReadWholeFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) return {};  // no file yet
+  if (fd < 0) throw EFOpenError("Cannot open file \"" + path + "\"");
+  struct TClose {
+    int Fd;
+    ~TClose() { ::close(Fd); }
+  } closeAtEnd{fd};
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) return {};  // no file yet
-  std::ifstream in(path, std::ios::binary);
-  if (!S_ISREG(info.st_mode) || !in) throw EFOpenError("Cannot open file \"" + path + "\"");
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (in.bad()) throw EFOpenError("Cannot read file \"" + path + "\"");
-  return content.str();
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    throw EFOpenError("Cannot open file \"" + path + "\": not a regular file");
+  std::string content;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t count = ::read(fd, buffer, sizeof buffer);
+    if (count == 0) return content;
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) throw EFOpenError("Cannot read file \"" + path + "\"");
+    content.append(buffer, static_cast<size_t>(count));
+  }
 }
 
 }  // namespace
@@ -143,7 +156,9 @@ void TIniFile::Parse(std::string_view content) {
     size_t end = content.find('\n');
     std::string_view line = content.substr(0, end);
     content = end == std::string_view::npos ? std::string_view() : content.substr(end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // Every carriage return at the end goes: a line ending CR CR LF would otherwise keep
+    // one in its value, and a rewrite would change the value.
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     std::string_view trimmed = Trim(line);
     if (!trimmed.empty() && trimmed.front() == '[') {
       size_t close = trimmed.find(']');

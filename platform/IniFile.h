@@ -6,7 +6,8 @@
 //
 // The file is read once when the object is made; reads and writes work on that copy and
 // UpdateFile writes it back in one atomic replacement, readable by its owner only (the
-// program's settings file holds passwords).
+// program's settings file holds passwords). Being a replacement, it turns a settings path
+// that is a symbolic link into a regular file of its own; the link's target is left as it was.
 //
 // Keys may contain slashes ("Text/Text"). Values are kept whole, however long. A value that
 // would not survive the round trip as it stands (one holding a line break, starting or
@@ -20,7 +21,7 @@
 class TIniFile {
  public:
   // Reads FileName when it exists; a missing file is an empty one. Raises EFOpenError when
-  // the file exists but cannot be read.
+  // the file exists but cannot be read or is no regular file (a folder, a pipe, a device).
   explicit TIniFile(std::string FileName);
 
   const std::string& FileName() const { return FFileName; }

@@ -1,6 +1,7 @@
 #include "platform/JpegCodec.h"
 
 // jpeglib.h needs size_t and FILE declared before it.
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -132,6 +133,26 @@ bool Decompress(jpeg_decompress_struct* Info, TJpegError* Error, uint8_t* Pixels
 
 int RowStride(int Width) { return (Width * 3 + 3) & ~3; }
 
+// Huffman coding spends at least one bit on every 8 x 8 block of a component its scans
+// cover, and a picture needs at least one scan; so a stream shorter than one bit per block
+// of its smallest component cannot hold the picture its header announces. Arithmetic coding
+// can code a flat picture in almost nothing, so it has no such floor.
+bool FarTooShort(const jpeg_decompress_struct& Info, size_t Size) {
+  if (Info.arith_code) return false;
+  uint64_t fewestBlocks = UINT64_MAX;
+  for (int c = 0; c < Info.num_components; ++c) {
+    const jpeg_component_info& component = Info.comp_info[c];
+    fewestBlocks = std::min<uint64_t>(
+        fewestBlocks, uint64_t{component.width_in_blocks} * component.height_in_blocks);
+  }
+  return uint64_t{Size} * 8 < fewestBlocks;
+}
+
+[[noreturn]] void Refuse(const jpeg_decompress_struct& Info, const std::string& Why) {
+  throw EJPEG("Cannot decode the JPEG picture: " + std::to_string(Info.image_width) + " x " +
+              std::to_string(Info.image_height) + " pixels " + Why);
+}
+
 }  // namespace
 
 TPixels24 TPixels24::Blank(int AWidth, int AHeight) {
@@ -164,7 +185,7 @@ std::vector<uint8_t> EncodeJpeg(const TPixels24View& Picture, int Quality) {
   return result;
 }
 
-TPixels24 DecodeJpeg(const uint8_t* Data, size_t Size) {
+TPixels24 DecodeJpeg(const uint8_t* Data, size_t Size, int64_t MaxPixels) {
   if (!Data || Size == 0) throw EJPEG("Cannot decode the JPEG picture: the data is empty");
   jpeg_decompress_struct info{};
   TJpegError error;
@@ -175,9 +196,9 @@ TPixels24 DecodeJpeg(const uint8_t* Data, size_t Size) {
     ~TRelease() { jpeg_destroy_decompress(Info); }
   } release{&info};
   if (!ReadHeader(&info, &error, Data, Size)) Fail("Cannot decode the JPEG picture", error);
-  if (int64_t{info.image_width} * info.image_height > kMaxJpegPixels)
-    throw EJPEG("Cannot decode the JPEG picture: " + std::to_string(info.image_width) + " x " +
-                std::to_string(info.image_height) + " pixels is too large");
+  if (int64_t{info.image_width} * info.image_height > std::min(MaxPixels, kMaxJpegPixels))
+    Refuse(info, "is too large");
+  if (FarTooShort(info, Size)) Refuse(info, "do not fit in " + std::to_string(Size) + " bytes");
   TPixels24 picture = TPixels24::Blank(static_cast<int>(info.image_width),
                                        static_cast<int>(info.image_height));
   if (!Decompress(&info, &error, picture.Bytes.data(), picture.Stride))

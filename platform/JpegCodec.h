@@ -46,5 +46,7 @@ std::vector<uint8_t> EncodeJpeg(const TPixels24View& Picture, int Quality);
 
 // The picture of a JPEG stream in 24 bits (a grey picture comes out in grey colours). Raises
 // EJPEG for anything that is not a whole JPEG stream: no JPEG at all, corrupt or truncated
-// data, a colour space without a conversion to 24 bits, a picture over kMaxJpegPixels.
-TPixels24 DecodeJpeg(const uint8_t* Data, size_t Size);
+// data, a colour space without a conversion to 24 bits, a picture over MaxPixels (a caller
+// that knows a lower bound, such as the largest video size, passes it). A size the data is
+// far too short for is refused from the header, before the picture is reserved.
+TPixels24 DecodeJpeg(const uint8_t* Data, size_t Size, int64_t MaxPixels = kMaxJpegPixels);

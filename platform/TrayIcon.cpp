@@ -74,7 +74,7 @@ TTrayIcon::TTrayIcon(TComponent* AOwner)
 }
 
 TTrayIcon::~TTrayIcon() {
-  if (FVisible) qApp->removeEventFilter(FImpl.get());
+  if (qApp) qApp->removeEventFilter(FImpl.get());
 }
 
 bool TTrayIcon::TrayAvailable() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
@@ -99,7 +99,7 @@ void TTrayIcon::SetVisible(bool Value) {
     FImpl->Icon->show();
     qApp->installEventFilter(FImpl.get());
   } else {
-    qApp->removeEventFilter(FImpl.get());
+    if (!FMinimized) qApp->removeEventFilter(FImpl.get());
     FImpl->Icon.reset();
     FVisible = false;
     FHide = false;
@@ -137,6 +137,9 @@ void TTrayIcon::Update() {
 
 void TTrayIcon::Minimize() {
   FMinimized = true;
+  // Without the icon the window comes back only from the task bar: that way back must
+  // restore through here too.
+  if (!FVisible) qApp->installEventFilter(FImpl.get());
   Application->Minimize();
   if (FHide && MainForm()) MainForm()->Hide();
   if (OnMinimize) OnMinimize(this);
@@ -144,6 +147,7 @@ void TTrayIcon::Minimize() {
 
 void TTrayIcon::Restore() {
   FMinimized = false;
+  if (!FVisible) qApp->removeEventFilter(FImpl.get());
   if (TForm* form = MainForm()) {
     form->Show();
     Application->Restore();
@@ -153,7 +157,7 @@ void TTrayIcon::Restore() {
 }
 
 void TTrayIcon::MainFormStateChanged(bool Minimized) {
-  if (!FVisible || Minimized == FMinimized) return;
+  if (Minimized == FMinimized || (!FVisible && Minimized)) return;
   if (Minimized)
     Minimize();
   else

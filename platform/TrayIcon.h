@@ -1,7 +1,8 @@
 #pragma once
 // The notification-area icon of the program. While it is Visible, the main form's minimise
 // runs Minimize (which, with Hide set, takes the window off the task bar) and the window's
-// way back from minimised runs Restore. A click of the kind RestoreOn restores the
+// way back from minimised runs Restore; without the icon, only the way back from a Minimize
+// does. A click of the kind RestoreOn restores the
 // program; one of the kind PopupMenuOn opens PopupMenu at the mouse. Where the desktop has
 // no notification area, showing the icon raises EOutOfResources and nothing changes.
 

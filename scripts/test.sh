@@ -32,7 +32,7 @@ cmake --build build-tsan -j "$(nproc)" --target inspector_tests platform_tests
 # Only suites that run no GUI: those run inside Qt, which is not built for the sanitizer and
 # shows up as false reports from its thread pool.
 build-tsan/inspector/inspector_tests --gtest_filter="wwInspectorThreadTest.*:wwInspectorTreeTest.*" --gtest_brief=1
-build-tsan/platform/platform_tests --gtest_filter="Capture*:RemoteAccess*:SoundDevice*" --gtest_brief=1
+build-tsan/platform/platform_tests --gtest_filter="Capture*:RemoteAccess*:SoundDevice*:Registry*:IniFile*" --gtest_brief=1
 
 # The whole suite last, so its summary closes the run.
 scripts/build.sh

@@ -109,6 +109,47 @@ void TDataModule1::CreateActions() {
   acActivate = new TAction(this);
   acActivate->SetName("acActivate");
   acActivate->SetActionList(alGeneral);
+  CreateShellActions();
+}
+
+// Hints are the tooltip, "|", then the status-line text. Their handlers belong to the main
+// window, which binds them.
+void TDataModule1::CreateShellActions() {
+  struct TDesign {
+    TAction** Action;
+    const char* Name;
+    const char* Caption;
+    const char* Hint;
+    int ImageIndex;
+    bool AutoCheck;
+    bool Enabled;
+    bool Visible;
+  };
+  const TDesign designs[] = {
+      {&ActionExit, "ActionExit", "Exit", "Exit|Exit. Alt+X", -1, false, true, true},
+      {&ActionHelp, "ActionHelp", "Help", "Help|Help. F1", -1, false, true, true},
+      {&ActionGamers, "ActionGamers", "Gamer", "", -1, true, true, true},
+      {&ActionButtons, "ActionButtons", "Hide buttons", "", -1, true, true, false},
+      {&ActionFullScreen, "ActionFullScreen", "Full Screen", "Full screen|Full Screen View. Ctrl+J",
+       234, true, true, false},
+      {&ActionEffects, "ActionEffects", "Image Effects", "Effects|Image Effects. Ctrl+E", 222, true,
+       true, true},
+      {&ActionMark, "ActionMark", "Watermark", "Watermark|Watermark. Ctrl+W", 199, true, true, true},
+      {&ActionLastSaved, "ActionLastSaved", "Last Saved", "Last saved|Last Saved. Ctrl+L", 87, true,
+       false, true},
+  };
+  for (const TDesign& design : designs) {
+    auto* action = new TAction(this);
+    action->SetName(design.Name);
+    action->SetActionList(ActionManagerVadOze);
+    action->SetCaption(design.Caption);
+    action->SetHint(design.Hint);
+    action->SetImageIndex(design.ImageIndex);
+    action->SetAutoCheck(design.AutoCheck);
+    action->SetEnabled(design.Enabled);
+    action->SetVisible(design.Visible);
+    *design.Action = action;
+  }
 }
 
 void TDataModule1::CreateNetwork() {

@@ -54,6 +54,15 @@ class TDataModule1 : public TDataModule {
   TActionManager* ActionManagerImage;
   TActionList* alGeneral;
   TAction* acActivate;
+  // The shell's actions on ActionToolBar2.
+  TAction* ActionExit;
+  TAction* ActionHelp;
+  TAction* ActionGamers;
+  TAction* ActionButtons;
+  TAction* ActionFullScreen;
+  TAction* ActionEffects;
+  TAction* ActionMark;
+  TAction* ActionLastSaved;
 
   // Network.
   TIdHTTPServer* HTTPServer;
@@ -108,6 +117,7 @@ class TDataModule1 : public TDataModule {
  private:
   void CreateTimers();
   void CreateActions();
+  void CreateShellActions();
   void CreateNetwork();
   void CreateTray();
   void CreateDialogs();

@@ -10,6 +10,7 @@
 #include "controls/fcStatusBar.h"
 #include "controls/fcStatusPanel.h"
 #include "framework/ActionToolBar.h"
+#include "framework/ActnList.h"
 #include "framework/Bitmap.h"
 #include "framework/PageControl.h"
 #include "framework/Picture.h"
@@ -27,6 +28,9 @@ TFormRozaz* FormRozaz = nullptr;
 namespace {
 
 constexpr TColor FormColor = 16574928;
+constexpr TColor ServiceOffColor = 0xC0DCC0;
+constexpr TColor ServiceUnavailableColor = 0xDDDDDD;
+constexpr TColor StatusPanelColor = 0xFBDDB5;
 
 template <class T>
 T* Make(TComponent* Owner, TWinControl* Parent, const char* Name) {
@@ -60,12 +64,18 @@ TfcLabel* ServiceLabel(TComponent* Owner, TWinControl* Parent, const char* Name,
   return label;
 }
 
-TfcShapeBtn* ServiceToggle(TComponent* Owner, TWinControl* Parent, const char* Name, int Left) {
+// Each toggle is alone in its group, so that it goes down and up by itself.
+TfcShapeBtn* ServiceToggle(TComponent* Owner, TWinControl* Parent, const char* Name, int Left,
+                           int GroupIndex, const char* Hint) {
   auto* button = Make<TfcShapeBtn>(Owner, Parent, Name);
   button->SetCaption("");
   button->SetShape(bsEllipse);
+  button->SetGroupIndex(GroupIndex);
   button->SetAllowAllUp(true);
-  button->SetGroupIndex(Left);  // a group of its own, so that it toggles
+  button->SetOptions(button->Options() + TfcButtonOptions{boToggleOnUp});
+  button->SetColor(ServiceOffColor);
+  button->SetHint(Hint);
+  button->SetShowHint(true);
   button->SetBounds(Left, 16, 18, 18);
   return button;
 }
@@ -96,6 +106,7 @@ TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
   OnKeyDown = [this](TObject* Sender, uint16_t& Key, TShiftState Shift) {
     FormKeyDown(Sender, Key, Shift);
   };
+  DataModule1->ActionHelp->OnExecute = [this](TObject* Sender) { ActionHelpExecute(Sender); };
   Splitter1->OnMoved = [this](TObject* Sender) { Splitter1Moved(Sender); };
   fcImageBtnExpand->OnClick = [this](TObject* Sender) { fcImageBtnExpandClick(Sender); };
   fcOutlookBar1->OnChange = [this](TfcCustomButtonGroup* Group, TfcButtonGroupItem* Old,
@@ -107,6 +118,7 @@ TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
   };
   ShowExpandGlyph();
   ConnectStatusLineAndTray();
+  ConnectLogFileChooser();
   ConnectWindowAppearance();
   ConnectOptionsButtonAndLinks();
   ConnectShutdown();
@@ -208,7 +220,14 @@ void TFormRozaz::CreateVideoPanel() {
   ActionToolBar2 = Make<TActionToolBar>(this, fcPanelVideo, "ActionToolBar2");
   ActionToolBar2->SetAlign(alTop);
   ActionToolBar2->SetHeight(51);
-  if (DataModule1) ActionToolBar2->SetActionManager(DataModule1->ActionManagerVadOze);
+  if (DataModule1) {
+    ActionToolBar2->SetActionManager(DataModule1->ActionManagerVadOze);
+    for (TAction* action : {DataModule1->ActionGamers, DataModule1->ActionButtons,
+                            DataModule1->ActionEffects, DataModule1->ActionMark,
+                            DataModule1->ActionLastSaved, DataModule1->ActionFullScreen,
+                            DataModule1->ActionHelp, DataModule1->ActionExit})
+      ActionToolBar2->AddAction(action);
+  }
   fcPanelContain = Make<TfcPanel>(this, fcPanelVideo, "fcPanelContain");
   fcPanelContain->SetCaption("");
   fcPanelContain->SetBevelOuter(bvNone);
@@ -236,13 +255,19 @@ void TFormRozaz::CreateServiceButtons() {
   fcGroupBoxButtons->SetParentColor(true);
   fcGroupBoxButtons->SetBounds(0, 250, 323, 43);
   fcLabelFtp = ServiceLabel(this, fcGroupBoxButtons, "fcLabelFtp", "FTP", 32);
-  fcShapeBtnFtp = ServiceToggle(this, fcGroupBoxButtons, "fcShapeBtnFtp", 10);
+  fcShapeBtnFtp = ServiceToggle(this, fcGroupBoxButtons, "fcShapeBtnFtp", 10, 1,
+                                "Enable FTP upload cycle  Ctrl+F");
   fcLabelHttp = ServiceLabel(this, fcGroupBoxButtons, "fcLabelHttp", "HTTP", 110);
-  fcShapeBtnHttp = ServiceToggle(this, fcGroupBoxButtons, "fcShapeBtnHttp", 88);
+  fcShapeBtnHttp = ServiceToggle(this, fcGroupBoxButtons, "fcShapeBtnHttp", 88, 2, "");
   fcLabelFile = ServiceLabel(this, fcGroupBoxButtons, "fcLabelFile", "File", 188);
-  fcShapeBtnLocally = ServiceToggle(this, fcGroupBoxButtons, "fcShapeBtnLocally", 166);
+  fcShapeBtnLocally = ServiceToggle(this, fcGroupBoxButtons, "fcShapeBtnLocally", 166, 3,
+                                    "Enable save picture cycle  Ctrl+P");
   fcLabelMotion = ServiceLabel(this, fcGroupBoxButtons, "fcLabelMotion", "Motion", 266);
-  fcShapeBtnMotion = ServiceToggle(this, fcGroupBoxButtons, "fcShapeBtnMotion", 244);
+  fcShapeBtnMotion = ServiceToggle(this, fcGroupBoxButtons, "fcShapeBtnMotion", 244, 4,
+                                   "Enable motion detection cycle  Ctrl+D");
+  // Available only with a source that can detect motion.
+  fcShapeBtnMotion->SetColor(ServiceUnavailableColor);
+  fcShapeBtnMotion->SetEnabled(false);
 }
 
 void TFormRozaz::CreateImagePage() {
@@ -264,25 +289,30 @@ void TFormRozaz::CreateStatusBars() {
     added->SetName(Name);
     added->SetWidth(Width);
     added->SetStyle(Style);
+    added->SetColor(StatusPanelColor);
+    added->Font()->SetName("Verdana");
+    added->Font()->SetHeight(-11);
     return added;
   };
   fcStatusBar1 = Make<TfcStatusBar>(this, this, "fcStatusBar1");
   fcStatusBar1->SetAlign(alBottom);
-  panel(fcStatusBar1, "Panel0", "90%", psHint);
-  panel(fcStatusBar1, "Panel1", "10%", psTime);
+  panel(fcStatusBar1, "Panel0", "90%", psHint)->SetIndent(3);
+  panel(fcStatusBar1, "Panel1", "10%", psTime)->TextOptions()->SetAlignment(taCenter);
   fcStatusBarFTP = Make<TfcStatusBar>(this, this, "fcStatusBarFTP");
   fcStatusBarFTP->SetVisible(false);
-  panel(fcStatusBarFTP, "PanelText", "88%", psTextOnly);
-  TfcStatusPanel* bar = panel(fcStatusBarFTP, "PanelBar", "120", psTextOnly);
-  panel(fcStatusBarFTP, "PanelTime", "10%", psTime);
+  fcStatusBarFTP->SetEnabled(false);
+  panel(fcStatusBarFTP, "PanelText", "88%", psTextOnly)->SetIndent(3);
+  TfcStatusPanel* bar = panel(fcStatusBarFTP, "PanelBar", "104", psTextOnly);
+  bar->SetBevel(pbNone);
+  panel(fcStatusBarFTP, "PanelTime", "10%", psTime)->TextOptions()->SetAlignment(taCenter);
   ProgressBarFTP = new TProgressBar(this);
   ProgressBarFTP->SetName("ProgressBarFTP");
   bar->SetComponent(ProgressBarFTP);
 }
 
 void TFormRozaz::CreateOptionTrees() {
-  BuildOptionTree(InspectorOptions->Tree(), OptionsCatalogue());
-  BuildOptionTree(InspectorImageEffects->Tree(), ImageEffectsCatalogue());
+  BuildOptionTree(InspectorOptions->Tree(), OptionsCatalogue(), OptionHandlers());
+  BuildOptionTree(InspectorImageEffects->Tree(), ImageEffectsCatalogue(), OptionHandlers());
   AttachRowEditors(InspectorOptions, OptionsCatalogue());
   AttachRowEditors(InspectorImageEffects, ImageEffectsCatalogue());
 }

@@ -3,14 +3,13 @@
 // image), the status bars, and the members the handlers of every subsystem share.
 
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "framework/Form.h"
 #include "shell/OptionCatalogue.h"
+#include "shell/OptionTreeBuilder.h"
 
 class TPageControl;
 class TTabSheet;
@@ -195,6 +194,12 @@ class TFormRozaz : public TForm {
   void Close1Click(TObject* Sender);
   void PopupMenuTrayPopup(TObject* Sender);
   std::shared_ptr<TErrorHistory> FErrorHistory;
+  // The "Log File" row's chooser and the status bar's draw hook.
+  void wwDBComboDlgLogFileCustomDlg(TObject* Sender);
+  void wwDBComboDlgLogFileKeyPress(TObject* Sender, char& Key);
+  void fcStatusBar1DrawPanel(TfcCustomStatusBar* StatusBar, TfcStatusPanel* Panel,
+                             const TRect& Rect);
+  void ConnectLogFileChooser();
 
   // Keyboard shortcuts and help.
   void FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
@@ -268,13 +273,16 @@ class TFormRozaz : public TForm {
   void fcShapeBtnExitClick(TObject* Sender);
   void Dispatch(TMessage& Message) override;
   void ConnectShutdown();
-  std::string FSettingsFolder;  // where "vz.ini" is written: the program folder
+  void MinimizeToTrayOrTaskBar();
+  void KeepTypedTimeFormat();
+  // The program folder, where "vz.ini" is written and the help file and the error history
+  // chooser look; tests point it elsewhere.
+  std::string FSettingsFolder;
 
  private:
   void ConnectStatusLineAndTray();
-  using TOptionHandler = void (TFormRozaz::*)(TwwDataInspector*, TwwInspectorItem*, std::string);
-  // Makes each handler the change event of the option row with its key.
-  void BindOptionHandlers(std::initializer_list<std::pair<const char*, TOptionHandler>> Rows);
+  // The window's change handler of each option row, by the handler's name.
+  TOptionHandlerLookup OptionHandlers();
   bool OptionChecked(const std::string& Key);
   bool AlwaysShortcut(TObject* Sender, uint16_t Key, TShiftState Shift);
   bool VadOzeShortcut(TObject* Sender, uint16_t Key, TShiftState Shift);

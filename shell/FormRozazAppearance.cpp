@@ -51,14 +51,6 @@ void TFormRozaz::ConnectWindowAppearance() {
   SetTransparentColorValue(kSeeThroughColor);
   fcPanelVideo->SetColor(kSeeThroughColor);
 
-  BindOptionHandlers({
-      {"Always on top", &TFormRozaz::InspectorOptionsItems1Items8ItemChanged},
-      {"Always on top Gamer", &TFormRozaz::InspectorOptionsItems12Items3ItemChanged},
-      {"Transparency", &TFormRozaz::InspectorOptionsItems1Items7ItemChanged},
-      {"Translucent", &TFormRozaz::InspectorOptionsItems1Items6ItemChanged},
-      {"Translucent Gamer", &TFormRozaz::InspectorOptionsItems12Items1ItemChanged},
-  });
-
   using TChange = void (TFormRozaz::*)(TObject*);
   const std::pair<const char*, TChange> editors[] = {
       {"wwDBSpinEditTranslucent", &TFormRozaz::wwDBSpinEditTranslucentChange},

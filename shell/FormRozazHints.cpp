@@ -28,7 +28,6 @@ void TFormRozaz::BindOptionHints() {
   InspectorImageEffects->OnMouseMove = [this](TObject* Sender, TShiftState Shift, int X, int Y) {
     InspectorImageEffectsMouseMove(Sender, Shift, X, Y);
   };
-  BindOptionHandlers({{"Show Hints", &TFormRozaz::InspectorOptionsItems1Items11ItemChanged}});
 }
 
 void TFormRozaz::InspectorOptionsMouseMove(TObject*, TShiftState, int X, int Y) {

@@ -12,7 +12,6 @@
 #include "framework/Keyboard.h"
 #include "framework/Shell.h"
 #include "framework/SysUtils.h"
-#include "platform/ProgramFolder.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
 
@@ -77,7 +76,7 @@ void TFormRozaz::ActionHelpExecute(TObject*) { ShowHelp(); }
 
 bool TFormRozaz::AlwaysShortcut(TObject* Sender, uint16_t Key, TShiftState Shift) {
   if (Key == VK_F1) {
-    ShowHelp();
+    Run(Sender, "ActionHelp");
     return false;  // the focused control still sees F1
   }
   if (!Shift.Contains(ssAlt)) return false;
@@ -196,7 +195,7 @@ bool TFormRozaz::ImageShortcut(TObject* Sender, uint16_t Key, TShiftState Shift)
 // The help file lies in the program's folder; the desktop opens it with the viewer it
 // associates with it. A missing file or a refused request shows in the status line.
 void TFormRozaz::ShowHelp() {
-  const std::string file = ProgramFolder() + HelpFileName;
+  const std::string file = FSettingsFolder + HelpFileName;
   std::string problem;
   if (!FileExists(file))
     problem = "Help file not found: " + file;

@@ -69,8 +69,6 @@ void TFormRozaz::ConnectOptionsButtonAndLinks() {
     top += 22;
   }
 
-  for (int i = 0; i < fcStatusBarFTP->Panels()->Count(); ++i)
-    fcStatusBarFTP->Panels()->Items(i)->SetColor(FtpBarColor);
   fcStatusBarFTP->OnDrawPanel = [this](TfcCustomStatusBar* Bar, TfcStatusPanel* Panel,
                                        const TRect& Rect) {
     fcStatusBarFTPDrawPanel(Bar, Panel, Rect);

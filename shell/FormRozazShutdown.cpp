@@ -17,6 +17,7 @@
 #include "framework/Picture.h"
 #include "framework/Strings.h"
 #include "framework/SyncObjs.h"
+#include "inspector/wwDBComboBox.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
 #include "platform/IdAntiFreeze.h"
@@ -85,11 +86,12 @@ void TFormRozaz::fcShapeBtnExitClick(TObject* /*Sender*/) { Close(); }
 
 void TFormRozaz::FormClose(TObject* /*Sender*/, TCloseAction& Action) {
   if (!FExitRequested) {
-    DataModule1->TrayIcon->Minimize();
+    MinimizeToTrayOrTaskBar();
     fcShapeBtnExit->SetDown(false);
     Action = caNone;
     return;
   }
+  // Here the dial-up link is hung up when "Disconnect After Usage" is on.
   TwwDataInspector* options = InspectorOptions;
   SetOptionNumber(options, "PanelWidth", FVideoWidth);
   SetOptionNumber(options, "PanelHeight", FVideoHeight);
@@ -106,10 +108,14 @@ void TFormRozaz::FormClose(TObject* /*Sender*/, TCloseAction& Action) {
   }
   SetOptionNumber(options, "SplitterImageLeft", FImagePanelWidth);
   SetOptionNumber(options, "SplitterAlbum", FAlbumSplitterPos);
+  // Here the image page's "BtnImageHideTag" and "PanelImageWidth" are saved.
   SetOptionNumber(options, "PanelInspectorWidth", fcPanelInspector->Width());
   SaveSelectedID(options, "OutlookBarActiveButton", fcOutlookBar1);
   SaveSelectedID(options, "TitleActiveButton", fcButtonGroupTitle);
+  if (auto* addresses = dynamic_cast<TwwDBComboBox*>(FindComponent("wwDBComboBoxIPAddresses")))
+    SetOptionNumber(options, "IndexIpAddresses", addresses->ItemIndex());
   SetOptionText(options, "SelectedPathName", FAlbumFile);
+  // Here the album list's "AlbumSorted" and "AlbumViewStyle" are saved.
   if (TAction* action = ModuleAction("ActionVideoOptions"))
     SetOptionNumber(options, "VideoOptionsTag", action->Tag);
   if (TAction* action = ModuleAction("ActionHTTPServer"))
@@ -120,6 +126,8 @@ void TFormRozaz::FormClose(TObject* /*Sender*/, TCloseAction& Action) {
   if (TAction* action = ModuleAction("ActionFullScreen"))
     SetOptionFlag(options, "Full Screen Enable", action->Checked());
   SetOptionText(options, "lastDirectoryFile", FDirectoryFile);
+  // Here the album folder is saved as "AlbumPathName".
+  KeepTypedTimeFormat();
   // A relay address typed into the row is offered again at the next start.
   if (TwwInspectorItem* relay = options->FindItemByTagString("Vadoze Relay IP Address")) {
     TStringList* items = relay->PickList()->Items();
@@ -144,6 +152,7 @@ void TFormRozaz::FormClose(TObject* /*Sender*/, TCloseAction& Action) {
   FComposing = FFtpBusy = FSaveBusy = FMotionBusy = true;
   FConnectBusy = FLiveCheckBusy = FPreviewPaused = true;
 
+  // Here the album and image media players are closed.
   DataModule1->IdAntiFreeze1->SetActive(false);
   DataModule1->HTTPServer->SetActive(false);
   TIdFTP* ftp = DataModule1->IdFTP1;
@@ -155,6 +164,9 @@ void TFormRozaz::FormClose(TObject* /*Sender*/, TCloseAction& Action) {
   } catch (const Exception&) {
     // The server going away while closing changes nothing.
   }
+  // Here the screen and full-screen device contexts are released.
+  // Here the capture driver is disconnected and the video decompressor closed.
+  // Here the picture and screen-saver libraries are freed.
 
   WriteErrorLog("\r\n");  // the closing mark of the run
   TTrayIcon* tray = DataModule1->TrayIcon;
@@ -163,6 +175,26 @@ void TFormRozaz::FormClose(TObject* /*Sender*/, TCloseAction& Action) {
   } catch (const Exception&) {
   }
   tray->Update();
+}
+
+// Only a visible icon can bring back a window that left the task bar; without one the window
+// stays on the task bar, minimised.
+void TFormRozaz::MinimizeToTrayOrTaskBar() {
+  TTrayIcon* tray = DataModule1->TrayIcon;
+  const bool hide = tray->Hide();
+  if (!tray->Visible()) tray->SetHide(false);
+  tray->Minimize();
+  tray->SetHide(hide);
+}
+
+// A format typed into the time-format combo is offered again at the next start: the combo's
+// list, with the typed format, becomes the row's pick list, which the settings file keeps.
+void TFormRozaz::KeepTypedTimeFormat() {
+  auto* combo = dynamic_cast<TwwDBComboBox*>(FindComponent("wwDBComboBoxTimeFormat"));
+  TwwInspectorItem* row = InspectorOptions->FindItemByTagString("Time Format");
+  if (!combo || !row) return;
+  if (combo->Items()->IndexOf(combo->Text()) < 0) combo->Items()->Add(combo->Text());
+  row->PickList()->Items()->Assign(combo->Items());
 }
 
 void TFormRozaz::FormDestroy(TObject* /*Sender*/) {

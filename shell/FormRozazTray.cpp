@@ -30,24 +30,6 @@ void TFormRozaz::ConnectStatusLineAndTray() {
   DataModule1->PopupMenuTray->OnPopup = [this](TObject* Sender) { PopupMenuTrayPopup(Sender); };
   DataModule1->MenuItemOpen->OnClick = [this](TObject* Sender) { Open1Click(Sender); };
   DataModule1->MenuItemExit->OnClick = [this](TObject* Sender) { Close1Click(Sender); };
-
-  BindOptionHandlers({
-      {"Start with Windows", &TFormRozaz::InspectorOptionsItems0Items0ItemChanged},
-      {"Show VadOze icon in system tray", &TFormRozaz::InspectorOptionsItems0Items2ItemChanged},
-      {"Hide minimized window", &TFormRozaz::InspectorOptionsItems0Items3ItemChanged},
-  });
-}
-
-void TFormRozaz::BindOptionHandlers(
-    std::initializer_list<std::pair<const char*, TOptionHandler>> Rows) {
-  for (const auto& [key, handler] : Rows) {
-    TwwInspectorItem* item = InspectorOptions->FindItemByTagString(key);
-    if (!item) continue;
-    item->OnItemChanged = [this, handler = handler](TwwDataInspector* Sender, TwwInspectorItem* Item,
-                                                    std::string NewValue) {
-      (this->*handler)(Sender, Item, std::move(NewValue));
-    };
-  }
 }
 
 bool TFormRozaz::OptionChecked(const std::string& Key) {

@@ -8,11 +8,17 @@ namespace {
 
 const std::string kImageSection = "Image";
 const std::string kOptionsSection = "Options";
-const std::string kRelaySection = "Relay";
-const std::string kRelayAddressKey = "Vadoze Relay IP Address";
 const std::string kExpandedSuffix = " -Expanded";
 
-std::string RelayKey(int Index) { return "item" + std::to_string(Index); }
+// The pick lists that the user adds to, each kept in a section of its own.
+struct TKeptList {
+  const char* Section;
+  const char* RowKey;
+};
+constexpr TKeptList kKeptLists[] = {{"Relay", "Vadoze Relay IP Address"},
+                                    {"Time Formats", "Time Format"}};
+
+std::string ListKey(int Index) { return "item" + std::to_string(Index); }
 
 void SaveTree(TIniFile& ini, const std::string& section, const TwwInspectorTree& tree) {
   for (TwwInspectorItem* item = tree.GetFirstItem(false); item;
@@ -59,12 +65,14 @@ void TSettingsFile::SaveOptions(const std::string& Name) {
   TIniFile ini(FProgramFolder + Name);
   SaveTree(ini, kImageSection, FImageEffects);
   SaveTree(ini, kOptionsSection, FOptions);
-  // A shorter list than the one stored before must not leave the old tail behind.
-  ini.EraseSection(kRelaySection);
-  if (TwwInspectorItem* relay = FOptions.FindItemByTagString(kRelayAddressKey)) {
-    TStrings* addresses = relay->PickList()->Items();
-    for (int i = 0; i < addresses->Count(); ++i)
-      ini.WriteString(kRelaySection, RelayKey(i), addresses->Strings(i));
+  for (const TKeptList& list : kKeptLists) {
+    // A shorter list than the one stored before must not leave the old tail behind.
+    ini.EraseSection(list.Section);
+    TwwInspectorItem* row = FOptions.FindItemByTagString(list.RowKey);
+    if (!row) continue;
+    TStrings* entries = row->PickList()->Items();
+    for (int i = 0; i < entries->Count(); ++i)
+      ini.WriteString(list.Section, ListKey(i), entries->Strings(i));
   }
   ini.UpdateFile();
 }
@@ -73,11 +81,13 @@ void TSettingsFile::LoadOptions(const std::string& Name) {
   TIniFile ini(FProgramFolder + Name);
   LoadTree(ini, kImageSection, FImageEffects);
   LoadTree(ini, kOptionsSection, FOptions);
-  TwwInspectorItem* relay = FOptions.FindItemByTagString(kRelayAddressKey);
-  if (!relay) return;
-  TStrings* addresses = relay->PickList()->Items();
-  for (int i = 0; ini.ValueExists(kRelaySection, RelayKey(i)); ++i) {
-    std::string address = ini.ReadString(kRelaySection, RelayKey(i), "");
-    if (addresses->IndexOf(address) < 0) addresses->Add(address);
+  for (const TKeptList& list : kKeptLists) {
+    TwwInspectorItem* row = FOptions.FindItemByTagString(list.RowKey);
+    if (!row) continue;
+    TStrings* entries = row->PickList()->Items();
+    for (int i = 0; ini.ValueExists(list.Section, ListKey(i)); ++i) {
+      std::string entry = ini.ReadString(list.Section, ListKey(i), "");
+      if (entries->IndexOf(entry) < 0) entries->Add(entry);
+    }
   }
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The settings file "vz.ini" in the program folder: both option trees with each row's
-// expanded state, and the remembered relay addresses.
+// expanded state, the remembered relay addresses and the user's time formats.
 
 #include <string>
 
@@ -10,20 +10,21 @@ class TSettingsFile {
  public:
   // ProgramFolder ends with a separator. ImageEffects is stored in the section "Image",
   // Options in "Options"; the relay addresses are the pick list of Options' row
-  // "Vadoze Relay IP Address", stored in "Relay".
+  // "Vadoze Relay IP Address", stored in "Relay", the time formats the pick list of its row
+  // "Time Format", stored in "Time Formats".
   TSettingsFile(std::string ProgramFolder, TwwInspectorTree& ImageEffects,
                 TwwInspectorTree& Options);
 
   // Writes every row in tree order: the key TagString with the row's value (rows with a
   // key only), and TagString + " -Expanded" with "true" when the row is visible and
-  // expanded, else "false"; then the relay addresses as "item0", "item1", ... in place of
+  // expanded, else "false"; then each of the two lists as "item0", "item1", ... in place of
   // any stored before. The file is replaced in one step and readable by its owner only;
   // raises EFCreateError (nothing changed) when it cannot be written.
   void SaveOptions(const std::string& Name);
   // Reads every row's value back (a missing key keeps the row's text; a row edited by a
   // spin edit takes only a whole number and sets the editor's Value to it, clamped to the
   // editor's limits) and expands the rows stored as "true", collapsing all others; then
-  // appends to the relay pick list every stored address it lacks (compared ignoring
+  // appends to each of the two pick lists every stored entry it lacks (compared ignoring
   // case), up to the first missing key.
   void LoadOptions(const std::string& Name);
 

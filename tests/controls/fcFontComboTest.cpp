@@ -25,9 +25,17 @@
 
 namespace {
 
+// A fixed list of families, so that no test depends on the fonts the machine has: more
+// rows than the list shows at once, the DejaVu families (always installed, drawn in the hint
+// tests) among families that may or may not be installed.
+const std::vector<std::string> kFamilies = {
+    "Bitstream Vera Sans", "Cantarell", "Cousine",   "DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif",
+    "Droid Sans",          "Gentium",   "Inconsolata", "Lato",      "Liberation Sans",  "Ubuntu"};
+
 class FontComboTest : public testing::Test, protected FcComboDriver {
  protected:
   void SetUp() override {
+    fcSetFontFamilySource([] { return kFamilies; });
     Form = new TForm(nullptr);
     Form->SetBounds(60, 40, 360, 420);
     Combo = new TfcFontCombo(Form);
@@ -39,6 +47,7 @@ class FontComboTest : public testing::Test, protected FcComboDriver {
   }
   void TearDown() override {
     delete Form;
+    fcSetFontFamilySource(nullptr);
     Application->HintPause = 500;
   }
 
@@ -57,6 +66,7 @@ class FontComboTest : public testing::Test, protected FcComboDriver {
     return Combo->TreeView()->FindNodeByText(Combo->Items(), Text, false);
   }
   void Hover(TfcTreeNode* Node) {
+    Node->MakeVisible();
     const TRect r = Node->DisplayRect(true);
     const int y = (r.Top + r.Bottom) / 2;
     TestInput::MouseMove(Combo->TreeView(), r.Left + 3, y - 1);
@@ -72,11 +82,6 @@ class FontComboTest : public testing::Test, protected FcComboDriver {
     std::vector<std::string> lines;
     for (int i = 0; i < Combo->RecentFonts()->Count(); ++i) lines.push_back(Combo->RecentFonts()->Strings(i));
     return lines;
-  }
-  static std::vector<std::string> Families() {
-    std::vector<std::string> names;
-    for (int i = 0; i < Screen->Fonts()->Count(); ++i) names.push_back(Screen->Fonts()->Strings(i));
-    return names;
   }
   // The box of the pixels in a rectangle of the shot that differ from Background.
   static TRect Ink(TBitmap* Shot, TRect Area, TColor Background) {
@@ -100,27 +105,36 @@ class FontComboTest : public testing::Test, protected FcComboDriver {
   TfcFontCombo* Combo = nullptr;
 };
 
-TEST_F(FontComboTest, TheListHoldsEveryInstalledFamilyMarkedAsAnOutlineFont) {
+TEST_F(FontComboTest, TheListHoldsEveryFamilyMarkedByItsKind) {
   Screen->SetCursor(crHandPoint);
   EXPECT_EQ(Combo->Items()->Count(), 0);
   Open();
   EXPECT_EQ(Screen->Cursor(), crHandPoint);
   Screen->SetCursor(crDefault);
-  std::vector<std::string> listed = NodeTexts();
-  std::vector<std::string> installed = Families();
-  std::sort(listed.begin(), listed.end());
-  std::sort(installed.begin(), installed.end());
-  EXPECT_EQ(listed, installed);
-  // Every family here is scalable, so every row shows the outline mark.
+  EXPECT_EQ(NodeTexts(), kFamilies);
   for (TfcTreeNode* n = Combo->Items()->GetFirstNode(); n; n = n->GetNext())
-    EXPECT_EQ(n->ImageIndex(), 0) << n->Text();
+    EXPECT_EQ(n->ImageIndex(), fcFontTypeImageIndex(fcFamilyFontType(n->Text()))) << n->Text();
+  // The DejaVu families are installed and scalable: the outline mark.
+  EXPECT_EQ(Node("DejaVu Sans")->ImageIndex(), 0);
   EXPECT_EQ(Combo->TreeView()->Images(), fcFontImageList());
-  // The mark is painted at the start of the first row.
+  // The mark is painted at the start of the row.
   std::unique_ptr<TBitmap> shot = TestInput::Grab(Combo->TreeView());
-  const TRect row = Combo->Items()->GetFirstNode()->DisplayRect(false);
+  const TRect row = Node("DejaVu Sans")->DisplayRect(false);
   const TRect mark = Ink(shot.get(), Rect(0, row.Top, 24, row.Bottom), Combo->TreeView()->Color());
   EXPECT_GT(mark.Width(), 8);
   EXPECT_GT(mark.Height(), 6);
+}
+
+TEST_F(FontComboTest, WithoutAFixedSourceTheListHoldsTheScreensFamilies) {
+  fcSetFontFamilySource(nullptr);
+  Open();
+  std::vector<std::string> listed = NodeTexts();
+  std::vector<std::string> installed;
+  for (int i = 0; i < Screen->Fonts()->Count(); ++i) installed.push_back(Screen->Fonts()->Strings(i));
+  std::sort(listed.begin(), listed.end());
+  std::sort(installed.begin(), installed.end());
+  EXPECT_EQ(listed, installed);
+  Key(VK_ESCAPE);
 }
 
 TEST_F(FontComboTest, MarksFollowTheKindOfFont) {
@@ -147,7 +161,7 @@ TEST_F(FontComboTest, AFamilyIsChosenByNameOrByTyping) {
 }
 
 TEST_F(FontComboTest, ChosenFontsAreRepeatedAtTheTopMostRecentFirstWithoutDuplicates) {
-  const int families = static_cast<int>(Families().size());
+  const int families = static_cast<int>(kFamilies.size());
   Choose("DejaVu Serif");
   EXPECT_EQ(Combo->Text(), "DejaVu Serif");
   EXPECT_EQ(Recent(), std::vector<std::string>({"DejaVu Serif"}));
@@ -273,7 +287,7 @@ TEST_F(FontComboTest, AHandlerRejectingEveryFontLeavesTheListEmptyAndTheLoadIsTr
   EXPECT_EQ(Combo->Items()->Count(), 0);
   Key(VK_ESCAPE);
   const int first = offered;
-  EXPECT_EQ(first, static_cast<int>(Families().size()));
+  EXPECT_EQ(first, static_cast<int>(kFamilies.size()));
   Open();
   EXPECT_EQ(offered, 2 * first);
   Key(VK_ESCAPE);
@@ -288,7 +302,7 @@ TEST_F(FontComboTest, RecentCopiesStayMarkedWhenTheListWindowIsMadeAgain) {
   EXPECT_EQ(NodeTexts()[1], "Lato");
   Choose("DejaVu Sans");
   EXPECT_EQ(Recent(), std::vector<std::string>({"DejaVu Sans", "DejaVu Serif", "Lato"}));
-  EXPECT_EQ(Combo->Items()->Count(), static_cast<int>(Families().size()) + 3);
+  EXPECT_EQ(Combo->Items()->Count(), static_cast<int>(kFamilies.size()) + 3);
 }
 
 }  // namespace

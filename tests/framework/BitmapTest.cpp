@@ -6,6 +6,7 @@
 #include "framework/Bitmap.h"
 #include "framework/Exceptions.h"
 #include "framework/Stream.h"
+#include "tests/ResourceUse.h"
 
 namespace {
 
@@ -112,6 +113,37 @@ TEST(BitmapTest, CorruptStreamsRaiseInvalidGraphicAndLeaveTheBitmapAlone) {
     }
     EXPECT_EQ(target.Width(), 4) << name;
     EXPECT_EQ(target.Height(), 5) << name;
+  }
+}
+
+// 54-byte files whose headers claim sizes the file cannot hold: each is refused at once,
+// before its claim is reserved.
+TEST(BitmapTest, HostileHeadersAreRefusedBeforeTheirSizeIsReserved) {
+  auto header = [](int32_t Width, int32_t Height, uint16_t BitCount) {
+    return BitmapFile([=](auto& b) {
+      b.resize(54);
+      Put32(b, 18, static_cast<uint32_t>(Width));
+      Put32(b, 22, static_cast<uint32_t>(Height));
+      b[28] = static_cast<uint8_t>(BitCount);
+    });
+  };
+  const std::pair<const char*, std::vector<uint8_t>> cases[] = {
+      {"zero width, height 2147483647", header(0, 0x7FFFFFFF, 24)},
+      {"zero height, width 1000000", header(1000000, 0, 24)},
+      {"16384 x 16383 at 32 bits (1 GB)", header(16384, 16383, 32)},
+      {"height -1073741824", header(1, -0x40000000, 24)},
+      {"height -2147483648", header(1, INT32_MIN, 24)},
+  };
+  for (const auto& [name, bytes] : cases) {
+    TMemoryStream stream;
+    stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+    stream.SetPosition(0);
+    TBitmap target;
+    const TResourceUse use = MeasureResourceUse(
+        [&] { EXPECT_THROW(target.LoadFromStream(&stream), EInvalidGraphic) << name; });
+    EXPECT_LT(use.CpuSeconds, 0.05) << name;
+    EXPECT_LT(use.PeakGrowthBytes, 16 << 20) << name;
+    EXPECT_TRUE(target.Empty()) << name;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "inspector/wwPictureMask.h"
+#include "tests/ResourceUse.h"
 
 namespace {
 
@@ -130,6 +131,35 @@ std::string RandomElement(std::mt19937& random, int depth) {
     case 3: return "*" + (random() % 2 ? std::to_string(random() % 4) : "") + RandomElement(random, depth + 1);
     case 4: return "[" + RandomAlternatives(random, depth) + "]";
     default: return "{" + RandomAlternatives(random, depth) + "}";
+  }
+}
+
+// Each level of nesting is a level of recursion in the matcher: 20,000 nested groups once
+// overflowed the stack. Past a depth no real mask reaches, a mask is malformed.
+TEST(PictureValidatorTest, NestingBeyondAnyRealMaskIsASyntaxErrorAnsweredAtOnce) {
+  auto nested = [](int Depth, const std::string& Open, const std::string& Close) {
+    std::string mask;
+    for (int d = 0; d < Depth; ++d) mask += Open;
+    mask += "#";
+    for (int d = 0; d < Depth; ++d) mask += Close;
+    return mask;
+  };
+  const struct {
+    std::string Mask;
+    TwwPicResult Result;
+  } cases[] = {
+      {nested(64, "{", "}"), prComplete},      {nested(65, "{", "}"), prSyntax},
+      {nested(20000, "{", "}"), prSyntax},     {nested(20000, "[", "]"), prSyntax},
+      {nested(32, "*{", "}"), prComplete},     {nested(20000, "*", ""), prSyntax},
+      {nested(10000, "*3{", "}"), prSyntax},
+  };
+  for (const auto& c : cases) {
+    std::string text = "7";
+    const TResourceUse use = MeasureResourceUse([&] {
+      TwwPictureValidator validator(c.Mask, false);
+      EXPECT_EQ(validator.ApplyPicture(text, false), c.Result) << c.Mask.substr(0, 12);
+    });
+    EXPECT_LT(use.CpuSeconds, 0.05) << c.Mask.substr(0, 12);
   }
 }
 

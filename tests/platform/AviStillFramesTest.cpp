@@ -1,9 +1,15 @@
 #include "platform/AviStillFrames.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <future>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -110,6 +116,51 @@ TEST_F(AviStillFramesTest, MissingOrBrokenFilesAreRefusedWithTheirName) {
       EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
     }
   }
+}
+
+// Playlists saved under a movie name, naming a movie beside them and a peer on loopback
+// that never answers: the file is refused as no movie, and nothing connects to the peer.
+TEST_F(AviStillFramesTest, APlaylistNamedAsAMovieIsRefusedWithoutFetchingWhatItNames) {
+  WriteTestMovie((FFolder / "good.avi").string(), 32, 32, {0, 1, 2});
+  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
+  ASSERT_EQ(::listen(listener, 4), 0);
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  const std::string peer = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+  auto hls = [](const std::string& Entry) {
+    return "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\n" + Entry + "\n#EXT-X-ENDLIST\n";
+  };
+  auto concat = [](const std::string& Entry) { return "ffconcat version 1.0\nfile " + Entry + "\n"; };
+  const std::pair<const char*, std::string> playlists[] = {
+      {"x.avi", hls("good.avi")},
+      {"concat.avi", concat("good.avi")},
+      {"remote.avi", hls(peer + "/a.ts")},
+      {"remote-concat.avi", concat(peer + "/a.avi")},
+  };
+  for (const auto& [name, text] : playlists) {
+    const std::string file = (FFolder / name).string();
+    std::ofstream(file) << text;
+    auto opening = std::async(std::launch::async, [&file] {
+      try {
+        TAviStillFrames movie(file);
+      } catch (const EAviFileError&) {
+        return true;
+      }
+      return false;
+    });
+    if (opening.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      ::close(listener);  // resets the waiting fetch, so that the test can end
+      FAIL() << name << ": still fetching after 5 s";
+    }
+    EXPECT_TRUE(opening.get()) << name << " opened as a movie";
+    pollfd waiting{listener, POLLIN, 0};
+    EXPECT_EQ(::poll(&waiting, 1, 0), 0) << name << ": something connected to the peer";
+  }
+  ::close(listener);
 }
 
 TEST_F(AviStillFramesTest, MissingPictureDataIsAnErrorNotACrash) {

@@ -2,8 +2,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 
 #include "framework/Exceptions.h"
@@ -179,6 +183,54 @@ TEST_F(IniFileTest, AnUnreadableFileIsAnErrorNotAnEmptyFile) {
   WriteRaw("[Options]\nA=1\n");
   ::chmod(Path.c_str(), 0);
   EXPECT_THROW(TIniFile ini(Path), EFOpenError);
+}
+
+// A pipe at the settings path has no end: reading it would hang the start-up, or the exit
+// that saves the settings.
+TEST_F(IniFileTest, APipeAtTheSettingsPathIsRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo(Path.c_str(), 0600), 0);
+  auto reading = std::async(std::launch::async, [this] {
+    try {
+      TIniFile ini(Path);
+    } catch (const EFOpenError& e) {
+      return std::string(e.what());
+    }
+    return std::string("no error");
+  });
+  if (reading.wait_for(std::chrono::seconds(2)) != std::future_status::ready) {
+    // Set the reader free so that the test can end.
+    ::close(::open(Path.c_str(), O_WRONLY | O_NONBLOCK));
+    FAIL() << "reading a pipe did not return within 2 s";
+  }
+  EXPECT_NE(reading.get().find("not a regular file"), std::string::npos);
+}
+
+TEST_F(IniFileTest, LinesEndingInSeveralCarriageReturnsReadAsTheirValueBeforeAndAfterARewrite) {
+  for (const char* ending : {"\n", "\r\n", "\r\r\n", "\r\r\r\n"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(ending)));
+    const std::string e = ending;
+    WriteRaw("[a]" + e + "k=0" + e + "q=\"x\"" + e);
+    for (int pass = 0; pass < 2; ++pass) {
+      TIniFile ini(Path);
+      EXPECT_EQ(ini.ReadInteger("a", "k", -1), 0);
+      EXPECT_EQ(ini.ReadString("a", "q", ""), "x");
+      ini.WriteString("a", "q", "x");
+      ini.UpdateFile();
+    }
+  }
+}
+
+TEST_F(IniFileTest, ASymbolicLinkAtTheSettingsPathBecomesAFileOfItsOwnOnUpdate) {
+  const fs::path target = Folder / "elsewhere.ini";
+  std::ofstream(target) << "[Options]\nA=1\n";
+  fs::create_symlink(target, Path);
+  TIniFile ini(Path);
+  EXPECT_EQ(ini.ReadString("Options", "A", ""), "1");
+  ini.WriteString("Options", "A", "2");
+  ini.UpdateFile();
+  EXPECT_FALSE(fs::is_symlink(Path));
+  EXPECT_EQ(TIniFile(Path).ReadString("Options", "A", ""), "2");
+  EXPECT_EQ(TIniFile(target.string()).ReadString("Options", "A", ""), "1");
 }
 
 }  // namespace

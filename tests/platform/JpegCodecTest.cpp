@@ -8,6 +8,7 @@
 
 #include "framework/Exceptions.h"
 #include "platform/JpegCodec.h"
+#include "tests/ResourceUse.h"
 
 namespace {
 
@@ -74,6 +75,28 @@ std::vector<uint8_t> GreyJpeg(int W, int H, uint8_t Level) {
   return result;
 }
 
+// The same stream with its frame header announcing another size.
+std::vector<uint8_t> Announcing(std::vector<uint8_t> Jpeg, int W, int H) {
+  for (size_t i = 0; i + 8 < Jpeg.size(); ++i)
+    if (Jpeg[i] == 0xFF && Jpeg[i + 1] == 0xC0) {
+      Jpeg[i + 5] = static_cast<uint8_t>(H >> 8);
+      Jpeg[i + 6] = static_cast<uint8_t>(H);
+      Jpeg[i + 7] = static_cast<uint8_t>(W >> 8);
+      Jpeg[i + 8] = static_cast<uint8_t>(W);
+      break;
+    }
+  return Jpeg;
+}
+
+std::string DecodeError(const std::vector<uint8_t>& Jpeg, int64_t MaxPixels) {
+  try {
+    DecodeJpeg(Jpeg.data(), Jpeg.size(), MaxPixels);
+  } catch (const EJPEG& e) {
+    return e.Message;
+  }
+  return "";
+}
+
 }  // namespace
 
 TEST(JpegCodecTest, RoundTripKeepsSizeColoursAndPlacementOnAPaddedWidth) {
@@ -130,14 +153,7 @@ TEST(JpegCodecTest, DamagedStreamsRaiseAClearErrorInsteadOfAPicture) {
   std::vector<uint8_t> noHeader(good.begin() + 2, good.end());
   std::vector<uint8_t> text{'h', 'e', 'l', 'l', 'o'};
   std::vector<uint8_t> headerOnly(good.begin(), good.begin() + 20);
-  // The frame header announces 65000 x 65000 pixels.
-  std::vector<uint8_t> huge = good;
-  for (size_t i = 0; i + 8 < huge.size(); ++i)
-    if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {
-      huge[i + 5] = huge[i + 7] = 0xFD;
-      huge[i + 6] = huge[i + 8] = 0xE8;
-      break;
-    }
+  std::vector<uint8_t> huge = Announcing(good, 65000, 65000);
 
   const struct {
     const char* Name;
@@ -165,4 +181,26 @@ TEST(JpegCodecTest, TheErrorNamesWhatTheLibraryFound) {
   } catch (const EJPEG& e) {
     EXPECT_NE(e.Message.find("Premature end of JPEG file"), std::string::npos) << e.Message;
   }
+}
+
+// A few hundred bytes announcing 11585 x 11585 pixels (just under the general cap) once
+// cost half a gigabyte before they failed as truncated.
+TEST(JpegCodecTest, AStreamFarTooShortForItsSizeIsRefusedBeforeThePictureIsReserved) {
+  const std::vector<uint8_t> hostile = Announcing(EncodeJpeg(Noise(16, 16).View(), 90), 11585, 11585);
+  std::string error;
+  const TResourceUse use = MeasureResourceUse([&] { error = DecodeError(hostile, kMaxJpegPixels); });
+  EXPECT_NE(error.find("11585 x 11585 pixels do not fit in"), std::string::npos) << error;
+  EXPECT_LT(use.CpuSeconds, 0.05);
+  EXPECT_LT(use.PeakGrowthBytes, 16 << 20);
+}
+
+TEST(JpegCodecTest, ACallersPixelCapRefusesLargerPicturesFromTheHeader) {
+  const std::vector<uint8_t> small = EncodeJpeg(Noise(64, 48).View(), 90);
+  const int64_t videoCap = int64_t{8192} * 8192;
+  EXPECT_EQ(DecodeError(small, 64 * 48), "");
+  EXPECT_NE(DecodeError(small, 64 * 48 - 1).find("64 x 48 pixels is too large"), std::string::npos);
+  EXPECT_NE(DecodeError(Announcing(small, 8193, 8192), videoCap).find("is too large"),
+            std::string::npos);
+  EXPECT_NE(DecodeError(Announcing(small, 8192, 8192), videoCap).find("do not fit"),
+            std::string::npos);
 }

@@ -89,6 +89,19 @@ TEST_F(TrayIconTest, WithoutHideTheMinimisedWindowStaysOnTheTaskBar) {
   EXPECT_EQ(Events, "minimize restore ");
 }
 
+TEST_F(TrayIconTest, WithoutTheIconTheWayBackFromAMinimizeRestores) {
+  Tray.Minimize();
+  Settle();
+  EXPECT_TRUE(Main->Visible());
+  EXPECT_EQ(Main->WindowState(), wsMinimized);
+  Main->SetWindowState(wsNormal);  // the user brings it back from the task bar
+  Settle();
+  EXPECT_EQ(Events, "minimize restore ");
+  Main->SetWindowState(wsMinimized);  // the window's own minimise is not watched
+  Settle();
+  EXPECT_EQ(Events, "minimize restore ");
+}
+
 TEST_F(TrayIconTest, TheRightButtonOpensTheMenuAndHidingTheIconUnhooks) {
   TPopupMenu menu(nullptr);
   auto* open = new TMenuItem(&menu);

@@ -57,9 +57,13 @@ class MainWindowKeysTest : public ::testing::Test {
     ShellExecuteHook = nullptr;
     FreeMainWindow();
   }
+  // The data module's own action where it has one; a stand-in for an action not built yet.
   void AddAction(const char* Name) {
-    auto* action = new TAction(DataModule1);
-    action->SetName(Name);
+    TAction* action = FindAction(Name);
+    if (!action) {
+      action = new TAction(DataModule1);
+      action->SetName(Name);
+    }
     action->OnExecute = [this, action](TObject*) {
       Log += action->Name() + (action->Checked() ? "+ " : " ");
     };

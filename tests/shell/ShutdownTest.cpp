@@ -15,7 +15,11 @@
 #include "shell/DataModule1.h"
 #include "shell/ErrorHistory.h"
 #include "shell/FormRozaz.h"
+#include "shell/SettingsFile.h"
 #include "tests/shell/MainWindowFixture.h"
+#include "framework/TestInput.h"
+#include "inspector/wwDBComboBox.h"
+#include "platform/TrayIcon.h"
 
 namespace fs = std::filesystem;
 
@@ -53,6 +57,19 @@ class ShutdownTest : public ::testing::Test {
   // What this run appended to the error history.
   std::string LogWritten() { return ReadFile(LogPath).substr(LogBefore.size()); }
   std::string Settings() { return ReadFile(Folder / "vz.ini"); }
+  // The window as the application's main form, as the program makes it.
+  void BecomeMainForm() {
+    delete FormRozaz;
+    Application->CreateForm(FormRozaz);
+    FormRozaz->FSettingsFolder = Folder.string() + "/";
+    SetOption("Log File", LogPath);
+    FormRozaz->Show();
+    Settle();
+  }
+  static void Settle() { TestInput::WaitUntil([] { return false; }, 50); }
+  TwwDBComboBox* Combo(const char* Name) {
+    return dynamic_cast<TwwDBComboBox*>(FormRozaz->FindComponent(Name));
+  }
 
   fs::path Folder;
   std::string LogPath;
@@ -135,6 +152,96 @@ TEST_F(ShutdownTest, AFailedSaveIsReportedAndTheShutdownGoesOn) {
   EXPECT_NE(log.find("vz.ini"), std::string::npos) << log;
   EXPECT_EQ(log.substr(log.size() - 6), "  \r\n\r\n") << log;
   EXPECT_TRUE(FormRozaz->FComposing);
+}
+
+// The off-screen desktop has no notification area; this icon acts as if it had one.
+class TAvailableTrayIcon : public TTrayIcon {
+ public:
+  using TTrayIcon::TTrayIcon;
+
+ protected:
+  bool TrayAvailable() const override { return true; }
+};
+
+TEST_F(ShutdownTest, ClosingWithoutATrayIconMinimisesToTheTaskBar) {
+  BecomeMainForm();
+  SetOption("Hide minimized window", "True");
+  DataModule1->TrayIcon->SetHide(true);
+  ASSERT_FALSE(DataModule1->TrayIcon->Visible());
+  FormRozaz->Close();
+  Settle();
+  EXPECT_TRUE(FormRozaz->Visible()) << "still on the task bar";
+  EXPECT_EQ(FormRozaz->WindowState(), wsMinimized);
+  EXPECT_TRUE(FormRozaz->FMinimized);
+  EXPECT_TRUE(DataModule1->TrayIcon->Hide()) << "the option is kept";
+  FormRozaz->SetWindowState(wsNormal);  // back from the task bar
+  Settle();
+  EXPECT_FALSE(FormRozaz->FMinimized);
+}
+
+TEST_F(ShutdownTest, ClosingWithTheTrayIconShowingHidesTheWindow) {
+  auto* tray = new TAvailableTrayIcon(DataModule1);
+  tray->OnMinimize = DataModule1->TrayIcon->OnMinimize;
+  tray->OnRestore = DataModule1->TrayIcon->OnRestore;
+  delete DataModule1->TrayIcon;
+  DataModule1->TrayIcon = tray;
+  BecomeMainForm();
+  SetOption("Show VadOze icon in system tray", "True");
+  SetOption("Hide minimized window", "True");
+  FormRozaz->InspectorOptionsItems0Items2ItemChanged(nullptr, nullptr, "0");
+  ASSERT_TRUE(tray->Visible());
+  FormRozaz->Close();
+  Settle();
+  EXPECT_FALSE(FormRozaz->Visible());
+  EXPECT_TRUE(FormRozaz->FMinimized);
+}
+
+TEST_F(ShutdownTest, ATypedTimeFormatIsKeptOnceForTheNextStart) {
+  // The second format differs only in case from one already listed.
+  const struct {
+    const char* Typed;
+    bool Listed;
+  } table[] = {{"hh:nn", false}, {"HH:NN", true}};
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.Typed);
+    TearDown();
+    SetUp();
+    TwwDBComboBox* combo = Combo("wwDBComboBoxTimeFormat");
+    ASSERT_NE(combo, nullptr);
+    const int designCount = combo->Items()->Count();
+    if (row.Listed) combo->Items()->Add("hh:nn");
+    combo->SetText(row.Typed);
+    FormRozaz->ActionExitExecute(nullptr);
+
+    FreeMainWindow();
+    CreateMainWindow();
+    TSettingsFile(Folder.string() + "/", FormRozaz->InspectorImageEffects->Tree(),
+                  FormRozaz->InspectorOptions->Tree())
+        .LoadOptions("vz.ini");
+    TStrings* kept = FormRozaz->InspectorOptions->FindItemByTagString("Time Format")
+                         ->PickList()->Items();
+    EXPECT_EQ(kept->Count(), designCount + 1);
+    EXPECT_EQ(kept->IndexOf("hh:nn"), designCount);
+    EXPECT_EQ(kept->Strings(designCount), "hh:nn");
+  }
+}
+
+TEST_F(ShutdownTest, TheServerAddressIsSavedAsTheIndexOfItsCombo) {
+  const struct {
+    int Index;
+    const char* Line;
+  } table[] = {{-1, "IndexIpAddresses=-1"}, {0, "IndexIpAddresses=0"}, {1, "IndexIpAddresses=1"}};
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.Line);
+    TearDown();
+    SetUp();
+    TwwDBComboBox* combo = Combo("wwDBComboBoxIPAddresses");
+    ASSERT_NE(combo, nullptr);
+    combo->Items()->Add("10.0.0.7");
+    combo->SetItemIndex(row.Index);
+    FormRozaz->ActionExitExecute(nullptr);
+    EXPECT_NE(Settings().find(row.Line), std::string::npos) << Settings();
+  }
 }
 
 }  // namespace

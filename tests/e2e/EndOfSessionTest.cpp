@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <string>
+
+#include "tests/e2e/ProgramRunFixture.h"
+
+namespace {
+
+ino_t FileNumber(const std::filesystem::path& Path) {
+  struct stat info {};
+  return ::stat(Path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+// The end of the session is the program's exit path: the settings file is written anew
+// (replaced in one step, so it is another file) with both option trees, and the error
+// history closes the run with its mark.
+TEST(EndOfSessionTest, SigtermWritesTheSettingsAndClosesTheHistory) {
+  TProgramRun run("end-of-session");
+  run.WriteFile("vz.ini", "[Options]\r\nFormWidth=700\r\n");
+  const ino_t prepared = FileNumber(run.Folder() / "vz.ini");
+  run.Start();
+  const int status = run.Stop();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << run.Output();
+
+  EXPECT_NE(FileNumber(run.Folder() / "vz.ini"), prepared);
+  const std::string ini = run.ReadFile("vz.ini");
+  for (const char* line : {"[Image]", "[Options]", "FormWidth=", "Log File=vz.log"})
+    EXPECT_NE(ini.find(line), std::string::npos) << line << "\n" << ini;
+  const std::string log = run.ReadFile("vz.log");
+  ASSERT_GE(log.size(), 6u) << run.Output();
+  EXPECT_EQ(log.substr(log.size() - 6), "  \r\n\r\n") << log;
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "framework/ActionToolBar.h"
+#include "framework/ActnList.h"
+#include "framework/Application.h"
+#include "framework/Keyboard.h"
+#include "framework/Menus.h"
+#include "framework/Shell.h"
+#include "framework/TestInput.h"
+#include "framework/TestKeyInput.h"
+#include "framework/Timer.h"
+#include "inspector/wwDataInspector.h"
+#include "inspector/wwInspectorItem.h"
+#include "shell/DataModule1.h"
+#include "shell/FormRozaz.h"
+#include "shell/OptionCatalogue.h"
+#include "tests/shell/MainWindowFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path TestFolder(const std::string& Name) {
+  fs::path folder = fs::temp_directory_path() /
+                    ("vadoze-actions-" + std::to_string(::getpid()) + "-" + Name);
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  return folder;
+}
+
+TEST(ShellActionsTest, TheShellsActionsHaveTheirDesignStateOnTheVideoToolBar) {
+  CreateMainWindow();
+  const struct {
+    TAction* TDataModule1::*Action;
+    const char* Name;
+    const char* Caption;
+    const char* Hint;
+    int ImageIndex;
+    bool AutoCheck, Enabled, Visible;
+  } table[] = {
+      {&TDataModule1::ActionExit, "ActionExit", "Exit", "Exit|Exit. Alt+X", -1, false, true, true},
+      {&TDataModule1::ActionHelp, "ActionHelp", "Help", "Help|Help. F1", -1, false, true, true},
+      {&TDataModule1::ActionGamers, "ActionGamers", "Gamer", "", -1, true, true, true},
+      {&TDataModule1::ActionButtons, "ActionButtons", "Hide buttons", "", -1, true, true, false},
+      {&TDataModule1::ActionFullScreen, "ActionFullScreen", "Full Screen",
+       "Full screen|Full Screen View. Ctrl+J", 234, true, true, false},
+      {&TDataModule1::ActionEffects, "ActionEffects", "Image Effects",
+       "Effects|Image Effects. Ctrl+E", 222, true, true, true},
+      {&TDataModule1::ActionMark, "ActionMark", "Watermark", "Watermark|Watermark. Ctrl+W", 199,
+       true, true, true},
+      {&TDataModule1::ActionLastSaved, "ActionLastSaved", "Last Saved",
+       "Last saved|Last Saved. Ctrl+L", 87, true, false, true},
+  };
+  std::set<TContainedAction*> onToolBar;
+  TActionClientItem* entries = FormRozaz->ActionToolBar2->Items();
+  for (int i = 0; i < entries->Count(); ++i) onToolBar.insert(entries->Items(i)->Action());
+  for (const auto& row : table) {
+    TAction* action = DataModule1->*row.Action;
+    ASSERT_NE(action, nullptr) << row.Name;
+    EXPECT_EQ(DataModule1->FindComponent(row.Name), action);
+    EXPECT_EQ(action->ActionList(), DataModule1->ActionManagerVadOze) << row.Name;
+    EXPECT_EQ(action->Caption(), row.Caption);
+    EXPECT_EQ(action->Hint(), row.Hint) << row.Name;
+    EXPECT_EQ(action->ImageIndex(), row.ImageIndex) << row.Name;
+    EXPECT_EQ(action->AutoCheck(), row.AutoCheck) << row.Name;
+    EXPECT_EQ(action->Enabled(), row.Enabled) << row.Name;
+    EXPECT_EQ(action->Visible(), row.Visible) << row.Name;
+    EXPECT_FALSE(action->Checked()) << row.Name;
+    EXPECT_TRUE(onToolBar.count(action)) << row.Name;
+  }
+  FreeMainWindow();
+}
+
+// Every handler name of the catalogue that no row is bound to. A handler built later must be
+// added to the window's table, and its name taken off this list.
+TEST(ShellActionsTest, OptionRowsAreBoundToTheHandlersTheCatalogueNames) {
+  // Without the "InspectorImageEffects" or "InspectorOptions" in front and "ItemChanged"
+  // behind.
+  const char* const imageEffects[] = {
+      "Items0Items0", "Items0Items10", "Items0Items10Items0", "Items0Items11",
+      "Items0Items11Items0", "Items0Items12", "Items0Items12Items0", "Items0Items13",
+      "Items0Items13Items0", "Items0Items14", "Items0Items14Items0", "Items0Items15",
+      "Items0Items15Items0", "Items0Items15Items1", "Items0Items15Items2", "Items0Items15Items3",
+      "Items0Items16", "Items0Items1", "Items0Items2", "Items0Items3", "Items0Items3Items0",
+      "Items0Items3Items1", "Items0Items3Items2", "Items0Items4", "Items0Items4Items0",
+      "Items0Items4Items2", "Items0Items7", "Items0Items7Items0", "Items0Items8", "Items0Items9",
+  };
+  const char* const options[] = {
+      "Items0Items0Items2Items1", "Items0Items4", "Items0Items5", "Items10Items0",
+      "Items10Items10", "Items10Items10Items0", "Items10Items11", "Items10Items11Items0",
+      "Items10Items12", "Items10Items12Items0", "Items10Items13", "Items10Items13Items0",
+      "Items10Items14", "Items10Items14Items0", "Items10Items15", "Items10Items15Items0",
+      "Items10Items15Items1", "Items10Items15Items2", "Items10Items15Items3", "Items10Items16",
+      "Items10Items1", "Items10Items2", "Items10Items3", "Items10Items3Items0",
+      "Items10Items3Items1", "Items10Items3Items2", "Items10Items4", "Items10Items4Items0",
+      "Items10Items4Items2", "Items10Items7", "Items10Items7Items0", "Items10Items8",
+      "Items10Items9", "Items12Items0", "Items12Items2", "Items13Items0", "Items13Items2",
+      "Items1Items12Items2Items2", "Items1Items14", "Items3Items0", "Items4Items0",
+      "Items4Items3", "Items5Items0", "Items6Items0", "Items6Items6Items0", "Items6Items6Items1",
+      "Items7Items0", "Items7Items2", "Items8Items0", "Items8Items3Items0", "Items8Items3Items1",
+      "Items8Items5Items4", "Items9Items0",
+  };
+  std::set<std::string> unbound;
+  for (const char* name : imageEffects)
+    unbound.insert(std::string("InspectorImageEffects") + name + "ItemChanged");
+  for (const char* name : options)
+    unbound.insert(std::string("InspectorOptions") + name + "ItemChanged");
+  const std::set<std::string> bound = {
+      "InspectorOptionsItems0Items0ItemChanged",  "InspectorOptionsItems0Items2ItemChanged",
+      "InspectorOptionsItems0Items3ItemChanged",  "InspectorOptionsItems1Items6ItemChanged",
+      "InspectorOptionsItems1Items7ItemChanged",  "InspectorOptionsItems1Items8ItemChanged",
+      "InspectorOptionsItems1Items11ItemChanged", "InspectorOptionsItems12Items1ItemChanged",
+      "InspectorOptionsItems12Items3ItemChanged",
+  };
+  CreateMainWindow();
+  std::set<std::string> boundNow, unboundNow;
+  for (auto [inspector, rows] : {std::pair{FormRozaz->InspectorOptions, &OptionsCatalogue()},
+                                 std::pair{FormRozaz->InspectorImageEffects,
+                                           &ImageEffectsCatalogue()}}) {
+    TwwInspectorTree& tree = inspector->Tree();
+    TwwInspectorItem* item = tree.GetFirstItem(false);
+    for (const TOptionRow& row : *rows) {
+      ASSERT_NE(item, nullptr);
+      if (row.Handler.empty())
+        EXPECT_FALSE(item->OnItemChanged) << row.TagString;
+      else
+        (item->OnItemChanged ? boundNow : unboundNow).insert(row.Handler);
+      item = tree.GetNextItem(item, false, false);
+    }
+  }
+  FreeMainWindow();
+  EXPECT_EQ(boundNow, bound);
+  EXPECT_EQ(unboundNow, unbound);
+}
+
+// Runs the program's message loop with the real data module and window, in a process of
+// its own (the loop ends once), and lets Exit act once the loop runs. The process ends with
+// 0 when the loop ended with the settings written into the program folder.
+[[noreturn]] void ExitThroughTheLoop(const std::string& Name,
+                                     const std::function<void()>& Exit) {
+  const fs::path folder = TestFolder(Name);
+  Application->CreateForm(DataModule1);
+  Application->CreateForm(FormRozaz);
+  FormRozaz->FSettingsFolder = folder.string() + "/";
+  FormRozaz->InspectorOptions->FindItemByTagString("Log File")
+      ->SetEditText((folder / "vz.log").string());
+  TTimer starter(nullptr);
+  starter.SetInterval(50);
+  starter.OnTimer = [&](TObject*) {
+    starter.SetEnabled(false);
+    Exit();
+  };
+  starter.SetEnabled(true);
+  TTimer bound(nullptr);  // a loop that does not end fails the test instead of hanging it
+  bound.SetInterval(20000);
+  bound.OnTimer = [](TObject*) { std::_Exit(2); };
+  bound.SetEnabled(true);
+  Application->Run();
+  std::ifstream ini(folder / "vz.ini");
+  std::string text((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
+  const bool saved = text.find("[Options]") != std::string::npos;
+  fs::remove_all(folder);
+  std::_Exit(saved ? 0 : 1);
+}
+
+// Alt+X reaches the exit action's own handler: the marker shows that the action ran it.
+TEST(ShellActionsDeathTest, AltXRunsTheExitActionAndEndsTheLoopWithTheSettingsSaved) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(ExitThroughTheLoop("alt-x",
+                                 [] {
+                                   TAction* exit = DataModule1->ActionExit;
+                                   exit->OnExecute = [bound = exit->OnExecute](TObject* Sender) {
+                                     std::fputs("exit action ran\n", stderr);
+                                     bound(Sender);
+                                   };
+                                   TestInput::KeyPress(FormRozaz->InspectorOptions, 'X', {ssAlt});
+                                 }),
+              ::testing::ExitedWithCode(0), "exit action ran");
+}
+
+TEST(ShellActionsDeathTest, TheTrayMenusExitEndsTheLoopWithTheSettingsSaved) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(ExitThroughTheLoop("tray-exit", [] { DataModule1->MenuItemExit->Click(); }),
+              ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ShellActionsTest, F1RunsTheHelpActionWhichOpensTheProgramFoldersHelpFile) {
+  const fs::path folder = TestFolder("help");
+  std::ofstream(folder / "vz.chm") << "help";
+  CreateMainWindow();
+  FormRozaz->FSettingsFolder = folder.string() + "/";
+  std::vector<std::string> opened;
+  ShellExecuteHook = [&](const std::string& Verb, const std::string& File) {
+    opened.push_back(Verb + " " + File);
+    return true;
+  };
+  int runs = 0;
+  TAction* help = DataModule1->ActionHelp;
+  help->OnExecute = [&runs, bound = help->OnExecute](TObject* Sender) {
+    ++runs;
+    bound(Sender);
+  };
+  FormRozaz->Show();
+  TestInput::KeyPress(FormRozaz->InspectorOptions, VK_F1);
+  TestInput::WaitUntil([&] { return !opened.empty(); }, 1000);
+  ShellExecuteHook = nullptr;
+  FreeMainWindow();
+  fs::remove_all(folder);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(opened, std::vector<std::string>{"open " + (folder / "vz.chm").string()});
+}
+
+}  // namespace
