@@ -101,9 +101,11 @@ TWinControl* NewEditor(TComponent* Owner, const TOptionRow& Row) {
 void TFormRozaz::AttachRowEditors(TwwDataInspector* Inspector,
                                   const std::vector<TOptionRow>& Rows) {
   TwwInspectorTree& tree = Inspector->Tree();
+  // One repaint for the whole tree, not one per attached editor.
+  tree.BeginUpdate();
   TwwInspectorItem* item = tree.GetFirstItem(false);
   for (const TOptionRow& row : Rows) {
-    if (!item) return;
+    if (!item) break;
     if (!row.EditorName.empty()) {
       auto* editor = dynamic_cast<TWinControl*>(FindComponent(row.EditorName));
       if (!editor) editor = NewEditor(this, row);
@@ -118,4 +120,5 @@ void TFormRozaz::AttachRowEditors(TwwDataInspector* Inspector,
     }
     item = tree.GetNextItem(item, false, false);
   }
+  tree.EndUpdate(true);
 }
