@@ -362,6 +362,7 @@ class TFormRozaz : public TForm {
   void UpdateOptionHint(TwwDataInspector* Inspector, int X, int Y, TPoint& LastPos);
   // Start-up steps (FormRozazStartup.cpp).
   void ConnectStartup();
+  void PlacePageControl();
   void CreateStartupObjects();
   void LoadSettingsFile();
   void ApplyEditorOptions();

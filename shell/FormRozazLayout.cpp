@@ -9,6 +9,7 @@
 #include "controls/fcStatusBar.h"
 #include "framework/ActionToolBar.h"
 #include "framework/Application.h"
+#include "framework/PageControl.h"
 #include "framework/Splitter.h"
 #include "inspector/wwDataInspector.h"
 #include "shell/FormRozaz.h"
@@ -46,7 +47,16 @@ void TFormRozaz::ArrangePanels() {
   fcPanel1->Repaint();
 }
 
+// The pages span the window one pixel past each side, from under the title panel down to
+// the tab height above the status bar, and follow the window's size.
+void TFormRozaz::PlacePageControl() {
+  PageControl1->SetBounds(-1, fcPanelTitle->Height(), Width() + 2,
+                          Height() - fcPanelTitle->Height() - fcStatusBar1->Height() -
+                              PageControl1->TabHeight());
+}
+
 void TFormRozaz::FormResize(TObject*) {
+  if (PageControl1->Align() == alNone) PlacePageControl();
   fcStatusBarFTP->SetBoundsRect(fcStatusBar1->BoundsRect());
   fcOutlookBar1->SetHeight(fcPanelInspector->Height());
   Splitter1Moved(nullptr);
