@@ -42,6 +42,7 @@ class TwwInspectorItem;
 class TErrorHistory;
 class TCurrentFrame;
 class TCaptureWindow;
+struct TCaptionStyle;
 
 class TFormRozaz : public TForm {
   FW_CLASS(TFormRozaz, TForm)
@@ -335,7 +336,33 @@ class TFormRozaz : public TForm {
   void fcButtonGroupTitlefcShapeBtnAlbumClick(TObject* Sender);
   void fcButtonGroupTitlefcShapeBtnImageClick(TObject* Sender);
 
+  // Frame compositor and motion detection.
+  // Composes one frame of the current source and shows it; Forced composes while the window
+  // is hidden in the tray too. GUI thread only.
+  void RefreshImageMain(bool Forced);
+  // Compares FMotionFrameSize bytes of the two raw frames; true (and the motion button
+  // yellow) when fewer are equal than "Motion detection Sensibility" allows.
+  bool DetectMotion(const uint8_t* Current, const uint8_t* Previous);
+  // How the caption "Text" or "Time" is drawn, and what it says at Now, from its option rows.
+  TCaptionStyle CaptionStyle(const std::string& Name);
+  std::string TextCaptionText(double Now);
+  std::string TimeCaptionText(double Now);
+  std::string OptionString(const std::string& Key);
+  // An option's number; 0 for a text that is none.
+  double OptionFloat(const std::string& Key);
+
  private:
+  void ComposeFrame();
+  void TakeSourceFrame(const std::string& Source, TBitmap& Work, float& ScaleX, float& Scale);
+  void TakeDesktopFrame(TBitmap& Work, float& ScaleX, float& Scale);
+  void StampWatermark(TBitmap& Work);
+  bool CaptionsShown();
+  void DrawCaptions(TBitmap& Work, double Now, float ScaleX, float Scale);
+  void ShowFrame(TBitmap& Work, const std::string& Source);
+  void SampleMotion();
+  void StartMotionTimers();
+  // The raw frame of the motion sample being taken.
+  std::vector<uint8_t> FMotionSample;
   void ConnectStatusLineAndTray();
   // The window's change handler of each option row, by the handler's name.
   TOptionHandlerLookup OptionHandlers();
