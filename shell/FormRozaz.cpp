@@ -122,6 +122,7 @@ TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
   ConnectWindowAppearance();
   ConnectOptionsButtonAndLinks();
   ConnectShutdown();
+  ConnectStartup();
 }
 
 TFormRozaz::~TFormRozaz() {
