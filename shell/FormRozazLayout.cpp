@@ -18,6 +18,9 @@ namespace {
 
 // Distance of the exit button from the right edge of the title panel.
 constexpr int ExitButtonMargin = 10;
+// Distance of the expand-all button's left edge from the right edge of the options panel,
+// so that it stays at the header's right end however wide the panel is.
+constexpr int ExpandButtonOffset = 20;
 
 }  // namespace
 
@@ -76,4 +79,5 @@ void TFormRozaz::Splitter1Moved(TObject*) {
   }
   ArrangePanels();
   fcOutlookBar1->SetWidth(fcPanelInspector->Width() - fcOutlookBar1->Left() + 1);
+  fcImageBtnExpand->SetLeft(fcPanelInspector->Width() - ExpandButtonOffset);
 }

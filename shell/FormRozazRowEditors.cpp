@@ -1,6 +1,8 @@
 // The controls that edit option rows in place, made from the catalogue and attached to
 // their rows.
 
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "controls/fcColorCombo.h"
@@ -18,10 +20,12 @@
 
 namespace {
 
+// A row without limits of its own still holds a whole number the program can read back.
 TWinControl* NewSpinEdit(TComponent* Owner, const TOptionRow& Row) {
   auto* spin = new TwwDBSpinEdit(Owner);
-  spin->MinValue = Row.MinValue;
-  spin->MaxValue = Row.MaxValue;
+  const bool limited = Row.MinValue != 0 || Row.MaxValue != 0;
+  spin->MinValue = limited ? Row.MinValue : std::numeric_limits<int32_t>::min();
+  spin->MaxValue = limited ? Row.MaxValue : std::numeric_limits<int32_t>::max();
   spin->Increment = Row.Increment;
   spin->SetText(Row.Default);
   return spin;
