@@ -17,6 +17,7 @@ asan_runs=(
   "controls_tests *"
   "platform_tests Capture*:RemoteAccess*:AviStill*:PictureFile*:SoundDevice*:MediaPlayer*"
   "framework_tests Canvas*:Bitmap*:Picture*:Region*:Clipboard*:Key*:Focus*:Hooks*:Edit*:MaskEdit*:ListBox*:SpeedButton*:HintWindow*:Grid*"
+  "pipeline_tests Capture*"
 )
 cmake -S . -B build-asan -DVADOZE_SANITIZE=address >/dev/null
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt"

@@ -2,6 +2,7 @@
 // The main window: title buttons over three pages (live video with the options, album,
 // image), the status bars, and the members the handlers of every subsystem share.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -303,6 +304,29 @@ class TFormRozaz : public TForm {
   void InspectorSpinEditExit(TObject* Sender);
   TfcLabel* fcLabelBuildAbout = nullptr;
   TMemoryStream* FFrameStream = nullptr;
+
+  // The capture driver and the decoding of its frames (pipeline/CaptureDriver.cpp).
+  TCaptureDriverCaps FDriverCaps;
+  // The connected driver's format and its length.
+  TBitmapInfoHeader FInFormat;
+  int FInFormatSize = 0;
+  // The format a decompressor would give; the drivers deliver frames that need none.
+  TBitmapInfoHeader FDecodedFormat;
+  bool FUseDecoder = false;
+  // The header of the decoded frame in the frame file.
+  TBitmapInfoHeader FOutFormat;
+  // Where the pixel area starts in FFrameStream; 0 while no decoding is set up.
+  std::size_t FFramePixels = 0;
+  // The bytes of a row of Bits bits, padded to a multiple of 4.
+  static int DibRowBytes(int Bits);
+  // An uncompressed header of Width x Height at BitCount bits a pixel.
+  static void FillBitmapInfoHeader(TBitmapInfoHeader& Header, int Width, int Height,
+                                   int BitCount);
+  // Rebuilds the decoding set-up from the connected driver's format.
+  void PrepareFrameDecoder();
+  // Puts a delivered frame into FCaptureBitmap through the frame file; false when the frame
+  // is dropped.
+  bool DecodeCapturedFrame(const TVideoHeader& Header);
 
   // Routines of other parts of the program that start-up runs; their bodies wait in
   // FormRozazStartupSeams.cpp until those parts are built.
