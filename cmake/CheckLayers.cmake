@@ -1,6 +1,6 @@
 # Checks the #include lines of the tree against the layers of the program:
-# - Qt's headers only in framework/ and platform/ (and their tests): the program folders
-#   speak the framework's vocabulary;
+# - Qt's headers only in framework/ and platform/: the program folders speak the framework's
+#   vocabulary (a test may read back through Qt what the program showed);
 # - framework/internal/ only in framework/ and its tests;
 # - the test support of framework/ (TestInput.h, TestKeyInput.h) only in tests;
 # - framework/ includes nothing above it, platform/ only framework/;
@@ -32,7 +32,7 @@ function(check_folder folder allowed qt_allowed internal_allowed violations_var)
     file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include")
     file(RELATIVE_PATH name ${LAYERS_SOURCE_DIR} ${file})
     foreach(line ${includes})
-      if(line MATCHES "<(Q|qt)[A-Za-z/]" AND NOT qt_allowed)
+      if(line MATCHES "<(Q|qt)[A-Za-z/]" AND NOT qt_allowed AND file IN_LIST sources)
         list(APPEND violations "${name}: a Qt header (${line})")
       elseif(line MATCHES "\"framework/internal/" AND NOT internal_allowed)
         list(APPEND violations "${name}: a framework-internal header (${line})")
