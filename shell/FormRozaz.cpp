@@ -122,6 +122,8 @@ TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
   ConnectWindowAppearance();
   ConnectOptionsButtonAndLinks();
   ConnectShutdown();
+  ConnectFeatureSwitches();
+  ConnectIntervalOptions();
 }
 
 TFormRozaz::~TFormRozaz() {

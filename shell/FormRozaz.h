@@ -12,6 +12,7 @@
 #include "shell/OptionTreeBuilder.h"
 
 class TPageControl;
+class TTimer;
 class TTabSheet;
 class TSplitter;
 class TActionToolBar;
@@ -279,6 +280,48 @@ class TFormRozaz : public TForm {
   // chooser look; tests point it elsewhere.
   std::string FSettingsFolder;
 
+  // Feature switches: the upload, save-picture and motion toggles follow their options, and a
+  // click reveals the option group (FormRozazFeatureSwitches.cpp).
+  void InspectorOptionsItems6Items0ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                               std::string NewValue);
+  void InspectorOptionsItems8Items0ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                               std::string NewValue);
+  void InspectorOptionsItems9Items0ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                               std::string NewValue);
+  void fcShapeBtnFtpClick(TObject* Sender);
+  void fcShapeBtnLocallyClick(TObject* Sender);
+  void fcShapeBtnMotionClick(TObject* Sender);
+  // Collapses every option, expands the group and scrolls it to the second row.
+  void RevealOptionGroup(const std::string& GroupKey);
+
+  // Interval, rate and format options (FormRozazIntervalOptions.cpp).
+  void InspectorOptionsItems6Items6Items0ItemChanged(TwwDataInspector* Sender,
+                                                     TwwInspectorItem* Item, std::string NewValue);
+  void InspectorOptionsItems6Items6Items1ItemChanged(TwwDataInspector* Sender,
+                                                     TwwInspectorItem* Item, std::string NewValue);
+  void InspectorOptionsItems8Items3Items0ItemChanged(TwwDataInspector* Sender,
+                                                     TwwInspectorItem* Item, std::string NewValue);
+  void InspectorOptionsItems8Items3Items1ItemChanged(TwwDataInspector* Sender,
+                                                     TwwInspectorItem* Item, std::string NewValue);
+  void wwDBSpinEditPreviewRateChange(TObject* Sender);
+  void InspectorOptionsItems5Items0ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                               std::string NewValue);
+  void InspectorOptionsItems1Items12Items2Items2ItemChanged(TwwDataInspector* Sender,
+                                                            TwwInspectorItem* Item,
+                                                            std::string NewValue);
+  void InspectorOptionsItems4Items3ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                               std::string NewValue);
+  void InspectorOptionsItems1Items14ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                                std::string NewValue);
+  void InspectorOptionsItems8Items5Items4ItemChanged(TwwDataInspector* Sender,
+                                                     TwwInspectorItem* Item, std::string NewValue);
+  void wwDBSpinEditStartingDelayAfterDownClick(TObject* Sender);
+  void wwDBSpinEditMessagePerMinAfterDownClick(TObject* Sender);
+  // Pipeline routines the handlers above run (FormRozazPipelineSeams.cpp until they are built).
+  void BuildViewerPage();
+  void InspectorOptionsItems4Items2ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                               std::string NewValue);
+
  private:
   void ConnectStatusLineAndTray();
   // The window's change handler of each option row, by the handler's name.
@@ -304,6 +347,15 @@ class TFormRozaz : public TForm {
   void BindOptionHints();
   void BindOptionRowPainting();
   void UpdateOptionHint(TwwDataInspector* Inspector, int X, int Y, TPoint& LastPos);
+  // Feature switches and the interval, rate and format options.
+  void ConnectFeatureSwitches();
+  void SwitchClicked(TfcShapeBtn* Button, const char* EnableKey, const char* GroupKey);
+  void ConnectIntervalOptions();
+  std::string OptionText(const std::string& Key);
+  void SetOptionVisible(const std::string& Key, bool Visible);
+  void ApplyCycleInterval(TTimer* Timer, const std::string& ValueKey,
+                          const std::string& PeriodKey);
+  void KeepSpinAtLeastZero(const char* SpinName);
 };
 
 extern TFormRozaz* FormRozaz;
