@@ -110,10 +110,12 @@ void TfcCustomCombo::CloseUp(bool Accept) {
       TWinControl* control = GetDropDownControl();
       if (TControl* capture = GetCaptureControl(); capture == control || capture == container)
         SetCaptureControl(nullptr);
-      const bool hadFocus = control->Focused();
+      // The focus comes back to the combo before the pop-up hides: hiding the focused
+      // pop-up would leave no control focused, and an inspector holding the combo as a
+      // row's editor would take that for the focus leaving it and put the editor away.
+      if (control->Focused() && CanFocus()) SetFocus();
       container->SetVisible(false);
       Invalidate();
-      if (hadFocus && CanFocus()) SetFocus();
     }
     if (FStyle == csDropDownList) HideEditCaret();
   } catch (...) {

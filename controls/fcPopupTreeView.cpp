@@ -170,8 +170,12 @@ void TfcPopupTreeView::MouseUp(TMouseButton Button, TShiftState Shift, int X, in
   } else if (Button == mbLeft && FAcceptOnMouseUp && Combo) {
     const bool inside = PtInRect(ClientRect(), {X, Y});
     const TfcHitTests hits = GetHitTestInfoAt(X, Y);
+    TfcTreeNode* node = GetNodeAt(X, Y);
     if ((FClickedInside || inside) && !hits.Contains(htOnButton) &&
-        !hits.Contains(htOnStateIcon) && Selectable(GetNodeAt(X, Y))) {
+        !hits.Contains(htOnStateIcon) && Selectable(node)) {
+      // The node clicked is the one chosen, also when the pointer came to it without a move
+      // the hover tracking saw.
+      if (inside) SelectNode(node);
       Combo->SetPendingNode(Selected());
       Combo->CloseUp(inside);
     }

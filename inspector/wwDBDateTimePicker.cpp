@@ -7,10 +7,22 @@
 
 #include "framework/Exceptions.h"
 #include "framework/MessageQueue.h"
+#include "framework/TypInfo.h"
 #include "inspector/wwCommon.h"
 #include "inspector/wwDateTimeText.h"
 
 namespace {
+
+// The properties the inspector sets by name on the editor of a row.
+const bool Published = [] {
+  PublishOrdProp<TwwDBCustomDateTimePicker>(
+      "BorderStyle", tkEnumeration, [](TwwDBCustomDateTimePicker* p) { return p->BorderStyle(); },
+      [](TwwDBCustomDateTimePicker* p, int64_t v) { p->SetBorderStyle(static_cast<TBorderStyle>(v)); });
+  PublishOrdProp<TwwDBCustomDateTimePicker>(
+      "ReadOnly", tkEnumeration, [](TwwDBCustomDateTimePicker* p) { return p->ReadOnly(); },
+      [](TwwDBCustomDateTimePicker* p, int64_t v) { p->SetReadOnly(v != 0); });
+  return true;
+}();
 
 TDateTime Trunc(TDateTime Value) { return std::trunc(Value); }
 TDateTime Frac(TDateTime Value) { return Value - std::trunc(Value); }

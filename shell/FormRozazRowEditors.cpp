@@ -5,12 +5,14 @@
 
 #include "controls/fcColorCombo.h"
 #include "controls/fcFontCombo.h"
+#include "framework/Color.h"
 #include "inspector/wwDBComboBox.h"
 #include "inspector/wwDBComboDlg.h"
 #include "inspector/wwDBCustomEdit.h"
 #include "inspector/wwDBDateTimePicker.h"
 #include "inspector/wwDBSpinEdit.h"
 #include "inspector/wwDataInspector.h"
+#include "inspector/wwDateTimeText.h"
 #include "inspector/wwInspectorItem.h"
 #include "shell/FormRozaz.h"
 
@@ -40,10 +42,34 @@ TWinControl* NewEdit(TComponent* Owner, const TOptionRow& Row) {
   return edit;
 }
 
-TWinControl* NewTimePicker(TComponent* Owner, const TOptionRow&) {
+// A schedule time shows and is kept as hours:minutes:seconds, as the catalogue and the
+// settings file have it, whatever the locale's own time format.
+TWinControl* NewTimePicker(TComponent* Owner, const TOptionRow& Row) {
   auto* picker = new TwwDBDateTimePicker(Owner);
   picker->SetUnboundDataType(wwDTEdtTime);
+  picker->SetDisplayFormat("hh:mm:ss");
+  picker->SetEpoch(1950);
+  picker->AutoFillDateAndTime = true;
+  picker->SetTime(TimeTextToValue(Row.Default));
   return picker;
+}
+
+// The colour is the row's value, a colour's name without its "cl"; the combo holds it as its
+// selected colour, and leaving the row gives the name back.
+TWinControl* NewColorCombo(TComponent* Owner, const TOptionRow& Row) {
+  auto* combo = new TfcColorCombo(Owner);
+  combo->SetBorderStyle(bsNone);
+  combo->SetSelectedColor(StringToColor("cl" + Row.Default));
+  return combo;
+}
+
+// The families are listed when the editor's window is made, so that the row's font can be
+// found among them before the list is first opened.
+TWinControl* NewFontCombo(TComponent* Owner) {
+  auto* combo = new TfcFontCombo(Owner);
+  combo->SetBorderStyle(bsNone);
+  combo->SetPreLoad(true);
+  return combo;
 }
 
 TWinControl* NewEditor(TComponent* Owner, const TOptionRow& Row) {
@@ -62,9 +88,9 @@ TWinControl* NewEditor(TComponent* Owner, const TOptionRow& Row) {
     case TOptionEditor::TimePicker:
       return NewTimePicker(Owner, Row);
     case TOptionEditor::ColorCombo:
-      return new TfcColorCombo(Owner);
+      return NewColorCombo(Owner, Row);
     case TOptionEditor::FontCombo:
-      return new TfcFontCombo(Owner);
+      return NewFontCombo(Owner);
     default:
       return nullptr;
   }

@@ -164,9 +164,9 @@ void TFormRozaz::FormClose(TObject* /*Sender*/, TCloseAction& Action) {
   } catch (const Exception&) {
     // The server going away while closing changes nothing.
   }
-  // Here the screen and full-screen device contexts are released, the capture driver is
-  // disconnected, the video decompressor closed and the picture and screen-saver libraries
-  // freed.
+  // Here the screen and full-screen device contexts are released.
+  // Here the capture driver is disconnected and the video decompressor closed.
+  // Here the picture and screen-saver libraries are freed.
 
   WriteErrorLog("\r\n");  // the closing mark of the run
   TTrayIcon* tray = DataModule1->TrayIcon;

@@ -1,0 +1,233 @@
+// The editors of option rows as a user meets them in the main window: what a row shows, what
+// typing and leaving the row keeps, and that the text fits the row.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "controls/fcColorList.h"
+#include "controls/fcCombo.h"
+#include "controls/fcCommon.h"
+#include "controls/fcPopupTreeView.h"
+#include "framework/Bitmap.h"
+#include "framework/Form.h"
+#include "framework/Canvas.h"
+#include "framework/Keyboard.h"
+#include "framework/TestInput.h"
+#include "framework/TestKeyInput.h"
+#include "inspector/wwDBDateTimePicker.h"
+#include "inspector/wwDataInspector.h"
+#include "inspector/wwInspectorItem.h"
+#include "shell/FormRozaz.h"
+#include "shell/OptionTreeBuilder.h"
+#include "shell/SettingsFile.h"
+#include "tests/shell/MainWindowFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class OptionRowEditorsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Folder = fs::temp_directory_path() /
+             ("vadoze-row-editors-" + std::to_string(::getpid()) + "-" +
+              testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(Folder);
+    fs::create_directories(Folder);
+    CreateMainWindow();
+    FormRozaz->FSettingsFolder = Folder.string() + "/";
+    FormRozaz->SetClientWidth(732);
+    FormRozaz->SetClientHeight(514);
+    FormRozaz->Show();
+    Inspector = FormRozaz->InspectorOptions;
+    Settle();
+  }
+  void TearDown() override {
+    FreeMainWindow();
+    fs::remove_all(Folder);
+  }
+  static void Settle() { TestInput::WaitUntil([] { return false; }, 50); }
+  TwwInspectorItem* Item(const std::string& Key) {
+    TwwInspectorItem* item = Inspector->FindItemByTagString(Key);
+    EXPECT_NE(item, nullptr) << Key;
+    return item;
+  }
+  // Makes the row current with the keyboard's focus in its editor.
+  void Enter(const std::string& Key) {
+    Inspector->SetFocus();
+    Inspector->SetActiveItem(Item(Key));
+    Settle();
+  }
+  // Leaves the current row for the one below it.
+  void Leave() {
+    TestInput::KeyPress(FormRozaz, VK_DOWN);
+    Settle();
+  }
+  void Type(const std::string& Text) {
+    TestInput::TypeText(FormRozaz, Text);
+    Settle();
+  }
+  TRect ValueCell(const std::string& Key) {
+    const int row = Inspector->GetRowOfItem(Item(Key));
+    return row < 0 ? TRect{} : Inspector->CellRect(1, row);
+  }
+  // The box of the pixels of one colour in an area of a picture.
+  static TRect InkBox(TBitmap* Shot, const TRect& Area, TColor Ink) {
+    TRect box = Rect(Area.Right, Area.Bottom, Area.Left, Area.Top);
+    for (int y = Area.Top; y < Area.Bottom; ++y)
+      for (int x = Area.Left; x < Area.Right; ++x)
+        if (ColorToRGB(Shot->Canvas()->Pixels(x, y)) == ColorToRGB(Ink)) {
+          box.Left = std::min(box.Left, x);
+          box.Top = std::min(box.Top, y);
+          box.Right = std::max(box.Right, x + 1);
+          box.Bottom = std::max(box.Bottom, y + 1);
+        }
+    return box;
+  }
+  // The text painted in a row's value cell, above the row's bottom line.
+  TRect CellText(const std::string& Key) {
+    const TRect cell = ValueCell(Key);
+    return InkBox(TestInput::Grab(Inspector).get(), Rect(cell.Left + 2, cell.Top, cell.Right - 4, cell.Bottom - 1),
+                  clBlack);
+  }
+  // The selected text of a row's focused editor.
+  TRect SelectedText(const std::string& Key) {
+    const TRect cell = ValueCell(Key);
+    std::unique_ptr<TBitmap> shot = TestInput::Grab(Inspector);
+    const TRect selection = InkBox(shot.get(), cell, clHighlight);
+    return InkBox(shot.get(), selection, clHighlightText);
+  }
+  // The height of a text drawn whole in the inspector's font.
+  int GlyphHeight(const std::string& Text) {
+    TBitmap sample;
+    sample.SetWidth(200);
+    sample.SetHeight(60);
+    sample.Canvas()->Brush()->SetColor(clWhite);
+    sample.Canvas()->FillRect(Rect(0, 0, 200, 60));
+    sample.Canvas()->Font()->Assign(Inspector->Font());
+    sample.Canvas()->Font()->SetColor(clBlack);
+    sample.Canvas()->TextOut(10, 10, Text);
+    return InkBox(&sample, Rect(0, 0, 200, 60), clBlack).Height();
+  }
+  // The middle of the nth entry shown in an open list, and the entry's text.
+  static TPoint EntryPoint(TWinControl* List, int Entry, std::string& Text) {
+    if (auto* colors = dynamic_cast<TfcColorList*>(List)) {
+      const int row = colors->TopIndex() + Entry;
+      Text = fcListName(colors->Items(), row);
+      const TRect r = colors->ItemRect(row);
+      return {r.Left + 20, (r.Top + r.Bottom) / 2};
+    }
+    auto* tree = static_cast<TfcPopupTreeView*>(List);
+    TfcTreeNode* node = tree->TopItem();
+    for (int i = 0; i < Entry && node->GetNextVisible(); ++i) node = node->GetNextVisible();
+    Text = node->Text();
+    const TRect r = node->DisplayRect(true);
+    return {r.Left + 3, (r.Top + r.Bottom) / 2};
+  }
+  std::string Settings() {
+    std::ifstream in(Folder / "vz.ini", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  fs::path Folder;
+  TwwDataInspector* Inspector = nullptr;
+};
+
+TEST_F(OptionRowEditorsTest, ScheduleRowsShowTheirTimesAsHoursMinutesSeconds) {
+  for (const auto& [key, shown] : {std::pair{"FTP Schedule From", "09:00:00"}, {"FTP Schedule To", "17:00:00"},
+                                   {"Picture Schedule From", "09:00:00"}, {"Picture Schedule To", "17:00:00"}}) {
+    auto* picker = dynamic_cast<TwwDBDateTimePicker*>(Item(key)->CustomControl());
+    ASSERT_NE(picker, nullptr) << key;
+    EXPECT_EQ(picker->DisplayFormat(), "hh:mm:ss") << key;
+    Enter(key);
+    EXPECT_EQ(picker->Text(), shown) << key;
+  }
+}
+
+TEST_F(OptionRowEditorsTest, EditorsPaintedInTheirRowsShowTheirTextWhole) {
+  struct Case {
+    const char* Key;
+    const char* Text;
+    const char* Current;  // a row near it made current, so that it is painted as a copy
+  };
+  for (const Case c : {Case{"FTP Schedule From", "09:00:00", "FTP Schedule To"},
+                       Case{"Font Text Stamp", "Verdana", "Text Font Size"},
+                       Case{"Shadow Color Text Stamp", "None", "Text Font Size"}}) {
+    Enter(c.Current);
+    const TRect text = CellText(c.Key);
+    ASSERT_GT(text.Height(), 0) << c.Key << " shows nothing";
+    EXPECT_EQ(text.Height(), GlyphHeight(c.Text)) << c.Key;
+  }
+}
+
+TEST_F(OptionRowEditorsTest, ATypedTimeIsKeptAsHoursMinutesSecondsAndRoundTripsTheSettingsFile) {
+  Enter("FTP Schedule From");
+  Type("1030");
+  Leave();
+  EXPECT_EQ(Item("FTP Schedule From")->EditText(), "10:30:00");
+  // The editor's text fits its row while it has the focus.
+  Enter("FTP Schedule From");
+  EXPECT_EQ(SelectedText("FTP Schedule From").Height(), GlyphHeight("10:30:00")) << "shown whole";
+  TSettingsFile(Folder.string() + "/", FormRozaz->InspectorImageEffects->Tree(), Inspector->Tree())
+      .SaveOptions("vz.ini");
+  const std::string settings = Settings();
+  const size_t line = settings.find("\nFTP Schedule From=");
+  ASSERT_NE(line, std::string::npos);
+  EXPECT_EQ(settings.substr(line + 1, settings.find_first_of("\r\n", line + 1) - line - 1),
+            "FTP Schedule From=10:30:00");
+  TwwInspectorTree imageEffects(nullptr), options(nullptr);
+  BuildOptionTree(imageEffects, ImageEffectsCatalogue());
+  BuildOptionTree(options, OptionsCatalogue());
+  TSettingsFile(Folder.string() + "/", imageEffects, options).LoadOptions("vz.ini");
+  EXPECT_EQ(options.FindItemByTagString("FTP Schedule From")->EditText(), "10:30:00");
+}
+
+// A click on the nth entry of an option row's open list, or beside the list.
+struct ListClick {
+  const char* Key;
+  int Entry;  // -1: a click beside the list
+};
+
+TEST_F(OptionRowEditorsTest, AClickOnAnEntryOfARowsListTakesItAsEnterDoes) {
+  for (const ListClick c : {ListClick{"Color Text Stamp", 3}, ListClick{"Color Text Stamp", -1},
+                            ListClick{"Font Time Stamp", 2}, ListClick{"Font Time Stamp", -1}}) {
+    TwwInspectorItem* item = Item(c.Key);
+    int changes = 0;
+    item->OnItemChanged = [&](TwwDataInspector*, TwwInspectorItem*, const std::string&) { ++changes; };
+    Enter(c.Key);
+    auto* combo = dynamic_cast<TfcCustomCombo*>(item->CustomControl());
+    ASSERT_NE(combo, nullptr) << c.Key;
+    ASSERT_TRUE(combo->Visible()) << c.Key;
+    const std::string before = combo->Text();
+    TControl* button = combo->Button();
+    TestInput::MouseClick(button, button->Width() / 2, button->Height() / 2);
+    Settle();
+    ASSERT_TRUE(combo->IsDroppedDown()) << c.Key;
+    TWinControl* list = combo->GetDropDownControl();
+    std::string wanted = before;
+    if (c.Entry >= 0) {
+      const TPoint at = EntryPoint(list, c.Entry, wanted);
+      TestInput::MouseMove(list, at.X, at.Y);
+      TestInput::MouseClick(list, at.X, at.Y);
+    } else {
+      TestInput::MouseClick(FormRozaz, 600, 300);
+    }
+    Settle();
+    EXPECT_FALSE(combo->IsDroppedDown()) << c.Key;
+    EXPECT_EQ(combo->Text(), wanted) << c.Key << " entry " << c.Entry;
+    Enter("Video Device");
+    EXPECT_EQ(item->EditText(), wanted) << c.Key << " entry " << c.Entry;
+    EXPECT_EQ(changes, c.Entry >= 0 && wanted != before ? 1 : 0) << c.Key << " entry " << c.Entry;
+  }
+}
+
+}  // namespace
