@@ -96,19 +96,16 @@ TEST(ShellActionsTest, OptionRowsAreBoundToTheHandlersTheCatalogueNames) {
       "Items0Items4Items2", "Items0Items7", "Items0Items7Items0", "Items0Items8", "Items0Items9",
   };
   const char* const options[] = {
-      "Items0Items0Items2Items1", "Items0Items4", "Items0Items5", "Items10Items0",
-      "Items10Items10", "Items10Items10Items0", "Items10Items11", "Items10Items11Items0",
-      "Items10Items12", "Items10Items12Items0", "Items10Items13", "Items10Items13Items0",
-      "Items10Items14", "Items10Items14Items0", "Items10Items15", "Items10Items15Items0",
-      "Items10Items15Items1", "Items10Items15Items2", "Items10Items15Items3", "Items10Items16",
-      "Items10Items1", "Items10Items2", "Items10Items3", "Items10Items3Items0",
-      "Items10Items3Items1", "Items10Items3Items2", "Items10Items4", "Items10Items4Items0",
-      "Items10Items4Items2", "Items10Items7", "Items10Items7Items0", "Items10Items8",
-      "Items10Items9", "Items12Items0", "Items12Items2", "Items13Items0", "Items13Items2",
-      "Items1Items12Items2Items2", "Items1Items14", "Items3Items0", "Items4Items0",
-      "Items4Items3", "Items5Items0", "Items6Items0", "Items6Items6Items0", "Items6Items6Items1",
-      "Items7Items0", "Items7Items2", "Items8Items0", "Items8Items3Items0", "Items8Items3Items1",
-      "Items8Items5Items4", "Items9Items0",
+      "Items0Items0Items2Items1", "Items0Items4", "Items0Items5", "Items10Items0", "Items10Items10",
+      "Items10Items10Items0", "Items10Items11", "Items10Items11Items0", "Items10Items12",
+      "Items10Items12Items0", "Items10Items13", "Items10Items13Items0", "Items10Items14",
+      "Items10Items14Items0", "Items10Items15", "Items10Items15Items0", "Items10Items15Items1",
+      "Items10Items15Items2", "Items10Items15Items3", "Items10Items16", "Items10Items1",
+      "Items10Items2", "Items10Items3", "Items10Items3Items0", "Items10Items3Items1",
+      "Items10Items3Items2", "Items10Items4", "Items10Items4Items0", "Items10Items4Items2",
+      "Items10Items7", "Items10Items7Items0", "Items10Items8", "Items10Items9", "Items12Items0",
+      "Items12Items2", "Items13Items0", "Items13Items2", "Items3Items0", "Items4Items0",
+      "Items7Items0", "Items7Items2",
   };
   std::set<std::string> unbound;
   for (const char* name : imageEffects)
@@ -121,6 +118,15 @@ TEST(ShellActionsTest, OptionRowsAreBoundToTheHandlersTheCatalogueNames) {
       "InspectorOptionsItems1Items7ItemChanged",  "InspectorOptionsItems1Items8ItemChanged",
       "InspectorOptionsItems1Items11ItemChanged", "InspectorOptionsItems12Items1ItemChanged",
       "InspectorOptionsItems12Items3ItemChanged",
+      // Feature switches and the interval, rate and format options.
+      "InspectorOptionsItems1Items12Items2Items2ItemChanged",
+      "InspectorOptionsItems1Items14ItemChanged", "InspectorOptionsItems4Items3ItemChanged",
+      "InspectorOptionsItems5Items0ItemChanged", "InspectorOptionsItems6Items0ItemChanged",
+      "InspectorOptionsItems6Items6Items0ItemChanged",
+      "InspectorOptionsItems6Items6Items1ItemChanged", "InspectorOptionsItems8Items0ItemChanged",
+      "InspectorOptionsItems8Items3Items0ItemChanged",
+      "InspectorOptionsItems8Items3Items1ItemChanged",
+      "InspectorOptionsItems8Items5Items4ItemChanged", "InspectorOptionsItems9Items0ItemChanged",
   };
   CreateMainWindow();
   std::set<std::string> boundNow, unboundNow;
