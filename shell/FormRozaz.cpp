@@ -124,6 +124,7 @@ TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
   ConnectShutdown();
   ConnectFeatureSwitches();
   ConnectIntervalOptions();
+  ConnectStartup();
 }
 
 TFormRozaz::~TFormRozaz() {

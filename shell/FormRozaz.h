@@ -280,6 +280,46 @@ class TFormRozaz : public TForm {
   // chooser look; tests point it elsewhere.
   std::string FSettingsFolder;
 
+  // Start-up: the settings file loaded, every option pushed into its editor, the timers,
+  // the tray icon and the views, then FStarted (FormRozazStartup.cpp).
+  void FormCreate(TObject* Sender);
+  void wwDBComboBoxSelectDriverCloseUp(TObject* Sender, bool Select);
+  void wwDBComboBoxSelectDriverKeyPress(TObject* Sender, char& Key);
+  // Leaving a spin-edit row after start-up moves the focus out of the inspector.
+  void InspectorSpinEditExit(TObject* Sender);
+  TfcLabel* fcLabelBuildAbout = nullptr;
+  TMemoryStream* FFrameStream = nullptr;
+
+  // Routines of other parts of the program that start-up and option handlers run; their
+  // bodies wait in FormRozazStartupSeams.cpp until those parts are built.
+  void FillIPAddressList();
+  void FillDriverList();
+  void EnumDialUpEntries();
+  void wwDBComboBoxIPAddressesCloseUp(TObject* Sender, bool Select);
+  void ConnectCaptureDriver();
+  void BuildViewerPage();
+  void LoadWatermark();
+  void DialUp();
+  void InspectorOptionsItems0Items0Items2Items1ItemChanged(TwwDataInspector* Sender,
+                                                           TwwInspectorItem* Item,
+                                                           std::string NewValue);
+  void InspectorOptionsItems13Items2ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                                std::string NewValue);
+  void InspectorOptionsItems12Items0ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                                std::string NewValue);
+  void InspectorOptionsItems10Items16ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                                 std::string NewValue);
+  void InspectorImageEffectsItems0Items16ItemChanged(TwwDataInspector* Sender,
+                                                     TwwInspectorItem* Item,
+                                                     std::string NewValue);
+  void InspectorOptionsItems0Items4ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                               std::string NewValue);
+  void InspectorOptionsItems4Items2ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                               std::string NewValue);
+  void ActionFullScreenExecute(TObject* Sender);
+  void fcButtonGroupTitlefcShapeBtnAlbumClick(TObject* Sender);
+  void fcButtonGroupTitlefcShapeBtnImageClick(TObject* Sender);
+
   // Feature switches: the upload, save-picture and motion toggles follow their options, and a
   // click reveals the option group (FormRozazFeatureSwitches.cpp).
   void InspectorOptionsItems6Items0ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
@@ -317,10 +357,6 @@ class TFormRozaz : public TForm {
                                                      TwwInspectorItem* Item, std::string NewValue);
   void wwDBSpinEditStartingDelayAfterDownClick(TObject* Sender);
   void wwDBSpinEditMessagePerMinAfterDownClick(TObject* Sender);
-  // Pipeline routines the handlers above run (FormRozazPipelineSeams.cpp until they are built).
-  void BuildViewerPage();
-  void InspectorOptionsItems4Items2ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
-                                               std::string NewValue);
 
  private:
   void ConnectStatusLineAndTray();
@@ -347,11 +383,29 @@ class TFormRozaz : public TForm {
   void BindOptionHints();
   void BindOptionRowPainting();
   void UpdateOptionHint(TwwDataInspector* Inspector, int X, int Y, TPoint& LastPos);
+  // Start-up steps (FormRozazStartup.cpp).
+  void ConnectStartup();
+  void CreateStartupObjects();
+  void LoadSettingsFile();
+  void ApplyEditorOptions();
+  void ApplyViewState();
+  void ApplyTitlePage();
+  void ApplyGeometry();
+  void ApplyMachineLists();
+  void ApplyTrayOptions();
+  void ApplyHeadingRowsAndVersion();
+  void RunApplyHandlers();
+  // An option as a whole number, a time or a colour; a text that does not convert gives the
+  // row its design value back and writes one line to the error history.
+  int OptionNumber(TwwDataInspector* Inspector, const std::string& Key);
+  double OptionTime(const std::string& Key);
+  TColor OptionColor(TwwDataInspector* Inspector, const std::string& Key);
+  void RestoreDesignValue(TwwDataInspector* Inspector, const std::string& Key,
+                          const std::string& Why);
   // Feature switches and the interval, rate and format options.
   void ConnectFeatureSwitches();
   void SwitchClicked(TfcShapeBtn* Button, const char* EnableKey, const char* GroupKey);
   void ConnectIntervalOptions();
-  std::string OptionText(const std::string& Key);
   void SetOptionVisible(const std::string& Key, bool Visible);
   void ApplyCycleInterval(TTimer* Timer, const std::string& ValueKey,
                           const std::string& PeriodKey);

@@ -50,11 +50,6 @@ void TFormRozaz::ConnectIntervalOptions() {
     };
 }
 
-std::string TFormRozaz::OptionText(const std::string& Key) {
-  TwwInspectorItem* item = InspectorOptions->FindItemByTagString(Key);
-  return item ? item->EditText() : std::string();
-}
-
 void TFormRozaz::SetOptionVisible(const std::string& Key, bool Visible) {
   if (TwwInspectorItem* item = InspectorOptions->FindItemByTagString(Key))
     item->SetVisible(Visible);
@@ -64,11 +59,11 @@ void TFormRozaz::SetOptionVisible(const std::string& Key, bool Visible) {
 // can hold a value the editor would not allow. An unknown unit leaves the interval alone.
 void TFormRozaz::ApplyCycleInterval(TTimer* Timer, const std::string& ValueKey,
                                     const std::string& PeriodKey) {
-  const std::string period = OptionText(PeriodKey);
+  const std::string period = InspectorOptions->Tree().ReadOption(PeriodKey);
   const auto unit = std::find_if(std::begin(kPeriodUnits), std::end(kPeriodUnits),
                                  [&](const TPeriodUnit& Unit) { return period == Unit.Name; });
   if (unit == std::end(kPeriodUnits)) return;
-  const std::string text = OptionText(ValueKey);
+  const std::string text = InspectorOptions->Tree().ReadOption(ValueKey);
   int value = 0;
   if (!TryStrToInt(text, value)) {
     WriteErrorLog(ValueKey + " \"" + text + "\" is not a whole number; the interval stays " +

@@ -206,6 +206,8 @@ void TFormRozaz::FormDestroy(TObject* /*Sender*/) {
   FViewerPage = nullptr;
   delete FLock;
   FLock = nullptr;
+  delete FFrameStream;
+  FFrameStream = nullptr;
   delete FCaptureBitmap;
   FCaptureBitmap = nullptr;
   delete FWatermark;

@@ -32,10 +32,12 @@ void SaveTree(TIniFile& ini, const std::string& section, const TwwInspectorTree&
 // A row edited by a spin edit takes only a whole number; its editor shows that number
 // within the editor's limits while the row keeps the number as stored. Any other text
 // leaves the row and its editor at their design values.
-void LoadValue(const TIniFile& ini, const std::string& section, TwwInspectorItem* item) {
+void LoadValue(const TIniFile& ini, const std::string& section, TwwInspectorItem* item,
+               const TNotifyEvent& spinEditExit) {
   std::string text = ini.ReadString(section, item->TagString(), item->EditText());
   auto* spin = dynamic_cast<TwwDBSpinEdit*>(item->CustomControl());
   int number = 0;
+  if (spin) spin->OnExit = spinEditExit;
   if (!spin) {
     item->SetEditText(text);
   } else if (TryStrToInt(text, number)) {
@@ -44,11 +46,12 @@ void LoadValue(const TIniFile& ini, const std::string& section, TwwInspectorItem
   }
 }
 
-void LoadTree(const TIniFile& ini, const std::string& section, TwwInspectorTree& tree) {
+void LoadTree(const TIniFile& ini, const std::string& section, TwwInspectorTree& tree,
+              const TNotifyEvent& spinEditExit) {
   tree.BeginUpdate();
   for (TwwInspectorItem* item = tree.GetFirstItem(false); item;
        item = tree.GetNextItem(item, false, false)) {
-    LoadValue(ini, section, item);
+    LoadValue(ini, section, item, spinEditExit);
     item->SetExpanded(ini.ReadString(section, item->TagString() + kExpandedSuffix, "false") ==
                       "true");
   }
@@ -79,8 +82,8 @@ void TSettingsFile::SaveOptions(const std::string& Name) {
 
 void TSettingsFile::LoadOptions(const std::string& Name) {
   TIniFile ini(FProgramFolder + Name);
-  LoadTree(ini, kImageSection, FImageEffects);
-  LoadTree(ini, kOptionsSection, FOptions);
+  LoadTree(ini, kImageSection, FImageEffects, OnSpinEditExit);
+  LoadTree(ini, kOptionsSection, FOptions, OnSpinEditExit);
   for (const TKeptList& list : kKeptLists) {
     TwwInspectorItem* row = FOptions.FindItemByTagString(list.RowKey);
     if (!row) continue;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "framework/Control.h"
 #include "inspector/wwInspectorTree.h"
 
 class TSettingsFile {
@@ -27,6 +28,8 @@ class TSettingsFile {
   // appends to each of the two pick lists every stored entry it lacks (compared ignoring
   // case), up to the first missing key.
   void LoadOptions(const std::string& Name);
+  // Given by LoadOptions to every spin edit of a row as its OnExit.
+  TNotifyEvent OnSpinEditExit;
 
  private:
   std::string FProgramFolder;

@@ -52,6 +52,8 @@ TEST(FeatureSwitchKeysTest, CtrlFAndCtrlPSwitchTheCyclesAndTheSettingsKeepThem) 
     TXDisplay display;
     TProgramRun run("switch-keys-" + std::to_string(row.Presses));
     run.SetDisplay(&display);
+    // The bare display has no notification area: the window is shown instead of an icon.
+    run.WriteFile("vz.ini", "[Options]\r\nShow VadOze icon in system tray=False\r\n");
     run.Start();
     ASSERT_TRUE(ScreenShows([&] { return LimePixels(display) == 0; }));
     ASSERT_TRUE(PressSwitchKeys(display));

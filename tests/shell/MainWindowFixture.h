@@ -2,14 +2,18 @@
 // The program's data module and main window made and freed as the program does, for tests
 // of the main window's handlers.
 
+#include <functional>
+
 #include "framework/Application.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
 
 // The data module first, so that the window's construction can use its components.
-inline void CreateMainWindow() {
+// BeforeWindow may replace components of the data module before the window binds them.
+inline void CreateMainWindow(const std::function<void()>& BeforeWindow = {}) {
   Application->Initialize();
   DataModule1 = new TDataModule1(nullptr);
+  if (BeforeWindow) BeforeWindow();
   FormRozaz = new TFormRozaz(nullptr);
 }
 

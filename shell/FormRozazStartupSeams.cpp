@@ -1,0 +1,54 @@
+// Routines that start-up and the option handlers run whose work belongs to parts of the program
+// not built yet. Each body moves to its own folder when that part is built, and this file goes
+// when it is empty.
+
+#include "framework/PageControl.h"
+#include "shell/FormRozaz.h"
+
+// Filled by the HTTP picture server, viewer page, server address and connection list.
+void TFormRozaz::FillIPAddressList() {}
+void TFormRozaz::wwDBComboBoxIPAddressesCloseUp(TObject* /*Sender*/, bool /*Select*/) {}
+void TFormRozaz::BuildViewerPage() {}
+
+// Filled by the capture driver: connect, decode, stream and a bounded frame grab.
+void TFormRozaz::FillDriverList() {}
+void TFormRozaz::ConnectCaptureDriver() {}
+
+// Filled by the dial-up around transfers.
+void TFormRozaz::EnumDialUpEntries() {}
+void TFormRozaz::DialUp() {}
+
+// Filled by the video source switch, video size, watermark and caption settings (the option
+// steps of the live apply-all) and by the image-effect settings of the live and album
+// imagers (its effect step, and the album apply-all).
+void TFormRozaz::LoadWatermark() {}
+void TFormRozaz::InspectorOptionsItems0Items4ItemChanged(TwwDataInspector*, TwwInspectorItem*,
+                                                         std::string) {}
+void TFormRozaz::InspectorOptionsItems4Items2ItemChanged(TwwDataInspector*, TwwInspectorItem*,
+                                                         std::string) {}
+void TFormRozaz::InspectorOptionsItems10Items16ItemChanged(TwwDataInspector*, TwwInspectorItem*,
+                                                           std::string) {}
+void TFormRozaz::InspectorImageEffectsItems0Items16ItemChanged(TwwDataInspector*,
+                                                               TwwInspectorItem*, std::string) {}
+
+// Filled by the save cycle, saved-picture naming and the folder source.
+void TFormRozaz::InspectorOptionsItems0Items0Items2Items1ItemChanged(TwwDataInspector*,
+                                                                     TwwInspectorItem*,
+                                                                     std::string) {}
+
+// Filled by the full-screen view and screen-saver mode.
+void TFormRozaz::InspectorOptionsItems13Items2ItemChanged(TwwDataInspector*, TwwInspectorItem*,
+                                                          std::string) {}
+void TFormRozaz::ActionFullScreenExecute(TObject* /*Sender*/) {}
+
+// Filled by the file and folder pickers of option rows, gamer view and toolbar toggles.
+void TFormRozaz::InspectorOptionsItems12Items0ItemChanged(TwwDataInspector*, TwwInspectorItem*,
+                                                          std::string) {}
+
+// Filled by the folder views and the album page; until then they only show their page.
+void TFormRozaz::fcButtonGroupTitlefcShapeBtnAlbumClick(TObject* /*Sender*/) {
+  PageControl1->SetActivePage(TabSheetAlbum);
+}
+void TFormRozaz::fcButtonGroupTitlefcShapeBtnImageClick(TObject* /*Sender*/) {
+  PageControl1->SetActivePage(TabSheetImage);
+}
