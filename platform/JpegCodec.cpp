@@ -135,10 +135,8 @@ int RowStride(int Width) { return (Width * 3 + 3) & ~3; }
 
 // Huffman coding spends at least one bit on every 8 x 8 block of a component its scans
 // cover, and a picture needs at least one scan; so a stream shorter than one bit per block
-// of its smallest component cannot hold the picture its header announces. Arithmetic coding
-// can code a flat picture in almost nothing, so it has no such floor.
+// of its smallest component cannot hold the picture its header announces.
 bool FarTooShort(const jpeg_decompress_struct& Info, size_t Size) {
-  if (Info.arith_code) return false;
   uint64_t fewestBlocks = UINT64_MAX;
   for (int c = 0; c < Info.num_components; ++c) {
     const jpeg_component_info& component = Info.comp_info[c];
@@ -198,6 +196,10 @@ TPixels24 DecodeJpeg(const uint8_t* Data, size_t Size, int64_t MaxPixels) {
   if (!ReadHeader(&info, &error, Data, Size)) Fail("Cannot decode the JPEG picture", error);
   if (int64_t{info.image_width} * info.image_height > std::min(MaxPixels, kMaxJpegPixels))
     Refuse(info, "is too large");
+  // Arithmetic coding gives no such floor (a flat picture of any size fits in a few bytes);
+  // pictures are written with Huffman coding all but everywhere, so it is refused instead.
+  if (info.arith_code)
+    throw EJPEG("Cannot decode the JPEG picture: arithmetic coding is not supported");
   if (FarTooShort(info, Size)) Refuse(info, "do not fit in " + std::to_string(Size) + " bytes");
   TPixels24 picture = TPixels24::Blank(static_cast<int>(info.image_width),
                                        static_cast<int>(info.image_height));

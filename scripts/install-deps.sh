@@ -4,6 +4,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ccache pkg-config
+  clang libclang-rt-14-dev
   qt6-base-dev qt6-image-formats-plugins libgl-dev
   libgtest-dev libbenchmark-dev
   libjpeg62-turbo-dev libmicrohttpd-dev libcurl4-openssl-dev

@@ -28,11 +28,23 @@ done
 # The settings store is read from server threads, frames are captured, sounds played and dial-up
 # states reported on threads of their own: those suites also run under ThreadSanitizer.
 cmake -S . -B build-tsan -DVADOZE_SANITIZE=thread >/dev/null
-cmake --build build-tsan -j "$(nproc)" --target inspector_tests platform_tests
+cmake --build build-tsan -j "$(nproc)" --target inspector_tests platform_tests pipeline_tests
 # Only suites that run no GUI: those run inside Qt, which is not built for the sanitizer and
 # shows up as false reports from its thread pool.
 build-tsan/inspector/inspector_tests --gtest_filter="wwInspectorThreadTest.*:wwInspectorTreeTest.*" --gtest_brief=1
 build-tsan/platform/platform_tests --gtest_filter="Capture*:RemoteAccess*:SoundDevice*:Registry*:IniFile*" --gtest_brief=1
+build-tsan/shell/pipeline_tests --gtest_filter="CurrentFrame*" --gtest_brief=1
+
+# Every reader of outside data under libFuzzer from its seed corpus: a fixed seed and a fixed
+# time each, so the run stays bounded. A crash, leak, time-out or memory blow-up fails the run
+# and shows the input as base64.
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DVADOZE_FUZZ=ON >/dev/null
+fuzzers=()
+for corpus in tests/fuzz/corpus/*/; do fuzzers+=("fuzz_$(basename "$corpus")"); done
+cmake --build build-fuzz -j "$(nproc)" --target "${fuzzers[@]}"
+for fuzzer in "${fuzzers[@]}"; do
+  scripts/fuzz.sh "build-fuzz/tests/fuzz/$fuzzer" "tests/fuzz/corpus/${fuzzer#fuzz_}" 20
+done
 
 # The whole suite last, so its summary closes the run.
 scripts/build.sh

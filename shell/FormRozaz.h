@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "framework/Form.h"
+#include "platform/CaptureTypes.h"
+#include "platform/ScreenGrab.h"
 #include "shell/OptionCatalogue.h"
 #include "shell/OptionTreeBuilder.h"
 
@@ -39,6 +41,8 @@ class TfcCustomButtonGroup;
 class TfcButtonGroupItem;
 class TwwInspectorItem;
 class TErrorHistory;
+class TCurrentFrame;
+class TCaptureWindow;
 
 class TFormRozaz : public TForm {
   FW_CLASS(TFormRozaz, TForm)
@@ -128,6 +132,10 @@ class TFormRozaz : public TForm {
   std::string FDirectoryFile;
   std::string FCaptionBase;
   TBitmap* FWatermark = nullptr;
+  // The watermark's pixels (24-bit, bottom-up, rows of exactly width x 3 bytes) and one alpha
+  // byte a pixel; a blend keeps its own reference, so a new load never frees them under it.
+  std::shared_ptr<const std::vector<uint8_t>> FWatermarkPixels;
+  std::shared_ptr<const std::vector<uint8_t>> FWatermarkAlpha;
   bool FWatermarkLoading = false;
   int FDecodeMode = 0;
   int FOpenAviIndex = 0;
@@ -140,10 +148,6 @@ class TFormRozaz : public TForm {
   bool FForceFtp = false;
   bool FForceSave = false;
   bool FWindowShown = false;
-  bool FFrameInUseFtp = false;
-  bool FFrameInUseSave = false;
-  bool FFrameInUseHttp = false;
-  bool FFrameInUseLive = false;
   bool FLastShotCopying = false;
   TStringList* FViewerPage = nullptr;
   TCriticalSection* FLock = nullptr;
@@ -151,7 +155,8 @@ class TFormRozaz : public TForm {
   std::string FServerPort;
   std::string FServerHost;
   TPicture* FNoVideoPicture = nullptr;
-  TPicture* FCurrentFrame = nullptr;
+  // The composed picture the publishing consumers read under their holds.
+  TCurrentFrame* FCurrentFrame = nullptr;
   int FMotionFrameSize = 0;
   int FLiveFrameSize = 0;
   bool FMotionBusy = false;
@@ -165,6 +170,15 @@ class TFormRozaz : public TForm {
   bool FMinimized = false;
   int FOutFormatSize = 0;
   TBitmap* FCaptureBitmap = nullptr;
+  // The raw frame of the last motion sample.
+  std::vector<uint8_t> FMotionPrevFrame;
+  // The connected capture driver's window; none while no driver is connected.
+  TCaptureWindow* FCaptureWnd = nullptr;
+  TCaptureStatus FCaptureStatus;
+  // The screen the "Desktop" source copies from.
+  TScreenGrab FScreenDC;
+  // The canvas of the full-screen form while full screen is on.
+  TCanvas* FFullScreenDC = nullptr;
   bool FDriverConnected = false;
   bool FExitRequested = false;
   bool FNoRelayout = false;

@@ -20,6 +20,7 @@
 #include "inspector/wwDBComboBox.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
+#include "pipeline/CurrentFrame.h"
 #include "platform/IdAntiFreeze.h"
 #include "platform/IdFTP.h"
 #include "platform/IdHTTPServer.h"

@@ -35,6 +35,7 @@
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwDateTimeText.h"
 #include "inspector/wwInspectorItem.h"
+#include "pipeline/CurrentFrame.h"
 #include "platform/SystemVersion.h"
 #include "platform/TrayIcon.h"
 #include "shell/DataModule1.h"
@@ -165,7 +166,7 @@ void TFormRozaz::CreateStartupObjects() {
   FCaptionBase = Caption();
   FNoVideoPicture = new TPicture;
   FNoVideoPicture->Bitmap()->Assign(ImageMain->Picture()->Bitmap());
-  FCurrentFrame = new TPicture;
+  FCurrentFrame = new TCurrentFrame;
   ImageMain->SetPicture(nullptr);
   FLock = new TCriticalSection;
   FWatermark = new TBitmap;

@@ -49,7 +49,7 @@ void ExpectNear(std::array<int, 3> Actual, std::array<int, 3> Expected) {
 }
 
 // A grey JPEG made with the library directly, as another program would write one.
-std::vector<uint8_t> GreyJpeg(int W, int H, uint8_t Level) {
+std::vector<uint8_t> GreyJpeg(int W, int H, uint8_t Level, bool Arithmetic = false) {
   jpeg_compress_struct info{};
   jpeg_error_mgr error{};
   info.err = jpeg_std_error(&error);
@@ -62,6 +62,7 @@ std::vector<uint8_t> GreyJpeg(int W, int H, uint8_t Level) {
   info.input_components = 1;
   info.in_color_space = JCS_GRAYSCALE;
   jpeg_set_defaults(&info);
+  info.arith_code = Arithmetic;
   jpeg_start_compress(&info, TRUE);
   std::vector<uint8_t> row(W, Level);
   while (info.next_scanline < info.image_height) {
@@ -202,5 +203,13 @@ TEST(JpegCodecTest, ACallersPixelCapRefusesLargerPicturesFromTheHeader) {
   EXPECT_NE(DecodeError(Announcing(small, 8193, 8192), videoCap).find("is too large"),
             std::string::npos);
   EXPECT_NE(DecodeError(Announcing(small, 8192, 8192), videoCap).find("do not fit"),
+            std::string::npos);
+}
+
+// Arithmetic coding packs a flat picture of any size into a few bytes, so no length shows
+// a hostile size claim; such streams are refused.
+TEST(JpegCodecTest, ArithmeticCodedStreamsAreRefused) {
+  EXPECT_EQ(DecodeError(GreyJpeg(16, 16, 90), kMaxJpegPixels), "");
+  EXPECT_NE(DecodeError(GreyJpeg(16, 16, 90, true), kMaxJpegPixels).find("arithmetic coding"),
             std::string::npos);
 }

@@ -1,0 +1,22 @@
+// Any bytes as a JPEG stream: a picture, or EJPEG without reserving more than the data can
+// describe. A picture decoded is encoded and decoded again and keeps its size.
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "framework/Exceptions.h"
+#include "platform/JpegCodec.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  TPixels24 picture;
+  try {
+    picture = DecodeJpeg(Data, Size);
+  } catch (const EJPEG&) {
+    return 0;
+  }
+  const std::vector<uint8_t> encoded = EncodeJpeg(picture.View(), 75);
+  const TPixels24 again = DecodeJpeg(encoded.data(), encoded.size());
+  if (again.Width != picture.Width || again.Height != picture.Height) std::abort();
+  return 0;
+}
