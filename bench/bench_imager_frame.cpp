@@ -1,11 +1,14 @@
 // The live picture's frame path: each composed frame is assigned to the imager's picture and
 // the image is updated, as the compositor does for every frame. The imager is set up like the
 // live view (effects at the control's size, proportional, smooth stretching) with the control
-// as large as the frame. Reported as frames per second.
+// as large as the frame. "threads" is the number of threads the effects may share a picture
+// among (1 = one core; 4 = the pool, never more than the machine's cores). Each frame ends with the show step: the work bitmap drawn onto a
+// 24-bit canvas of the control's size, as the paint does. Reported as frames per second.
 #include <benchmark/benchmark.h>
 
 #include "framework/Bitmap.h"
 #include "imaging/FcImager.h"
+#include "imaging/fcRowBands.h"
 
 namespace {
 
@@ -35,16 +38,24 @@ void SetTypicalEffects(TfcBitmapOptions* Options) {
   Options->Rotation()->SetAngle(10);
 }
 
+enum TEffectSet { esOff, esTypical, esTypicalWithBlur };
+const char* const SetLabels[] = {"effects off", "typical effects", "typical effects, blur 2"};
+
 void BM_ImagerFrame(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0));
   const int h = static_cast<int>(state.range(1));
-  const bool effects = state.range(2) != 0;
+  const auto set = static_cast<TEffectSet>(state.range(2));
+  fcSetEffectThreads(static_cast<int>(state.range(3)));
   TfcImager imager(nullptr);
   imager.SetBounds(0, 0, w, h);
   imager.SetPreProcess(false);
   imager.SetDrawStyle(dsProportional);
   imager.SetSmoothStretching(true);
-  if (effects) SetTypicalEffects(imager.BitmapOptions());
+  if (set != esOff) SetTypicalEffects(imager.BitmapOptions());
+  if (set == esTypicalWithBlur) imager.BitmapOptions()->SetGaussianBlur(2);
+  TBitmap screen;
+  screen.SetPixelFormat(pf24bit);
+  screen.SetSize(w, h);
   TBitmap frames[2];
   FillFrame(frames[0], w, h);
   FillFrame(frames[1], w, h);
@@ -54,20 +65,17 @@ void BM_ImagerFrame(benchmark::State& state) {
   for (auto _ : state) {
     imager.SetPicture(&frames[next]);
     imager.UpdateImage();
+    screen.Canvas()->Draw(0, 0, imager.WorkBitmap());
     next ^= 1;
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                              benchmark::Counter::kIsRate);
-  state.SetLabel(effects ? "typical effects" : "effects off");
+  state.SetLabel(SetLabels[set]);
 }
 BENCHMARK(BM_ImagerFrame)
-    ->ArgNames({"w", "h", "effects"})
-    ->Args({352, 288, 0})
-    ->Args({352, 288, 1})
-    ->Args({640, 480, 0})
-    ->Args({640, 480, 1})
-    ->Args({1280, 720, 0})
-    ->Args({1280, 720, 1})
+    ->ArgNames({"w", "h", "effects", "threads"})
+    ->ArgsProduct({{640}, {480}, {esOff, esTypical, esTypicalWithBlur}, {1, 4}})
+    ->ArgsProduct({{1280}, {720}, {esOff, esTypical, esTypicalWithBlur}, {1, 4}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -49,16 +49,32 @@ void TfcBitmap::SetupImage() {
   Changed(this);
 }
 
+bool TfcBitmap::KeepStore(int AWidth, int AHeight) {
+  if (!FPixels || AWidth != FWidth || AHeight != FHeight) return false;
+  FCanvas->Unbind();
+  FTransparencyMask.reset();
+  ++FChangeCount;
+  return true;
+}
+
 void TfcBitmap::FreeImage() {
+  ++FChangeCount;
   FCanvas->Unbind();
   FPixels.reset();
   FRowTable.clear();
   FTransparencyMask.reset();
+  FScratch = std::vector<TfcPixel>();
+  FStretched.reset();
   FWidth = FHeight = 0;
   FRowStride = FRowPadding = FPixelDataSize = 0;
 }
 
 void TfcBitmap::SetSize(int AWidth, int AHeight) {
+  if (KeepStore(AWidth, AHeight)) {
+    std::memset(FPixels.get(), 255, FPixelDataSize);
+    SetupImage();
+    return;
+  }
   FreeImage();
   if (AWidth <= 0 || AHeight <= 0) return;
   CreateStore(AWidth, AHeight);
@@ -73,8 +89,13 @@ void TfcBitmap::SetDimensions(int AWidth, int AHeight) {
 // ---- loading and saving ----------------------------------------------------------------
 
 void TfcBitmap::LoadFromBitmap(TBitmap* Bitmap) {
-  FreeImage();
-  CreateStore(Bitmap->Width(), Bitmap->Height());
+  if (KeepStore(Bitmap->Width(), Bitmap->Height())) {
+    // The rows are read over the old ones; the padding becomes what a new store holds.
+    for (int y = 0; y < FHeight; ++y) std::memset(FPixels.get() + static_cast<size_t>(y) * FRowStride + 3 * static_cast<size_t>(FWidth), 255, FRowPadding);
+  } else {
+    FreeImage();
+    CreateStore(Bitmap->Width(), Bitmap->Height());
+  }
   if (FPixels) Bitmap->ReadPixels24(FPixels.get(), static_cast<int>(RowStrideFor(FWidth)));
   SetupImage();
   TakeSourceFormat(Bitmap);
@@ -189,6 +210,29 @@ void TfcBitmap::CopyInto(TfcBitmap* Dest) {
   Dest->Changed(Dest);
 }
 
+// The copy is drawn with the bitmap's Transparent flag off, so that every pixel arrives.
+const TfcBitmap& TfcBitmap::StretchedCopy(int AWidth, int AHeight) {
+  if (FStretched && FStretched->FWidth == AWidth && FStretched->FHeight == AHeight &&
+      FStretchedAt == FChangeCount && FStretchedSmooth == SmoothStretching)
+    return *FStretched;
+  auto stretched = std::make_unique<TfcBitmap>();
+  stretched->SetSize(AWidth, AHeight);
+  if (stretched->Empty()) throw std::bad_alloc();
+  const bool transparent = Transparent();
+  SetTransparent(false);
+  try {
+    stretched->Canvas()->StretchDraw(TRect{0, 0, AWidth, AHeight}, this);
+  } catch (...) {
+    SetTransparent(transparent);
+    throw;
+  }
+  SetTransparent(transparent);
+  FStretched = std::move(stretched);
+  FStretchedAt = FChangeCount;
+  FStretchedSmooth = SmoothStretching;
+  return *FStretched;
+}
+
 // ---- heap copy ------------------------------------------------------------------------
 
 void TfcBitmap::SaveToMemory() {
@@ -228,6 +272,7 @@ void TfcBitmap::FreeMemoryImage() {
 // ---- change notification ----------------------------------------------------------------
 
 void TfcBitmap::Changed(TObject* Sender) {
+  ++FChangeCount;
   if (MuteChanges) return;
   TGraphic::Changed(Sender);
   NotifyChangeLinks();

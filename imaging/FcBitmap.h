@@ -116,6 +116,14 @@ class TfcBitmap : public TGraphic {
   // leaves the pixels under its key colour (its top-left pixel's) alone.
   void ApplyAlphaBlend(TfcBitmap* Blend, uint8_t Amount, bool Stretch);
 
+  // The picture stretched to AWidth x AHeight as an alpha blend over a picture of that size
+  // uses it; kept, and made again only after this bitmap reports a change or for another
+  // size or stretch mode.
+  const TfcBitmap& StretchedCopy(int AWidth, int AHeight);
+  // Counts every change this bitmap reports, muted or not, and every freeing of its store:
+  // a copy made from its pixels is current while the count stays the same.
+  uint64_t ChangeCount() const { return FChangeCount; }
+
   bool HasMemoryImage() const { return FSavedSize > 0 && FSavedPixels; }
   // The monochrome mask of transparent drawing (key pixels black), built on first use and
   // kept until the store is freed.
@@ -156,14 +164,25 @@ class TfcBitmap : public TGraphic {
  private:
   // Makes a white store of that size; leaves the bitmap empty when it cannot be made.
   void CreateStore(int AWidth, int AHeight);
+  // True when the store already has that size: it is then kept for the next picture (a
+  // frame of an unchanged size costs no fresh pages) and what belonged to the old picture is
+  // dropped; the caller fills every byte and calls SetupImage.
+  bool KeepStore(int AWidth, int AHeight);
   void CopyInto(TfcBitmap* Dest);
   void SmoothStretchInto(TfcBitmap& Target) const;
-  // A white temporary of that size; raises std::bad_alloc when it cannot be made.
-  static std::unique_ptr<TfcBitmap> NewWhiteBitmap(int AWidth, int AHeight);
-  // Every pixel byte b becomes Table[b].
+  // Every pixel byte b becomes Table[b], or Op(b).
   void MapBytes(const uint8_t (&Table)[256]);
-  // Copies the pixels (not the padding) of a picture of this size over this one.
-  void TakePixels(const TfcBitmap& Source);
+  template <typename TByteOp>
+  void MapBytesBy(TByteOp Op);
+  // Runs Pixel(p) on every pixel, the rows shared among the effect threads.
+  template <typename TPixelOp>
+  void ForEachPixel(TPixelOp Pixel);
+  // A store of W x H pixels without padding for wave and rotation to build their result in,
+  // kept with the bitmap; TakeScratch copies it over the pixels.
+  TfcPixel* ScratchPixels();
+  void TakeScratch();
+  void BlurPixel(TfcPixel* Row, const TfcPixel* Lower, const TfcPixel* Upper, int R, int X) const;
+  void SharpenPixel(TfcPixel* Row, const TfcPixel* Up, const TfcPixel* Down, int D, int X) const;
 
   int FWidth = 0;
   int FHeight = 0;
@@ -179,4 +198,9 @@ class TfcBitmap : public TGraphic {
   TSize FSavedDimensions;
   std::vector<TfcChangeLink*> FLinkList;
   bool FCopyingOut = false;
+  uint64_t FChangeCount = 0;
+  std::vector<TfcPixel> FScratch;
+  std::unique_ptr<TfcBitmap> FStretched;
+  uint64_t FStretchedAt = 0;
+  bool FStretchedSmooth = false;
 };

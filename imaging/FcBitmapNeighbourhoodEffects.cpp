@@ -2,58 +2,79 @@
 // that move pixels (flips, wave, rotation). The mixing effects work in place, row by row from
 // the top and left to right, writing each pixel before computing the next: samples above and
 // to the left are already changed, and the results depend on that order. Wave and rotation
-// read only the unchanged picture and build their result in a temporary.
+// read only the unchanged picture and build their result in a scratch store kept with the
+// bitmap, so that a frame does not cost a fresh allocation.
 
 #include <algorithm>
 #include <climits>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
-#include <memory>
-#include <new>
 #include <numbers>
 #include <utility>
 #include <vector>
 
 #include "framework/Random.h"
 #include "imaging/FcBitmap.h"
+#include "imaging/fcRowBands.h"
 
-std::unique_ptr<TfcBitmap> TfcBitmap::NewWhiteBitmap(int AWidth, int AHeight) {
-  auto bitmap = std::make_unique<TfcBitmap>();
-  bitmap->SetSize(AWidth, AHeight);
-  if (bitmap->Empty()) throw std::bad_alloc();
-  return bitmap;
+TfcPixel* TfcBitmap::ScratchPixels() {
+  FScratch.resize(static_cast<size_t>(FWidth) * FHeight);
+  return FScratch.data();
 }
 
-void TfcBitmap::TakePixels(const TfcBitmap& Source) {
-  for (int y = 0; y < FHeight; ++y)
-    std::memcpy(FRowTable[y], Source.FRowTable[y], 3 * static_cast<size_t>(FWidth));
+void TfcBitmap::TakeScratch() {
+  fcForRowBands(FHeight, FWidth, [this](int First, int Last) {
+    for (int y = First; y <= Last; ++y)
+      std::memcpy(FRowTable[y], FScratch.data() + static_cast<size_t>(y) * FWidth, 3 * static_cast<size_t>(FWidth));
+  });
 }
 
 namespace {
 
 // A distance beyond the picture's larger side reaches the same clamped pixels as that side;
-// holding it there keeps coordinate plus distance from overflowing.
+// holding it there keeps coordinate plus distance from overflowing. The mixing effects take
+// the same samples on both sides of a pixel, so only the size of the distance matters.
 int HeldDistance(int Distance, int W, int H) {
   const int reach = std::max(W, H);
-  return fcClampRange(Distance, -reach, reach);
+  return std::abs(fcClampRange(Distance, -reach, reach));
+}
+
+// Byte k of the output is the mean of the bytes Offset before and after it in two rows that
+// the pass does not write; the loop runs across the row so that it vectorises.
+void BlurSpan(uint8_t* __restrict Out, const uint8_t* __restrict Lower, const uint8_t* __restrict Upper, int Offset,
+              int Count) {
+  for (int k = 0; k < Count; ++k)
+    Out[k] = static_cast<uint8_t>((Lower[k + Offset] + Upper[k + Offset] + Lower[k - Offset] + Upper[k - Offset]) >> 2);
 }
 
 }  // namespace
 
+void TfcBitmap::BlurPixel(TfcPixel* Row, const TfcPixel* Lower, const TfcPixel* Upper, int R, int X) const {
+  const int a = fcClampRange(X + R, 0, FWidth - 1), b = fcClampRange(X - R, 0, FWidth - 1);
+  const TfcPixel s1 = Lower[a], s2 = Upper[a], s3 = Lower[b], s4 = Upper[b];
+  Row[X].Blue = static_cast<uint8_t>((s1.Blue + s2.Blue + s3.Blue + s4.Blue) >> 2);
+  Row[X].Green = static_cast<uint8_t>((s1.Green + s2.Green + s3.Green + s4.Green) >> 2);
+  Row[X].Red = static_cast<uint8_t>((s1.Red + s2.Red + s3.Red + s4.Red) >> 2);
+}
+
 void TfcBitmap::ApplyBlur(int R) {
   R = HeldDistance(R, FWidth, FHeight);
+  if (R == 0) return;
   for (int y = 0; y < FHeight; ++y) {
     const TfcPixel* lower = FRowTable[fcClampRange(y + R, 0, FHeight - 1)];
     const TfcPixel* upper = FRowTable[fcClampRange(y - R, 0, FHeight - 1)];
     TfcPixel* row = FRowTable[y];
-    for (int x = 0; x < FWidth; ++x) {
-      const int a = fcClampRange(x + R, 0, FWidth - 1), b = fcClampRange(x - R, 0, FWidth - 1);
-      const TfcPixel s1 = lower[a], s2 = upper[a], s3 = lower[b], s4 = upper[b];
-      row[x].Blue = static_cast<uint8_t>((s1.Blue + s2.Blue + s3.Blue + s4.Blue) >> 2);
-      row[x].Green = static_cast<uint8_t>((s1.Green + s2.Green + s3.Green + s4.Green) >> 2);
-      row[x].Red = static_cast<uint8_t>((s1.Red + s2.Red + s3.Red + s4.Red) >> 2);
+    // Only the first and the last row sample themselves; they keep the pixel order.
+    if (y == 0 || y == FHeight - 1) {
+      for (int x = 0; x < FWidth; ++x) BlurPixel(row, lower, upper, R, x);
+      continue;
     }
+    const int inner = std::min(R, FWidth), outer = std::max(FWidth - R, inner);
+    for (int x = 0; x < inner; ++x) BlurPixel(row, lower, upper, R, x);
+    BlurSpan(reinterpret_cast<uint8_t*>(row + inner), reinterpret_cast<const uint8_t*>(lower + inner),
+             reinterpret_cast<const uint8_t*>(upper + inner), 3 * R, 3 * (outer - inner));
+    for (int x = outer; x < FWidth; ++x) BlurPixel(row, lower, upper, R, x);
   }
 }
 
@@ -63,30 +84,92 @@ void TfcBitmap::ApplyGaussianBlur(int N) {
 
 namespace {
 
-// 2 * centre - (sum of the other eight) / 8, the division truncating toward zero.
-uint8_t Sharpened(int Centre, int Others) { return static_cast<uint8_t>(fcClampByte((256 * Centre - 16 * Others) / 128)); }
+// 2 * centre - (sum of the other eight) / 8, the division truncating toward zero; as
+// (256 * centre - 16 * others) / 128 reduces to (16 * centre - others) / 8 exactly.
+inline uint8_t Sharpened(int Centre, int Others) { return static_cast<uint8_t>(fcClampByte((16 * Centre - Others) / 8)); }
+
+// The nine samples of a run of pixels as byte pointers that advance with the run: left,
+// centre and right in the row above, the row itself and the row below.
+struct TSharpenSamples {
+  const uint8_t *UpL, *Up, *UpR, *RowL, *Row, *RowR, *DownL, *Down, *DownR;
+};
+
+// A run of pixels none of which is a sample of another: Out receives the results, the loop
+// runs across the bytes so that it vectorises. Sums of eight bytes and 16 times a byte fit
+// 16-bit lanes.
+void SharpenRun(uint8_t* __restrict Out, const TSharpenSamples& S, int Count) {
+  const TSharpenSamples s = S;
+  for (int k = 0; k < Count; ++k) {
+    const auto others = static_cast<int16_t>(s.UpL[k] + s.Up[k] + s.UpR[k] + s.RowL[k] + s.RowR[k] + s.DownL[k] +
+                                             s.Down[k] + s.DownR[k]);
+    const auto v = static_cast<int16_t>(static_cast<int16_t>(16 * s.Row[k] - others) / 8);
+    Out[k] = static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+  }
+}
+
+// Bytes of Count copies of one pixel, for the samples that the edge clamps to one column.
+void Repeat(std::vector<uint8_t>& Bytes, TfcPixel Pixel, int Count) {
+  Bytes.resize(3 * static_cast<size_t>(Count));
+  for (int i = 0; i < Count; ++i) std::memcpy(&Bytes[3 * static_cast<size_t>(i)], &Pixel, 3);
+}
+
+const uint8_t* Bytes(const TfcPixel* Pixel) { return reinterpret_cast<const uint8_t*>(Pixel); }
 
 }  // namespace
 
+void TfcBitmap::SharpenPixel(TfcPixel* Row, const TfcPixel* Up, const TfcPixel* Down, int D, int X) const {
+  const int l = fcClampRange(X - D, 0, FWidth - 1), r = fcClampRange(X + D, 0, FWidth - 1);
+  const TfcPixel others[8] = {Up[l], Up[X], Up[r], Row[l], Row[r], Down[l], Down[X], Down[r]};
+  const TfcPixel centre = Row[X];
+  int blue = 0, green = 0, red = 0;
+  for (const TfcPixel& p : others) {
+    blue += p.Blue;
+    green += p.Green;
+    red += p.Red;
+  }
+  Row[X] = TfcPixel{Sharpened(centre.Blue, blue), Sharpened(centre.Green, green), Sharpened(centre.Red, red)};
+}
+
 void TfcBitmap::ApplySharpen(int D) {
   D = HeldDistance(D, FWidth, FHeight);
+  if (D == 0) return;
+  std::vector<uint8_t> block(3 * static_cast<size_t>(D)), upEdge, rowEdge, downEdge;
   for (int y = 0; y < FHeight; ++y) {
     const TfcPixel* up = FRowTable[fcClampRange(y - D, 0, FHeight - 1)];
     const TfcPixel* down = FRowTable[fcClampRange(y + D, 0, FHeight - 1)];
     TfcPixel* row = FRowTable[y];
-    for (int x = 0; x < FWidth; ++x) {
-      const int l = fcClampRange(x - D, 0, FWidth - 1), r = fcClampRange(x + D, 0, FWidth - 1);
-      const TfcPixel others[8] = {up[l], up[x], up[r], row[l], row[r], down[l], down[x], down[r]};
-      const TfcPixel centre = row[x];
-      int blue = 0, green = 0, red = 0;
-      for (const TfcPixel& p : others) {
-        blue += p.Blue;
-        green += p.Green;
-        red += p.Red;
-      }
-      row[x] = TfcPixel{Sharpened(centre.Blue, blue), Sharpened(centre.Green, green),
-                        Sharpened(centre.Red, red)};
+    // The first and the last row sample themselves, and a picture of 2D columns or fewer
+    // has no middle: those keep the pixel order.
+    if (y == 0 || y == FHeight - 1 || FWidth <= 2 * D) {
+      for (int x = 0; x < FWidth; ++x) SharpenPixel(row, up, down, D, x);
+      continue;
     }
+    // Every pixel takes its left sample from this pass and its centre and right samples
+    // from the picture, so runs of at most D pixels are computed at once: columns 1 .. D - 1
+    // (left samples clamped to column 0, already written), the middle in blocks of D, and
+    // columns W - D .. W - 2 (right samples clamped to column W - 1, not yet written).
+    const int w = FWidth;
+    auto run = [&](int X, int Count, const TSharpenSamples& Samples) {
+      SharpenRun(block.data(), Samples, 3 * Count);
+      std::memcpy(row + X, block.data(), 3 * static_cast<size_t>(Count));
+    };
+    SharpenPixel(row, up, down, D, 0);
+    Repeat(upEdge, up[0], D);
+    Repeat(rowEdge, row[0], D);
+    Repeat(downEdge, down[0], D);
+    run(1, D - 1, {upEdge.data(), Bytes(up + 1), Bytes(up + 1 + D), rowEdge.data(), Bytes(row + 1),
+                   Bytes(row + 1 + D), downEdge.data(), Bytes(down + 1), Bytes(down + 1 + D)});
+    for (int x = D; x < w - D; x += D)
+      run(x, std::min(D, w - D - x),
+          {Bytes(up + x - D), Bytes(up + x), Bytes(up + x + D), Bytes(row + x - D), Bytes(row + x),
+           Bytes(row + x + D), Bytes(down + x - D), Bytes(down + x), Bytes(down + x + D)});
+    Repeat(upEdge, up[w - 1], D);
+    Repeat(rowEdge, row[w - 1], D);
+    Repeat(downEdge, down[w - 1], D);
+    const int x = w - D;
+    run(x, D - 1, {Bytes(up + x - D), Bytes(up + x), upEdge.data(), Bytes(row + x - D), Bytes(row + x),
+                   rowEdge.data(), Bytes(down + x - D), Bytes(down + x), downEdge.data()});
+    SharpenPixel(row, up, down, D, w - 1);
   }
 }
 
@@ -149,66 +232,128 @@ namespace {
 // it: counting back from Size - 1.
 int WrapBelow(int Value, int Size) { return (Size - 1) - ((-Value) % Size); }
 
+const TfcPixel White{255, 255, 255};
+
 }  // namespace
 
 void TfcBitmap::ApplyWave(bool Wrap, long double XDiv, long double YDiv, long double Ratio) {
   if (Empty() || XDiv == 0 || YDiv == 0) return;
-  std::unique_ptr<TfcBitmap> target = NewWhiteBitmap(FWidth, FHeight);
-  std::vector<int> rowShift(FHeight);
+  TfcPixel* target = ScratchPixels();
+  // Every target row is shifted sideways by its row shift and every column vertically by
+  // its column shift; with Wrap the column shift gives the column's first source row.
+  std::vector<int> rowShift(FHeight), columnShift(FWidth);
   for (int j = 0; j < FHeight; ++j) rowShift[j] = fcRound(Ratio * std::sin(j / YDiv));
   for (int x = 0; x < FWidth; ++x) {
-    const int columnShift = fcRound(Ratio * std::sin(x / XDiv));
-    if (!Wrap) {
-      for (int j = 0; j < FHeight; ++j) {
-        const int sy = j + columnShift;
-        if (sy >= FHeight) break;
-        const int sx = x + rowShift[j];
-        if (sy < 0 || sx < 0 || sx >= FWidth) continue;
-        target->FRowTable[j][x] = FRowTable[sy][sx];
-      }
-      continue;
-    }
+    int shift = fcRound(Ratio * std::sin(x / XDiv));
     // The first source row wraps with H - 1 when the shift is H or more; a picture of one
     // row has only row 0 to wrap to.
-    int sy = columnShift;
-    if (sy < 0)
-      sy = WrapBelow(sy, FHeight);
-    else if (sy >= FHeight)
-      sy = FHeight > 1 ? sy % (FHeight - 1) : 0;
-    for (int j = 0; j < FHeight; ++j) {
-      int sx = x + rowShift[j];
-      if (sx < 0)
-        sx = WrapBelow(sx, FWidth);
-      else if (sx >= FWidth)
-        sx %= FWidth;
-      target->FRowTable[j][x] = FRowTable[sy][sx];
-      if (++sy >= FHeight) sy = 0;
+    if (Wrap && shift < 0)
+      shift = WrapBelow(shift, FHeight);
+    else if (Wrap && shift >= FHeight)
+      shift = FHeight > 1 ? shift % (FHeight - 1) : 0;
+    columnShift[x] = shift;
+  }
+  fcForRowBands(FHeight, FWidth, [&](int First, int Last) {
+    for (int j = First; j <= Last; ++j) {
+      TfcPixel* out = target + static_cast<size_t>(j) * FWidth;
+      const int shift = rowShift[j];
+      for (int x = 0; x < FWidth; ++x) {
+        int sx = x + shift;
+        int sy = columnShift[x] + j;
+        if (Wrap) {
+          // The first source row lies in 0 .. H - 1, so one step back wraps the row.
+          if (sx < 0 || sx >= FWidth) sx = sx < 0 ? WrapBelow(sx, FWidth) : sx % FWidth;
+          if (sy >= FHeight) sy -= FHeight;
+        } else if (sy < 0 || sy >= FHeight || sx < 0 || sx >= FWidth) {
+          out[x] = White;
+          continue;
+        }
+        out[x] = FRowTable[sy][sx];
+      }
+    }
+  });
+  TakeScratch();
+}
+
+namespace {
+
+// The nearest whole number, ties to the even one, for |v| < 2^31: adding and taking away
+// 1.5 * 2^52 leaves no fraction bits, so the addition rounds in the current mode, which the
+// program never changes from to-nearest-even.
+inline int RoundedToEven(double v) {
+  constexpr double shifter = 6755399441055744.0;
+  return static_cast<int>((v + shifter) - shifter);
+}
+
+// The rotation's mapping: target pixel centres in half-pixel units about the centre, turned
+// by the angle's sine and cosine, rounded to whole half-pixel units and brought back to
+// pixels. The products and sums are defined in extended precision. Doubles round the same
+// way except within a hair of a .5 tie (their error stays below 2^-24 while coordinates stay
+// within Reach), so a row is computed in doubles and again in extended precision only when
+// one of its values comes that close to a tie.
+struct TRotationMap {
+  static constexpr int Reach = 1 << 22;
+  int W, H, Cx, Cy;
+  double S, C;
+  bool Fast;
+
+  // Source column and row of every pixel of target row J; -1 where the source lies outside.
+  // Dx holds the columns' centres, 2 (i - Cx) + 1. A value is near a tie when it rounds
+  // differently a hair below and a hair above; otherwise both give its rounding.
+  void Row(int J, const double* Dx, int* Sx, int* Sy) const {
+    int ties = !Fast;
+    if (Fast) {
+      // Locals, so that the stores through Sx and Sy cannot alias them and the loop vectorises.
+      const int w = W, cx = Cx, cy = Cy;
+      const double c = C, s = S, dy = 2.0 * (J - cy) + 1, dyS = dy * s, dyC = dy * c;
+      constexpr double hair = 1.0 / (1 << 20);
+      for (int i = 0; i < w; ++i) {
+        const double u = Dx[i] * c - dyS, v = Dx[i] * s + dyC;
+        const int ru = RoundedToEven(u - hair), rv = RoundedToEven(v - hair);
+        ties |= (ru ^ RoundedToEven(u + hair)) | (rv ^ RoundedToEven(v + hair));
+        Sx[i] = (ru - 1) / 2 + cx;
+        Sy[i] = (rv - 1) / 2 + cy;
+      }
+    }
+    if (ties) {
+      const long double dy = 2 * static_cast<long double>(J - Cy) + 1;
+      for (int i = 0; i < W; ++i) {
+        const long double dx = 2 * static_cast<long double>(i - Cx) + 1;
+        Sx[i] = Inside((fcRound(dx * C - dy * S) - int64_t{1}) / 2 + Cx, W);
+        Sy[i] = Inside((fcRound(dx * S + dy * C) - int64_t{1}) / 2 + Cy, H);
+      }
     }
   }
-  TakePixels(*target);
-}
+
+  static int Inside(int64_t V, int Size) { return V >= 0 && V < Size ? static_cast<int>(V) : -1; }
+};
+
+}  // namespace
 
 void TfcBitmap::ApplyRotate(TPoint Center, long double Angle) {
   if (Empty()) return;
   const int cx = Center.X < 0 ? FWidth / 2 : Center.X;
   const int cy = Center.Y < 0 ? FHeight / 2 : Center.Y;
-  std::unique_ptr<TfcBitmap> target = NewWhiteBitmap(FWidth, FHeight);
-  const TfcPixel background = FRowTable[0][0];
-  for (int j = 0; j < FHeight; ++j)
-    for (int i = 0; i < FWidth; ++i) target->FRowTable[j][i] = background;
+  TfcPixel* target = ScratchPixels();
   const long double theta = -Angle * std::numbers::pi_v<long double> / 180;
-  const double s = static_cast<double>(std::sin(theta));
-  const double c = static_cast<double>(std::cos(theta));
-  for (int j = 0; j < FHeight; ++j) {
-    // Pixel centres in half-pixel units about the point (cx, cy).
-    const long double dy = 2 * static_cast<long double>(j - cy) + 1;
-    for (int i = 0; i < FWidth; ++i) {
-      const long double dx = 2 * static_cast<long double>(i - cx) + 1;
-      const int sx = (fcRound(dx * c - dy * s) - 1) / 2 + cx;
-      const int sy = (fcRound(dx * s + dy * c) - 1) / 2 + cy;
-      if (sx >= 0 && sx < FWidth && sy >= 0 && sy < FHeight)
-        target->FRowTable[j][i] = FRowTable[sy][sx];
+  const TRotationMap map{FWidth, FHeight, cx, cy, static_cast<double>(std::sin(theta)),
+                         static_cast<double>(std::cos(theta)),
+                         std::max({FWidth, FHeight, cx, cy}) <= TRotationMap::Reach};
+  // Target pixels with no source keep the colour of the picture's top-left pixel.
+  const TfcPixel background = FRowTable[0][0];
+  std::vector<double> dx(FWidth);
+  for (int i = 0; i < FWidth; ++i) dx[i] = 2.0 * (i - cx) + 1;
+  fcForRowBands(FHeight, FWidth, [&](int First, int Last) {
+    std::vector<int> sx(FWidth), sy(FWidth);
+    for (int j = First; j <= Last; ++j) {
+      map.Row(j, dx.data(), sx.data(), sy.data());
+      TfcPixel* out = target + static_cast<size_t>(j) * FWidth;
+      for (int i = 0; i < FWidth; ++i)
+        out[i] = static_cast<unsigned>(sx[i]) < static_cast<unsigned>(FWidth) &&
+                         static_cast<unsigned>(sy[i]) < static_cast<unsigned>(FHeight)
+                     ? FRowTable[sy[i]][sx[i]]
+                     : background;
     }
-  }
-  TakePixels(*target);
+  });
+  TakeScratch();
 }

@@ -25,9 +25,9 @@ TEST(EndOfSessionTest, SigtermWritesTheSettingsAndClosesTheHistory) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << run.Output();
 
   EXPECT_NE(FileNumber(run.Folder() / "vz.ini"), prepared);
-  const std::string ini = run.ReadFile("vz.ini");
-  for (const char* line : {"[Image]", "[Options]", "FormWidth=", "Log File=vz.log"})
-    EXPECT_NE(ini.find(line), std::string::npos) << line << "\n" << ini;
+  EXPECT_EQ(run.SettingsValue("Options", "Log File"), "vz.log");
+  EXPECT_NE(run.SettingsValue("Options", "FormWidth"), "<missing>");
+  EXPECT_NE(run.SettingsValue("Image", "Enable Image Effects"), "<missing>");
   const std::string log = run.ReadFile("vz.log");
   ASSERT_GE(log.size(), 6u) << run.Output();
   EXPECT_EQ(log.substr(log.size() - 6), "  \r\n\r\n") << log;

@@ -132,6 +132,8 @@ class TXDisplay {
   pid_t FPid = -1;
 };
 
+#include "platform/IniFile.h"
+
 class TProgramRun {
  public:
   // Bounds of the waits: a loaded machine (or a sanitizer build) starts slowly.
@@ -171,6 +173,11 @@ class TProgramRun {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+  }
+  // The settings file's value of Key in Section; Missing when the file or the key is not there.
+  std::string SettingsValue(const std::string& Section, const std::string& Key,
+                            const std::string& Missing = "<missing>") const {
+    return TIniFile((Folder() / "vz.ini").string()).ReadString(Section, Key, Missing);
   }
   // What the program wrote to its standard output and error.
   std::string Output() const {

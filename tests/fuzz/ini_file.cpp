@@ -1,8 +1,6 @@
 // Any bytes as a settings file: read, written back, read again, every value the same; then
 // every value written through WriteString, saved and read again, still the same.
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,16 +11,11 @@
 
 #include "framework/Exceptions.h"
 #include "platform/IniFile.h"
+#include "tests/fuzz/ScratchFile.h"
 
 namespace {
 
 using TValues = std::vector<std::tuple<std::string, std::string, std::string>>;
-
-std::string ScratchFile() {
-  const char* shm = "/dev/shm";
-  const std::string folder = ::access(shm, W_OK) == 0 ? shm : "/tmp";
-  return folder + "/vadoze-fuzz-ini-" + std::to_string(::getpid());
-}
 
 std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -54,9 +47,7 @@ TValues ValuesOf(const TIniFile& Ini, const std::vector<std::string>& Sections) 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  static const std::string path = ScratchFile();
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file || std::fwrite(Data, 1, Size, file) != Size || std::fclose(file) != 0) std::abort();
+  const std::string path = WriteScratchFile("ini", Data, Size);
   const std::vector<std::string> sections =
       SectionNames(std::string_view(reinterpret_cast<const char*>(Data), Size));
 
