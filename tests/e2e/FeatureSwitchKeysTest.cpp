@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -18,16 +17,6 @@ int LimePixels(const TXDisplay& Display) { return Display.CountPixels(0, 255, 0)
 bool PressSwitchKeys(const TXDisplay& Display) {
   return Display.XDoTool({"search", "--sync", "--onlyvisible", "--name", "Quellor VadOze",
                           "windowfocus", "--sync", "key", "ctrl+f", "ctrl+p"});
-}
-
-// Line is one whole line of Text, whichever line ends the file uses.
-bool HasLine(const std::string& Text, const std::string& Line) {
-  std::istringstream lines(Text);
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line == Line) return true;
-  }
-  return false;
 }
 
 // Waits on the screen rather than a clock: the keys have been taken once the toggles show it.
@@ -65,9 +54,8 @@ TEST(FeatureSwitchKeysTest, CtrlFAndCtrlPSwitchTheCyclesAndTheSettingsKeepThem) 
     const int status = run.Stop();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << run.Output();
 
-    const std::string ini = run.ReadFile("vz.ini");
-    for (const std::string key : {"EnableFTP=", "Enable Picture="})
-      EXPECT_TRUE(HasLine(ini, key + row.Value)) << key << row.Value;
+    for (const char* key : {"EnableFTP", "Enable Picture"})
+      EXPECT_EQ(run.SettingsValue("Options", key), row.Value) << key;
     // One entry: its time, two blanks and an empty line.
     const std::string log = run.ReadFile("vz.log");
     EXPECT_EQ(log.find("\r\n"), log.size() - 4) << log;

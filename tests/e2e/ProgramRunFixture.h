@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/IniFile.h"
+
 // A virtual X display for one test: Xvfb on the first free display number, which it reports
 // itself, so that concurrent tests never share one. Stopped when the object goes.
 class TXDisplay {
@@ -131,8 +133,6 @@ class TXDisplay {
   std::string FName;
   pid_t FPid = -1;
 };
-
-#include "platform/IniFile.h"
 
 class TProgramRun {
  public:
