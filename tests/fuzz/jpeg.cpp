@@ -8,10 +8,14 @@
 #include "framework/Exceptions.h"
 #include "platform/JpegCodec.h"
 
+// A caller's cap, as the relay source passes one: it keeps each run short enough for the
+// fuzzer's time limit and walks the cap's refusal as well.
+constexpr int64_t kFuzzMaxPixels = int64_t{1} << 22;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   TPixels24 picture;
   try {
-    picture = DecodeJpeg(Data, Size);
+    picture = DecodeJpeg(Data, Size, kFuzzMaxPixels);
   } catch (const EJPEG&) {
     return 0;
   }
