@@ -65,9 +65,10 @@ def ffmpeg_cpu_seconds(graph, w, h):
     return best
 
 
+# None when the machine's noise swallowed the filter's own time.
 def ffmpeg_ms(graph, baseline, w, h):
     spent = ffmpeg_cpu_seconds(graph, w, h) - ffmpeg_cpu_seconds(baseline, w, h)
-    return max(spent, 1e-9) * 1000 / FRAMES
+    return spent * 1000 / FRAMES if spent > 0 else None
 
 
 def our_ms(program, names):
@@ -94,7 +95,10 @@ def report(title, rows, sizes, program):
         for w, h in sizes:
             theirs = ffmpeg_ms(graph, baseline, w, h)
             own = mine[ours.format(w=w, h=h)]
-            print(f"{name:28} {w:>5}x{h:<4} {1000 / own:10.1f} {1000 / theirs:11.1f} {theirs / own:6.2f}x")
+            if theirs is None:
+                print(f"{name:28} {w:>5}x{h:<4} {1000 / own:10.1f} {'(noise)':>11} {'-':>7}")
+            else:
+                print(f"{name:28} {w:>5}x{h:<4} {1000 / own:10.1f} {1000 / theirs:11.1f} {theirs / own:6.2f}x")
 
 
 def main():

@@ -300,6 +300,21 @@ double TwwDBSpinEdit::CheckValue(double Value) const {
   return Value;
 }
 
+void TwwDBSpinEdit::HoldValue() {
+  const std::string old = Text();
+  const bool plainNumber = !IsDateEdit() && !IsTimeEdit() && !IsDateTimeEdit();
+  double typed = 0;
+  // A text that is no number would otherwise be kept as the value of a number row.
+  if (plainNumber && !(IsFloatText(old) && TryStrToFloat(old, typed))) {
+    SetValue(CheckValue(0));
+  } else {
+    const double value = Value();
+    if (CheckValue(value) == value) return;
+    SetValue(CheckValue(value));
+  }
+  if (Text() != old) SetModified(true);
+}
+
 void TwwDBSpinEdit::SetValue(double Value) {
   const double v = CheckValue(Value);
   std::string text;
@@ -412,12 +427,7 @@ void TwwDBSpinEdit::WMCut(TMessage& Message) {
 
 // A value outside the limits is brought back in before the edit lets the focus go.
 void TwwDBSpinEdit::CMExit(TMessage& Message) {
-  const double value = Value();
-  if (CheckValue(value) != value) {
-    const std::string old = Text();
-    SetValue(CheckValue(value));
-    if (Text() != old) SetModified(true);
-  }
+  HoldValue();
   TwwDBCustomEdit::CMExit(Message);
   for (TwwTimerSpeedButton* button : {FButton->UpButton(), FButton->DownButton()}) {
     button->SetEnabled(false);

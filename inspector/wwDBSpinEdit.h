@@ -88,6 +88,11 @@ class TwwDBSpinEdit : public TwwDBCustomEdit {
   void SetValue(double Value);
   // The value within [MinValue, MaxValue]; unchanged when both limits are 0.
   double CheckValue(double Value) const;
+  // Brings the text within the limits as leaving the edit does: a number outside them
+  // becomes the nearer limit (however many digits it has), and in a plain number edit a
+  // text that is no number becomes 0 held to the limits. Marks the edit modified when the
+  // text changed.
+  void HoldValue();
 
   double MinValue = 0;
   double MaxValue = 0;

@@ -83,6 +83,8 @@ void TwwDataInspector::CustomControlChanged(TwwInspectorItem* Item, TWinControl*
   }
   if (OldControl && OldControl == FCurrentEditor) DropCurrentEditor();
   if (Item->Collection() && Item->Collection()->UpdateCount() > 0) return;
+  // Inside the tree's update bracket the closing EndUpdate repaints once for every change.
+  if (FTree->UpdateLevel() > 0) return;
   Update();
   Invalidate();
   Update();

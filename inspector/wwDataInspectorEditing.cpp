@@ -9,6 +9,7 @@
 #include "framework/Form.h"
 #include "framework/TypInfo.h"
 #include "inspector/wwCommon.h"
+#include "inspector/wwDBSpinEdit.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorComboBox.h"
 #include "inspector/wwInspectorEdit.h"
@@ -31,9 +32,12 @@ void TwwDataInspector::DropCurrentEditor() {
   FEditorRow = FEditorCol = -1;
 }
 
-// A combo box holds its stored value (the mapped value of the shown entry).
+// A combo box holds its stored value (the mapped value of the shown entry); a spin edit
+// brings its number within its limits first, as it does when the focus leaves it, which
+// comes only after the row has taken the value.
 std::string TwwDataInspector::EditorValue(TWinControl* Control) {
   if (auto* combo = dynamic_cast<TwwDBComboBox*>(Control)) return combo->GetStoredText();
+  if (auto* spin = dynamic_cast<TwwDBSpinEdit*>(Control)) spin->HoldValue();
   return Control->Text();
 }
 

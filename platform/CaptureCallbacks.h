@@ -24,6 +24,7 @@ enum : int {
   capErrorBusy = 4,
   capErrorFile = 5,
   capErrorCallback = 6,
+  capErrorNoFrame = 7,
 };
 // Ids of status reports.
 enum : int {

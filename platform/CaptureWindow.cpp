@@ -1,13 +1,27 @@
 #include "platform/CaptureWindow.h"
 
+#include <atomic>
+
 #include "platform/AviSequenceWriter.h"
+#include "platform/BlockingCall.h"
 #include "platform/CaptureDriverList.h"
+#include "platform/CaptureDriverThread.h"
 #include "platform/CaptureSequence.h"
 
 namespace {
 
 constexpr int kDefaultWidth = 320;
 constexpr int kDefaultHeight = 240;
+
+// How long the GUI thread waits for a driver: a preview tick with a stalled camera costs at
+// most the grab wait; a driver that does not answer a connect or a format in time is dropped;
+// a disconnect gives a driver stuck in a read this long to let the device go before a
+// reconnect, and leaves it to end on its own after that.
+constexpr std::chrono::milliseconds kGrabWaitLimit(50);
+constexpr std::chrono::milliseconds kDriverAnswerLimit(5000);
+constexpr std::chrono::milliseconds kDriverReleaseLimit(2000);
+
+std::atomic<std::chrono::milliseconds::rep> gDriverAnswerLimit{kDriverAnswerLimit.count()};
 
 TBitmapInfoHeader Format24(int Width, int Height) {
   TBitmapInfoHeader format;
@@ -28,6 +42,10 @@ TCaptureWindow::~TCaptureWindow() {
   WaitForEndingStreams();
 }
 
+void TCaptureWindow::SetDriverAnswerLimit(std::chrono::milliseconds Limit) {
+  gDriverAnswerLimit = Limit.count();
+}
+
 bool TCaptureWindow::Fail(int Id, const std::string& Text) {
   FErrorText = Text;
   FCallbacks->Error(this, Id, Text);
@@ -37,9 +55,43 @@ bool TCaptureWindow::Fail(int Id, const std::string& Text) {
 bool TCaptureWindow::Capturing() const { return FSequence && !FSequence->Finished(); }
 
 bool TCaptureWindow::Idle() {
+  if (FCalling) return Fail(capErrorBusy, "The capture driver is busy");
   if (!FDriver) return Fail(capErrorNotConnected, "No capture driver is connected");
   if (Capturing()) return Fail(capErrorBusy, "A capture is running");
   return true;
+}
+
+bool TCaptureWindow::CallDriver(TCaptureDriverThread& Thread,
+                                const std::function<void(TCaptureDriver&)>& Call) {
+  const std::chrono::milliseconds limit(gDriverAnswerLimit.load());
+  bool answered = false;
+  FCalling = true;
+  try {
+    RunBlockingCall([&] { answered = Thread.RunWithin(Call, limit); });
+  } catch (...) {
+    FCalling = false;
+    throw;
+  }
+  FCalling = false;
+  return answered;
+}
+
+bool TCaptureWindow::CheckDriverError(TCaptureDriverThread& Thread, int Id) {
+  const std::exception_ptr error = Thread.TakeError();
+  if (!error) return true;
+  try {
+    std::rethrow_exception(error);
+  } catch (const ECaptureError& e) {
+    return Fail(Id, e.Message);
+  }
+}
+
+void TCaptureWindow::ReleaseDriver(std::chrono::milliseconds Limit) {
+  if (FDriverThread) FDriverThread->Release(Limit);
+  FDriverThread.reset();
+  FDriver.reset();
+  FGrabPending = false;
+  FGrabPixels.reset();
 }
 
 void TCaptureWindow::WaitForEndingStreams() {
@@ -48,6 +100,7 @@ void TCaptureWindow::WaitForEndingStreams() {
 }
 
 bool TCaptureWindow::DriverConnect(int Index) {
+  if (FCalling) return Fail(capErrorBusy, "The capture driver is busy");
   std::unique_ptr<TCaptureDriver> driver = CaptureDrivers().CreateDriver(Index);
   if (!driver) {
     DriverDisconnect();
@@ -57,29 +110,38 @@ bool TCaptureWindow::DriverConnect(int Index) {
 }
 
 bool TCaptureWindow::DriverConnect(std::unique_ptr<TCaptureDriver> Driver) {
+  if (FCalling) return Fail(capErrorBusy, "The capture driver is busy");
   DriverDisconnect();
   WaitForEndingStreams();
-  int width = kDefaultWidth;
-  int height = kDefaultHeight;
-  try {
-    Driver->Open();
-    Driver->SetFrameSize(width, height);
-  } catch (const ECaptureError& e) {
-    return Fail(capErrorDriver, e.Message);
+  std::shared_ptr<TCaptureDriver> driver(std::move(Driver));
+  auto thread = std::make_unique<TCaptureDriverThread>(driver);
+  // Shared with the call, which may outlive this connect.
+  auto size = std::make_shared<std::pair<int, int>>(kDefaultWidth, kDefaultHeight);
+  const bool answered = CallDriver(*thread, [size](TCaptureDriver& d) {
+    d.Open();
+    d.SetFrameSize(size->first, size->second);
+  });
+  // A driver that has not answered has been waited for long enough; it ends on its own.
+  if (!answered) return Fail(capErrorDriver, "Capture driver did not answer");
+  if (!CheckDriverError(*thread, capErrorDriver)) {
+    thread->Release(kDriverReleaseLimit);
+    return false;
   }
-  FDriver = std::move(Driver);
-  FFormat = Format24(width, height);
+  FDriver = std::move(driver);
+  FDriverThread = std::move(thread);
+  FFormat = Format24(size->first, size->second);
   FParms = TCaptureParms();
   return true;
 }
 
 bool TCaptureWindow::DriverDisconnect() {
+  if (FCalling) return Fail(capErrorBusy, "The capture driver is busy");
   if (!FDriver) return false;
   if (FSequence) {
     FSequence->Terminate();
     FEndingSequences.push_back(std::move(FSequence));
   }
-  FDriver.reset();
+  ReleaseDriver(kDriverReleaseLimit);
   return true;
 }
 
@@ -95,14 +157,18 @@ bool TCaptureWindow::SetVideoFormat(const TBitmapInfoHeader& Format) {
   if (Format.biBitCount != 24 || Format.biCompression != BI_RGB || Format.biWidth <= 0 ||
       Format.biHeight <= 0)
     return Fail(capErrorFormat, "Only uncompressed 24-bit bottom-up formats can be captured");
-  int width = Format.biWidth;
-  int height = Format.biHeight;
-  try {
-    FDriver->SetFrameSize(width, height);
-  } catch (const ECaptureError& e) {
-    return Fail(capErrorFormat, e.Message);
+  auto size = std::make_shared<std::pair<int, int>>(Format.biWidth, Format.biHeight);
+  // A read still running for a grab ends first; its frame has the old size and is dropped.
+  FGrabPending = false;
+  const bool answered = CallDriver(
+      *FDriverThread, [size](TCaptureDriver& d) { d.SetFrameSize(size->first, size->second); });
+  if (!answered) {
+    // The size the driver delivers is unknown now; a read could overrun the frame buffer.
+    ReleaseDriver(std::chrono::milliseconds(0));
+    return Fail(capErrorDriver, "Capture driver did not answer");
   }
-  FFormat = Format24(width, height);
+  if (!CheckDriverError(*FDriverThread, capErrorFormat)) return false;
+  FFormat = Format24(size->first, size->second);
   return true;
 }
 
@@ -144,14 +210,23 @@ void TCaptureWindow::SetCallbackStatus(TCaptureTextCallback Callback) {
 
 bool TCaptureWindow::GrabFrameNoStop() {
   if (!Idle()) return false;
-  FGrabPixels.resize(FFormat.biSizeImage);
-  const ptrdiff_t rowBytes = static_cast<ptrdiff_t>(FFormat.biSizeImage) / FFormat.biHeight;
-  try {
-    FDriver->ReadFrame(FGrabPixels.data() + (FFormat.biHeight - 1) * rowBytes, -rowBytes);
-  } catch (const ECaptureError& e) {
-    return Fail(capErrorDriver, e.Message);
+  if (!FGrabPending) {
+    // The buffer is shared with the read, which may outlive this window.
+    auto pixels = std::make_shared<std::vector<uint8_t>>(FFormat.biSizeImage);
+    const ptrdiff_t rowBytes = static_cast<ptrdiff_t>(FFormat.biSizeImage) / FFormat.biHeight;
+    uint8_t* top = pixels->data() + (FFormat.biHeight - 1) * rowBytes;
+    if (!FDriverThread->Post([pixels, top, rowBytes](TCaptureDriver& d) {
+          d.ReadFrame(top, -rowBytes);
+        }))
+      return Fail(capErrorBusy, "The capture driver is busy");
+    FGrabPixels = std::move(pixels);
+    FGrabPending = true;
   }
-  TVideoHeader header{FGrabPixels.data(), FFormat.biSizeImage, FFormat.biSizeImage, 0};
+  if (!FDriverThread->WaitIdle(kGrabWaitLimit))
+    return Fail(capErrorNoFrame, "No frame came in time");
+  FGrabPending = false;
+  if (!CheckDriverError(*FDriverThread, capErrorDriver)) return false;
+  TVideoHeader header{FGrabPixels->data(), FFormat.biSizeImage, FFormat.biSizeImage, 0};
   FCallbacks->Frame(this, &header);
   return true;
 }
@@ -179,6 +254,10 @@ bool TCaptureWindow::SequenceNoFile() { return StartSequence(false); }
 
 bool TCaptureWindow::StartSequence(bool ToFile) {
   if (!Idle()) return false;
+  // The stream reads the driver itself; a grab's read must have ended.
+  if (!FDriverThread->WaitIdle(std::chrono::milliseconds(0)))
+    return Fail(capErrorBusy, "The capture driver is still reading a frame");
+  FGrabPending = false;
   std::unique_ptr<TAviSequenceWriter> writer;
   if (ToFile) {
     if (FCaptureFile.empty()) return Fail(capErrorFile, "No capture file is set");

@@ -6,8 +6,12 @@
 // movie file.
 //
 // Every call is made on one thread (the GUI thread) and answers false when it cannot be done;
-// the reason is then in ErrorText and goes to the error callback. A grab calls the frame
-// callback on the calling thread before it returns. A stream calls the video-stream callback,
+// the reason is then in ErrorText and goes to the error callback. A stalled driver never holds
+// that thread for long: the driver is called on a thread of the window, and the caller waits
+// for the answer within a bound (a grab 50 ms, a connect or a format 5 s, a disconnect 2 s).
+// A connect or format that is not answered in time discards the driver; a grab that is not
+// answered in time fails, and the frame that comes later is delivered by the next grab. A grab
+// calls the frame callback on the calling thread before it returns. A stream calls the video-stream callback,
 // and reports its errors and its end, on the stream's thread; Stop and Abort only ask the
 // stream to end, and the caller watches fCapturingNow of GetStatus for the end (the stream
 // ends after the frame in hand). Disconnecting never waits for a running stream either: the
@@ -17,6 +21,8 @@
 //
 // The drivers here offer none of the settings dialogs: the dialog calls answer false.
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +31,7 @@
 #include "platform/CaptureDriver.h"
 #include "platform/CaptureTypes.h"
 
+class TCaptureDriverThread;
 class TCaptureSequenceThread;
 
 class TCaptureWindow {
@@ -41,6 +48,8 @@ class TCaptureWindow {
   bool DriverConnect(std::unique_ptr<TCaptureDriver> Driver);
   // Asks a running stream to end and lets the driver go; false when none was connected.
   bool DriverDisconnect();
+  // How long a connect or a format waits for the driver's answer (5 s unless changed).
+  static void SetDriverAnswerLimit(std::chrono::milliseconds Limit);
   bool DriverConnected() const { return FDriver != nullptr; }
   bool DriverGetCaps(TCaptureDriverCaps& Caps) const;
 
@@ -91,13 +100,25 @@ class TCaptureWindow {
   bool StartSequence(bool ToFile);
   // Waits for the streams of earlier connections that are still ending.
   void WaitForEndingStreams();
+  // Runs Call on the driver's thread within the answer limit, the GUI thread staying
+  // responsive meanwhile; false when the driver did not answer in time.
+  bool CallDriver(TCaptureDriverThread& Thread, const std::function<void(TCaptureDriver&)>& Call);
+  // Fails with what the driver's last call raised; true when it raised nothing.
+  bool CheckDriverError(TCaptureDriverThread& Thread, int Id);
+  // Lets the driver go, waiting at most Limit for its thread.
+  void ReleaseDriver(std::chrono::milliseconds Limit);
 
   std::shared_ptr<TCaptureDriver> FDriver;
+  std::unique_ptr<TCaptureDriverThread> FDriverThread;
+  // A connect or a format is waiting for the driver.
+  bool FCalling = false;
+  // A grab's read has not been taken yet; its pixels go to FGrabPixels.
+  bool FGrabPending = false;
+  std::shared_ptr<std::vector<uint8_t>> FGrabPixels;
   std::shared_ptr<TCaptureCallbacks> FCallbacks;
   TBitmapInfoHeader FFormat;
   TCaptureParms FParms;
   std::string FCaptureFile;
-  std::vector<uint8_t> FGrabPixels;
   std::unique_ptr<TCaptureSequenceThread> FSequence;
   std::vector<std::unique_ptr<TCaptureSequenceThread>> FEndingSequences;
   std::string FErrorText;

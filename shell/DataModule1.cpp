@@ -64,6 +64,7 @@ TDataModule1::TDataModule1(TComponent* AOwner) : TDataModule(AOwner) {
   CreateNetwork();
   CreateTray();
   CreateDialogs();
+  ConnectFrameCycle();
 }
 
 void TDataModule1::CreateTimers() {

@@ -23,6 +23,7 @@ class TOpenPictureDialog;
 class TSavePictureDialog;
 class TImageList;
 class TForm;
+class TActionClientItem;
 
 class TDataModule1 : public TDataModule {
   FW_CLASS(TDataModule1, TDataModule)
@@ -114,8 +115,22 @@ class TDataModule1 : public TDataModule {
   // switched, 6 cycling switched off.
   int FDirectoryCommand = 0;
 
+  // The frame cycle.
+  // One preview tick: a frame of the current source, unless paused or a menu is hovered.
+  void TimerPreviewTimer(TObject* Sender);
+  // Timer1: a composition each second while no driver is connected.
+  void TimerRefreshImageMain(TObject* Sender);
+  // One preview tick at once, on request.
+  void TimerRefreshMainTimer(TObject* Sender);
+  // Sets FToolMenuHot while the cursor rests on a drop-down menu item of a shown tool bar.
+  void PauseWhileMenuHovered();
+  void ToolbarHoverProbe(TActionClientItem* Item);
+
  private:
   void CreateTimers();
+  void ConnectFrameCycle();
+  // Grabs one frame of the connected driver and waits, boundedly, for the grab to end.
+  void GrabDriverFrame();
   void CreateActions();
   void CreateShellActions();
   void CreateNetwork();

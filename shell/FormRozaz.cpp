@@ -22,6 +22,7 @@
 #include "shell/DataModule1.h"
 #include "shell/OptionCatalogue.h"
 #include "shell/OptionTreeBuilder.h"
+#include "shell/ProgramIcon.h"
 
 TFormRozaz* FormRozaz = nullptr;
 
@@ -85,6 +86,7 @@ TfcShapeBtn* ServiceToggle(TComponent* Owner, TWinControl* Parent, const char* N
 TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
   SetName("FormRozaz");
   SetCaption("Quellor VadOze 1.4");
+  InstallProgramIcon();
   SetColor(FormColor);
   Font()->SetName("Verdana");
   Font()->SetHeight(-11);

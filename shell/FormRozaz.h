@@ -2,6 +2,7 @@
 // The main window: title buttons over three pages (live video with the options, album,
 // image), the status bars, and the members the handlers of every subsystem share.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,6 +44,7 @@ class TwwInspectorItem;
 class TErrorHistory;
 class TCurrentFrame;
 class TCaptureWindow;
+struct TCaptionStyle;
 
 class TFormRozaz : public TForm {
   FW_CLASS(TFormRozaz, TForm)
@@ -304,6 +306,29 @@ class TFormRozaz : public TForm {
   TfcLabel* fcLabelBuildAbout = nullptr;
   TMemoryStream* FFrameStream = nullptr;
 
+  // The capture driver and the decoding of its frames (pipeline/CaptureDriver.cpp).
+  TCaptureDriverCaps FDriverCaps;
+  // The connected driver's format and its length.
+  TBitmapInfoHeader FInFormat;
+  int FInFormatSize = 0;
+  // The format a decompressor would give; the drivers deliver frames that need none.
+  TBitmapInfoHeader FDecodedFormat;
+  bool FUseDecoder = false;
+  // The header of the decoded frame in the frame file.
+  TBitmapInfoHeader FOutFormat;
+  // Where the pixel area starts in FFrameStream; 0 while no decoding is set up.
+  std::size_t FFramePixels = 0;
+  // The bytes of a row of Bits bits, padded to a multiple of 4.
+  static int DibRowBytes(int Bits);
+  // An uncompressed header of Width x Height at BitCount bits a pixel.
+  static void FillBitmapInfoHeader(TBitmapInfoHeader& Header, int Width, int Height,
+                                   int BitCount);
+  // Rebuilds the decoding set-up from the connected driver's format.
+  void PrepareFrameDecoder();
+  // Puts a delivered frame into FCaptureBitmap through the frame file; false when the frame
+  // is dropped.
+  bool DecodeCapturedFrame(const TVideoHeader& Header);
+
   // Routines of other parts of the program that start-up and option handlers run; their
   // bodies wait in FormRozazStartupSeams.cpp until those parts are built.
   void FillIPAddressList();
@@ -372,7 +397,33 @@ class TFormRozaz : public TForm {
   void wwDBSpinEditStartingDelayAfterDownClick(TObject* Sender);
   void wwDBSpinEditMessagePerMinAfterDownClick(TObject* Sender);
 
+  // Frame compositor and motion detection.
+  // Composes one frame of the current source and shows it; Forced composes while the window
+  // is hidden in the tray too. GUI thread only.
+  void RefreshImageMain(bool Forced);
+  // Compares FMotionFrameSize bytes of the two raw frames; true (and the motion button
+  // yellow) when fewer are equal than "Motion detection Sensibility" allows.
+  bool DetectMotion(const uint8_t* Current, const uint8_t* Previous);
+  // How the caption "Text" or "Time" is drawn, and what it says at Now, from its option rows.
+  TCaptionStyle CaptionStyle(const std::string& Name);
+  std::string TextCaptionText(double Now);
+  std::string TimeCaptionText(double Now);
+  std::string OptionString(const std::string& Key);
+  // An option's number; 0 for a text that is none.
+  double OptionFloat(const std::string& Key);
+
  private:
+  void ComposeFrame();
+  void TakeSourceFrame(const std::string& Source, TBitmap& Work, float& ScaleX, float& Scale);
+  void TakeDesktopFrame(TBitmap& Work, float& ScaleX, float& Scale);
+  void StampWatermark(TBitmap& Work);
+  bool CaptionsShown();
+  void DrawCaptions(TBitmap& Work, double Now, float ScaleX, float Scale);
+  void ShowFrame(TBitmap& Work, const std::string& Source);
+  void SampleMotion();
+  void StartMotionTimers();
+  // The raw frame of the motion sample being taken.
+  std::vector<uint8_t> FMotionSample;
   void ConnectStatusLineAndTray();
   // The window's change handler of each option row, by the handler's name.
   TOptionHandlerLookup OptionHandlers();
@@ -399,6 +450,7 @@ class TFormRozaz : public TForm {
   void UpdateOptionHint(TwwDataInspector* Inspector, int X, int Y, TPoint& LastPos);
   // Start-up steps (FormRozazStartup.cpp).
   void ConnectStartup();
+  void PlacePageControl();
   void CreateStartupObjects();
   void LoadSettingsFile();
   void ApplyEditorOptions();

@@ -22,6 +22,9 @@ bool OptionHintsShown(TwwDataInspector* Options) {
 }  // namespace
 
 void TFormRozaz::BindOptionHints() {
+  // The explanation shows in a tooltip as well as in the status line.
+  InspectorOptions->SetShowHint(true);
+  InspectorImageEffects->SetShowHint(true);
   InspectorOptions->OnMouseMove = [this](TObject* Sender, TShiftState Shift, int X, int Y) {
     InspectorOptionsMouseMove(Sender, Shift, X, Y);
   };

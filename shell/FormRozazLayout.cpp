@@ -9,6 +9,7 @@
 #include "controls/fcStatusBar.h"
 #include "framework/ActionToolBar.h"
 #include "framework/Application.h"
+#include "framework/PageControl.h"
 #include "framework/Splitter.h"
 #include "inspector/wwDataInspector.h"
 #include "shell/FormRozaz.h"
@@ -17,6 +18,9 @@ namespace {
 
 // Distance of the exit button from the right edge of the title panel.
 constexpr int ExitButtonMargin = 10;
+// Distance of the expand-all button's left edge from the right edge of the options panel,
+// so that it stays at the header's right end however wide the panel is.
+constexpr int ExpandButtonOffset = 20;
 
 }  // namespace
 
@@ -46,7 +50,16 @@ void TFormRozaz::ArrangePanels() {
   fcPanel1->Repaint();
 }
 
+// The pages span the window one pixel past each side, from under the title panel down to
+// the tab height above the status bar, and follow the window's size.
+void TFormRozaz::PlacePageControl() {
+  PageControl1->SetBounds(-1, fcPanelTitle->Height(), Width() + 2,
+                          Height() - fcPanelTitle->Height() - fcStatusBar1->Height() -
+                              PageControl1->TabHeight());
+}
+
 void TFormRozaz::FormResize(TObject*) {
+  if (PageControl1->Align() == alNone) PlacePageControl();
   fcStatusBarFTP->SetBoundsRect(fcStatusBar1->BoundsRect());
   fcOutlookBar1->SetHeight(fcPanelInspector->Height());
   Splitter1Moved(nullptr);
@@ -66,4 +79,5 @@ void TFormRozaz::Splitter1Moved(TObject*) {
   }
   ArrangePanels();
   fcOutlookBar1->SetWidth(fcPanelInspector->Width() - fcOutlookBar1->Left() + 1);
+  fcImageBtnExpand->SetLeft(fcPanelInspector->Width() - ExpandButtonOffset);
 }

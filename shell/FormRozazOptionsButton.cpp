@@ -57,6 +57,8 @@ void TFormRozaz::ConnectOptionsButtonAndLinks() {
     label->SetName(link.Name);
     label->SetParent(OutlookPanel4);
     label->SetCaption(link.Caption);
+    // The white page shows through round the text.
+    label->SetTransparent(true);
     label->SetLeft(16);
     label->SetTop(top);
     label->SetCursor(crHandPoint);

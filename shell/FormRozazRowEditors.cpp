@@ -1,6 +1,8 @@
 // The controls that edit option rows in place, made from the catalogue and attached to
 // their rows.
 
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "controls/fcColorCombo.h"
@@ -18,10 +20,12 @@
 
 namespace {
 
+// A row without limits of its own still holds a whole number the program can read back.
 TWinControl* NewSpinEdit(TComponent* Owner, const TOptionRow& Row) {
   auto* spin = new TwwDBSpinEdit(Owner);
-  spin->MinValue = Row.MinValue;
-  spin->MaxValue = Row.MaxValue;
+  const bool limited = Row.MinValue != 0 || Row.MaxValue != 0;
+  spin->MinValue = limited ? Row.MinValue : std::numeric_limits<int32_t>::min();
+  spin->MaxValue = limited ? Row.MaxValue : std::numeric_limits<int32_t>::max();
   spin->Increment = Row.Increment;
   spin->SetText(Row.Default);
   return spin;
@@ -101,9 +105,11 @@ TWinControl* NewEditor(TComponent* Owner, const TOptionRow& Row) {
 void TFormRozaz::AttachRowEditors(TwwDataInspector* Inspector,
                                   const std::vector<TOptionRow>& Rows) {
   TwwInspectorTree& tree = Inspector->Tree();
+  // One repaint for the whole tree, not one per attached editor.
+  tree.BeginUpdate();
   TwwInspectorItem* item = tree.GetFirstItem(false);
   for (const TOptionRow& row : Rows) {
-    if (!item) return;
+    if (!item) break;
     if (!row.EditorName.empty()) {
       auto* editor = dynamic_cast<TWinControl*>(FindComponent(row.EditorName));
       if (!editor) editor = NewEditor(this, row);
@@ -118,4 +124,5 @@ void TFormRozaz::AttachRowEditors(TwwDataInspector* Inspector,
     }
     item = tree.GetNextItem(item, false, false);
   }
+  tree.EndUpdate(true);
 }

@@ -178,9 +178,7 @@ void TFormRozaz::CreateStartupObjects() {
   TabSheetImage->SetTabVisible(false);
   TabSheetVadOze->SetTabVisible(false);
   PageControl1->SetAlign(alNone);
-  PageControl1->SetBounds(-1, fcPanelTitle->Height(), Width() + 2,
-                          Height() - fcPanelTitle->Height() - fcStatusBar1->Height() -
-                              PageControl1->TabHeight());
+  PlacePageControl();
   DataModule1->FMotionLabelLeft = fcLabelMotion->Left();
   DataModule1->FMotionLabelTop = fcLabelMotion->Top();
 }

@@ -11,6 +11,7 @@
 #include "inspector/wwInspectorItem.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
+#include "shell/OptionHints.h"
 #include "tests/shell/MainWindowFixture.h"
 
 namespace {
@@ -87,11 +88,10 @@ TEST_F(FormRozazHintsTest, SwitchingHintsOffClearsBothInspectorsAndStopsThem) {
   EXPECT_EQ(effects->Hint(), "");
 }
 
-// The tooltip of an inspector whose hints are enabled follows the pointer without the usual
-// wait; the old text does not stay up.
+// The row's explanation shows as a tooltip of either inspector; it follows the pointer
+// without the usual wait, and the old text does not stay up.
 TEST_F(FormRozazHintsTest, TooltipShowsTheNewRowsTextAtOnce) {
   TwwDataInspector* options = FormRozaz->InspectorOptions;
-  options->SetShowHint(true);
   const auto shows = [](const std::string& Text) {
     return TestInput::WaitUntil(
         [&] { return ApplicationHintWindow() && ApplicationHintWindow()->Caption() == Text; }, 250);
@@ -100,6 +100,9 @@ TEST_F(FormRozazHintsTest, TooltipShowsTheNewRowsTextAtOnce) {
   EXPECT_TRUE(shows("Video device options."));
   MoveOver(options, "Preferences");
   EXPECT_TRUE(shows("Program preferences."));
+  ShowImagePage();
+  MoveOver(FormRozaz->InspectorImageEffects, "Enable Image Effects");
+  EXPECT_TRUE(shows(GetOptionHint("Enable Image Effects")));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "framework/TestInput.h"
 #include "framework/TestKeyInput.h"
 #include "inspector/wwDBDateTimePicker.h"
+#include "inspector/wwDBSpinEdit.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
 #include "shell/FormRozaz.h"
@@ -68,6 +69,14 @@ class OptionRowEditorsTest : public ::testing::Test {
   // Leaves the current row for the one below it.
   void Leave() {
     TestInput::KeyPress(FormRozaz, VK_DOWN);
+    Settle();
+  }
+  // Leaves the current row with a click on the caption of the row below it.
+  void ClickRowBelow() {
+    const TRect cell = Inspector->GetCaptionCellRect(Inspector->GetItemByRow(Inspector->Row() + 1));
+    // Not a double click with the click of the case before.
+    TestInput::AdvanceTime(1000);
+    TestInput::MouseClick(Inspector, cell.Left + 30, (cell.Top + cell.Bottom) / 2);
     Settle();
   }
   void Type(const std::string& Text) {
@@ -189,6 +198,49 @@ TEST_F(OptionRowEditorsTest, ATypedTimeIsKeptAsHoursMinutesSecondsAndRoundTripsT
   BuildOptionTree(options, OptionsCatalogue());
   TSettingsFile(Folder.string() + "/", imageEffects, options).LoadOptions("vz.ini");
   EXPECT_EQ(options.FindItemByTagString("FTP Schedule From")->EditText(), "10:30:00");
+}
+
+TEST_F(OptionRowEditorsTest, LeavingASpinRowHoldsTheTypedNumberToTheEditorsLimits) {
+  const std::string thirtyNines(30, '9');
+  struct Case {
+    const char* Key;
+    std::string Typed;
+    const char* Kept;
+  };
+  const Case cases[] = {
+      {"Preview Rate", "20", "20"},
+      {"Preview Rate", "45", "30"},
+      {"Preview Rate", "0", "1"},
+      {"Preview Rate", "-7", "1"},
+      {"Preview Rate", thirtyNines, "30"},
+      {"Preview Rate", "-" + thirtyNines, "1"},
+      {"Preview Rate", "-", "1"},
+      {"Preview Rate", "", "1"},
+      // Without limits of its own a row holds a whole number the program can read.
+      {"Text vertical placement", "-12", "-12"},
+      {"Text vertical placement", thirtyNines, "2147483647"},
+      {"Text vertical placement", "-" + thirtyNines, "-2147483648"},
+      {"Text vertical placement", "-", "0"},
+  };
+  for (const Case& c : cases) {
+    for (bool byClick : {false, true}) {
+      // A value of its own before each edit, so that a row not taking the edit shows.
+      Item(c.Key)->SetEditText("7");
+      Enter(c.Key);
+      auto* spin = dynamic_cast<TwwDBSpinEdit*>(Item(c.Key)->CustomControl());
+      ASSERT_NE(spin, nullptr) << c.Key;
+      ASSERT_TRUE(spin->Focused()) << c.Key;
+      spin->SelectAll();
+      TestInput::KeyPress(FormRozaz, VK_DELETE);
+      Type(c.Typed);
+      if (byClick)
+        ClickRowBelow();
+      else
+        Enter("Video Device");
+      EXPECT_EQ(Item(c.Key)->EditText(), c.Kept) << c.Key << " typed " << c.Typed << (byClick ? " left by a click" : "");
+      EXPECT_EQ(spin->Text(), c.Kept) << c.Key << " typed " << c.Typed << (byClick ? " left by a click" : "");
+    }
+  }
 }
 
 // A click on the nth entry of an option row's open list, or beside the list.

@@ -149,6 +149,29 @@ TEST_F(OptionsButtonAndLinksTest, ALinkTurnsBlueUnderThePointerAndBlackAfter) {
   EXPECT_EQ(label->Font()->Color(), TColor(0));
 }
 
+TEST_F(OptionsButtonAndLinksTest, TheLinksLetTheWhitePageShowRoundTheirText) {
+  ShowAboutPage();
+  TfcLabel* label = FormRozaz->fcLabelInfo;
+  std::unique_ptr<TBitmap> shot = TestInput::Grab(FormRozaz->OutlookPanel4);
+  const TColor page = shot->Canvas()->Pixels(label->Left() + label->Width() + 4, label->Top() + 2);
+  EXPECT_EQ(ColorToRGB(shot->Canvas()->Pixels(label->Left() + label->Width() - 1, label->Top())),
+            ColorToRGB(page));
+  EXPECT_EQ(ColorToRGB(shot->Canvas()->Pixels(label->Left(), label->Top() + label->Height() - 1)),
+            ColorToRGB(page));
+}
+
+// The expand-all button stays at the right end of the options header as the panel widens.
+TEST_F(OptionsButtonAndLinksTest, TheExpandButtonFollowsTheRightEdgeOfTheOptionsPanel) {
+  for (int width : {230, 330, 180}) {
+    FormRozaz->fcPanelInspector->SetWidth(width);
+    FormRozaz->Splitter1Moved(nullptr);
+    Settle();
+    EXPECT_EQ(FormRozaz->fcImageBtnExpand->Left() + FormRozaz->fcImageBtnExpand->Width(),
+              FormRozaz->fcPanelInspector->Width() - 7)
+        << width;
+  }
+}
+
 TEST_F(OptionsButtonAndLinksTest, TheUploadBarTakesThePanelColour) {
   FormRozaz->ProgressBarFTP->Brush()->SetColor(clWhite);
   FormRozaz->fcStatusBarFTP->SetVisible(true);

@@ -146,6 +146,9 @@ TEST_F(StartupTest, SavedViewStateComesBackThroughTheRealWindow) {
          EXPECT_EQ(pages->Width(), FormRozaz->Width() + 2);
          EXPECT_EQ(pages->Height(),
                    FormRozaz->Height() - 110 - FormRozaz->fcStatusBar1->Height() - 20);
+         FormRozaz->SetBounds(FormRozaz->Left(), 40, 800, 600);
+         EXPECT_EQ(pages->Width(), 802) << "the pages follow the window";
+         EXPECT_EQ(pages->Height(), 600 - 110 - FormRozaz->fcStatusBar1->Height() - 20);
          for (TTabSheet* sheet :
               {FormRozaz->TabSheetAlbum, FormRozaz->TabSheetImage, FormRozaz->TabSheetVadOze})
            EXPECT_FALSE(sheet->TabVisible());

@@ -1,0 +1,119 @@
+// The frame cycle: the preview timer asks the current source for a frame, Timer1 keeps a
+// picture coming once a second while no driver is connected, and the tool-bar hover probe
+// holds the grabs back while a drop-down menu item is under the cursor.
+#include <chrono>
+
+#include "controls/fcShapeButton.h"
+#include "framework/ActionToolBar.h"
+#include "framework/ActnList.h"
+#include "framework/ActnMan.h"
+#include "framework/Application.h"
+#include "framework/Control.h"
+#include "framework/Exceptions.h"
+#include "framework/Messages.h"
+#include "framework/Timer.h"
+#include "pipeline/VideoSources.h"
+#include "platform/CaptureWindow.h"
+#include "shell/DataModule1.h"
+#include "shell/FormRozaz.h"
+
+namespace {
+
+// How long a tick waits for a grab the driver has not finished before it aborts it.
+constexpr auto kGrabWaitLimit = std::chrono::milliseconds(1000);
+
+}  // namespace
+
+void TDataModule1::ConnectFrameCycle() {
+  TimerPreview->OnTimer = [this](TObject* Sender) { TimerPreviewTimer(Sender); };
+  Timer1->OnTimer = [this](TObject* Sender) { TimerRefreshImageMain(Sender); };
+  TimerRefreshMain->OnTimer = [this](TObject* Sender) { TimerRefreshMainTimer(Sender); };
+}
+
+void TDataModule1::TimerPreviewTimer(TObject* /*Sender*/) {
+  TFormRozaz* form = FormRozaz;
+  const bool capture = form->OptionString("Video Source") == kSourceCapture;
+  PauseWhileMenuHovered();
+  if (form->FPreviewPaused || FToolMenuHot) {
+    if (capture && form->FCaptureWnd) form->FCaptureWnd->Abort();
+    Application->ProcessMessages();
+    return;
+  }
+  form->FPreviewPaused = true;
+  TimerPreview->SetEnabled(false);
+  Application->ProcessMessages();
+  if (capture)
+    GrabDriverFrame();
+  else
+    form->RefreshImageMain(false);
+  // A hidden window ignores the unforced call; it still gets one composition a tick.
+  if (form->FMinimized) form->RefreshImageMain(true);
+  if (form->FDriverConnected || !capture) TimerPreview->SetEnabled(true);
+  form->FPreviewPaused = false;
+}
+
+void TDataModule1::GrabDriverFrame() {
+  TFormRozaz* form = FormRozaz;
+  if (!form->FCaptureWnd) return;
+  try {
+    // The frame callback composes the frame before the grab returns.
+    if (!form->FCaptureWnd->GrabFrameNoStop()) form->WriteErrorLog("capGrabFrameNoStop failed");
+    const auto start = std::chrono::steady_clock::now();
+    while (form->FCaptureWnd && form->FCaptureWnd->GetStatus(form->FCaptureStatus) &&
+           form->FCaptureStatus.fCapturingNow) {
+      if (std::chrono::steady_clock::now() - start >= kGrabWaitLimit) {
+        form->FCaptureWnd->Abort();
+        break;
+      }
+      Application->ProcessMessages();
+    }
+  } catch (const std::exception&) {
+    form->WriteErrorLog("capGrabFrameNoStop failed");
+  }
+}
+
+void TDataModule1::TimerRefreshImageMain(TObject* /*Sender*/) {
+  if (!FormRozaz->FDriverConnected) FormRozaz->RefreshImageMain(false);
+}
+
+void TDataModule1::TimerRefreshMainTimer(TObject* /*Sender*/) {
+  TimerRefreshMain->SetEnabled(false);
+  TimerPreviewTimer(nullptr);
+}
+
+void TDataModule1::PauseWhileMenuHovered() {
+  if (FToolBarScanBusy) return;
+  FToolBarScanBusy = true;
+  FToolMenuHot = false;
+  TFormRozaz* form = FormRozaz;
+  const std::pair<TfcShapeBtn*, TActionManager*> pages[] = {
+      {form->fcButtonGroupTitlefcShapeBtnVadOze, ActionManagerVadOze},
+      {form->fcButtonGroupTitlefcShapeBtnAlbum, ActionManagerAlbum},
+      {form->fcButtonGroupTitlefcShapeBtnImage, ActionManagerImage}};
+  try {
+    for (const auto& [button, manager] : pages) {
+      if (!button->Down()) continue;
+      for (int i = 0; i < manager->ActionBarCount(); ++i)
+        manager->ActionBars(i)->Items()->Walk(
+            [this](TActionClientItem* Item) { ToolbarHoverProbe(Item); });
+    }
+  } catch (...) {
+    FToolBarScanBusy = false;
+    throw;
+  }
+  FToolBarScanBusy = false;
+}
+
+void TDataModule1::ToolbarHoverProbe(TActionClientItem* Item) {
+  TControl* control = Item->Control();
+  if (!control || !control->Visible() || !control->Enabled() || !control->Parent()) return;
+  const TPoint cursor = control->Parent()->ScreenToClient(GetCursorPos());
+  const TRect bounds = control->BoundsRect();
+  const bool inside = cursor.X >= bounds.Left && cursor.X < bounds.Right &&
+                      cursor.Y >= bounds.Top && cursor.Y < bounds.Bottom;
+  const int tag = Item->Action() ? Item->Action()->Tag : 0;
+  if (inside && tag != 0)
+    FToolMenuHot = true;
+  else if (!inside && tag == 0)
+    control->Perform(CM_MOUSELEAVE, 0, 0);  // a highlight left while the thread was busy
+}

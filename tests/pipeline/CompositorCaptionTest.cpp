@@ -1,0 +1,90 @@
+// The captions: date and time formats, the caption texts, their character set and when they
+// are drawn at all.
+#include <gtest/gtest.h>
+
+#include "framework/ActnList.h"
+#include "pipeline/Captions.h"
+#include "tests/pipeline/PipelineFixture.h"
+
+namespace {
+
+const TDateTime kCaptionTime = EncodeDate(2003, 12, 16) + EncodeTime(21, 5, 7, 0);
+
+TEST(CompositorCaptionTextTest, EveryFormatOfTheListAtOneTime) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"MM/dd HH:mm:ss am/pm", "12/16 09:05:07 pm"},
+      {"HH:mm", "21:05"},
+      {"hh:mm am/pm", "09:05 pm"},
+      {"HH:mm:ss", "21:05:07"},
+      {"MM/dd/yyyy HH:mm", "12/16/2003 21:05"},
+      {"M/d/yyyy hh:mm am/pm", "12/16/2003 09:05 pm"},
+      {"MM/dd/yyyy hh:mm am/pm", "12/16/2003 09:05 pm"},
+      {"MM/dd/yyyy HH:mm:ss", "12/16/2003 21:05:07"},
+      {"MMM/dd/yyyy HH:mm", "Dec/16/2003 21:05"},
+      {"MMM/dd/yyyy HH:mm am/pm", "Dec/16/2003 09:05 pm"},
+      {"MMM/dd/yyyy HH:mm:ss", "Dec/16/2003 21:05:07"},
+      {"MMMM/dd/yyyy HH:mm", "December/16/2003 21:05"},
+      {"MMMM/dd/yyyy HH:mm am/pm", "December/16/2003 09:05 pm"},
+      {"MMMM/dd/yyyy HH:mm:ss", "December/16/2003 21:05:07"},
+      {"\xC2\xA9 yyyy, HH:mm:ss", "\xC2\xA9 2003, 21:05:07"},
+  };
+  for (const auto& [format, text] : cases)
+    EXPECT_EQ(CaptionDateTime(format, kCaptionTime, 0), text) << format;
+}
+
+TEST(CompositorCaptionTextTest, WholeHoursAddedRollIntoTheNextDay) {
+  EXPECT_EQ(CaptionDateTime("MM/dd HH:mm", kCaptionTime, 3.9), "12/17 00:05");
+  EXPECT_EQ(CaptionDateTime("MM/dd HH:mm", kCaptionTime, -12), "12/16 09:05");
+}
+
+using CompositorCaptionTest = PipelineTest;
+
+TEST_F(CompositorCaptionTest, TheTextCaptionIsTheTrimmedTextTwoBlanksAndTheTime) {
+  SetCheck("Enable text/text stamp", true);
+  SetCheck("Enable text/time stamp", true);
+  SetOption("Text/Text", "  Garden  ");
+  SetOption("Text Format", "HH:mm");
+  EXPECT_EQ(Form->TextCaptionText(kCaptionTime), "Garden  21:05");
+  SetCheck("Enable text/text stamp", false);
+  EXPECT_EQ(Form->TextCaptionText(kCaptionTime), "21:05");
+  SetCheck("Enable time/time stamp", true);
+  SetCheck("Enable time/text stamp", true);
+  SetOption("Text/Time", " Door ");
+  SetOption("Time Format", "MM/dd");
+  SetOption("GMTTime", "3");
+  EXPECT_EQ(Form->TimeCaptionText(kCaptionTime), "12/17  Door");
+}
+
+TEST_F(CompositorCaptionTest, TheCharsetAppliesToBothCaptions) {
+  SetOption("Charset", "Cyrillic");
+  EXPECT_EQ(Form->CaptionStyle("Text").Charset, 204);
+  EXPECT_EQ(Form->CaptionStyle("Time").Charset, 204);
+  SetOption("Charset", "Western");
+  EXPECT_EQ(Form->CaptionStyle("Time").Charset, 0);
+}
+
+// Captions are left out only in the gamer view with its captions off, outside full screen.
+TEST_F(CompositorCaptionTest, TheGamerViewGateLeavesCaptionsOutOnlyWithItsCaptionsOff) {
+  struct Case {
+    bool Gamer, GamerCaptions, FullScreen, Drawn;
+  };
+  const Case cases[] = {{true, false, false, false},
+                        {true, true, false, true},
+                        {true, false, true, true},
+                        {false, false, false, true}};
+  FillBitmap(*Form->FNoVideoPicture->Bitmap(), 320, 240, {0, 0, 0});
+  SetOption("Color Text Stamp", "White");
+  SetOption("Color Time Stamp", "White");
+  for (const Case& c : cases) {
+    Module->ActionGamers->SetChecked(c.Gamer);
+    Module->ActionFullScreen->SetChecked(c.FullScreen);
+    SetCheck("Enable Text/Time Captions", c.GamerCaptions);
+    Form->RefreshImageMain(false);
+    bool ink = false;
+    for (int y = 0; y < 40 && !ink; ++y)
+      for (int x = 0; x < 320 && !ink; ++x) ink = PixelAt(Current(), x, y) != TBgr{0, 0, 0};
+    EXPECT_EQ(ink, c.Drawn) << c.Gamer << c.GamerCaptions << c.FullScreen;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+// The display step: the live imager, the current-frame picture under reader holds, the last-
+// shot copy, the full-screen canvas and the failures of a composition.
+#include <gtest/gtest.h>
+
+#include "framework/ActnList.h"
+#include "framework/Exceptions.h"
+#include "framework/Form.h"
+#include "framework/TestInput.h"
+#include "framework/WindowDC.h"
+#include "imaging/FcChangeLink.h"
+#include "tests/pipeline/PipelineFixture.h"
+
+namespace {
+
+class CompositorDisplayTest : public PipelineTest {
+ protected:
+  void SetUp() override {
+    PipelineTest::SetUp();
+    CaptionsOff();
+  }
+  // Composes a grey no-video frame of byte Grey.
+  void ComposeGrey(uint8_t Grey) {
+    FillBitmap(*Form->FNoVideoPicture->Bitmap(), 320, 240, {Grey, Grey, Grey});
+    Form->RefreshImageMain(false);
+  }
+  uint8_t ShownGrey() { return PixelAt(*Form->ImageMain->Picture()->Bitmap(), 5, 5)[0]; }
+};
+
+TEST_F(CompositorDisplayTest, AHoldTakenDuringACompositionKeepsTheOldPictureForTheReader) {
+  ComposeGrey(10);
+  {
+    TFrameHold hold(*Form->FCurrentFrame, ckSave);
+    ComposeGrey(20);
+    EXPECT_EQ(ShownGrey(), 20);
+    EXPECT_EQ(PixelAt(hold.Picture(), 5, 5)[0], 10);
+  }
+  ComposeGrey(30);
+  EXPECT_EQ(PixelAt(Current(), 5, 5)[0], 30);
+}
+
+TEST_F(CompositorDisplayTest, CopyingTheLastShotSkipsTheWholeDisplay) {
+  ComposeGrey(10);
+  Form->FLastShotCopying = true;
+  ComposeGrey(20);
+  EXPECT_EQ(ShownGrey(), 10);
+  EXPECT_EQ(PixelAt(Current(), 5, 5)[0], 10);
+}
+
+TEST_F(CompositorDisplayTest, TheFullScreenCanvasGetsThePictureWithEffectsExceptForTheDesktop) {
+  TForm target(nullptr);
+  target.SetBorderStyle(bsNone);
+  target.SetBounds(0, 0, 160, 120);
+  target.SetColor(clBlack);
+  target.Show();
+  TestInput::WaitUntil([] { return false; }, 20);
+  Form->FFullScreenDC = GetWindowDC(&target);
+  Module->ActionFullScreen->SetChecked(true);
+  Form->ImageMain->BitmapOptions()->SetInverted(true);
+  ComposeGrey(100);
+  EXPECT_EQ(TestInput::Grab(&target)->Canvas()->Pixels(80, 60), static_cast<TColor>(0x9B9B9B));
+  EXPECT_EQ(PixelAt(Current(), 5, 5)[0], 100);  // the published picture has no effects
+
+  TBitmap screen;
+  FillBitmap(screen, 320, 240, {0, 0, 0});
+  TScreenGrab::SetTestScreen(&screen);
+  SetOption("Video Source", "Desktop");
+  Form->FFullScreenDC->Brush()->SetColor(clRed);
+  Form->FFullScreenDC->FillRect(TRect{0, 0, 160, 120});
+  Form->RefreshImageMain(false);
+  EXPECT_EQ(TestInput::Grab(&target)->Canvas()->Pixels(80, 60), clRed);
+  ReleaseDC(&target, Form->FFullScreenDC);
+  Form->FFullScreenDC = nullptr;
+}
+
+TEST_F(CompositorDisplayTest, ACompositionThatRaisesIsReportedAndTheNextOneComposes) {
+  TfcChangeLink link;
+  bool raise = true;
+  link.OnChange = [&](TObject*) {
+    if (raise) throw EInvalidOperation("the display refused the frame");
+  };
+  Form->ImageMain->RegisterChanges(&link);
+  ComposeGrey(10);
+  EXPECT_NE(ErrorHistory().find("  Refreshing main image failed"), std::string::npos);
+  EXPECT_FALSE(Form->FComposing);
+  raise = false;
+  ComposeGrey(20);
+  EXPECT_EQ(PixelAt(Current(), 5, 5)[0], 20);
+  Form->ImageMain->UnRegisterChanges(&link);
+}
+
+TEST_F(CompositorDisplayTest, ACallFromAnotherThreadIsRefused) {
+  bool refused = false;
+  std::thread([&] {
+    try {
+      Form->RefreshImageMain(true);
+    } catch (const EInvalidOperation&) {
+      refused = true;
+    }
+  }).join();
+  EXPECT_TRUE(refused);
+}
+
+}  // namespace
