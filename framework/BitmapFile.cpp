@@ -1,6 +1,7 @@
 // The Windows bitmap file format: file header, info header (or the old core header),
 // colour table, optional bit-field masks and the rows, bottom-up unless the height is negative.
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -83,8 +84,9 @@ void Validate(const THeader& h) {
   if (h.BitCount <= 8 && h.ColorsUsed > (1u << h.BitCount)) Invalid();
   const int64_t rows = h.Height < 0 ? -int64_t{h.Height} : h.Height;
   const int64_t rowBytes = (static_cast<int64_t>(h.Width) * h.BitCount + 31) / 32 * 4;
-  if (rowBytes * rows > MaxPixelBytes || static_cast<int64_t>(h.Width) * 4 * rows > MaxPixelBytes)
-    Invalid();
+  // Divided rather than multiplied: both sides can reach 2^31, whose product overflows.
+  const int64_t widest = std::max(rowBytes, static_cast<int64_t>(h.Width) * 4);
+  if (rows > 0 && widest > MaxPixelBytes / rows) Invalid();
 }
 
 // A channel of a bit-field pixel scaled to 0..255.

@@ -124,6 +124,8 @@ TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
   ConnectWindowAppearance();
   ConnectOptionsButtonAndLinks();
   ConnectShutdown();
+  ConnectFeatureSwitches();
+  ConnectIntervalOptions();
   ConnectStartup();
 }
 

@@ -15,6 +15,7 @@
 #include "shell/OptionTreeBuilder.h"
 
 class TPageControl;
+class TTimer;
 class TTabSheet;
 class TSplitter;
 class TActionToolBar;
@@ -327,8 +328,8 @@ class TFormRozaz : public TForm {
   // is dropped.
   bool DecodeCapturedFrame(const TVideoHeader& Header);
 
-  // Routines of other parts of the program that start-up runs; their bodies wait in
-  // FormRozazStartupSeams.cpp until those parts are built.
+  // Routines of other parts of the program that start-up and option handlers run; their
+  // bodies wait in FormRozazStartupSeams.cpp until those parts are built.
   void FillIPAddressList();
   void FillDriverList();
   void EnumDialUpEntries();
@@ -337,10 +338,6 @@ class TFormRozaz : public TForm {
   void BuildViewerPage();
   void LoadWatermark();
   void DialUp();
-  void wwDBSpinEditPreviewRateChange(TObject* Sender);
-  void InspectorOptionsItems1Items12Items2Items2ItemChanged(TwwDataInspector* Sender,
-                                                            TwwInspectorItem* Item,
-                                                            std::string NewValue);
   void InspectorOptionsItems0Items0Items2Items1ItemChanged(TwwDataInspector* Sender,
                                                            TwwInspectorItem* Item,
                                                            std::string NewValue);
@@ -354,9 +351,49 @@ class TFormRozaz : public TForm {
                                                      TwwInspectorItem* Item, std::string NewValue);
   void InspectorOptionsItems0Items4ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
                                                std::string NewValue);
+  void InspectorOptionsItems4Items2ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                               std::string NewValue);
   void ActionFullScreenExecute(TObject* Sender);
   void fcButtonGroupTitlefcShapeBtnAlbumClick(TObject* Sender);
   void fcButtonGroupTitlefcShapeBtnImageClick(TObject* Sender);
+
+  // Feature switches: the upload, save-picture and motion toggles follow their options, and a
+  // click reveals the option group (FormRozazFeatureSwitches.cpp).
+  void InspectorOptionsItems6Items0ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                               std::string NewValue);
+  void InspectorOptionsItems8Items0ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                               std::string NewValue);
+  void InspectorOptionsItems9Items0ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                               std::string NewValue);
+  void fcShapeBtnFtpClick(TObject* Sender);
+  void fcShapeBtnLocallyClick(TObject* Sender);
+  void fcShapeBtnMotionClick(TObject* Sender);
+  // Collapses every option, expands the group and scrolls it to the second row.
+  void RevealOptionGroup(const std::string& GroupKey);
+
+  // Interval, rate and format options (FormRozazIntervalOptions.cpp).
+  void InspectorOptionsItems6Items6Items0ItemChanged(TwwDataInspector* Sender,
+                                                     TwwInspectorItem* Item, std::string NewValue);
+  void InspectorOptionsItems6Items6Items1ItemChanged(TwwDataInspector* Sender,
+                                                     TwwInspectorItem* Item, std::string NewValue);
+  void InspectorOptionsItems8Items3Items0ItemChanged(TwwDataInspector* Sender,
+                                                     TwwInspectorItem* Item, std::string NewValue);
+  void InspectorOptionsItems8Items3Items1ItemChanged(TwwDataInspector* Sender,
+                                                     TwwInspectorItem* Item, std::string NewValue);
+  void wwDBSpinEditPreviewRateChange(TObject* Sender);
+  void InspectorOptionsItems5Items0ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                               std::string NewValue);
+  void InspectorOptionsItems1Items12Items2Items2ItemChanged(TwwDataInspector* Sender,
+                                                            TwwInspectorItem* Item,
+                                                            std::string NewValue);
+  void InspectorOptionsItems4Items3ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                               std::string NewValue);
+  void InspectorOptionsItems1Items14ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                                std::string NewValue);
+  void InspectorOptionsItems8Items5Items4ItemChanged(TwwDataInspector* Sender,
+                                                     TwwInspectorItem* Item, std::string NewValue);
+  void wwDBSpinEditStartingDelayAfterDownClick(TObject* Sender);
+  void wwDBSpinEditMessagePerMinAfterDownClick(TObject* Sender);
 
   // Frame compositor and motion detection.
   // Composes one frame of the current source and shows it; Forced composes while the window
@@ -429,6 +466,13 @@ class TFormRozaz : public TForm {
   TColor OptionColor(TwwDataInspector* Inspector, const std::string& Key);
   void RestoreDesignValue(TwwDataInspector* Inspector, const std::string& Key,
                           const std::string& Why);
+  // Feature switches and the interval, rate and format options.
+  void ConnectFeatureSwitches();
+  void SwitchClicked(TfcShapeBtn* Button, const char* EnableKey, const char* GroupKey);
+  void ConnectIntervalOptions();
+  void SetOptionVisible(const std::string& Key, bool Visible);
+  void ApplyCycleInterval(TTimer* Timer, const std::string& ValueKey, const std::string& PeriodKey);
+  void KeepSpinAtLeastZero(const char* SpinName);
 };
 
 extern TFormRozaz* FormRozaz;

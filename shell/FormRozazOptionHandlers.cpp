@@ -34,6 +34,32 @@ const std::map<std::string, TOptionHandler>& OptionHandlerTable() {
        &TFormRozaz::InspectorOptionsItems12Items1ItemChanged},
       {"InspectorOptionsItems12Items3ItemChanged",
        &TFormRozaz::InspectorOptionsItems12Items3ItemChanged},
+      // Feature switches.
+      {"InspectorOptionsItems6Items0ItemChanged",
+       &TFormRozaz::InspectorOptionsItems6Items0ItemChanged},
+      {"InspectorOptionsItems8Items0ItemChanged",
+       &TFormRozaz::InspectorOptionsItems8Items0ItemChanged},
+      {"InspectorOptionsItems9Items0ItemChanged",
+       &TFormRozaz::InspectorOptionsItems9Items0ItemChanged},
+      // Interval, rate and format options.
+      {"InspectorOptionsItems6Items6Items0ItemChanged",
+       &TFormRozaz::InspectorOptionsItems6Items6Items0ItemChanged},
+      {"InspectorOptionsItems6Items6Items1ItemChanged",
+       &TFormRozaz::InspectorOptionsItems6Items6Items1ItemChanged},
+      {"InspectorOptionsItems8Items3Items0ItemChanged",
+       &TFormRozaz::InspectorOptionsItems8Items3Items0ItemChanged},
+      {"InspectorOptionsItems8Items3Items1ItemChanged",
+       &TFormRozaz::InspectorOptionsItems8Items3Items1ItemChanged},
+      {"InspectorOptionsItems5Items0ItemChanged",
+       &TFormRozaz::InspectorOptionsItems5Items0ItemChanged},
+      {"InspectorOptionsItems1Items12Items2Items2ItemChanged",
+       &TFormRozaz::InspectorOptionsItems1Items12Items2Items2ItemChanged},
+      {"InspectorOptionsItems4Items3ItemChanged",
+       &TFormRozaz::InspectorOptionsItems4Items3ItemChanged},
+      {"InspectorOptionsItems1Items14ItemChanged",
+       &TFormRozaz::InspectorOptionsItems1Items14ItemChanged},
+      {"InspectorOptionsItems8Items5Items4ItemChanged",
+       &TFormRozaz::InspectorOptionsItems8Items5Items4ItemChanged},
   };
   return table;
 }

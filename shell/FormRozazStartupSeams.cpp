@@ -1,5 +1,6 @@
-// Routines that start-up runs whose work belongs to parts of the program not built yet. Each
-// body moves to its own folder when that part is built, and this file goes when it is empty.
+// Routines that start-up and the option handlers run whose work belongs to parts of the program
+// not built yet. Each body moves to its own folder when that part is built, and this file goes
+// when it is empty.
 
 #include "framework/PageControl.h"
 #include "shell/FormRozaz.h"
@@ -23,6 +24,8 @@ void TFormRozaz::DialUp() {}
 void TFormRozaz::LoadWatermark() {}
 void TFormRozaz::InspectorOptionsItems0Items4ItemChanged(TwwDataInspector*, TwwInspectorItem*,
                                                          std::string) {}
+void TFormRozaz::InspectorOptionsItems4Items2ItemChanged(TwwDataInspector*, TwwInspectorItem*,
+                                                         std::string) {}
 void TFormRozaz::InspectorOptionsItems10Items16ItemChanged(TwwDataInspector*, TwwInspectorItem*,
                                                            std::string) {}
 void TFormRozaz::InspectorImageEffectsItems0Items16ItemChanged(TwwDataInspector*, TwwInspectorItem*,
@@ -32,12 +35,6 @@ void TFormRozaz::InspectorImageEffectsItems0Items16ItemChanged(TwwDataInspector*
 void TFormRozaz::InspectorOptionsItems0Items0Items2Items1ItemChanged(TwwDataInspector*,
                                                                      TwwInspectorItem*,
                                                                      std::string) {}
-
-// Filled by the feature switches and the interval, rate and format options.
-void TFormRozaz::InspectorOptionsItems1Items12Items2Items2ItemChanged(TwwDataInspector*,
-                                                                      TwwInspectorItem*,
-                                                                      std::string) {}
-void TFormRozaz::wwDBSpinEditPreviewRateChange(TObject* /*Sender*/) {}
 
 // Filled by the full-screen view and screen-saver mode.
 void TFormRozaz::InspectorOptionsItems13Items2ItemChanged(TwwDataInspector*, TwwInspectorItem*,

@@ -55,6 +55,8 @@ std::string SettingsFileFault(const std::string& Path) {
   std::error_code error;
   if (!fs::exists(Path, error)) return "";
   if (fs::is_directory(Path, error)) return "a folder stands in its place";
+  // A pipe or device would block the read (and the exit's save) for ever.
+  if (!fs::is_regular_file(Path, error)) return "it is not a regular file";
   std::ifstream in(Path, std::ios::binary);
   if (!in || !ModeAllowsReading(Path)) return "it cannot be read";
   std::stringstream content;

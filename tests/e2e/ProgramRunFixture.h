@@ -2,22 +2,137 @@
 // The built program run as a user runs it: copied into a program folder of its own (where it
 // keeps its settings file and error history), started headless, and stopped with SIGTERM, the
 // end of the desktop session. Files can be put into the folder before the start and read
-// after the stop.
+// after the stop. A run that needs keys pressed in its window runs on an X display of its
+// own (TXDisplay) instead of headless.
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/IniFile.h"
+
+// A virtual X display for one test: Xvfb on the first free display number, which it reports
+// itself, so that concurrent tests never share one. Stopped when the object goes.
+class TXDisplay {
+ public:
+  TXDisplay() {
+    int report[2];
+    if (::pipe(report) != 0) throw std::runtime_error("pipe failed");
+    FPid = ::fork();
+    if (FPid < 0) throw std::runtime_error("fork failed");
+    if (FPid == 0) {
+      ::close(report[0]);
+      const int quiet = ::open("/dev/null", O_WRONLY);
+      ::dup2(quiet, STDOUT_FILENO);
+      ::dup2(quiet, STDERR_FILENO);
+      const std::string fd = std::to_string(report[1]);
+      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+               "-nolisten", "tcp", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(report[1]);
+    FName = ":" + ReadLine(report[0]);
+    ::close(report[0]);
+    if (FName == ":") {
+      Stop();
+      throw std::runtime_error("Xvfb did not report a display");
+    }
+  }
+  ~TXDisplay() { Stop(); }
+  TXDisplay(const TXDisplay&) = delete;
+  TXDisplay& operator=(const TXDisplay&) = delete;
+
+  // ":<number>", the value of DISPLAY.
+  const std::string& Name() const { return FName; }
+
+  // Runs xdotool on this display with Arguments; answers whether it succeeded within a bound
+  // (a window that never appears would keep "search --sync" waiting).
+  bool XDoTool(const std::vector<std::string>& Arguments) const {
+    std::vector<std::string> command = {"timeout", "30", "xdotool"};
+    command.insert(command.end(), Arguments.begin(), Arguments.end());
+    return Run(command) == 0;
+  }
+
+  // Counts the pixels of exactly Red, Green, Blue (0 to 255) that the screen shows now; -1
+  // when the screen cannot be read.
+  int CountPixels(int Red, int Green, int Blue) const {
+    const std::string shot = Capture("xwd -silent -root -display " + FName + " | xwdtopnm");
+    // "P6", width, height and the largest sample, each followed by one blank, then the samples
+    // red, green, blue of one or (past 255) two bytes each.
+    std::istringstream header(shot);
+    std::string magic;
+    int width = 0, height = 0, maximum = 0;
+    header >> magic >> width >> height >> maximum;
+    if (magic != "P6" || maximum <= 0) return -1;
+    const std::size_t size = maximum > 255 ? 2 : 1;
+    auto sample = [&](std::size_t At) {
+      const unsigned value = size == 1 ? static_cast<unsigned char>(shot[At])
+                                       : static_cast<unsigned char>(shot[At]) << 8 |
+                                             static_cast<unsigned char>(shot[At + 1]);
+      return static_cast<int>(value * 255 / maximum);
+    };
+    int count = 0;
+    for (std::size_t at = static_cast<std::size_t>(header.tellg()) + 1;
+         at + 3 * size <= shot.size(); at += 3 * size)
+      count += sample(at) == Red && sample(at + size) == Green && sample(at + 2 * size) == Blue;
+    return count;
+  }
+
+ private:
+  static std::string ReadLine(int Fd) {
+    std::string line;
+    pollfd wait{Fd, POLLIN, 0};
+    char c = 0;
+    while (::poll(&wait, 1, 30000) > 0 && ::read(Fd, &c, 1) == 1 && c != '\n') line += c;
+    return line;
+  }
+  int Run(const std::vector<std::string>& Command) const {
+    const pid_t pid = ::fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+      ::setenv("DISPLAY", FName.c_str(), 1);
+      std::vector<char*> argv;
+      for (const std::string& word : Command) argv.push_back(const_cast<char*>(word.c_str()));
+      argv.push_back(nullptr);
+      ::execvp(argv[0], argv.data());
+      ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  static std::string Capture(const std::string& Command) {
+    std::string out;
+    if (FILE* pipe = ::popen((Command + " 2>/dev/null").c_str(), "r")) {
+      char buffer[65536];
+      for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, n);
+      ::pclose(pipe);
+    }
+    return out;
+  }
+  void Stop() {
+    if (FPid <= 0) return;
+    ::kill(FPid, SIGTERM);
+    ::waitpid(FPid, nullptr, 0);
+    FPid = -1;
+  }
+
+  std::string FName;
+  pid_t FPid = -1;
+};
 
 class TProgramRun {
  public:
@@ -45,6 +160,8 @@ class TProgramRun {
   TProgramRun& operator=(const TProgramRun&) = delete;
 
   std::filesystem::path Folder() const { return FRoot / "VadOze"; }
+  // Runs the program on Display (kept by the caller) instead of headless.
+  void SetDisplay(const TXDisplay* Display) { FDisplay = Display; }
   std::filesystem::path Program() const { return Folder() / "vadoze"; }
 
   void WriteFile(const std::string& Name, const std::string& Text) const {
@@ -115,7 +232,12 @@ class TProgramRun {
     ::dup2(output, STDERR_FILENO);
     // Not the folder of the program: it must find its files by its own path.
     if (::chdir(FRoot.c_str()) != 0) ::_exit(126);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (FDisplay) {
+      ::setenv("DISPLAY", FDisplay->Name().c_str(), 1);
+      ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    } else {
+      ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
     const std::string program = Program().string();
     ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
@@ -133,5 +255,6 @@ class TProgramRun {
   }
 
   std::filesystem::path FRoot;
+  const TXDisplay* FDisplay = nullptr;
   pid_t FPid = -1;
 };

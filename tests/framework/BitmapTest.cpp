@@ -134,6 +134,7 @@ TEST(BitmapTest, HostileHeadersAreRefusedBeforeTheirSizeIsReserved) {
       {"16384 x 16383 at 32 bits (1 GB)", header(16384, 16383, 32)},
       {"height -1073741824", header(1, -0x40000000, 24)},
       {"height -2147483648", header(1, INT32_MIN, 24)},
+      {"2147418112 x 2147483393, whose byte count overflows", header(0x7FFF0000, 0x7FFFFF01, 24)},
   };
   for (const auto& [name, bytes] : cases) {
     TMemoryStream stream;

@@ -134,22 +134,10 @@ TEST(ShellActionsTest, OptionRowsAreBoundToTheHandlersTheCatalogueNames) {
       "Items12Items2",
       "Items13Items0",
       "Items13Items2",
-      "Items1Items12Items2Items2",
-      "Items1Items14",
       "Items3Items0",
       "Items4Items0",
-      "Items4Items3",
-      "Items5Items0",
-      "Items6Items0",
-      "Items6Items6Items0",
-      "Items6Items6Items1",
       "Items7Items0",
       "Items7Items2",
-      "Items8Items0",
-      "Items8Items3Items0",
-      "Items8Items3Items1",
-      "Items8Items5Items4",
-      "Items9Items0",
   };
   std::set<std::string> unbound;
   for (const char* name : imageEffects)
@@ -157,11 +145,28 @@ TEST(ShellActionsTest, OptionRowsAreBoundToTheHandlersTheCatalogueNames) {
   for (const char* name : options)
     unbound.insert(std::string("InspectorOptions") + name + "ItemChanged");
   const std::set<std::string> bound = {
-      "InspectorOptionsItems0Items0ItemChanged",  "InspectorOptionsItems0Items2ItemChanged",
-      "InspectorOptionsItems0Items3ItemChanged",  "InspectorOptionsItems1Items6ItemChanged",
-      "InspectorOptionsItems1Items7ItemChanged",  "InspectorOptionsItems1Items8ItemChanged",
-      "InspectorOptionsItems1Items11ItemChanged", "InspectorOptionsItems12Items1ItemChanged",
+      "InspectorOptionsItems0Items0ItemChanged",
+      "InspectorOptionsItems0Items2ItemChanged",
+      "InspectorOptionsItems0Items3ItemChanged",
+      "InspectorOptionsItems1Items6ItemChanged",
+      "InspectorOptionsItems1Items7ItemChanged",
+      "InspectorOptionsItems1Items8ItemChanged",
+      "InspectorOptionsItems1Items11ItemChanged",
+      "InspectorOptionsItems12Items1ItemChanged",
       "InspectorOptionsItems12Items3ItemChanged",
+      // Feature switches and the interval, rate and format options.
+      "InspectorOptionsItems1Items12Items2Items2ItemChanged",
+      "InspectorOptionsItems1Items14ItemChanged",
+      "InspectorOptionsItems4Items3ItemChanged",
+      "InspectorOptionsItems5Items0ItemChanged",
+      "InspectorOptionsItems6Items0ItemChanged",
+      "InspectorOptionsItems6Items6Items0ItemChanged",
+      "InspectorOptionsItems6Items6Items1ItemChanged",
+      "InspectorOptionsItems8Items0ItemChanged",
+      "InspectorOptionsItems8Items3Items0ItemChanged",
+      "InspectorOptionsItems8Items3Items1ItemChanged",
+      "InspectorOptionsItems8Items5Items4ItemChanged",
+      "InspectorOptionsItems9Items0ItemChanged",
   };
   CreateMainWindow();
   std::set<std::string> boundNow, unboundNow;

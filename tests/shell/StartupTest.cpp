@@ -404,6 +404,15 @@ TEST_F(StartupTest, AFolderInPlaceOfTheSettingsFileIsLeftAlone) {
   EXPECT_TRUE(fs::is_directory(Folder / "vz.ini" / "inside"));
 }
 
+TEST_F(StartupTest, APipeInPlaceOfTheSettingsFileIsSetAsideWithoutWaitingOnIt) {
+  ASSERT_EQ(::mkfifo((Folder / "vz.ini").c_str(), 0600), 0);
+  Start();
+  EXPECT_EQ(LogLines("vz.ini not loaded"), 1) << Log();
+  EXPECT_TRUE(fs::is_fifo(Folder / "vz.ini.bad"));
+  FormRozaz->Close1Click(nullptr);
+  EXPECT_TRUE(fs::is_regular_file(Folder / "vz.ini"));
+}
+
 TEST_F(StartupTest, EarlierBadFilesAreKeptBesideTheNewOne) {
   WriteFile(Folder / "vz.ini.bad", "first");
   WriteFile(Folder / "vz.ini", "[Foo]\n");

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "tests/e2e/ProgramRunFixture.h"
+
+namespace {
+
+// The toggles of the upload and save cycles turn lime when on; nothing else in the window is.
+int LimePixels(const TXDisplay& Display) { return Display.CountPixels(0, 255, 0); }
+
+// Presses Ctrl+F and Ctrl+P in the main window, found by its caption.
+bool PressSwitchKeys(const TXDisplay& Display) {
+  return Display.XDoTool({"search", "--sync", "--onlyvisible", "--name", "Quellor VadOze",
+                          "windowfocus", "--sync", "key", "ctrl+f", "ctrl+p"});
+}
+
+// Waits on the screen rather than a clock: the keys have been taken once the toggles show it.
+bool ScreenShows(const std::function<bool()>& Done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!Done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+// The keys flip the switches, and the switches are options: the session's end writes them
+// back. The history holds nothing but the closing mark.
+TEST(FeatureSwitchKeysTest, CtrlFAndCtrlPSwitchTheCyclesAndTheSettingsKeepThem) {
+  const struct {
+    int Presses;
+    const char* Value;
+  } table[] = {{1, "True"}, {2, "False"}};
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.Presses);
+    TXDisplay display;
+    TProgramRun run("switch-keys-" + std::to_string(row.Presses));
+    run.SetDisplay(&display);
+    // The bare display has no notification area: the window is shown instead of an icon.
+    run.WriteFile("vz.ini", "[Options]\r\nShow VadOze icon in system tray=False\r\n");
+    run.Start();
+    ASSERT_TRUE(ScreenShows([&] { return LimePixels(display) == 0; }));
+    ASSERT_TRUE(PressSwitchKeys(display));
+    ASSERT_TRUE(ScreenShows([&] { return LimePixels(display) > 0; })) << run.Output();
+    if (row.Presses == 2) {
+      ASSERT_TRUE(PressSwitchKeys(display));
+      ASSERT_TRUE(ScreenShows([&] { return LimePixels(display) == 0; })) << run.Output();
+    }
+    const int status = run.Stop();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << run.Output();
+
+    for (const char* key : {"EnableFTP", "Enable Picture"})
+      EXPECT_EQ(run.SettingsValue("Options", key), row.Value) << key;
+    // One entry: its time, two blanks and an empty line.
+    const std::string log = run.ReadFile("vz.log");
+    EXPECT_EQ(log.find("\r\n"), log.size() - 4) << log;
+    EXPECT_EQ(log.substr(log.size() < 6 ? 0 : log.size() - 6), "  \r\n\r\n") << log;
+  }
+}
+
+}  // namespace
