@@ -37,9 +37,9 @@ build-tsan/inspector/inspector_tests --gtest_filter="wwInspectorThreadTest.*:wwI
 build-tsan/platform/platform_tests --gtest_filter="Capture*:RemoteAccess*:SoundDevice*:Registry*:IniFile*" --gtest_brief=1
 build-tsan/shell/pipeline_tests --gtest_filter="CurrentFrame*" --gtest_brief=1
 
-# Every reader of outside data under libFuzzer from its seed corpus: a fixed seed and a fixed
-# time each, so the run stays bounded. A crash, leak, time-out or memory blow-up fails the run
-# and shows the input as base64.
+# Every reader of outside data under libFuzzer from its sample inputs, for a fixed time each,
+# so the run stays bounded. A crash, leak, time-out or memory blow-up fails the run and shows
+# the input as base64.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DVADOZE_FUZZ=ON >/dev/null
 fuzzers=()
 for corpus in tests/fuzz/corpus/*/; do fuzzers+=("fuzz_$(basename "$corpus")"); done

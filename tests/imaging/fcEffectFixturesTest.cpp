@@ -31,9 +31,9 @@ constexpr TSize2 FixtureSizes[] = {{1, 1},   {1, 9},   {9, 1},    {6, 5},    {7,
                                    {41, 29}, {64, 48}, {130, 37}, {301, 229}};
 
 // Deterministic noise, with flat runs so that key colours and equal pixels occur.
-void FillNoise(TfcBitmap& Bitmap, int W, int H, uint32_t Seed) {
+void FillNoise(TfcBitmap& Bitmap, int W, int H, uint32_t Start) {
   Bitmap.SetSize(W, H);
-  uint32_t state = Seed;
+  uint32_t state = Start;
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) {
       state = state * 1664525u + 1013904223u;
