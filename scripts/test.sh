@@ -8,6 +8,11 @@ export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR=1
 scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
 
+# Every target first: with VADOZE_WERROR=ON (as .ci/run sets it) a compiler warning stops the run
+# here. The sanitizer and fuzz trees compile the same sources and keep their instrumentation's
+# own notes as warnings.
+scripts/build.sh -DVADOZE_WERROR="${VADOZE_WERROR:-OFF}"
+
 # AddressSanitizer runs of the suites that guard memory: each entry is a test program
 # and the tests of it to run.
 asan_runs=(
@@ -49,5 +54,4 @@ for fuzzer in "${fuzzers[@]}"; do
 done
 
 # The whole suite last, so its summary closes the run.
-scripts/build.sh
 ctest --test-dir build --output-on-failure -j "$(nproc)"
