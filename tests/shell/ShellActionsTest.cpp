@@ -98,8 +98,6 @@ TEST(ShellActionsTest, OptionRowsAreBoundToTheHandlersTheCatalogueNames) {
   };
   const char* const options[] = {
       "Items0Items0Items2Items1",
-      "Items0Items4",
-      "Items0Items5",
       "Items10Items0",
       "Items10Items10",
       "Items10Items10Items0",
@@ -116,7 +114,6 @@ TEST(ShellActionsTest, OptionRowsAreBoundToTheHandlersTheCatalogueNames) {
       "Items10Items15Items1",
       "Items10Items15Items2",
       "Items10Items15Items3",
-      "Items10Items16",
       "Items10Items1",
       "Items10Items2",
       "Items10Items3",
@@ -134,8 +131,6 @@ TEST(ShellActionsTest, OptionRowsAreBoundToTheHandlersTheCatalogueNames) {
       "Items12Items2",
       "Items13Items0",
       "Items13Items2",
-      "Items3Items0",
-      "Items4Items0",
       "Items7Items0",
       "Items7Items2",
   };
@@ -167,6 +162,12 @@ TEST(ShellActionsTest, OptionRowsAreBoundToTheHandlersTheCatalogueNames) {
       "InspectorOptionsItems8Items3Items1ItemChanged",
       "InspectorOptionsItems8Items5Items4ItemChanged",
       "InspectorOptionsItems9Items0ItemChanged",
+      // Video source and size, watermark and captions, the live apply-all.
+      "InspectorOptionsItems0Items4ItemChanged",
+      "InspectorOptionsItems0Items5ItemChanged",
+      "InspectorOptionsItems3Items0ItemChanged",
+      "InspectorOptionsItems4Items0ItemChanged",
+      "InspectorOptionsItems10Items16ItemChanged",
   };
   CreateMainWindow();
   std::set<std::string> boundNow, unboundNow;
