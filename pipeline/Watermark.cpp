@@ -7,9 +7,7 @@
 #include <vector>
 
 #include "framework/Bitmap.h"
-#include "framework/Dialogs.h"
 #include "framework/FileDialogs.h"
-#include "framework/Shell.h"
 #include "framework/SysUtils.h"
 #include "inspector/wwDBComboDlg.h"
 #include "inspector/wwDataInspector.h"
@@ -23,10 +21,6 @@
 namespace {
 
 constexpr const char* kPictureFileKey = "Picture file";
-constexpr const char* kReadersMissing =
-    "Reading PNG, GIF, TIFF and ICO pictures needs the Qt image format plug-ins. Install the "
-    "package qt6-image-formats-plugins.";
-constexpr const char* kReadersPage = "https://packages.debian.org/qt6-image-formats-plugins";
 
 using TBytes = std::vector<uint8_t>;
 
@@ -87,8 +81,7 @@ void TFormRozaz::LoadWatermark() {
   FWatermarkAlpha.reset();
   const std::string extension = UpperCase(ExtractFileExt(file));
   if (ReadByPictureFile(extension) && !TPictureFile::Available()) {
-    if (MessageBox(kReadersMissing, "VadOze", MB_OKCANCEL) == IDOK)
-      ShellExecute(this, "open", kReadersPage, SW_SHOWNORMAL);
+    OfferPictureReaders();
     return;
   }
   try {

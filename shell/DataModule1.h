@@ -77,6 +77,14 @@ class TDataModule1 : public TDataModule {
   TAction* Action320x240;
   TAction* Action352x288;
   TAction* Action640x480;
+  TAction* ActionCaptureImage;
+  // The folder source's navigation, shown only with that source.
+  TAction* ActionCycleFile;
+  TAction* ActionFirstFile;
+  TAction* ActionNextFile;
+  TAction* ActionPriorFile;
+  TAction* ActionLastFile;
+  TAction* ActionSeparatorFiles;
 
   // Network.
   TIdHTTPServer* HTTPServer;
@@ -152,10 +160,26 @@ class TDataModule1 : public TDataModule {
   void Action320x240Execute(TObject* Sender);
   void Action352x288Execute(TObject* Sender);
   void Action640x480Execute(TObject* Sender);
+  // The save cycle (pipeline/SaveCycle.cpp).
+  void TimerSaveLocallyTimer(TObject* Sender);
+  // One run: the current picture into the picture folder. Raises on an unexpected failure.
+  void SavePictureCycle();
+  void ActionCaptureImageExecute(TObject* Sender);
+
+  // The folder source's navigation (pipeline/FolderSource.cpp).
+  void ActionCycleFileExecute(TObject* Sender);
+  void ActionFirstFileExecute(TObject* Sender);
+  void ActionNextFileExecute(TObject* Sender);
+  void ActionPriorFileExecute(TObject* Sender);
+  void ActionLastFileExecute(TObject* Sender);
+  void ActionSeparatorFilesExecute(TObject* Sender);
 
  private:
   void CreateTimers();
   void ConnectFrameCycle();
+  void ConnectSaveCycle();
+  void ConnectFolderSource();
+  void NavigateDirectory(int Command);
   // Grabs one frame of the connected driver and waits, boundedly, for the grab to end.
   void GrabDriverFrame();
   void CreateActions();

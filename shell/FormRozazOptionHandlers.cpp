@@ -73,6 +73,9 @@ const std::map<std::string, TOptionHandler>& OptionHandlerTable() {
        &TFormRozaz::InspectorOptionsItems4Items2ItemChanged},
       {"InspectorOptionsItems10Items16ItemChanged",
        &TFormRozaz::InspectorOptionsItems10Items16ItemChanged},
+      // The folder source.
+      {"InspectorOptionsItems0Items0Items2Items1ItemChanged",
+       &TFormRozaz::InspectorOptionsItems0Items0Items2Items1ItemChanged},
   };
   return table;
 }

@@ -97,7 +97,6 @@ TEST(ShellActionsTest, OptionRowsAreBoundToTheHandlersTheCatalogueNames) {
       "Items0Items8",        "Items0Items9",
   };
   const char* const options[] = {
-      "Items0Items0Items2Items1",
       "Items10Items0",
       "Items10Items10",
       "Items10Items10Items0",
@@ -168,6 +167,8 @@ TEST(ShellActionsTest, OptionRowsAreBoundToTheHandlersTheCatalogueNames) {
       "InspectorOptionsItems3Items0ItemChanged",
       "InspectorOptionsItems4Items0ItemChanged",
       "InspectorOptionsItems10Items16ItemChanged",
+      // The folder source.
+      "InspectorOptionsItems0Items0Items2Items1ItemChanged",
   };
   CreateMainWindow();
   std::set<std::string> boundNow, unboundNow;
