@@ -11,7 +11,7 @@ export QT_QPA_PLATFORM=offscreen
 # AddressSanitizer runs of the suites that guard memory: each entry is a test program
 # and the tests of it to run.
 asan_runs=(
-  "pipeline_tests Compositor*"
+  "pipeline_tests Compositor*:Watermark*"
   "inspector_tests *"
   "imaging_tests *"
   "controls_tests *"
