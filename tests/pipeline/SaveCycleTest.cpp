@@ -77,7 +77,9 @@ TEST_F(SaveCycleTest, DirectOrderCyclesTheCounterThroughTheCount) {
       std::filesystem::remove_all(Pictures);
       SaveOnce();
       EXPECT_EQ(Saved(), std::set<std::string>{c.Written[run]}) << c.Counter << " run " << run;
-      if (c.Counter == 1 && run == 2) EXPECT_EQ(Module->FDirectSaveNumber, 1);
+      if (c.Counter == 1 && run == 2) {
+        EXPECT_EQ(Module->FDirectSaveNumber, 1);
+      }
     }
     EXPECT_EQ(Module->FDirectSaveNumber, c.CounterAfter) << c.Counter;
   }
