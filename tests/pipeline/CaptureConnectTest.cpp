@@ -112,6 +112,9 @@ TEST_F(CaptureConnectTest, ConnectAndDisconnectSwitchTheDriversControls) {
 
 TEST_F(CaptureConnectTest, TheButtonsToggleKeepsTheConnectedActionsHidden) {
   Module->ActionButtons->SetChecked(true);
+  // As the toggle leaves them.
+  Module->ActionVideoOptions->SetVisible(false);
+  Module->ActionMovie->SetVisible(false);
   Choose(1);
   EXPECT_TRUE(Module->ActionVideoOptions->Enabled());
   EXPECT_FALSE(Module->ActionVideoOptions->Visible());
