@@ -18,6 +18,7 @@ asan_runs=(
   "platform_tests Capture*:RemoteAccess*:AviStill*:PictureFile*:SoundDevice*:MediaPlayer*"
   "framework_tests Canvas*:Bitmap*:Picture*:Region*:Clipboard*:Key*:Focus*:Hooks*:Edit*:MaskEdit*:ListBox*:SpeedButton*:HintWindow*:Grid*:Mouse*"
   "pipeline_tests Capture*"
+  "pipeline_tests FolderSource*"
 )
 cmake -S . -B build-asan -DVADOZE_SANITIZE=address >/dev/null
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "shell/OptionCatalogue.h"
-#include "tests/e2e/ProgramRunFixture.h"
+#include "tests/e2e/ProgramRun.h"
 
 namespace {
 
