@@ -81,6 +81,15 @@ TEST_F(SourceSwitchTest, EachSourceShowsItsOwnActionsAndOptionGroups) {
   }
 }
 
+// The option's value has one blank, the key of the driver's group two; neither is
+// "corrected" into the other.
+TEST_F(SourceSwitchTest, TheCaptureValueAndTheDriverGroupKeyKeepTheirBlanks) {
+  EXPECT_NE(Form->InspectorOptions->FindItemByTagString("Vadoze or  frame grabber"), nullptr);
+  EXPECT_EQ(Form->InspectorOptions->FindItemByTagString("Vadoze or frame grabber"), nullptr);
+  Switch("Vadoze or frame grabber");
+  EXPECT_TRUE(ModuleAction("ActionMovie")->Visible());
+}
+
 TEST_F(SourceSwitchTest, TheRelayKeepsTheMotionButtonReadyWithoutADriver) {
   Form->fcShapeBtnMotion->SetEnabled(false);
   Form->fcShapeBtnMotion->SetColor(TColor(0xDDDDDD));
@@ -106,8 +115,8 @@ TEST_F(SourceSwitchTest, TheSwitchEndsWithOneForcedCompositionAndARunningPreview
   }
 }
 
-// Start-up runs the switch before it has finished: the source switched command lets that one
-// composition through.
+// Start-up runs the switch before it has finished: the source switched command lets its
+// compositions through (the connect's, as no driver is chosen, and the switch's own).
 TEST_F(SourceSwitchTest, StartUpsSwitchComposesBeforeStartUpHasFinished) {
   Form->FStarted = false;
   CaptionsOff();
@@ -116,7 +125,7 @@ TEST_F(SourceSwitchTest, StartUpsSwitchComposesBeforeStartUpHasFinished) {
   ASSERT_EQ(Current().Width(), 320);
   EXPECT_EQ(PixelAt(Current(), 5, 5), (TBgr{1, 2, 3}));
   Form->RefreshImageMain(true);  // and nothing else composes yet
-  EXPECT_EQ(ClockReads, 1);
+  EXPECT_EQ(ClockReads, 2);
 }
 
 struct TActionCase {
