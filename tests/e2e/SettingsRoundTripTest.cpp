@@ -54,10 +54,11 @@ std::string RunOnce(TProgramRun& Run, const std::string& Settings) {
 TEST(SettingsRoundTripTest, WithoutAFileTheExitWritesTheCatalogueDefaults) {
   TProgramRun run("defaults");
   const TSettings written = ParseSettings(RunOnce(run, ""));
-  // View state that the running window gives: its size and its centred place.
+  // View state that the running window gives: its size and its centred place, and the hide
+  // button up because the options panel is shown.
   const std::map<std::string, std::string> windowGiven = {
-      {"FormWidth", ""}, {"FormHeight", ""},        {"FormLeft", ""},
-      {"FormTop", ""},   {"IndexIpAddresses", "0"}, {"Log File", "vz.log"}};
+      {"FormWidth", ""},         {"FormHeight", ""},     {"FormLeft", ""},   {"FormTop", ""},
+      {"IndexIpAddresses", "0"}, {"Log File", "vz.log"}, {"BtnHideTag", "0"}};
   for (const auto& [section, rows] :
        {std::pair{"Image", &ImageEffectsCatalogue()}, std::pair{"Options", &OptionsCatalogue()}}) {
     for (const TOptionRow& row : *rows) {

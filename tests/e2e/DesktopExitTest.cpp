@@ -1,0 +1,70 @@
+// The ways a user ends the program on a desktop with a window manager: the exit key in its
+// window, and the Exit entry of the notification-area icon's menu. Either ends the process
+// itself, with status 0, after the settings are written.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <string>
+
+#include "tests/e2e/DesktopFixture.h"
+#include "tests/e2e/ProgramRunFixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+bool EndedWithStatusZero(int Status) { return WIFEXITED(Status) && WEXITSTATUS(Status) == 0; }
+
+// The notification-area icon: a shown window of the program no larger than the tray's row.
+bool ShowsTrayIcon(const TXDisplay& Display) {
+  for (const TWindowSize& window : ShownWindows(Display, "vadoze"))
+    if (window.Width <= 24 && window.Height <= 24) return true;
+  return false;
+}
+
+TEST(DesktopExitTest, AltXInTheWindowEndsTheProcessWithStatusZero) {
+  TXDisplay display;
+  TDisplayClient windowManager(display, {"openbox"});
+  ASSERT_TRUE(WaitForDisplay([&] { return WindowManagerReady(display); }));
+  TProgramRun run("alt-x");
+  run.SetDisplay(&display);
+  // Without a notification area the window is shown at start.
+  run.WriteFile("vz.ini", "[Options]\r\nShow VadOze icon in system tray=False\r\n");
+  run.Start();
+  ASSERT_TRUE(display.XDoTool({"search", "--sync", "--onlyvisible", "--name", "Quellor VadOze",
+                               "windowfocus", "--sync", "key", "alt+x"}))
+      << run.Output();
+  const int status = run.WaitForEnd(3s);
+  EXPECT_TRUE(EndedWithStatusZero(status)) << status << "\n" << run.Output();
+  EXPECT_NE(run.SettingsValue("Options", "FormWidth"), "<missing>");
+}
+
+TEST(DesktopExitTest, TheTrayIconShowsAtStartAndItsExitEndsTheProcessWithStatusZero) {
+  TXDisplay display;
+  TDisplayClient windowManager(display, {"openbox"});
+  ASSERT_TRUE(WaitForDisplay([&] { return WindowManagerReady(display); }));
+  TDisplayClient trayHost(display, {"trayer", "--edge", "bottom", "--align", "right", "--widthtype",
+                                    "request", "--height", "24"});
+  ASSERT_TRUE(WaitForDisplay([&] { return !ShownWindows(display, "trayer").empty(); }));
+  TProgramRun run("tray-exit");
+  run.SetDisplay(&display);
+  // The icon is the option's design value; minimised at start, the icon is all there is.
+  run.WriteFile("vz.ini", "[Options]\r\nMinimize on start=True\r\n");
+  run.Start();
+  ASSERT_TRUE(WaitForDisplay([&] { return ShowsTrayIcon(display); })) << run.Output();
+
+  // The icon's menu opens under a right click; its last entry is Exit.
+  const size_t before = ShownWindows(display, "vadoze").size();
+  ASSERT_TRUE(display.XDoTool({"search", "--onlyvisible", "--class", "trayer", "mousemove",
+                               "--window", "%1", "12", "12", "click", "3"}));
+  ASSERT_TRUE(WaitForDisplay([&] { return ShownWindows(display, "vadoze").size() > before; }))
+      << "no menu";
+  ASSERT_TRUE(display.XDoTool({"key", "Up", "Return"}));
+  const int status = run.WaitForEnd(5s);
+  EXPECT_TRUE(EndedWithStatusZero(status)) << status << "\n" << run.Output();
+  EXPECT_NE(run.SettingsValue("Options", "FormWidth"), "<missing>");
+}
+
+}  // namespace
