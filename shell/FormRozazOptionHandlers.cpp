@@ -60,6 +60,9 @@ const std::map<std::string, TOptionHandler>& OptionHandlerTable() {
        &TFormRozaz::InspectorOptionsItems1Items14ItemChanged},
       {"InspectorOptionsItems8Items5Items4ItemChanged",
        &TFormRozaz::InspectorOptionsItems8Items5Items4ItemChanged},
+      // The folder source.
+      {"InspectorOptionsItems0Items0Items2Items1ItemChanged",
+       &TFormRozaz::InspectorOptionsItems0Items0Items2Items1ItemChanged},
   };
   return table;
 }
