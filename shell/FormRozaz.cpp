@@ -126,6 +126,7 @@ TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
   ConnectShutdown();
   ConnectFeatureSwitches();
   ConnectIntervalOptions();
+  ConnectCaptionSettings();
   ConnectStartup();
 }
 
@@ -235,6 +236,7 @@ void TFormRozaz::CreateVideoPanel() {
           DataModule1->ActionSeparatorFiles, DataModule1->ActionFullScreen, DataModule1->ActionHelp,
           DataModule1->ActionExit})
       ActionToolBar2->AddAction(action);
+    AddVideoMenus();
   }
   fcPanelContain = Make<TfcPanel>(this, fcPanelVideo, "fcPanelContain");
   fcPanelContain->SetCaption("");

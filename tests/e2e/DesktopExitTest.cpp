@@ -9,7 +9,7 @@
 #include <string>
 
 #include "tests/e2e/DesktopFixture.h"
-#include "tests/e2e/ProgramRunFixture.h"
+#include "tests/e2e/ProgramRun.h"
 
 namespace {
 
@@ -26,16 +26,14 @@ bool ShowsTrayIcon(const TXDisplay& Display) {
 
 TEST(DesktopExitTest, AltXInTheWindowEndsTheProcessWithStatusZero) {
   TXDisplay display;
-  TDisplayClient windowManager(display, {"openbox"});
-  ASSERT_TRUE(WaitForDisplay([&] { return WindowManagerReady(display); }));
   TProgramRun run("alt-x");
   run.SetDisplay(&display);
+  TDisplayClient windowManager(display, {"openbox"});
+  ASSERT_TRUE(run.WaitFor("the window manager", [&] { return WindowManagerReady(display); }));
   // Without a notification area the window is shown at start.
   run.WriteFile("vz.ini", "[Options]\r\nShow VadOze icon in system tray=False\r\n");
   run.Start();
-  ASSERT_TRUE(display.XDoTool({"search", "--sync", "--onlyvisible", "--name", "Quellor VadOze",
-                               "windowfocus", "--sync", "key", "alt+x"}))
-      << run.Output();
+  ASSERT_TRUE(run.PressKeys({"alt+x"})) << run.Output();
   const int status = run.WaitForEnd(3s);
   EXPECT_TRUE(EndedWithStatusZero(status)) << status << "\n" << run.Output();
   EXPECT_NE(run.SettingsValue("Options", "FormWidth"), "<missing>");
@@ -43,24 +41,24 @@ TEST(DesktopExitTest, AltXInTheWindowEndsTheProcessWithStatusZero) {
 
 TEST(DesktopExitTest, TheTrayIconShowsAtStartAndItsExitEndsTheProcessWithStatusZero) {
   TXDisplay display;
-  TDisplayClient windowManager(display, {"openbox"});
-  ASSERT_TRUE(WaitForDisplay([&] { return WindowManagerReady(display); }));
-  TDisplayClient trayHost(display, {"trayer", "--edge", "bottom", "--align", "right", "--widthtype",
-                                    "request", "--height", "24"});
-  ASSERT_TRUE(WaitForDisplay([&] { return !ShownWindows(display, "trayer").empty(); }));
   TProgramRun run("tray-exit");
   run.SetDisplay(&display);
+  TDisplayClient windowManager(display, {"openbox"});
+  ASSERT_TRUE(run.WaitFor("the window manager", [&] { return WindowManagerReady(display); }));
+  TDisplayClient trayHost(display, {"trayer", "--edge", "bottom", "--align", "right", "--widthtype",
+                                    "request", "--height", "24"});
+  ASSERT_TRUE(run.WaitFor("the tray", [&] { return !ShownWindows(display, "trayer").empty(); }));
   // The icon is the option's design value; minimised at start, the icon is all there is.
   run.WriteFile("vz.ini", "[Options]\r\nMinimize on start=True\r\n");
   run.Start();
-  ASSERT_TRUE(WaitForDisplay([&] { return ShowsTrayIcon(display); })) << run.Output();
+  ASSERT_TRUE(run.WaitFor("the icon", [&] { return ShowsTrayIcon(display); }));
 
   // The icon's menu opens under a right click; its last entry is Exit.
   const size_t before = ShownWindows(display, "vadoze").size();
   ASSERT_TRUE(display.XDoTool({"search", "--onlyvisible", "--class", "trayer", "mousemove",
                                "--window", "%1", "12", "12", "click", "3"}));
-  ASSERT_TRUE(WaitForDisplay([&] { return ShownWindows(display, "vadoze").size() > before; }))
-      << "no menu";
+  ASSERT_TRUE(
+      run.WaitFor("the menu", [&] { return ShownWindows(display, "vadoze").size() > before; }));
   ASSERT_TRUE(display.XDoTool({"key", "Up", "Return"}));
   const int status = run.WaitForEnd(5s);
   EXPECT_TRUE(EndedWithStatusZero(status)) << status << "\n" << run.Output();

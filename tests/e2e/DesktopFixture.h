@@ -7,16 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
-#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "tests/e2e/ProgramRunFixture.h"
+#include "tests/e2e/ProgramRun.h"
 
 // A program started on the display, with its output dropped; ended when the object goes.
 class TDisplayClient {
@@ -58,16 +55,6 @@ inline std::string XDoToolOutput(const TXDisplay& Display, const std::string& Ar
     ::pclose(pipe);
   }
   return out;
-}
-
-// Waits on the display rather than a clock, within a generous bound.
-inline bool WaitForDisplay(const std::function<bool()>& Done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!Done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return true;
 }
 
 // The window manager has taken the display once it announces its desktops; a dock mapped
