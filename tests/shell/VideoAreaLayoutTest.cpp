@@ -147,23 +147,29 @@ TEST_F(VideoAreaLayoutTest, TheContainerKeepsItsSizeAndCentreThroughEveryChangeO
   EXPECT_NE(ini.find("PanelHeight=240\n"), std::string::npos) << ini;
 }
 
-// A settings file written by an earlier run may hold sizes that would make the video panel
-// vanish: the design size is used instead, the history says so, and no such size is written
-// back.
-TEST_F(VideoAreaLayoutTest, ASavedSizeOfZeroOrLessGivesTheDesignSize) {
+// A settings file written by an earlier run, or edited by hand, may hold sizes that would
+// make the video panel vanish: the size in force stays (the design size when there is none),
+// the history says so, and no such size is written back.
+TEST_F(VideoAreaLayoutTest, ASavedSizeOfZeroOrLessIsNeverTaken) {
   const struct {
-    const char* Width;
-    const char* Height;
+    const char* Settings;
     int VideoWidth, VideoHeight;
-  } table[] = {{"0", "0", 320, 240}, {"-20", "480", 320, 480}, {"640", "-1", 640, 240}};
+    const char* Reported;
+  } table[] = {
+      {"PanelWidth=0\r\nPanelHeight=0\r\n", 320, 240, "is not a positive size"},
+      {"PanelWidth=-20\r\nPanelHeight=480\r\n", 320, 240, "is not a positive size"},
+      {"PanelWidth=352\r\nPanelHeight=288\r\nVideo Window Size=0 x 0\r\n", 352, 288,
+       "Set video window size failed"},
+      {"PanelWidth=0\r\nPanelHeight=-1\r\nVideo Window Size=640 x -480\r\n", 320, 240,
+       "Set video window size failed"},
+  };
   for (const auto& row : table) {
-    SCOPED_TRACE(std::string(row.Width) + " x " + row.Height);
-    Start(std::string("[Options]\r\nPanelWidth=") + row.Width + "\r\nPanelHeight=" + row.Height +
-          "\r\n");
+    SCOPED_TRACE(row.Settings);
+    Start(std::string("[Options]\r\n") + row.Settings);
     EXPECT_EQ(FormRozaz->FVideoWidth, row.VideoWidth);
     EXPECT_EQ(FormRozaz->FVideoHeight, row.VideoHeight);
     ExpectArranged(row.VideoWidth, row.VideoHeight);
-    EXPECT_NE(ReadFile(Folder / "vz.log").find("is not a positive size"), std::string::npos);
+    EXPECT_NE(ReadFile(Folder / "vz.log").find(row.Reported), std::string::npos);
     FormRozaz->ActionExitExecute(nullptr);
     const std::string ini = ReadFile(Folder / "vz.ini");
     EXPECT_NE(ini.find("PanelWidth=" + std::to_string(row.VideoWidth) + "\n"), std::string::npos)
