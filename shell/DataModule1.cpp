@@ -66,6 +66,7 @@ TDataModule1::TDataModule1(TComponent* AOwner) : TDataModule(AOwner) {
   CreateDialogs();
   ConnectFrameCycle();
   ConnectSaveCycle();
+  ConnectUploadCycle();
   ConnectFolderSource();
 }
 
