@@ -1,9 +1,9 @@
 #pragma once
-// A port that accepts connections (the system completes them) and never says a word: a server
-// that hangs before its greeting.
+// A port on loopback that accepts connections (the system completes them) and never says a
+// word: a peer that a client waits on, or one that must not be reached at all.
 
-#include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -20,7 +20,21 @@ class TSilentListener {
     getsockname(FSocket, reinterpret_cast<sockaddr*>(&address), &length);
     Port = ntohs(address.sin_port);
   }
-  ~TSilentListener() { close(FSocket); }
+  ~TSilentListener() { Close(); }
+  TSilentListener(const TSilentListener&) = delete;
+  TSilentListener& operator=(const TSilentListener&) = delete;
+
+  // Whether a connection is waiting to be taken: something reached the port.
+  bool Contacted() const {
+    pollfd waiting{FSocket, POLLIN, 0};
+    return poll(&waiting, 1, 0) > 0;
+  }
+  // Resets the connections waiting on the port, so that a client blocked on one gives up.
+  void Close() {
+    if (FSocket >= 0) close(FSocket);
+    FSocket = -1;
+  }
+
   int Port = 0;
 
  private:
