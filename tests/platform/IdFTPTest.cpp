@@ -25,7 +25,7 @@ namespace {
 // it receives to a log and lists name patterns for NLST; it listens on the given port (0: a
 // free one) and reads uploads at most as fast as the given bytes per second (0: no limit).
 const char* const kFtpServer = R"(
-import fnmatch, os, sys
+import fnmatch, os, socket, sys
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
@@ -46,9 +46,14 @@ class Handler(FTPHandler):
         return path
 Handler.authorizer = authorizer
 Handler.auth_failed_timeout = 0
+class SlowReader(ThrottledDTPHandler):
+    # As over a slow uplink: little is queued at the far end beyond what it has read.
+    def __init__(self, sock, cmd_channel):
+        sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 65536)
+        super().__init__(sock, cmd_channel)
 if limit:
-    ThrottledDTPHandler.read_limit = limit
-    Handler.dtp_handler = ThrottledDTPHandler
+    SlowReader.read_limit = limit
+    Handler.dtp_handler = SlowReader
 server = FTPServer(("127.0.0.1", port), Handler)
 print(server.socket.getsockname()[1])
 server.serve_forever()
