@@ -138,7 +138,8 @@ MHD_Response* BodyOf(TIdHTTPResponseInfo& Response) {
     return body;
   }
   if (Response.ContentFile >= 0) {
-    MHD_Response* body = MHD_create_response_from_fd(Response.ContentFileSize, Response.ContentFile);
+    MHD_Response* body =
+        MHD_create_response_from_fd(Response.ContentFileSize, Response.ContentFile);
     if (body) Response.ContentFile = -1;  // the response closes it
     return body;
   }
@@ -290,7 +291,7 @@ class TIdHTTPServer::TWatch {
 struct TIdHTTPServer::TCallbacks {
   static MHD_Result Admit(void* Server, const sockaddr* Address, socklen_t) {
     return static_cast<TIdHTTPServer*>(Server)->FWatch->Admit(AddressText(Address)) ? MHD_YES
-                                                                                     : MHD_NO;
+                                                                                    : MHD_NO;
   }
 
   static void Notify(void* Server, MHD_Connection* Connection, void** SocketContext,

@@ -65,6 +65,7 @@ TDataModule1::TDataModule1(TComponent* AOwner) : TDataModule(AOwner) {
   CreateTray();
   CreateDialogs();
   ConnectFrameCycle();
+  CreatePictureServer();
 }
 
 void TDataModule1::CreateTimers() {

@@ -3,6 +3,8 @@
 // dialogs and image lists that the main window and its handlers share. It is created before
 // the main window and lives as long as it.
 
+#include <memory>
+
 #include "framework/DataModule.h"
 
 class TTimer;
@@ -24,6 +26,10 @@ class TSavePictureDialog;
 class TImageList;
 class TForm;
 class TActionClientItem;
+class TIdPeerThread;
+class TIdHTTPRequestInfo;
+class TIdHTTPResponseInfo;
+class THttpServing;
 
 class TDataModule1 : public TDataModule {
   FW_CLASS(TDataModule1, TDataModule)
@@ -126,9 +132,28 @@ class TDataModule1 : public TDataModule {
   void PauseWhileMenuHovered();
   void ToolbarHoverProbe(TActionClientItem* Item);
 
+  // The picture server, its address actions and its connection list (pipeline/).
+  TAction* ActionHTTPServer;
+  TAction* ActionRunBrowser;
+  TAction* ActionHTTPCopyClipboard;
+  void HTTPServerCommandGet(TIdPeerThread* AThread, TIdHTTPRequestInfo* ARequestInfo,
+                            TIdHTTPResponseInfo* AResponseInfo);
+  void HTTPServerConnect(TIdPeerThread* AThread);
+  void HTTPServerDisconnect(TIdPeerThread* AThread);
+  void acActivateExecute(TObject* Sender);
+  void TimerDelayPictureTimer(TObject* Sender);
+  void TimerHTTPConnectionsTimer(TObject* Sender);
+  void ActionHTTPServerExecute(TObject* Sender);
+  void ActionRunBrowserExecute(TObject* Sender);
+  void ActionHTTPCopyClipboardExecute(TObject* Sender);
+  std::shared_ptr<THttpServing> FHttpServing;
+
  private:
   void CreateTimers();
   void ConnectFrameCycle();
+  void CreatePictureServer();
+  void ReplaceBoundPort(int ErrorCode, const std::string& Reason);
+  void PassConnectionRowsExpiry();
   // Grabs one frame of the connected driver and waits, boundedly, for the grab to end.
   void GrabDriverFrame();
   void CreateActions();

@@ -60,6 +60,11 @@ const std::map<std::string, TOptionHandler>& OptionHandlerTable() {
        &TFormRozaz::InspectorOptionsItems1Items14ItemChanged},
       {"InspectorOptionsItems8Items5Items4ItemChanged",
        &TFormRozaz::InspectorOptionsItems8Items5Items4ItemChanged},
+      // Picture server.
+      {"InspectorOptionsItems7Items0ItemChanged",
+       &TFormRozaz::InspectorOptionsItems7Items0ItemChanged},
+      {"InspectorOptionsItems7Items2ItemChanged",
+       &TFormRozaz::InspectorOptionsItems7Items2ItemChanged},
   };
   return table;
 }

@@ -5,11 +5,6 @@
 #include "framework/PageControl.h"
 #include "shell/FormRozaz.h"
 
-// Filled by the HTTP picture server, viewer page, server address and connection list.
-void TFormRozaz::FillIPAddressList() {}
-void TFormRozaz::wwDBComboBoxIPAddressesCloseUp(TObject* /*Sender*/, bool /*Select*/) {}
-void TFormRozaz::BuildViewerPage() {}
-
 // Filled by the capture driver: connect, decode, stream and a bounded frame grab.
 void TFormRozaz::FillDriverList() {}
 void TFormRozaz::ConnectCaptureDriver() {}
@@ -17,6 +12,7 @@ void TFormRozaz::ConnectCaptureDriver() {}
 // Filled by the dial-up around transfers.
 void TFormRozaz::EnumDialUpEntries() {}
 void TFormRozaz::DialUp() {}
+void TFormRozaz::HangUp() {}
 
 // Filled by the video source switch, video size, watermark and caption settings (the option
 // steps of the live apply-all) and by the image-effect settings of the live and album

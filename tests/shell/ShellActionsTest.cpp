@@ -136,8 +136,6 @@ TEST(ShellActionsTest, OptionRowsAreBoundToTheHandlersTheCatalogueNames) {
       "Items13Items2",
       "Items3Items0",
       "Items4Items0",
-      "Items7Items0",
-      "Items7Items2",
   };
   std::set<std::string> unbound;
   for (const char* name : imageEffects)
