@@ -66,6 +66,8 @@ TDataModule1::TDataModule1(TComponent* AOwner) : TDataModule(AOwner) {
   CreateDialogs();
   ConnectFrameCycle();
   CreatePictureServer();
+  ConnectSaveCycle();
+  ConnectFolderSource();
 }
 
 void TDataModule1::CreateTimers() {
@@ -140,6 +142,19 @@ void TDataModule1::CreateShellActions() {
        true},
       {&ActionLastSaved, "ActionLastSaved", "Last Saved", "Last saved|Last Saved. Ctrl+L", 87, true,
        false, true},
+      {&ActionCaptureImage, "ActionCaptureImage", "Image",
+       "Capture|Capture an Image. Save and FTP upload, if enabled. Ctrl+I", -1, false, true, true},
+      {&ActionCycleFile, "ActionCycleFile", "Image Cycle", "Cycle|Image Cycle. Ctrl+Y", -1, true,
+       true, false},
+      {&ActionFirstFile, "ActionFirstFile", "First Image", "First|First Image. Home", -1, false,
+       false, false},
+      {&ActionNextFile, "ActionNextFile", "Next Image", "Next|Next Image. Right Arrow", -1, false,
+       false, false},
+      {&ActionPriorFile, "ActionPriorFile", "Prior Image", "Prior|Prior Image. Left Arrow", -1,
+       false, false, false},
+      {&ActionLastFile, "ActionLastFile", "Last Image", "Last|Last Image. End", -1, false, false,
+       false},
+      {&ActionSeparatorFiles, "ActionSeparatorFiles", "|", "", -1, false, false, false},
   };
   for (const TDesign& design : designs) {
     auto* action = new TAction(this);
@@ -153,6 +168,7 @@ void TDataModule1::CreateShellActions() {
     action->SetVisible(design.Visible);
     *design.Action = action;
   }
+  ActionCycleFile->SetChecked(true);
 }
 
 void TDataModule1::CreateNetwork() {

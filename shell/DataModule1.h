@@ -70,6 +70,14 @@ class TDataModule1 : public TDataModule {
   TAction* ActionEffects;
   TAction* ActionMark;
   TAction* ActionLastSaved;
+  TAction* ActionCaptureImage;
+  // The folder source's navigation, shown only with that source.
+  TAction* ActionCycleFile;
+  TAction* ActionFirstFile;
+  TAction* ActionNextFile;
+  TAction* ActionPriorFile;
+  TAction* ActionLastFile;
+  TAction* ActionSeparatorFiles;
 
   // Network.
   TIdHTTPServer* HTTPServer;
@@ -147,6 +155,19 @@ class TDataModule1 : public TDataModule {
   void ActionRunBrowserExecute(TObject* Sender);
   void ActionHTTPCopyClipboardExecute(TObject* Sender);
   std::shared_ptr<THttpServing> FHttpServing;
+  // The save cycle (pipeline/SaveCycle.cpp).
+  void TimerSaveLocallyTimer(TObject* Sender);
+  // One run: the current picture into the picture folder. Raises on an unexpected failure.
+  void SavePictureCycle();
+  void ActionCaptureImageExecute(TObject* Sender);
+
+  // The folder source's navigation (pipeline/FolderSource.cpp).
+  void ActionCycleFileExecute(TObject* Sender);
+  void ActionFirstFileExecute(TObject* Sender);
+  void ActionNextFileExecute(TObject* Sender);
+  void ActionPriorFileExecute(TObject* Sender);
+  void ActionLastFileExecute(TObject* Sender);
+  void ActionSeparatorFilesExecute(TObject* Sender);
 
  private:
   void CreateTimers();
@@ -154,6 +175,9 @@ class TDataModule1 : public TDataModule {
   void CreatePictureServer();
   void ReplaceBoundPort(int ErrorCode, const std::string& Reason);
   void PassConnectionRowsExpiry();
+  void ConnectSaveCycle();
+  void ConnectFolderSource();
+  void NavigateDirectory(int Command);
   // Grabs one frame of the connected driver and waits, boundedly, for the grab to end.
   void GrabDriverFrame();
   void CreateActions();

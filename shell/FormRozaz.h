@@ -424,6 +424,30 @@ class TFormRozaz : public TForm {
   // An option's number; 0 for a text that is none.
   double OptionFloat(const std::string& Key);
 
+  // The save cycle (pipeline/SaveCycle.cpp): capture now, forcing a run, the capture sound.
+  void CaptureNow();
+  // Sets FForceSave and re-arms TimerSaveLocally to 1 ms, keeping its interval.
+  void ForceSaveCycle();
+  // Re-arms Timer to 1 ms, keeping its interval in SavedInterval unless it is 1 already.
+  static void ArmAtOnce(TTimer* Timer, unsigned& SavedInterval);
+  // Plays a sound file without waiting; a bare name is taken from the program folder.
+  void PlaySoundFile(const std::string& FileName);
+  // Whether the weekday and time-window gate of the options Prefix + " Schedule",
+  // Prefix + " Monday" ... lets a run pass now; the window's bounds come from the pickers
+  // named, and a forced run passes the window (not the weekday).
+  bool ScheduleAllows(const std::string& Prefix, const char* FromPicker, const char* ToPicker,
+                      bool Forced);
+
+  // The folder source (pipeline/FolderSource.cpp).
+  // The folder whose pictures the source shows.
+  std::string DirectoryInUse();
+  // Fills Target with the folder's current picture, or leaves it alone; called by the
+  // compositor only.
+  void LoadDirectoryFrame(TBitmap& Target);
+  void wwDBComboDlgSourceDirectoryNameKeyPress(TObject* Sender, char& Key);
+  // Offers the package of picture readers that PNG, GIF, TIFF and ICO files need.
+  void OfferPictureReaders();
+
  private:
   void ComposeFrame();
   void TakeSourceFrame(const std::string& Source, TBitmap& Work, float& ScaleX, float& Scale);

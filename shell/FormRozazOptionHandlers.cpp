@@ -65,6 +65,9 @@ const std::map<std::string, TOptionHandler>& OptionHandlerTable() {
        &TFormRozaz::InspectorOptionsItems7Items0ItemChanged},
       {"InspectorOptionsItems7Items2ItemChanged",
        &TFormRozaz::InspectorOptionsItems7Items2ItemChanged},
+      // The folder source.
+      {"InspectorOptionsItems0Items0Items2Items1ItemChanged",
+       &TFormRozaz::InspectorOptionsItems0Items0Items2Items1ItemChanged},
   };
   return table;
 }

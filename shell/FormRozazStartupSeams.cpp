@@ -27,11 +27,6 @@ void TFormRozaz::InspectorOptionsItems10Items16ItemChanged(TwwDataInspector*, Tw
 void TFormRozaz::InspectorImageEffectsItems0Items16ItemChanged(TwwDataInspector*, TwwInspectorItem*,
                                                                std::string) {}
 
-// Filled by the save cycle, saved-picture naming and the folder source.
-void TFormRozaz::InspectorOptionsItems0Items0Items2Items1ItemChanged(TwwDataInspector*,
-                                                                     TwwInspectorItem*,
-                                                                     std::string) {}
-
 // Filled by the full-screen view and screen-saver mode.
 void TFormRozaz::InspectorOptionsItems13Items2ItemChanged(TwwDataInspector*, TwwInspectorItem*,
                                                           std::string) {}
