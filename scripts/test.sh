@@ -11,13 +11,14 @@ export QT_QPA_PLATFORM=offscreen
 # AddressSanitizer runs of the suites that guard memory: each entry is a test program
 # and the tests of it to run.
 asan_runs=(
-  "pipeline_tests Compositor*:HttpConnection*"
+  "pipeline_tests Compositor*:Watermark*:HttpConnection*"
   "inspector_tests *"
   "imaging_tests *"
   "controls_tests *"
   "platform_tests Capture*:RemoteAccess*:AviStill*:PictureFile*:SoundDevice*:MediaPlayer*"
   "framework_tests Canvas*:Bitmap*:Picture*:Region*:Clipboard*:Key*:Focus*:Hooks*:Edit*:MaskEdit*:ListBox*:SpeedButton*:HintWindow*:Grid*:Mouse*"
   "pipeline_tests Capture*"
+  "pipeline_tests FolderSource*"
 )
 cmake -S . -B build-asan -DVADOZE_SANITIZE=address >/dev/null
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt"

@@ -114,6 +114,7 @@ void TDataModule1::CreateActions() {
   acActivate->SetName("acActivate");
   acActivate->SetActionList(alGeneral);
   CreateShellActions();
+  CreateVideoActions();
 }
 
 // Hints are the tooltip, "|", then the status-line text. Their handlers belong to the main
@@ -215,6 +216,10 @@ void TDataModule1::CreateDialogs() {
   OpenDialogLogFile->SetFilter("Log Files(*.log)|*.log");
   OpenPictureDialogPictureStamp = new TOpenPictureDialog(this);
   OpenPictureDialogPictureStamp->SetName("OpenPictureDialogPictureStamp");
+  OpenPictureDialogPictureStamp->SetTitle("Select picture");
+  OpenPictureDialogPictureStamp->SetFilter(
+      "All supported files|*.bmp;*.jpg;*.gif;*.png;*.tif;*.ico|Bitmaps (*.bmp)|*.bmp|"
+      "Jpeg(*.jpg)|*.jpg|Gif(*.gif)|*.gif|Png(*.png)|*.png|Tiff(*.tif)|*.tif|Icon(*.ico)|*.ico");
   OpenPictureDialogAlphaBlend = new TOpenPictureDialog(this);
   OpenPictureDialogAlphaBlend->SetName("OpenPictureDialogAlphaBlend");
   SavePictureDialogImage = new TSavePictureDialog(this);

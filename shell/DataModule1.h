@@ -70,6 +70,19 @@ class TDataModule1 : public TDataModule {
   TAction* ActionEffects;
   TAction* ActionMark;
   TAction* ActionLastSaved;
+  // The video source and video size actions; the sources and sizes are the entries of the
+  // drop-down menus of ActionVideoSource and ActionVideoWindowSize.
+  TAction* ActionVideoSource;
+  TAction* ActionSourceVadoze;
+  TAction* ActionSourcePipe;
+  TAction* ActionSourceDesktop;
+  TAction* ActionSourceFolder;
+  TAction* ActionVideoWindowSize;
+  TAction* Action160x120;
+  TAction* Action176x144;
+  TAction* Action320x240;
+  TAction* Action352x288;
+  TAction* Action640x480;
   TAction* ActionCaptureImage;
   // The folder source's navigation, shown only with that source.
   TAction* ActionCycleFile;
@@ -155,6 +168,19 @@ class TDataModule1 : public TDataModule {
   void ActionRunBrowserExecute(TObject* Sender);
   void ActionHTTPCopyClipboardExecute(TObject* Sender);
   std::shared_ptr<THttpServing> FHttpServing;
+  // The video source and video size actions (pipeline/SourceSwitch.cpp, VideoSize.cpp).
+  void ActionVideoSourceExecute(TObject* Sender);
+  void ActionSourceVadozeExecute(TObject* Sender);
+  void ActionSourcePipeExecute(TObject* Sender);
+  void ActionSourceDesktopExecute(TObject* Sender);
+  void ActionSourceFolderExecute(TObject* Sender);
+  // The next entry of the size list, applied; with a connected driver its answer is final.
+  void ActionVideoWindowSizeExecute(TObject* Sender);
+  void Action160x120Execute(TObject* Sender);
+  void Action176x144Execute(TObject* Sender);
+  void Action320x240Execute(TObject* Sender);
+  void Action352x288Execute(TObject* Sender);
+  void Action640x480Execute(TObject* Sender);
   // The save cycle (pipeline/SaveCycle.cpp).
   void TimerSaveLocallyTimer(TObject* Sender);
   // One run: the current picture into the picture folder. Raises on an unexpected failure.
@@ -182,6 +208,9 @@ class TDataModule1 : public TDataModule {
   void GrabDriverFrame();
   void CreateActions();
   void CreateShellActions();
+  void CreateVideoActions();
+  void SelectSource(const char* Source);
+  void SelectVideoSize(const char* Size);
   void CreateNetwork();
   void CreateTray();
   void CreateDialogs();

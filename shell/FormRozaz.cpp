@@ -127,6 +127,7 @@ TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
   ConnectFeatureSwitches();
   ConnectIntervalOptions();
   ConnectPictureServer();
+  ConnectCaptionSettings();
   ConnectStartup();
 }
 
@@ -236,6 +237,7 @@ void TFormRozaz::CreateVideoPanel() {
           DataModule1->ActionSeparatorFiles, DataModule1->ActionFullScreen, DataModule1->ActionHelp,
           DataModule1->ActionExit})
       ActionToolBar2->AddAction(action);
+    AddVideoMenus();
   }
   fcPanelContain = Make<TfcPanel>(this, fcPanelVideo, "fcPanelContain");
   fcPanelContain->SetCaption("");

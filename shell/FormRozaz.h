@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -367,6 +368,8 @@ class TFormRozaz : public TForm {
                                                std::string NewValue);
   void InspectorOptionsItems4Items2ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
                                                std::string NewValue);
+  // Takes the size the connected driver really delivers into the size option and the panel.
+  void ReadCaptureStatus();
   void ActionFullScreenExecute(TObject* Sender);
   void fcButtonGroupTitlefcShapeBtnAlbumClick(TObject* Sender);
   void fcButtonGroupTitlefcShapeBtnImageClick(TObject* Sender);
@@ -408,6 +411,35 @@ class TFormRozaz : public TForm {
                                                      TwwInspectorItem* Item, std::string NewValue);
   void wwDBSpinEditStartingDelayAfterDownClick(TObject* Sender);
   void wwDBSpinEditMessagePerMinAfterDownClick(TObject* Sender);
+
+  // The video source switch and the video size (pipeline/SourceSwitch.cpp, VideoSize.cpp).
+  void InspectorOptionsItems0Items5ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                               std::string NewValue);
+  // The watermark file and the caption settings (pipeline/Watermark.cpp,
+  // pipeline/CaptionSettings.cpp): each change shows in a new composition.
+  void InspectorOptionsItems4Items0ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                               std::string NewValue);
+  void InspectorOptionsItems3Items0ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                               std::string NewValue);
+  void wwDBComboDlgPictureStampCustomDlg(TObject* Sender);
+  void wwDBComboDlgPictureStampKeyPress(TObject* Sender, char& Key);
+  void wwDBSpinEditPicturePlacementHorizontalChange(TObject* Sender);
+  void wwDBSpinEditPicturePlacementVerticalChange(TObject* Sender);
+  void wwDBSpinEditTextPlacementHorizontalChange(TObject* Sender);
+  void wwDBSpinEditTextPlacementVerticalChange(TObject* Sender);
+  void wwDBSpinEditTimePlacementHorizontalChange(TObject* Sender);
+  void wwDBSpinEditTimePlacementVerticalChange(TObject* Sender);
+  void wwDBSpinEditTransperarencyChange(TObject* Sender);
+  void wwDBSpinEditTextFontSizeChange(TObject* Sender);
+  void wwDBSpinEditTimeFontSizeChange(TObject* Sender);
+  void wwDBComboBoxTimeFormatChange(TObject* Sender);
+  void wwDBComboBoxTimeFormatKeyPress(TObject* Sender, char& Key);
+  void ConnectCaptionSettings();
+  // Runs the change handler published under HandlerName, when it is built; the apply-all
+  // and the handlers that call one another by name go through here.
+  void RunOptionHandler(const std::string& HandlerName);
+  // Test hook: told the name of every handler run through the handler lookup.
+  std::function<void(const std::string& HandlerName)> OnOptionHandlerRun;
 
   // Frame compositor and motion detection.
   // Composes one frame of the current source and shows it; Forced composes while the window
@@ -473,6 +505,8 @@ class TFormRozaz : public TForm {
   void CreatePages();
   void CreateOptionsPanel();
   void CreateVideoPanel();
+  // The drop-down menus of the video source and the video size on ActionToolBar2.
+  void AddVideoMenus();
   void CreateServiceButtons();
   void CreateImagePage();
   void CreateStatusBars();

@@ -8,22 +8,14 @@
 // Filled by the capture driver: connect, decode, stream and a bounded frame grab.
 void TFormRozaz::FillDriverList() {}
 void TFormRozaz::ConnectCaptureDriver() {}
+void TFormRozaz::ReadCaptureStatus() {}
 
 // Filled by the dial-up around transfers.
 void TFormRozaz::EnumDialUpEntries() {}
 void TFormRozaz::DialUp() {}
 void TFormRozaz::HangUp() {}
 
-// Filled by the video source switch, video size, watermark and caption settings (the option
-// steps of the live apply-all) and by the image-effect settings of the live and album
-// imagers (its effect step, and the album apply-all).
-void TFormRozaz::LoadWatermark() {}
-void TFormRozaz::InspectorOptionsItems0Items4ItemChanged(TwwDataInspector*, TwwInspectorItem*,
-                                                         std::string) {}
-void TFormRozaz::InspectorOptionsItems4Items2ItemChanged(TwwDataInspector*, TwwInspectorItem*,
-                                                         std::string) {}
-void TFormRozaz::InspectorOptionsItems10Items16ItemChanged(TwwDataInspector*, TwwInspectorItem*,
-                                                           std::string) {}
+// Filled by the image-effect settings of the live and album imagers.
 void TFormRozaz::InspectorImageEffectsItems0Items16ItemChanged(TwwDataInspector*, TwwInspectorItem*,
                                                                std::string) {}
 

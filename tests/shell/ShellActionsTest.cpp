@@ -97,19 +97,17 @@ TEST(ShellActionsTest, OptionRowsAreBoundToTheHandlersTheCatalogueNames) {
       "Items0Items8",        "Items0Items9",
   };
   const char* const options[] = {
-      "Items0Items4",         "Items0Items5",         "Items10Items0",
-      "Items10Items10",       "Items10Items10Items0", "Items10Items11",
-      "Items10Items11Items0", "Items10Items12",       "Items10Items12Items0",
-      "Items10Items13",       "Items10Items13Items0", "Items10Items14",
-      "Items10Items14Items0", "Items10Items15",       "Items10Items15Items0",
-      "Items10Items15Items1", "Items10Items15Items2", "Items10Items15Items3",
-      "Items10Items16",       "Items10Items1",        "Items10Items2",
+      "Items10Items0",        "Items10Items10",       "Items10Items10Items0",
+      "Items10Items11",       "Items10Items11Items0", "Items10Items12",
+      "Items10Items12Items0", "Items10Items13",       "Items10Items13Items0",
+      "Items10Items14",       "Items10Items14Items0", "Items10Items15",
+      "Items10Items15Items0", "Items10Items15Items1", "Items10Items15Items2",
+      "Items10Items15Items3", "Items10Items1",        "Items10Items2",
       "Items10Items3",        "Items10Items3Items0",  "Items10Items3Items1",
       "Items10Items3Items2",  "Items10Items4",        "Items10Items4Items0",
       "Items10Items4Items2",  "Items10Items7",        "Items10Items7Items0",
       "Items10Items8",        "Items10Items9",        "Items12Items0",
       "Items12Items2",        "Items13Items0",        "Items13Items2",
-      "Items3Items0",         "Items4Items0",
   };
   std::set<std::string> unbound;
   for (const char* name : imageEffects)
@@ -139,6 +137,12 @@ TEST(ShellActionsTest, OptionRowsAreBoundToTheHandlersTheCatalogueNames) {
       "InspectorOptionsItems8Items3Items1ItemChanged",
       "InspectorOptionsItems8Items5Items4ItemChanged",
       "InspectorOptionsItems9Items0ItemChanged",
+      // Video source and size, watermark and captions, the live apply-all.
+      "InspectorOptionsItems0Items4ItemChanged",
+      "InspectorOptionsItems0Items5ItemChanged",
+      "InspectorOptionsItems3Items0ItemChanged",
+      "InspectorOptionsItems4Items0ItemChanged",
+      "InspectorOptionsItems10Items16ItemChanged",
       // The folder source.
       "InspectorOptionsItems0Items0Items2Items1ItemChanged",
   };
