@@ -132,6 +132,8 @@ TEST(ShellActionsTest, OptionRowsAreBoundToTheHandlersTheCatalogueNames) {
       "InspectorOptionsItems6Items0ItemChanged",
       "InspectorOptionsItems6Items6Items0ItemChanged",
       "InspectorOptionsItems6Items6Items1ItemChanged",
+      "InspectorOptionsItems7Items0ItemChanged",
+      "InspectorOptionsItems7Items2ItemChanged",
       "InspectorOptionsItems8Items0ItemChanged",
       "InspectorOptionsItems8Items3Items0ItemChanged",
       "InspectorOptionsItems8Items3Items1ItemChanged",
