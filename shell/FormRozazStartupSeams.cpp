@@ -5,11 +5,6 @@
 #include "framework/PageControl.h"
 #include "shell/FormRozaz.h"
 
-// Filled by the capture driver: connect, decode, stream and a bounded frame grab.
-void TFormRozaz::FillDriverList() {}
-void TFormRozaz::ConnectCaptureDriver() {}
-void TFormRozaz::ReadCaptureStatus() {}
-
 // Filled by the dial-up around transfers.
 void TFormRozaz::EnumDialUpEntries() {}
 void TFormRozaz::DialUp() {}
