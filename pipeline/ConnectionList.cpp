@@ -60,7 +60,7 @@ void TDataModule1::TimerHTTPConnectionsTimer(TObject*) {
   TwwInspectorItem* shown = form->InspectorOptions->FindItemByTagString("Connections IP");
   if (shown) shown->PickList()->Items()->BeginUpdate();
   try {
-    const TDateTime now = PipelineNow();
+    const TDateTime now = rows->Count() > 0 ? PipelineNow() : 0;
     for (int i = 0; i < rows->Count(); ++i) {
       auto* entry = dynamic_cast<TMyPeerIP*>(rows->Objects(i));
       if (!entry) continue;
