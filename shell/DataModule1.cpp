@@ -68,6 +68,7 @@ TDataModule1::TDataModule1(TComponent* AOwner) : TDataModule(AOwner) {
   ConnectFrameCycle();
   CreatePictureServer();
   ConnectSaveCycle();
+  ConnectUploadCycle();
   ConnectFolderSource();
 }
 
