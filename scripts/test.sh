@@ -32,6 +32,7 @@ done
 # states reported, and network transfers run on threads of their own: those suites also run under
 # ThreadSanitizer.
 cmake -S . -B build-tsan -DVADOZE_SANITIZE=thread >/dev/null
+export TSAN_OPTIONS="suppressions=$PWD/scripts/tsan-suppressions.txt"
 cmake --build build-tsan -j "$(nproc)" --target inspector_tests platform_tests pipeline_tests
 # Only suites that run no GUI: those run inside Qt, which is not built for the sanitizer and
 # shows up as false reports from its thread pool.
