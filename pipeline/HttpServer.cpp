@@ -83,14 +83,14 @@ void TDataModule1::CreatePictureServer() {
   TimerDelayPicture->OnTimer = [this](TObject* Sender) { TimerDelayPictureTimer(Sender); };
   TimerHTTPConnections->OnTimer = [this](TObject* Sender) { TimerHTTPConnectionsTimer(Sender); };
 
-  const auto action = [this](const char* Name, const char* Caption, const char* Hint, int Tag,
+  const auto action = [this](const char* Name, const char* Caption, const char* Hint, int ActionTag,
                              void (TDataModule1::*Execute)(TObject*)) {
     auto* made = new TAction(this);
     made->SetName(Name);
     made->SetActionList(ActionManagerVadOze);
     made->SetCaption(Caption);
     made->SetHint(Hint);
-    made->Tag = Tag;
+    made->Tag = ActionTag;
     made->OnExecute = [this, Execute](TObject* Sender) { (this->*Execute)(Sender); };
     return made;
   };
