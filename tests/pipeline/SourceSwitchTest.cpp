@@ -81,6 +81,15 @@ TEST_F(SourceSwitchTest, EachSourceShowsItsOwnActionsAndOptionGroups) {
   }
 }
 
+// The option's value has one blank, the key of the driver's group two; neither is
+// "corrected" into the other.
+TEST_F(SourceSwitchTest, TheCaptureValueAndTheDriverGroupKeyKeepTheirBlanks) {
+  EXPECT_NE(Form->InspectorOptions->FindItemByTagString("Vadoze or  frame grabber"), nullptr);
+  EXPECT_EQ(Form->InspectorOptions->FindItemByTagString("Vadoze or frame grabber"), nullptr);
+  Switch("Vadoze or frame grabber");
+  EXPECT_TRUE(ModuleAction("ActionMovie")->Visible());
+}
+
 TEST_F(SourceSwitchTest, TheRelayKeepsTheMotionButtonReadyWithoutADriver) {
   Form->fcShapeBtnMotion->SetEnabled(false);
   Form->fcShapeBtnMotion->SetColor(TColor(0xDDDDDD));
