@@ -50,8 +50,8 @@ void TDataModule1::GrabDriverFrame() {
     // The frame callback composes the frame before the grab returns, and the grab waits for
     // the driver only briefly: a camera slower than the preview rate has no frame on some
     // ticks, which is not worth a line in the history.
-    TCaptureWindow& window = *form->FCaptureWnd;
-    if (!window.GrabFrameNoStop() && window.ErrorId() != capErrorNoFrame)
+    const std::shared_ptr<TCaptureWindow> window = form->FCaptureWnd;
+    if (!window->GrabFrameNoStop() && window->ErrorId() != capErrorNoFrame)
       form->WriteErrorLog("capGrabFrameNoStop failed");
   } catch (const std::exception&) {
     form->WriteErrorLog("capGrabFrameNoStop failed");

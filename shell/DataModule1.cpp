@@ -61,6 +61,7 @@ TDataModule1::TDataModule1(TComponent* AOwner) : TDataModule(AOwner) {
   SetName("DataModule1");
   CreateTimers();
   CreateActions();
+  CreateCaptureActions();
   CreateNetwork();
   CreateTray();
   CreateDialogs();

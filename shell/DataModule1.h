@@ -115,6 +115,14 @@ class TDataModule1 : public TDataModule {
   TImageList* ImageListTriangle;
   TImageList* ImageList1;
 
+  // The movie and the capture driver's dialogs (pipeline/CaptureActions.cpp).
+  TAction* ActionVideoOptions;
+  TAction* ActionFormatSetup;
+  TAction* ActionSourceSetup;
+  TAction* ActionVideoOutput;
+  TAction* ActionVideoCompression;
+  TAction* ActionMovie;
+
   TForm* FFullScreenForm = nullptr;
   int FZoomStepX = 5;
   int FZoomStepY = 5;
@@ -190,6 +198,7 @@ class TDataModule1 : public TDataModule {
   void CreateNetwork();
   void CreateTray();
   void CreateDialogs();
+  void CreateCaptureActions();
 };
 
 extern TDataModule1* DataModule1;

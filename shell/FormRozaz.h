@@ -42,6 +42,7 @@ class TwwDataInspector;
 class TfcCustomButtonGroup;
 class TfcButtonGroupItem;
 class TwwInspectorItem;
+class TwwDBComboBox;
 class TErrorHistory;
 class TCurrentFrame;
 class TCaptureWindow;
@@ -175,8 +176,10 @@ class TFormRozaz : public TForm {
   TBitmap* FCaptureBitmap = nullptr;
   // The raw frame of the last motion sample.
   std::vector<uint8_t> FMotionPrevFrame;
-  // The connected capture driver's window; none while no driver is connected.
-  TCaptureWindow* FCaptureWnd = nullptr;
+  // The capture driver's window: made by a connect, kept by a disconnect, gone after a failed
+  // connect and at exit; none before the first connect. A grab in progress shares it, so a
+  // connect run from the grab's message processing cannot free it under the grab.
+  std::shared_ptr<TCaptureWindow> FCaptureWnd;
   TCaptureStatus FCaptureStatus;
   // The screen the "Desktop" source copies from.
   TScreenGrab FScreenDC;
@@ -328,6 +331,28 @@ class TFormRozaz : public TForm {
   // Puts a delivered frame into FCaptureBitmap through the frame file; false when the frame
   // is dropped.
   bool DecodeCapturedFrame(const TVideoHeader& Header);
+  // Lets the connected driver go: the preview stops and the motion controls are disabled.
+  void DisconnectCaptureDriver();
+  // Takes the video size from the driver, writes it into the size option and lays out.
+  void ReadCaptureStatus();
+  void InstallCaptureCallbacks(TCaptureWindow* Window);
+  void RemoveCaptureCallbacks(TCaptureWindow* Window);
+  // A grabbed frame, on the GUI thread: decoded and composed.
+  void OnCaptureFrame(TCaptureWindow* Window, TVideoHeader* Header);
+  // A frame of a stream, on the stream's thread: decoded and composed on the GUI thread, and
+  // the composed picture written back into the frame that the stream stores.
+  void OnCaptureVideoStream(TCaptureWindow* Window, TVideoHeader* Header);
+  // Starts streaming capture into the capture file or without a file; false when it did not
+  // start.
+  bool StartCaptureSequence(bool ToFile);
+  // Removes the callbacks and frees the capture window (exit, and a failed connect).
+  void DestroyCaptureWindow();
+  // Steps of the connect.
+  void ConnectChosenDriver();
+  bool SearchFirstDriver(TCaptureWindow& Window, TwwDBComboBox& Combo);
+  bool StartConnectedDriver();
+  bool IsConnectedWindow(const TCaptureWindow* Window) const;
+  void WriteBackComposedFrame(TVideoHeader& Header);
 
   // Routines of other parts of the program that start-up and option handlers run; their
   // bodies wait in FormRozazStartupSeams.cpp until those parts are built.
@@ -354,8 +379,6 @@ class TFormRozaz : public TForm {
                                                std::string NewValue);
   void InspectorOptionsItems4Items2ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
                                                std::string NewValue);
-  // Takes the size the connected driver really delivers into the size option and the panel.
-  void ReadCaptureStatus();
   void ActionFullScreenExecute(TObject* Sender);
   void fcButtonGroupTitlefcShapeBtnAlbumClick(TObject* Sender);
   void fcButtonGroupTitlefcShapeBtnImageClick(TObject* Sender);

@@ -10,11 +10,6 @@ void TFormRozaz::FillIPAddressList() {}
 void TFormRozaz::wwDBComboBoxIPAddressesCloseUp(TObject* /*Sender*/, bool /*Select*/) {}
 void TFormRozaz::BuildViewerPage() {}
 
-// Filled by the capture driver: connect, decode, stream and a bounded frame grab.
-void TFormRozaz::FillDriverList() {}
-void TFormRozaz::ConnectCaptureDriver() {}
-void TFormRozaz::ReadCaptureStatus() {}
-
 // Filled by the dial-up around transfers.
 void TFormRozaz::EnumDialUpEntries() {}
 void TFormRozaz::DialUp() {}

@@ -55,10 +55,12 @@ TEST(SettingsRoundTripTest, WithoutAFileTheExitWritesTheCatalogueDefaults) {
   TProgramRun run("defaults");
   const TSettings written = ParseSettings(RunOnce(run, ""));
   // View state that the running window gives: its size and its centred place, and the
-  // options panel shown (start-up's source switch lays the window out, which records it).
+  // options panel shown (start-up's source switch lays the window out, which records it);
+  // and the first capture driver that connects, which a first run chooses.
   const std::map<std::string, std::string> windowGiven = {
-      {"FormWidth", ""},         {"FormHeight", ""},     {"FormLeft", ""},   {"FormTop", ""},
-      {"IndexIpAddresses", "0"}, {"Log File", "vz.log"}, {"BtnHideTag", "0"}};
+      {"FormWidth", ""},   {"FormHeight", ""},        {"FormLeft", ""},
+      {"FormTop", ""},     {"IndexIpAddresses", "0"}, {"Log File", "vz.log"},
+      {"BtnHideTag", "0"}, {"Select driver", ""}};
   for (const auto& [section, rows] :
        {std::pair{"Image", &ImageEffectsCatalogue()}, std::pair{"Options", &OptionsCatalogue()}}) {
     for (const TOptionRow& row : *rows) {

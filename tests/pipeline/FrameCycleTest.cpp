@@ -41,10 +41,10 @@ class FrameCycleTest : public PipelineTest {
   }
   // A capture window with the test pattern connected, counting the frames it grabs.
   void ConnectTestPattern() {
-    Window = std::make_unique<TCaptureWindow>();
+    Window = std::make_shared<TCaptureWindow>();
     ASSERT_TRUE(Window->DriverConnect(std::make_unique<TTestPatternDriver>()));
     Window->SetCallbackFrame([this](TCaptureWindow*, TVideoHeader*) { ++Grabs; });
-    Form->FCaptureWnd = Window.get();
+    Form->FCaptureWnd = Window;
     Form->FDriverConnected = true;
   }
   bool Shown() {
@@ -56,7 +56,7 @@ class FrameCycleTest : public PipelineTest {
     return Window->GetStatus(status) && status.fCapturingNow;
   }
 
-  std::unique_ptr<TCaptureWindow> Window;
+  std::shared_ptr<TCaptureWindow> Window;
   int Grabs = 0;
 };
 
@@ -138,9 +138,9 @@ TEST_F(FrameCycleTest, ATickArrivingDuringATickReturnsAtOnce) {
 // A refused grab is a fault of the tick; a frame that is merely late is not.
 TEST_F(FrameCycleTest, ARefusedGrabIsWrittenToTheHistoryALateFrameIsNot) {
   auto script = std::make_shared<TDriverScript>();
-  Window = std::make_unique<TCaptureWindow>();
+  Window = std::make_shared<TCaptureWindow>();
   ASSERT_TRUE(Window->DriverConnect(std::make_unique<TScriptedDriver>(script)));
-  Form->FCaptureWnd = Window.get();
+  Form->FCaptureWnd = Window;
   Form->FDriverConnected = true;
   script->StallIn(TDriverScript::TStall::ReadFrame);
   Module->TimerPreviewTimer(Module->TimerPreview);

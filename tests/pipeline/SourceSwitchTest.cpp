@@ -115,8 +115,8 @@ TEST_F(SourceSwitchTest, TheSwitchEndsWithOneForcedCompositionAndARunningPreview
   }
 }
 
-// Start-up runs the switch before it has finished: the source switched command lets that one
-// composition through.
+// Start-up runs the switch before it has finished: the source switched command lets its
+// compositions through (the connect's, as no driver is chosen, and the switch's own).
 TEST_F(SourceSwitchTest, StartUpsSwitchComposesBeforeStartUpHasFinished) {
   Form->FStarted = false;
   CaptionsOff();
@@ -125,7 +125,7 @@ TEST_F(SourceSwitchTest, StartUpsSwitchComposesBeforeStartUpHasFinished) {
   ASSERT_EQ(Current().Width(), 320);
   EXPECT_EQ(PixelAt(Current(), 5, 5), (TBgr{1, 2, 3}));
   Form->RefreshImageMain(true);  // and nothing else composes yet
-  EXPECT_EQ(ClockReads, 1);
+  EXPECT_EQ(ClockReads, 2);
 }
 
 struct TActionCase {

@@ -124,6 +124,9 @@ struct TStartCase {
 };
 
 TEST_F(StartupTest, SavedViewStateComesBackThroughTheRealWindow) {
+  // A returning user has chosen a driver; on a first run the driver search would bring the
+  // VadOze page and its first option group to the front.
+  const std::string chosen = "Select driver=no driver\n";
   const TStartCase cases[] = {
       {"no file", "",
        [] {
@@ -153,13 +156,13 @@ TEST_F(StartupTest, SavedViewStateComesBackThroughTheRealWindow) {
               {FormRozaz->TabSheetAlbum, FormRozaz->TabSheetImage, FormRozaz->TabSheetVadOze})
            EXPECT_FALSE(sheet->TabVisible());
        }},
-      {"album page", "[Options]\nTitleActiveButton=1\n",
+      {"album page", "[Options]\n" + chosen + "TitleActiveButton=1\n",
        [] { EXPECT_EQ(FormRozaz->PageControl1->ActivePage(), FormRozaz->TabSheetAlbum); }},
-      {"image page", "[Options]\nTitleActiveButton=2\n",
+      {"image page", "[Options]\n" + chosen + "TitleActiveButton=2\n",
        [] { EXPECT_EQ(FormRozaz->PageControl1->ActivePage(), FormRozaz->TabSheetImage); }},
       {"no such title button", "[Options]\nTitleActiveButton=7\n",
        [] { EXPECT_EQ(FormRozaz->PageControl1->ActivePage(), FormRozaz->TabSheetVadOze); }},
-      {"about page", "[Options]\nOutlookBarActiveButton=1\n",
+      {"about page", "[Options]\n" + chosen + "OutlookBarActiveButton=1\n",
        [] {
          EXPECT_EQ(FormRozaz->fcOutlookBar1->SelectedItem()->Button(),
                    static_cast<TfcCustomBitBtn*>(FormRozaz->fcOutlookBar1fcShapeBtnAbout));
