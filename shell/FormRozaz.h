@@ -545,6 +545,8 @@ class TFormRozaz : public TForm {
   // An option as a whole number, a time or a colour; a text that does not convert gives the
   // row its design value back and writes one line to the error history.
   int OptionNumber(TwwDataInspector* Inspector, const std::string& Key);
+  // A whole number above 0, as a size must be; anything else gives the design value as above.
+  int OptionSize(TwwDataInspector* Inspector, const std::string& Key);
   double OptionTime(const std::string& Key);
   TColor OptionColor(TwwDataInspector* Inspector, const std::string& Key);
   void RestoreDesignValue(TwwDataInspector* Inspector, const std::string& Key,

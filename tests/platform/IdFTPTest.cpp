@@ -1,10 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +14,7 @@
 #include "platform/IdAntiFreeze.h"
 #include "platform/IdFTP.h"
 #include "tests/platform/PythonPeer.h"
+#include "tests/platform/SilentListener.h"
 
 namespace fs = std::filesystem;
 
@@ -114,27 +110,6 @@ bool InOrder(const std::string& Lines, const std::vector<std::string>& Expected)
   }
   return true;
 }
-
-// A port that accepts connections (the system completes them) and never says a word.
-class TSilentListener {
- public:
-  TSilentListener() {
-    FSocket = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(FSocket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(FSocket, 4);
-    socklen_t length = sizeof address;
-    getsockname(FSocket, reinterpret_cast<sockaddr*>(&address), &length);
-    Port = ntohs(address.sin_port);
-  }
-  ~TSilentListener() { close(FSocket); }
-  int Port = 0;
-
- private:
-  int FSocket = -1;
-};
 
 }  // namespace
 
