@@ -67,6 +67,7 @@ TDataModule1::TDataModule1(TComponent* AOwner) : TDataModule(AOwner) {
   CreateDialogs();
   ConnectFrameCycle();
   ConnectSaveCycle();
+  ConnectUploadCycle();
   ConnectFolderSource();
 }
 

@@ -3,14 +3,16 @@
 // dialogs and image lists that the main window and its handlers share. It is created before
 // the main window and lives as long as it.
 
+#include <cstdint>
+
 #include "framework/DataModule.h"
+#include "platform/IdFTP.h"
 
 class TTimer;
 class TActionManager;
 class TActionList;
 class TAction;
 class TIdHTTPServer;
-class TIdFTP;
 class TIdHTTP;
 class TIdSMTP;
 class TIdMessage;
@@ -173,6 +175,17 @@ class TDataModule1 : public TDataModule {
   // One run: the current picture into the picture folder. Raises on an unexpected failure.
   void SavePictureCycle();
   void ActionCaptureImageExecute(TObject* Sender);
+  // The upload cycle (pipeline/UploadCycle.cpp).
+  void TimerFTPTimer(TObject* Sender);
+  // One run: the current picture to the FTP server. Raises on an unexpected failure.
+  void UploadPictureCycle();
+  void IdFTP1WorkBegin(TObject* Sender, TWorkMode AWorkMode, int64_t AWorkCountMax);
+  void IdFTP1Work(TObject* Sender, TWorkMode AWorkMode, int64_t AWorkCount);
+  void IdFTP1WorkEnd(TObject* Sender, TWorkMode AWorkMode);
+  void IdFTP1Connected(TObject* Sender);
+  void IdFTP1Disconnected(TObject* Sender);
+  // Timer1's second duty: breaks off an FTP connect that outlasts "FTPTimeout".
+  void FtpConnectWatchdog();
 
   // The folder source's navigation (pipeline/FolderSource.cpp).
   void ActionCycleFileExecute(TObject* Sender);
@@ -186,6 +199,7 @@ class TDataModule1 : public TDataModule {
   void CreateTimers();
   void ConnectFrameCycle();
   void ConnectSaveCycle();
+  void ConnectUploadCycle();
   void ConnectFolderSource();
   void NavigateDirectory(int Command);
   // Grabs one frame of the connected driver and waits, boundedly, for the grab to end.

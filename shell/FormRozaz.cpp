@@ -310,6 +310,8 @@ void TFormRozaz::CreateStatusBars() {
   panel(fcStatusBar1, "Panel0", "90%", psHint)->SetIndent(3);
   panel(fcStatusBar1, "Panel1", "10%", psTime)->TextOptions()->SetAlignment(taCenter);
   fcStatusBarFTP = Make<TfcStatusBar>(this, this, "fcStatusBarFTP");
+  // Placed over fcStatusBar1 by bounds, not stacked above it.
+  fcStatusBarFTP->SetAlign(alNone);
   fcStatusBarFTP->SetVisible(false);
   fcStatusBarFTP->SetEnabled(false);
   panel(fcStatusBarFTP, "PanelText", "88%", psTextOnly)->SetIndent(3);

@@ -364,6 +364,7 @@ class TFormRozaz : public TForm {
   void BuildViewerPage();
   void LoadWatermark();
   void DialUp();
+  void HangUp();
   void InspectorOptionsItems0Items0Items2Items1ItemChanged(TwwDataInspector* Sender,
                                                            TwwInspectorItem* Item,
                                                            std::string NewValue);

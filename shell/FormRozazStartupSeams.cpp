@@ -13,6 +13,7 @@ void TFormRozaz::BuildViewerPage() {}
 // Filled by the dial-up around transfers.
 void TFormRozaz::EnumDialUpEntries() {}
 void TFormRozaz::DialUp() {}
+void TFormRozaz::HangUp() {}
 
 // Filled by the image-effect settings of the live and album imagers.
 void TFormRozaz::InspectorImageEffectsItems0Items16ItemChanged(TwwDataInspector*, TwwInspectorItem*,
