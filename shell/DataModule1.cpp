@@ -66,6 +66,7 @@ TDataModule1::TDataModule1(TComponent* AOwner) : TDataModule(AOwner) {
   CreateTray();
   CreateDialogs();
   ConnectFrameCycle();
+  CreatePictureServer();
   ConnectSaveCycle();
   ConnectUploadCycle();
   ConnectFolderSource();

@@ -4,6 +4,7 @@
 // the main window and lives as long as it.
 
 #include <cstdint>
+#include <memory>
 
 #include "framework/DataModule.h"
 #include "platform/IdFTP.h"
@@ -26,6 +27,10 @@ class TSavePictureDialog;
 class TImageList;
 class TForm;
 class TActionClientItem;
+class TIdPeerThread;
+class TIdHTTPRequestInfo;
+class TIdHTTPResponseInfo;
+class THttpServing;
 
 class TDataModule1 : public TDataModule {
   FW_CLASS(TDataModule1, TDataModule)
@@ -157,6 +162,21 @@ class TDataModule1 : public TDataModule {
   void PauseWhileMenuHovered();
   void ToolbarHoverProbe(TActionClientItem* Item);
 
+  // The picture server, its address actions and its connection list (pipeline/).
+  TAction* ActionHTTPServer;
+  TAction* ActionRunBrowser;
+  TAction* ActionHTTPCopyClipboard;
+  void HTTPServerCommandGet(TIdPeerThread* AThread, TIdHTTPRequestInfo* ARequestInfo,
+                            TIdHTTPResponseInfo* AResponseInfo);
+  void HTTPServerConnect(TIdPeerThread* AThread);
+  void HTTPServerDisconnect(TIdPeerThread* AThread);
+  void acActivateExecute(TObject* Sender);
+  void TimerDelayPictureTimer(TObject* Sender);
+  void TimerHTTPConnectionsTimer(TObject* Sender);
+  void ActionHTTPServerExecute(TObject* Sender);
+  void ActionRunBrowserExecute(TObject* Sender);
+  void ActionHTTPCopyClipboardExecute(TObject* Sender);
+  std::shared_ptr<THttpServing> FHttpServing;
   // The video source and video size actions (pipeline/SourceSwitch.cpp, VideoSize.cpp).
   void ActionVideoSourceExecute(TObject* Sender);
   void ActionSourceVadozeExecute(TObject* Sender);
@@ -198,6 +218,9 @@ class TDataModule1 : public TDataModule {
  private:
   void CreateTimers();
   void ConnectFrameCycle();
+  void CreatePictureServer();
+  void ReplaceBoundPort(int ErrorCode, const std::string& Reason);
+  void PassConnectionRowsExpiry();
   void ConnectSaveCycle();
   void ConnectUploadCycle();
   void ConnectFolderSource();

@@ -127,6 +127,7 @@ TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
   ConnectShutdown();
   ConnectFeatureSwitches();
   ConnectIntervalOptions();
+  ConnectPictureServer();
   ConnectCaptionSettings();
   ConnectStartup();
 }
@@ -269,7 +270,8 @@ void TFormRozaz::CreateServiceButtons() {
   fcShapeBtnFtp = ServiceToggle(this, fcGroupBoxButtons, "fcShapeBtnFtp", 10, 1,
                                 "Enable FTP upload cycle  Ctrl+F");
   fcLabelHttp = ServiceLabel(this, fcGroupBoxButtons, "fcLabelHttp", "HTTP", 110);
-  fcShapeBtnHttp = ServiceToggle(this, fcGroupBoxButtons, "fcShapeBtnHttp", 88, 2, "");
+  fcShapeBtnHttp = ServiceToggle(this, fcGroupBoxButtons, "fcShapeBtnHttp", 88, 2,
+                                 "Enable HTTP server broadcasting  Ctrl+H");
   fcLabelFile = ServiceLabel(this, fcGroupBoxButtons, "fcLabelFile", "File", 188);
   fcShapeBtnLocally = ServiceToggle(this, fcGroupBoxButtons, "fcShapeBtnLocally", 166, 3,
                                     "Enable save picture cycle  Ctrl+P");

@@ -354,14 +354,27 @@ class TFormRozaz : public TForm {
   bool IsConnectedWindow(const TCaptureWindow* Window) const;
   void WriteBackComposedFrame(TVideoHeader& Header);
 
+  // The picture server's switch, viewer page, server address and connection rows
+  // (pipeline/HttpServer.cpp, ViewerPage.cpp, ConnectionList.cpp).
+  void InspectorOptionsItems7Items0ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                               std::string NewValue);
+  void InspectorOptionsItems7Items2ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                               std::string NewValue);
+  void fcShapeBtnHttpClick(TObject* Sender);
+  void FillIPAddressList();
+  void wwDBComboBoxIPAddressesDropDown(TObject* Sender);
+  void wwDBComboBoxIPAddressesCloseUp(TObject* Sender, bool Select);
+  void wwDBComboBoxIPAddressesKeyPress(TObject* Sender, char& Key);
+  void BuildViewerPage();
+  void UpdateConnectionList(const std::string& IP, const std::string& Remove);
+  void ClearConnectionList();
+  void ConnectPictureServer();
+
   // Routines of other parts of the program that start-up and option handlers run; their
   // bodies wait in FormRozazStartupSeams.cpp until those parts are built.
-  void FillIPAddressList();
   void FillDriverList();
   void EnumDialUpEntries();
-  void wwDBComboBoxIPAddressesCloseUp(TObject* Sender, bool Select);
   void ConnectCaptureDriver();
-  void BuildViewerPage();
   void LoadWatermark();
   void DialUp();
   void HangUp();

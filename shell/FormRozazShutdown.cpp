@@ -212,6 +212,8 @@ void TFormRozaz::KeepTypedTimeFormat() {
 }
 
 void TFormRozaz::FormDestroy(TObject* /*Sender*/) {
+  // The server's requests read what goes below.
+  DataModule1->HTTPServer->SetActive(false);
   DestroyCaptureWindow();  // a stream ending meanwhile still finds the frame buffers
   delete FNoVideoPicture;
   FNoVideoPicture = nullptr;
@@ -227,6 +229,6 @@ void TFormRozaz::FormDestroy(TObject* /*Sender*/) {
   FCaptureBitmap = nullptr;
   delete FWatermark;
   FWatermark = nullptr;
-  delete FConnections;  // the list only: its entries belong to the connection handlers
+  delete FConnections;  // with the entries its rows own
   FConnections = nullptr;
 }

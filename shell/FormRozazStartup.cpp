@@ -352,6 +352,7 @@ void TFormRozaz::ApplyMachineLists() {
   SetOptionText(InspectorOptions, "Connections Qty", "");
   SetOptionText(InspectorOptions, "Connections IP", "");
   FConnections = new TStringList;
+  FConnections->OwnsObjects = true;
   DataModule1->TimerHTTPConnections->SetEnabled(true);
   if (auto* driver = dynamic_cast<TwwDBComboBox*>(FindComponent("wwDBComboBoxSelectDriver"))) {
     driver->SetItemIndex(driver->Items()->IndexOf(OptionText(InspectorOptions, "Select driver")));

@@ -5,11 +5,6 @@
 #include "framework/PageControl.h"
 #include "shell/FormRozaz.h"
 
-// Filled by the HTTP picture server, viewer page, server address and connection list.
-void TFormRozaz::FillIPAddressList() {}
-void TFormRozaz::wwDBComboBoxIPAddressesCloseUp(TObject* /*Sender*/, bool /*Select*/) {}
-void TFormRozaz::BuildViewerPage() {}
-
 // Filled by the dial-up around transfers.
 void TFormRozaz::EnumDialUpEntries() {}
 void TFormRozaz::DialUp() {}

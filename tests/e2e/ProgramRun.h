@@ -173,6 +173,10 @@ class TProgramRun {
     std::error_code linked;
     std::filesystem::create_hard_link(VADOZE_PROGRAM, Program(), linked);
     if (linked) std::filesystem::copy_file(VADOZE_PROGRAM, Program());
+    // The viewer page the build puts beside the program.
+    const auto page = std::filesystem::path(VADOZE_PROGRAM).parent_path() / "vzCam.htm";
+    std::error_code noPage;
+    std::filesystem::copy_file(page, Folder() / "vzCam.htm", noPage);
   }
   ~TProgramRun() {
     if (FPid > 0) {
