@@ -121,6 +121,7 @@ TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
   ShowExpandGlyph();
   ConnectStatusLineAndTray();
   ConnectLogFileChooser();
+  ConnectDirectoryChooser();
   ConnectWindowAppearance();
   ConnectOptionsButtonAndLinks();
   ConnectShutdown();

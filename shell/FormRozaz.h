@@ -500,6 +500,8 @@ class TFormRozaz : public TForm {
   // compositor only.
   void LoadDirectoryFrame(TBitmap& Target);
   void wwDBComboDlgSourceDirectoryNameKeyPress(TObject* Sender, char& Key);
+  void wwDBComboDlgSourceDirectoryNameCustomDlg(TObject* Sender);
+  void ConnectDirectoryChooser();
   // Offers the package of picture readers that PNG, GIF, TIFF and ICO files need.
   void OfferPictureReaders();
 
