@@ -85,11 +85,7 @@ void TDataModule1::CreatePictureServer() {
 
   const auto action = [this](const char* Name, const char* Caption, const char* Hint, int ActionTag,
                              void (TDataModule1::*Execute)(TObject*)) {
-    auto* made = new TAction(this);
-    made->SetName(Name);
-    made->SetActionList(ActionManagerVadOze);
-    made->SetCaption(Caption);
-    made->SetHint(Hint);
+    TAction* made = AddToolBarAction(Name, Caption, Hint);
     made->Tag = ActionTag;
     made->OnExecute = [this, Execute](TObject* Sender) { (this->*Execute)(Sender); };
     return made;

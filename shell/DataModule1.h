@@ -229,6 +229,8 @@ class TDataModule1 : public TDataModule {
   void GrabDriverFrame();
   void CreateActions();
   void CreateShellActions();
+  // An action of the live page's tool-bar manager, named, captioned and hinted.
+  TAction* AddToolBarAction(const char* Name, const char* Caption, const char* Hint);
   void CreateVideoActions();
   void SelectSource(const char* Source);
   void SelectVideoSize(const char* Size);
