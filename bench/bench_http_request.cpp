@@ -19,18 +19,9 @@
 #include "platform/TestPatternDriver.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
+#include "tests/pipeline/TestPatternBitmap.h"
 
 namespace {
-
-void FillPattern(TBitmap& Frame, int W, int H, uint32_t Serial) {
-  Frame.SetPixelFormat(pf24bit);
-  Frame.SetSize(W, H);
-  for (int y = 0; y < H; ++y)
-    for (int x = 0; x < W; ++x) {
-      const auto p = TTestPatternDriver::Pixel(x, y, W, Serial);
-      std::memcpy(Frame.ScanLine(y) + 3 * x, p.data(), 3);
-    }
-}
 
 // The main window after start-up with "Enable HTTP Server" reading on; the server itself is
 // not started, the handler is called directly.
@@ -64,7 +55,7 @@ size_t Answer() {
 void BM_PictureRequestCached(benchmark::State& State) {
   MakeWindow();
   TBitmap frame;
-  FillPattern(frame, static_cast<int>(State.range(0)), static_cast<int>(State.range(1)), 0);
+  FillTestPattern(frame, static_cast<int>(State.range(0)), static_cast<int>(State.range(1)), 0);
   FormRozaz->FCurrentFrame->Publish(frame);
   if (Answer() == 0) State.SkipWithError("no picture");
   for (auto _ : State) benchmark::DoNotOptimize(Answer());
@@ -79,7 +70,8 @@ void BM_PictureRequestAfterNewFrame(benchmark::State& State) {
   MakeWindow();
   TBitmap frames[2];
   for (int i = 0; i < 2; ++i)
-    FillPattern(frames[i], static_cast<int>(State.range(0)), static_cast<int>(State.range(1)), i);
+    FillTestPattern(frames[i], static_cast<int>(State.range(0)), static_cast<int>(State.range(1)),
+                    i);
   int next = 0;
   for (auto _ : State) {
     FormRozaz->FCurrentFrame->Publish(frames[next ^= 1]);

@@ -220,7 +220,6 @@ class TDataModule1 : public TDataModule {
   void ConnectFrameCycle();
   void CreatePictureServer();
   void ReplaceBoundPort(int ErrorCode, const std::string& Reason);
-  void PassConnectionRowsExpiry();
   void ConnectSaveCycle();
   void ConnectUploadCycle();
   void ConnectFolderSource();
