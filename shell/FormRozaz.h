@@ -377,6 +377,7 @@ class TFormRozaz : public TForm {
   void ConnectCaptureDriver();
   void LoadWatermark();
   void DialUp();
+  bool IsDialUpConnected();
   void HangUp();
   void InspectorOptionsItems0Items0Items2Items1ItemChanged(TwwDataInspector* Sender,
                                                            TwwInspectorItem* Item,

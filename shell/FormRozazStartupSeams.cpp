@@ -8,6 +8,7 @@
 // Filled by the dial-up around transfers.
 void TFormRozaz::EnumDialUpEntries() {}
 void TFormRozaz::DialUp() {}
+bool TFormRozaz::IsDialUpConnected() { return false; }
 void TFormRozaz::HangUp() {}
 
 // Filled by the image-effect settings of the live and album imagers.
