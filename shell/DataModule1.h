@@ -207,6 +207,10 @@ class TDataModule1 : public TDataModule {
   // Timer1's second duty: breaks off an FTP connect that outlasts "FTPTimeout".
   void FtpConnectWatchdog();
 
+  // Dial-up or hang-up (pipeline/DialUp.cpp).
+  TAction* ActionHangUp;
+  void ActionHangUpExecute(TObject* Sender);
+
   // The folder source's navigation (pipeline/FolderSource.cpp).
   void ActionCycleFileExecute(TObject* Sender);
   void ActionFirstFileExecute(TObject* Sender);
@@ -223,6 +227,7 @@ class TDataModule1 : public TDataModule {
   void ConnectSaveCycle();
   void ConnectUploadCycle();
   void ConnectFolderSource();
+  void CreateDialUpAction();
   void NavigateDirectory(int Command);
   // Grabs one frame of the connected driver and waits, boundedly, for the grab to end.
   void GrabDriverFrame();

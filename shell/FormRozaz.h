@@ -11,6 +11,7 @@
 
 #include "framework/Form.h"
 #include "platform/CaptureTypes.h"
+#include "platform/RemoteAccess.h"
 #include "platform/ScreenGrab.h"
 #include "shell/OptionCatalogue.h"
 #include "shell/OptionTreeBuilder.h"
@@ -370,15 +371,42 @@ class TFormRozaz : public TForm {
   void ClearConnectionList();
   void ConnectPictureServer();
 
+  // Dial-up around transfers (pipeline/DialUp.cpp). The remote-access service is used from
+  // the GUI thread only; its dial notifications are handed over to it.
+  // Appends the phone-book entries to the pick list of "Connection List".
+  void EnumDialUpEntries();
+  // Whether a dial-up link is up, the program's or another program's; true also when the
+  // links cannot be read, so that no dial starts then.
+  bool IsDialUpConnected();
+  // Dials "Connection List" or the non-default connection unless a link is up; false when the
+  // program holds a connection already or the dial did not start.
+  bool DialUp();
+  bool DialEntry(const std::string& Entry);
+  // The notifier of a dial by Service, on the service's dialling thread: a failed dial is
+  // reported and hung up on the GUI thread while Service lives.
+  void RasDialCallback(std::weak_ptr<TRemoteAccess> Service, HRasConn Conn, TRasConnState State,
+                       std::uint32_t Error, std::uint32_t ExtendedError);
+  // Hangs up the program's own connection and waits, at most 31 x 100 ms, until it is gone.
+  bool HangUp();
+  // The hint and image of ActionHangUp: whether the program holds a connection.
+  void UpdateHangUpAction();
+  // DialUp, then a wait of at most 301 x 100 ms for a link to come up (before an e-mail).
+  void DialUpAndWait();
+  // Sleeps Milliseconds, then processes the waiting messages: the dial-up waits.
+  void SleepAndPump(unsigned Milliseconds);
+  // Test hook: when set, it is called in place of the sleep.
+  std::function<void(unsigned Milliseconds)> OnSleepAndPump;
+  // The service's text of Error; for a code it has none for, "Error RAS  (<code>)." (one blank
+  // less for the query of the links, ConnectionQuery).
+  static std::string RasErrorText(std::uint32_t Error, bool ConnectionQuery = false);
+  // The service with its folders and programs; tests point them at their own.
+  std::shared_ptr<TRemoteAccess> FRemoteAccess = std::make_shared<TRemoteAccess>();
+
   // Routines of other parts of the program that start-up and option handlers run; their
   // bodies wait in FormRozazStartupSeams.cpp until those parts are built.
   void FillDriverList();
-  void EnumDialUpEntries();
   void ConnectCaptureDriver();
   void LoadWatermark();
-  void DialUp();
-  bool IsDialUpConnected();
-  void HangUp();
   void InspectorOptionsItems0Items0Items2Items1ItemChanged(TwwDataInspector* Sender,
                                                            TwwInspectorItem* Item,
                                                            std::string NewValue);
@@ -507,6 +535,11 @@ class TFormRozaz : public TForm {
   void OfferPictureReaders();
 
  private:
+  // Writes the text of a service error to the error history and the status line.
+  void ReportDialUpError(std::uint32_t Error, bool ConnectionQuery = false);
+  // A failed dial, on the GUI thread: reported, hung up, then shown.
+  void DialFailed(std::uint32_t Error);
+  TRasDialParams DialParams(const std::string& Entry);
   void ComposeFrame();
   void TakeSourceFrame(const std::string& Source, TBitmap& Work, float& ScaleX, float& Scale);
   void TakeDesktopFrame(TBitmap& Work, float& ScaleX, float& Scale);
@@ -576,6 +609,9 @@ class TFormRozaz : public TForm {
 };
 
 extern TFormRozaz* FormRozaz;
+
+// The dial-up connection the program made itself; 0 for none. GUI thread only.
+extern HRasConn DialUpConnection;
 
 // The error history of the main window; from any thread, and a no-op before the window
 // exists.
