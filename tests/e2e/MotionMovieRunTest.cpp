@@ -14,10 +14,10 @@ namespace {
 
 // Blue, green and red of pixel (X, Y) of frame Frame of Movie, as ffmpeg decodes it.
 std::string FramePixel(const std::filesystem::path& Movie, int Frame, int X, int Y) {
-  const std::string command = "ffmpeg -v error -i '" + Movie.string() + "' -vf 'select=eq(n\\," +
-                              std::to_string(Frame) + "),crop=1:1:" + std::to_string(X) + ":" +
-                              std::to_string(Y) +
-                              "' -frames:v 1 -f rawvideo -pix_fmt bgr24 - 2>/dev/null";
+  const std::string command =
+      "ffmpeg -v error -i '" + Movie.string() + "' -vf 'select=eq(n\\," + std::to_string(Frame) +
+      "),format=bgr24,crop=1:1:" + std::to_string(X) + ":" + std::to_string(Y) +
+      "' -frames:v 1 -f rawvideo -pix_fmt bgr24 - 2>/dev/null";
   std::string out;
   if (FILE* pipe = ::popen(command.c_str(), "r")) {
     char buffer[16];
