@@ -18,6 +18,7 @@
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
 #include "pipeline/CurrentFrame.h"
+#include "pipeline/HourGlass.h"
 #include "pipeline/VideoSources.h"
 #include "platform/CaptureDriverList.h"
 #include "platform/CaptureWindow.h"
@@ -79,15 +80,6 @@ bool CaptureVideoStreamCallback(TFormRozaz* Form, TCaptureWindow* Window, TVideo
 bool CaptureErrorCallback(TCaptureWindow*, int, const std::string&) { return true; }
 bool CaptureStatusCallback(TCaptureWindow*, int, const std::string&) { return true; }
 
-// The hourglass for the length of a scope.
-class TBusyCursor {
- public:
-  TBusyCursor() { Screen->SetCursor(crHourGlass); }
-  ~TBusyCursor() { Screen->SetCursor(crDefault); }
-  TBusyCursor(const TBusyCursor&) = delete;
-  TBusyCursor& operator=(const TBusyCursor&) = delete;
-};
-
 }  // namespace
 
 void TFormRozaz::FillDriverList() {
@@ -104,7 +96,7 @@ void TFormRozaz::ConnectCaptureDriver() {
   FConnectBusy = true;
   Application->ProcessMessages();
   try {
-    TBusyCursor busy;
+    THourGlass busy;
     DisconnectCaptureDriver();
     if (OptionString("Video Source") == kSourceCapture) ConnectChosenDriver();
   } catch (...) {
