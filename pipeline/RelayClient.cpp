@@ -91,8 +91,9 @@ void TDataModule1::FetchRelayFrame() {
       TJPEGImage jpeg;
       jpeg.LoadFromStream(&body);
       form->FCaptureBitmap->Assign(&jpeg);
+      // Only a picture ends a series of failures: an empty answer leaves the error picture.
+      FRelayFailing = false;
     }
-    FRelayFailing = false;
   } catch (const EIdReadTimeout&) {
     // A slow peer keeps the last good frame on screen.
   } catch (const std::exception& E) {

@@ -62,7 +62,8 @@ TEST(EmailRunTest, CtrlNMailsTheLivePictureToBothRecipients) {
   // The pattern's red channel is x xor y in every frame; the caption covers little of it.
   double difference = 0;
   for (int y = 16; y < 240; ++y)
-    for (int x = 0; x < 320; ++x) difference += std::abs(picture.Row(y)[3 * x + 2] - (x ^ y));
+    for (int x = 0; x < 320; ++x)
+      difference += std::abs(picture.Row(y)[3 * x + 2] - ((x ^ y) & 255));
   EXPECT_LT(difference / (224 * 320), 12);
   EXPECT_FALSE(std::filesystem::exists(run.Folder() / "My Pictures" / "attachment.jpg"));
 }

@@ -73,8 +73,11 @@ TEST(RelayRunTest, TheSecondCopyShowsTheFirstCopysPictureAndOutlivesItsOutage) {
                     {"Options", "Video Window Size", "320 x 240"}});
   b.WriteSettings(settingsB);
   a.Start();
-  b.Start();
   const std::string loginA = EncodeBase64("my cam:a=b");
+  // B's first fetch finds A serving, so the history's only failure is the outage's.
+  ASSERT_TRUE(
+      a.WaitFor("A's picture", [&] { return Picture(std::stoi(portA), loginA).Width == 352; }));
+  b.Start();
   const auto showsA = [&] {
     const TPixels24 relayed = Picture(std::stoi(portB));
     const TPixels24 original = Picture(std::stoi(portA), loginA);
