@@ -18,6 +18,8 @@
 #include "framework/Thread.h"
 #include "shell/ErrorHistory.h"
 #include "tests/pipeline/PipelineFixture.h"
+#include "tests/platform/MailPeerScript.h"
+#include "tests/platform/PythonPeer.h"
 #include "tests/platform/DialUpStandIn.h"
 
 namespace fs = std::filesystem;
@@ -269,6 +271,30 @@ TEST_F(DialUpTest, TheLinkIsWaitedForAtMostThreeHundredAndOneTimes) {
   Form->DialUpAndWait();
   EXPECT_EQ(Waits, 301);
   EXPECT_NE(DialUpConnection, 0u);
+}
+
+TEST_F(DialUpTest, AnEMailWaitsForTheLinkThenSendsAndHangsUp) {
+  const fs::path mailbox = LogFolder / "mailbox";
+  fs::create_directories(mailbox);
+  TPythonPeer server(kSmtpServer, {mailbox});
+  SetOption("SMTP Server Server", "127.0.0.1");
+  SetOption("SMTP Server Port", std::to_string(server.Port));
+  SetCheck("Auto Dial-Up", true);
+  SetCheck("Disconnect After Usage", true);
+  SetOption("Connection List", "office");
+  StandIn.SetBehaviour("hang");
+  CountWaits();
+  bool sentEarly = false;
+  Form->OnSleepAndPump = [&](unsigned) {
+    ++Waits;
+    sentEarly = sentEarly || !fs::is_empty(mailbox);
+  };
+  Form->SendEmail("cam@example.com", "cam@example.com", "ann@example.com", "Hi", "Body", false,
+                  false);
+  EXPECT_EQ(Waits, 301);
+  EXPECT_FALSE(sentEarly);
+  EXPECT_TRUE(fs::exists(mailbox / "mail1" / "headers"));
+  EXPECT_EQ(DialUpConnection, 0u);
 }
 
 TEST_F(DialUpTest, CallersHangUpAfterUsageWhenTheOptionSaysSo) {
