@@ -18,9 +18,9 @@
 #include "framework/Thread.h"
 #include "shell/ErrorHistory.h"
 #include "tests/pipeline/PipelineFixture.h"
+#include "tests/platform/DialUpStandIn.h"
 #include "tests/platform/MailPeerScript.h"
 #include "tests/platform/PythonPeer.h"
-#include "tests/platform/DialUpStandIn.h"
 
 namespace fs = std::filesystem;
 
@@ -283,16 +283,12 @@ TEST_F(DialUpTest, AnEMailWaitsForTheLinkThenSendsAndHangsUp) {
   SetCheck("Disconnect After Usage", true);
   SetOption("Connection List", "office");
   StandIn.SetBehaviour("hang");
-  CountWaits();
-  bool sentEarly = false;
-  Form->OnSleepAndPump = [&](unsigned) {
-    ++Waits;
-    sentEarly = sentEarly || !fs::is_empty(mailbox);
-  };
+  // The hang-up after the send polls through the same wait routine.
+  int waitsBeforeTheMail = 0;
+  Form->OnSleepAndPump = [&](unsigned) { waitsBeforeTheMail += fs::is_empty(mailbox); };
   Form->SendEmail("cam@example.com", "cam@example.com", "ann@example.com", "Hi", "Body", false,
                   false);
-  EXPECT_EQ(Waits, 301);
-  EXPECT_FALSE(sentEarly);
+  EXPECT_EQ(waitsBeforeTheMail, 301);
   EXPECT_TRUE(fs::exists(mailbox / "mail1" / "headers"));
   EXPECT_EQ(DialUpConnection, 0u);
 }
