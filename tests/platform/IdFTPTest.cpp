@@ -14,50 +14,13 @@
 #include "framework/Timer.h"
 #include "platform/IdAntiFreeze.h"
 #include "platform/IdFTP.h"
+#include "tests/platform/FtpPeerScript.h"
 #include "tests/platform/PythonPeer.h"
 #include "tests/platform/SilentListener.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A server with one account ("cam", "secret") on a folder of the test. It writes every command
-// it receives to a log and lists name patterns for NLST; it listens on the given port (0: a
-// free one) and reads uploads at most as fast as the given bytes per second (0: no limit).
-const char* const kFtpServer = R"(
-import fnmatch, os, socket, sys
-from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
-from pyftpdlib.servers import FTPServer
-root, log, port, limit = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
-authorizer = DummyAuthorizer()
-authorizer.add_user("cam", "secret", root, perm="elradfmwMT")
-class Handler(FTPHandler):
-    def pre_process_command(self, line, cmd, arg):
-        with open(log, "a") as f:
-            f.write(line + "\n")
-        return super().pre_process_command(line, cmd, arg)
-    def ftp_NLST(self, path):
-        folder, pattern = os.path.split(path)
-        if not any(c in pattern for c in "*?["):
-            return super().ftp_NLST(path)
-        names = sorted(n for n in os.listdir(folder) if fnmatch.fnmatch(n, pattern))
-        self.push_dtp_data("".join(n + "\r\n" for n in names).encode(), cmd="NLST")
-        return path
-Handler.authorizer = authorizer
-Handler.auth_failed_timeout = 0
-class SlowReader(ThrottledDTPHandler):
-    # As over a slow uplink: little is queued at the far end beyond what it has read.
-    def __init__(self, sock, cmd_channel):
-        sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 65536)
-        super().__init__(sock, cmd_channel)
-if limit:
-    SlowReader.read_limit = limit
-    Handler.dtp_handler = SlowReader
-server = FTPServer(("127.0.0.1", port), Handler)
-print(server.socket.getsockname()[1])
-server.serve_forever()
-)";
 
 class IdFTPTest : public ::testing::Test {
  protected:
@@ -74,8 +37,8 @@ class IdFTPTest : public ::testing::Test {
 
   void Start(int Port, int ReadLimit = 0) {
     Server = std::make_unique<TPythonPeer>(
-        kFtpServer,
-        std::vector<std::string>{Root, Log(), std::to_string(Port), std::to_string(ReadLimit)});
+        kFtpPeerScript, std::vector<std::string>{Root, Log(), std::to_string(Port), "good",
+                                                 std::to_string(ReadLimit)});
     Client.Host = "127.0.0.1";
     Client.Port = Server->Port;
     Client.Username = "cam";
