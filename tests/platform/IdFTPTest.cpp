@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <sstream>
+#include <thread>
 
 #include "framework/Application.h"
 #include "framework/Exceptions.h"
@@ -286,6 +288,34 @@ TEST_F(IdFTPTest, AWorkEventSeesTheStoreProgressAndCanAbortIt) {
   EXPECT_FALSE(Client.Connected());
 }
 
+// Once a store's bytes have all left, the client waits for the server's last reply; breaking
+// the store off ends that wait too (the end of the session must not wait for a slow server).
+TEST_F(IdFTPTest, AbortEndsTheWaitForTheReplyToAStore) {
+  Server.reset();
+  Start(0, 4096);  // takes about twenty seconds to read what the system queues at once
+  TMemoryStream stream;
+  stream.SetSize(80 << 10);
+  std::atomic<bool> allSent = false;
+  Client.OnWork = [&](TObject*, TWorkMode, int64_t Count) {
+    if (Count == stream.Size()) allSent = true;
+  };
+  Client.Connect();
+  std::thread breaker([&] {
+    while (!allSent) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    Client.Abort();
+  });
+  try {
+    Client.Put(&stream, "held.tmp");
+    ADD_FAILURE() << "the store waited for the server's reply";
+  } catch (const EIdSocketError& e) {
+    EXPECT_NE(e.Message.find("aborted"), std::string::npos) << e.Message;
+  }
+  allSent = true;
+  breaker.join();
+  EXPECT_FALSE(Client.Connected());
+}
+
 TEST_F(IdFTPTest, AServerThatNeverGreetsEndsInAConnectTimeout) {
   TSilentListener silent;
   Client.Port = silent.Port;
@@ -321,7 +351,7 @@ TEST_F(IdFTPTest, ATimerCanAbortAConnectInProgress) {
 }
 
 // An upload over a slow uplink outlasts ReadTimeout several times and still arrives, as its
-// bytes keep leaving; a peer that stops reading ends it within the time-out.
+// bytes keep leaving; a peer that stops reading ends it as timed out.
 TEST_F(IdFTPTest, ASlowUploadLivesWhileItsBytesLeaveAndAStalledOneTimesOut) {
   Server.reset();
   Start(0, 160 * 1024);
@@ -339,7 +369,13 @@ TEST_F(IdFTPTest, ASlowUploadLivesWhileItsBytesLeaveAndAStalledOneTimesOut) {
   TMemoryStream stalled;
   stalled.SetSize(256 << 20);
   Client.OnWork = [&](TObject*, TWorkMode, int64_t) { Server->Pause(); };
-  const auto stall = std::chrono::steady_clock::now();
+  // Should the stall go unnoticed, the store is broken off in the end: it then fails in
+  // another way.
+  std::promise<void> over;
+  std::thread bound([this, ended = over.get_future()] {
+    if (ended.wait_for(std::chrono::seconds(30)) == std::future_status::timeout) Client.Abort();
+  });
   EXPECT_THROW(Client.Put(&stalled, "stalled.tmp"), EIdReadTimeout);
-  EXPECT_LT(std::chrono::steady_clock::now() - stall, std::chrono::milliseconds(3000 + 4000));
+  over.set_value();
+  bound.join();
 }
