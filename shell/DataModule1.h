@@ -270,6 +270,7 @@ class TDataModule1 : public TDataModule {
   void CreateCaptureActions();
   void ConnectMotionReaction();
   void LaunchMotionProgram();
+  void SendMotionMail();
   void ForceMotionCycles();
   // The movie into the movie folder, and what it takes to record one into FileName; true
   // when the recording ended by its time limit with frames in it and without a failure.
