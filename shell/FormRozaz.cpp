@@ -129,6 +129,7 @@ TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
   ConnectIntervalOptions();
   ConnectPictureServer();
   ConnectCaptionSettings();
+  ConnectImageEffectSettings();
   ConnectStartup();
 }
 
@@ -284,6 +285,11 @@ void TFormRozaz::CreateServiceButtons() {
 }
 
 void TFormRozaz::CreateImagePage() {
+  fcPanelAlbumImage = MakePanel(this, TabSheetImage, "fcPanelAlbumImage", alClient);
+  // The album picture at its own size; the album's effect rows drive its options.
+  fcImagerAlbumImage = Make<TfcImager>(this, fcPanelAlbumImage, "fcImagerAlbumImage");
+  fcImagerAlbumImage->SetPreProcess(false);
+  fcImagerAlbumImage->SetDrawStyle(dsStretch);
   fcPanelImage = MakePanel(this, TabSheetImage, "fcPanelImage", alLeft);
   fcPanelImage->SetWidth(230);
   fcOutlookBarImage = Make<TfcOutlookBar>(this, fcPanelImage, "fcOutlookBarImage");
