@@ -227,6 +227,9 @@ void InOneRun(TfcBitmapOptions& Options, TWork&& Work) {
 }  // namespace
 
 void TFormRozaz::ApplyImageEffect(TEffectGroup Group, TImageEffect Effect) {
+  // A colour combo that gets its window while the form is being freed reports a change; the
+  // imagers may be gone by then.
+  if (ComponentState().Contains(csDestroying)) return;
   TwwDataInspector* inspector = Group == egLive ? InspectorOptions : InspectorImageEffects;
   TfcImager* imager = Group == egLive ? ImageMain : fcImagerAlbumImage;
   const TEffectEntry& effect = kEffects[Effect];
