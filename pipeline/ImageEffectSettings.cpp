@@ -31,6 +31,11 @@ namespace {
 constexpr const char* kGateKey = "Enable Image Effects";
 constexpr const char* kBlendBitmapKey = "Alpha Blend Bitmap";
 
+bool Checked(TwwDataInspector* Inspector, const char* Key) {
+  TwwInspectorItem* item = Inspector->FindItemByTagString(Key);
+  return item && item->IsChecked();
+}
+
 struct TEffectRun;
 using TEffectWriter = void (*)(const TEffectRun& Run);
 
@@ -71,10 +76,7 @@ struct TEffectRun {
     const auto* combo = dynamic_cast<TfcColorCombo*>(Form.FindComponent(Editors[0]));
     return combo ? combo->SelectedColor() : clNone;
   }
-  bool Checked(const char* Key) const {
-    TwwInspectorItem* item = Inspector->FindItemByTagString(Key);
-    return item && item->IsChecked();
-  }
+  bool Checked(const char* Key) const { return ::Checked(Inspector, Key); }
   std::string Text(const char* Key) const {
     TwwInspectorItem* item = Inspector->FindItemByTagString(Key);
     return item ? item->EditText() : std::string();
@@ -205,11 +207,6 @@ const TEffectEntry kEffects[TFormRozaz::fxCount] = {
      {"wwDBSpinImageEditWaveRatio", "wwDBSpinImageEditWaveXDiv", "wwDBSpinImageEditWaveYDiv"},
      WriteWave},
 };
-
-bool Checked(TwwDataInspector* Inspector, const char* Key) {
-  TwwInspectorItem* item = Inspector->FindItemByTagString(Key);
-  return item && item->IsChecked();
-}
 
 // Work inside one update bracket of the options: the chain runs once, when it closes.
 template <typename TWork>
