@@ -74,9 +74,7 @@ bool CaptureVideoStreamCallback(TFormRozaz* Form, TCaptureWindow* Window, TVideo
   return true;
 }
 
-// The driver's errors and status reports: failures that matter are reported by the calls
-// that meet them.
-bool CaptureErrorCallback(TCaptureWindow*, int, const std::string&) { return true; }
+// The driver's status reports: failures that matter are reported by the calls that meet them.
 bool CaptureStatusCallback(TCaptureWindow*, int, const std::string&) { return true; }
 
 // The hourglass for the length of a scope.
@@ -234,7 +232,10 @@ void TFormRozaz::InstallCaptureCallbacks(TCaptureWindow* Window) {
       [this](TCaptureWindow* W, TVideoHeader* H) { CaptureFrameCallback(this, W, H); });
   Window->SetCallbackVideoStream(
       [this](TCaptureWindow* W, TVideoHeader* H) { CaptureVideoStreamCallback(this, W, H); });
-  Window->SetCallbackError(CaptureErrorCallback);
+  // A stream's driver or file failing spoils the movie being recorded (on the stream's thread).
+  Window->SetCallbackError([this](TCaptureWindow*, int Id, const std::string&) {
+    if (Id == capErrorDriver || Id == capErrorFile) ++FStreamFailures;
+  });
   Window->SetCallbackStatus(CaptureStatusCallback);
 }
 

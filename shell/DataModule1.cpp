@@ -70,6 +70,7 @@ TDataModule1::TDataModule1(TComponent* AOwner) : TDataModule(AOwner) {
   ConnectSaveCycle();
   ConnectUploadCycle();
   ConnectFolderSource();
+  ConnectMotionReaction();
 }
 
 void TDataModule1::CreateTimers() {

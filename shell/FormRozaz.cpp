@@ -276,7 +276,7 @@ void TFormRozaz::CreateServiceButtons() {
   fcLabelFile = ServiceLabel(this, fcGroupBoxButtons, "fcLabelFile", "File", 188);
   fcShapeBtnLocally = ServiceToggle(this, fcGroupBoxButtons, "fcShapeBtnLocally", 166, 3,
                                     "Enable save picture cycle  Ctrl+P");
-  fcLabelMotion = ServiceLabel(this, fcGroupBoxButtons, "fcLabelMotion", "Motion", 266);
+  fcLabelMotion = ServiceLabel(this, fcGroupBoxButtons, "fcLabelMotion", "motion", 266);
   fcShapeBtnMotion = ServiceToggle(this, fcGroupBoxButtons, "fcShapeBtnMotion", 244, 4,
                                    "Enable motion detection cycle  Ctrl+D");
   // Available only with a source that can detect motion.

@@ -2,6 +2,7 @@
 // The main window: title buttons over three pages (live video with the options, album,
 // image), the status bars, and the members the handlers of every subsystem share.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -167,6 +168,11 @@ class TFormRozaz : public TForm {
   int FMotionFrameSize = 0;
   int FLiveFrameSize = 0;
   bool FMotionBusy = false;
+  // The exit has run: the busy flags it set stay set.
+  bool FShutDown = false;
+  // Failures of the driver or the movie file that streaming captures reported; the motion
+  // movie keeps a recording only when none came during it.
+  std::atomic<int> FStreamFailures{0};
   bool FFtpBusy = false;
   bool FConnectionsBusy = false;
   bool FSaveBusy = false;
@@ -482,6 +488,7 @@ class TFormRozaz : public TForm {
   std::string OptionString(const std::string& Key);
   // An option's number; 0 for a text that is none.
   double OptionFloat(const std::string& Key);
+  bool OptionChecked(const std::string& Key);
 
   // The save cycle (pipeline/SaveCycle.cpp): capture now, forcing a run, the capture sound.
   void CaptureNow();
@@ -736,7 +743,6 @@ class TFormRozaz : public TForm {
   void ConnectStatusLineAndTray();
   // The window's change handler of each option row, by the handler's name.
   TOptionHandlerLookup OptionHandlers();
-  bool OptionChecked(const std::string& Key);
   bool AlwaysShortcut(TObject* Sender, uint16_t Key, TShiftState Shift);
   bool VadOzeShortcut(TObject* Sender, uint16_t Key, TShiftState Shift);
   bool AlbumShortcut(TObject* Sender, uint16_t Key, TShiftState Shift);
