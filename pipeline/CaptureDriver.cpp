@@ -18,6 +18,7 @@
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
 #include "pipeline/CurrentFrame.h"
+#include "pipeline/HourGlass.h"
 #include "pipeline/VideoSources.h"
 #include "platform/CaptureDriverList.h"
 #include "platform/CaptureWindow.h"
@@ -77,15 +78,6 @@ bool CaptureVideoStreamCallback(TFormRozaz* Form, TCaptureWindow* Window, TVideo
 // The driver's status reports: failures that matter are reported by the calls that meet them.
 bool CaptureStatusCallback(TCaptureWindow*, int, const std::string&) { return true; }
 
-// The hourglass for the length of a scope.
-class TBusyCursor {
- public:
-  TBusyCursor() { Screen->SetCursor(crHourGlass); }
-  ~TBusyCursor() { Screen->SetCursor(crDefault); }
-  TBusyCursor(const TBusyCursor&) = delete;
-  TBusyCursor& operator=(const TBusyCursor&) = delete;
-};
-
 }  // namespace
 
 void TFormRozaz::FillDriverList() {
@@ -102,7 +94,7 @@ void TFormRozaz::ConnectCaptureDriver() {
   FConnectBusy = true;
   Application->ProcessMessages();
   try {
-    TBusyCursor busy;
+    THourGlass busy;
     DisconnectCaptureDriver();
     if (OptionString("Video Source") == kSourceCapture) ConnectChosenDriver();
   } catch (...) {

@@ -211,6 +211,20 @@ class TDataModule1 : public TDataModule {
   // Timer1's second duty: breaks off an FTP connect that outlasts "FTPTimeout".
   void FtpConnectWatchdog();
 
+  // The relay source (pipeline/RelayClient.cpp): one picture of the peer into the capture
+  // bitmap, or the error picture when the peer fails.
+  void FetchRelayFrame();
+  // Set by a failed fetch, cleared by a good one: one error-history line a series.
+  bool FRelayFailing = false;
+
+  // E-mail (pipeline/Email.cpp): the address mail, the photo now and the album picture.
+  TAction* ActionSendEmail;
+  TAction* ActionSendEmailInstant;
+  TAction* ActionSendEmailImage;
+  void ActionSendEmailExecute(TObject* Sender);
+  void ActionSendEmailInstantExecute(TObject* Sender);
+  void ActionSendEmailImageExecute(TObject* Sender);
+
   // The folder source's navigation (pipeline/FolderSource.cpp).
   void ActionCycleFileExecute(TObject* Sender);
   void ActionFirstFileExecute(TObject* Sender);
@@ -240,6 +254,8 @@ class TDataModule1 : public TDataModule {
   void ConnectSaveCycle();
   void ConnectUploadCycle();
   void ConnectFolderSource();
+  void CreateEmailActions();
+  void FitGamerViewToVideo();
   void NavigateDirectory(int Command);
   // Grabs one frame of the connected driver and waits, boundedly, for the grab to end.
   void GrabDriverFrame();

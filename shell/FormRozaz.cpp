@@ -260,6 +260,7 @@ void TFormRozaz::CreateVideoPanel() {
   ImageLastShot->SetVisible(false);
   ImagePipeMsg = Make<TfcImager>(this, fcPanelVideo, "ImagePipeMsg");
   ImagePipeMsg->SetVisible(false);
+  DrawRelayErrorPicture();
 }
 
 void TFormRozaz::CreateServiceButtons() {

@@ -504,6 +504,19 @@ class TFormRozaz : public TForm {
   bool ScheduleAllows(const std::string& Prefix, const char* FromPicker, const char* ToPicker,
                       bool Forced);
 
+  // E-mail (pipeline/Email.cpp): one message from the texts given (each trimmed here), with
+  // the live picture or the album picture attached. A failed send is reported in the error
+  // history and on the status line and opens the motion mail gate again; a "SMTP Server Port"
+  // that is not a number raises before any connection.
+  void SendEmail(const std::string& From, const std::string& ReplyTo, const std::string& Recipients,
+                 const std::string& Subject, const std::string& Body, bool AttachLivePicture,
+                 bool AttachAlbumImage);
+  // The picture the relay source shows while its peer fails, held by ImagePipeMsg as a JPEG
+  // (pipeline/RelayClient.cpp).
+  void DrawRelayErrorPicture();
+  // Dials, then waits about 30 s at most for the link, processing messages.
+  void WaitForDialUp();
+
   // The folder source (pipeline/FolderSource.cpp).
   // The folder whose pictures the source shows.
   std::string DirectoryInUse();
