@@ -374,7 +374,10 @@ class TFormRozaz : public TForm {
   void wwDBComboBoxIPAddressesDropDown(TObject* Sender);
   void wwDBComboBoxIPAddressesCloseUp(TObject* Sender, bool Select);
   void wwDBComboBoxIPAddressesKeyPress(TObject* Sender, char& Key);
+  // The page for the current size and the server's address, then the server (re)started.
   void BuildViewerPage();
+  // The page and the address only: the server as it runs.
+  void FillViewerPage();
   void UpdateConnectionList(const std::string& IP, const std::string& Remove);
   void ClearConnectionList();
   void ConnectPictureServer();
@@ -454,6 +457,8 @@ class TFormRozaz : public TForm {
                                                std::string NewValue);
   void InspectorOptionsItems3Items0ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
                                                std::string NewValue);
+  // The tool bar's Watermark toggle: its check state becomes "Enable picture stamp".
+  void ActionMarkExecute(TObject* Sender);
   void wwDBComboDlgPictureStampCustomDlg(TObject* Sender);
   void wwDBComboDlgPictureStampKeyPress(TObject* Sender, char& Key);
   void wwDBSpinEditPicturePlacementHorizontalChange(TObject* Sender);
