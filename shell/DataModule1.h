@@ -73,6 +73,8 @@ class TDataModule1 : public TDataModule {
   TAction* ActionEffects;
   TAction* ActionMark;
   TAction* ActionLastSaved;
+  // The Image page's effects toggle, mirroring the album "Enable Image Effects" row.
+  TAction* ActionImageEffects;
   // The video source and video size actions; the sources and sizes are the entries of the
   // drop-down menus of ActionVideoSource and ActionVideoWindowSize.
   TAction* ActionVideoSource;

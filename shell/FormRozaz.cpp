@@ -129,6 +129,7 @@ TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
   ConnectIntervalOptions();
   ConnectPictureServer();
   ConnectCaptionSettings();
+  ConnectImageEffectSettings();
   ConnectStartup();
 }
 
