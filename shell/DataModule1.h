@@ -73,6 +73,8 @@ class TDataModule1 : public TDataModule {
   TAction* ActionEffects;
   TAction* ActionMark;
   TAction* ActionLastSaved;
+  // The Image page's effects toggle, mirroring the album "Enable Image Effects" row.
+  TAction* ActionImageEffects;
   // The video source and video size actions; the sources and sizes are the entries of the
   // drop-down menus of ActionVideoSource and ActionVideoWindowSize.
   TAction* ActionVideoSource;
@@ -275,6 +277,7 @@ class TDataModule1 : public TDataModule {
   void CreateCaptureActions();
   void ConnectMotionReaction();
   void LaunchMotionProgram();
+  void SendMotionMail();
   void ForceMotionCycles();
   // The movie into the movie folder, and what it takes to record one into FileName; true
   // when the recording ended by its time limit with frames in it and without a failure.

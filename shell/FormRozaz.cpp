@@ -130,6 +130,7 @@ TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
   ConnectIntervalOptions();
   ConnectPictureServer();
   ConnectCaptionSettings();
+  ConnectImageEffectSettings();
   ConnectStartup();
 }
 

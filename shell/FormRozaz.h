@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/Form.h"
@@ -558,6 +559,218 @@ class TFormRozaz : public TForm {
   void ConnectDirectoryChooser();
   // Offers the package of picture readers that PNG, GIF, TIFF and ICO files need.
   void OfferPictureReaders();
+
+  // The image-effect settings of the live picture (InspectorOptions, ImageMain) and of the
+  // album picture (InspectorImageEffects, fcImagerAlbumImage): one family of handlers behind
+  // the published names (pipeline/ImageEffectSettings.cpp, ImageEffectHandlers.cpp).
+  enum TEffectGroup { egLive, egAlbum };
+  // A group's effects, numbered as their handlers are; the apply-alls run them in this order.
+  enum TImageEffect {
+    fxEmbossed,
+    fxHorizontallyFlipped,
+    fxVerticallyFlipped,
+    fxRotation,
+    fxAlphaBlend,
+    fxColor,
+    fxTintColor,
+    fxContrast,
+    fxGrayScale,
+    fxInverted,
+    fxLightness,
+    fxSaturation,
+    fxSharpen,
+    fxSponge,
+    fxGaussianBlur,
+    fxWave,
+    fxCount
+  };
+  // Writes Effect of Group from its rows and editors into the group's imager and shows it:
+  // the chain runs once.
+  void ApplyImageEffect(TEffectGroup Group, TImageEffect Effect);
+  // The group's sixteen effects in row order, the chain run once for all of them.
+  void ApplyImageEffects(TEffectGroup Group);
+  // The blend-bitmap chooser of the group's "Alpha Blend Bitmap" row.
+  void ChooseBlendBitmap(TEffectGroup Group, TObject* Sender);
+  void ConnectImageEffectSettings();
+  using TItemChangedMethod = void (TFormRozaz::*)(TwwDataInspector*, TwwInspectorItem*,
+                                                  std::string);
+  // The effect rows' handlers of both groups by their published names.
+  static const std::vector<std::pair<std::string, TItemChangedMethod>>& ImageEffectRowHandlers();
+  // Live group: the effects, their child rows, the editors' OnChange and the blend chooser.
+  void InspectorOptionsItems10Items0ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                                std::string NewValue);
+  void InspectorOptionsItems10Items1ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                                std::string NewValue);
+  void InspectorOptionsItems10Items2ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                                std::string NewValue);
+  void InspectorOptionsItems10Items3ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                                std::string NewValue);
+  void InspectorOptionsItems10Items4ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                                std::string NewValue);
+  void InspectorOptionsItems10Items7ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                                std::string NewValue);
+  void InspectorOptionsItems10Items8ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                                std::string NewValue);
+  void InspectorOptionsItems10Items9ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                                std::string NewValue);
+  void InspectorOptionsItems10Items10ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                                 std::string NewValue);
+  void InspectorOptionsItems10Items11ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                                 std::string NewValue);
+  void InspectorOptionsItems10Items12ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                                 std::string NewValue);
+  void InspectorOptionsItems10Items13ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                                 std::string NewValue);
+  void InspectorOptionsItems10Items14ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                                 std::string NewValue);
+  void InspectorOptionsItems10Items15ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                                 std::string NewValue);
+  void InspectorOptionsItems10Items3Items0ItemChanged(TwwDataInspector* Sender,
+                                                      TwwInspectorItem* Item, std::string NewValue);
+  void InspectorOptionsItems10Items3Items1ItemChanged(TwwDataInspector* Sender,
+                                                      TwwInspectorItem* Item, std::string NewValue);
+  void InspectorOptionsItems10Items3Items2ItemChanged(TwwDataInspector* Sender,
+                                                      TwwInspectorItem* Item, std::string NewValue);
+  void InspectorOptionsItems10Items4Items0ItemChanged(TwwDataInspector* Sender,
+                                                      TwwInspectorItem* Item, std::string NewValue);
+  void InspectorOptionsItems10Items4Items2ItemChanged(TwwDataInspector* Sender,
+                                                      TwwInspectorItem* Item, std::string NewValue);
+  void InspectorOptionsItems10Items7Items0ItemChanged(TwwDataInspector* Sender,
+                                                      TwwInspectorItem* Item, std::string NewValue);
+  void InspectorOptionsItems10Items10Items0ItemChanged(TwwDataInspector* Sender,
+                                                       TwwInspectorItem* Item,
+                                                       std::string NewValue);
+  void InspectorOptionsItems10Items11Items0ItemChanged(TwwDataInspector* Sender,
+                                                       TwwInspectorItem* Item,
+                                                       std::string NewValue);
+  void InspectorOptionsItems10Items12Items0ItemChanged(TwwDataInspector* Sender,
+                                                       TwwInspectorItem* Item,
+                                                       std::string NewValue);
+  void InspectorOptionsItems10Items13Items0ItemChanged(TwwDataInspector* Sender,
+                                                       TwwInspectorItem* Item,
+                                                       std::string NewValue);
+  void InspectorOptionsItems10Items14Items0ItemChanged(TwwDataInspector* Sender,
+                                                       TwwInspectorItem* Item,
+                                                       std::string NewValue);
+  void InspectorOptionsItems10Items15Items0ItemChanged(TwwDataInspector* Sender,
+                                                       TwwInspectorItem* Item,
+                                                       std::string NewValue);
+  void InspectorOptionsItems10Items15Items1ItemChanged(TwwDataInspector* Sender,
+                                                       TwwInspectorItem* Item,
+                                                       std::string NewValue);
+  void InspectorOptionsItems10Items15Items2ItemChanged(TwwDataInspector* Sender,
+                                                       TwwInspectorItem* Item,
+                                                       std::string NewValue);
+  void InspectorOptionsItems10Items15Items3ItemChanged(TwwDataInspector* Sender,
+                                                       TwwInspectorItem* Item,
+                                                       std::string NewValue);
+  void fcColorComboImageEffectsChange(TObject* Sender);
+  void fcColorComboImageEffectsTintChange(TObject* Sender);
+  void wwDBSpinEditRotationAngleChange(TObject* Sender);
+  void wwDBSpinEditRotationCenterXChange(TObject* Sender);
+  void wwDBSpinEditRotationCenterYChange(TObject* Sender);
+  void wwDBSpinEditAlphaBlendChange(TObject* Sender);
+  void wwDBSpinEditImageEffectsContrastChange(TObject* Sender);
+  void wwDBSpinEditImageEffectsLightnessChange(TObject* Sender);
+  void wwDBSpinEditImageEffectsSaturationChange(TObject* Sender);
+  void wwDBSpinEditImageEffectsSharpenChange(TObject* Sender);
+  void wwDBSpinEditImageEffectsSpongeChange(TObject* Sender);
+  void wwDBSpinEditImageEffectsGaussianBlurChange(TObject* Sender);
+  void wwDBSpinEditWaveRatioChange(TObject* Sender);
+  void wwDBSpinEditWaveXDivChange(TObject* Sender);
+  void wwDBSpinEditWaveYDivChange(TObject* Sender);
+  void wwDBComboDlgAlphaBlendCustomDlg(TObject* Sender);
+  void wwDBComboDlgAlphaBlendKeyPress(TObject* Sender, char& Key);
+  // Album group: the same, the blend editor taking typed paths.
+  void InspectorImageEffectsItems0Items0ItemChanged(TwwDataInspector* Sender,
+                                                    TwwInspectorItem* Item, std::string NewValue);
+  void InspectorImageEffectsItems0Items1ItemChanged(TwwDataInspector* Sender,
+                                                    TwwInspectorItem* Item, std::string NewValue);
+  void InspectorImageEffectsItems0Items2ItemChanged(TwwDataInspector* Sender,
+                                                    TwwInspectorItem* Item, std::string NewValue);
+  void InspectorImageEffectsItems0Items3ItemChanged(TwwDataInspector* Sender,
+                                                    TwwInspectorItem* Item, std::string NewValue);
+  void InspectorImageEffectsItems0Items4ItemChanged(TwwDataInspector* Sender,
+                                                    TwwInspectorItem* Item, std::string NewValue);
+  void InspectorImageEffectsItems0Items7ItemChanged(TwwDataInspector* Sender,
+                                                    TwwInspectorItem* Item, std::string NewValue);
+  void InspectorImageEffectsItems0Items8ItemChanged(TwwDataInspector* Sender,
+                                                    TwwInspectorItem* Item, std::string NewValue);
+  void InspectorImageEffectsItems0Items9ItemChanged(TwwDataInspector* Sender,
+                                                    TwwInspectorItem* Item, std::string NewValue);
+  void InspectorImageEffectsItems0Items10ItemChanged(TwwDataInspector* Sender,
+                                                     TwwInspectorItem* Item, std::string NewValue);
+  void InspectorImageEffectsItems0Items11ItemChanged(TwwDataInspector* Sender,
+                                                     TwwInspectorItem* Item, std::string NewValue);
+  void InspectorImageEffectsItems0Items12ItemChanged(TwwDataInspector* Sender,
+                                                     TwwInspectorItem* Item, std::string NewValue);
+  void InspectorImageEffectsItems0Items13ItemChanged(TwwDataInspector* Sender,
+                                                     TwwInspectorItem* Item, std::string NewValue);
+  void InspectorImageEffectsItems0Items14ItemChanged(TwwDataInspector* Sender,
+                                                     TwwInspectorItem* Item, std::string NewValue);
+  void InspectorImageEffectsItems0Items15ItemChanged(TwwDataInspector* Sender,
+                                                     TwwInspectorItem* Item, std::string NewValue);
+  void InspectorImageEffectsItems0Items3Items0ItemChanged(TwwDataInspector* Sender,
+                                                          TwwInspectorItem* Item,
+                                                          std::string NewValue);
+  void InspectorImageEffectsItems0Items3Items1ItemChanged(TwwDataInspector* Sender,
+                                                          TwwInspectorItem* Item,
+                                                          std::string NewValue);
+  void InspectorImageEffectsItems0Items3Items2ItemChanged(TwwDataInspector* Sender,
+                                                          TwwInspectorItem* Item,
+                                                          std::string NewValue);
+  void InspectorImageEffectsItems0Items4Items0ItemChanged(TwwDataInspector* Sender,
+                                                          TwwInspectorItem* Item,
+                                                          std::string NewValue);
+  void InspectorImageEffectsItems0Items4Items2ItemChanged(TwwDataInspector* Sender,
+                                                          TwwInspectorItem* Item,
+                                                          std::string NewValue);
+  void InspectorImageEffectsItems0Items7Items0ItemChanged(TwwDataInspector* Sender,
+                                                          TwwInspectorItem* Item,
+                                                          std::string NewValue);
+  void InspectorImageEffectsItems0Items10Items0ItemChanged(TwwDataInspector* Sender,
+                                                           TwwInspectorItem* Item,
+                                                           std::string NewValue);
+  void InspectorImageEffectsItems0Items11Items0ItemChanged(TwwDataInspector* Sender,
+                                                           TwwInspectorItem* Item,
+                                                           std::string NewValue);
+  void InspectorImageEffectsItems0Items12Items0ItemChanged(TwwDataInspector* Sender,
+                                                           TwwInspectorItem* Item,
+                                                           std::string NewValue);
+  void InspectorImageEffectsItems0Items13Items0ItemChanged(TwwDataInspector* Sender,
+                                                           TwwInspectorItem* Item,
+                                                           std::string NewValue);
+  void InspectorImageEffectsItems0Items14Items0ItemChanged(TwwDataInspector* Sender,
+                                                           TwwInspectorItem* Item,
+                                                           std::string NewValue);
+  void InspectorImageEffectsItems0Items15Items0ItemChanged(TwwDataInspector* Sender,
+                                                           TwwInspectorItem* Item,
+                                                           std::string NewValue);
+  void InspectorImageEffectsItems0Items15Items1ItemChanged(TwwDataInspector* Sender,
+                                                           TwwInspectorItem* Item,
+                                                           std::string NewValue);
+  void InspectorImageEffectsItems0Items15Items2ItemChanged(TwwDataInspector* Sender,
+                                                           TwwInspectorItem* Item,
+                                                           std::string NewValue);
+  void InspectorImageEffectsItems0Items15Items3ItemChanged(TwwDataInspector* Sender,
+                                                           TwwInspectorItem* Item,
+                                                           std::string NewValue);
+  void fcColorComboImageImageEffectsChange(TObject* Sender);
+  void fcColorComboImageImageEffectsTintChange(TObject* Sender);
+  void wwDBSpinEditImageRotationAngleChange(TObject* Sender);
+  void wwDBSpinEditImageRotationCenterXChange(TObject* Sender);
+  void wwDBSpinEditImageRotationCenterYChange(TObject* Sender);
+  void wwDBSpinEditImageAlphaBlendChange(TObject* Sender);
+  void wwDBSpinEditImageImageEffectsContrastChange(TObject* Sender);
+  void wwDBSpinEditImageImageEffectsLightnessChange(TObject* Sender);
+  void wwDBSpinEditImageImageEffectsSaturationChange(TObject* Sender);
+  void wwDBSpinEditImageImageEffectsSharpenChange(TObject* Sender);
+  void wwDBSpinEditImageImageEffectsSpongeChange(TObject* Sender);
+  void wwDBSpinEditImageImageEffectsGaussianBlurChange(TObject* Sender);
+  void wwDBSpinImageEditWaveRatioChange(TObject* Sender);
+  void wwDBSpinImageEditWaveXDivChange(TObject* Sender);
+  void wwDBSpinImageEditWaveYDivChange(TObject* Sender);
+  void wwDBComboDlgImageAlphaBlendCustomDlg(TObject* Sender);
 
  private:
   // Writes the text of a service error to the error history and the status line.

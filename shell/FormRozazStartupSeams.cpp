@@ -5,10 +5,6 @@
 #include "framework/PageControl.h"
 #include "shell/FormRozaz.h"
 
-// Filled by the image-effect settings of the live and album imagers.
-void TFormRozaz::InspectorImageEffectsItems0Items16ItemChanged(TwwDataInspector*, TwwInspectorItem*,
-                                                               std::string) {}
-
 // Filled by the full-screen view and screen-saver mode.
 void TFormRozaz::InspectorOptionsItems13Items2ItemChanged(TwwDataInspector*, TwwInspectorItem*,
                                                           std::string) {}
