@@ -31,7 +31,7 @@ std::string Curl(const std::string& Options, const std::string& Url) {
 
 TEST(PictureServerRunTest, ProtectedLivePictureAndThePageAreServed) {
   TProgramRun run("picture-server");
-  const std::string port = std::to_string(FreePort());
+  const std::string port = std::to_string(FreeLoopbackPort());
   run.WriteSettings({{"Options", "Select driver", "Test Pattern 1.0"},
                      {"Options", "Enable HTTP Server", "True"},
                      {"Options", "Picture Server Server Protection", "True"},
