@@ -40,10 +40,6 @@ intptr_t ComboMouseHookProc(int Code, intptr_t WParam, intptr_t LParam) {
   return answer;
 }
 
-bool StartsWithText(const std::string& Text, const std::string& Prefix) {
-  return AnsiUpperCase(Text).compare(0, Prefix.size(), AnsiUpperCase(Prefix)) == 0;
-}
-
 // The caret moves one character left and the selection reaches to the end of the text.
 void SelectFromCaretBack(TCustomEdit* Edit) {
   const int caret = std::max(Edit->SelStart() - 1, 0);

@@ -12,7 +12,7 @@
 namespace {
 
 // The properties other units reach by name.
-const bool Published = [] {
+const bool CustomEditPublished = [] {
   PublishOrdProp<TwwDBCustomEdit>(
       "BorderStyle", tkEnumeration, [](TwwDBCustomEdit* e) { return e->BorderStyle(); },
       [](TwwDBCustomEdit* e, int64_t v) { e->SetBorderStyle(static_cast<TBorderStyle>(v)); });

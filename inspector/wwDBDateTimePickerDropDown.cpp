@@ -20,12 +20,11 @@
 #include "inspector/wwCellDraw.h"
 #include "inspector/wwCommon.h"
 #include "inspector/wwDBDateTimePicker.h"
+#include "inspector/wwDateTimeText.h"
 #include "inspector/wwEditFrame.h"
 #include "inspector/wwIntl.h"
 
 namespace {
-
-TDateTime Trunc(TDateTime Value) { return std::trunc(Value); }
 
 // The width of a system button: that of a vertical scroll bar, at least 15.
 int SystemButtonWidth() { return std::max(TWindowScrollBar::Size, 15); }
@@ -50,16 +49,6 @@ intptr_t PickerMouseHookProc(int Code, intptr_t WParam, intptr_t LParam) {
   if (!PtInRect(ScreenBounds(picker->Calendar()), pt) && !PtInRect(ScreenBounds(picker), pt))
     PostMessage(picker, CM_CANCELMODE, 0, 0);
   return answer;
-}
-
-// The flat drop-down arrow: a black triangle, rows 7, 5, 3 and 1 pixels wide, on white.
-void LoadDropDownGlyph(TBitmap* Glyph) {
-  Glyph->SetSize(10, 8);
-  TCanvas* canvas = Glyph->Canvas();
-  canvas->Brush()->SetColor(clWhite);
-  canvas->FillRect(Rect(0, 0, 10, 8));
-  for (int row = 0; row < 4; ++row)
-    for (int x = 2 + row; x < 9 - row; ++x) canvas->SetPixels(x, 3 + row, clBlack);
 }
 
 }  // namespace

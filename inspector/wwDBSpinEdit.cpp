@@ -37,7 +37,7 @@ class TwwComboButtonEffects : public TwwButtonEffects {
   }
 };
 
-const bool Published = [] {
+const bool SpinEditPublished = [] {
   PublishOrdProp<TwwSpinButton>(
       "Flat", tkEnumeration, [](TwwSpinButton* b) { return b->Flat(); },
       [](TwwSpinButton* b, int64_t v) { b->SetFlat(v != 0); });

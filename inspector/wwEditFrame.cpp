@@ -30,7 +30,7 @@ bool IsEditControl(const TWinControl* Control) {
 }
 
 // The published settings, by which the fc library's frame takes a frame of this class over.
-const bool Published = [] {
+const bool EditFramePublished = [] {
   using F = TwwEditFrame;
   auto flag = [](const char* name, auto get, auto set) {
     PublishOrdProp<F>(name, tkEnumeration, get, set);
