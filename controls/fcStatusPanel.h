@@ -175,7 +175,7 @@ class TfcStatusPanels : public TfcCollection {
  public:
   explicit TfcStatusPanels(TfcCustomStatusBar* AStatusBar);
 
-  TfcStatusPanel* Add() { return static_cast<TfcStatusPanel*>(TfcCollection::Add()); }
+  TfcStatusPanel* Add() override { return static_cast<TfcStatusPanel*>(TfcCollection::Add()); }
   TfcStatusPanel* Items(int Index) const {
     return static_cast<TfcStatusPanel*>(TfcCollection::Items(Index));
   }

@@ -147,20 +147,27 @@ TBitmapImage ReadBitmapFile(TStream* Stream) {
   // The header's size is only a claim: the stream must hold the rows before they are reserved.
   const int64_t pixelBytes = static_cast<int64_t>(fileStride) * rows;
   if (pixelBytes > Stream->Size() - Stream->Position()) Invalid();
-  std::vector<uint8_t> data(static_cast<size_t>(pixelBytes));
-  ReadExact(Stream, data.data(), static_cast<int64_t>(data.size()));
 
-  TBitmapImage image =
-      TBitmapImage::Blank(h.Width, rows, fileFormat == pfCustom ? pf24bit : fileFormat);
-  if (!colors.empty()) image.Colors = colors;
-  for (int y = 0; y < rows; ++y) {
-    const uint8_t* from =
-        data.data() + static_cast<size_t>(topDown ? y : rows - 1 - y) * fileStride;
-    uint8_t* to = image.Bits.data() + static_cast<size_t>(y) * image.Stride;
+  // Every row is read into the store below, so it is not painted white first (a video frame
+  // is loaded this way many times a second).
+  TBitmapImage image;
+  image.Width = h.Width;
+  image.Height = rows;
+  image.Format = fileFormat == pfCustom ? pf24bit : fileFormat;
+  image.Stride = TBitmapImage::StrideFor(h.Width, TBitmapImage::BitCount(image.Format));
+  image.Colors =
+      colors.empty() ? TBitmapImage::StandardColors(TBitmapImage::BitCount(image.Format)) : colors;
+  image.Bits.resize(static_cast<size_t>(image.Stride) * rows);
+  std::vector<uint8_t> masked(fileFormat == pfCustom ? static_cast<size_t>(fileStride) : 0);
+  for (int row = 0; row < rows; ++row) {  // in the file's order
+    uint8_t* to =
+        image.Bits.data() + static_cast<size_t>(topDown ? row : rows - 1 - row) * image.Stride;
     if (fileFormat != pfCustom) {
-      std::memcpy(to, from, static_cast<size_t>(image.Stride));
+      ReadExact(Stream, to, fileStride);
       continue;
     }
+    ReadExact(Stream, masked.data(), fileStride);
+    const uint8_t* from = masked.data();
     for (int x = 0; x < h.Width; ++x) {
       const uint32_t v = h.BitCount == 16 ? U16(from + 2 * x) : U32(from + 4 * x);
       to[3 * x] = Channel(v, h.Masks[2]);

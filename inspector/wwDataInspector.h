@@ -94,8 +94,8 @@ class TwwDataInspector : public TCustomGrid, public IwwInspectorOwner {
   TwwInspectorTree& Tree() { return *FTree; }
   TwwInspectorCollection* Items() const { return FTree->Items(); }
   void SetItems(TwwInspectorCollection* Value) { FTree->SetItems(Value); }
-  TwwInspectorItem* FindItemByTagString(const std::string& Tag) {
-    return FTree->FindItemByTagString(Tag);
+  TwwInspectorItem* FindItemByTagString(const std::string& TagString) {
+    return FTree->FindItemByTagString(TagString);
   }
   TwwInspectorItem* GetFirstItem(bool VisibleOnly) const {
     return FTree->GetFirstItem(VisibleOnly);

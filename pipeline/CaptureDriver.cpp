@@ -1,11 +1,27 @@
-// The capture driver's side of the main window: the decoding of delivered frames into the
-// raw frame bitmap through an in-memory bitmap file.
+// The capture driver's side of the main window: the driver list, the connect and the
+// disconnect, the decoding of delivered frames into the raw frame bitmap through an
+// in-memory bitmap file, and streaming capture.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
+#include "controls/fcShapeButton.h"
+#include "framework/ActnList.h"
+#include "framework/Application.h"
 #include "framework/Bitmap.h"
+#include "framework/Form.h"
 #include "framework/Stream.h"
+#include "framework/Thread.h"
+#include "framework/Timer.h"
+#include "imaging/fcImager.h"
+#include "inspector/wwDBComboBox.h"
+#include "inspector/wwDataInspector.h"
+#include "inspector/wwInspectorItem.h"
+#include "pipeline/CurrentFrame.h"
+#include "pipeline/VideoSources.h"
+#include "platform/CaptureDriverList.h"
 #include "platform/CaptureWindow.h"
+#include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
 
 namespace {
@@ -17,7 +33,217 @@ void PutLE32(uint8_t* At, uint32_t Value) {
   for (int i = 0; i < 4; ++i) At[i] = static_cast<uint8_t>(Value >> (8 * i));
 }
 
+// The driver list scans this many driver indexes.
+constexpr int kMaxDrivers = 10;
+constexpr TColor kMotionReadyColor = 0xC0DCC0;
+constexpr TColor kMotionOffColor = 0xDDDDDD;
+
+TwwDBComboBox* DriverCombo(TFormRozaz& Form) {
+  return dynamic_cast<TwwDBComboBox*>(Form.FindComponent("wwDBComboBoxSelectDriver"));
+}
+
+// The movie and the driver dialogs bring their handlers with their own parts of the program;
+// the connect only shows, hides, enables and disables them.
+TAction* CaptureAction(const char* Name) {
+  return dynamic_cast<TAction*>(DataModule1->FindComponent(Name));
+}
+
+void ShowAction(const char* Name, bool Visible) {
+  if (TAction* action = CaptureAction(Name)) action->SetVisible(Visible);
+}
+
+void EnableAction(const char* Name, bool Enabled) {
+  if (TAction* action = CaptureAction(Name)) action->SetEnabled(Enabled);
+}
+
+void HideDialogActions() {
+  for (const char* name :
+       {"ActionFormatSetup", "ActionSourceSetup", "ActionVideoOutput", "ActionVideoCompression"})
+    ShowAction(name, false);
+}
+
+bool CaptureFrameCallback(TFormRozaz* Form, TCaptureWindow* Window, TVideoHeader* Header) {
+  Form->OnCaptureFrame(Window, Header);
+  Application->ProcessMessages();
+  return true;
+}
+
+// On the stream's thread: the frame is handed to the GUI thread whole, and the stream waits.
+bool CaptureVideoStreamCallback(TFormRozaz* Form, TCaptureWindow* Window, TVideoHeader* Header) {
+  Form->OnCaptureVideoStream(Window, Header);
+  return true;
+}
+
+// The driver's errors and status reports: failures that matter are reported by the calls
+// that meet them.
+bool CaptureErrorCallback(TCaptureWindow*, int, const std::string&) { return true; }
+bool CaptureStatusCallback(TCaptureWindow*, int, const std::string&) { return true; }
+
+// The hourglass for the length of a scope.
+class TBusyCursor {
+ public:
+  TBusyCursor() { Screen->SetCursor(crHourGlass); }
+  ~TBusyCursor() { Screen->SetCursor(crDefault); }
+  TBusyCursor(const TBusyCursor&) = delete;
+  TBusyCursor& operator=(const TBusyCursor&) = delete;
+};
+
 }  // namespace
+
+void TFormRozaz::FillDriverList() {
+  TwwDBComboBox* combo = DriverCombo(*this);
+  if (!combo) return;
+  std::string name, version;
+  for (int index = 0; index < kMaxDrivers; ++index)
+    if (GetCaptureDriverDescription(index, name, version))
+      combo->Items()->Add(name + " " + version);
+}
+
+void TFormRozaz::ConnectCaptureDriver() {
+  if (FConnectBusy) return;
+  FConnectBusy = true;
+  Application->ProcessMessages();
+  try {
+    TBusyCursor busy;
+    DisconnectCaptureDriver();
+    if (OptionString("Video Source") == kSourceCapture) ConnectChosenDriver();
+  } catch (...) {
+    FConnectBusy = false;
+    throw;
+  }
+  FConnectBusy = false;
+}
+
+void TFormRozaz::ConnectChosenDriver() {
+  TwwDBComboBox* combo = DriverCombo(*this);
+  if (!combo) return;
+  const int index = combo->ItemIndex() - 1;
+  if (index == -1) {  // "no driver"
+    RefreshImageMain(true);
+    HideDialogActions();
+    return;
+  }
+  ShowAction("ActionVideoCompression", true);
+  DestroyCaptureWindow();
+  // Held here as well: the connect processes messages while it waits for the driver.
+  const auto window = std::make_shared<TCaptureWindow>();
+  FCaptureWnd = window;
+  const bool connected = OptionString("Select driver").empty() ? SearchFirstDriver(*window, *combo)
+                                                               : window->DriverConnect(index);
+  if (connected && window == FCaptureWnd && StartConnectedDriver()) return;
+  if (!window->ErrorText().empty()) WriteErrorLog(window->ErrorText());
+  DisconnectCaptureDriver();
+  DestroyCaptureWindow();
+  RefreshImageMain(true);
+  EnableAction("ActionVideoOptions", false);
+  HideDialogActions();
+}
+
+// No driver was ever chosen: the first that connects is, and the user sees where it shows.
+bool TFormRozaz::SearchFirstDriver(TCaptureWindow& Window, TwwDBComboBox& Combo) {
+  fcButtonGroupTitlefcShapeBtnVadOze->SetDown(true);
+  fcButtonGroupTitlefcShapeBtnVadOze->Click();
+  fcOutlookBar1fcShapeBtnVadoze->SetDown(true);
+  RevealOptionGroup("Video Device");
+  for (int index = 0; index < Combo.Items()->Count() - 1; ++index) {
+    if (!Window.DriverConnect(index)) continue;
+    Combo.SetReadOnly(false);
+    Combo.SetItemIndex(index + 1);
+    Combo.SetReadOnly(true);
+    if (TwwInspectorItem* item = InspectorOptions->FindItemByTagString("Select driver"))
+      item->SetEditText(Combo.Items()->Strings(index + 1));
+    return true;
+  }
+  return false;
+}
+
+// False when the driver went away while it was being set up.
+bool TFormRozaz::StartConnectedDriver() {
+  TDataModule1* module = DataModule1;
+  const std::shared_ptr<TCaptureWindow> window = FCaptureWnd;
+  FDriverConnected = true;
+  EnableAction("ActionVideoOptions", true);
+  if (!window->DriverGetCaps(FDriverCaps)) return true;
+  // No driver here supplies palettes: every format is 24-bit.
+  ShowAction("ActionSourceSetup", FDriverCaps.fHasDlgVideoSource);
+  ShowAction("ActionFormatSetup", FDriverCaps.fHasDlgVideoFormat);
+  ShowAction("ActionVideoOutput", FDriverCaps.fHasDlgVideoDisplay);
+  FillBitmapInfoHeader(FOutFormat, FVideoWidth, FVideoHeight, 24);
+  window->SetVideoFormat(FOutFormat);
+  // A driver that does not answer the format in time is dropped by the window.
+  if (!window->DriverConnected()) return false;
+  PrepareFrameDecoder();
+  ReadCaptureStatus();
+  InstallCaptureCallbacks(window.get());
+  module->TimerPreview->SetEnabled(true);
+  if (module->ActionLastSaved->OnExecute)
+    module->ActionLastSaved->OnExecute(module->ActionLastSaved);
+  EnableAction("ActionMovie", true);
+  fcShapeBtnMotion->SetEnabled(true);
+  fcShapeBtnMotion->SetColor(kMotionReadyColor);
+  SetOptionVisible("Motion detection", true);
+  if (!module->ActionButtons->Checked()) {
+    ShowAction("ActionVideoOptions", true);
+    ShowAction("ActionMovie", true);
+  }
+  InspectorOptions->Refresh();
+  return true;
+}
+
+void TFormRozaz::DisconnectCaptureDriver() {
+  if (!FDriverConnected) return;
+  FDriverConnected = false;
+  DataModule1->TimerPreview->SetEnabled(false);
+  EnableAction("ActionMovie", false);
+  fcShapeBtnMotion->SetEnabled(false);
+  fcShapeBtnMotion->SetColor(kMotionOffColor);
+  SetOptionVisible("Motion detection", false);
+  InspectorOptions->Refresh();
+  ImageLastShot->SetVisible(false);
+  ImageMain->SetVisible(true);
+  EnableAction("ActionVideoOptions", false);
+  const std::shared_ptr<TCaptureWindow> window = FCaptureWnd;
+  if (!window) return;
+  window->Abort();
+  RemoveCaptureCallbacks(window.get());
+  window->DriverDisconnect();
+}
+
+void TFormRozaz::DestroyCaptureWindow() {
+  // Cleared first: a frame a stream hands over while the window ends is then ignored.
+  std::shared_ptr<TCaptureWindow> window = std::move(FCaptureWnd);
+  if (window) RemoveCaptureCallbacks(window.get());
+}
+
+void TFormRozaz::ReadCaptureStatus() {
+  if (FCaptureWnd && FCaptureWnd->GetStatus(FCaptureStatus)) {
+    FVideoWidth = static_cast<int>(FCaptureStatus.uiImageWidth);
+    FVideoHeight = static_cast<int>(FCaptureStatus.uiImageHeight);
+    const char* key =
+        OptionChecked("Gamer View Enable") ? "Video Window Size Gamer" : "Video Window Size";
+    if (TwwInspectorItem* item = InspectorOptions->FindItemByTagString(key))
+      item->SetEditText(std::to_string(FVideoWidth) + " x " + std::to_string(FVideoHeight));
+    ArrangePanels();
+  }
+  InspectorOptions->Refresh();
+  RefreshImageMain(false);
+}
+
+void TFormRozaz::InstallCaptureCallbacks(TCaptureWindow* Window) {
+  Window->SetCallbackFrame(
+      [this](TCaptureWindow* W, TVideoHeader* H) { CaptureFrameCallback(this, W, H); });
+  Window->SetCallbackVideoStream(
+      [this](TCaptureWindow* W, TVideoHeader* H) { CaptureVideoStreamCallback(this, W, H); });
+  Window->SetCallbackError(CaptureErrorCallback);
+  Window->SetCallbackStatus(CaptureStatusCallback);
+}
+
+void TFormRozaz::RemoveCaptureCallbacks(TCaptureWindow* Window) {
+  Window->SetCallbackFrame({});
+  Window->SetCallbackVideoStream({});
+  Window->SetCallbackError({});
+  Window->SetCallbackStatus({});
+}
 
 int TFormRozaz::DibRowBytes(int Bits) { return (Bits + 31) / 32 * 4; }
 
@@ -67,4 +293,69 @@ bool TFormRozaz::DecodeCapturedFrame(const TVideoHeader& Header) {
   FFrameStream->SetPosition(0);
   FCaptureBitmap->LoadFromStream(FFrameStream);
   return true;
+}
+
+bool TFormRozaz::IsConnectedWindow(const TCaptureWindow* Window) const {
+  return FDriverConnected && Window && Window == FCaptureWnd.get();
+}
+
+void TFormRozaz::OnCaptureFrame(TCaptureWindow* Window, TVideoHeader* Header) {
+  if (!IsConnectedWindow(Window)) return;
+  try {
+    if (DecodeCapturedFrame(*Header)) RefreshImageMain(false);
+  } catch (const std::exception&) {
+    WriteErrorLog("Frame Callback failed");
+    PrepareFrameDecoder();
+  }
+}
+
+void TFormRozaz::OnCaptureVideoStream(TCaptureWindow* Window, TVideoHeader* Header) {
+  // The frame file, the raw frame bitmap and the compositor belong to the GUI thread.
+  TThread::Synchronize(nullptr, [this, Window, Header] {
+    if (!IsConnectedWindow(Window)) return;
+    try {
+      if (!DecodeCapturedFrame(*Header)) return;
+      RefreshImageMain(false);
+      WriteBackComposedFrame(*Header);
+    } catch (const std::exception&) {
+      WriteErrorLog("Video Stream Callback failed");
+      PrepareFrameDecoder();
+    }
+  });
+}
+
+// The stored frame carries the watermark and the captions. Only a composed picture of the
+// frame's own size and layout fits it; any other frame is stored as captured.
+void TFormRozaz::WriteBackComposedFrame(TVideoHeader& Header) {
+  TFrameHold hold(*FCurrentFrame, ckLive);
+  TBitmap& picture = const_cast<TBitmap&>(hold.Picture());
+  const int width = FOutFormat.biWidth, height = FOutFormat.biHeight;
+  if (picture.Width() != width || picture.Height() != height || picture.PixelFormat() != pf24bit ||
+      FOutFormat.biBitCount != 24)
+    return;
+  const std::size_t rowBytes = static_cast<std::size_t>(DibRowBytes(24 * width));
+  if (Header.dwBufferLength < rowBytes * static_cast<std::size_t>(height)) return;
+  const std::size_t pixelBytes = static_cast<std::size_t>(width) * 3;
+  for (int y = 0; y < height; ++y)
+    std::memcpy(Header.lpData + (height - 1 - y) * rowBytes, picture.ScanLine(y), pixelBytes);
+}
+
+bool TFormRozaz::StartCaptureSequence(bool ToFile) {
+  if (!FDriverConnected || !FCaptureWnd) return false;
+  TCaptureParms parms;
+  if (!FCaptureWnd->GetSequenceSetup(parms)) return false;
+  // The spin editors keep these in range; a hand-edited settings file need not.
+  const double rate = std::clamp(OptionFloat("Frame Rate"), 1.0, 30.0);
+  parms.dwRequestMicroSecPerFrame = static_cast<uint32_t>(std::trunc(1000000 / rate));
+  parms.fYield = true;
+  parms.wPercentDropForError = 30;
+  parms.fAbortLeftMouse = parms.fAbortRightMouse = parms.fMCIControl = false;
+  parms.fCaptureAudio = OptionChecked("Capture Audio");
+  parms.fLimitEnabled = ToFile;
+  if (ToFile)
+    parms.wTimeLimit = static_cast<uint32_t>(
+        std::trunc(std::max(0.0, OptionFloat("Motion detection Capture video (sec)"))));
+  parms.vKeyAbort = 0;
+  if (!FCaptureWnd->SetSequenceSetup(parms)) return false;
+  return ToFile ? FCaptureWnd->Sequence() : FCaptureWnd->SequenceNoFile();
 }

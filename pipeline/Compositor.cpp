@@ -95,9 +95,9 @@ void TFormRozaz::TakeSourceFrame(const std::string& Source, TBitmap& Work, float
     }
   } else if (Source == kSourceDesktop) {
     TakeDesktopFrame(Work, ScaleX, Scale);
+  } else if (Source == kSourceDirectory) {
+    LoadDirectoryFrame(Work);
   }
-  // The folder source fills the work bitmap once it reads its files; until then the frame is
-  // empty, as for a folder without pictures.
 }
 
 void TFormRozaz::TakeDesktopFrame(TBitmap& Work, float& ScaleX, float& Scale) {

@@ -1,8 +1,6 @@
 // The frame cycle: the preview timer asks the current source for a frame, Timer1 keeps a
 // picture coming once a second while no driver is connected, and the tool-bar hover probe
 // holds the grabs back while a drop-down menu item is under the cursor.
-#include <chrono>
-
 #include "controls/fcShapeButton.h"
 #include "framework/ActionToolBar.h"
 #include "framework/ActnList.h"
@@ -16,13 +14,6 @@
 #include "platform/CaptureWindow.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
-
-namespace {
-
-// How long a tick waits for a grab the driver has not finished before it aborts it.
-constexpr auto kGrabWaitLimit = std::chrono::milliseconds(1000);
-
-}  // namespace
 
 void TDataModule1::ConnectFrameCycle() {
   TimerPreview->OnTimer = [this](TObject* Sender) { TimerPreviewTimer(Sender); };
@@ -56,17 +47,12 @@ void TDataModule1::GrabDriverFrame() {
   TFormRozaz* form = FormRozaz;
   if (!form->FCaptureWnd) return;
   try {
-    // The frame callback composes the frame before the grab returns.
-    if (!form->FCaptureWnd->GrabFrameNoStop()) form->WriteErrorLog("capGrabFrameNoStop failed");
-    const auto start = std::chrono::steady_clock::now();
-    while (form->FCaptureWnd && form->FCaptureWnd->GetStatus(form->FCaptureStatus) &&
-           form->FCaptureStatus.fCapturingNow) {
-      if (std::chrono::steady_clock::now() - start >= kGrabWaitLimit) {
-        form->FCaptureWnd->Abort();
-        break;
-      }
-      Application->ProcessMessages();
-    }
+    // The frame callback composes the frame before the grab returns, and the grab waits for
+    // the driver only briefly: a camera slower than the preview rate has no frame on some
+    // ticks, which is not worth a line in the history.
+    const std::shared_ptr<TCaptureWindow> window = form->FCaptureWnd;
+    if (!window->GrabFrameNoStop() && window->ErrorId() != capErrorNoFrame)
+      form->WriteErrorLog("capGrabFrameNoStop failed");
   } catch (const std::exception&) {
     form->WriteErrorLog("capGrabFrameNoStop failed");
   }

@@ -30,7 +30,8 @@ bool WriteAll(int Handle, std::string_view Content) {
 
 }  // namespace
 
-void ReplaceFileAtomically(const std::string& Path, std::string_view Content, unsigned Mode) {
+TPendingFile::TPendingFile(const std::string& Path, std::string_view Content, unsigned Mode)
+    : FPath(Path) {
   std::string pattern = Path + ".XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
@@ -42,12 +43,22 @@ void ReplaceFileAtomically(const std::string& Path, std::string_view Content, un
     ok = false;
     error = errno;
   }
-  if (ok && ::rename(name.data(), Path.c_str()) != 0) {
-    ok = false;
-    error = errno;
-  }
   if (!ok) {
     ::unlink(name.data());
     RaiseCreateError(Path, error);
   }
+  FTemporary = name.data();
+}
+
+TPendingFile::~TPendingFile() {
+  if (!FTemporary.empty()) ::unlink(FTemporary.c_str());
+}
+
+void TPendingFile::Commit() {
+  if (::rename(FTemporary.c_str(), FPath.c_str()) != 0) RaiseCreateError(FPath, errno);
+  FTemporary.clear();
+}
+
+void ReplaceFileAtomically(const std::string& Path, std::string_view Content, unsigned Mode) {
+  TPendingFile(Path, Content, Mode).Commit();
 }

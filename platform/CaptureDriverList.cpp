@@ -30,13 +30,14 @@ TCaptureDriverList::TCaptureDriverList(const std::string& DeviceFolder) {
     if (number >= 0) nodes.emplace_back(number, entry.path().string());
   }
   std::sort(nodes.begin(), nodes.end());
-  for (const auto& node : nodes) {
+  for (const auto& [number, path] : nodes) {
     TEntry entry;
-    entry.DevicePath = node.second;
-    if (TV4L2CaptureDriver::Describe(node.second, entry.Name, entry.Version))
+    entry.Create = [path] { return std::make_unique<TV4L2CaptureDriver>(path); };
+    if (TV4L2CaptureDriver::Describe(path, entry.Name, entry.Version))
       FEntries.push_back(std::move(entry));
   }
-  FEntries.push_back({TTestPatternDriver::DriverName, TTestPatternDriver::DriverVersion, ""});
+  FEntries.push_back({TTestPatternDriver::DriverName, TTestPatternDriver::DriverVersion,
+                      [] { return std::make_unique<TTestPatternDriver>(); }});
 }
 
 bool TCaptureDriverList::GetDescription(int Index, std::string& Name, std::string& Version) const {
@@ -48,13 +49,26 @@ bool TCaptureDriverList::GetDescription(int Index, std::string& Name, std::strin
 
 std::unique_ptr<TCaptureDriver> TCaptureDriverList::CreateDriver(int Index) const {
   if (Index < 0 || Index >= Count()) return nullptr;
-  if (FEntries[Index].DevicePath.empty()) return std::make_unique<TTestPatternDriver>();
-  return std::make_unique<TV4L2CaptureDriver>(FEntries[Index].DevicePath);
+  return FEntries[Index].Create();
 }
 
-const TCaptureDriverList& CaptureDrivers() {
-  static const TCaptureDriverList drivers;
+namespace {
+
+std::unique_ptr<TCaptureDriverList>& DriverListSlot() {
+  static std::unique_ptr<TCaptureDriverList> drivers;
   return drivers;
+}
+
+}  // namespace
+
+const TCaptureDriverList& CaptureDrivers() {
+  std::unique_ptr<TCaptureDriverList>& drivers = DriverListSlot();
+  if (!drivers) drivers = std::make_unique<TCaptureDriverList>();
+  return *drivers;
+}
+
+void SetCaptureDrivers(std::unique_ptr<TCaptureDriverList> Drivers) {
+  DriverListSlot() = std::move(Drivers);
 }
 
 bool GetCaptureDriverDescription(int Index, std::string& Name, std::string& Version) {

@@ -3,6 +3,7 @@
 // interface ("video" + a number in the device folder, in the order of their numbers), and
 // after them the built-in test pattern, so that the list is never empty.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,8 +12,17 @@
 
 class TCaptureDriverList {
  public:
+  struct TEntry {
+    std::string Name;
+    std::string Version;
+    // Makes a new, unopened driver.
+    std::function<std::unique_ptr<TCaptureDriver>()> Create;
+  };
+
   // Scans DeviceFolder now.
   explicit TCaptureDriverList(const std::string& DeviceFolder = "/dev");
+  // Exactly these drivers.
+  explicit TCaptureDriverList(std::vector<TEntry> Entries) : FEntries(std::move(Entries)) {}
 
   int Count() const { return static_cast<int>(FEntries.size()); }
   // The name and version of driver Index; false when there is no such driver.
@@ -21,17 +31,14 @@ class TCaptureDriverList {
   std::unique_ptr<TCaptureDriver> CreateDriver(int Index) const;
 
  private:
-  struct TEntry {
-    std::string Name;
-    std::string Version;
-    // Empty for the test pattern.
-    std::string DevicePath;
-  };
   std::vector<TEntry> FEntries;
 };
 
-// The drivers of this machine, scanned at first use.
+// The drivers of this machine, scanned at first use. GUI thread only.
 const TCaptureDriverList& CaptureDrivers();
+// Puts Drivers in the place of the machine's list (tests describe drivers of their own); none
+// scans the machine again at the next use.
+void SetCaptureDrivers(std::unique_ptr<TCaptureDriverList> Drivers);
 
 // The name and version of driver Index of this machine; false past the last driver.
 bool GetCaptureDriverDescription(int Index, std::string& Name, std::string& Version);

@@ -5,7 +5,7 @@
 #include <utility>
 
 struct TCaptureDriverThread::TState {
-  explicit TState(std::shared_ptr<TCaptureDriver> Driver) : Driver(std::move(Driver)) {}
+  explicit TState(std::shared_ptr<TCaptureDriver> ADriver) : Driver(std::move(ADriver)) {}
 
   std::shared_ptr<TCaptureDriver> Driver;
   std::mutex Lock;

@@ -48,6 +48,7 @@ void TCaptureWindow::SetDriverAnswerLimit(std::chrono::milliseconds Limit) {
 
 bool TCaptureWindow::Fail(int Id, const std::string& Text) {
   FErrorText = Text;
+  FErrorId = Id;
   FCallbacks->Error(this, Id, Text);
   return false;
 }

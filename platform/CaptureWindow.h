@@ -89,8 +89,9 @@ class TCaptureWindow {
   bool DlgVideoDisplay() { return false; }
   bool DlgVideoCompression() { return false; }
 
-  // The reason of the last call that failed.
+  // The reason of the last call that failed, and its id (capErrorNoFrame: no frame in time).
   const std::string& ErrorText() const { return FErrorText; }
+  int ErrorId() const { return FErrorId; }
 
  private:
   bool Fail(int Id, const std::string& Text);
@@ -122,4 +123,5 @@ class TCaptureWindow {
   std::unique_ptr<TCaptureSequenceThread> FSequence;
   std::vector<std::unique_ptr<TCaptureSequenceThread>> FEndingSequences;
   std::string FErrorText;
+  int FErrorId = 0;
 };

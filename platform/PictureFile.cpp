@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QImageReader>
+#include <atomic>
 
 #include "framework/Bitmap.h"
 
@@ -14,7 +15,16 @@ TPictureFile::~TPictureFile() = default;
 int TPictureFile::Width() const { return FBitmap->Width(); }
 int TPictureFile::Height() const { return FBitmap->Height(); }
 
+namespace {
+
+std::atomic<bool> readersMissing{false};
+
+}  // namespace
+
+void TPictureFile::SetReadersMissing(bool Missing) { readersMissing = Missing; }
+
 bool TPictureFile::Available() {
+  if (readersMissing) return false;
   const QList<QByteArray> formats = QImageReader::supportedImageFormats();
   for (const char* format : {"png", "gif", "tiff", "ico"})
     if (!formats.contains(format)) return false;

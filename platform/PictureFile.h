@@ -25,6 +25,8 @@ class TPictureFile {
 
   // True when readers for all of PNG, GIF, TIFF and ICO are installed.
   static bool Available();
+  // Test hook: while Missing, Available() answers false, as on a machine without them.
+  static void SetReadersMissing(bool Missing);
 
   // Replaces the picture by the one in FileName. Raises EPictureFileError and keeps the
   // picture as it was when the file cannot be read.

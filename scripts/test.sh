@@ -8,18 +8,31 @@ export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR=1
 scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
 
+# VADOZE_CI=1 (as .ci/run sets it): the trees are built to be tested once, so they carry no debug
+# information but the line tables that name file and line in a sanitizer report, and a compiler
+# warning fails the full build. The sanitizer and fuzz trees compile the same sources and keep
+# their instrumentation's own notes as warnings.
+full_tree=(-DVADOZE_WERROR=OFF -DVADOZE_DEBUG_LEVEL=) checked_tree=(-DVADOZE_DEBUG_LEVEL=)
+if [[ -n ${VADOZE_CI:-} ]]; then
+  full_tree=(-DVADOZE_WERROR=ON -DVADOZE_DEBUG_LEVEL=0) checked_tree=(-DVADOZE_DEBUG_LEVEL=1)
+fi
+
+# Every target first, so that a warning stops the run early.
+scripts/build.sh "${full_tree[@]}"
+
 # AddressSanitizer runs of the suites that guard memory: each entry is a test program
 # and the tests of it to run.
 asan_runs=(
-  "pipeline_tests Compositor*"
+  "pipeline_tests Compositor*:Watermark*"
   "inspector_tests *"
   "imaging_tests *"
   "controls_tests *"
   "platform_tests Capture*:RemoteAccess*:AviStill*:PictureFile*:SoundDevice*:MediaPlayer*"
   "framework_tests Canvas*:Bitmap*:Picture*:Region*:Clipboard*:Key*:Focus*:Hooks*:Edit*:MaskEdit*:ListBox*:SpeedButton*:HintWindow*:Grid*:Mouse*"
   "pipeline_tests Capture*"
+  "pipeline_tests FolderSource*"
 )
-cmake -S . -B build-asan -DVADOZE_SANITIZE=address >/dev/null
+cmake -S . -B build-asan -DVADOZE_SANITIZE=address "${checked_tree[@]}" >/dev/null
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt"
 for run in "${asan_runs[@]}"; do
   read -r program tests <<<"$run"
@@ -29,7 +42,7 @@ done
 
 # The settings store is read from server threads, frames are captured, sounds played and dial-up
 # states reported on threads of their own: those suites also run under ThreadSanitizer.
-cmake -S . -B build-tsan -DVADOZE_SANITIZE=thread >/dev/null
+cmake -S . -B build-tsan -DVADOZE_SANITIZE=thread "${checked_tree[@]}" >/dev/null
 cmake --build build-tsan -j "$(nproc)" --target inspector_tests platform_tests pipeline_tests
 # Only suites that run no GUI: those run inside Qt, which is not built for the sanitizer and
 # shows up as false reports from its thread pool.
@@ -40,7 +53,7 @@ build-tsan/shell/pipeline_tests --gtest_filter="CurrentFrame*" --gtest_brief=1
 # Every reader of outside data under libFuzzer from its sample inputs, for a fixed time each,
 # so the run stays bounded. A crash, leak, time-out or memory blow-up fails the run and shows
 # the input as base64.
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DVADOZE_FUZZ=ON >/dev/null
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DVADOZE_FUZZ=ON "${checked_tree[@]}" >/dev/null
 fuzzers=()
 for corpus in tests/fuzz/corpus/*/; do fuzzers+=("fuzz_$(basename "$corpus")"); done
 cmake --build build-fuzz -j "$(nproc)" --target "${fuzzers[@]}"
@@ -49,5 +62,4 @@ for fuzzer in "${fuzzers[@]}"; do
 done
 
 # The whole suite last, so its summary closes the run.
-scripts/build.sh
 ctest --test-dir build --output-on-failure -j "$(nproc)"

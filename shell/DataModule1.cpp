@@ -61,10 +61,13 @@ TDataModule1::TDataModule1(TComponent* AOwner) : TDataModule(AOwner) {
   SetName("DataModule1");
   CreateTimers();
   CreateActions();
+  CreateCaptureActions();
   CreateNetwork();
   CreateTray();
   CreateDialogs();
   ConnectFrameCycle();
+  ConnectSaveCycle();
+  ConnectFolderSource();
 }
 
 void TDataModule1::CreateTimers() {
@@ -111,6 +114,7 @@ void TDataModule1::CreateActions() {
   acActivate->SetName("acActivate");
   acActivate->SetActionList(alGeneral);
   CreateShellActions();
+  CreateVideoActions();
 }
 
 // Hints are the tooltip, "|", then the status-line text. Their handlers belong to the main
@@ -139,6 +143,19 @@ void TDataModule1::CreateShellActions() {
        true},
       {&ActionLastSaved, "ActionLastSaved", "Last Saved", "Last saved|Last Saved. Ctrl+L", 87, true,
        false, true},
+      {&ActionCaptureImage, "ActionCaptureImage", "Image",
+       "Capture|Capture an Image. Save and FTP upload, if enabled. Ctrl+I", -1, false, true, true},
+      {&ActionCycleFile, "ActionCycleFile", "Image Cycle", "Cycle|Image Cycle. Ctrl+Y", -1, true,
+       true, false},
+      {&ActionFirstFile, "ActionFirstFile", "First Image", "First|First Image. Home", -1, false,
+       false, false},
+      {&ActionNextFile, "ActionNextFile", "Next Image", "Next|Next Image. Right Arrow", -1, false,
+       false, false},
+      {&ActionPriorFile, "ActionPriorFile", "Prior Image", "Prior|Prior Image. Left Arrow", -1,
+       false, false, false},
+      {&ActionLastFile, "ActionLastFile", "Last Image", "Last|Last Image. End", -1, false, false,
+       false},
+      {&ActionSeparatorFiles, "ActionSeparatorFiles", "|", "", -1, false, false, false},
   };
   for (const TDesign& design : designs) {
     auto* action = new TAction(this);
@@ -152,6 +169,7 @@ void TDataModule1::CreateShellActions() {
     action->SetVisible(design.Visible);
     *design.Action = action;
   }
+  ActionCycleFile->SetChecked(true);
 }
 
 void TDataModule1::CreateNetwork() {
@@ -198,6 +216,10 @@ void TDataModule1::CreateDialogs() {
   OpenDialogLogFile->SetFilter("Log Files(*.log)|*.log");
   OpenPictureDialogPictureStamp = new TOpenPictureDialog(this);
   OpenPictureDialogPictureStamp->SetName("OpenPictureDialogPictureStamp");
+  OpenPictureDialogPictureStamp->SetTitle("Select picture");
+  OpenPictureDialogPictureStamp->SetFilter(
+      "All supported files|*.bmp;*.jpg;*.gif;*.png;*.tif;*.ico|Bitmaps (*.bmp)|*.bmp|"
+      "Jpeg(*.jpg)|*.jpg|Gif(*.gif)|*.gif|Png(*.png)|*.png|Tiff(*.tif)|*.tif|Icon(*.ico)|*.ico");
   OpenPictureDialogAlphaBlend = new TOpenPictureDialog(this);
   OpenPictureDialogAlphaBlend->SetName("OpenPictureDialogAlphaBlend");
   SavePictureDialogImage = new TSavePictureDialog(this);

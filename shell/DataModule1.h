@@ -64,6 +64,27 @@ class TDataModule1 : public TDataModule {
   TAction* ActionEffects;
   TAction* ActionMark;
   TAction* ActionLastSaved;
+  // The video source and video size actions; the sources and sizes are the entries of the
+  // drop-down menus of ActionVideoSource and ActionVideoWindowSize.
+  TAction* ActionVideoSource;
+  TAction* ActionSourceVadoze;
+  TAction* ActionSourcePipe;
+  TAction* ActionSourceDesktop;
+  TAction* ActionSourceFolder;
+  TAction* ActionVideoWindowSize;
+  TAction* Action160x120;
+  TAction* Action176x144;
+  TAction* Action320x240;
+  TAction* Action352x288;
+  TAction* Action640x480;
+  TAction* ActionCaptureImage;
+  // The folder source's navigation, shown only with that source.
+  TAction* ActionCycleFile;
+  TAction* ActionFirstFile;
+  TAction* ActionNextFile;
+  TAction* ActionPriorFile;
+  TAction* ActionLastFile;
+  TAction* ActionSeparatorFiles;
 
   // Network.
   TIdHTTPServer* HTTPServer;
@@ -93,6 +114,14 @@ class TDataModule1 : public TDataModule {
   // Image lists.
   TImageList* ImageListTriangle;
   TImageList* ImageList1;
+
+  // The movie and the capture driver's dialogs (pipeline/CaptureActions.cpp).
+  TAction* ActionVideoOptions;
+  TAction* ActionFormatSetup;
+  TAction* ActionSourceSetup;
+  TAction* ActionVideoOutput;
+  TAction* ActionVideoCompression;
+  TAction* ActionMovie;
 
   TForm* FFullScreenForm = nullptr;
   int FZoomStepX = 5;
@@ -126,16 +155,50 @@ class TDataModule1 : public TDataModule {
   void PauseWhileMenuHovered();
   void ToolbarHoverProbe(TActionClientItem* Item);
 
+  // The video source and video size actions (pipeline/SourceSwitch.cpp, VideoSize.cpp).
+  void ActionVideoSourceExecute(TObject* Sender);
+  void ActionSourceVadozeExecute(TObject* Sender);
+  void ActionSourcePipeExecute(TObject* Sender);
+  void ActionSourceDesktopExecute(TObject* Sender);
+  void ActionSourceFolderExecute(TObject* Sender);
+  // The next entry of the size list, applied; with a connected driver its answer is final.
+  void ActionVideoWindowSizeExecute(TObject* Sender);
+  void Action160x120Execute(TObject* Sender);
+  void Action176x144Execute(TObject* Sender);
+  void Action320x240Execute(TObject* Sender);
+  void Action352x288Execute(TObject* Sender);
+  void Action640x480Execute(TObject* Sender);
+  // The save cycle (pipeline/SaveCycle.cpp).
+  void TimerSaveLocallyTimer(TObject* Sender);
+  // One run: the current picture into the picture folder. Raises on an unexpected failure.
+  void SavePictureCycle();
+  void ActionCaptureImageExecute(TObject* Sender);
+
+  // The folder source's navigation (pipeline/FolderSource.cpp).
+  void ActionCycleFileExecute(TObject* Sender);
+  void ActionFirstFileExecute(TObject* Sender);
+  void ActionNextFileExecute(TObject* Sender);
+  void ActionPriorFileExecute(TObject* Sender);
+  void ActionLastFileExecute(TObject* Sender);
+  void ActionSeparatorFilesExecute(TObject* Sender);
+
  private:
   void CreateTimers();
   void ConnectFrameCycle();
+  void ConnectSaveCycle();
+  void ConnectFolderSource();
+  void NavigateDirectory(int Command);
   // Grabs one frame of the connected driver and waits, boundedly, for the grab to end.
   void GrabDriverFrame();
   void CreateActions();
   void CreateShellActions();
+  void CreateVideoActions();
+  void SelectSource(const char* Source);
+  void SelectVideoSize(const char* Size);
   void CreateNetwork();
   void CreateTray();
   void CreateDialogs();
+  void CreateCaptureActions();
 };
 
 extern TDataModule1* DataModule1;

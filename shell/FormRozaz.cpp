@@ -126,6 +126,7 @@ TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
   ConnectShutdown();
   ConnectFeatureSwitches();
   ConnectIntervalOptions();
+  ConnectCaptionSettings();
   ConnectStartup();
 }
 
@@ -229,9 +230,13 @@ void TFormRozaz::CreateVideoPanel() {
     ActionToolBar2->SetActionManager(DataModule1->ActionManagerVadOze);
     for (TAction* action :
          {DataModule1->ActionGamers, DataModule1->ActionButtons, DataModule1->ActionEffects,
-          DataModule1->ActionMark, DataModule1->ActionLastSaved, DataModule1->ActionFullScreen,
-          DataModule1->ActionHelp, DataModule1->ActionExit})
+          DataModule1->ActionMark, DataModule1->ActionCaptureImage, DataModule1->ActionLastSaved,
+          DataModule1->ActionCycleFile, DataModule1->ActionFirstFile, DataModule1->ActionPriorFile,
+          DataModule1->ActionNextFile, DataModule1->ActionLastFile,
+          DataModule1->ActionSeparatorFiles, DataModule1->ActionFullScreen, DataModule1->ActionHelp,
+          DataModule1->ActionExit})
       ActionToolBar2->AddAction(action);
+    AddVideoMenus();
   }
   fcPanelContain = Make<TfcPanel>(this, fcPanelVideo, "fcPanelContain");
   fcPanelContain->SetCaption("");

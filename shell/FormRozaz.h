@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,7 @@ class TwwDataInspector;
 class TfcCustomButtonGroup;
 class TfcButtonGroupItem;
 class TwwInspectorItem;
+class TwwDBComboBox;
 class TErrorHistory;
 class TCurrentFrame;
 class TCaptureWindow;
@@ -174,8 +176,10 @@ class TFormRozaz : public TForm {
   TBitmap* FCaptureBitmap = nullptr;
   // The raw frame of the last motion sample.
   std::vector<uint8_t> FMotionPrevFrame;
-  // The connected capture driver's window; none while no driver is connected.
-  TCaptureWindow* FCaptureWnd = nullptr;
+  // The capture driver's window: made by a connect, kept by a disconnect, gone after a failed
+  // connect and at exit; none before the first connect. A grab in progress shares it, so a
+  // connect run from the grab's message processing cannot free it under the grab.
+  std::shared_ptr<TCaptureWindow> FCaptureWnd;
   TCaptureStatus FCaptureStatus;
   // The screen the "Desktop" source copies from.
   TScreenGrab FScreenDC;
@@ -327,6 +331,28 @@ class TFormRozaz : public TForm {
   // Puts a delivered frame into FCaptureBitmap through the frame file; false when the frame
   // is dropped.
   bool DecodeCapturedFrame(const TVideoHeader& Header);
+  // Lets the connected driver go: the preview stops and the motion controls are disabled.
+  void DisconnectCaptureDriver();
+  // Takes the video size from the driver, writes it into the size option and lays out.
+  void ReadCaptureStatus();
+  void InstallCaptureCallbacks(TCaptureWindow* Window);
+  void RemoveCaptureCallbacks(TCaptureWindow* Window);
+  // A grabbed frame, on the GUI thread: decoded and composed.
+  void OnCaptureFrame(TCaptureWindow* Window, TVideoHeader* Header);
+  // A frame of a stream, on the stream's thread: decoded and composed on the GUI thread, and
+  // the composed picture written back into the frame that the stream stores.
+  void OnCaptureVideoStream(TCaptureWindow* Window, TVideoHeader* Header);
+  // Starts streaming capture into the capture file or without a file; false when it did not
+  // start.
+  bool StartCaptureSequence(bool ToFile);
+  // Removes the callbacks and frees the capture window (exit, and a failed connect).
+  void DestroyCaptureWindow();
+  // Steps of the connect.
+  void ConnectChosenDriver();
+  bool SearchFirstDriver(TCaptureWindow& Window, TwwDBComboBox& Combo);
+  bool StartConnectedDriver();
+  bool IsConnectedWindow(const TCaptureWindow* Window) const;
+  void WriteBackComposedFrame(TVideoHeader& Header);
 
   // Routines of other parts of the program that start-up and option handlers run; their
   // bodies wait in FormRozazStartupSeams.cpp until those parts are built.
@@ -395,6 +421,35 @@ class TFormRozaz : public TForm {
   void wwDBSpinEditStartingDelayAfterDownClick(TObject* Sender);
   void wwDBSpinEditMessagePerMinAfterDownClick(TObject* Sender);
 
+  // The video source switch and the video size (pipeline/SourceSwitch.cpp, VideoSize.cpp).
+  void InspectorOptionsItems0Items5ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                               std::string NewValue);
+  // The watermark file and the caption settings (pipeline/Watermark.cpp,
+  // pipeline/CaptionSettings.cpp): each change shows in a new composition.
+  void InspectorOptionsItems4Items0ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                               std::string NewValue);
+  void InspectorOptionsItems3Items0ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                               std::string NewValue);
+  void wwDBComboDlgPictureStampCustomDlg(TObject* Sender);
+  void wwDBComboDlgPictureStampKeyPress(TObject* Sender, char& Key);
+  void wwDBSpinEditPicturePlacementHorizontalChange(TObject* Sender);
+  void wwDBSpinEditPicturePlacementVerticalChange(TObject* Sender);
+  void wwDBSpinEditTextPlacementHorizontalChange(TObject* Sender);
+  void wwDBSpinEditTextPlacementVerticalChange(TObject* Sender);
+  void wwDBSpinEditTimePlacementHorizontalChange(TObject* Sender);
+  void wwDBSpinEditTimePlacementVerticalChange(TObject* Sender);
+  void wwDBSpinEditTransperarencyChange(TObject* Sender);
+  void wwDBSpinEditTextFontSizeChange(TObject* Sender);
+  void wwDBSpinEditTimeFontSizeChange(TObject* Sender);
+  void wwDBComboBoxTimeFormatChange(TObject* Sender);
+  void wwDBComboBoxTimeFormatKeyPress(TObject* Sender, char& Key);
+  void ConnectCaptionSettings();
+  // Runs the change handler published under HandlerName, when it is built; the apply-all
+  // and the handlers that call one another by name go through here.
+  void RunOptionHandler(const std::string& HandlerName);
+  // Test hook: told the name of every handler run through the handler lookup.
+  std::function<void(const std::string& HandlerName)> OnOptionHandlerRun;
+
   // Frame compositor and motion detection.
   // Composes one frame of the current source and shows it; Forced composes while the window
   // is hidden in the tray too. GUI thread only.
@@ -409,6 +464,30 @@ class TFormRozaz : public TForm {
   std::string OptionString(const std::string& Key);
   // An option's number; 0 for a text that is none.
   double OptionFloat(const std::string& Key);
+
+  // The save cycle (pipeline/SaveCycle.cpp): capture now, forcing a run, the capture sound.
+  void CaptureNow();
+  // Sets FForceSave and re-arms TimerSaveLocally to 1 ms, keeping its interval.
+  void ForceSaveCycle();
+  // Re-arms Timer to 1 ms, keeping its interval in SavedInterval unless it is 1 already.
+  static void ArmAtOnce(TTimer* Timer, unsigned& SavedInterval);
+  // Plays a sound file without waiting; a bare name is taken from the program folder.
+  void PlaySoundFile(const std::string& FileName);
+  // Whether the weekday and time-window gate of the options Prefix + " Schedule",
+  // Prefix + " Monday" ... lets a run pass now; the window's bounds come from the pickers
+  // named, and a forced run passes the window (not the weekday).
+  bool ScheduleAllows(const std::string& Prefix, const char* FromPicker, const char* ToPicker,
+                      bool Forced);
+
+  // The folder source (pipeline/FolderSource.cpp).
+  // The folder whose pictures the source shows.
+  std::string DirectoryInUse();
+  // Fills Target with the folder's current picture, or leaves it alone; called by the
+  // compositor only.
+  void LoadDirectoryFrame(TBitmap& Target);
+  void wwDBComboDlgSourceDirectoryNameKeyPress(TObject* Sender, char& Key);
+  // Offers the package of picture readers that PNG, GIF, TIFF and ICO files need.
+  void OfferPictureReaders();
 
  private:
   void ComposeFrame();
@@ -435,6 +514,8 @@ class TFormRozaz : public TForm {
   void CreatePages();
   void CreateOptionsPanel();
   void CreateVideoPanel();
+  // The drop-down menus of the video source and the video size on ActionToolBar2.
+  void AddVideoMenus();
   void CreateServiceButtons();
   void CreateImagePage();
   void CreateStatusBars();

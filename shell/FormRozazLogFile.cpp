@@ -12,6 +12,7 @@
 #include "inspector/wwDBComboDlg.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
+#include "shell/CurrentFolderKeeper.h"
 #include "shell/DataModule1.h"
 #include "shell/ErrorHistory.h"
 #include "shell/FormRozaz.h"
@@ -19,23 +20,6 @@
 namespace {
 
 constexpr const char* kLogFileKey = "Log File";
-
-// Puts the process's current folder back when it goes, however the chooser ends: the
-// dialog moves it to the chosen file's folder.
-class TCurrentFolderKeeper {
- public:
-  TCurrentFolderKeeper() : FFolder(std::filesystem::current_path(FError)) {}
-  ~TCurrentFolderKeeper() {
-    std::error_code ignored;
-    if (!FError) std::filesystem::current_path(FFolder, ignored);
-  }
-  TCurrentFolderKeeper(const TCurrentFolderKeeper&) = delete;
-  TCurrentFolderKeeper& operator=(const TCurrentFolderKeeper&) = delete;
-
- private:
-  std::error_code FError;
-  std::filesystem::path FFolder;
-};
 
 }  // namespace
 

@@ -1,5 +1,5 @@
 // The change handlers of the option rows, found by the names the catalogue gives them. A row
-// whose handler is not in the table yet stays without one.
+// whose handler is not in the table yet stays without one, and a run by name skips it.
 
 #include <map>
 #include <string>
@@ -60,6 +60,22 @@ const std::map<std::string, TOptionHandler>& OptionHandlerTable() {
        &TFormRozaz::InspectorOptionsItems1Items14ItemChanged},
       {"InspectorOptionsItems8Items5Items4ItemChanged",
        &TFormRozaz::InspectorOptionsItems8Items5Items4ItemChanged},
+      // Video source, video size, watermark and captions, and the live apply-all.
+      {"InspectorOptionsItems0Items4ItemChanged",
+       &TFormRozaz::InspectorOptionsItems0Items4ItemChanged},
+      {"InspectorOptionsItems0Items5ItemChanged",
+       &TFormRozaz::InspectorOptionsItems0Items5ItemChanged},
+      {"InspectorOptionsItems3Items0ItemChanged",
+       &TFormRozaz::InspectorOptionsItems3Items0ItemChanged},
+      {"InspectorOptionsItems4Items0ItemChanged",
+       &TFormRozaz::InspectorOptionsItems4Items0ItemChanged},
+      {"InspectorOptionsItems4Items2ItemChanged",
+       &TFormRozaz::InspectorOptionsItems4Items2ItemChanged},
+      {"InspectorOptionsItems10Items16ItemChanged",
+       &TFormRozaz::InspectorOptionsItems10Items16ItemChanged},
+      // The folder source.
+      {"InspectorOptionsItems0Items0Items2Items1ItemChanged",
+       &TFormRozaz::InspectorOptionsItems0Items0Items2Items1ItemChanged},
   };
   return table;
 }
@@ -70,9 +86,15 @@ TOptionHandlerLookup TFormRozaz::OptionHandlers() {
   return [this](const std::string& HandlerName) -> TwwInspectorItemChanged {
     const auto found = OptionHandlerTable().find(HandlerName);
     if (found == OptionHandlerTable().end()) return {};
-    return [this, handler = found->second](TwwDataInspector* Sender, TwwInspectorItem* Item,
-                                           std::string NewValue) {
+    return [this, HandlerName, handler = found->second](
+               TwwDataInspector* Sender, TwwInspectorItem* Item, std::string NewValue) {
+      if (OnOptionHandlerRun) OnOptionHandlerRun(HandlerName);
       (this->*handler)(Sender, Item, std::move(NewValue));
     };
   };
+}
+
+void TFormRozaz::RunOptionHandler(const std::string& HandlerName) {
+  if (const TwwInspectorItemChanged handler = OptionHandlers()(HandlerName))
+    handler(nullptr, nullptr, "0");
 }

@@ -166,7 +166,7 @@ void TFormRozaz::FormClose(TObject* /*Sender*/, TCloseAction& Action) {
     // The server going away while closing changes nothing.
   }
   // Here the screen and full-screen device contexts are released.
-  // Here the capture driver is disconnected and the video decompressor closed.
+  DisconnectCaptureDriver();
   // Here the picture and screen-saver libraries are freed.
 
   WriteErrorLog("\r\n");  // the closing mark of the run
@@ -199,6 +199,7 @@ void TFormRozaz::KeepTypedTimeFormat() {
 }
 
 void TFormRozaz::FormDestroy(TObject* /*Sender*/) {
+  DestroyCaptureWindow();  // a stream ending meanwhile still finds the frame buffers
   delete FNoVideoPicture;
   FNoVideoPicture = nullptr;
   delete FCurrentFrame;

@@ -10,31 +10,13 @@ void TFormRozaz::FillIPAddressList() {}
 void TFormRozaz::wwDBComboBoxIPAddressesCloseUp(TObject* /*Sender*/, bool /*Select*/) {}
 void TFormRozaz::BuildViewerPage() {}
 
-// Filled by the capture driver: connect, decode, stream and a bounded frame grab.
-void TFormRozaz::FillDriverList() {}
-void TFormRozaz::ConnectCaptureDriver() {}
-
 // Filled by the dial-up around transfers.
 void TFormRozaz::EnumDialUpEntries() {}
 void TFormRozaz::DialUp() {}
 
-// Filled by the video source switch, video size, watermark and caption settings (the option
-// steps of the live apply-all) and by the image-effect settings of the live and album
-// imagers (its effect step, and the album apply-all).
-void TFormRozaz::LoadWatermark() {}
-void TFormRozaz::InspectorOptionsItems0Items4ItemChanged(TwwDataInspector*, TwwInspectorItem*,
-                                                         std::string) {}
-void TFormRozaz::InspectorOptionsItems4Items2ItemChanged(TwwDataInspector*, TwwInspectorItem*,
-                                                         std::string) {}
-void TFormRozaz::InspectorOptionsItems10Items16ItemChanged(TwwDataInspector*, TwwInspectorItem*,
-                                                           std::string) {}
+// Filled by the image-effect settings of the live and album imagers.
 void TFormRozaz::InspectorImageEffectsItems0Items16ItemChanged(TwwDataInspector*, TwwInspectorItem*,
                                                                std::string) {}
-
-// Filled by the save cycle, saved-picture naming and the folder source.
-void TFormRozaz::InspectorOptionsItems0Items0Items2Items1ItemChanged(TwwDataInspector*,
-                                                                     TwwInspectorItem*,
-                                                                     std::string) {}
 
 // Filled by the full-screen view and screen-saver mode.
 void TFormRozaz::InspectorOptionsItems13Items2ItemChanged(TwwDataInspector*, TwwInspectorItem*,

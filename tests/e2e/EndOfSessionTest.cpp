@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/e2e/ProgramRunFixture.h"
+#include "tests/e2e/ProgramRun.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "tests/e2e/ProgramRunFixture.h"
+#include "tests/e2e/ProgramRun.h"
 
 namespace {
 

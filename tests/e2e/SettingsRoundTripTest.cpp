@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "shell/OptionCatalogue.h"
-#include "tests/e2e/ProgramRunFixture.h"
+#include "tests/e2e/ProgramRun.h"
 
 namespace {
 
@@ -54,10 +54,13 @@ std::string RunOnce(TProgramRun& Run, const std::string& Settings) {
 TEST(SettingsRoundTripTest, WithoutAFileTheExitWritesTheCatalogueDefaults) {
   TProgramRun run("defaults");
   const TSettings written = ParseSettings(RunOnce(run, ""));
-  // View state that the running window gives: its size and its centred place.
+  // View state that the running window gives: its size and its centred place, and the
+  // options panel shown (start-up's source switch lays the window out, which records it);
+  // and the first capture driver that connects, which a first run chooses.
   const std::map<std::string, std::string> windowGiven = {
-      {"FormWidth", ""}, {"FormHeight", ""},        {"FormLeft", ""},
-      {"FormTop", ""},   {"IndexIpAddresses", "0"}, {"Log File", "vz.log"}};
+      {"FormWidth", ""},   {"FormHeight", ""},        {"FormLeft", ""},
+      {"FormTop", ""},     {"IndexIpAddresses", "0"}, {"Log File", "vz.log"},
+      {"BtnHideTag", "0"}, {"Select driver", ""}};
   for (const auto& [section, rows] :
        {std::pair{"Image", &ImageEffectsCatalogue()}, std::pair{"Options", &OptionsCatalogue()}}) {
     for (const TOptionRow& row : *rows) {
@@ -92,6 +95,7 @@ TEST(SettingsRoundTripTest, APreparedFileComesBackKeyForKey) {
       {"FormTop", "30"},
       {"PanelWidth", "352"},
       {"PanelHeight", "288"},
+      {"Video Window Size", "352 x 288"},  // start-up applies the size the option names
       {"SplitterLeft", "250"},
       {"PanelInspectorWidth", "250"},
       {"BtnHideTag", "0"},  // the options panel shown, as a moved splitter says

@@ -38,8 +38,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, TimeStepTest,
                                          StepCase{"MinusIsDown", 1, VK_SUBTRACT, "22:59:58"},
                                          StepCase{"RightStopsAtTheLast", 3, VK_RIGHT, "23:59:58"},
                                          StepCase{"LeftStopsAtTheFirst", 1, VK_LEFT, "23:59:58"}),
-                         [](const testing::TestParamInfo<StepCase>& info) {
-                           return info.param.Name;
+                         [](const testing::TestParamInfo<StepCase>& Case) {
+                           return Case.param.Name;
                          });
 
 TEST_F(DateTimePickerTest, DownFromMidnightHourWrapsToTheLastHour) {
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  EncodeDate(2023, 5, 31), 1, VK_END, EncodeDate(2023, 12, 31)},
                     DateStepCase{"DayNameStaysInTheWeek", "ddd mm/dd/yyyy", EncodeDate(2024, 5, 11),
                                  1, VK_UP, EncodeDate(2024, 5, 5)}),
-    [](const testing::TestParamInfo<DateStepCase>& info) { return info.param.Name; });
+    [](const testing::TestParamInfo<DateStepCase>& Case) { return Case.param.Name; });
 
 // --- Typing --------------------------------------------------------------------------------------
 
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TypingCase{"MinutesWaitForASecondDigit", "235", "23:5:00", ""},
                     TypingCase{"ZeroZeroMinutes", "2300", "23:00:00", "00"},
                     TypingCase{"TheLastFieldStaysSelected", "23007", "23:00:07", "07"}),
-    [](const testing::TestParamInfo<TypingCase>& info) { return info.param.Name; });
+    [](const testing::TestParamInfo<TypingCase>& Case) { return Case.param.Name; });
 
 TEST_F(DateTimePickerTest, ARefusedDigitBeepsAndKeepsTheFirst) {
   MakeTimePicker(At(9, 30, 0));

@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"LeftADay", EncodeDate(2024, 3, 1), VK_LEFT, EncodeDate(2024, 2, 29)},
         KeyCase{"DownAWeek", EncodeDate(2024, 3, 1), VK_DOWN, EncodeDate(2024, 3, 8)},
         KeyCase{"UpAWeek", EncodeDate(2024, 3, 1), VK_UP, EncodeDate(2024, 2, 23)}),
-    [](const testing::TestParamInfo<KeyCase>& info) { return info.param.Name; });
+    [](const testing::TestParamInfo<KeyCase>& Case) { return Case.param.Name; });
 
 TEST_F(MonthCalendarTest, RightAtTheMaximumStaysButStillTellsOfAChange) {
   Calendar->SetMaxDate(EncodeDate(2024, 3, 10));

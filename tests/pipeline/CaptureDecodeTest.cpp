@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "framework/Bitmap.h"
@@ -56,11 +57,11 @@ class CaptureDecodeTest : public testing::Test {
     Form->InspectorOptions->FindItemByTagString("Log File")
         ->SetEditText((Folder / "vz.log").string());
     Form->DoCreate();
-    Window.SetCallbackFrame([this](TCaptureWindow*, TVideoHeader* H) {
+    Window->SetCallbackFrame([this](TCaptureWindow*, TVideoHeader* H) {
       Decoded.push_back(Form->DecodeCapturedFrame(*H));
     });
-    ASSERT_TRUE(Window.DriverConnect(TestPatternIndex()));
-    Form->FCaptureWnd = &Window;
+    ASSERT_TRUE(Window->DriverConnect(TestPatternIndex()));
+    Form->FCaptureWnd = Window;
     Form->FDriverConnected = true;
     Form->PrepareFrameDecoder();
   }
@@ -85,7 +86,7 @@ class CaptureDecodeTest : public testing::Test {
 
   fs::path Folder;
   TFormRozaz* Form = nullptr;
-  TCaptureWindow Window;
+  std::shared_ptr<TCaptureWindow> Window = std::make_shared<TCaptureWindow>();
   std::vector<bool> Decoded;
 };
 
@@ -106,8 +107,8 @@ TEST_F(CaptureDecodeTest, FrameFileHoldsTheHeaderAheadOfThePixels) {
 }
 
 TEST_F(CaptureDecodeTest, GrabbedFramesBecomeTheRawFrameBitmap) {
-  ASSERT_TRUE(Window.GrabFrameNoStop());
-  ASSERT_TRUE(Window.GrabFrameNoStop());
+  ASSERT_TRUE(Window->GrabFrameNoStop());
+  ASSERT_TRUE(Window->GrabFrameNoStop());
   EXPECT_EQ(Decoded, (std::vector<bool>{true, true}));
   ASSERT_EQ(Form->FCaptureBitmap->Width(), 320);
   ASSERT_EQ(Form->FCaptureBitmap->Height(), 240);
@@ -115,18 +116,21 @@ TEST_F(CaptureDecodeTest, GrabbedFramesBecomeTheRawFrameBitmap) {
 }
 
 TEST_F(CaptureDecodeTest, ShortFrameIsDroppedAndTheLastFrameStays) {
-  ASSERT_TRUE(Window.GrabFrameNoStop());
+  ASSERT_TRUE(Window->GrabFrameNoStop());
   std::vector<uint8_t> tiny(10, 0xAB);
   TVideoHeader shortFrames[] = {{tiny.data(), 10, 10, 0},
                                 {nullptr, 0, 0, 0},
                                 {tiny.data(), 10, Form->FOutFormat.biSizeImage - 1, 0}};
-  for (const TVideoHeader& h : shortFrames) EXPECT_FALSE(Form->DecodeCapturedFrame(h));
+  for (TVideoHeader& h : shortFrames) {
+    EXPECT_FALSE(Form->DecodeCapturedFrame(h));
+    Form->OnCaptureFrame(Window.get(), &h);
+  }
   EXPECT_EQ(BitmapMismatches(0), 0);
 }
 
 TEST_F(CaptureDecodeTest, NothingIsDecodedWithoutAPreparedSetUp) {
   Form->FFramePixels = 0;
-  ASSERT_TRUE(Window.GrabFrameNoStop());
+  ASSERT_TRUE(Window->GrabFrameNoStop());
   EXPECT_EQ(Decoded, std::vector<bool>{false});
 }
 

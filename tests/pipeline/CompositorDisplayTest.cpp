@@ -88,6 +88,27 @@ TEST_F(CompositorDisplayTest, ACompositionThatRaisesIsReportedAndTheNextOneCompo
   Form->ImageMain->UnRegisterChanges(&link);
 }
 
+// A copy into the current-frame picture that raises (as when memory runs out) leaves no
+// half-copied frame for the readers; the live display still shows the frame.
+TEST_F(CompositorDisplayTest, ACopyIntoTheCurrentFrameThatRaisesEmptiesItAndIsReported) {
+  ComposeGrey(10);
+  // Frame 10's store receives the frame after next; a frame of another size is copied anew.
+  bool raise = true;
+  const_cast<TBitmap&>(Current()).OnChange = [&](TObject*) {
+    if (raise) throw EOutOfResources("no memory for the frame");
+  };
+  ComposeGrey(20);
+  Form->fcPanel1->SetBounds(0, 0, 300, 200);
+  ComposeGrey(30);
+  EXPECT_NE(ErrorHistory().find("  Assign main image failed"), std::string::npos);
+  EXPECT_EQ(ErrorHistory().find("Refreshing main image failed"), std::string::npos);
+  EXPECT_TRUE(Current().Empty());
+  EXPECT_EQ(ShownGrey(), 30);
+  raise = false;
+  ComposeGrey(40);
+  EXPECT_EQ(PixelAt(Current(), 5, 5)[0], 40);
+}
+
 TEST_F(CompositorDisplayTest, ACallFromAnotherThreadIsRefused) {
   bool refused = false;
   std::thread([&] {

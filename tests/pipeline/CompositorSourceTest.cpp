@@ -110,6 +110,18 @@ TEST_F(CompositorDesktopTest, ARectanglePastTheScreenEdgeCopiesOnlyTheOnScreenPa
   EXPECT_EQ(PixelAt(Current(), 10, 68), (TBgr{0, 0, 0}));
 }
 
+// A rectangle narrower and lower than the panel scales the captions by 0: no font, no ink.
+TEST_F(CompositorDesktopTest, ARectangleSmallerThanThePanelDrawsNoCaption) {
+  SetCheck("Whole screen", false);
+  const std::pair<const char*, bool> cases[] = {{"240", true}, {"239", false}};
+  for (const auto& [height, drawn] : cases) {
+    SetOption("Desktop Width", "300");
+    SetOption("Desktop Height", height);
+    const TRect ink = CaptionInk("Blue");
+    EXPECT_EQ(ink.Right > ink.Left, drawn) << height;
+  }
+}
+
 TEST_F(CompositorDesktopTest, ARectangleOfNoSizeComposesAnEmptyPicture) {
   SetCheck("Whole screen", false);
   SetOption("Desktop Width", "0");

@@ -15,6 +15,7 @@
 #include "framework/Timer.h"
 #include "platform/CaptureWindow.h"
 #include "tests/pipeline/PipelineFixture.h"
+#include "tests/pipeline/ScriptedDriver.h"
 
 namespace {
 
@@ -40,10 +41,10 @@ class FrameCycleTest : public PipelineTest {
   }
   // A capture window with the test pattern connected, counting the frames it grabs.
   void ConnectTestPattern() {
-    Window = std::make_unique<TCaptureWindow>();
+    Window = std::make_shared<TCaptureWindow>();
     ASSERT_TRUE(Window->DriverConnect(std::make_unique<TTestPatternDriver>()));
     Window->SetCallbackFrame([this](TCaptureWindow*, TVideoHeader*) { ++Grabs; });
-    Form->FCaptureWnd = Window.get();
+    Form->FCaptureWnd = Window;
     Form->FDriverConnected = true;
   }
   bool Shown() {
@@ -55,7 +56,7 @@ class FrameCycleTest : public PipelineTest {
     return Window->GetStatus(status) && status.fCapturingNow;
   }
 
-  std::unique_ptr<TCaptureWindow> Window;
+  std::shared_ptr<TCaptureWindow> Window;
   int Grabs = 0;
 };
 
@@ -134,11 +135,21 @@ TEST_F(FrameCycleTest, ATickArrivingDuringATickReturnsAtOnce) {
   EXPECT_TRUE(Module->TimerPreview->Enabled());
 }
 
-TEST_F(FrameCycleTest, AGrabThatDoesNotEndIsAbortedAfterTheWait) {
-  ConnectTestPattern();
-  ASSERT_TRUE(Window->SequenceNoFile());  // a grab cannot start while this runs
+// A refused grab is a fault of the tick; a frame that is merely late is not.
+TEST_F(FrameCycleTest, ARefusedGrabIsWrittenToTheHistoryALateFrameIsNot) {
+  auto script = std::make_shared<TDriverScript>();
+  Window = std::make_shared<TCaptureWindow>();
+  ASSERT_TRUE(Window->DriverConnect(std::make_unique<TScriptedDriver>(script)));
+  Form->FCaptureWnd = Window;
+  Form->FDriverConnected = true;
+  script->StallIn(TDriverScript::TStall::ReadFrame);
   Module->TimerPreviewTimer(Module->TimerPreview);
-  EXPECT_TRUE(TestInput::WaitUntil([this] { return !Capturing(); }));
+  EXPECT_EQ(Window->ErrorId(), capErrorNoFrame);
+  EXPECT_EQ(ErrorHistory().find("capGrabFrameNoStop failed"), std::string::npos);
+  script->Release();
+  // A grab cannot start while this stream runs (which starts once the late read is over).
+  ASSERT_TRUE(TestInput::WaitUntil([&] { return Window->SequenceNoFile(); }));
+  Module->TimerPreviewTimer(Module->TimerPreview);
   EXPECT_NE(ErrorHistory().find("  capGrabFrameNoStop failed"), std::string::npos);
   EXPECT_TRUE(Module->TimerPreview->Enabled());
 }

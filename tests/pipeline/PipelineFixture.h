@@ -66,6 +66,8 @@ class PipelineTest : public ::testing::Test {
     // Start-up on a program folder of the test's own, without a settings file.
     Form->FSettingsFolder = LogFolder.string() + "/";
     SetOption("Log File", (LogFolder / "vz.log").string());
+    // Start-up connects no camera of the machine.
+    SetOption("Select driver", "no driver");
     Form->DoCreate();
     SetCheck("Error history", true);
     // The tests run the timers' handlers themselves.

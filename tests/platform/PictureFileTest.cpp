@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/Bitmap.h"
+#include "tests/platform/GifFile.h"
 #include "tests/platform/MovieFixture.h"
 
 namespace fs = std::filesystem;
@@ -30,32 +31,6 @@ QImage TestImage(QImage::Format Format) {
 void WriteImage(const fs::path& File, QImage::Format Format, const char* Type) {
   QImageWriter writer(QString::fromStdString(File.string()), Type);
   ASSERT_TRUE(writer.write(TestImage(Format))) << writer.errorString().toStdString();
-}
-
-// A 2 x 2 GIF with a four-colour table (black, red, green, blue) and colour 2 transparent. Its
-// picture data sends a clear code before every pixel, so codes stay 3 bits wide.
-void WriteGif(const fs::path& File, const std::array<uint8_t, 4>& Indices) {
-  std::vector<uint8_t> gif = {'G', 'I', 'F', '8',  '9', 'a', 2, 0, 2, 0,   0x81, 0,    0, 0, 0,
-                              0,   255, 0,   0,    0,   255, 0, 0, 0, 255, 0x21, 0xF9, 4, 1, 0,
-                              0,   2,   0,   0x2C, 0,   0,   0, 0, 2, 0,   2,    0,    0, 2};
-  std::vector<uint8_t> data;
-  uint32_t bits = 0;
-  int count = 0;
-  const auto put = [&](uint32_t Code) {
-    bits |= Code << count;
-    for (count += 3; count >= 8; count -= 8, bits >>= 8) data.push_back(bits & 0xFF);
-  };
-  for (uint8_t index : Indices) {
-    put(4);
-    put(index);
-  }
-  put(5);
-  if (count > 0) data.push_back(bits & 0xFF);
-  gif.push_back(static_cast<uint8_t>(data.size()));
-  gif.insert(gif.end(), data.begin(), data.end());
-  gif.insert(gif.end(), {0, 0x3B});
-  std::ofstream(File, std::ios::binary)
-      .write(reinterpret_cast<const char*>(gif.data()), gif.size());
 }
 
 void WriteBytes(const fs::path& File, const std::string& Bytes) {
@@ -123,7 +98,7 @@ TEST_F(PictureFileTest, FormatsLoadAs24BitsOverBlackWithTheirAlpha) {
 TEST_F(PictureFileTest, GifWithATransparentColourIsReadByContentWhateverItsName) {
   for (const char* name : {"picture.gif", "misnamed.png"}) {
     SCOPED_TRACE(name);
-    WriteGif(FFolder / name, {1, 2, 3, 0});
+    WriteGif(FFolder / name, 2, 2, {1, 2, 3, 0});
     TPictureFile picture;
     picture.LoadFromFile((FFolder / name).string());
     ASSERT_EQ(picture.Width(), 2);

@@ -264,7 +264,9 @@ TEST_F(FeatureSwitchesTest, RevealOptionGroupCollapsesTheRestAndScrollsTheGroupI
     EXPECT_EQ(inspector->GetItemByRow(inspector->TopRow() + row.ShownAt), group);
     for (int i = 0; i < inspector->Items()->Count(); ++i) {
       TwwInspectorItem* item = inspector->Items()->Items(i);
-      if (item->Visible()) EXPECT_EQ(item->Expanded(), item == group) << item->TagString();
+      if (item->Visible()) {
+        EXPECT_EQ(item->Expanded(), item == group) << item->TagString();
+      }
     }
   }
 }

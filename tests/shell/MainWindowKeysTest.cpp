@@ -35,6 +35,8 @@ class MainWindowKeysTest : public ::testing::Test {
           "ActionHTTPServer", "ActionHTTPCopyClipboard", "ActionBack", "ActionFirstImage"})
       AddAction(name);
     FindAction("ActionGamers")->SetEnabled(false);
+    FindAction("ActionMovie")->SetEnabled(true);      // as a connected driver leaves it
+    FindAction("ActionCycleFile")->SetVisible(true);  // as the folder source shows it
     FindAction("ActionHTTPServer")->SetEnabled(false);
     for (TfcCustomBitBtn* button : {static_cast<TfcCustomBitBtn*>(FormRozaz->fcShapeBtnFtp),
                                     static_cast<TfcCustomBitBtn*>(FormRozaz->fcShapeBtnMotion),

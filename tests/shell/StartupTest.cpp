@@ -124,6 +124,9 @@ struct TStartCase {
 };
 
 TEST_F(StartupTest, SavedViewStateComesBackThroughTheRealWindow) {
+  // A returning user has chosen a driver; on a first run the driver search would bring the
+  // VadOze page and its first option group to the front.
+  const std::string chosen = "Select driver=no driver\n";
   const TStartCase cases[] = {
       {"no file", "",
        [] {
@@ -153,13 +156,13 @@ TEST_F(StartupTest, SavedViewStateComesBackThroughTheRealWindow) {
               {FormRozaz->TabSheetAlbum, FormRozaz->TabSheetImage, FormRozaz->TabSheetVadOze})
            EXPECT_FALSE(sheet->TabVisible());
        }},
-      {"album page", "[Options]\nTitleActiveButton=1\n",
+      {"album page", "[Options]\n" + chosen + "TitleActiveButton=1\n",
        [] { EXPECT_EQ(FormRozaz->PageControl1->ActivePage(), FormRozaz->TabSheetAlbum); }},
-      {"image page", "[Options]\nTitleActiveButton=2\n",
+      {"image page", "[Options]\n" + chosen + "TitleActiveButton=2\n",
        [] { EXPECT_EQ(FormRozaz->PageControl1->ActivePage(), FormRozaz->TabSheetImage); }},
       {"no such title button", "[Options]\nTitleActiveButton=7\n",
        [] { EXPECT_EQ(FormRozaz->PageControl1->ActivePage(), FormRozaz->TabSheetVadOze); }},
-      {"about page", "[Options]\nOutlookBarActiveButton=1\n",
+      {"about page", "[Options]\n" + chosen + "OutlookBarActiveButton=1\n",
        [] {
          EXPECT_EQ(FormRozaz->fcOutlookBar1->SelectedItem()->Button(),
                    static_cast<TfcCustomBitBtn*>(FormRozaz->fcOutlookBar1fcShapeBtnAbout));
@@ -429,12 +432,14 @@ TEST_F(StartupTest, AnEmptyFileIsAnEmptySettingsFile) {
 }
 
 TEST_F(StartupTest, HandEditedValuesThatDoNotConvertGiveTheDesignValue) {
-  Start("[Options]\nFormWidth=abc\nColor Text Stamp=Plaid\nPanelWidth=352\n");
+  // The video size comes from "Video Window Size" once the apply-all has run, so a "Misc"
+  // value that start-up leaves alone shows that a convertible one is taken.
+  Start("[Options]\nFormWidth=abc\nColor Text Stamp=Plaid\nSplitterImageLeft=222\n");
   EXPECT_EQ(FormRozaz->ClientWidth(), 732);
   EXPECT_EQ(Text("FormWidth"), "-1");
   EXPECT_EQ(Text("Color Text Stamp"), "Aqua");
   EXPECT_EQ(Editor<TfcColorCombo>("fcColorComboText")->SelectedColor(), clAqua);
-  EXPECT_EQ(FormRozaz->FVideoWidth, 352);
+  EXPECT_EQ(FormRozaz->FImagePanelWidth, 222);
   EXPECT_EQ(LogLines("\"FormWidth\""), 1) << Log();
   EXPECT_EQ(LogLines("\"Color Text Stamp\""), 1) << Log();
   EXPECT_EQ(LogLines("Option"), 2) << Log();

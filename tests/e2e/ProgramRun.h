@@ -1,11 +1,19 @@
 #pragma once
-// The built program run as a user runs it: copied into a program folder of its own (where it
-// keeps its settings file and error history), started headless, and stopped with SIGTERM, the
-// end of the desktop session. Files can be put into the folder before the start and read
-// after the stop. A run that needs keys pressed in its window runs on an X display of its
-// own (TXDisplay) instead of headless.
+// The built program run as a user runs it, for end-to-end checks.
+//
+// TProgramRun gives the program a program folder of its own under the test's temporary
+// folder (the built program hard-linked into it, or copied), with a settings file written
+// from the test's (section, key, value) rows and the error history switched on in that
+// folder. It starts the program headless, with its home, configuration and runtime folders
+// inside the temporary folder so that nothing of the real user is touched, or on an X
+// display of its own (TXDisplay) when the test presses keys. It waits only by polling a
+// condition against a deadline; a wait that runs out fails the test with the error history.
+// It stops the program with SIGTERM, the end of the desktop session, and expects exit code
+// 0 within a bound. The program's standard output and error go to the test's log. Peers the
+// test starts for the program listen on 127.0.0.1.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -15,6 +23,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -134,11 +143,20 @@ class TXDisplay {
   pid_t FPid = -1;
 };
 
+// One row of the settings file written before the start.
+struct TSetting {
+  std::string Section;  // "Options", "Image" or "Relay"
+  std::string Key;
+  std::string Value;
+};
+
 class TProgramRun {
  public:
-  // Bounds of the waits: a loaded machine (or a sanitizer build) starts slowly.
+  // A loaded machine starts the program slowly; a wait for what a user would see is bounded
+  // by DefaultWait; the session's end must be over within StopBound.
   static constexpr std::chrono::seconds StartBound{60};
-  static constexpr std::chrono::seconds StopBound{60};
+  static constexpr std::chrono::seconds DefaultWait{20};
+  static constexpr std::chrono::seconds StopBound{10};
 
   // Name makes the folders of concurrent runs distinct.
   explicit TProgramRun(const std::string& Name)
@@ -146,7 +164,15 @@ class TProgramRun {
               ("vadoze-e2e-" + std::to_string(::getpid()) + "-" + Name)) {
     std::filesystem::remove_all(FRoot);
     std::filesystem::create_directories(Folder());
-    std::filesystem::copy_file(VADOZE_PROGRAM, Program());
+    for (const char* folder : {"home", "config", "runtime"}) {
+      std::filesystem::create_directories(FRoot / folder);
+      std::filesystem::permissions(FRoot / folder, std::filesystem::perms::owner_all);
+    }
+    // The program folder is the folder of /proc/self/exe: a symbolic link would point back
+    // to the build folder.
+    std::error_code linked;
+    std::filesystem::create_hard_link(VADOZE_PROGRAM, Program(), linked);
+    if (linked) std::filesystem::copy_file(VADOZE_PROGRAM, Program());
   }
   ~TProgramRun() {
     if (FPid > 0) {
@@ -159,11 +185,23 @@ class TProgramRun {
   TProgramRun(const TProgramRun&) = delete;
   TProgramRun& operator=(const TProgramRun&) = delete;
 
+  // The program folder.
   std::filesystem::path Folder() const { return FRoot / "VadOze"; }
+  std::filesystem::path Program() const { return Folder() / "vadoze"; }
+  pid_t Pid() const { return FPid; }
   // Runs the program on Display (kept by the caller) instead of headless.
   void SetDisplay(const TXDisplay* Display) { FDisplay = Display; }
-  std::filesystem::path Program() const { return Folder() / "vadoze"; }
 
+  // Writes vz.ini with the project's own settings writer: the error history on, in the
+  // program folder, then Rows (which may override that). Keys left out keep the defaults.
+  void WriteSettings(const std::vector<TSetting>& Rows) const {
+    TIniFile settings((Folder() / "vz.ini").string());
+    settings.WriteString("Options", "Error history", "True");
+    settings.WriteString("Options", "Log File", "vz.log");
+    for (const TSetting& row : Rows) settings.WriteString(row.Section, row.Key, row.Value);
+    settings.UpdateFile();
+  }
+  // Name is relative to the program folder.
   void WriteFile(const std::string& Name, const std::string& Text) const {
     std::ofstream(Folder() / Name, std::ios::binary) << Text;
   }
@@ -179,16 +217,12 @@ class TProgramRun {
                             const std::string& Missing = "<missing>") const {
     return TIniFile((Folder() / "vz.ini").string()).ReadString(Section, Key, Missing);
   }
-  // What the program wrote to its standard output and error.
-  std::string Output() const {
-    std::ifstream in(FRoot / "output.txt", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  // The error history, quoted by every failure of a run.
+  std::string Output() const { return "error history:\n" + ReadFile("vz.log"); }
 
-  // Starts the program from its folder and returns once it catches SIGTERM, i.e. once its
-  // message loop runs. Raises when it ends or does not get there within StartBound.
+  // Starts the program from another folder than its own (it must find its files by its own
+  // path) and returns once it catches SIGTERM, i.e. once its message loop runs. Raises when
+  // it ends or does not get there within StartBound.
   void Start() {
     FPid = ::fork();
     if (FPid < 0) throw std::runtime_error("fork failed");
@@ -198,16 +232,59 @@ class TProgramRun {
       int status = 0;
       if (::waitpid(FPid, &status, WNOHANG) == FPid) {
         FPid = -1;
-        throw std::runtime_error("the program ended before its loop ran:\n" + Output());
+        throw std::runtime_error("the program ended before its loop ran\n" + Output());
       }
       if (std::chrono::steady_clock::now() > deadline)
-        throw std::runtime_error("the program did not start its loop:\n" + Output());
+        throw std::runtime_error("the program did not start its loop\n" + Output());
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   }
 
-  // Sends SIGTERM and waits for the program to end; returns its wait status. Raises when it
-  // does not end within StopBound (it is then killed).
+  // Polls Done until it holds; past Bound the test fails with What and the error history.
+  bool WaitFor(const std::string& What, const std::function<bool()>& Done,
+               std::chrono::seconds Bound = DefaultWait) const {
+    const auto deadline = std::chrono::steady_clock::now() + Bound;
+    while (!Done()) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        ADD_FAILURE() << "waited " << Bound.count() << " s for " << What << "\n" << Output();
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+  }
+  bool WaitForFile(const std::string& Name, std::chrono::seconds Bound = DefaultWait) const {
+    return WaitFor(
+        "the file " + Name, [&] { return std::filesystem::exists(Folder() / Name); }, Bound);
+  }
+
+  // On the run's display: finds the program's window, puts the pointer on it, focuses it and
+  // presses Keys (xdotool key names, "ctrl+i"), as a user at the keyboard would.
+  bool PressKeys(const std::vector<std::string>& Keys) const {
+    if (!FDisplay) return false;
+    // By the caption too: a search by the process alone also answers the root window.
+    std::vector<std::string> command = {"search",
+                                        "--sync",
+                                        "--onlyvisible",
+                                        "--pid",
+                                        std::to_string(FPid),
+                                        "--name",
+                                        "^Quellor VadOze",
+                                        "windowfocus",
+                                        "--sync",
+                                        "%1",
+                                        "mousemove",
+                                        "--window",
+                                        "%1",
+                                        "100",
+                                        "100",
+                                        "key"};
+    command.insert(command.end(), Keys.begin(), Keys.end());
+    return FDisplay->XDoTool(command);
+  }
+
+  // Sends SIGTERM and waits for the program to end; returns its wait status. Past StopBound
+  // it is killed and the test fails.
   int Stop() {
     ::kill(FPid, SIGTERM);
     const auto deadline = std::chrono::steady_clock::now() + StopBound;
@@ -217,25 +294,35 @@ class TProgramRun {
         ::kill(FPid, SIGKILL);
         ::waitpid(FPid, nullptr, 0);
         FPid = -1;
-        throw std::runtime_error("the program did not end after SIGTERM:\n" + Output());
+        ADD_FAILURE() << "the program did not end within " << StopBound.count() << " s of SIGTERM\n"
+                      << Output();
+        return -1;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     FPid = -1;
     return status;
   }
+  // Stop, expecting exit code 0 (the session's end writes the settings file).
+  void StopCleanly() {
+    const int status = Stop();
+    EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "wait status " << status << "\n"
+        << Output();
+  }
 
  private:
   [[noreturn]] void RunProgram() const {
-    const int output = ::open((FRoot / "output.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ::dup2(output, STDOUT_FILENO);
-    ::dup2(output, STDERR_FILENO);
     // Not the folder of the program: it must find its files by its own path.
     if (::chdir(FRoot.c_str()) != 0) ::_exit(126);
+    ::setenv("HOME", (FRoot / "home").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (FRoot / "config").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", (FRoot / "runtime").c_str(), 1);
     if (FDisplay) {
       ::setenv("DISPLAY", FDisplay->Name().c_str(), 1);
       ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     } else {
+      ::unsetenv("DISPLAY");
       ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
     const std::string program = Program().string();

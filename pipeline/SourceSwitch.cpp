@@ -1,0 +1,91 @@
+// The switch of the video source: the actions and option groups that belong to the chosen
+// source show, the window's caption names it, the capture driver is connected again (only the
+// capture source keeps it) and one frame of the new source is composed.
+
+#include "controls/fcShapeButton.h"
+#include "framework/ActionToolBar.h"
+#include "framework/ActnList.h"
+#include "framework/Timer.h"
+#include "inspector/wwDataInspector.h"
+#include "inspector/wwInspectorItem.h"
+#include "pipeline/VideoSources.h"
+#include "shell/DataModule1.h"
+#include "shell/FormRozaz.h"
+
+namespace {
+
+constexpr TColor kMotionReadyColor = 0xC0DCC0;
+
+// The folder source's navigation, the movie and the driver's dialogs come with their own
+// parts of the program; until an action exists there is nothing of it to show or hide.
+void ShowAction(const char* Name, bool Visible) {
+  if (auto* action = dynamic_cast<TContainedAction*>(DataModule1->FindComponent(Name)))
+    action->SetVisible(Visible);
+}
+
+bool Checked(TAction* Action) { return Action && Action->Checked(); }
+
+}  // namespace
+
+void TFormRozaz::InspectorOptionsItems0Items4ItemChanged(TwwDataInspector*, TwwInspectorItem*,
+                                                         std::string) {
+  TDataModule1* module = DataModule1;
+  const std::string source = OptionString("Video Source");
+  const bool capture = source == kSourceCapture, relay = source == kSourceRelay;
+  const bool desktop = source == kSourceDesktop, folder = source == kSourceDirectory;
+  const bool buttonsHidden = Checked(module->ActionButtons);
+
+  for (const char* name : {"ActionFirstFile", "ActionNextFile", "ActionPriorFile", "ActionLastFile",
+                           "ActionCycleFile", "ActionSeparatorFiles"})
+    ShowAction(name, folder);
+  ShowAction("ActionMovie", capture && !buttonsHidden);
+  ShowAction("ActionVideoOptions", capture && !buttonsHidden);
+  SetOptionVisible("Motion detection", capture || relay);
+  SetOptionVisible("Full Screen", !desktop);
+  module->ActionFullScreen->SetVisible(!desktop && !Checked(module->ActionGamers));
+  for (const char* key : {"Video Window Size", "Watermark", "Text Caption", "Time Caption"})
+    SetOptionVisible(key, !relay);
+  module->ActionVideoWindowSize->SetVisible(!relay);
+  module->ActionMark->SetVisible(!relay && !buttonsHidden);
+  if (relay) {
+    fcShapeBtnMotion->SetEnabled(true);
+    fcShapeBtnMotion->SetColor(kMotionReadyColor);
+  }
+
+  SetCaption(FCaptionBase + " - " + source);
+  ActionToolBar2->LayoutButtons();
+  Splitter1Moved(nullptr);
+
+  module->FDirectoryCommand = 5;
+  module->TimerPreview->SetEnabled(false);
+  FPreviewPaused = true;
+  ConnectCaptureDriver();
+  // Connecting disconnects first, and that leaves the motion button disabled.
+  if (relay) {
+    fcShapeBtnMotion->SetEnabled(true);
+    fcShapeBtnMotion->SetColor(kMotionReadyColor);
+  }
+  FComposing = false;
+  RefreshImageMain(true);
+  FPreviewPaused = false;
+  module->TimerPreview->SetEnabled(true);
+  module->FDirectoryCommand = 0;
+}
+
+// Owns the drop-down menu of the four sources; choosing is done by its entries.
+void TDataModule1::ActionVideoSourceExecute(TObject*) {}
+
+void TDataModule1::ActionSourceVadozeExecute(TObject*) { SelectSource(kSourceCapture); }
+void TDataModule1::ActionSourcePipeExecute(TObject*) { SelectSource(kSourceRelay); }
+void TDataModule1::ActionSourceDesktopExecute(TObject*) { SelectSource(kSourceDesktop); }
+void TDataModule1::ActionSourceFolderExecute(TObject*) { SelectSource(kSourceDirectory); }
+
+// "Video Device" is the first group, so once it is the only one open it is the top row.
+void TDataModule1::SelectSource(const char* Source) {
+  TFormRozaz* form = FormRozaz;
+  if (form->FStarted) form->RevealOptionGroup("Video Device");
+  form->InspectorOptions->Refresh();
+  if (TwwInspectorItem* item = form->InspectorOptions->FindItemByTagString("Video Source"))
+    item->SetEditText(Source);
+  form->InspectorOptionsItems0Items4ItemChanged(nullptr, nullptr, "0");
+}

@@ -1,0 +1,146 @@
+// The video size: "Video Window Size" (or its gamer-view twin) names the size of the video
+// panel as width " x " height. The size action steps through the list; a connected capture
+// driver is asked for the new size and has the last word.
+
+#include "controls/fcShapeButton.h"
+#include "framework/ActionToolBar.h"
+#include "framework/ActnList.h"
+#include "framework/Application.h"
+#include "framework/Form.h"
+#include "framework/PageControl.h"
+#include "framework/Splitter.h"
+#include "framework/Strings.h"
+#include "framework/SysUtils.h"
+#include "inspector/wwDataInspector.h"
+#include "inspector/wwInspectorItem.h"
+#include "inspector/wwInspectorPickList.h"
+#include "platform/CaptureWindow.h"
+#include "platform/IdHTTPServer.h"
+#include "shell/DataModule1.h"
+#include "shell/FormRozaz.h"
+
+namespace {
+
+constexpr const char* kGamerViewKey = "Gamer View Enable";
+constexpr const char* kGamerSizeHandler = "InspectorOptionsItems12Items2ItemChanged";
+constexpr const char* kHttpServerHandler = "InspectorOptionsItems7Items0ItemChanged";
+
+// Puts the normal pointer back however the size action ends.
+class THourGlass {
+ public:
+  THourGlass() { Screen->SetCursor(crHourGlass); }
+  ~THourGlass() { Screen->SetCursor(crDefault); }
+  THourGlass(const THourGlass&) = delete;
+  THourGlass& operator=(const THourGlass&) = delete;
+};
+
+// The size row of the view in force.
+TwwInspectorItem* SizeItem(TFormRozaz* Form, bool Gamer) {
+  return Form->InspectorOptions->FindItemByTagString(Gamer ? "Video Window Size Gamer"
+                                                           : "Video Window Size");
+}
+
+}  // namespace
+
+// A text that is not two whole numbers around the "x" (a hand-edited settings file) leaves
+// the size as it was and is reported here, so that the apply-all that runs this at start-up
+// goes on with the other options.
+void TFormRozaz::InspectorOptionsItems0Items5ItemChanged(TwwDataInspector*, TwwInspectorItem*,
+                                                         std::string) {
+  const std::string text = OptionString("Video Window Size");
+  const std::size_t x = text.find('x');
+  if (x != std::string::npos) {
+    int width = 0, height = 0;
+    const std::string left = x >= 1 ? text.substr(0, x - 1) : std::string();
+    const std::string right = x + 2 <= text.size() ? text.substr(x + 2) : std::string();
+    if (!TryStrToInt(left, width) || !TryStrToInt(right, height)) {
+      WriteErrorLog("Set video window size failed");
+      return;
+    }
+    FVideoWidth = width;
+    FVideoHeight = height;
+  }
+  InspectorOptions->Refresh();
+  if (!FNoRelayout) ArrangePanels();
+  RefreshImageMain(false);
+  if (FStarted && OptionChecked("Enable HTTP Server")) {
+    DataModule1->HTTPServer->SetActive(false);
+    RunOptionHandler(kHttpServerHandler);
+  }
+}
+
+void TDataModule1::ActionVideoWindowSizeExecute(TObject*) {
+  TFormRozaz* form = FormRozaz;
+  ActionVideoWindowSize->SetEnabled(false);
+  const bool gamer = form->InspectorOptions->Tree().ReadOption(kGamerViewKey) == "True";
+  if (TwwInspectorItem* item = SizeItem(form, gamer)) {
+    TStringList* sizes = item->PickList()->Items();
+    int index = sizes->IndexOf(item->EditText());
+    if (!form->FViewSwitching) index = index < sizes->Count() - 1 ? index + 1 : 0;
+    // A view switch with a size that is not in the list keeps it as it stands.
+    if (index >= 0 && index < sizes->Count()) item->SetEditText(sizes->Strings(index));
+  }
+  {
+    THourGlass hourGlass;
+    auto runSizeHandler = [&] {
+      if (gamer)
+        form->RunOptionHandler(kGamerSizeHandler);
+      else
+        form->InspectorOptionsItems0Items5ItemChanged(nullptr, nullptr, "0");
+    };
+    try {
+      if (form->FDriverConnected && form->FCaptureWnd) {
+        // The panels are laid out once, by the driver's answer.
+        form->FNoRelayout = true;
+        try {
+          runSizeHandler();
+        } catch (...) {
+          form->FNoRelayout = false;
+          throw;
+        }
+        form->FNoRelayout = false;
+        TFormRozaz::FillBitmapInfoHeader(form->FOutFormat, form->FVideoWidth, form->FVideoHeight,
+                                         24);
+        form->FCaptureWnd->SetVideoFormat(form->FOutFormat);
+        form->PrepareFrameDecoder();
+        form->ReadCaptureStatus();
+      } else {
+        runSizeHandler();
+      }
+    } catch (const std::exception&) {
+      form->WriteErrorLog("Set video window size failed");
+    }
+  }
+  if (form->FStarted && !form->FViewSwitching && form->fcButtonGroupTitlefcShapeBtnVadOze->Down())
+    form->RevealOptionGroup("Video Device");
+  form->InspectorOptions->Refresh();
+  form->BuildViewerPage();
+  if (gamer) {
+    form->SetClientWidth(form->FVideoWidth + form->Splitter1->Width());
+    form->SetClientHeight(form->FVideoHeight + form->ActionToolBar2->Height());
+    form->PageControl1->SetBounds(-1, 0, form->Width() + 2, form->Height());
+    form->Splitter1Moved(nullptr);
+  }
+  ActionVideoWindowSize->SetEnabled(true);
+}
+
+void TDataModule1::Action160x120Execute(TObject*) { SelectVideoSize("160 x 120"); }
+void TDataModule1::Action176x144Execute(TObject*) { SelectVideoSize("176 x 144"); }
+void TDataModule1::Action320x240Execute(TObject*) { SelectVideoSize("320 x 240"); }
+void TDataModule1::Action352x288Execute(TObject*) { SelectVideoSize("352 x 288"); }
+void TDataModule1::Action640x480Execute(TObject*) { SelectVideoSize("640 x 480"); }
+
+// The size action advances one entry, so the entry before Size is written first; the size
+// is applied even when it was in force already.
+void TDataModule1::SelectVideoSize(const char* Size) {
+  TFormRozaz* form = FormRozaz;
+  form->FPreviewPaused = true;
+  const bool gamer = form->InspectorOptions->Tree().ReadOption(kGamerViewKey) == "True";
+  if (TwwInspectorItem* item = SizeItem(form, gamer)) {
+    TStringList* sizes = item->PickList()->Items();
+    const int own = sizes->IndexOf(Size);
+    if (own >= 0) item->SetEditText(sizes->Strings(own > 0 ? own - 1 : sizes->Count() - 1));
+  }
+  ActionVideoWindowSizeExecute(nullptr);
+  form->FPreviewPaused = false;
+}

@@ -1,0 +1,284 @@
+// The folder source: the order of its pictures, cycling, rewinding, stepping, deleting, and
+// pictures that other programs left in the folder, hostile ones among them.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "framework/ActnList.h"
+#include "platform/Base64.h"
+#include "platform/JpegCodec.h"
+#include "tests/ResourceUse.h"
+#include "tests/pipeline/SaveCycleFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Pictures A, B and C are red, green and blue.
+const TBgr kColours[] = {{0, 0, 255}, {0, 255, 0}, {255, 0, 0}};
+
+std::string SolidJpeg(TBgr Colour, int W = 32, int H = 24) {
+  TPixels24 pixels = TPixels24::Blank(W, H);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) std::copy(Colour.begin(), Colour.end(), pixels.Row(y) + 3 * x);
+  const std::vector<uint8_t> data = EncodeJpeg(pixels.View(), 95);
+  return std::string(data.begin(), data.end());
+}
+
+class FolderSourceTest : public SaveCycleTest {
+ protected:
+  void SetUp() override {
+    SaveCycleTest::SetUp();
+    CaptionsOff();
+    Folder = LogFolder / "source";
+    fs::create_directories(Folder);
+    SetOption("Video Source", "Hard disk directory");
+    SetOption("Hard disk directory Name", Folder.string());
+  }
+  // Writes Bytes as Name, written Age seconds ago.
+  std::string Put(const std::string& Name, const std::string& Bytes, int Age,
+                  const fs::path& Where = {}) {
+    const fs::path path = (Where.empty() ? Folder : Where) / Name;
+    std::ofstream(path, std::ios::binary) << Bytes;
+    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::seconds(Age));
+    return path.string();
+  }
+  // A, B and C by age; answers their paths.
+  std::vector<std::string> PutABC(int Count = 3) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < Count; ++i)
+      paths.push_back(
+          Put(std::string(1, char('A' + i)) + ".jpg", SolidJpeg(kColours[i]), 30 - 10 * i));
+    return paths;
+  }
+  // The letter of the picture a composition shows; "-" for an empty frame.
+  std::string Compose() {
+    Form->RefreshImageMain(false);
+    return Shown();
+  }
+  std::string Shown() {
+    if (Current().Empty()) return "-";
+    const TBgr centre = PixelAt(Current(), Current().Width() / 2, Current().Height() / 2);
+    for (int i = 0; i < 3; ++i) {
+      int distance = 0;
+      for (int c = 0; c < 3; ++c) distance += std::abs(centre[c] - kColours[i][c]);
+      if (distance < 40) return std::string(1, char('A' + i));
+    }
+    return "?";
+  }
+  std::string ComposeTimes(int Times) {
+    std::string seen;
+    for (int i = 0; i < Times; ++i) seen += Compose();
+    return seen;
+  }
+  void SetCycle(bool On) { Module->ActionCycleFile->SetChecked(On); }
+  std::string Enabled() {
+    std::string states;
+    for (TAction* action : {Module->ActionFirstFile, Module->ActionPriorFile,
+                            Module->ActionNextFile, Module->ActionLastFile})
+      states += action->Enabled() ? '1' : '0';
+    return states;
+  }
+
+  fs::path Folder;
+};
+
+TEST_F(FolderSourceTest, CyclingShowsThePicturesOldestFirst) {
+  struct TCase {
+    int Files;
+    bool Rewind;
+    const char* Seen;
+  };
+  const TCase cases[] = {{3, true, "ABCAB"}, {3, false, "ABCCC"}, {1, true, "AAA"}};
+  for (const TCase& c : cases) {
+    fs::remove_all(Folder);
+    fs::create_directories(Folder);
+    const std::vector<std::string> paths = PutABC(c.Files);
+    SetCheck("Hard disk directory Rewind", c.Rewind);
+    Form->FDirectoryFile = paths[0];
+    EXPECT_EQ(ComposeTimes(static_cast<int>(std::string(c.Seen).size())), c.Seen)
+        << c.Files << " files, rewind " << c.Rewind;
+  }
+}
+
+TEST_F(FolderSourceTest, WithoutACurrentPictureOneEmptyFrameComesBeforeTheFirst) {
+  PutABC();
+  EXPECT_EQ(ComposeTimes(3), "-AB");
+}
+
+TEST_F(FolderSourceTest, PicturesOfTheSameAgeComeInTheOrderOfTheirNames) {
+  const auto now = fs::file_time_type::clock::now();
+  for (const char* name : {"C.jpg", "A.jpg", "B.jpg"}) {
+    Put(name, SolidJpeg(kColours[name[0] - 'A']), 0);
+    fs::last_write_time(Folder / name, now);
+  }
+  EXPECT_EQ(ComposeTimes(4), "-ABC");
+}
+
+TEST_F(FolderSourceTest, TheStepActionsMoveThroughThePicturesWithCyclingOff) {
+  const std::vector<std::string> paths = PutABC();
+  SetCycle(false);
+  Form->FDirectoryFile = paths[1];
+  Module->ActionNextFileExecute(nullptr);
+  EXPECT_EQ(Shown(), "C");
+  EXPECT_EQ(Enabled(), "1100");  // First, Prior on; Next, Last off
+  Module->ActionPriorFileExecute(nullptr);
+  EXPECT_EQ(Shown(), "B");
+  EXPECT_EQ(Enabled(), "1111");
+  Module->ActionFirstFileExecute(nullptr);
+  EXPECT_EQ(Shown(), "A");
+  EXPECT_EQ(Enabled(), "0011");
+  Module->ActionLastFileExecute(nullptr);
+  EXPECT_EQ(Shown(), "C");
+  EXPECT_EQ(Compose(), "C");  // without a step the picture stays
+  EXPECT_EQ(Module->FDirectoryCommand, 0);
+  EXPECT_TRUE(Module->TimerPreview->Enabled());
+  EXPECT_FALSE(Form->FPreviewPaused);
+}
+
+TEST_F(FolderSourceTest, SwitchingTheCycleOffComposesOneEmptyFrameAndSetsTheSteps) {
+  const std::vector<std::string> paths = PutABC();
+  Form->FDirectoryFile = paths[0];
+  ASSERT_EQ(Compose(), "A");
+  Module->ActionCycleFile->Execute();  // toggles itself off
+  ASSERT_FALSE(Module->ActionCycleFile->Checked());
+  EXPECT_EQ(Shown(), "-");
+  EXPECT_EQ(Form->FDirectoryFile, paths[1]);
+  EXPECT_EQ(Enabled(), "1111");
+  Module->ActionCycleFile->Execute();
+  EXPECT_EQ(Enabled(), "0000");
+}
+
+TEST_F(FolderSourceTest, TheExtensionMatchesInAnyLetterCase) {
+  Put("X.JPG", SolidJpeg(kColours[1]), 5);
+  Put("Y.png", SolidJpeg(kColours[0]), 10);  // another format: not listed
+  EXPECT_EQ(ComposeTimes(2), "-B");
+  EXPECT_EQ(fs::path(Form->FDirectoryFile).filename(), "X.JPG");
+}
+
+TEST_F(FolderSourceTest, AMissingFolderFallsBackToMyPictures) {
+  SetOption("Hard disk directory Name", (LogFolder / "gone").string());
+  fs::create_directories(LogFolder / "My Pictures");
+  Put("vz0001.jpg", SolidJpeg(kColours[2]), 5, LogFolder / "My Pictures");
+  EXPECT_EQ(ComposeTimes(2), "-C");
+}
+
+TEST_F(FolderSourceTest, AVanishedPictureGivesOneEmptyFrameThenTheFirst) {
+  const std::vector<std::string> paths = PutABC();
+  Form->FDirectoryFile = paths[1];
+  fs::remove(paths[1]);
+  EXPECT_EQ(ComposeTimes(2), "-A");
+}
+
+TEST_F(FolderSourceTest, AnEmptyFolderComposesEmptyFrames) {
+  Form->FDirectoryFile = (Folder / "old.jpg").string();
+  EXPECT_EQ(ComposeTimes(2), "--");
+  EXPECT_EQ(Form->FDirectoryFile, "");
+}
+
+// Only a picture that was shown is deleted; one that fails stays and is reported each time.
+TEST_F(FolderSourceTest, DeleteAfterUsageKeepsPicturesThatCouldNotBeShown) {
+  const std::vector<std::string> paths = PutABC();
+  const std::string broken = Put("Bb.jpg", "not a picture", 15);  // between B and C
+  SetCheck("Hard disk directory Delete File", true);
+  SetCheck("Hard disk directory Rewind", true);
+  Form->FDirectoryFile = paths[0];
+  EXPECT_EQ(Compose(), "A");
+  EXPECT_FALSE(fs::exists(paths[0]));
+  EXPECT_EQ(Compose(), "B");
+  EXPECT_FALSE(fs::exists(paths[1]));
+  Compose();  // the broken one
+  EXPECT_TRUE(fs::exists(broken));
+  EXPECT_EQ(Count(ErrorHistory(), "Load directory source file failed"), 1);
+  EXPECT_EQ(Compose(), "C");
+  EXPECT_FALSE(fs::exists(paths[2]));
+  ComposeTimes(2);  // around again: the broken one alone
+  EXPECT_TRUE(fs::exists(broken));
+  EXPECT_GE(Count(ErrorHistory(), "Load directory source file failed"), 2);
+}
+
+// What the save cycle writes in shift order comes back oldest first.
+TEST_F(FolderSourceTest, SavedPicturesComeBackOldestFirst) {
+  SetOption("Picture Target Folder", Folder.string());
+  Numbering(3, false);
+  for (int i = 0; i < 3; ++i) {
+    TBitmap picture;
+    FillBitmap(picture, 32, 24, kColours[i]);
+    ASSERT_TRUE(Form->FCurrentFrame->Publish(picture));
+    SaveOnce();
+    // Past the file system's clock tick, so that the three write times differ.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
+  EXPECT_EQ(ComposeTimes(4), "-ABC");
+}
+
+struct THostile {
+  const char* Name;
+  const char* Format;
+  std::string Bytes;
+};
+
+std::string Decoded(const char* Base64) { return DecodeBase64(Base64).value(); }
+
+// A baseline JPEG whose frame header claims 11585 x 11585 pixels, just under the decoder's
+// pixel bound, in a few hundred bytes.
+std::string GiantJpeg() {
+  std::string bytes = SolidJpeg({9, 9, 9}, 16, 16);
+  const std::size_t frame = bytes.find("\xFF\xC0");
+  for (std::size_t at : {frame + 5, frame + 7}) {
+    bytes[at] = '\x2D';
+    bytes[at + 1] = '\x41';
+  }
+  return bytes;
+}
+
+class FolderSourceHostileTest : public FolderSourceTest,
+                                public ::testing::WithParamInterface<THostile> {};
+
+TEST_P(FolderSourceHostileTest, AHostilePictureIsRefusedCheaplyAndTheNextIsShown) {
+  const THostile& hostile = GetParam();
+  SetOption("Hard disk directory Format", hostile.Format);
+  const std::string bad = Put(std::string("hostile.") + hostile.Format, hostile.Bytes, 20);
+  std::string good = std::string("good.") + hostile.Format;
+  if (std::string(hostile.Format) == "jpg") {
+    Put(good, SolidJpeg(kColours[1]), 10);
+  } else if (std::string(hostile.Format) == "png") {
+    // 4 x 4, green.
+    Put(good,
+        Decoded("iVBORw0KGgoAAAANSUhEUgAAAAQAAAAECAIAAAAmkwkpAAAAD0lEQVR4nGNg+M+AQMRxAJ6jD/"
+                "Flt2QIAAAAAElFTkSuQmCC"),
+        10);
+  } else {
+    TBitmap picture;
+    FillBitmap(picture, 8, 8, kColours[1]);
+    picture.SaveToFile((Folder / good).string());
+    fs::last_write_time(Folder / good, fs::file_time_type::clock::now() - std::chrono::seconds(10));
+  }
+  Form->FDirectoryFile = bad;
+  const TResourceUse use = MeasureResourceUse([&] { Compose(); });
+  EXPECT_EQ(Count(ErrorHistory(), "Load directory source file failed"), 1) << hostile.Name;
+  EXPECT_LT(use.PeakGrowthBytes, 50 * 1024 * 1024) << hostile.Name;
+  EXPECT_EQ(Compose(), "B") << hostile.Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FolderSourceHostile, FolderSourceHostileTest,
+    ::testing::Values(
+        THostile{
+            "ZeroWidthBitmap", "bmp",
+            Decoded("Qk02AAAAAAAAADYAAAAoAAAAAAAAAP///38BABgAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA")},
+        THostile{
+            "GigabyteBitmap", "bmp",
+            Decoded("Qk02AAAAAAAAADYAAAAoAAAAAEAAAP8/AAABACAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA")},
+        THostile{"GiantJpeg", "jpg", GiantJpeg()},
+        THostile{
+            "TruncatedPng", "png",
+            Decoded(
+                "iVBORw0KGgoAAAANSUhEUgAAPoAAAD6ACAIAAADOHEiJAAAA3klEQVR4nO3OMQ0AMAwDsPAnvZ2FkByWD"
+                "MDJCwAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAACc/gAAAAAAAAAA"
+                "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAACAKf0BAAAAAAAAAAAAAAAAAAAAAAAA"
+                "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAFP6AwAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA")}),
+    [](const ::testing::TestParamInfo<THostile>& Info) { return std::string(Info.param.Name); });
+
+}  // namespace

@@ -1,0 +1,102 @@
+// The video source and video size actions and their drop-down menus on the live page's tool
+// bar.
+#include <gtest/gtest.h>
+
+#include "framework/ActionToolBar.h"
+#include "framework/ActnList.h"
+#include "framework/ActnMan.h"
+#include "framework/Dialogs.h"
+#include "framework/Menus.h"
+#include "framework/TestInput.h"
+#include "tests/pipeline/PipelineFixture.h"
+
+namespace {
+
+using VideoActionsTest = PipelineTest;
+
+struct TActionDesign {
+  TAction* TDataModule1::*Action;
+  const char* Caption;
+  const char* Hint;
+};
+
+const TActionDesign kVideoSourceMenu[] = {
+    {&TDataModule1::ActionSourceVadoze, "Vadoze or frame grabber",
+     "Vadoze or frame grabber video source. Ctrl+F5"},
+    {&TDataModule1::ActionSourcePipe, "Vadoze Relay", "Vadoze relay video source. Ctrl+F6"},
+    {&TDataModule1::ActionSourceDesktop, "Desktop", "Desktop video source. Ctrl+F7"},
+    {&TDataModule1::ActionSourceFolder, "Hard disk directory",
+     "The contents of a file directory as a video source. Ctrl+F8"},
+};
+
+const TActionDesign kVideoSizeMenu[] = {
+    {&TDataModule1::Action160x120, "160 x 120", "Video Window Size."},
+    {&TDataModule1::Action176x144, "176 x 144", "Video Window Size."},
+    {&TDataModule1::Action320x240, "320 x 240", "Video Window Size."},
+    {&TDataModule1::Action352x288, "352 x 288", "Video Window Size."},
+    {&TDataModule1::Action640x480, "640 x 480", "Video Window Size."},
+};
+
+TEST_F(VideoActionsTest, TheToolBarOffersTheSourcesAndSizesAsDropDownMenus) {
+  struct TMenu {
+    TActionDesign Owner;
+    const TActionDesign* Entries;
+    int Count;
+  };
+  const TMenu menus[] = {
+      {{&TDataModule1::ActionVideoSource, "Video Source", "Source|Video source selection."},
+       kVideoSourceMenu,
+       4},
+      {{&TDataModule1::ActionVideoWindowSize, "Video Window Size",
+        "Video Size|Video Window Size.  Ctrl+S"},
+       kVideoSizeMenu,
+       5},
+  };
+  TActionClientItem* bar = Form->ActionToolBar2->Items();
+  for (const TMenu& menu : menus) {
+    SCOPED_TRACE(menu.Owner.Caption);
+    TActionClientItem* owner = nullptr;
+    for (int i = 0; i < bar->Count(); ++i)
+      if (bar->Items(i)->Action() == Module->*menu.Owner.Action) owner = bar->Items(i);
+    ASSERT_NE(owner, nullptr);
+    EXPECT_EQ((Module->*menu.Owner.Action)->Caption(), menu.Owner.Caption);
+    EXPECT_EQ((Module->*menu.Owner.Action)->Hint(), menu.Owner.Hint);
+    ASSERT_EQ(owner->Count(), menu.Count);
+    for (int i = 0; i < menu.Count; ++i) {
+      TAction* action = Module->*menu.Entries[i].Action;
+      EXPECT_EQ(owner->Items(i)->Action(), action) << i;
+      EXPECT_EQ(action->Caption(), menu.Entries[i].Caption);
+      EXPECT_EQ(action->Hint(), menu.Entries[i].Hint);
+      EXPECT_EQ(action->ActionList(), Module->ActionManagerVadOze);
+    }
+  }
+}
+
+// A click on the tool bar's "Video Source" opens its menu; choosing "Desktop" switches.
+TEST_F(VideoActionsTest, ChoosingASourceFromTheToolBarMenuSwitchesToIt) {
+  TActionClientItem* bar = Form->ActionToolBar2->Items();
+  TControl* button = nullptr;
+  for (int i = 0; i < bar->Count(); ++i)
+    if (bar->Items(i)->Action() == Module->ActionVideoSource) button = bar->Items(i)->Control();
+  ASSERT_NE(button, nullptr);
+  std::vector<std::string> offered;
+  TDialogAnswerer previous = SetDialogAnswerer([&](const TDialogRequest& Request) {
+    if (Request.Kind != dkPopupMenu) return 0;
+    uint64_t desktop = 0;
+    for (int i = 0; i < Request.Menu->Items()->Count(); ++i) {
+      TMenuItem* item = Request.Menu->Items()->Items(i);
+      offered.push_back(item->Caption());
+      if (item->Caption() == "Desktop") desktop = item->Command();
+    }
+    return static_cast<int>(desktop);
+  });
+  dynamic_cast<TActionToolButton*>(button)->Click();
+  SetDialogAnswerer(previous);
+  EXPECT_EQ(offered, (std::vector<std::string>{"Vadoze or frame grabber", "Vadoze Relay", "Desktop",
+                                               "Hard disk directory"}));
+  EXPECT_TRUE(
+      TestInput::WaitUntil([&] { return Form->OptionString("Video Source") == "Desktop"; }, 2000));
+  EXPECT_EQ(Form->Caption(), Form->FCaptionBase + " - Desktop");
+}
+
+}  // namespace
