@@ -22,18 +22,9 @@
 #include "platform/TestPatternDriver.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
+#include "tests/pipeline/TestPatternBitmap.h"
 
 namespace {
-
-void FillPattern(TBitmap& Frame, int W, int H, uint32_t Serial) {
-  Frame.SetPixelFormat(pf24bit);
-  Frame.SetSize(W, H);
-  for (int y = 0; y < H; ++y)
-    for (int x = 0; x < W; ++x) {
-      const auto p = TTestPatternDriver::Pixel(x, y, W, Serial);
-      std::memcpy(Frame.ScanLine(y) + 3 * x, p.data(), 3);
-    }
-}
 
 void SetOption(const char* Key, const std::string& Text) {
   FormRozaz->InspectorOptions->FindItemByTagString(Key)->SetEditText(Text);
@@ -85,7 +76,7 @@ void FreeWindow() {
 // Gaussian Blur 2.
 void SetTypicalEffects(TfcBitmapOptions* Options) {
   TBitmap blend;
-  FillPattern(blend, 160, 120, 7);
+  FillTestPattern(blend, 160, 120, 7);
   Options->AlphaBlend()->SetBitmap(&blend);
   Options->AlphaBlend()->SetAmount(75);
   Options->SetLightness(60);
@@ -100,8 +91,8 @@ void BM_FramePath(benchmark::State& state) {
   MakeWindow(w, h);
   if (effects) SetTypicalEffects(FormRozaz->ImageMain->BitmapOptions());
   TBitmap frames[2];
-  FillPattern(frames[0], w, h, 1);
-  FillPattern(frames[1], w, h, 2);
+  FillTestPattern(frames[0], w, h, 1);
+  FillTestPattern(frames[1], w, h, 2);
   int next = 0;
   for (auto _ : state) {
     FormRozaz->FCaptureBitmap->Assign(&frames[next]);
@@ -128,7 +119,7 @@ void BM_DetectMotion(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   MakeWindow(320, 240);
   TBitmap frame;
-  FillPattern(frame, w, h, 3);
+  FillTestPattern(frame, w, h, 3);
   const size_t size = static_cast<size_t>(frame.RowStride()) * h;
   std::vector<uint8_t> current(frame.ScanLine(0), frame.ScanLine(0) + size), previous = current;
   FormRozaz->FMotionFrameSize = static_cast<int>(size);

@@ -58,7 +58,8 @@ enum TDialogKind {
   dkPopupMenu,
   dkInputBox,
   dkColorDialog,
-  dkFileDialog
+  dkFileDialog,
+  dkFolderDialog
 };
 
 // What is being asked. A message box carries its text, caption and MB_ flags and is
@@ -69,7 +70,9 @@ enum TDialogKind {
 // carries its colour as Value ("$" and six hexadecimal digits, blue first), which the
 // answerer may change, and is answered IDOK or IDCANCEL; a file dialog carries its title as
 // Caption, its filter as Text, its file name as Value, which the answerer may change, and
-// itself as Dialog (for its folder and filter index), and is answered IDOK or IDCANCEL.
+// itself as Dialog (for its folder and filter index), and is answered IDOK or IDCANCEL; a
+// folder dialog carries its title as Caption and the folder as Value, which the answerer may
+// change, and is answered IDOK or IDCANCEL.
 struct TDialogRequest {
   TDialogKind Kind = dkMessageBox;
   std::string Caption;

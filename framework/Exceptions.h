@@ -51,7 +51,15 @@ FW_EXCEPTION(ETreeViewError, Exception)
 // and a peer's refusal with its reply code and text.
 FW_EXCEPTION(EIdException, Exception)
 FW_EXCEPTION(EIdSocketError, EIdException)
-FW_EXCEPTION(EIdCouldNotBindSocket, EIdSocketError)
+// A listening address that cannot be bound; ErrorCode is the system's reason (EADDRINUSE for a
+// port in use, EACCES for one that needs privileges).
+class EIdCouldNotBindSocket : public EIdSocketError {
+  FW_CLASS(EIdCouldNotBindSocket, EIdSocketError)
+ public:
+  EIdCouldNotBindSocket(int AErrorCode, std::string message)
+      : EIdSocketError(std::move(message)), ErrorCode(AErrorCode) {}
+  int ErrorCode;
+};
 FW_EXCEPTION(EIdConnectTimeout, EIdException)
 FW_EXCEPTION(EIdReadTimeout, EIdException)
 

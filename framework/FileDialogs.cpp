@@ -103,3 +103,20 @@ void TOpenDialog::Confirmed() {
   std::error_code ignored;  // a folder that cannot be entered leaves the current one
   fs::current_path(name.parent_path(), ignored);
 }
+
+bool SelectDirectory(const std::string& Caption, std::string& Directory) {
+  std::string value = Directory;
+  TDialogRequest request{dkFolderDialog, Caption, "", MB_OKCANCEL, nullptr, nullptr, &value};
+  int answer = IDCANCEL;
+  if (!AnswerDialog(request, answer)) {
+    EnsureQtApplication();
+    const QString chosen = QFileDialog::getExistingDirectory(
+        nullptr, QString::fromStdString(Caption), QString::fromStdString(Directory));
+    if (chosen.isEmpty()) return false;
+    value = chosen.toStdString();
+    answer = IDOK;
+  }
+  if (answer != IDOK || value.empty()) return false;
+  Directory = value;
+  return true;
+}

@@ -89,3 +89,7 @@ class TSavePictureDialog : public TSaveDialog {
  public:
   using TSaveDialog::TSaveDialog;
 };
+
+// The folder selection dialog: starts at Directory and, on OK, answers true with the folder
+// chosen in Directory. The user may make new folders in it. Goes through AnswerDialog first.
+bool SelectDirectory(const std::string& Caption, std::string& Directory);

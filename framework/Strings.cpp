@@ -331,17 +331,27 @@ void TStringList::PutObject(int Index, TObject* AObject) {
   Changed();
 }
 
+TStringList::~TStringList() {
+  if (OwnsObjects)
+    for (TStringItem& item : FList) delete item.Object;
+}
+
 void TStringList::Delete(int Index) {
   CheckIndex(Index, Count());
   Changing();
+  TObject* owned = OwnsObjects ? FList[Index].Object : nullptr;
   FList.erase(FList.begin() + Index);
+  delete owned;
   Changed();
 }
 
 void TStringList::Clear() {
   if (FList.empty()) return;
   Changing();
-  FList.clear();
+  std::vector<TStringItem> rows;
+  rows.swap(FList);
+  if (OwnsObjects)
+    for (TStringItem& item : rows) delete item.Object;
   Changed();
 }
 

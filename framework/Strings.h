@@ -111,6 +111,9 @@ class TStringList : public TStrings {
   bool CaseSensitive() const { return FCaseSensitive; }
   void SetCaseSensitive(bool Value);
   TDuplicates Duplicates = dupIgnore;
+  // When set the list owns its objects: deleting a row, clearing and freeing the list free them.
+  bool OwnsObjects = false;
+  ~TStringList() override;
 
   std::function<void(TObject* Sender)> OnChange;
   std::function<void(TObject* Sender)> OnChanging;

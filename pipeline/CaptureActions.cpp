@@ -27,11 +27,7 @@ void TDataModule1::CreateCaptureActions() {
        "Movie Save|Movie Save. See 'Motion Detection / Capture video' options. Ctrl+M", 0, true},
   };
   for (const TDesign& design : designs) {
-    auto* action = new TAction(this);
-    action->SetName(design.Name);
-    action->SetActionList(ActionManagerVadOze);
-    action->SetCaption(design.Caption);
-    action->SetHint(design.Hint);
+    TAction* action = AddToolBarAction(design.Name, design.Caption, design.Hint);
     action->Tag = design.Tag;
     action->SetAutoCheck(design.AutoCheck);
     // The connect enables what the driver offers.

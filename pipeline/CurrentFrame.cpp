@@ -61,6 +61,7 @@ bool TCurrentFrame::Publish(TBitmap& Source) {
   std::lock_guard lock(FLock);
   if (HeldLocked()) return false;
   std::swap(FFront, FBack);
+  ++FSerial;
   return true;
 }
 
@@ -68,4 +69,10 @@ void TCurrentFrame::Clear() {
   std::lock_guard lock(FLock);
   if (HeldLocked()) return;
   FFront->Assign(nullptr);
+  ++FSerial;
+}
+
+uint64_t TCurrentFrame::Serial() const {
+  std::lock_guard lock(FLock);
+  return FSerial;
 }

@@ -9,6 +9,7 @@
 // the two are swapped, so publishing a frame of the same size allocates nothing.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 
@@ -44,6 +45,10 @@ class TCurrentFrame {
   // Empties the picture unless a hold is taken.
   void Clear();
 
+  // Counts the pictures published (a cleared picture counts too); read under a hold it names
+  // the picture held, so a consumer can keep what it made of it for the same picture.
+  uint64_t Serial() const;
+
   // Only for code that holds, or knows no other thread reads: the picture itself.
   const TBitmap& Picture() const { return *FFront; }
 
@@ -53,6 +58,7 @@ class TCurrentFrame {
 
   mutable std::mutex FLock;
   std::array<int, 4> FHolds{};
+  uint64_t FSerial = 0;
   std::unique_ptr<TBitmap> FFront;
   std::unique_ptr<TBitmap> FBack;
 };

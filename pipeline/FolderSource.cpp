@@ -14,13 +14,16 @@
 #include "framework/ActnList.h"
 #include "framework/Application.h"
 #include "framework/Bitmap.h"
+#include "framework/FileDialogs.h"
 #include "framework/SysUtils.h"
 #include "framework/Timer.h"
+#include "inspector/wwDBComboDlg.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
 #include "pipeline/FolderSource.h"
 #include "platform/JPEGImage.h"
 #include "platform/PictureFile.h"
+#include "shell/CurrentFolderKeeper.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
 
@@ -200,4 +203,28 @@ void TFormRozaz::InspectorOptionsItems0Items0Items2Items1ItemChanged(TwwDataInsp
   if (needsReaders && !TPictureFile::Available()) OfferPictureReaders();
 }
 
+void TFormRozaz::ConnectDirectoryChooser() {
+  if (auto* chooser =
+          dynamic_cast<TwwDBComboDlg*>(FindComponent("wwDBComboDlgSourceDirectoryName"))) {
+    chooser->OnCustomDlg = [this](TObject* Sender) {
+      wwDBComboDlgSourceDirectoryNameCustomDlg(Sender);
+    };
+    chooser->OnKeyPress = [this](TObject* Sender, char& Key) {
+      wwDBComboDlgSourceDirectoryNameKeyPress(Sender, Key);
+    };
+  }
+}
+
+// The folder changes only through the dialog.
 void TFormRozaz::wwDBComboDlgSourceDirectoryNameKeyPress(TObject*, char& Key) { Key = 0; }
+
+void TFormRozaz::wwDBComboDlgSourceDirectoryNameCustomDlg(TObject* Sender) {
+  TCurrentFolderKeeper keeper;
+  std::string folder = DirectoryInUse();
+  if (SelectDirectory("Hard disk directory", folder)) {
+    if (auto* chooser = dynamic_cast<TwwDBComboDlg*>(Sender)) chooser->SetText(folder);
+    if (TwwInspectorItem* row = InspectorOptions->FindItemByTagString("Hard disk directory Name"))
+      row->SetEditText(folder);
+    InspectorOptions->Refresh();
+  }
+}

@@ -60,6 +60,7 @@ void TDataModule1::GrabDriverFrame() {
 
 void TDataModule1::TimerRefreshImageMain(TObject* /*Sender*/) {
   if (!FormRozaz->FDriverConnected) FormRozaz->RefreshImageMain(false);
+  FtpConnectWatchdog();
 }
 
 void TDataModule1::TimerRefreshMainTimer(TObject* /*Sender*/) {

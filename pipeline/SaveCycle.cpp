@@ -24,6 +24,7 @@
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
 #include "pipeline/CurrentFrame.h"
+#include "pipeline/CurrentPicture.h"
 #include "platform/AtomicFile.h"
 #include "platform/JPEGImage.h"
 #include "platform/SoundDevice.h"
@@ -103,49 +104,6 @@ TSaveTarget SaveTarget(TFormRozaz* Form, int& DirectNumber) {
   return target;
 }
 
-int JpegQuality(TFormRozaz* Form) {
-  auto* spin = dynamic_cast<TwwDBSpinEdit*>(Form->FindComponent("wwDBSpinEditJPEGQuality"));
-  return spin ? static_cast<int>(spin->Value()) : 90;
-}
-
-// The current picture as the file's bytes: read under the save hold, encoded after it. False
-// (and "Assign jpg failed") when there is no picture to encode as JPEG.
-bool EncodeCurrentPicture(TFormRozaz* Form, bool Jpeg, std::string& Content) {
-  TMemoryStream stream;
-  if (!Jpeg) {
-    TFrameHold hold(*Form->FCurrentFrame, ckSave);
-    const_cast<TBitmap&>(hold.Picture()).SaveToStream(&stream);
-  } else {
-    TJPEGImage jpeg;
-    try {
-      {
-        TFrameHold hold(*Form->FCurrentFrame, ckSave);
-        jpeg.Assign(const_cast<TBitmap*>(&hold.Picture()));
-      }
-      if (jpeg.Empty()) throw EInvalidGraphic("The current picture is empty");
-      jpeg.SetCompressionQuality(JpegQuality(Form));
-    } catch (const std::exception&) {
-      Form->WriteErrorLog("Assign jpg failed");
-      return false;
-    }
-    jpeg.SaveToStream(&stream);
-  }
-  Content.assign(reinterpret_cast<const char*>(stream.Bytes().data()), stream.Bytes().size());
-  return true;
-}
-
-// The picture into the last-shot imager, which the compositor leaves alone meanwhile.
-void CopyLastShot(TFormRozaz* Form) {
-  Form->FLastShotCopying = true;
-  try {
-    TFrameHold hold(*Form->FCurrentFrame, ckSave);
-    Form->ImageLastShot->Picture()->Assign(const_cast<TBitmap*>(&hold.Picture()));
-  } catch (const std::exception&) {
-    Form->WriteErrorLog("Assign last saved image failed");
-  }
-  Form->FLastShotCopying = false;
-}
-
 }  // namespace
 
 void TDataModule1::ConnectSaveCycle() {
@@ -185,8 +143,8 @@ void TDataModule1::SavePictureCycle() {
   // A window hidden in the tray composes nothing by itself.
   if (form->FMinimized) TimerPreviewTimer(nullptr);
   std::string content;
-  if (!EncodeCurrentPicture(form, form->OptionString("JPEG") == "JPEG", content)) return;
-  CopyLastShot(form);
+  if (!EncodeCurrentPicture(ckSave, form->OptionString("JPEG") == "JPEG", content)) return;
+  CopyLastShot(ckSave, "Assign last saved image failed");
   ActionLastSaved->SetEnabled(true);
   form->FForceSave = false;
   try {

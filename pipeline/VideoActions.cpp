@@ -42,11 +42,7 @@ void TDataModule1::CreateVideoActions() {
        &TDataModule1::Action640x480Execute},
   };
   for (const TDesign& design : designs) {
-    auto* action = new TAction(this);
-    action->SetName(design.Name);
-    action->SetActionList(ActionManagerVadOze);
-    action->SetCaption(design.Caption);
-    action->SetHint(design.Hint);
+    TAction* action = AddToolBarAction(design.Name, design.Caption, design.Hint);
     action->OnExecute = [this, execute = design.Execute](TObject* Sender) {
       (this->*execute)(Sender);
     };

@@ -42,9 +42,9 @@ TwwInspectorItem* SizeItem(TFormRozaz* Form, bool Gamer) {
 
 }  // namespace
 
-// A text that is not two whole numbers around the "x" (a hand-edited settings file) leaves
-// the size as it was and is reported here, so that the apply-all that runs this at start-up
-// goes on with the other options.
+// A text that is not two whole numbers above 0 around the "x" (a hand-edited settings file)
+// leaves the size as it was and is reported here, so that the apply-all that runs this at
+// start-up goes on with the other options; a size of nothing would make the video vanish.
 void TFormRozaz::InspectorOptionsItems0Items5ItemChanged(TwwDataInspector*, TwwInspectorItem*,
                                                          std::string) {
   const std::string text = OptionString("Video Window Size");
@@ -53,7 +53,7 @@ void TFormRozaz::InspectorOptionsItems0Items5ItemChanged(TwwDataInspector*, TwwI
     int width = 0, height = 0;
     const std::string left = x >= 1 ? text.substr(0, x - 1) : std::string();
     const std::string right = x + 2 <= text.size() ? text.substr(x + 2) : std::string();
-    if (!TryStrToInt(left, width) || !TryStrToInt(right, height)) {
+    if (!TryStrToInt(left, width) || !TryStrToInt(right, height) || width <= 0 || height <= 0) {
       WriteErrorLog("Set video window size failed");
       return;
     }

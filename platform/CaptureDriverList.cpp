@@ -32,7 +32,7 @@ TCaptureDriverList::TCaptureDriverList(const std::string& DeviceFolder) {
   std::sort(nodes.begin(), nodes.end());
   for (const auto& [number, path] : nodes) {
     TEntry entry;
-    entry.Create = [path] { return std::make_unique<TV4L2CaptureDriver>(path); };
+    entry.Create = [devicePath = path] { return std::make_unique<TV4L2CaptureDriver>(devicePath); };
     if (TV4L2CaptureDriver::Describe(path, entry.Name, entry.Version))
       FEntries.push_back(std::move(entry));
   }

@@ -1,5 +1,7 @@
 #include "platform/CurlSession.h"
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -63,6 +65,7 @@ void TCurlSession::Reset() {
   curl_easy_setopt(FEasy, CURLOPT_VERBOSE, 1L);
   curl_easy_setopt(FEasy, CURLOPT_DEBUGFUNCTION, &TCurlSession::Debug);
   curl_easy_setopt(FEasy, CURLOPT_DEBUGDATA, this);
+  curl_easy_setopt(FEasy, CURLOPT_SOCKOPTFUNCTION, &TCurlSession::LimitSendBuffer);
   curl_easy_setopt(FEasy, CURLOPT_PREREQFUNCTION, &TCurlSession::ConnectionReady);
   curl_easy_setopt(FEasy, CURLOPT_PREREQDATA, this);
   Received.clear();
@@ -154,6 +157,14 @@ size_t TCurlSession::Send(char* Buffer, size_t Size, size_t Count, void* Session
   return count;
 }
 
+// Bytes handed to the system count as leaving; a send buffer grown to megabytes would hold an
+// upload's tail for longer than the peer may stay silent afterwards, so it stays small.
+int TCurlSession::LimitSendBuffer(void*, curl_socket_t Socket, curlsocktype) {
+  constexpr int kSendBuffer = 64 * 1024;
+  setsockopt(Socket, SOL_SOCKET, SO_SNDBUF, &kSendBuffer, sizeof kSendBuffer);
+  return CURL_SOCKOPT_OK;
+}
+
 int TCurlSession::ConnectionReady(void* Session, char*, char*, int, int) {
   auto* session = static_cast<TCurlSession*>(Session);
   session->PeerSpoke();
@@ -169,6 +180,8 @@ int TCurlSession::ConnectionReady(void* Session, char*, char*, int, int) {
 int TCurlSession::Debug(CURL*, curl_infotype Type, char* Data, size_t Size, void* Session) {
   auto* session = static_cast<TCurlSession*>(Session);
   if (Type == CURLINFO_DATA_IN) session->PeerSpoke();
+  // An upload to a peer that reads slowly is alive as long as its bytes leave.
+  if (Type == CURLINFO_DATA_OUT) session->FLastByte = std::chrono::steady_clock::now();
   if (Type != CURLINFO_HEADER_IN) return 0;
   session->PeerSpoke();
   session->FPartialLine.append(Data, Size);

@@ -44,7 +44,7 @@ class TCurlSession {
 
   // Runs the transfer set up on Easy(). Returns its result; CURLE_ABORTED_BY_CALLBACK after
   // Abort, CURLE_OPERATION_TIMEDOUT (with ReadTimedOut set) when ReadTimeout passed without a
-  // byte from the peer once connected.
+  // byte from or to the peer once connected.
   CURLcode Perform();
   // Breaks off the transfer in progress, from any thread; the connection is closed with it.
   void Abort();
@@ -55,7 +55,8 @@ class TCurlSession {
   // closed it since; the next transfer finds out).
   bool ConnectionKept() const { return FKeptSocket != CURL_SOCKET_BAD; }
 
-  // Milliseconds without a byte from a connected peer after which Perform gives up; 0: none.
+  // Milliseconds without a byte from or to a connected peer after which Perform gives up;
+  // 0: none.
   int ReadTimeout = 0;
   // When set, a transfer may only use the kept connection: one that would need a new
   // connection (the kept one was lost) is refused before its request, so that commands meant
@@ -87,6 +88,7 @@ class TCurlSession {
   static size_t Send(char* Buffer, size_t Size, size_t Count, void* Session);
   static int Debug(CURL*, curl_infotype Type, char* Data, size_t Size, void* Session);
   static int ConnectionReady(void* Session, char*, char*, int, int);
+  static int LimitSendBuffer(void*, curl_socket_t Socket, curlsocktype);
   void PeerSpoke();
   void TakeReplyLine(const std::string& Line);
   bool ReadTimeoutExpired();

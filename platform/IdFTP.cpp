@@ -45,7 +45,14 @@ void TIdFTP::Connect() {
   CheckCommandText(Password);
   // The session's only connection is the one made now, whatever was left of an earlier one.
   RunBlockingCall([this] { FSession->Close(); });
-  FSettings = {"ftp://" + Host + ":" + std::to_string(Port) + "/", Username, Password, Passive};
+  // A transparent proxy relays the session to the server: the client speaks to it as it
+  // would to the server.
+  const bool proxied = !ProxyHost.empty();
+  CheckCommandText(ProxyUsername);
+  CheckCommandText(ProxyPassword);
+  FSettings = {"ftp://" + (proxied ? ProxyHost : Host) + ":" +
+                   std::to_string(proxied ? ProxyPort : Port) + "/",
+               proxied ? ProxyUsername : Username, proxied ? ProxyPassword : Password, Passive};
   Prepare("");
   CURL* easy = FSession->Easy();
   FSession->ReuseOnly = false;

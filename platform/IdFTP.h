@@ -68,6 +68,13 @@ class TIdFTP : public TComponent {
   int Port = 21;
   std::string Username;
   std::string Password;
+  // A transparent proxy: when ProxyHost is not empty the control connection goes to
+  // ProxyHost:ProxyPort, which relays the session to the server, and the login there uses
+  // ProxyUsername and ProxyPassword. An empty ProxyHost means no proxy.
+  std::string ProxyHost;
+  int ProxyPort = 0;
+  std::string ProxyUsername;
+  std::string ProxyPassword;
   // Passive data connections; otherwise the server connects back (active mode).
   bool Passive = false;
   // Milliseconds for reaching the server and its greeting and login; 0: the library's default.

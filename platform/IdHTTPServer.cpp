@@ -6,12 +6,19 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
-#include <filesystem>
+#include <map>
+#include <mutex>
 #include <thread>
+#include <unordered_map>
 
 #include "framework/Exceptions.h"
 #include "framework/Thread.h"
@@ -20,13 +27,18 @@
 
 namespace {
 
-constexpr unsigned kIdleSeconds = 30;
 constexpr size_t kStreamBlock = 32 * 1024;
 
 const char kNotFoundPage[] =
     "<html><head><title>Error</title></head><body><h1>Not found</h1></body></html>";
 const char kServerErrorPage[] =
     "<html><head><title>Error</title></head><body><h1>Internal server error</h1></body></html>";
+const char kBadRequestPage[] =
+    "<html><head><title>Error</title></head><body><h1>Bad request</h1></body></html>";
+
+// What a request's context tells the access handler: the request line was read (its path is
+// sound, or holds a NUL byte), or the headers are in.
+char kPathRead, kPathWithNul, kHeadersRead;
 
 std::string AddressText(const sockaddr* Address) {
   char text[INET6_ADDRSTRLEN] = "";
@@ -66,8 +78,8 @@ int OpenListener(const TIdSocketHandle& Binding) {
   if (bind(socketHandle, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
     const int error = errno;
     close(socketHandle);
-    throw EIdCouldNotBindSocket("Could not bind socket to " + Describe(Binding) + ": " +
-                                std::strerror(error));
+    throw EIdCouldNotBindSocket(
+        error, "Could not bind socket to " + Describe(Binding) + ": " + std::strerror(error));
   }
   if (listen(socketHandle, SOMAXCONN) != 0) {
     const int error = errno;
@@ -115,7 +127,22 @@ ssize_t ReadStream(void* Stream, uint64_t, char* Buffer, size_t Max) {
 
 void FreeStream(void* Stream) { delete static_cast<TStream*>(Stream); }
 
+void FreeBytes(void* Bytes) { delete static_cast<std::shared_ptr<const std::string>*>(Bytes); }
+
 MHD_Response* BodyOf(TIdHTTPResponseInfo& Response) {
+  if (Response.ContentBytes) {
+    auto* held = new std::shared_ptr<const std::string>(std::move(Response.ContentBytes));
+    MHD_Response* body = MHD_create_response_from_buffer_with_free_callback_cls(
+        (*held)->size(), const_cast<char*>((*held)->data()), FreeBytes, held);
+    if (!body) delete held;
+    return body;
+  }
+  if (Response.ContentFile >= 0) {
+    MHD_Response* body =
+        MHD_create_response_from_fd(Response.ContentFileSize, Response.ContentFile);
+    if (body) Response.ContentFile = -1;  // the response closes it
+    return body;
+  }
   if (!Response.ContentStream)
     return MHD_create_response_from_buffer(Response.ContentText.size(), Response.ContentText.data(),
                                            MHD_RESPMEM_MUST_COPY);
@@ -145,11 +172,14 @@ MHD_Result Send(MHD_Connection* Connection, const std::string& ServerSoftware,
   return result;
 }
 
-void AnswerServerError(TIdHTTPResponseInfo& Response) {
-  Response.ResponseNo = MHD_HTTP_INTERNAL_SERVER_ERROR;
+void AnswerWith(TIdHTTPResponseInfo& Response, int Status, const char* Page) {
+  Response.ResponseNo = Status;
   Response.ContentType = "text/html";
-  Response.ContentText = kServerErrorPage;
+  Response.ContentText = Page;
   Response.ContentStream.reset();
+  Response.ContentBytes.reset();
+  if (Response.ContentFile >= 0) close(Response.ContentFile);
+  Response.ContentFile = -1;
   Response.AuthRealm.clear();
 }
 
@@ -172,19 +202,130 @@ void FireConnectionEvent(const std::function<void(TIdPeerThread*)>& Event, TIdPe
 
 }  // namespace
 
+// The connections the server holds: how many each address has open, and by when each one's
+// request has to be in. A helper thread shuts down the sockets that miss that time; the
+// server's own thread then sees the end of the socket and closes the connection, so a socket
+// is only ever shut down while its connection is still listed here.
+class TIdHTTPServer::TWatch {
+ public:
+  TWatch(int MaxConnections, int MaxConnectionsPerIP, int RequestTimeOut)
+      : FMaxAll(MaxConnections),
+        FMaxPerIP(MaxConnectionsPerIP),
+        FRequestTime(std::max(1, RequestTimeOut)),
+        FThread([this] { Run(); }) {}
+  ~TWatch() {
+    {
+      std::lock_guard lock(FLock);
+      FStopping = true;
+    }
+    FWake.notify_all();
+    FThread.join();
+  }
+
+  // Counts a new connection from IP in, unless it would pass a limit.
+  bool Admit(const std::string& IP) {
+    std::lock_guard lock(FLock);
+    int& fromIP = FPerIP[IP];
+    if (FAll >= FMaxAll || fromIP >= FMaxPerIP) {
+      if (fromIP == 0) FPerIP.erase(IP);
+      return false;
+    }
+    ++fromIP;
+    ++FAll;
+    return true;
+  }
+  void Opened(TIdPeerThread* Thread, int Socket) {
+    std::lock_guard lock(FLock);
+    FDue[Thread] = {Socket, Clock::now() + FRequestTime, true};
+  }
+  // The request is in (Waiting false), or answered and the next one awaited.
+  void Expect(TIdPeerThread* Thread, bool Waiting) {
+    std::lock_guard lock(FLock);
+    const auto due = FDue.find(Thread);
+    if (due == FDue.end()) return;
+    due->second.Waiting = Waiting;
+    due->second.Deadline = Clock::now() + FRequestTime;
+  }
+  void Closed(TIdPeerThread* Thread) {
+    std::lock_guard lock(FLock);
+    FDue.erase(Thread);
+    const auto fromIP = FPerIP.find(Thread->PeerIP());
+    if (fromIP != FPerIP.end() && --fromIP->second <= 0) FPerIP.erase(fromIP);
+    if (FAll > 0) --FAll;
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  struct TDue {
+    int Socket;
+    Clock::time_point Deadline;
+    bool Waiting;
+  };
+
+  void Run() {
+    const auto step = std::clamp(FRequestTime / 10, std::chrono::milliseconds(10),
+                                 std::chrono::milliseconds(250));
+    std::unique_lock lock(FLock);
+    while (!FWake.wait_for(lock, step, [this] { return FStopping; })) {
+      const auto now = Clock::now();
+      for (auto& [thread, due] : FDue)
+        if (due.Waiting && due.Deadline <= now) {
+          shutdown(due.Socket, SHUT_RDWR);
+          due.Waiting = false;
+        }
+    }
+  }
+
+  const int FMaxAll;
+  const int FMaxPerIP;
+  const std::chrono::milliseconds FRequestTime;
+  std::mutex FLock;
+  std::condition_variable FWake;
+  bool FStopping = false;
+  int FAll = 0;
+  std::map<std::string, int> FPerIP;
+  std::unordered_map<TIdPeerThread*, TDue> FDue;
+  std::thread FThread;
+};
+
 struct TIdHTTPServer::TCallbacks {
+  static MHD_Result Admit(void* Server, const sockaddr* Address, socklen_t) {
+    return static_cast<TIdHTTPServer*>(Server)->FWatch->Admit(AddressText(Address)) ? MHD_YES
+                                                                                    : MHD_NO;
+  }
+
   static void Notify(void* Server, MHD_Connection* Connection, void** SocketContext,
                      MHD_ConnectionNotificationCode Code) {
     auto* server = static_cast<TIdHTTPServer*>(Server);
     if (Code == MHD_CONNECTION_NOTIFY_STARTED) {
       auto* thread = new TIdPeerThread(PeerIPOf(Connection));
       *SocketContext = thread;
+      const MHD_ConnectionInfo* socket =
+          MHD_get_connection_info(Connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+      if (socket) server->FWatch->Opened(thread, socket->connect_fd);
       FireConnectionEvent(server->OnConnect, thread);
     } else if (auto* thread = static_cast<TIdPeerThread*>(*SocketContext)) {
+      server->FWatch->Closed(thread);
       FireConnectionEvent(server->OnDisconnect, thread);
       delete thread;
       *SocketContext = nullptr;
     }
+  }
+
+  // The request line as sent: a "%00" in its path would be decoded into a NUL byte that cuts
+  // the path short, so such a request is refused whole.
+  static void* RequestLine(void*, const char* Uri, MHD_Connection*) {
+    const std::string_view uri(Uri);
+    const std::string_view path = uri.substr(0, uri.find('?'));
+    for (size_t at = path.find('%'); at != std::string_view::npos; at = path.find('%', at + 1))
+      if (path.substr(at + 1, 2) == "00") return &kPathWithNul;
+    return &kPathRead;
+  }
+
+  static void Completed(void* Server, MHD_Connection* Connection, void**,
+                        MHD_RequestTerminationCode) {
+    if (TIdPeerThread* thread = PeerThreadOf(Connection))
+      static_cast<TIdHTTPServer*>(Server)->FWatch->Expect(thread, true);
   }
 
   // Called once when the headers are in, again for each piece of a body (which is dropped),
@@ -192,41 +333,50 @@ struct TIdHTTPServer::TCallbacks {
   static MHD_Result Answer(void* Server, MHD_Connection* Connection, const char* Url,
                            const char* Method, const char*, const char*, size_t* UploadSize,
                            void** RequestContext) {
-    static int headersSeen;
-    if (!*RequestContext) {
-      *RequestContext = &headersSeen;
+    auto* server = static_cast<TIdHTTPServer*>(Server);
+    TIdHTTPResponseInfo response;
+    if (*RequestContext == &kPathWithNul) {
+      AnswerWith(response, MHD_HTTP_BAD_REQUEST, kBadRequestPage);
+      return Send(Connection, server->ServerSoftware, response);
+    }
+    if (*RequestContext != &kHeadersRead) {
+      *RequestContext = &kHeadersRead;
+      if (TIdPeerThread* thread = PeerThreadOf(Connection)) server->FWatch->Expect(thread, false);
       return MHD_YES;
     }
     if (*UploadSize != 0) {
       *UploadSize = 0;
       return MHD_YES;
     }
-    auto* server = static_cast<TIdHTTPServer*>(Server);
     TIdHTTPRequestInfo request;
     request.Command = Method;
     request.Document = Url;
     request.RemoteIP = PeerIPOf(Connection);
     MHD_get_connection_values(Connection, MHD_GET_ARGUMENT_KIND, AddParam, &request.Params);
     ReadBasicAuthentication(Connection, request);
-    TIdHTTPResponseInfo response;
     try {
       if (server->OnCommandGet) server->OnCommandGet(PeerThreadOf(Connection), &request, &response);
     } catch (...) {
-      AnswerServerError(response);
+      AnswerWith(response, MHD_HTTP_INTERNAL_SERVER_ERROR, kServerErrorPage);
     }
     return Send(Connection, server->ServerSoftware, response);
   }
 };
 
+TIdHTTPResponseInfo::~TIdHTTPResponseInfo() {
+  if (ContentFile >= 0) close(ContentFile);
+}
+
 void TIdHTTPResponseInfo::ServeFile(const std::string& FileName) {
-  std::error_code error;
-  if (std::filesystem::is_regular_file(FileName, error)) {
-    try {
-      ContentStream = std::make_unique<TFileStream>(FileName, fmOpenRead);
-      return;
-    } catch (const EStreamError&) {
-    }
+  const int file = open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat status {};
+  if (file >= 0 && fstat(file, &status) == 0 && S_ISREG(status.st_mode)) {
+    if (ContentFile >= 0) close(ContentFile);
+    ContentFile = file;
+    ContentFileSize = static_cast<uint64_t>(status.st_size);
+    return;
   }
+  if (file >= 0) close(file);
   ResponseNo = MHD_HTTP_NOT_FOUND;
   ContentText = kNotFoundPage;
 }
@@ -245,18 +395,20 @@ void TIdHTTPServer::SetActive(bool Value) {
 
 void TIdHTTPServer::Start() {
   if (Bindings.empty()) Bindings.push_back({"", DefaultPort});
+  FWatch = std::make_unique<TWatch>(MaxConnections, MaxConnectionsPerIP, RequestTimeOut);
+  const unsigned idleSeconds = static_cast<unsigned>(std::max(1, (SessionTimeOut + 999) / 1000));
+  const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
   try {
     for (TIdSocketHandle& binding : Bindings) {
       const int listener = OpenListener(binding);
       binding.Port = BoundPort(listener);
-      // The wake-up channel lets a finished connection thread tell the listener at once, so
-      // OnDisconnect fires when the peer goes and not at the next connection.
-      MHD_Daemon* daemon =
-          MHD_start_daemon(MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD |
-                               MHD_USE_POLL | MHD_USE_ITC,
-                           0, nullptr, nullptr, &TCallbacks::Answer, this, MHD_OPTION_LISTEN_SOCKET,
-                           listener, MHD_OPTION_NOTIFY_CONNECTION, &TCallbacks::Notify, this,
-                           MHD_OPTION_CONNECTION_TIMEOUT, kIdleSeconds, MHD_OPTION_END);
+      MHD_Daemon* daemon = MHD_start_daemon(
+          MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_ITC, 0, &TCallbacks::Admit, this,
+          &TCallbacks::Answer, this, MHD_OPTION_LISTEN_SOCKET, listener,
+          MHD_OPTION_THREAD_POOL_SIZE, threads, MHD_OPTION_NOTIFY_CONNECTION, &TCallbacks::Notify,
+          this, MHD_OPTION_NOTIFY_COMPLETED, &TCallbacks::Completed, this,
+          MHD_OPTION_URI_LOG_CALLBACK, &TCallbacks::RequestLine, this,
+          MHD_OPTION_CONNECTION_TIMEOUT, idleSeconds, MHD_OPTION_END);
       if (!daemon) {
         close(listener);
         throw EIdSocketError("Cannot start the HTTP server on " + Describe(binding));
@@ -269,21 +421,23 @@ void TIdHTTPServer::Start() {
   }
 }
 
-// The daemons stop on a helper thread. A connection thread may be waiting in
-// TThread::Synchronize for the GUI thread meanwhile, so the GUI thread keeps running that
-// work, and only that: no handler can start the server again halfway.
+// The daemons stop on a helper thread. A handler may be waiting in TThread::Synchronize for
+// the GUI thread meanwhile, so the GUI thread keeps running that work, and only that: no
+// handler can start the server again halfway.
 void TIdHTTPServer::Stop() {
   std::vector<MHD_Daemon*> daemons;
   daemons.swap(FDaemons);
-  if (daemons.empty()) return;
-  std::atomic<bool> stopped{false};
-  std::thread stopper([&] {
-    for (MHD_Daemon* daemon : daemons) MHD_stop_daemon(daemon);
-    stopped = true;
-  });
-  while (TThread::IsGuiThread() && !stopped) {
-    CheckSynchronize();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  if (!daemons.empty()) {
+    std::atomic<bool> stopped{false};
+    std::thread stopper([&] {
+      for (MHD_Daemon* daemon : daemons) MHD_stop_daemon(daemon);
+      stopped = true;
+    });
+    while (TThread::IsGuiThread() && !stopped) {
+      CheckSynchronize();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    stopper.join();
   }
-  stopper.join();
+  FWatch.reset();
 }

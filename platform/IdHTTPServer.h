@@ -1,15 +1,22 @@
 #pragma once
-// The HTTP server component. It listens on its bindings and runs every connection on a thread
-// of its own; its events run on those connection threads, several at once, so a handler
-// hands anything of the GUI thread over with TThread::Queue or TThread::Synchronize.
+// The HTTP server component. It listens on its bindings and serves the connections from a pool
+// of threads, as many as the machine has cores; its events run on those threads, several at
+// once, so a handler hands anything of the GUI thread over with TThread::Queue or
+// TThread::Synchronize.
 //
 // Every request, whatever its method, goes to OnCommandGet with the request's decoded document
 // and parameters and the Basic authentication pair; what the handler leaves in the response
 // is sent. A handler that sets nothing gives the server's default answer: 200, "text/html",
-// no body. An exception leaving the handler gives 500. Malformed requests and oversized
-// headers are answered by the server itself and never reach the handler. Idle connections
-// are closed after 30 seconds.
+// no body. An exception leaving the handler gives 500. Malformed requests, oversized headers
+// and a path holding a NUL byte are answered by the server itself (400 for the NUL byte) and
+// never reach the handler.
+//
+// Hostile peers are bounded: connections past MaxConnections, or past MaxConnectionsPerIP from
+// one address, are closed at once; a connection silent for SessionTimeOut is closed, and so is
+// one whose request (request line and headers) has not arrived in full RequestTimeOut after the
+// connection or the previous answer.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -61,11 +68,19 @@ class TIdHTTPResponseInfo : public TObject {
   std::string ContentText;
   // Sent in place of ContentText, from its position to its end; the server frees it.
   std::unique_ptr<TStream> ContentStream;
+  // Sent in place of ContentText and ContentStream when set: shared bytes, sent without a copy
+  // and let go when sent.
+  std::shared_ptr<const std::string> ContentBytes;
   // When not empty the answer is 401 with a Basic challenge for this realm.
   std::string AuthRealm;
 
   // Answers with the bytes of a file; one that cannot be opened gives 404.
   void ServeFile(const std::string& FileName);
+
+  // The open file ServeFile chose, or -1; the server sends it and closes it.
+  int ContentFile = -1;
+  uint64_t ContentFileSize = 0;
+  ~TIdHTTPResponseInfo() override;
 };
 
 // A listening address: an IPv4 address in dotted form (empty: every address) and a port.
@@ -94,6 +109,11 @@ class TIdHTTPServer : public TComponent {
   int DefaultPort = 80;
   // Sent as the "Server" header when not empty.
   std::string ServerSoftware;
+  // Bounds of hostile peers, in force from the next start (milliseconds for the times).
+  int MaxConnections = 64;
+  int MaxConnectionsPerIP = 16;
+  int SessionTimeOut = 30000;
+  int RequestTimeOut = 10000;
 
   // Set these before starting the server.
   std::function<void(TIdPeerThread* AThread)> OnConnect;
@@ -104,8 +124,10 @@ class TIdHTTPServer : public TComponent {
 
  private:
   struct TCallbacks;
+  class TWatch;
   void Start();
   void Stop();
 
   std::vector<MHD_Daemon*> FDaemons;
+  std::unique_ptr<TWatch> FWatch;
 };

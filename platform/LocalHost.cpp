@@ -54,7 +54,11 @@ std::optional<std::string> LocalHostName() {
   return std::string(name);
 }
 
+std::function<std::optional<std::vector<std::string>>(const std::string& HostName)>
+    HostAddressesHook;
+
 std::optional<std::vector<std::string>> HostAddresses(const std::string& HostName) {
+  if (HostAddressesHook) return HostAddressesHook(HostName);
   std::vector<std::string> addresses;
   AddResolved(HostName, addresses);
   std::optional<std::string> own = LocalHostName();

@@ -1,6 +1,7 @@
 #pragma once
 // The local host's name and the IPv4 addresses under which viewers can reach it.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,3 +15,8 @@ std::optional<std::string> LocalHostName();
 // maps the host name to a loopback address only, which no other machine can reach. nullopt
 // when the name has no IPv4 address at all.
 std::optional<std::vector<std::string>> HostAddresses(const std::string& HostName);
+
+// When set, answers HostAddresses in place of the resolver (tests give machines of many
+// addresses through it).
+extern std::function<std::optional<std::vector<std::string>>(const std::string& HostName)>
+    HostAddressesHook;

@@ -48,7 +48,12 @@ class TDecoder {
 };
 
 void TDecoder::Open() {
-  int result = avformat_open_input(&F.Format, FFileName.c_str(), nullptr, nullptr);
+  // Only local files: the name is a path whatever it looks like, and what a probed playlist
+  // names is opened only when it is a local file too, never over the network.
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "protocol_whitelist", "file", 0);
+  int result = avformat_open_input(&F.Format, ("file:" + FFileName).c_str(), nullptr, &options);
+  av_dict_free(&options);
   if (result < 0) Fail("Can't open sound file", result);
   if ((result = avformat_find_stream_info(F.Format, nullptr)) < 0)
     Fail("Can't read sound file", result);

@@ -27,6 +27,7 @@ struct TSoundClip {
   }
 };
 
-// Decodes the first audio stream of FileName. Raises ESoundError when the file is missing, has
-// no audio stream, cannot be decoded or is longer than kMaxSoundSeconds.
+// Decodes the first audio stream of the local file FileName (a path, never a URL). Raises
+// ESoundError when the file is missing, has no audio stream, cannot be decoded or is longer
+// than kMaxSoundSeconds.
 TSoundClip DecodeSoundFile(const std::string& FileName);

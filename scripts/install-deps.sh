@@ -12,7 +12,7 @@ packages=(
   libasound2-dev
   python3-pyftpdlib python3-aiosmtpd
   fonts-dejavu-core
-  xvfb xauth xdotool x11-apps netpbm
+  xvfb xauth xdotool x11-apps netpbm openbox trayer curl
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -23,7 +23,7 @@ scripts/build.sh "${full_tree[@]}"
 # AddressSanitizer runs of the suites that guard memory: each entry is a test program
 # and the tests of it to run.
 asan_runs=(
-  "pipeline_tests Compositor*:Watermark*"
+  "pipeline_tests Compositor*:Watermark*:HttpConnection*"
   "inspector_tests *"
   "imaging_tests *"
   "controls_tests *"
@@ -41,13 +41,15 @@ for run in "${asan_runs[@]}"; do
 done
 
 # The settings store is read from server threads, frames are captured, sounds played and dial-up
-# states reported on threads of their own: those suites also run under ThreadSanitizer.
+# states reported, and network transfers run on threads of their own: those suites also run under
+# ThreadSanitizer.
 cmake -S . -B build-tsan -DVADOZE_SANITIZE=thread "${checked_tree[@]}" >/dev/null
+export TSAN_OPTIONS="suppressions=$PWD/scripts/tsan-suppressions.txt"
 cmake --build build-tsan -j "$(nproc)" --target inspector_tests platform_tests pipeline_tests
 # Only suites that run no GUI: those run inside Qt, which is not built for the sanitizer and
 # shows up as false reports from its thread pool.
 build-tsan/inspector/inspector_tests --gtest_filter="wwInspectorThreadTest.*:wwInspectorTreeTest.*" --gtest_brief=1
-build-tsan/platform/platform_tests --gtest_filter="Capture*:RemoteAccess*:SoundDevice*:Registry*:IniFile*" --gtest_brief=1
+build-tsan/platform/platform_tests --gtest_filter="Capture*:RemoteAccess*:SoundDevice*:Registry*:IniFile*:IdFTP*:IdHTTPServer*" --gtest_brief=1
 build-tsan/shell/pipeline_tests --gtest_filter="CurrentFrame*" --gtest_brief=1
 
 # Every reader of outside data under libFuzzer from its sample inputs, for a fixed time each,

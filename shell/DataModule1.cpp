@@ -66,7 +66,9 @@ TDataModule1::TDataModule1(TComponent* AOwner) : TDataModule(AOwner) {
   CreateTray();
   CreateDialogs();
   ConnectFrameCycle();
+  CreatePictureServer();
   ConnectSaveCycle();
+  ConnectUploadCycle();
   ConnectFolderSource();
 }
 
@@ -117,6 +119,15 @@ void TDataModule1::CreateActions() {
   CreateVideoActions();
 }
 
+TAction* TDataModule1::AddToolBarAction(const char* Name, const char* Caption, const char* Hint) {
+  auto* action = new TAction(this);
+  action->SetName(Name);
+  action->SetActionList(ActionManagerVadOze);
+  action->SetCaption(Caption);
+  action->SetHint(Hint);
+  return action;
+}
+
 // Hints are the tooltip, "|", then the status-line text. Their handlers belong to the main
 // window, which binds them.
 void TDataModule1::CreateShellActions() {
@@ -158,11 +169,7 @@ void TDataModule1::CreateShellActions() {
       {&ActionSeparatorFiles, "ActionSeparatorFiles", "|", "", -1, false, false, false},
   };
   for (const TDesign& design : designs) {
-    auto* action = new TAction(this);
-    action->SetName(design.Name);
-    action->SetActionList(ActionManagerVadOze);
-    action->SetCaption(design.Caption);
-    action->SetHint(design.Hint);
+    TAction* action = AddToolBarAction(design.Name, design.Caption, design.Hint);
     action->SetImageIndex(design.ImageIndex);
     action->SetAutoCheck(design.AutoCheck);
     action->SetEnabled(design.Enabled);

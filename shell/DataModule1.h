@@ -3,14 +3,17 @@
 // dialogs and image lists that the main window and its handlers share. It is created before
 // the main window and lives as long as it.
 
+#include <cstdint>
+#include <memory>
+
 #include "framework/DataModule.h"
+#include "platform/IdFTP.h"
 
 class TTimer;
 class TActionManager;
 class TActionList;
 class TAction;
 class TIdHTTPServer;
-class TIdFTP;
 class TIdHTTP;
 class TIdSMTP;
 class TIdMessage;
@@ -24,6 +27,10 @@ class TSavePictureDialog;
 class TImageList;
 class TForm;
 class TActionClientItem;
+class TIdPeerThread;
+class TIdHTTPRequestInfo;
+class TIdHTTPResponseInfo;
+class THttpServing;
 
 class TDataModule1 : public TDataModule {
   FW_CLASS(TDataModule1, TDataModule)
@@ -155,6 +162,21 @@ class TDataModule1 : public TDataModule {
   void PauseWhileMenuHovered();
   void ToolbarHoverProbe(TActionClientItem* Item);
 
+  // The picture server, its address actions and its connection list (pipeline/).
+  TAction* ActionHTTPServer;
+  TAction* ActionRunBrowser;
+  TAction* ActionHTTPCopyClipboard;
+  void HTTPServerCommandGet(TIdPeerThread* AThread, TIdHTTPRequestInfo* ARequestInfo,
+                            TIdHTTPResponseInfo* AResponseInfo);
+  void HTTPServerConnect(TIdPeerThread* AThread);
+  void HTTPServerDisconnect(TIdPeerThread* AThread);
+  void acActivateExecute(TObject* Sender);
+  void TimerDelayPictureTimer(TObject* Sender);
+  void TimerHTTPConnectionsTimer(TObject* Sender);
+  void ActionHTTPServerExecute(TObject* Sender);
+  void ActionRunBrowserExecute(TObject* Sender);
+  void ActionHTTPCopyClipboardExecute(TObject* Sender);
+  std::shared_ptr<THttpServing> FHttpServing;
   // The video source and video size actions (pipeline/SourceSwitch.cpp, VideoSize.cpp).
   void ActionVideoSourceExecute(TObject* Sender);
   void ActionSourceVadozeExecute(TObject* Sender);
@@ -173,6 +195,17 @@ class TDataModule1 : public TDataModule {
   // One run: the current picture into the picture folder. Raises on an unexpected failure.
   void SavePictureCycle();
   void ActionCaptureImageExecute(TObject* Sender);
+  // The upload cycle (pipeline/UploadCycle.cpp).
+  void TimerFTPTimer(TObject* Sender);
+  // One run: the current picture to the FTP server. Raises on an unexpected failure.
+  void UploadPictureCycle();
+  void IdFTP1WorkBegin(TObject* Sender, TWorkMode AWorkMode, int64_t AWorkCountMax);
+  void IdFTP1Work(TObject* Sender, TWorkMode AWorkMode, int64_t AWorkCount);
+  void IdFTP1WorkEnd(TObject* Sender, TWorkMode AWorkMode);
+  void IdFTP1Connected(TObject* Sender);
+  void IdFTP1Disconnected(TObject* Sender);
+  // Timer1's second duty: breaks off an FTP connect that outlasts "FTPTimeout".
+  void FtpConnectWatchdog();
 
   // The folder source's navigation (pipeline/FolderSource.cpp).
   void ActionCycleFileExecute(TObject* Sender);
@@ -185,13 +218,18 @@ class TDataModule1 : public TDataModule {
  private:
   void CreateTimers();
   void ConnectFrameCycle();
+  void CreatePictureServer();
+  void ReplaceBoundPort(int ErrorCode, const std::string& Reason);
   void ConnectSaveCycle();
+  void ConnectUploadCycle();
   void ConnectFolderSource();
   void NavigateDirectory(int Command);
   // Grabs one frame of the connected driver and waits, boundedly, for the grab to end.
   void GrabDriverFrame();
   void CreateActions();
   void CreateShellActions();
+  // An action of the live page's tool-bar manager, named, captioned and hinted.
+  TAction* AddToolBarAction(const char* Name, const char* Caption, const char* Hint);
   void CreateVideoActions();
   void SelectSource(const char* Source);
   void SelectVideoSize(const char* Size);

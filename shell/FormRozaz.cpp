@@ -121,11 +121,13 @@ TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
   ShowExpandGlyph();
   ConnectStatusLineAndTray();
   ConnectLogFileChooser();
+  ConnectDirectoryChooser();
   ConnectWindowAppearance();
   ConnectOptionsButtonAndLinks();
   ConnectShutdown();
   ConnectFeatureSwitches();
   ConnectIntervalOptions();
+  ConnectPictureServer();
   ConnectCaptionSettings();
   ConnectStartup();
 }
@@ -268,7 +270,8 @@ void TFormRozaz::CreateServiceButtons() {
   fcShapeBtnFtp = ServiceToggle(this, fcGroupBoxButtons, "fcShapeBtnFtp", 10, 1,
                                 "Enable FTP upload cycle  Ctrl+F");
   fcLabelHttp = ServiceLabel(this, fcGroupBoxButtons, "fcLabelHttp", "HTTP", 110);
-  fcShapeBtnHttp = ServiceToggle(this, fcGroupBoxButtons, "fcShapeBtnHttp", 88, 2, "");
+  fcShapeBtnHttp = ServiceToggle(this, fcGroupBoxButtons, "fcShapeBtnHttp", 88, 2,
+                                 "Enable HTTP server broadcasting  Ctrl+H");
   fcLabelFile = ServiceLabel(this, fcGroupBoxButtons, "fcLabelFile", "File", 188);
   fcShapeBtnLocally = ServiceToggle(this, fcGroupBoxButtons, "fcShapeBtnLocally", 166, 3,
                                     "Enable save picture cycle  Ctrl+P");
@@ -309,6 +312,8 @@ void TFormRozaz::CreateStatusBars() {
   panel(fcStatusBar1, "Panel0", "90%", psHint)->SetIndent(3);
   panel(fcStatusBar1, "Panel1", "10%", psTime)->TextOptions()->SetAlignment(taCenter);
   fcStatusBarFTP = Make<TfcStatusBar>(this, this, "fcStatusBarFTP");
+  // Placed over fcStatusBar1 by bounds, not stacked above it.
+  fcStatusBarFTP->SetAlign(alNone);
   fcStatusBarFTP->SetVisible(false);
   fcStatusBarFTP->SetEnabled(false);
   panel(fcStatusBarFTP, "PanelText", "88%", psTextOnly)->SetIndent(3);

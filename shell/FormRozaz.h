@@ -354,16 +354,31 @@ class TFormRozaz : public TForm {
   bool IsConnectedWindow(const TCaptureWindow* Window) const;
   void WriteBackComposedFrame(TVideoHeader& Header);
 
+  // The picture server's switch, viewer page, server address and connection rows
+  // (pipeline/HttpServer.cpp, ViewerPage.cpp, ConnectionList.cpp).
+  void InspectorOptionsItems7Items0ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                               std::string NewValue);
+  void InspectorOptionsItems7Items2ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                               std::string NewValue);
+  void fcShapeBtnHttpClick(TObject* Sender);
+  void FillIPAddressList();
+  void wwDBComboBoxIPAddressesDropDown(TObject* Sender);
+  void wwDBComboBoxIPAddressesCloseUp(TObject* Sender, bool Select);
+  void wwDBComboBoxIPAddressesKeyPress(TObject* Sender, char& Key);
+  void BuildViewerPage();
+  void UpdateConnectionList(const std::string& IP, const std::string& Remove);
+  void ClearConnectionList();
+  void ConnectPictureServer();
+
   // Routines of other parts of the program that start-up and option handlers run; their
   // bodies wait in FormRozazStartupSeams.cpp until those parts are built.
-  void FillIPAddressList();
   void FillDriverList();
   void EnumDialUpEntries();
-  void wwDBComboBoxIPAddressesCloseUp(TObject* Sender, bool Select);
   void ConnectCaptureDriver();
-  void BuildViewerPage();
   void LoadWatermark();
   void DialUp();
+  bool IsDialUpConnected();
+  void HangUp();
   void InspectorOptionsItems0Items0Items2Items1ItemChanged(TwwDataInspector* Sender,
                                                            TwwInspectorItem* Item,
                                                            std::string NewValue);
@@ -486,6 +501,8 @@ class TFormRozaz : public TForm {
   // compositor only.
   void LoadDirectoryFrame(TBitmap& Target);
   void wwDBComboDlgSourceDirectoryNameKeyPress(TObject* Sender, char& Key);
+  void wwDBComboDlgSourceDirectoryNameCustomDlg(TObject* Sender);
+  void ConnectDirectoryChooser();
   // Offers the package of picture readers that PNG, GIF, TIFF and ICO files need.
   void OfferPictureReaders();
 
@@ -543,6 +560,8 @@ class TFormRozaz : public TForm {
   // An option as a whole number, a time or a colour; a text that does not convert gives the
   // row its design value back and writes one line to the error history.
   int OptionNumber(TwwDataInspector* Inspector, const std::string& Key);
+  // A whole number above 0, as a size must be; anything else gives the design value as above.
+  int OptionSize(TwwDataInspector* Inspector, const std::string& Key);
   double OptionTime(const std::string& Key);
   TColor OptionColor(TwwDataInspector* Inspector, const std::string& Key);
   void RestoreDesignValue(TwwDataInspector* Inspector, const std::string& Key,

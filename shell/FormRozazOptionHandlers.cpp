@@ -60,6 +60,11 @@ const std::map<std::string, TOptionHandler>& OptionHandlerTable() {
        &TFormRozaz::InspectorOptionsItems1Items14ItemChanged},
       {"InspectorOptionsItems8Items5Items4ItemChanged",
        &TFormRozaz::InspectorOptionsItems8Items5Items4ItemChanged},
+      // Picture server.
+      {"InspectorOptionsItems7Items0ItemChanged",
+       &TFormRozaz::InspectorOptionsItems7Items0ItemChanged},
+      {"InspectorOptionsItems7Items2ItemChanged",
+       &TFormRozaz::InspectorOptionsItems7Items2ItemChanged},
       // Video source, video size, watermark and captions, and the live apply-all.
       {"InspectorOptionsItems0Items4ItemChanged",
        &TFormRozaz::InspectorOptionsItems0Items4ItemChanged},

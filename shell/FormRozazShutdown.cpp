@@ -2,6 +2,7 @@
 // path the view state goes into the options, the settings file is written and every cycle,
 // service and the tray icon are stopped before the message loop ends.
 
+#include <iostream>
 #include <string>
 
 #include "controls/fcButtonGroup.h"
@@ -12,6 +13,7 @@
 #include "framework/ActionToolBar.h"
 #include "framework/ActnList.h"
 #include "framework/Bitmap.h"
+#include "framework/Dialogs.h"
 #include "framework/Exceptions.h"
 #include "framework/Messages.h"
 #include "framework/Picture.h"
@@ -51,6 +53,15 @@ void SetOptionFlag(TwwDataInspector* Inspector, const char* Key, bool On) {
 // The selected item's collection ID; a group without a selection leaves the option alone.
 void SaveSelectedID(TwwDataInspector* Inspector, const char* Key, TfcCustomButtonGroup* Group) {
   if (TfcButtonGroupItem* item = Group->SelectedItem()) SetOptionNumber(Inspector, Key, item->ID());
+}
+
+// Settings that could not be written are lost with the exit, so the user is told in every
+// way there is: the error history may sit in the same unwritable folder.
+void ReportUnsavedSettings(const std::string& Reason) {
+  const std::string text = "The settings were not saved. " + Reason;
+  std::cerr << "Quellor VadOze: " << text << std::endl;
+  WriteErrorLog(Reason);
+  MessageBox(text, "Quellor VadOze", MB_OK | MB_ICONERROR);
 }
 
 }  // namespace
@@ -94,8 +105,10 @@ void TFormRozaz::FormClose(TObject* /*Sender*/, TCloseAction& Action) {
   }
   // Here the dial-up link is hung up when "Disconnect After Usage" is on.
   TwwDataInspector* options = InspectorOptions;
-  SetOptionNumber(options, "PanelWidth", FVideoWidth);
-  SetOptionNumber(options, "PanelHeight", FVideoHeight);
+  // A size of nothing would make the video panel vanish at the next start; the last good
+  // size stays.
+  if (FVideoWidth > 0) SetOptionNumber(options, "PanelWidth", FVideoWidth);
+  if (FVideoHeight > 0) SetOptionNumber(options, "PanelHeight", FVideoHeight);
   if (OptionChecked("Gamer View Enable")) {
     SetOptionNumber(options, "FormLeftGamer", Left());
     SetOptionNumber(options, "FormTopGamer", Top());
@@ -147,7 +160,7 @@ void TFormRozaz::FormClose(TObject* /*Sender*/, TCloseAction& Action) {
     TSettingsFile(FSettingsFolder, InspectorImageEffects->Tree(), InspectorOptions->Tree())
         .SaveOptions("vz.ini");
   } catch (const Exception& E) {
-    WriteErrorLog(E.Message);  // the old file stays; the shutdown goes on
+    ReportUnsavedSettings(E.Message);  // the old file stays; the shutdown goes on
   }
 
   FComposing = FFtpBusy = FSaveBusy = FMotionBusy = true;
@@ -199,6 +212,8 @@ void TFormRozaz::KeepTypedTimeFormat() {
 }
 
 void TFormRozaz::FormDestroy(TObject* /*Sender*/) {
+  // The server's requests read what goes below.
+  DataModule1->HTTPServer->SetActive(false);
   DestroyCaptureWindow();  // a stream ending meanwhile still finds the frame buffers
   delete FNoVideoPicture;
   FNoVideoPicture = nullptr;
@@ -214,6 +229,6 @@ void TFormRozaz::FormDestroy(TObject* /*Sender*/) {
   FCaptureBitmap = nullptr;
   delete FWatermark;
   FWatermark = nullptr;
-  delete FConnections;  // the list only: its entries belong to the connection handlers
+  delete FConnections;  // with the entries its rows own
   FConnections = nullptr;
 }

@@ -176,6 +176,9 @@ void TFormRozaz::FormCreate(TObject* /*Sender*/) {
   ApplyHeadingRowsAndVersion();
   ApplyTrayOptions();
   RunApplyHandlers();
+  // The window got its size and the video its size at different steps; the panels are
+  // placed once more for both, as they are shown.
+  FormResize(nullptr);
   DataModule1->Timer1->SetEnabled(true);
   FStarted = true;
   if (OptionChecked("Full Screen Enable")) ActionFullScreenExecute(nullptr);
@@ -278,8 +281,8 @@ void TFormRozaz::ApplyEditorOptions() {
 // The "Misc" rows: panel sizes, splitters, hide buttons, tags and the outlook page.
 void TFormRozaz::ApplyViewState() {
   TwwDataInspector* options = InspectorOptions;
-  FVideoWidth = OptionNumber(options, "PanelWidth");
-  FVideoHeight = OptionNumber(options, "PanelHeight");
+  FVideoWidth = OptionSize(options, "PanelWidth");
+  FVideoHeight = OptionSize(options, "PanelHeight");
   FOptionsPanelWidth = OptionNumber(options, "SplitterLeft");
   FImagePanelWidth = OptionNumber(options, "SplitterImageLeft");
   FAlbumSplitterPos = OptionNumber(options, "SplitterAlbum");
@@ -349,6 +352,7 @@ void TFormRozaz::ApplyMachineLists() {
   SetOptionText(InspectorOptions, "Connections Qty", "");
   SetOptionText(InspectorOptions, "Connections IP", "");
   FConnections = new TStringList;
+  FConnections->OwnsObjects = true;
   DataModule1->TimerHTTPConnections->SetEnabled(true);
   if (auto* driver = dynamic_cast<TwwDBComboBox*>(FindComponent("wwDBComboBoxSelectDriver"))) {
     driver->SetItemIndex(driver->Items()->IndexOf(OptionText(InspectorOptions, "Select driver")));
@@ -465,6 +469,14 @@ int TFormRozaz::OptionNumber(TwwDataInspector* Inspector, const std::string& Key
   int number = 0;
   if (TryStrToInt(OptionText(Inspector, Key), number)) return number;
   RestoreDesignValue(Inspector, Key, "is not a whole number");
+  return StrToIntDef(DesignValue(Inspector, Key), 0);
+}
+
+// A video panel of size 0 would vanish for good: nothing gives it a size again.
+int TFormRozaz::OptionSize(TwwDataInspector* Inspector, const std::string& Key) {
+  const int size = OptionNumber(Inspector, Key);
+  if (size > 0) return size;
+  RestoreDesignValue(Inspector, Key, "is not a positive size");
   return StrToIntDef(DesignValue(Inspector, Key), 0);
 }
 

@@ -5,14 +5,11 @@
 #include "framework/PageControl.h"
 #include "shell/FormRozaz.h"
 
-// Filled by the HTTP picture server, viewer page, server address and connection list.
-void TFormRozaz::FillIPAddressList() {}
-void TFormRozaz::wwDBComboBoxIPAddressesCloseUp(TObject* /*Sender*/, bool /*Select*/) {}
-void TFormRozaz::BuildViewerPage() {}
-
 // Filled by the dial-up around transfers.
 void TFormRozaz::EnumDialUpEntries() {}
 void TFormRozaz::DialUp() {}
+bool TFormRozaz::IsDialUpConnected() { return false; }
+void TFormRozaz::HangUp() {}
 
 // Filled by the image-effect settings of the live and album imagers.
 void TFormRozaz::InspectorImageEffectsItems0Items16ItemChanged(TwwDataInspector*, TwwInspectorItem*,

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/Base64.h"
 #include "platform/JpegCodec.h"
 #include "tests/e2e/ProgramRun.h"
 
@@ -13,7 +14,16 @@ TEST(CaptureNowRunTest, CtrlIThreeTimesFillsTheNumberedHistory) {
   TXDisplay display;
   TProgramRun run("capture-now");
   run.SetDisplay(&display);
-  run.WriteSettings({{"Options", "Select driver", "Test Pattern 1.0"},
+  // 40 x 32: opaque blue on the left half, clear yellow on the right.
+  run.WriteFile(
+      "mark.png",
+      *DecodeBase64("iVBORw0KGgoAAAANSUhEUgAAACgAAAAgCAYAAABgrToAAAAANUlEQVR42u3OwQ0AAAgCMfZfGuMO"
+                    "+ivJfUmTtJfdvmUHCAgICAgICAgICAgICAgICAgI+AMcU+/2iEVSeVQAAAAASUVORK5CYII="));
+  run.WriteSettings({{"Options", "Picture file", (run.Folder() / "mark.png").string()},
+                     {"Options", "Enable picture stamp", "True"},
+                     {"Options", "Picture horisontal placement", "200"},
+                     {"Options", "Picture vertical placement", "150"},
+                     {"Options", "Select driver", "Test Pattern 1.0"},
                      {"Options", "Enable Save number", "True"},
                      {"Options", "Picture  Save Last", "3"},
                      {"Options", "Enable text/text stamp", "True"},
@@ -32,8 +42,13 @@ TEST(CaptureNowRunTest, CtrlIThreeTimesFillsTheNumberedHistory) {
   const std::string newest = run.ReadFile("My Pictures/vz0001.jpg");
   const TPixels24 picture =
       DecodeJpeg(reinterpret_cast<const uint8_t*>(newest.data()), newest.size());
-  EXPECT_EQ(picture.Width, 320);
-  EXPECT_EQ(picture.Height, 240);
+  ASSERT_EQ(picture.Width, 320);
+  ASSERT_EQ(picture.Height, 240);
+  // The watermark's opaque half in its box, within what JPEG keeps of a colour.
+  const uint8_t* mark = picture.Row(166) + 3 * 210;
+  EXPECT_GT(mark[0], 200);
+  EXPECT_LT(mark[1], 60);
+  EXPECT_LT(mark[2], 60);
   EXPECT_EQ(run.SettingsValue("Options", "DirectCurrNumber"), "1");
   EXPECT_EQ(run.SettingsValue("Options", "Picture  Save Last"), "3");
   EXPECT_EQ(run.SettingsValue("Options", "Enable Save number"), "True");

@@ -173,6 +173,10 @@ class TProgramRun {
     std::error_code linked;
     std::filesystem::create_hard_link(VADOZE_PROGRAM, Program(), linked);
     if (linked) std::filesystem::copy_file(VADOZE_PROGRAM, Program());
+    // The viewer page the build puts beside the program.
+    const auto page = std::filesystem::path(VADOZE_PROGRAM).parent_path() / "vzCam.htm";
+    std::error_code noPage;
+    std::filesystem::copy_file(page, Folder() / "vzCam.htm", noPage);
   }
   ~TProgramRun() {
     if (FPid > 0) {
@@ -287,15 +291,22 @@ class TProgramRun {
   // it is killed and the test fails.
   int Stop() {
     ::kill(FPid, SIGTERM);
-    const auto deadline = std::chrono::steady_clock::now() + StopBound;
+    const int status = WaitForEnd(StopBound);
+    if (status == -1)
+      ADD_FAILURE() << "the program did not end within " << StopBound.count() << " s of SIGTERM\n"
+                    << Output();
+    return status;
+  }
+  // Waits for the program to end by itself (after an exit the test gave it); returns its wait
+  // status, or -1 when it has not ended within Bound (it is then killed).
+  int WaitForEnd(std::chrono::milliseconds Bound) {
+    const auto deadline = std::chrono::steady_clock::now() + Bound;
     int status = 0;
     while (::waitpid(FPid, &status, WNOHANG) != FPid) {
       if (std::chrono::steady_clock::now() > deadline) {
         ::kill(FPid, SIGKILL);
         ::waitpid(FPid, nullptr, 0);
         FPid = -1;
-        ADD_FAILURE() << "the program did not end within " << StopBound.count() << " s of SIGTERM\n"
-                      << Output();
         return -1;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -107,8 +107,8 @@ TEST_F(CaptureDecodeTest, FrameFileHoldsTheHeaderAheadOfThePixels) {
 }
 
 TEST_F(CaptureDecodeTest, GrabbedFramesBecomeTheRawFrameBitmap) {
-  ASSERT_TRUE(Window->GrabFrameNoStop());
-  ASSERT_TRUE(Window->GrabFrameNoStop());
+  ASSERT_TRUE(GrabFrame(*Window));
+  ASSERT_TRUE(GrabFrame(*Window));
   EXPECT_EQ(Decoded, (std::vector<bool>{true, true}));
   ASSERT_EQ(Form->FCaptureBitmap->Width(), 320);
   ASSERT_EQ(Form->FCaptureBitmap->Height(), 240);
@@ -116,7 +116,7 @@ TEST_F(CaptureDecodeTest, GrabbedFramesBecomeTheRawFrameBitmap) {
 }
 
 TEST_F(CaptureDecodeTest, ShortFrameIsDroppedAndTheLastFrameStays) {
-  ASSERT_TRUE(Window->GrabFrameNoStop());
+  ASSERT_TRUE(GrabFrame(*Window));
   std::vector<uint8_t> tiny(10, 0xAB);
   TVideoHeader shortFrames[] = {{tiny.data(), 10, 10, 0},
                                 {nullptr, 0, 0, 0},
@@ -130,7 +130,7 @@ TEST_F(CaptureDecodeTest, ShortFrameIsDroppedAndTheLastFrameStays) {
 
 TEST_F(CaptureDecodeTest, NothingIsDecodedWithoutAPreparedSetUp) {
   Form->FFramePixels = 0;
-  ASSERT_TRUE(Window->GrabFrameNoStop());
+  ASSERT_TRUE(GrabFrame(*Window));
   EXPECT_EQ(Decoded, std::vector<bool>{false});
 }
 

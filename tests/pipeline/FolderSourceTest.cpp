@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "framework/ActnList.h"
+#include "framework/Dialogs.h"
+#include "inspector/wwDBComboDlg.h"
 #include "platform/Base64.h"
 #include "platform/JpegCodec.h"
 #include "tests/ResourceUse.h"
@@ -196,6 +198,36 @@ TEST_F(FolderSourceTest, DeleteAfterUsageKeepsPicturesThatCouldNotBeShown) {
   ComposeTimes(2);  // around again: the broken one alone
   EXPECT_TRUE(fs::exists(broken));
   EXPECT_GE(Count(ErrorHistory(), "Load directory source file failed"), 2);
+}
+
+// The folder is chosen in the folder dialog, which starts at the folder in use; typing into
+// the editor is swallowed.
+TEST_F(FolderSourceTest, TheDirectoryEditorTakesItsFolderFromTheFolderDialogOnly) {
+  auto* chooser =
+      dynamic_cast<TwwDBComboDlg*>(Form->FindComponent("wwDBComboDlgSourceDirectoryName"));
+  ASSERT_NE(chooser, nullptr);
+  const fs::path chosen = LogFolder / "chosen";
+  std::vector<std::string> startedAt;
+  int answer = IDOK;
+  TDialogAnswerer previous = SetDialogAnswerer([&](const TDialogRequest& Request) {
+    EXPECT_EQ(Request.Kind, dkFolderDialog);
+    startedAt.push_back(*Request.Value);
+    *Request.Value = chosen.string();
+    return answer;
+  });
+  chooser->DropDown();
+  answer = IDCANCEL;
+  SetOption("Hard disk directory Name", (LogFolder / "gone").string());
+  chooser->DropDown();
+  SetDialogAnswerer(previous);
+  ASSERT_EQ(startedAt.size(), 2u);
+  EXPECT_EQ(startedAt[0], Folder.string());
+  EXPECT_EQ(startedAt[1], (LogFolder / "My Pictures").string());  // the folder in use
+  EXPECT_EQ(chooser->Text(), chosen.string());
+  char key = 'x';
+  ASSERT_TRUE(chooser->OnKeyPress);
+  chooser->OnKeyPress(chooser, key);
+  EXPECT_EQ(key, 0);
 }
 
 // What the save cycle writes in shift order comes back oldest first.

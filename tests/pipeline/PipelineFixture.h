@@ -25,6 +25,7 @@
 #include "pipeline/PipelineClock.h"
 #include "platform/ScreenGrab.h"
 #include "platform/TestPatternDriver.h"
+#include "tests/pipeline/TestPatternBitmap.h"
 #include "tests/shell/MainWindowFixture.h"
 
 using TBgr = std::array<uint8_t, 3>;
@@ -35,17 +36,6 @@ inline void FillBitmap(TBitmap& Bitmap, int W, int H, TBgr Colour) {
   Bitmap.SetSize(W, H);
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) std::copy(Colour.begin(), Colour.end(), Bitmap.ScanLine(y) + 3 * x);
-}
-
-// Frame Frame of the built-in test pattern.
-inline void FillTestPattern(TBitmap& Bitmap, int W, int H, uint32_t Frame) {
-  Bitmap.SetPixelFormat(pf24bit);
-  Bitmap.SetSize(W, H);
-  for (int y = 0; y < H; ++y)
-    for (int x = 0; x < W; ++x) {
-      const TBgr p = TTestPatternDriver::Pixel(x, y, W, Frame);
-      std::copy(p.begin(), p.end(), Bitmap.ScanLine(y) + 3 * x);
-    }
 }
 
 inline TBgr PixelAt(const TBitmap& Bitmap, int X, int Y) {

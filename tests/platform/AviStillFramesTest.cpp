@@ -1,11 +1,6 @@
 #include "platform/AviStillFrames.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -16,6 +11,7 @@
 
 #include "framework/Bitmap.h"
 #include "tests/platform/MovieFixture.h"
+#include "tests/platform/SilentListener.h"
 
 namespace fs = std::filesystem;
 
@@ -121,15 +117,8 @@ TEST_F(AviStillFramesTest, MissingOrBrokenFilesAreRefusedWithTheirName) {
 // that never answers: the file is refused as no movie, and nothing connects to the peer.
 TEST_F(AviStillFramesTest, APlaylistNamedAsAMovieIsRefusedWithoutFetchingWhatItNames) {
   WriteTestMovie((FFolder / "good.avi").string(), 32, 32, {0, 1, 2});
-  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
-  ASSERT_EQ(::listen(listener, 4), 0);
-  ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-  const std::string peer = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+  TSilentListener listener;
+  const std::string peer = "http://127.0.0.1:" + std::to_string(listener.Port);
   auto hls = [](const std::string& Entry) {
     return "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\n" + Entry + "\n#EXT-X-ENDLIST\n";
   };
@@ -154,14 +143,12 @@ TEST_F(AviStillFramesTest, APlaylistNamedAsAMovieIsRefusedWithoutFetchingWhatItN
       return false;
     });
     if (opening.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
-      ::close(listener);  // resets the waiting fetch, so that the test can end
+      listener.Close();  // resets the waiting fetch, so that the test can end
       FAIL() << name << ": still fetching after 5 s";
     }
     EXPECT_TRUE(opening.get()) << name << " opened as a movie";
-    pollfd waiting{listener, POLLIN, 0};
-    EXPECT_EQ(::poll(&waiting, 1, 0), 0) << name << ": something connected to the peer";
+    EXPECT_FALSE(listener.Contacted()) << name << ": something connected to the peer";
   }
-  ::close(listener);
 }
 
 TEST_F(AviStillFramesTest, MissingPictureDataIsAnErrorNotACrash) {

@@ -2,11 +2,22 @@
 // Reading delivered frames (24-bit, bottom row first, rows padded to 4 bytes) against the
 // test pattern.
 
+#include <chrono>
 #include <cstdint>
 
 #include "platform/CaptureDriverList.h"
 #include "platform/CaptureTypes.h"
+#include "platform/CaptureWindow.h"
 #include "platform/TestPatternDriver.h"
+
+// Grabs a frame that is on its way: a read that outlasts the grab's own short wait (a loaded
+// or instrumented machine) is delivered by a later grab. False at any other failure.
+inline bool GrabFrame(TCaptureWindow& Window) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!Window.GrabFrameNoStop())
+    if (Window.ErrorId() != capErrorNoFrame || std::chrono::steady_clock::now() > end) return false;
+  return true;
+}
 
 inline int DibRowBytes(int Width) { return (Width * 3 + 3) & ~3; }
 

@@ -28,8 +28,9 @@ class CaptureWindowTest : public testing::Test {
       Frames.push_back({std::vector<uint8_t>(H->lpData, H->lpData + H->dwBytesUsed), H->dwBytesUsed,
                         std::this_thread::get_id()});
     });
+    // A frame that is only late is waited out by GrabFrame.
     Window.SetCallbackError([this](TCaptureWindow*, int Id, const std::string& Text) {
-      Errors.emplace_back(Id, Text);
+      if (Id != capErrorNoFrame) Errors.emplace_back(Id, Text);
     });
   }
 
@@ -88,12 +89,12 @@ TEST_F(CaptureWindowTest, GrabDeliversOnePatternFrameOfTheSetSize) {
     EXPECT_EQ(status.uiImageWidth, static_cast<uint32_t>(c.Width));
     EXPECT_EQ(status.uiImageHeight, static_cast<uint32_t>(c.Height));
 
-    ASSERT_TRUE(Window.GrabFrameNoStop());
+    ASSERT_TRUE(GrabFrame(Window));
     ASSERT_EQ(Frames.size(), 1u);
     EXPECT_EQ(Frames[0].Thread, std::this_thread::get_id());
     ASSERT_EQ(Frames[0].BytesUsed, size);
     EXPECT_EQ(PatternMismatches(Frames[0].Pixels.data(), c.Width, c.Height, 0), 0);
-    ASSERT_TRUE(Window.GrabFrameNoStop());
+    ASSERT_TRUE(GrabFrame(Window));
     ASSERT_EQ(Frames.size(), 2u);
     EXPECT_EQ(PatternMismatches(Frames[1].Pixels.data(), c.Width, c.Height, 1), 0);
   }
@@ -123,7 +124,7 @@ TEST_F(CaptureWindowTest, ASizeTheDriverCannotGiveBecomesTheNearestItHas) {
   EXPECT_EQ(format.biWidth, TTestPatternDriver::MinSide);
   EXPECT_EQ(format.biHeight, TTestPatternDriver::MaxSide);
   EXPECT_EQ(format.biSizeImage, static_cast<uint32_t>(DibRowBytes(8) * 4096));
-  ASSERT_TRUE(Window.GrabFrameNoStop());
+  ASSERT_TRUE(GrabFrame(Window));
   ASSERT_EQ(Frames.size(), 1u);
   EXPECT_EQ(Frames[0].BytesUsed, format.biSizeImage);
 }

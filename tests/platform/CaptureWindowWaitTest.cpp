@@ -63,8 +63,8 @@ TEST_F(CaptureWindowWaitTest, StalledReadFailsTheGrabAndTheLateFrameComesWithThe
   EXPECT_EQ(Script->Reads, 0);  // one read waits, no more were started
 
   Script->Release();
-  ASSERT_TRUE(Window.GrabFrameNoStop()) << Window.ErrorText();
-  ASSERT_TRUE(Window.GrabFrameNoStop()) << Window.ErrorText();
+  ASSERT_TRUE(GrabFrame(Window)) << Window.ErrorText();
+  ASSERT_TRUE(GrabFrame(Window)) << Window.ErrorText();
   ASSERT_EQ(Frames.size(), 2u);
   EXPECT_EQ(PatternMismatches(Frames[0].data(), 320, 240, 0), 0);
   EXPECT_EQ(PatternMismatches(Frames[1].data(), 320, 240, 1), 0);
@@ -110,7 +110,7 @@ TEST_F(CaptureWindowWaitTest, FormatWaitsForAReadInFlightAndDropsItsFrame) {
   const bool set = Window.SetVideoFormat(format);
   release.join();
   ASSERT_TRUE(set) << Window.ErrorText();
-  ASSERT_TRUE(Window.GrabFrameNoStop());
+  ASSERT_TRUE(GrabFrame(Window));
   ASSERT_EQ(Frames.size(), 1u);
   ASSERT_EQ(Frames[0].size(), static_cast<size_t>(DibRowBytes(160) * 120));
   EXPECT_EQ(PatternMismatches(Frames[0].data(), 160, 120, 1), 0);
@@ -141,12 +141,12 @@ TEST_F(CaptureWindowWaitTest, DriverErrorsOfEachCallAreReported) {
   for (const TCase& c : cases) {
     Script->RefuseOpen = c.RefuseOpen;
     Script->RaiseInRead = c.RaiseInRead;
-    EXPECT_FALSE(Connect() && Window.GrabFrameNoStop());
+    EXPECT_FALSE(Connect() && GrabFrame(Window));
     EXPECT_EQ(Window.ErrorText(), c.Error);
     EXPECT_EQ(Errors.back(), std::make_pair(int{capErrorDriver}, c.Error));
   }
   Script->RaiseInRead = false;
-  EXPECT_TRUE(Window.GrabFrameNoStop()) << "a read error does not end the connection";
+  EXPECT_TRUE(GrabFrame(Window)) << "a read error does not end the connection";
 }
 
 TEST_F(CaptureWindowWaitTest, DriverAnsweringAnotherSizeIsReportedAtThatSize) {
@@ -157,7 +157,7 @@ TEST_F(CaptureWindowWaitTest, DriverAnsweringAnotherSizeIsReportedAtThatSize) {
   ASSERT_TRUE(Window.GetStatus(status));
   EXPECT_EQ(status.uiImageWidth, 160u);
   EXPECT_EQ(status.uiImageHeight, 120u);
-  ASSERT_TRUE(Window.GrabFrameNoStop());
+  ASSERT_TRUE(GrabFrame(Window));
   ASSERT_EQ(Frames.size(), 1u);
   EXPECT_EQ(PatternMismatches(Frames[0].data(), 160, 120, 0), 0);
 }
@@ -169,7 +169,7 @@ TEST_F(CaptureWindowWaitTest, StreamDoesNotStartWhileAGrabStillReads) {
   EXPECT_FALSE(Window.SequenceNoFile());
   EXPECT_EQ(Window.ErrorText(), "The capture driver is still reading a frame");
   Script->Release();
-  ASSERT_TRUE(Window.GrabFrameNoStop());
+  ASSERT_TRUE(GrabFrame(Window));
   EXPECT_TRUE(Window.SequenceNoFile()) << Window.ErrorText();
   EXPECT_TRUE(Window.Stop());
 }

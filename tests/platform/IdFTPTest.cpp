@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -19,6 +15,7 @@
 #include "platform/IdAntiFreeze.h"
 #include "platform/IdFTP.h"
 #include "tests/platform/PythonPeer.h"
+#include "tests/platform/SilentListener.h"
 
 namespace fs = std::filesystem;
 
@@ -28,7 +25,7 @@ namespace {
 // it receives to a log and lists name patterns for NLST; it listens on the given port (0: a
 // free one) and reads uploads at most as fast as the given bytes per second (0: no limit).
 const char* const kFtpServer = R"(
-import fnmatch, os, sys
+import fnmatch, os, socket, sys
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
@@ -49,9 +46,14 @@ class Handler(FTPHandler):
         return path
 Handler.authorizer = authorizer
 Handler.auth_failed_timeout = 0
+class SlowReader(ThrottledDTPHandler):
+    # As over a slow uplink: little is queued at the far end beyond what it has read.
+    def __init__(self, sock, cmd_channel):
+        sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 65536)
+        super().__init__(sock, cmd_channel)
 if limit:
-    ThrottledDTPHandler.read_limit = limit
-    Handler.dtp_handler = ThrottledDTPHandler
+    SlowReader.read_limit = limit
+    Handler.dtp_handler = SlowReader
 server = FTPServer(("127.0.0.1", port), Handler)
 print(server.socket.getsockname()[1])
 server.serve_forever()
@@ -114,27 +116,6 @@ bool InOrder(const std::string& Lines, const std::vector<std::string>& Expected)
   }
   return true;
 }
-
-// A port that accepts connections (the system completes them) and never says a word.
-class TSilentListener {
- public:
-  TSilentListener() {
-    FSocket = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(FSocket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(FSocket, 4);
-    socklen_t length = sizeof address;
-    getsockname(FSocket, reinterpret_cast<sockaddr*>(&address), &length);
-    Port = ntohs(address.sin_port);
-  }
-  ~TSilentListener() { close(FSocket); }
-  int Port = 0;
-
- private:
-  int FSocket = -1;
-};
 
 }  // namespace
 
@@ -374,4 +355,28 @@ TEST_F(IdFTPTest, ATimerCanAbortAConnectInProgress) {
   watchdog.SetEnabled(false);
   EXPECT_TRUE(connecting);
   EXPECT_FALSE(Client.Connected());
+}
+
+// An upload over a slow uplink outlasts ReadTimeout several times and still arrives, as its
+// bytes keep leaving; a peer that stops reading ends it within the time-out.
+TEST_F(IdFTPTest, ASlowUploadLivesWhileItsBytesLeaveAndAStalledOneTimesOut) {
+  Server.reset();
+  Start(0, 160 * 1024);
+  Client.ReadTimeout = 3000;
+  const std::string picture(2 << 20, 'p');
+  TMemoryStream slow;
+  slow.WriteBuffer(picture.data(), static_cast<int64_t>(picture.size()));
+  slow.SetPosition(0);
+  Client.Connect();
+  const auto start = std::chrono::steady_clock::now();
+  Client.Put(&slow, "slow.tmp");
+  EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(6000));
+  EXPECT_EQ(FileText(Root / "slow.tmp"), picture);
+
+  TMemoryStream stalled;
+  stalled.SetSize(256 << 20);
+  Client.OnWork = [&](TObject*, TWorkMode, int64_t) { Server->Pause(); };
+  const auto stall = std::chrono::steady_clock::now();
+  EXPECT_THROW(Client.Put(&stalled, "stalled.tmp"), EIdReadTimeout);
+  EXPECT_LT(std::chrono::steady_clock::now() - stall, std::chrono::milliseconds(3000 + 4000));
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "framework/Thread.h"
 #include "platform/SoundOutput.h"
 #include "tests/platform/MovieFixture.h"
+#include "tests/platform/SilentListener.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -97,6 +99,39 @@ TEST_F(SoundDeviceTest, FilesThatAreNoSoundAreRefusedWithTheirName) {
     } catch (const ESoundError& e) {
       EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
     }
+  }
+}
+
+// A sound named by a URL, or a playlist beside the options naming one, would be fetched
+// from wherever it points: each is refused, and nothing reaches the peer on loopback.
+TEST_F(SoundDeviceTest, OnlyLocalFilesAreDecodedAndNothingIsFetched) {
+  TSilentListener listener;
+  const std::string peer = "http://127.0.0.1:" + std::to_string(listener.Port);
+  std::ofstream(FFolder / "list.wav") << "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\n"
+                                      << peer << "/a.ts\n#EXT-X-ENDLIST\n";
+  const std::string names[] = {
+      peer + "/a.wav",
+      "tcp://127.0.0.1:" + std::to_string(listener.Port),
+      "concat:" + peer + "/a.wav|" + Stereo(),
+      "subfile,,start,0,end,0,,:" + peer + "/a.wav",
+      (FFolder / "list.wav").string(),
+  };
+  for (const std::string& name : names) {
+    auto decoding = std::async(std::launch::async, [&name] {
+      try {
+        DecodeSoundFile(name);
+      } catch (const ESoundError& e) {
+        return std::string(e.what());
+      }
+      return std::string("decoded");
+    });
+    if (decoding.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      listener.Close();  // resets the waiting fetch, so that the test can end
+      FAIL() << name << ": still fetching after 5 s";
+    }
+    const std::string outcome = decoding.get();
+    EXPECT_NE(outcome.find(name), std::string::npos) << outcome;
+    EXPECT_FALSE(listener.Contacted()) << name << ": something connected to the peer";
   }
 }
 

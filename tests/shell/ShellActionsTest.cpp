@@ -108,7 +108,6 @@ TEST(ShellActionsTest, OptionRowsAreBoundToTheHandlersTheCatalogueNames) {
       "Items10Items4Items2",  "Items10Items7",        "Items10Items7Items0",
       "Items10Items8",        "Items10Items9",        "Items12Items0",
       "Items12Items2",        "Items13Items0",        "Items13Items2",
-      "Items7Items0",         "Items7Items2",
   };
   std::set<std::string> unbound;
   for (const char* name : imageEffects)
@@ -133,6 +132,8 @@ TEST(ShellActionsTest, OptionRowsAreBoundToTheHandlersTheCatalogueNames) {
       "InspectorOptionsItems6Items0ItemChanged",
       "InspectorOptionsItems6Items6Items0ItemChanged",
       "InspectorOptionsItems6Items6Items1ItemChanged",
+      "InspectorOptionsItems7Items0ItemChanged",
+      "InspectorOptionsItems7Items2ItemChanged",
       "InspectorOptionsItems8Items0ItemChanged",
       "InspectorOptionsItems8Items3Items0ItemChanged",
       "InspectorOptionsItems8Items3Items1ItemChanged",

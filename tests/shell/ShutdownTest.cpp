@@ -2,13 +2,13 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
+#include <vector>
 
 #include "controls/fcShapeButton.h"
 #include "framework/Application.h"
+#include "framework/Dialogs.h"
 #include "framework/Messages.h"
 #include "framework/TestInput.h"
 #include "inspector/wwDBComboBox.h"
@@ -19,18 +19,12 @@
 #include "shell/ErrorHistory.h"
 #include "shell/FormRozaz.h"
 #include "shell/SettingsFile.h"
+#include "tests/TestFiles.h"
 #include "tests/shell/MainWindowFixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& Path) {
-  std::ifstream in(Path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class ShutdownTest : public ::testing::Test {
  protected:
@@ -154,6 +148,30 @@ TEST_F(ShutdownTest, AFailedSaveIsReportedAndTheShutdownGoesOn) {
   EXPECT_NE(log.find("vz.ini"), std::string::npos) << log;
   EXPECT_EQ(log.substr(log.size() - 6), "  \r\n\r\n") << log;
   EXPECT_TRUE(FormRozaz->FComposing);
+}
+
+// Settings that cannot be written (here a folder stands where the file goes, which even a
+// superuser cannot replace) are lost with the exit: the user is told in a message box, on
+// standard error and in the history, and the exit completes.
+TEST_F(ShutdownTest, SettingsThatCannotBeSavedAreReportedToTheUserAndTheExitCompletes) {
+  fs::create_directories(Folder / "vz.ini");
+  std::vector<TDialogRequest> asked;
+  TDialogAnswerer previous = SetDialogAnswerer([&](const TDialogRequest& Request) {
+    asked.push_back(Request);
+    return IDOK;
+  });
+  testing::internal::CaptureStderr();
+  FormRozaz->Close1Click(nullptr);
+  const std::string errors = testing::internal::GetCapturedStderr();
+  SetDialogAnswerer(previous);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].Caption, "Quellor VadOze");
+  EXPECT_NE(asked[0].Text.find((Folder / "vz.ini").string()), std::string::npos) << asked[0].Text;
+  EXPECT_NE(asked[0].Text.find("not a regular file"), std::string::npos) << asked[0].Text;
+  EXPECT_NE(errors.find(asked[0].Text), std::string::npos) << errors;
+  EXPECT_NE(LogWritten().find("vz.ini"), std::string::npos);
+  EXPECT_TRUE(FormRozaz->FComposing) << "the rest of the shutdown ran";
+  EXPECT_TRUE(fs::is_directory(Folder / "vz.ini"));
 }
 
 // The off-screen desktop has no notification area; this icon acts as if it had one.

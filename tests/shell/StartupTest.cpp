@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <random>
 #include <sstream>
@@ -35,22 +34,12 @@
 #include "platform/TrayIcon.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
+#include "tests/TestFiles.h"
 #include "tests/shell/MainWindowFixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& Path) {
-  std::ifstream in(Path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteFile(const fs::path& Path, const std::string& Text) {
-  std::ofstream(Path, std::ios::binary) << Text;
-}
 
 // A desktop with a notification area, which the off-screen platform lacks.
 class TTestTrayIcon : public TTrayIcon {

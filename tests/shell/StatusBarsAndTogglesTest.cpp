@@ -33,7 +33,7 @@ TEST_F(StatusBarsAndTogglesTest, ServiceTogglesEachToggleAloneWithTheirHintsAndC
     const char* Hint;
   } table[] = {
       {&TFormRozaz::fcShapeBtnFtp, 1, 0xC0DCC0, true, "Enable FTP upload cycle  Ctrl+F"},
-      {&TFormRozaz::fcShapeBtnHttp, 2, 0xC0DCC0, true, ""},
+      {&TFormRozaz::fcShapeBtnHttp, 2, 0xC0DCC0, true, "Enable HTTP server broadcasting  Ctrl+H"},
       {&TFormRozaz::fcShapeBtnLocally, 3, 0xC0DCC0, true, "Enable save picture cycle  Ctrl+P"},
       {&TFormRozaz::fcShapeBtnMotion, 4, 0xDDDDDD, false, "Enable motion detection cycle  Ctrl+D"},
   };

@@ -1,0 +1,15 @@
+#pragma once
+// The current-frame picture as the publishing cycles take it: encoded into a file's bytes and
+// copied into the last-shot imager, each read under the cycle's own hold of the frame lock.
+
+#include <string>
+
+#include "pipeline/CurrentFrame.h"
+
+// The current picture as the bytes of a JPEG file at "Jpeg Quality" (Jpeg) or of a bitmap
+// file: read under the Consumer's hold, encoded after it. False (and "Assign jpg failed") when
+// there is no picture to encode as JPEG; raises when the bitmap cannot be written.
+bool EncodeCurrentPicture(TFrameConsumer Consumer, bool Jpeg, std::string& Content);
+// The picture into the last-shot imager, which the compositor leaves alone meanwhile. False
+// (and FailureText in the error history) when it cannot be copied.
+bool CopyLastShot(TFrameConsumer Consumer, const char* FailureText);

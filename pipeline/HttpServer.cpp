@@ -1,0 +1,252 @@
+// The HTTP picture server: the answer to each request, starting and stopping the server from
+// the options (with a replacement for a port that cannot be bound), the "Enable HTTP Server"
+// switch and its toggle under the live picture.
+
+#include <filesystem>
+#include <string>
+
+#include "controls/fcShapeButton.h"
+#include "framework/ActnList.h"
+#include "framework/ActnMan.h"
+#include "framework/Dialogs.h"
+#include "framework/Exceptions.h"
+#include "framework/Random.h"
+#include "framework/Strings.h"
+#include "framework/SysUtils.h"
+#include "framework/Timer.h"
+#include "inspector/wwDBComboBox.h"
+#include "inspector/wwDataInspector.h"
+#include "inspector/wwInspectorItem.h"
+#include "pipeline/HttpRequestChecks.h"
+#include "pipeline/HttpServing.h"
+#include "platform/IdHTTPServer.h"
+#include "shell/DataModule1.h"
+#include "shell/FormRozaz.h"
+
+namespace {
+
+const char kRealm[] = "Quellor VadOze";
+const char kAuthenticationPage[] =
+    "<html><head><title>Error</title></head><body><h1>Authentication failed</h1>\n"
+    "                                     Check the login and password.<br></body></html>";
+const char kAccessDeniedPage[] =
+    "<html><head><title>Error</title></head><body><h1>Access denied</h1>\n"
+    "You do not have sufficient priviligies to access this document.</body></html>";
+// A busy port is replaced by one of these.
+constexpr int kFirstSparePort = 1278;
+constexpr int kSparePorts = 100;
+
+// Any thread.
+std::string ReadOption(const std::string& Key) {
+  return FormRozaz->InspectorOptions->Tree().ReadOption(Key);
+}
+
+bool OptionOn(const std::string& Key) { return ReadOption(Key) == "True"; }
+
+// "Jpeg Quality" truncated into 0 to 100.
+int JpegQuality() {
+  double quality = 0;
+  if (!TryStrToFloat(Trim(ReadOption("Jpeg Quality")), quality)) return 0;
+  if (quality < 0) return 0;
+  if (quality > 100) return 100;
+  return static_cast<int>(quality);
+}
+
+// The file-name part of a request's document: empty for a folder.
+std::string FileNameOf(const std::string& Document) {
+  return Document.substr(Document.rfind('/') + 1);
+}
+
+void SetOption(const std::string& Key, const std::string& Value) {
+  if (TwwInspectorItem* item = FormRozaz->InspectorOptions->FindItemByTagString(Key))
+    item->SetEditText(Value);
+}
+
+}  // namespace
+
+void TDataModule1::CreatePictureServer() {
+  Randomize();
+  HTTPServer->ServerSoftware = "VadOze";
+  HTTPServer->OnCommandGet = [this](TIdPeerThread* Thread, TIdHTTPRequestInfo* Request,
+                                    TIdHTTPResponseInfo* Response) {
+    HTTPServerCommandGet(Thread, Request, Response);
+  };
+  HTTPServer->OnConnect = [this](TIdPeerThread* Thread) { HTTPServerConnect(Thread); };
+  HTTPServer->OnDisconnect = [this](TIdPeerThread* Thread) { HTTPServerDisconnect(Thread); };
+  acActivate->SetCaption("&Activate");
+  acActivate->OnExecute = [this](TObject* Sender) { acActivateExecute(Sender); };
+  FHttpServing = std::make_shared<THttpServing>([this](TColor Color, bool PictureAsked) {
+    if (!FormRozaz) return;
+    FormRozaz->fcShapeBtnHttp->SetColor(Color);
+    if (PictureAsked && FormRozaz->FMinimized) TimerRefreshMain->SetEnabled(true);
+  });
+  TimerDelayPicture->OnTimer = [this](TObject* Sender) { TimerDelayPictureTimer(Sender); };
+  TimerHTTPConnections->OnTimer = [this](TObject* Sender) { TimerHTTPConnectionsTimer(Sender); };
+
+  const auto action = [this](const char* Name, const char* Caption, const char* Hint, int ActionTag,
+                             void (TDataModule1::*Execute)(TObject*)) {
+    TAction* made = AddToolBarAction(Name, Caption, Hint);
+    made->Tag = ActionTag;
+    made->OnExecute = [this, Execute](TObject* Sender) { (this->*Execute)(Sender); };
+    return made;
+  };
+  ActionHTTPServer =
+      action("ActionHTTPServer", "HTTP Server", "", 0, &TDataModule1::ActionHTTPServerExecute);
+  ActionHTTPServer->SetEnabled(false);
+  ActionRunBrowser = action("ActionRunBrowser", "Run Browser", "Run Local Browser Ctrl+B", 1,
+                            &TDataModule1::ActionRunBrowserExecute);
+  ActionHTTPCopyClipboard =
+      action("ActionHTTPCopyClipboard", "Copy to Clipboard", "Copy IP Address to Clipboard Ctrl+C",
+             1, &TDataModule1::ActionHTTPCopyClipboardExecute);
+}
+
+void TDataModule1::HTTPServerCommandGet(TIdPeerThread* /*AThread*/,
+                                        TIdHTTPRequestInfo* ARequestInfo,
+                                        TIdHTTPResponseInfo* AResponseInfo) {
+  if (OptionOn("Picture Server Server Protection") &&
+      !CredentialsPass(*ARequestInfo, Trim(ReadOption("Picture Server Name Protection")),
+                       Trim(ReadOption("Picture Server Password  Protection")))) {
+    AResponseInfo->ContentText = kAuthenticationPage;
+    AResponseInfo->AuthRealm = kRealm;
+    return;
+  }
+  const std::optional<std::string> path =
+      PathInside(FHttpServing->Folder(), ARequestInfo->Document);
+  if (!path) {
+    AResponseInfo->ContentText = kAccessDeniedPage;
+    AResponseInfo->ResponseNo = 403;
+    return;
+  }
+  const std::string name = FileNameOf(ARequestInfo->Document);
+  if (name == "vz.jpg" && OptionOn("Enable HTTP Server")) {
+    FHttpServing->RequestBegins();
+    bool copied = false;
+    try {
+      AResponseInfo->ContentBytes =
+          FHttpServing->Picture(*FormRozaz->FCurrentFrame, JpegQuality(), copied);
+      AResponseInfo->ResponseNo = 200;
+      AResponseInfo->ContentType = "image/jpeg";
+    } catch (...) {
+      if (!copied) {
+        FHttpServing->RequestEnds(clYellow);
+        throw;
+      }
+      WriteErrorLog("Assign http content stream failed");
+    }
+    FHttpServing->RequestEnds(OptionOn("Enable HTTP Server") ? clLime : kHttpOffColor);
+  } else if (name == "vz.jpg" || name == "vzCam.jar") {
+    AResponseInfo->ServeFile(*path);
+  } else if (name.empty()) {
+    AResponseInfo->ResponseNo = 200;
+    AResponseInfo->ContentType = "text/html";
+    AResponseInfo->ContentBytes = FHttpServing->Page();
+  }
+}
+
+void TDataModule1::acActivateExecute(TObject* /*Sender*/) {
+  TFormRozaz* form = FormRozaz;
+  TwwDataInspector* options = form->InspectorOptions;
+  TwwInspectorItem* enable = options->FindItemByTagString("Enable HTTP Server");
+  acActivate->SetChecked(enable && enable->IsChecked());
+  HTTPServer->SetActive(false);
+  HTTPServer->Bindings.clear();
+  HTTPServer->DefaultPort = StrToIntDef(form->FServerPort, 80);
+  if (TwwInspectorItem* addresses = options->FindItemByTagString("Picture Server IP Addresses")) {
+    TStringList* entries = addresses->PickList()->Items();
+    for (int i = 0; i < entries->Count(); ++i)
+      if (entries->Strings(i) != "Default")
+        HTTPServer->Bindings.push_back({entries->Strings(i), HTTPServer->DefaultPort});
+  }
+  std::error_code error;
+  if (!std::filesystem::is_directory(form->FSettingsFolder, error)) {
+    acActivate->SetChecked(false);
+    return;
+  }
+  if (!acActivate->Checked()) return;
+  FHttpServing->SetFolder(ServedFolder(form->FSettingsFolder));
+  try {
+    HTTPServer->SetActive(true);
+  } catch (const EIdCouldNotBindSocket& E) {
+    ReplaceBoundPort(E.ErrorCode, E.Message);
+  } catch (const Exception&) {
+    WriteErrorLog("http server active failed");
+    acActivate->SetChecked(false);
+    HTTPServer->SetActive(false);
+  }
+}
+
+// The server starts at once on the first spare port that binds, from a random one on; the
+// address and port options take it over.
+void TDataModule1::ReplaceBoundPort(int ErrorCode, const std::string& Reason) {
+  TFormRozaz* form = FormRozaz;
+  WriteErrorLog("http port bind failed: " + Reason);
+  acActivate->SetChecked(false);
+  HTTPServer->SetActive(false);
+  const int first = Random(kSparePorts);
+  int port = 0;
+  for (int step = 0; step < kSparePorts && !HTTPServer->Active(); ++step) {
+    port = kFirstSparePort + (first + step) % kSparePorts;
+    HTTPServer->DefaultPort = port;
+    for (TIdSocketHandle& binding : HTTPServer->Bindings) binding.Port = port;
+    try {
+      HTTPServer->SetActive(true);
+    } catch (const EIdCouldNotBindSocket&) {
+    } catch (const Exception&) {
+      break;
+    }
+  }
+  if (!HTTPServer->Active()) {
+    WriteErrorLog("http server active failed");
+    form->fcShapeBtnHttp->SetColor(kHttpOffColor);
+    FHttpServing->SetRestColor(kHttpOffColor);
+    return;
+  }
+  acActivate->SetChecked(true);
+  const std::string typed = form->OptionString("HTTP Server Port");
+  const std::string why =
+      ErrorCode == EACCES ? " needs administrator rights on this system." : " is busy.";
+  const std::string message = "Selected HTTP port " + typed + why +
+                              " The port will be replaced by " + std::to_string(port) + ".";
+  WriteErrorLog(message);
+  form->FServerPort = std::to_string(port);
+  SetOption("HTTP Temp Address", "http://" + form->FServerHost + ":" + form->FServerPort + "/");
+  SetOption("HTTP Server Port", form->FServerPort);
+  form->InspectorOptions->Refresh();
+  MessageBox(message, kRealm, MB_OK);
+}
+
+void TFormRozaz::ConnectPictureServer() {
+  fcShapeBtnHttp->OnClick = [this](TObject* Sender) { fcShapeBtnHttpClick(Sender); };
+  if (auto* addresses = dynamic_cast<TwwDBComboBox*>(FindComponent("wwDBComboBoxIPAddresses"))) {
+    addresses->OnDropDown = [this](TObject* Sender) { wwDBComboBoxIPAddressesDropDown(Sender); };
+    addresses->OnCloseUp = [this](TObject* Sender, bool Select) {
+      wwDBComboBoxIPAddressesCloseUp(Sender, Select);
+    };
+    addresses->OnKeyPress = [this](TObject* Sender, char& Key) {
+      wwDBComboBoxIPAddressesKeyPress(Sender, Key);
+    };
+  }
+}
+
+// The "Enable HTTP Server" switch.
+void TFormRozaz::InspectorOptionsItems7Items0ItemChanged(TwwDataInspector*, TwwInspectorItem*,
+                                                         std::string) {
+  DataModule1->acActivate->Execute();
+  const bool on = OptionChecked("Enable HTTP Server");
+  const TColor color = on ? clLime : kHttpOffColor;
+  if (on) {
+    DataModule1->ActionHTTPServer->SetEnabled(true);
+    if (OptionChecked("Auto Dial-Up")) DialUp();
+  } else {
+    ClearConnectionList();
+    DataModule1->ActionHTTPServer->SetEnabled(false);
+  }
+  fcShapeBtnHttp->SetColor(color);
+  DataModule1->FHttpServing->SetRestColor(color);
+  fcShapeBtnHttp->SetDown(on);
+  if (!fcShapeBtnHttp->Down() && OptionChecked("Disconnect After Usage")) HangUp();
+}
+
+void TFormRozaz::fcShapeBtnHttpClick(TObject*) {
+  SwitchClicked(fcShapeBtnHttp, "Enable HTTP Server", "HTTP Server");
+}

@@ -1,0 +1,68 @@
+#pragma once
+// What the picture server's request threads share with the GUI thread: the folder they serve,
+// the viewer page, the JPEG of the current frame, and the state of the HTTP toggle.
+//
+// The JPEG is encoded once per composed frame and quality and the same bytes go to every
+// request of that frame. The toggle is coloured on the GUI thread: requests only note what it
+// should show, and at most one update waits on the GUI thread at a time, however many
+// requests come.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "framework/Color.h"
+
+class TCurrentFrame;
+
+// The toggle's colour while the server is off.
+constexpr TColor kHttpOffColor = 0xC0DCC0;
+
+class THttpServing : public std::enable_shared_from_this<THttpServing> {
+ public:
+  // Show runs on the GUI thread with the colour the toggle should take and whether a picture
+  // was asked for since the last run.
+  using TShow = std::function<void(TColor Color, bool PictureAsked)>;
+  explicit THttpServing(TShow Show) : FShow(std::move(Show)) {}
+
+  // The program folder as served: its real path with a final "/". Set while the server is
+  // stopped.
+  const std::string& Folder() const { return FFolder; }
+  void SetFolder(std::string Value) { FFolder = std::move(Value); }
+
+  // The viewer page's bytes; any thread.
+  std::shared_ptr<const std::string> Page() const;
+  void SetPage(std::string Text);
+
+  // The picture held by Frame as a JPEG at Quality (0 to 100). Copied is set once the picture
+  // was copied for encoding (or the bytes of that picture were at hand); a failure before
+  // that raises with Copied false, a failed encoding raises with Copied true.
+  std::shared_ptr<const std::string> Picture(TCurrentFrame& Frame, int Quality, bool& Copied);
+
+  // A picture request begins, and ends leaving the toggle RestColor.
+  void RequestBegins();
+  void RequestEnds(TColor RestColor);
+  // The toggle's colour while no request runs, set by the GUI thread's own changes.
+  void SetRestColor(TColor Value) { FRestColor = Value; }
+
+ private:
+  void ShowLater();
+
+  TShow FShow;
+  std::string FFolder;
+  mutable std::mutex FPageLock;
+  std::shared_ptr<const std::string> FPage = std::make_shared<const std::string>();
+
+  std::mutex FPictureLock;
+  uint64_t FPictureSerial = 0;
+  int FPictureQuality = -1;
+  std::shared_ptr<const std::string> FPicture;
+
+  std::atomic<int> FRequests{0};
+  std::atomic<TColor> FRestColor{kHttpOffColor};
+  std::atomic<bool> FPictureAsked{false};
+  std::atomic<bool> FShowPending{false};
+};

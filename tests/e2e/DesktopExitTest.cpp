@@ -1,0 +1,68 @@
+// The ways a user ends the program on a desktop with a window manager: the exit key in its
+// window, and the Exit entry of the notification-area icon's menu. Either ends the process
+// itself, with status 0, after the settings are written.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <string>
+
+#include "tests/e2e/DesktopFixture.h"
+#include "tests/e2e/ProgramRun.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+bool EndedWithStatusZero(int Status) { return WIFEXITED(Status) && WEXITSTATUS(Status) == 0; }
+
+// The notification-area icon: a shown window of the program no larger than the tray's row.
+bool ShowsTrayIcon(const TXDisplay& Display) {
+  for (const TWindowSize& window : ShownWindows(Display, "vadoze"))
+    if (window.Width <= 24 && window.Height <= 24) return true;
+  return false;
+}
+
+TEST(DesktopExitTest, AltXInTheWindowEndsTheProcessWithStatusZero) {
+  TXDisplay display;
+  TProgramRun run("alt-x");
+  run.SetDisplay(&display);
+  TDisplayClient windowManager(display, {"openbox"});
+  ASSERT_TRUE(run.WaitFor("the window manager", [&] { return WindowManagerReady(display); }));
+  // Without a notification area the window is shown at start.
+  run.WriteFile("vz.ini", "[Options]\r\nShow VadOze icon in system tray=False\r\n");
+  run.Start();
+  ASSERT_TRUE(run.PressKeys({"alt+x"})) << run.Output();
+  const int status = run.WaitForEnd(3s);
+  EXPECT_TRUE(EndedWithStatusZero(status)) << status << "\n" << run.Output();
+  EXPECT_NE(run.SettingsValue("Options", "FormWidth"), "<missing>");
+}
+
+TEST(DesktopExitTest, TheTrayIconShowsAtStartAndItsExitEndsTheProcessWithStatusZero) {
+  TXDisplay display;
+  TProgramRun run("tray-exit");
+  run.SetDisplay(&display);
+  TDisplayClient windowManager(display, {"openbox"});
+  ASSERT_TRUE(run.WaitFor("the window manager", [&] { return WindowManagerReady(display); }));
+  TDisplayClient trayHost(display, {"trayer", "--edge", "bottom", "--align", "right", "--widthtype",
+                                    "request", "--height", "24"});
+  ASSERT_TRUE(run.WaitFor("the tray", [&] { return !ShownWindows(display, "trayer").empty(); }));
+  // The icon is the option's design value; minimised at start, the icon is all there is.
+  run.WriteFile("vz.ini", "[Options]\r\nMinimize on start=True\r\n");
+  run.Start();
+  ASSERT_TRUE(run.WaitFor("the icon", [&] { return ShowsTrayIcon(display); }));
+
+  // The icon's menu opens under a right click; its last entry is Exit.
+  const size_t before = ShownWindows(display, "vadoze").size();
+  ASSERT_TRUE(display.XDoTool({"search", "--onlyvisible", "--class", "trayer", "mousemove",
+                               "--window", "%1", "12", "12", "click", "3"}));
+  ASSERT_TRUE(
+      run.WaitFor("the menu", [&] { return ShownWindows(display, "vadoze").size() > before; }));
+  ASSERT_TRUE(display.XDoTool({"key", "Up", "Return"}));
+  const int status = run.WaitForEnd(5s);
+  EXPECT_TRUE(EndedWithStatusZero(status)) << status << "\n" << run.Output();
+  EXPECT_NE(run.SettingsValue("Options", "FormWidth"), "<missing>");
+}
+
+}  // namespace

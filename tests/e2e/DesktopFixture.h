@@ -1,0 +1,86 @@
+#pragma once
+// What a desktop adds to the bare display of TXDisplay: programs that run beside the tested
+// one (a window manager, a notification-area host) and the sizes of the windows a program
+// shows there.
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/ProgramRun.h"
+
+// A program started on the display, with its output dropped; ended when the object goes.
+class TDisplayClient {
+ public:
+  TDisplayClient(const TXDisplay& Display, const std::vector<std::string>& Command) {
+    FPid = ::fork();
+    if (FPid < 0) throw std::runtime_error("fork failed");
+    if (FPid == 0) {
+      ::setenv("DISPLAY", Display.Name().c_str(), 1);
+      std::freopen("/dev/null", "w", stdout);
+      std::freopen("/dev/null", "w", stderr);
+      std::vector<char*> argv;
+      for (const std::string& word : Command) argv.push_back(const_cast<char*>(word.c_str()));
+      argv.push_back(nullptr);
+      ::execvp(argv[0], argv.data());
+      ::_exit(127);
+    }
+  }
+  ~TDisplayClient() {
+    ::kill(FPid, SIGTERM);
+    ::waitpid(FPid, nullptr, 0);
+  }
+  TDisplayClient(const TDisplayClient&) = delete;
+  TDisplayClient& operator=(const TDisplayClient&) = delete;
+
+ private:
+  pid_t FPid = -1;
+};
+
+// What xdotool with Arguments (words for the shell) prints on Display; empty when it fails.
+inline std::string XDoToolOutput(const TXDisplay& Display, const std::string& Arguments) {
+  const std::string command =
+      "DISPLAY=" + Display.Name() + " timeout 30 xdotool " + Arguments + " 2>/dev/null";
+  std::string out;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+      out.append(buffer, n);
+    ::pclose(pipe);
+  }
+  return out;
+}
+
+// The window manager has taken the display once it announces its desktops; a dock mapped
+// while it is still taking over may stay unmapped for good.
+inline bool WindowManagerReady(const TXDisplay& Display) {
+  return !XDoToolOutput(Display, "get_num_desktops").empty();
+}
+
+struct TWindowSize {
+  int Width = 0;
+  int Height = 0;
+};
+
+// The sizes of the windows of the class ClassName (WM_CLASS's second word) that are shown on
+// Display now.
+inline std::vector<TWindowSize> ShownWindows(const TXDisplay& Display,
+                                             const std::string& ClassName) {
+  const std::string out = XDoToolOutput(
+      Display, "search --onlyvisible --class '" + ClassName + "' getwindowgeometry %@");
+  // "  Geometry: <width>x<height>" for each window.
+  std::vector<TWindowSize> sizes;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    TWindowSize size;
+    if (std::sscanf(line.c_str(), " Geometry: %dx%d", &size.Width, &size.Height) == 2)
+      sizes.push_back(size);
+  }
+  return sizes;
+}

@@ -1,0 +1,350 @@
+// The upload cycle against a real FTP server: the commands and their order, the names, the
+// failures and that the next run still uploads, the proxy, the watchdog and the progress.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "framework/ActnList.h"
+#include "framework/ProgressBar.h"
+#include "tests/pipeline/UploadCycleFixture.h"
+#include "tests/platform/SilentListener.h"
+
+namespace {
+
+// Whether Lines holds each of Expected, in this order.
+bool InOrder(const std::vector<std::string>& Lines, const std::vector<std::string>& Expected) {
+  auto at = Lines.begin();
+  for (const std::string& line : Expected) {
+    at = std::find(at, Lines.end(), line);
+    if (at == Lines.end()) return false;
+    ++at;
+  }
+  return true;
+}
+
+TEST_F(UploadCycleTest, DefaultOptionsSendTheCommandsInOrderAndStoreTheCurrentJpeg) {
+  Put("vz.jpg", "older");
+  UploadOnce();
+  const std::vector<std::string> expected = {
+      "USER cam",   "PASS secret", "CWD ",        "TYPE A",      "TYPE I", "STOR vz.tmp",
+      "NLST *.jpg", "DELE vz.jpg", "RNFR vz.tmp", "RNTO vz.jpg", "QUIT"};
+  EXPECT_TRUE(InOrder(Heard(), expected)) << Commands();
+  // The client's own additions: it asks for the folder and names the type of each transfer.
+  for (const std::string& command : Heard()) {
+    if (std::find(expected.begin(), expected.end(), command) == expected.end()) {
+      EXPECT_TRUE(command == "PWD" || command.rfind("TYPE ", 0) == 0) << command;
+    }
+  }
+  EXPECT_EQ(Held(), std::set<std::string>{"vz.jpg"});
+  const std::string bytes = Read(Home / "vz.jpg");
+  const TPixels24 picture =
+      DecodeJpeg(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  EXPECT_EQ(picture.Width, 320);
+  EXPECT_EQ(picture.Height, 240);
+  EXPECT_EQ(ErrorHistory().find("FTP"), std::string::npos) << ErrorHistory();
+
+  SetOption("JPEG", "BMP");
+  UploadOnce();
+  EXPECT_EQ(Read(Home / "vz.jpg").substr(0, 2), "BM") << "a bitmap file";
+}
+
+TEST_F(UploadCycleTest, NamesFollowTheFileNameAndTheNumberedHistory) {
+  struct TCase {
+    const char* FileName;
+    const char* SaveLast;  // empty: numbering off
+    std::vector<std::string> Commands;
+    std::set<std::string> Held;
+  };
+  const TCase cases[] = {
+      {"Cam.JPG",
+       "3",
+       {"STOR cam.tmp", "NLST *.jpg", "RNFR cam0002.jpg", "RNTO cam0003.jpg", "NLST *.jpg",
+        "RNFR cam0001.jpg", "RNTO cam0002.jpg", "NLST *.jpg", "RNFR cam.tmp", "RNTO cam0001.jpg"},
+       {"cam0001.jpg", "cam0002.jpg", "cam0003.jpg"}},
+      {"snap", "", {"STOR snap.tmp", "NLST *", "RNFR snap.tmp", "RNTO snap"}, {"snap"}},
+      {"pics/Day.Shot.JPG",
+       "",
+       {"STOR day.tmp", "NLST *.jpg", "RNFR day.tmp", "RNTO day.shot.jpg"},
+       {"day.shot.jpg"}},
+  };
+  for (const TCase& c : cases) {
+    std::filesystem::remove_all(Home);
+    std::filesystem::create_directories(Home);
+    std::filesystem::remove(Log());
+    SetOption("FTPFileName", c.FileName);
+    SetCheck("Enable Upload number", *c.SaveLast != '\0');
+    if (*c.SaveLast) SetOption("FTPSaveLast", c.SaveLast);
+    Put("cam0001.jpg", "one");
+    Put("cam0002.jpg", "two");
+    UploadOnce();
+    std::set<std::string> held = c.Held;
+    held.insert({"cam0001.jpg", "cam0002.jpg"});
+    EXPECT_EQ(Held(), held) << c.FileName;
+    EXPECT_TRUE(InOrder(Heard(), c.Commands)) << c.FileName << "\n" << Commands();
+  }
+}
+
+TEST_F(UploadCycleTest, TheHistoryOfTheCamNameMovesUp) {
+  SetOption("FTPFileName", "Cam.JPG");
+  SetCheck("Enable Upload number", true);
+  SetOption("FTPSaveLast", "3");
+  Put("cam0001.jpg", "one");
+  Put("cam0002.jpg", "two");
+  UploadOnce();
+  EXPECT_EQ(Read(Home / "cam0003.jpg"), "two");
+  EXPECT_EQ(Read(Home / "cam0002.jpg"), "one");
+  EXPECT_TRUE(IsJpeg("cam0001.jpg"));
+  EXPECT_EQ(Held(), (std::set<std::string>{"cam0001.jpg", "cam0002.jpg", "cam0003.jpg"}));
+}
+
+// Each failure is reported as a user reads it, the server's pictures stay whole, and the next
+// run against a good server uploads.
+TEST_F(UploadCycleTest, FailuresAreReportedAndTheNextRunUploads) {
+  struct TCase {
+    const char* Mode;  // "dead", "silent" or a server mode
+    const char* History;
+    const char* Status;  // empty: the status line is left alone
+    bool Uploaded;
+  };
+  const TCase cases[] = {
+      {"530",
+       "FTP error is: Access is denied. User cannot log in. User name or password is not valid.",
+       "FTP error is: Access is denied. User cannot log in. User name or password is not valid.",
+       false},
+      {"refuse-cwd", "Target FTP folder not found", "Target FTP folder not found", true},
+      {"dead", "FTP connection failed", "FTP connection failed", false},
+      {"silent", "FTP connection failed", "FTP connection failed", false},
+      {"drop-stor", "Ftp put file failed", "", false},
+      {"garbage", "FTP connection failed", "FTP connection failed", false},
+      {"drop-greet", "FTP connection failed", "FTP connection failed", false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Mode);
+    std::filesystem::remove_all(Home);
+    std::filesystem::create_directories(Home);
+    Put("vz.jpg", "older");
+    SetOption("FTPTimeout", "2");
+    Form->ShowStatusMessage("");
+    std::unique_ptr<TSilentListener> silent;
+    if (std::string(c.Mode) == "silent") {
+      silent = std::make_unique<TSilentListener>();
+      SetOption("FTPPort", std::to_string(silent->Port));
+    } else if (std::string(c.Mode) == "dead") {
+      TSilentListener closed;  // its port is free again once it goes
+      SetOption("FTPPort", std::to_string(closed.Port));
+    } else {
+      Serve(c.Mode);
+    }
+    const std::size_t before = ErrorHistory().size();
+    const auto start = std::chrono::steady_clock::now();
+    UploadOnce();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6));
+    const std::string added = ErrorHistory().substr(before);
+    EXPECT_NE(added.find(c.History), std::string::npos) << added;
+    EXPECT_EQ(Trim(StatusText()), c.Status);
+    EXPECT_EQ(IsJpeg("vz.jpg"), c.Uploaded);
+    EXPECT_FALSE(Form->FFtpBusy);
+
+    Serve("good");
+    const std::size_t quiet = ErrorHistory().size();
+    UploadOnce();
+    EXPECT_TRUE(IsJpeg("vz.jpg"));
+    EXPECT_EQ(Held(), std::set<std::string>{"vz.jpg"});
+    EXPECT_EQ(ErrorHistory().size(), quiet) << ErrorHistory();
+  }
+}
+
+// A server that logs in on USER, and one whose PASV reply names another host: the data
+// connection goes to the control connection's peer all the same.
+TEST_F(UploadCycleTest, ALoginOnUserAndAForeignPassiveAddressStillUpload) {
+  for (const char* mode : {"230", "pasv-other"}) {
+    SCOPED_TRACE(mode);
+    std::filesystem::remove_all(Home);
+    std::filesystem::create_directories(Home);
+    SetCheck("FTPPassiveMode", std::string(mode) == "pasv-other");
+    Serve(mode);
+    UploadOnce();
+    EXPECT_EQ(Held(), std::set<std::string>{"vz.jpg"});
+    EXPECT_EQ(ErrorHistory().find("FTP"), std::string::npos) << ErrorHistory();
+  }
+}
+
+TEST_F(UploadCycleTest, AProxyHostCarriesTheSessionAndAnEmptyProxyPortMeansTwentyOne) {
+  SetOption("FTPServer", "ftp.invalid");
+  SetOption("FTPProxyName", "127.0.0.1");
+  SetOption("FTPProxyPort", std::to_string(Server->Port));
+  SetOption("FTPPort", "1");
+  UploadOnce();
+  EXPECT_EQ(Held(), std::set<std::string>{"vz.jpg"});
+
+  struct TCase {
+    const char* Host;
+    const char* Port;
+    int Used;
+  };
+  for (const TCase& c :
+       {TCase{"127.0.0.1", "", 21}, TCase{"127.0.0.1", "0", 21}, TCase{"", "2121", 0}}) {
+    SetOption("FTPProxyName", c.Host);
+    SetOption("FTPProxyPort", c.Port);
+    UploadOnce();
+    EXPECT_EQ(Module->IdFTP1->ProxyPort, c.Used) << c.Host << ":" << c.Port;
+    EXPECT_EQ(Module->IdFTP1->ProxyHost, c.Host);
+  }
+}
+
+// Timer1's ticks, driven quickly, break off a connect to a silent server on the (t + 2)-th
+// tick, long before the client's own time-out.
+TEST_F(UploadCycleTest, TheWatchdogAbortsALongConnectOnTheTwelfthTick) {
+  TSilentListener silent;
+  SetOption("FTPPort", std::to_string(silent.Port));
+  SetOption("FTPTimeout", "10");
+  int connectingTicks = 0;
+  int abortedOn = 0;
+  bool busyAfter = true;
+  TTimer drive(nullptr);
+  drive.SetInterval(20);
+  drive.OnTimer = [&](TObject*) {
+    if (!Module->FFtpConnecting || abortedOn) return;
+    ++connectingTicks;
+    Module->TimerRefreshImageMain(Module->Timer1);
+    if (!Module->FFtpConnecting) {
+      abortedOn = connectingTicks;
+      busyAfter = Form->FFtpBusy;
+    }
+  };
+  drive.SetEnabled(true);
+  const auto start = std::chrono::steady_clock::now();
+  UploadOnce();
+  drive.SetEnabled(false);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(abortedOn, 12);
+  EXPECT_FALSE(busyAfter);
+  EXPECT_NE(ErrorHistory().find("FTP connection failed"), std::string::npos);
+
+  // Without a time-out the watchdog leaves a connect alone.
+  SetOption("FTPTimeout", "");
+  Module->FFtpConnecting = true;
+  Module->FFtpTimeoutTicks = 0;
+  for (int i = 0; i < 20; ++i) Module->TimerRefreshImageMain(Module->Timer1);
+  EXPECT_TRUE(Module->FFtpConnecting);
+  EXPECT_EQ(Module->FFtpTimeoutTicks, 0);
+  Module->FFtpConnecting = false;
+}
+
+TEST_F(UploadCycleTest, ProgressShowsSpeedAndTimeRemaining) {
+  SetClock(21, 5, 7);
+  Module->IdFTP1WorkBegin(nullptr, wmWrite, 512000);
+  EXPECT_TRUE(Form->FFtpTransferring);
+  EXPECT_EQ(Form->ProgressBarFTP->Max(), 512000);
+  Module->IdFTP1Work(nullptr, wmWrite, 0);
+  EXPECT_EQ(PanelText(), "Uploaded speed 0.00 KB/s; ");
+  SetClock(21, 5, 9);
+  Module->IdFTP1Work(nullptr, wmWrite, 102400);
+  EXPECT_EQ(PanelText(), "Uploaded speed 50.00 KB/s; Time remaining 00:00:08");
+  EXPECT_EQ(Form->ProgressBarFTP->Position(), 102400);
+  Module->IdFTP1Work(nullptr, wmRead, 102400);
+  EXPECT_EQ(PanelText(), "Download speed 50.00 KB/s; Time remaining 00:00:08");
+  Module->IdFTP1WorkEnd(nullptr, wmWrite);
+  EXPECT_FALSE(Form->FFtpTransferring);
+  EXPECT_EQ(Form->ProgressBarFTP->Position(), 0);
+}
+
+// The FTP bar covers the main status bar while a run lasts, unless in gamer view, where its
+// panel text still follows the run.
+TEST_F(UploadCycleTest, TheFtpBarCoversTheStatusBarDuringARunUnlessInGamerView) {
+  for (bool gamer : {false, true}) {
+    Module->ActionGamers->SetChecked(gamer);
+    bool shown = false;
+    TRect bounds;
+    auto begin = Module->IdFTP1->OnWorkBegin;
+    Module->IdFTP1->OnWorkBegin = [&](TObject* Sender, TWorkMode Mode, int64_t Max) {
+      shown = Form->fcStatusBarFTP->Visible();
+      bounds = Form->fcStatusBarFTP->BoundsRect();
+      begin(Sender, Mode, Max);
+    };
+    SetOption("FTPFileName", gamer ? "gamer.jpg" : "vz.jpg");
+    UploadOnce();
+    Module->IdFTP1->OnWorkBegin = begin;
+    EXPECT_EQ(shown, !gamer);
+    if (!gamer) {
+      EXPECT_EQ(bounds, Form->fcStatusBar1->BoundsRect());
+    }
+    EXPECT_FALSE(Form->fcStatusBarFTP->Visible());
+    EXPECT_EQ(PanelText(), "Disconnected.");
+  }
+}
+
+// Releasing the toggle breaks a store off; released during the history the loop stops after
+// its step, and the picture still gets its final name.
+TEST_F(UploadCycleTest, ReleasingTheToggleStopsTheStoreOrTheHistory) {
+  auto work = Module->IdFTP1->OnWork;
+  Module->IdFTP1->OnWork = [&](TObject* Sender, TWorkMode Mode, int64_t Count) {
+    Form->fcShapeBtnFtp->SetDown(false);
+    work(Sender, Mode, Count);
+  };
+  Serve("slow");
+  // Six megabytes at the server's pace: the store is under way at the first work event.
+  TBitmap large;
+  FillTestPattern(large, 1600, 1200, 3);
+  ASSERT_TRUE(Form->FCurrentFrame->Publish(large));
+  SetOption("JPEG", "BMP");
+  Put("vz.jpg", "older");
+  UploadOnce();
+  EXPECT_NE(ErrorHistory().find("Ftp put file failed"), std::string::npos)
+      << ErrorHistory() << Commands();
+  EXPECT_FALSE(IsJpeg("vz.jpg"));
+  Module->IdFTP1->OnWork = work;
+
+  Serve("good");
+  SetOption("JPEG", "JPEG");
+  Form->fcShapeBtnFtp->SetDown(true);
+  SetOption("FTPFileName", "Cam.JPG");
+  SetCheck("Enable Upload number", true);
+  SetOption("FTPSaveLast", "3");
+  Put("cam0001.jpg", "one");
+  Put("cam0002.jpg", "two");
+  auto end = Module->IdFTP1->OnWorkEnd;
+  int ends = 0;
+  Module->IdFTP1->OnWorkEnd = [&](TObject* Sender, TWorkMode Mode) {
+    if (++ends == 2) Form->fcShapeBtnFtp->SetDown(false);  // after the first name list
+    end(Sender, Mode);
+  };
+  UploadOnce();
+  Module->IdFTP1->OnWorkEnd = end;
+  EXPECT_EQ(Read(Home / "cam0003.jpg"), "two");
+  EXPECT_TRUE(IsJpeg("cam0001.jpg"));
+  EXPECT_FALSE(std::filesystem::exists(Home / "cam0002.jpg"));
+  EXPECT_FALSE(std::filesystem::exists(Home / "cam.tmp"));
+}
+
+// A forced run needs the switch, passes the interval switch and the time window, not the
+// weekday; the timer gets its interval back.
+TEST_F(UploadCycleTest, AForcedUploadPassesTheIntervalAndTheWindowButNotTheWeekday) {
+  SetCheck("FTP Interval", false);
+  UploadOnce();
+  EXPECT_TRUE(Held().empty());
+  SetCheck("FTP Schedule", true);
+  SetPicker("wwTimePickerFTPRestrictCaptuningFrom", 9, 0, 0);
+  SetPicker("wwTimePickerFTPRestrictCaptuningTo", 10, 0, 0);
+  Module->TimerFTP->SetInterval(60000);
+  Form->CaptureNow();
+  EXPECT_EQ(Module->TimerFTP->Interval(), 1u);
+  UploadOnce();
+  EXPECT_EQ(Held(), std::set<std::string>{"vz.jpg"});
+  EXPECT_EQ(Module->TimerFTP->Interval(), 60000u);
+  EXPECT_FALSE(Form->FForceFtp);
+
+  std::filesystem::remove(Home / "vz.jpg");
+  SetCheck("FTP Tuesday", false);  // the clock's day
+  Form->FForceFtp = true;
+  UploadOnce();
+  EXPECT_TRUE(Held().empty());
+  SetCheck("FTP Tuesday", true);
+  SetCheck("EnableFTP", false);
+  Form->FForceFtp = true;
+  UploadOnce();
+  EXPECT_TRUE(Held().empty());
+}
+}  // namespace

@@ -1,0 +1,195 @@
+// The video container of the VadOze page through the real main window, started as the program
+// starts: it keeps the video size and its centred place however the window and the options
+// panel change, and the exit writes the sizes it had.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "controls/fcGroupBox.h"
+#include "controls/fcPanel.h"
+#include "framework/ActionToolBar.h"
+#include "framework/Application.h"
+#include "framework/Bitmap.h"
+#include "framework/Keyboard.h"
+#include "framework/Splitter.h"
+#include "framework/TestInput.h"
+#include "framework/TestKeyInput.h"
+#include "inspector/wwDataInspector.h"
+#include "inspector/wwInspectorItem.h"
+#include "shell/DataModule1.h"
+#include "shell/FormRozaz.h"
+#include "tests/TestFiles.h"
+#include "tests/shell/MainWindowFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class VideoAreaLayoutTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Folder =
+        fs::temp_directory_path() / ("vadoze-layout-" + std::to_string(::getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(Folder);
+    fs::create_directories(Folder);
+  }
+  void TearDown() override {
+    FreeMainWindow();
+    fs::remove_all(Folder);
+  }
+  // Makes and shows the window on the program folder as the program's start-up does.
+  void Start(const std::string& Settings = "") {
+    if (!Settings.empty()) WriteFile(Folder / "vz.ini", Settings);
+    CreateMainWindow();
+    FormRozaz->FSettingsFolder = Folder.string() + "/";
+    Option("Log File")->SetEditText((Folder / "vz.log").string());
+    FormRozaz->DoCreate();
+    Settle();
+  }
+  static TwwInspectorItem* Option(const char* Key) {
+    return FormRozaz->InspectorOptions->FindItemByTagString(Key);
+  }
+  static void Settle() {
+    TestInput::WaitUntil([] { return false; }, 50);
+  }
+  // With VADOZE_SHOTS naming a folder, the window is saved there to look at.
+  static void SaveShot(int Step, const std::string& Name) {
+    const char* folder = std::getenv("VADOZE_SHOTS");
+    if (!folder) return;
+    std::unique_ptr<TBitmap> shot = TestInput::Grab(FormRozaz);
+    shot->SaveToFile(std::string(folder) + "/layout-" + std::to_string(Step) + "-" + Name + ".bmp");
+  }
+  // The container and the picture where `ArrangePanels` puts them for the video area's
+  // present size, within one pixel.
+  static void ExpectArranged(int VideoWidth, int VideoHeight) {
+    TFormRozaz* form = FormRozaz;
+    TfcPanel* contain = form->fcPanelContain;
+    const int boxW = form->fcGroupBoxButtons->Width(), boxH = form->fcGroupBoxButtons->Height();
+    const int width = boxW < VideoWidth ? VideoWidth : boxW;
+    const int height = boxH + VideoHeight + 10;
+    EXPECT_EQ(form->fcPanel1->Width(), VideoWidth);
+    EXPECT_EQ(form->fcPanel1->Height(), VideoHeight);
+    EXPECT_EQ(contain->Width(), width);
+    EXPECT_EQ(contain->Height(), height);
+    EXPECT_TRUE(contain->Visible() && form->fcPanel1->Visible());
+    const int c = form->fcPanelVideo->Width() / 2 - width / 2;
+    EXPECT_NEAR(contain->Left(), c < 0 ? 0 : c, 1);
+    const int t = form->ActionToolBar2->Height();
+    const int d = form->fcPanelVideo->Height() / 2 - height / 2;
+    EXPECT_NEAR(contain->Top(), d - t / 2 < 0 ? t : t / 2 + d, 1);
+    EXPECT_EQ(form->fcPanel1->Left(), width / 2 - VideoWidth / 2);
+  }
+  static void Press(uint16_t Key) {
+    TestInput::KeyPress(FormRozaz->InspectorOptions, Key);
+    Settle();
+  }
+  static void DragSplitter(int By) {
+    TSplitter* splitter = FormRozaz->Splitter1;
+    const int y = 10;                      // above the hide button in the middle of the bar
+    TestInput::MouseMove(splitter, 4, y);  // the pointer comes to the bar first
+    TestInput::MousePress(splitter, mbLeft, 4, y);
+    TestInput::MouseMove(splitter, 4 + By, y);
+    TestInput::MouseRelease(splitter, mbLeft, 4, y);  // the bar has moved with the mouse
+    Settle();
+  }
+  static void ResizeTo(int Width, int Height) {
+    FormRozaz->SetClientWidth(Width);
+    FormRozaz->SetClientHeight(Height);
+    Settle();
+  }
+  static void SetState(TWindowState State) {
+    FormRozaz->SetWindowState(State);
+    TestInput::WaitUntil([State] { return FormRozaz->WindowState() == State; });
+    Settle();
+  }
+
+  fs::path Folder;
+};
+
+TEST_F(VideoAreaLayoutTest, TheContainerKeepsItsSizeAndCentreThroughEveryChangeOfTheWindow) {
+  Start();
+  ASSERT_TRUE(FormRozaz->Visible());
+  const struct {
+    const char* Name;
+    std::function<void()> Change;
+    int OptionsWidth;
+  } steps[] = {
+      {"start", [] {}, 230},
+      {"splitter-left-60", [] { DragSplitter(-60); }, 170},
+      {"splitter-right-60", [] { DragSplitter(60); }, 230},
+      {"F8-hides-the-options", [] { Press(VK_F8); }, 1},
+      {"F8-restores-them", [] { Press(VK_F8); }, 230},
+      {"F9", [] { Press(VK_F9); }, 230},
+      {"maximised", [] { SetState(wsMaximized); }, 230},
+      {"restored", [] { SetState(wsNormal); }, 230},
+      {"420x300", [] { ResizeTo(420, 300); }, 230},
+      {"back-to-732x514", [] { ResizeTo(732, 514); }, 230},
+  };
+  int step = 0;
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.Name);
+    s.Change();
+    SaveShot(++step, s.Name);
+    EXPECT_EQ(FormRozaz->fcPanelInspector->Width(), s.OptionsWidth);
+    ExpectArranged(320, 240);
+  }
+
+  FormRozaz->ActionExitExecute(nullptr);
+  const std::string ini = ReadFile(Folder / "vz.ini");
+  EXPECT_NE(ini.find("PanelWidth=320\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("PanelHeight=240\n"), std::string::npos) << ini;
+}
+
+// A settings file written by an earlier run, or edited by hand, may hold sizes that would
+// make the video panel vanish: the size in force stays (the design size when there is none),
+// the history says so, and no such size is written back.
+TEST_F(VideoAreaLayoutTest, ASavedSizeOfZeroOrLessIsNeverTaken) {
+  const struct {
+    const char* Settings;
+    int VideoWidth, VideoHeight;
+    const char* Reported;
+  } table[] = {
+      {"PanelWidth=0\r\nPanelHeight=0\r\n", 320, 240, "is not a positive size"},
+      {"PanelWidth=-20\r\nPanelHeight=480\r\n", 320, 240, "is not a positive size"},
+      {"PanelWidth=352\r\nPanelHeight=288\r\nVideo Window Size=0 x 0\r\n", 352, 288,
+       "Set video window size failed"},
+      {"PanelWidth=0\r\nPanelHeight=-1\r\nVideo Window Size=640 x -480\r\n", 320, 240,
+       "Set video window size failed"},
+  };
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.Settings);
+    Start(std::string("[Options]\r\n") + row.Settings);
+    EXPECT_EQ(FormRozaz->FVideoWidth, row.VideoWidth);
+    EXPECT_EQ(FormRozaz->FVideoHeight, row.VideoHeight);
+    ExpectArranged(row.VideoWidth, row.VideoHeight);
+    EXPECT_NE(ReadFile(Folder / "vz.log").find(row.Reported), std::string::npos);
+    FormRozaz->ActionExitExecute(nullptr);
+    const std::string ini = ReadFile(Folder / "vz.ini");
+    EXPECT_NE(ini.find("PanelWidth=" + std::to_string(row.VideoWidth) + "\n"), std::string::npos)
+        << ini;
+    EXPECT_NE(ini.find("PanelHeight=" + std::to_string(row.VideoHeight) + "\n"), std::string::npos)
+        << ini;
+    TearDown();
+    SetUp();
+  }
+}
+
+// Whatever set the video size to nothing during the run, the exit keeps the size last saved.
+TEST_F(VideoAreaLayoutTest, TheExitNeverWritesASizeOfZeroOrLess) {
+  Start("[Options]\r\nPanelWidth=352\r\nPanelHeight=288\r\n");
+  FormRozaz->FVideoWidth = 0;
+  FormRozaz->FVideoHeight = -3;
+  FormRozaz->ActionExitExecute(nullptr);
+  const std::string ini = ReadFile(Folder / "vz.ini");
+  EXPECT_NE(ini.find("PanelWidth=352\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("PanelHeight=288\n"), std::string::npos) << ini;
+}
+
+}  // namespace
