@@ -43,7 +43,7 @@ void TfcCustomColorCombo::UpdateEditRect() {
   r.Left += indent;
   r.Right = GetTextRightEdge(client) - (ShowButton() ? GetButtonAreaWidth() : 0) - Margin();
   r.Right = std::max(r.Right, r.Left + 10);
-  Perform(EM_SETRECTNP, 0, reinterpret_cast<intptr_t>(&r));
+  Perform(EM_SETRECTNP, 0, PointerParam(&r));
 }
 
 void TfcCustomColorCombo::GetTextRect(const TRect& R, TRect& TextRect) {

@@ -34,7 +34,7 @@ intptr_t ComboMouseHookProc(int Code, intptr_t WParam, intptr_t LParam) {
   if (Code != HC_ACTION || (WParam != WM_LBUTTONDOWN && WParam != WM_NCLBUTTONDOWN)) return answer;
   auto* combo = dynamic_cast<TwwDBCustomComboBox*>(Screen->ActiveControl());
   if (!combo || !combo->IsDroppedDown()) return answer;
-  const TPoint pt = reinterpret_cast<const MOUSEHOOKSTRUCT*>(LParam)->pt;
+  const TPoint pt = ParamPointer<const MOUSEHOOKSTRUCT>(LParam)->pt;
   if (!PtInRect(ScreenBounds(combo->List()), pt) && !PtInRect(ScreenBounds(combo), pt))
     PostMessage(combo, CM_CANCELMODE, 0, 0);
   return answer;
@@ -123,7 +123,7 @@ void TwwPopupListbox::Search(char Key) {
   const int previous = ItemIndex();
   const std::string prefix = TypedPrefix.substr(0, 255);
   const auto found = static_cast<int>(
-      Perform(LB_SELECTSTRING, FCombo->MRUCount() - 1, reinterpret_cast<intptr_t>(prefix.c_str())));
+      Perform(LB_SELECTSTRING, FCombo->MRUCount() - 1, PointerParam(prefix.c_str())));
   ApplyListSearch(Key, found, previous);
 }
 
@@ -346,7 +346,7 @@ void TwwDBCustomComboBox::ListMouseUp(TObject*, TMouseButton Button, TShiftState
 }
 
 void TwwDBCustomComboBox::CMCancelMode(TMessage& Message) {
-  auto* sender = reinterpret_cast<TControl*>(Message.LParam);
+  auto* sender = Message.Sender();
   if (sender != this && sender != FList && sender != Button()) CloseUp(true);
 }
 

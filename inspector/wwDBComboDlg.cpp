@@ -257,7 +257,7 @@ void TwwDBCustomCombo::UpdateEditRect() {
   } else if (BorderStyle() == bsNone) {
     r.Left = r.Top = IsInInspector(this) ? 1 : 2;
   }
-  Perform(EM_SETRECTNP, 0, reinterpret_cast<intptr_t>(&r));
+  Perform(EM_SETRECTNP, 0, PointerParam(&r));
 }
 
 void TwwDBCustomCombo::UpdateButtonGlyph() {

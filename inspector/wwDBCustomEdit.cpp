@@ -125,7 +125,7 @@ void TwwCustomMaskEdit::UpdateEditRect() {
   } else if (BorderStyle() == bsNone) {
     r.Left = r.Top = 1;
   }
-  Perform(EM_SETRECTNP, 0, reinterpret_cast<intptr_t>(&r));
+  Perform(EM_SETRECTNP, 0, PointerParam(&r));
 }
 
 void TwwCustomMaskEdit::WMSize(TMessage& Message) {

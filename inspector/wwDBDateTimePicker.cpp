@@ -272,7 +272,7 @@ void TwwDBCustomDateTimePicker::WMKillFocus(TMessage& Message) {
 }
 
 void TwwDBCustomDateTimePicker::CMCancelMode(TMessage& Message) {
-  auto* sender = reinterpret_cast<TControl*>(Message.LParam);
+  auto* sender = Message.Sender();
   if (!sender || (sender != FCalendar && sender != FButton))
     CloseUp(true);
   else if (TypingActive)
