@@ -1,9 +1,9 @@
 // The capture path of one 640 x 480 frame: grabbing it from the test pattern into the frame
 // callback as a 24-bit bottom-up frame (what every preview tick of a connected driver costs
-// besides the device), and storing one frame of a streaming capture into the movie file
-// (which bounds the frame rate a recording can keep). And the decoding of a grabbed frame at
-// 640 x 480 and 1280 x 720: through the frame file into the raw frame bitmap the compositor
-// reads (the goal is 1 ms a frame at 1280 x 720).
+// besides the device), and storing one frame of a streaming capture into the movie file at
+// 640 x 480 and 1280 x 720 (which bounds the frame rate a recording can keep). And the decoding of
+// a grabbed frame at 640 x 480 and 1280 x 720: through the frame file into the raw frame bitmap the
+// compositor reads (the goal is 1 ms a frame at 1280 x 720).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -46,12 +46,13 @@ void BM_GrabFrame(benchmark::State& state) {
 }
 
 void BM_WriteMovieFrame(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   const std::filesystem::path file = std::filesystem::temp_directory_path() /
                                      ("vadoze-bench-" + std::to_string(::getpid()) + ".avi");
-  std::vector<uint8_t> frame(static_cast<size_t>(kWidth) * 3 * kHeight);
+  std::vector<uint8_t> frame(static_cast<size_t>(w) * 3 * h);
   for (size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<uint8_t>(i * 7 / 5);
   {
-    TAviSequenceWriter writer(file.string(), kWidth, kHeight, 100000);
+    TAviSequenceWriter writer(file.string(), w, h, 100000);
     int64_t slot = 0;
     for (auto _ : state) writer.WriteFrame(frame.data(), slot++);
     writer.Finish();
@@ -111,5 +112,5 @@ void BM_DecodeFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_GrabFrame);
-BENCHMARK(BM_WriteMovieFrame);
+BENCHMARK(BM_WriteMovieFrame)->Args({640, 480})->Args({1280, 720})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeFrame)->Args({640, 480})->Args({1280, 720})->Unit(benchmark::kMicrosecond);

@@ -18,6 +18,7 @@
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
 #include "pipeline/CurrentFrame.h"
+#include "pipeline/HourGlass.h"
 #include "pipeline/VideoSources.h"
 #include "platform/CaptureDriverList.h"
 #include "platform/CaptureWindow.h"
@@ -74,19 +75,8 @@ bool CaptureVideoStreamCallback(TFormRozaz* Form, TCaptureWindow* Window, TVideo
   return true;
 }
 
-// The driver's errors and status reports: failures that matter are reported by the calls
-// that meet them.
-bool CaptureErrorCallback(TCaptureWindow*, int, const std::string&) { return true; }
+// The driver's status reports: failures that matter are reported by the calls that meet them.
 bool CaptureStatusCallback(TCaptureWindow*, int, const std::string&) { return true; }
-
-// The hourglass for the length of a scope.
-class TBusyCursor {
- public:
-  TBusyCursor() { Screen->SetCursor(crHourGlass); }
-  ~TBusyCursor() { Screen->SetCursor(crDefault); }
-  TBusyCursor(const TBusyCursor&) = delete;
-  TBusyCursor& operator=(const TBusyCursor&) = delete;
-};
 
 }  // namespace
 
@@ -104,7 +94,7 @@ void TFormRozaz::ConnectCaptureDriver() {
   FConnectBusy = true;
   Application->ProcessMessages();
   try {
-    TBusyCursor busy;
+    THourGlass busy;
     DisconnectCaptureDriver();
     if (OptionString("Video Source") == kSourceCapture) ConnectChosenDriver();
   } catch (...) {
@@ -234,7 +224,10 @@ void TFormRozaz::InstallCaptureCallbacks(TCaptureWindow* Window) {
       [this](TCaptureWindow* W, TVideoHeader* H) { CaptureFrameCallback(this, W, H); });
   Window->SetCallbackVideoStream(
       [this](TCaptureWindow* W, TVideoHeader* H) { CaptureVideoStreamCallback(this, W, H); });
-  Window->SetCallbackError(CaptureErrorCallback);
+  // A stream's driver or file failing spoils the movie being recorded (on the stream's thread).
+  Window->SetCallbackError([this](TCaptureWindow*, int Id, const std::string&) {
+    if (Id == capErrorDriver || Id == capErrorFile) ++FStreamFailures;
+  });
   Window->SetCallbackStatus(CaptureStatusCallback);
 }
 

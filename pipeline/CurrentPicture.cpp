@@ -9,14 +9,10 @@
 #include "platform/JPEGImage.h"
 #include "shell/FormRozaz.h"
 
-namespace {
-
-int JpegQuality(TFormRozaz* Form) {
-  auto* spin = dynamic_cast<TwwDBSpinEdit*>(Form->FindComponent("wwDBSpinEditJPEGQuality"));
+int CurrentJpegQuality() {
+  auto* spin = dynamic_cast<TwwDBSpinEdit*>(FormRozaz->FindComponent("wwDBSpinEditJPEGQuality"));
   return spin ? static_cast<int>(spin->Value()) : 90;
 }
-
-}  // namespace
 
 bool EncodeCurrentPicture(TFrameConsumer Consumer, bool Jpeg, std::string& Content) {
   TFormRozaz* form = FormRozaz;
@@ -32,7 +28,7 @@ bool EncodeCurrentPicture(TFrameConsumer Consumer, bool Jpeg, std::string& Conte
         jpeg.Assign(const_cast<TBitmap*>(&hold.Picture()));
       }
       if (jpeg.Empty()) throw EInvalidGraphic("The current picture is empty");
-      jpeg.SetCompressionQuality(JpegQuality(form));
+      jpeg.SetCompressionQuality(CurrentJpegQuality());
     } catch (const std::exception&) {
       form->WriteErrorLog("Assign jpg failed");
       return false;

@@ -6,6 +6,8 @@
 
 #include "pipeline/CurrentFrame.h"
 
+// The quality the publishing cycles encode JPEG pictures at: "Jpeg Quality", truncated.
+int CurrentJpegQuality();
 // The current picture as the bytes of a JPEG file at "Jpeg Quality" (Jpeg) or of a bitmap
 // file: read under the Consumer's hold, encoded after it. False (and "Assign jpg failed") when
 // there is no picture to encode as JPEG; raises when the bitmap cannot be written.

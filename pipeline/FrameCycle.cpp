@@ -33,6 +33,7 @@ void TDataModule1::TimerPreviewTimer(TObject* /*Sender*/) {
   form->FPreviewPaused = true;
   TimerPreview->SetEnabled(false);
   Application->ProcessMessages();
+  if (form->OptionString("Video Source") == kSourceRelay) FetchRelayFrame();
   if (capture)
     GrabDriverFrame();
   else

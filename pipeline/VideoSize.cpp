@@ -14,6 +14,7 @@
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
 #include "inspector/wwInspectorPickList.h"
+#include "pipeline/HourGlass.h"
 #include "platform/CaptureWindow.h"
 #include "platform/IdHTTPServer.h"
 #include "shell/DataModule1.h"
@@ -24,15 +25,6 @@ namespace {
 constexpr const char* kGamerViewKey = "Gamer View Enable";
 constexpr const char* kGamerSizeHandler = "InspectorOptionsItems12Items2ItemChanged";
 constexpr const char* kHttpServerHandler = "InspectorOptionsItems7Items0ItemChanged";
-
-// Puts the normal pointer back however the size action ends.
-class THourGlass {
- public:
-  THourGlass() { Screen->SetCursor(crHourGlass); }
-  ~THourGlass() { Screen->SetCursor(crDefault); }
-  THourGlass(const THourGlass&) = delete;
-  THourGlass& operator=(const THourGlass&) = delete;
-};
 
 // The size row of the view in force.
 TwwInspectorItem* SizeItem(TFormRozaz* Form, bool Gamer) {

@@ -3,18 +3,19 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libavutil/opt.h>
-#include <libswscale/swscale.h>
 }
+
+#include <cstring>
+#include <vector>
 
 #include "platform/CaptureDriver.h"
 #include "platform/FFmpegError.h"
+#include "platform/JpegCodec.h"
 
 namespace {
 
-// Fixed picture quality (the JPEG quantiser scale: lower is finer).
-constexpr int kQuantiser = 3;
+// The picture quality of a movie frame: close to the source, about a tenth of its size.
+constexpr int kJpegQuality = 90;
 
 }  // namespace
 
@@ -24,47 +25,32 @@ void TAviSequenceWriter::Fail(const std::string& What, int Error) const {
 
 TAviSequenceWriter::TAviSequenceWriter(const std::string& FileName, int Width, int Height,
                                        uint32_t MicroSecPerFrame)
-    : FFileName(FileName), FWidth(Width), FHeight(Height) {
+    : FFileName(FileName),
+      FWidth(Width),
+      FHeight(Height),
+      FMicroSecPerFrame(MicroSecPerFrame ? MicroSecPerFrame : 1) {
   try {
     int result = avformat_alloc_output_context2(&FFormat, nullptr, "avi", FileName.c_str());
     if (result < 0) Fail("Can't create movie file", result);
-    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
-    if (!codec) throw ECaptureError("No motion JPEG encoder for movie file " + FileName);
     FStream = avformat_new_stream(FFormat, nullptr);
-    FCodec = avcodec_alloc_context3(codec);
-    FFrame = av_frame_alloc();
     FPacket = av_packet_alloc();
-    if (!FStream || !FCodec || !FFrame || !FPacket)
-      Fail("Can't create movie file", AVERROR(ENOMEM));
-    FCodec->width = Width;
-    FCodec->height = Height;
-    FCodec->pix_fmt = AV_PIX_FMT_YUV420P;
-    FCodec->color_range = AVCOL_RANGE_JPEG;
-    av_reduce(&FCodec->time_base.num, &FCodec->time_base.den,
-              MicroSecPerFrame ? MicroSecPerFrame : 1, 1000000, INT32_MAX);
-    FCodec->flags |= AV_CODEC_FLAG_QSCALE;
-    FCodec->global_quality = FF_QP2LAMBDA * kQuantiser;
-    if (FFormat->oformat->flags & AVFMT_GLOBALHEADER) FCodec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if ((result = avcodec_open2(FCodec, codec, nullptr)) < 0)
-      Fail("Can't set up the encoder of movie file", result);
-    avcodec_parameters_from_context(FStream->codecpar, FCodec);
-    FStream->time_base = FCodec->time_base;
+    if (!FStream || !FPacket) Fail("Can't create movie file", AVERROR(ENOMEM));
+    AVCodecParameters* stream = FStream->codecpar;
+    stream->codec_type = AVMEDIA_TYPE_VIDEO;
+    stream->codec_id = AV_CODEC_ID_MJPEG;
+    stream->codec_tag = MKTAG('M', 'J', 'P', 'G');
+    stream->width = Width;
+    stream->height = Height;
+    stream->bits_per_coded_sample = 24;
+    stream->format = AV_PIX_FMT_YUVJ420P;
+    stream->color_range = AVCOL_RANGE_JPEG;
+    av_reduce(&FStream->time_base.num, &FStream->time_base.den, FMicroSecPerFrame, 1000000,
+              INT32_MAX);
+    FStream->avg_frame_rate = av_inv_q(FStream->time_base);
     if ((result = avio_open(&FFormat->pb, FileName.c_str(), AVIO_FLAG_WRITE)) < 0)
       Fail("Can't create movie file", result);
     if ((result = avformat_write_header(FFormat, nullptr)) < 0)
       Fail("Can't write movie file", result);
-    FFrame->format = FCodec->pix_fmt;
-    FFrame->width = Width;
-    FFrame->height = Height;
-    FFrame->color_range = AVCOL_RANGE_JPEG;
-    if ((result = av_frame_get_buffer(FFrame, 0)) < 0) Fail("Can't write movie file", result);
-    // Accurate rounding also keeps the scaler off its shortcut from blue-green-red to 4:2:0,
-    // which writes studio-range levels whatever range is asked for.
-    FConvert = sws_getContext(Width, Height, AV_PIX_FMT_BGR24, Width, Height, AV_PIX_FMT_YUV420P,
-                              SWS_BILINEAR | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
-    if (!FConvert) throw ECaptureError("Can't convert frames for movie file " + FileName);
-    const int* coefficients = sws_getCoefficients(SWS_CS_DEFAULT);
-    sws_setColorspaceDetails(FConvert, coefficients, 1, coefficients, 1, 0, 1 << 16, 1 << 16);
   } catch (...) {
     Release();
     throw;
@@ -83,11 +69,7 @@ TAviSequenceWriter::~TAviSequenceWriter() {
 }
 
 void TAviSequenceWriter::Release() {
-  sws_freeContext(FConvert);
-  FConvert = nullptr;
-  av_frame_free(&FFrame);
   av_packet_free(&FPacket);
-  avcodec_free_context(&FCodec);
   if (FFormat) {
     if (FFormat->pb) avio_closep(&FFormat->pb);
     avformat_free_context(FFormat);
@@ -95,38 +77,34 @@ void TAviSequenceWriter::Release() {
   }
 }
 
-void TAviSequenceWriter::Send(AVFrame* Frame) {
-  int result = avcodec_send_frame(FCodec, Frame);
-  if (result < 0) Fail("Can't encode a frame of movie file", result);
-  for (;;) {
-    result = avcodec_receive_packet(FCodec, FPacket);
-    if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return;
-    if (result < 0) Fail("Can't encode a frame of movie file", result);
-    av_packet_rescale_ts(FPacket, FCodec->time_base, FStream->time_base);
-    FPacket->stream_index = FStream->index;
-    result = av_interleaved_write_frame(FFormat, FPacket);
-    if (result < 0) Fail("Can't write movie file", result);
-  }
-}
-
 void TAviSequenceWriter::WriteFrame(const uint8_t* Pixels, int64_t Slot) {
   if (FFinished) throw ECaptureError("Movie file " + FFileName + " is already finished");
-  int result = av_frame_make_writable(FFrame);
-  if (result < 0) Fail("Can't encode a frame of movie file", result);
-  // Bottom-up rows: start at the last row in memory and walk backwards.
+  // Bottom-up rows: the top row is the last in memory, and each next row lies before it.
   const int rowBytes = (FWidth * 3 + 3) & ~3;
-  const uint8_t* top[1] = {Pixels + static_cast<ptrdiff_t>(FHeight - 1) * rowBytes};
-  const int strides[1] = {-rowBytes};
-  sws_scale(FConvert, top, strides, 0, FHeight, FFrame->data, FFrame->linesize);
-  FFrame->pts = Slot;
-  FFrame->quality = FCodec->global_quality;
-  Send(FFrame);
+  std::vector<uint8_t> jpeg;
+  try {
+    jpeg = EncodeJpeg(
+        {Pixels + static_cast<ptrdiff_t>(FHeight - 1) * rowBytes, FWidth, FHeight, -rowBytes},
+        kJpegQuality);
+  } catch (const std::exception& e) {
+    throw ECaptureError("Can't encode a frame of movie file " + FFileName + ": " + e.what());
+  }
+  int result = av_new_packet(FPacket, static_cast<int>(jpeg.size()));
+  if (result < 0) Fail("Can't write movie file", result);
+  std::memcpy(FPacket->data, jpeg.data(), jpeg.size());
+  // The muxer may have chosen a time base of its own for the stream.
+  const AVRational frames = {static_cast<int>(FMicroSecPerFrame), 1000000};
+  FPacket->pts = FPacket->dts = av_rescale_q(Slot, frames, FStream->time_base);
+  FPacket->duration = av_rescale_q(1, frames, FStream->time_base);
+  FPacket->flags |= AV_PKT_FLAG_KEY;
+  FPacket->stream_index = FStream->index;
+  result = av_interleaved_write_frame(FFormat, FPacket);
+  if (result < 0) Fail("Can't write movie file", result);
 }
 
 void TAviSequenceWriter::Finish() {
   if (FFinished) return;
   FFinished = true;
-  Send(nullptr);
   const int result = av_write_trailer(FFormat);
   if (result < 0) Fail("Can't finish movie file", result);
   if ((FFormat->pb->error) < 0) Fail("Can't write movie file", FFormat->pb->error);

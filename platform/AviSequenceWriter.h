@@ -1,17 +1,15 @@
 #pragma once
 // Writes the frames of a streaming capture into an AVI file as motion JPEG, one frame per time
 // slot of the capture's frame rate. Frames arrive as the capture delivers them: 24-bit blue-
-// green-red, bottom row first, rows padded to a multiple of 4 bytes.
+// green-red, bottom row first, rows padded to a multiple of 4 bytes. Each frame is compressed
+// by the program's JPEG codec and stored as one packet of the movie's only stream.
 
 #include <cstdint>
 #include <string>
 
 struct AVFormatContext;
-struct AVCodecContext;
-struct AVFrame;
 struct AVPacket;
 struct AVStream;
-struct SwsContext;
 
 class TAviSequenceWriter {
  public:
@@ -30,18 +28,15 @@ class TAviSequenceWriter {
   void Finish();
 
  private:
-  void Send(AVFrame* Frame);
   void Release();
   [[noreturn]] void Fail(const std::string& What, int Error) const;
 
   std::string FFileName;
   int FWidth;
   int FHeight;
+  uint32_t FMicroSecPerFrame;
   AVFormatContext* FFormat = nullptr;
-  AVCodecContext* FCodec = nullptr;
   AVStream* FStream = nullptr;
-  AVFrame* FFrame = nullptr;
   AVPacket* FPacket = nullptr;
-  SwsContext* FConvert = nullptr;
   bool FFinished = false;
 };

@@ -72,11 +72,15 @@ void TCurlSession::Reset() {
   Outgoing.clear();
   FOutgoingSent = 0;
   ReuseOnly = false;
+  RequestTimeout = 0;
+  MaxReceived = 0;
 }
 
 CURLcode TCurlSession::Perform() {
   FAbort = false;
   FReadTimedOut = false;
+  FTooLarge = false;
+  FStarted = std::chrono::steady_clock::now();
   FPeerReached = false;
   FConnectionLost = false;
   FErrorText[0] = '\0';
@@ -100,7 +104,7 @@ CURLcode TCurlSession::Perform() {
       result = CURLE_ABORTED_BY_CALLBACK;
       break;
     }
-    if (ReadTimeoutExpired()) {
+    if (ReadTimeoutExpired() || RequestTimeoutExpired()) {
       FReadTimedOut = true;
       result = CURLE_OPERATION_TIMEDOUT;
       break;
@@ -136,6 +140,11 @@ bool TCurlSession::ReadTimeoutExpired() {
   return std::chrono::steady_clock::now() - FLastByte > std::chrono::milliseconds(ReadTimeout);
 }
 
+bool TCurlSession::RequestTimeoutExpired() const {
+  return RequestTimeout > 0 &&
+         std::chrono::steady_clock::now() - FStarted > std::chrono::milliseconds(RequestTimeout);
+}
+
 void TCurlSession::PeerSpoke() {
   FPeerReached = true;
   FLastByte = std::chrono::steady_clock::now();
@@ -143,6 +152,11 @@ void TCurlSession::PeerSpoke() {
 
 size_t TCurlSession::Receive(char* Data, size_t Size, size_t Count, void* Session) {
   auto* session = static_cast<TCurlSession*>(Session);
+  if (session->MaxReceived > 0 &&
+      static_cast<int64_t>(session->Received.size() + Size * Count) > session->MaxReceived) {
+    session->FTooLarge = true;
+    return 0;  // the library ends the transfer
+  }
   session->Received.append(Data, Size * Count);
   session->BytesReceived = static_cast<int64_t>(session->Received.size());
   return Size * Count;
@@ -216,6 +230,9 @@ void TCurlSession::TakeReplyLine(const std::string& Line) {
 
 void TCurlSession::RaiseFailure(CURLcode Result, const std::string& Action) const {
   if (FConnectionLost) throw EIdSocketError(Action + ": the connection was lost");
+  if (FTooLarge || Result == CURLE_FILESIZE_EXCEEDED)
+    throw EIdException(Action + ": the answer is larger than " + std::to_string(MaxReceived) +
+                       " bytes");
   if (Result == CURLE_ABORTED_BY_CALLBACK)
     throw EIdSocketError(Action + ": the connection was aborted");
   if (Result == CURLE_OPERATION_TIMEDOUT) {

@@ -63,6 +63,12 @@ class TCurlSession {
   // for a session's state (its folder) never reach a fresh one. Cleared by Reset.
   bool ReuseOnly = false;
   bool ReadTimedOut() const { return FReadTimedOut; }
+  // Milliseconds the whole transfer may take, connection included, after which Perform gives
+  // up as for ReadTimeout (a peer that drips its answer is silent too rarely); 0: none.
+  int RequestTimeout = 0;
+  // The most bytes Received may hold; a transfer that brings more is stopped at once and
+  // fails. 0: no limit. Cleared by Reset, like RequestTimeout.
+  int64_t MaxReceived = 0;
   // Whether the last transfer reached its peer: a connection was made and ready for the
   // request, or the peer sent something (an FTP or SMTP greeting).
   bool PeerReached() const { return FPeerReached; }
@@ -78,7 +84,8 @@ class TCurlSession {
   const std::string& ReplyText() const { return FReplyText; }
 
   // Raises the exception for a failed transfer: EIdConnectTimeout, EIdReadTimeout,
-  // EIdProtocolReplyError (with the server's last refusal when it refused something), else
+  // EIdProtocolReplyError (with the server's last refusal when it refused something),
+  // EIdException when more than MaxReceived bytes came (or were announced), else
   // EIdSocketError (also when the connection was lost under ReuseOnly); Action names what was
   // being done ("Cannot store vz.tmp").
   [[noreturn]] void RaiseFailure(CURLcode Result, const std::string& Action) const;
@@ -92,6 +99,7 @@ class TCurlSession {
   void PeerSpoke();
   void TakeReplyLine(const std::string& Line);
   bool ReadTimeoutExpired();
+  bool RequestTimeoutExpired() const;
   void CreateHandles();
   void DestroyHandles();
 
@@ -100,6 +108,8 @@ class TCurlSession {
   CURL* FEasy = nullptr;
   std::atomic<bool> FAbort{false};
   bool FReadTimedOut = false;
+  bool FTooLarge = false;
+  std::chrono::steady_clock::time_point FStarted;
   bool FPeerReached = false;
   bool FConnectionLost = false;
   std::atomic<curl_socket_t> FKeptSocket{CURL_SOCKET_BAD};

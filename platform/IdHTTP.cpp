@@ -49,6 +49,8 @@ void TIdHTTP::Get(const std::string& AURL, TStream* AResponseContent) {
   TCurlSession& session = *FSession;
   session.Reset();
   session.ReadTimeout = ReadTimeout;
+  session.RequestTimeout = RequestTimeout;
+  session.MaxReceived = MaxBodySize;
   CURL* easy = session.Easy();
   const std::string url = EscapeUrl(AURL);
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
@@ -58,6 +60,9 @@ void TIdHTTP::Get(const std::string& AURL, TStream* AResponseContent) {
   curl_easy_setopt(easy, CURLOPT_USERAGENT, Request.UserAgent.c_str());
   if (ConnectTimeout > 0)
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(ConnectTimeout));
+  // An announced length over the limit is refused before the body is read.
+  if (MaxBodySize > 0)
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MaxBodySize));
   if (!Request.Username.empty()) {
     curl_easy_setopt(easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
     curl_easy_setopt(easy, CURLOPT_USERNAME, Request.Username.c_str());

@@ -4,6 +4,7 @@
 // anti-freeze is active. The connection is kept for the next request until Disconnect.
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -31,7 +32,9 @@ class TIdHTTP : public TComponent {
   // Fetches AURL (bytes a URL may not hold, such as blanks, are %-escaped first) and, for a
   // status of 2xx, writes the body into AResponseContent at its position. Raises
   // EIdHTTPProtocolException (the status and its line) for any other status,
-  // EIdReadTimeout when the peer sends nothing for ReadTimeout milliseconds,
+  // EIdReadTimeout when the peer sends nothing for ReadTimeout milliseconds or the whole
+  // request outlasts RequestTimeout, EIdException when the body is (or is announced) larger
+  // than MaxBodySize,
   // EIdConnectTimeout when the connection takes longer than ConnectTimeout, and
   // EIdSocketError when the peer cannot be reached, goes away, or Disconnect breaks the
   // request off.
@@ -49,6 +52,11 @@ class TIdHTTP : public TComponent {
   // Milliseconds; 0 means no limit of this client's own.
   int ReadTimeout = 0;
   int ConnectTimeout = 0;
+  // Milliseconds the whole request may take; 0 means no limit. A peer that drips its answer
+  // never falls silent for ReadTimeout.
+  int RequestTimeout = 0;
+  // Bytes of body at most; 0 means no limit. Reading stops as soon as more come.
+  int64_t MaxBodySize = 0;
 
  private:
   std::unique_ptr<TCurlSession> FSession;

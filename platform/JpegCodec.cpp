@@ -99,7 +99,7 @@ bool Compress(jpeg_compress_struct* Info, TJpegError* Error, TGrowingDestination
   jpeg_start_compress(Info, TRUE);
   while (Info->next_scanline < Info->image_height) {
     JSAMPROW row = const_cast<JSAMPLE*>(Picture->Data) +
-                   static_cast<size_t>(Info->next_scanline) * Picture->Stride;
+                   static_cast<ptrdiff_t>(Info->next_scanline) * Picture->Stride;
     jpeg_write_scanlines(Info, &row, 1);
   }
   jpeg_finish_compress(Info);

@@ -13,7 +13,7 @@
 #include <vector>
 
 // A 24-bit picture held by someone else: Height rows Stride bytes apart, each starting with
-// Width blue-green-red triples.
+// Width blue-green-red triples. A negative Stride walks a bottom-up picture from its top row.
 struct TPixels24View {
   const uint8_t* Data = nullptr;
   int Width = 0;

@@ -48,6 +48,7 @@ asan_runs=(
   "framework_tests Canvas*:Bitmap*:Picture*:Region*:Clipboard*:Key*:Focus*:Hooks*:Edit*:MaskEdit*:ListBox*:SpeedButton*:HintWindow*:Grid*:Mouse*"
   "pipeline_tests Capture*"
   "pipeline_tests FolderSource*"
+  "pipeline_tests Relay*"
 )
 cmake -S . -B build-asan -DVADOZE_SANITIZE=address "${checked_tree[@]}" >/dev/null
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt"
@@ -66,7 +67,7 @@ build_checked build-tsan inspector_tests platform_tests pipeline_tests
 # Only suites that run no GUI: those run inside Qt, which is not built for the sanitizer and
 # shows up as false reports from its thread pool.
 build-tsan/inspector/inspector_tests --gtest_filter="wwInspectorThreadTest.*:wwInspectorTreeTest.*" --gtest_brief=1
-build-tsan/platform/platform_tests --gtest_filter="Capture*:RemoteAccess*:SoundDevice*:Registry*:IniFile*:IdFTP*:IdHTTPServer*" --gtest_brief=1
+build-tsan/platform/platform_tests --gtest_filter="Capture*:RemoteAccess*:SoundDevice*:Registry*:IniFile*:IdFTP*:IdHTTP*:IdSMTP*" --gtest_brief=1
 build-tsan/shell/pipeline_tests --gtest_filter="CurrentFrame*" --gtest_brief=1
 
 # Every reader of outside data under libFuzzer from its sample inputs, for a fixed time each,

@@ -70,6 +70,8 @@ TDataModule1::TDataModule1(TComponent* AOwner) : TDataModule(AOwner) {
   ConnectSaveCycle();
   ConnectUploadCycle();
   ConnectFolderSource();
+  CreateEmailActions();
+  ConnectMotionReaction();
 }
 
 void TDataModule1::CreateTimers() {
@@ -186,9 +188,16 @@ void TDataModule1::CreateNetwork() {
   IdFTP1->SetName("IdFTP1");
   IdHTTPClient = new TIdHTTP(this);
   IdHTTPClient->SetName("IdHTTPClient");
+  // A relay fetch gives up after 20 s of silence, and after 20 s in all however the peer
+  // drips its answer.
+  IdHTTPClient->ReadTimeout = 20000;
+  IdHTTPClient->RequestTimeout = 20000;
   SMTP = new TIdSMTP(this);
   SMTP->SetName("SMTP");
   SMTP->MailAgent = "Quellor Software Mail Agent";
+  // A mail server that cannot be reached in 30 s, or falls silent for a minute, fails the send.
+  SMTP->ConnectTimeout = 30000;
+  SMTP->ReadTimeout = 60000;
   Msg = new TIdMessage(this);
   Msg->SetName("Msg");
   IdMsgSend = new TIdMessage(this);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "framework/DataModule.h"
 #include "platform/IdFTP.h"
@@ -31,6 +32,7 @@ class TIdPeerThread;
 class TIdHTTPRequestInfo;
 class TIdHTTPResponseInfo;
 class THttpServing;
+class TCaptureWindow;
 
 class TDataModule1 : public TDataModule {
   FW_CLASS(TDataModule1, TDataModule)
@@ -207,6 +209,20 @@ class TDataModule1 : public TDataModule {
   // Timer1's second duty: breaks off an FTP connect that outlasts "FTPTimeout".
   void FtpConnectWatchdog();
 
+  // The relay source (pipeline/RelayClient.cpp): one picture of the peer into the capture
+  // bitmap, or the error picture when the peer fails.
+  void FetchRelayFrame();
+  // Set by a failed fetch, cleared by a good one: one error-history line a series.
+  bool FRelayFailing = false;
+
+  // E-mail (pipeline/Email.cpp): the address mail, the photo now and the album picture.
+  TAction* ActionSendEmail;
+  TAction* ActionSendEmailInstant;
+  TAction* ActionSendEmailImage;
+  void ActionSendEmailExecute(TObject* Sender);
+  void ActionSendEmailInstantExecute(TObject* Sender);
+  void ActionSendEmailImageExecute(TObject* Sender);
+
   // The folder source's navigation (pipeline/FolderSource.cpp).
   void ActionCycleFileExecute(TObject* Sender);
   void ActionFirstFileExecute(TObject* Sender);
@@ -214,6 +230,19 @@ class TDataModule1 : public TDataModule {
   void ActionPriorFileExecute(TObject* Sender);
   void ActionLastFileExecute(TObject* Sender);
   void ActionSeparatorFilesExecute(TObject* Sender);
+
+  // The motion reaction and the movie (pipeline/MotionReaction.cpp, MovieRecording.cpp).
+  // One reaction, guarded by FMotionBusy; a failure is reported in the error history.
+  void TimerMotionTimer(TObject* Sender);
+  // The reaction itself, also the movie made by hand while ActionMovie is checked. Raises on
+  // an unexpected failure.
+  void ReactToMotion();
+  // The end of the motion indication and of a movie made by hand.
+  void TimerMovieTimer(TObject* Sender);
+  // Opens the alarm mail gate again.
+  void TimerMessagePerTimer(TObject* Sender);
+  // A movie made by hand: the indication shows "movie" and the reaction runs at once.
+  void ActionMovieExecute(TObject* Sender);
 
  private:
   void CreateTimers();
@@ -223,6 +252,8 @@ class TDataModule1 : public TDataModule {
   void ConnectSaveCycle();
   void ConnectUploadCycle();
   void ConnectFolderSource();
+  void CreateEmailActions();
+  void FitGamerViewToVideo();
   void NavigateDirectory(int Command);
   // Grabs one frame of the connected driver and waits, boundedly, for the grab to end.
   void GrabDriverFrame();
@@ -237,6 +268,16 @@ class TDataModule1 : public TDataModule {
   void CreateTray();
   void CreateDialogs();
   void CreateCaptureActions();
+  void ConnectMotionReaction();
+  void LaunchMotionProgram();
+  void ForceMotionCycles();
+  // The movie into the movie folder, and what it takes to record one into FileName; true
+  // when the recording ended by its time limit with frames in it and without a failure.
+  void RecordMotionMovie();
+  bool RecordMovie(const std::string& FileName);
+  void StopCapture(TCaptureWindow& Window);
+  void ReportSilentMovie();
+  bool FSilentMovieReported = false;
 };
 
 extern TDataModule1* DataModule1;

@@ -259,6 +259,7 @@ void TFormRozaz::CreateVideoPanel() {
   ImageLastShot->SetVisible(false);
   ImagePipeMsg = Make<TfcImager>(this, fcPanelVideo, "ImagePipeMsg");
   ImagePipeMsg->SetVisible(false);
+  DrawRelayErrorPicture();
 }
 
 void TFormRozaz::CreateServiceButtons() {
@@ -275,7 +276,7 @@ void TFormRozaz::CreateServiceButtons() {
   fcLabelFile = ServiceLabel(this, fcGroupBoxButtons, "fcLabelFile", "File", 188);
   fcShapeBtnLocally = ServiceToggle(this, fcGroupBoxButtons, "fcShapeBtnLocally", 166, 3,
                                     "Enable save picture cycle  Ctrl+P");
-  fcLabelMotion = ServiceLabel(this, fcGroupBoxButtons, "fcLabelMotion", "Motion", 266);
+  fcLabelMotion = ServiceLabel(this, fcGroupBoxButtons, "fcLabelMotion", "motion", 266);
   fcShapeBtnMotion = ServiceToggle(this, fcGroupBoxButtons, "fcShapeBtnMotion", 244, 4,
                                    "Enable motion detection cycle  Ctrl+D");
   // Available only with a source that can detect motion.
@@ -284,6 +285,11 @@ void TFormRozaz::CreateServiceButtons() {
 }
 
 void TFormRozaz::CreateImagePage() {
+  fcPanelAlbumImage = MakePanel(this, TabSheetImage, "fcPanelAlbumImage", alClient);
+  // The album picture at its own size; the album's effect rows drive its options.
+  fcImagerAlbumImage = Make<TfcImager>(this, fcPanelAlbumImage, "fcImagerAlbumImage");
+  fcImagerAlbumImage->SetPreProcess(false);
+  fcImagerAlbumImage->SetDrawStyle(dsStretch);
   fcPanelImage = MakePanel(this, TabSheetImage, "fcPanelImage", alLeft);
   fcPanelImage->SetWidth(230);
   fcOutlookBarImage = Make<TfcOutlookBar>(this, fcPanelImage, "fcOutlookBarImage");

@@ -2,6 +2,7 @@
 // The main window: title buttons over three pages (live video with the options, album,
 // image), the status bars, and the members the handlers of every subsystem share.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -97,7 +98,9 @@ class TFormRozaz : public TForm {
   TfcShapeBtn* fcShapeBtnLocally;
   TfcShapeBtn* fcShapeBtnMotion;
 
-  // Image page: the image-effect options.
+  // Image page: the album picture and the image-effect options.
+  TfcPanel* fcPanelAlbumImage;
+  TfcImager* fcImagerAlbumImage;
   TfcPanel* fcPanelImage;
   TfcOutlookBar* fcOutlookBarImage;
   TwwDataInspector* InspectorImageEffects;
@@ -164,6 +167,11 @@ class TFormRozaz : public TForm {
   int FMotionFrameSize = 0;
   int FLiveFrameSize = 0;
   bool FMotionBusy = false;
+  // The exit has run: the busy flags it set stay set.
+  bool FShutDown = false;
+  // Failures of the driver or the movie file that streaming captures reported; the motion
+  // movie keeps a recording only when none came during it.
+  std::atomic<int> FStreamFailures{0};
   bool FFtpBusy = false;
   bool FConnectionsBusy = false;
   bool FSaveBusy = false;
@@ -479,6 +487,7 @@ class TFormRozaz : public TForm {
   std::string OptionString(const std::string& Key);
   // An option's number; 0 for a text that is none.
   double OptionFloat(const std::string& Key);
+  bool OptionChecked(const std::string& Key);
 
   // The save cycle (pipeline/SaveCycle.cpp): capture now, forcing a run, the capture sound.
   void CaptureNow();
@@ -493,6 +502,19 @@ class TFormRozaz : public TForm {
   // named, and a forced run passes the window (not the weekday).
   bool ScheduleAllows(const std::string& Prefix, const char* FromPicker, const char* ToPicker,
                       bool Forced);
+
+  // E-mail (pipeline/Email.cpp): one message from the texts given (each trimmed here), with
+  // the live picture or the album picture attached. A failed send is reported in the error
+  // history and on the status line and opens the motion mail gate again; a "SMTP Server Port"
+  // that is not a number raises before any connection.
+  void SendEmail(const std::string& From, const std::string& ReplyTo, const std::string& Recipients,
+                 const std::string& Subject, const std::string& Body, bool AttachLivePicture,
+                 bool AttachAlbumImage);
+  // The picture the relay source shows while its peer fails, held by ImagePipeMsg as a JPEG
+  // (pipeline/RelayClient.cpp).
+  void DrawRelayErrorPicture();
+  // Dials, then waits about 30 s at most for the link, processing messages.
+  void WaitForDialUp();
 
   // The folder source (pipeline/FolderSource.cpp).
   // The folder whose pictures the source shows.
@@ -521,7 +543,6 @@ class TFormRozaz : public TForm {
   void ConnectStatusLineAndTray();
   // The window's change handler of each option row, by the handler's name.
   TOptionHandlerLookup OptionHandlers();
-  bool OptionChecked(const std::string& Key);
   bool AlwaysShortcut(TObject* Sender, uint16_t Key, TShiftState Shift);
   bool VadOzeShortcut(TObject* Sender, uint16_t Key, TShiftState Shift);
   bool AlbumShortcut(TObject* Sender, uint16_t Key, TShiftState Shift);

@@ -163,6 +163,7 @@ void TFormRozaz::FormClose(TObject* /*Sender*/, TCloseAction& Action) {
     ReportUnsavedSettings(E.Message);  // the old file stays; the shutdown goes on
   }
 
+  FShutDown = true;
   FComposing = FFtpBusy = FSaveBusy = FMotionBusy = true;
   FConnectBusy = FLiveCheckBusy = FPreviewPaused = true;
 

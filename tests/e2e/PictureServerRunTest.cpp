@@ -16,19 +16,6 @@
 
 namespace {
 
-// A loopback port nothing listens on now.
-int FreePort() {
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-  close(s);
-  return ntohs(address.sin_port);
-}
-
 std::string Curl(const std::string& Options, const std::string& Url) {
   std::string out;
   if (FILE* pipe = popen(("curl -s -i --max-time 10 " + Options + " '" + Url + "'").c_str(), "r")) {

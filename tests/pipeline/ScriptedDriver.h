@@ -1,6 +1,7 @@
 #pragma once
 // A capture driver that delivers test-pattern frames and misbehaves as a test's script says:
-// it answers a size other than the one asked, refuses to open, raises in ReadFrame, stalls in
+// it answers a size other than the one asked, refuses to open, raises in ReadFrame (always, or
+// from a given read on), stalls in
 // Open, SetFrameSize or ReadFrame until released, or repeats one frame (a frozen camera).
 // The script is shared, so a test can still release a driver the capture window has left
 // running on a thread of its own.
@@ -21,6 +22,8 @@ struct TDriverScript {
   std::atomic<int> AnswerHeight{0};
   std::atomic<bool> RefuseOpen{false};
   std::atomic<bool> RaiseInRead{false};
+  // When not 0: the read that makes Reads this count, and every later one, raises.
+  std::atomic<int> RaiseFromRead{0};
   std::atomic<bool> RepeatFrame{false};
   std::atomic<int> Reads{0};
 
@@ -70,7 +73,9 @@ class TScriptedDriver : public TCaptureDriver {
   }
   void ReadFrame(uint8_t* Top, ptrdiff_t Stride) override {
     FScript->Pass(TDriverScript::TStall::ReadFrame);
-    ++FScript->Reads;
+    const int reads = ++FScript->Reads;
+    if (FScript->RaiseFromRead && reads >= FScript->RaiseFromRead)
+      throw ECaptureError("Scripted driver lost its frame");
     if (FScript->RaiseInRead) throw ECaptureError("Scripted driver lost its frame");
     if (FScript->RepeatFrame) {
       // A fresh pattern shows frame 0 every time.

@@ -7,65 +7,12 @@
 #include "framework/Exceptions.h"
 #include "platform/IdMessage.h"
 #include "platform/IdSMTP.h"
+#include "tests/platform/MailPeerScript.h"
 #include "tests/platform/PythonPeer.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A mail server that accepts the login "cam" / "secret" and refuses recipients at
-// refused.example. For each message it writes a folder "mail<n>" with what a mail reader makes
-// of it: the envelope, the decoded headers, the text of the body and every attachment's
-// decoded bytes (under its file name), besides the message as it came. Each login attempt adds a
-// line to "auth".
-const char* const kSmtpServer = R"(
-import asyncio, email, email.policy, os, sys
-from aiosmtpd.smtp import SMTP, AuthResult
-out = sys.argv[1]
-def authenticate(server, session, envelope, mechanism, data):
-    ok = data.login == b"cam" and data.password == b"secret"
-    with open(os.path.join(out, "auth"), "a") as f:
-        f.write("%s %s %s %s\n" % (mechanism, data.login.decode(), data.password.decode(), ok))
-    return AuthResult(success=ok, handled=False)
-class Handler:
-    count = 0
-    async def handle_RCPT(self, server, session, envelope, address, options):
-        if address.endswith("@refused.example"):
-            return "550 No such user here"
-        envelope.rcpt_tos.append(address)
-        return "250 OK"
-    async def handle_DATA(self, server, session, envelope):
-        Handler.count += 1
-        folder = os.path.join(out, "mail%d" % Handler.count)
-        os.mkdir(folder)
-        message = email.message_from_bytes(envelope.original_content, policy=email.policy.default)
-        with open(os.path.join(folder, "raw"), "wb") as f:
-            f.write(envelope.original_content)
-        with open(os.path.join(folder, "envelope"), "w") as f:
-            f.write("\n".join([envelope.mail_from] + envelope.rcpt_tos) + "\n")
-        with open(os.path.join(folder, "headers"), "w") as f:
-            for name in ["From", "Reply-To", "To", "Cc", "Bcc", "Subject", "X-Mailer", "Date"]:
-                if message[name] is not None:
-                    f.write("%s: %s\n" % (name, message[name]))
-        for part in message.walk():
-            if part.is_attachment():
-                with open(os.path.join(folder, "attachment-" + part.get_filename()), "wb") as f:
-                    f.write(part.get_payload(decode=True))
-                with open(os.path.join(folder, "types"), "a") as f:
-                    f.write(part.get_content_type() + "\n")
-            elif part.get_content_type() == "text/plain":
-                with open(os.path.join(folder, "body"), "w") as f:
-                    f.write(part.get_content().replace("\r\n", "\n"))
-        return "250 Message accepted"
-async def main():
-    loop = asyncio.get_running_loop()
-    server = await loop.create_server(
-        lambda: SMTP(Handler(), authenticator=authenticate, auth_require_tls=False),
-        "127.0.0.1", 0)
-    print(server.sockets[0].getsockname()[1])
-    await server.serve_forever()
-asyncio.run(main())
-)";
 
 class IdSMTPTest : public ::testing::Test {
  protected:
@@ -216,4 +163,18 @@ TEST_F(IdSMTPTest, AServerThatIsGoneOrFallsSilentRaisesClearly) {
         << e.Message;
   }
   EXPECT_THROW(Client.Connect(), EIdSocketError);
+}
+
+// A mail over a slow uplink outlasts ReadTimeout several times and still arrives whole, as
+// its bytes keep leaving.
+TEST_F(IdSMTPTest, ASlowlyReadMailOutlastsTheReadTimeoutAndArrivesWhole) {
+  std::string picture(1536 * 1024, '\0');
+  for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<char>(i * 7 + i / 251);
+  std::ofstream(Out / "big.bin", std::ios::binary) << picture;
+  Message.AddAttachment((Out / "big.bin").string());
+  Message.Recipients.SetEMailAddresses("ann@slow.example");
+  Client.ReadTimeout = 3000;
+  Client.Send(&Message);
+  EXPECT_GT(Read("mail1/raw").size(), 2u * 1024 * 1024);
+  EXPECT_EQ(Read("mail1/attachment-big.bin"), picture);
 }

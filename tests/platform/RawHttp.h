@@ -39,6 +39,19 @@ inline std::string RawHttp(int Port, const std::string& Request) {
   return answer;
 }
 
+// A loopback port nothing listens on now.
+inline int FreePort() {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+  close(s);
+  return ntohs(address.sin_port);
+}
+
 // A one-shot GET of Target with extra header lines (each ending in CR LF).
 inline std::string RawGet(int Port, const std::string& Target, const std::string& Headers = "") {
   return RawHttp(Port, "GET " + Target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" +

@@ -1,0 +1,115 @@
+// The movie of a motion reaction: a streaming capture of the connected driver into a file of
+// its own, which becomes video01.avi only once the capture has ended by its time limit with
+// frames in it and without a failure. A recording that fails, is cut short or never starts
+// leaves every movie where it was and no file behind.
+//
+// Every wait is bounded, so a driver that stalls cannot keep the reaction (and with it every
+// later reaction) waiting: the recording gets its time limit and a grace period, then it is
+// stopped and given a little longer to end.
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "framework/Application.h"
+#include "framework/Timer.h"
+#include "pipeline/MovieFiles.h"
+#include "platform/CaptureWindow.h"
+#include "shell/DataModule1.h"
+#include "shell/FormRozaz.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long a recording may outlast its time limit before it is stopped, and how long a
+// stopped capture is given to end; with the rest of the reaction, a stalled driver holds it
+// less than its time limit and 7 s.
+constexpr auto kRecordingGrace = std::chrono::seconds(5);
+constexpr auto kStopWait = std::chrono::milliseconds(1500);
+// The pause after the start before the capture is watched.
+constexpr auto kStartPause = std::chrono::milliseconds(40);
+constexpr auto kPollPause = std::chrono::milliseconds(5);
+
+// Processes messages while Busy holds, at most until Deadline; true when it stopped holding.
+bool PumpWhile(const std::function<bool()>& Busy, Clock::time_point Deadline) {
+  for (;;) {
+    Application->ProcessMessages();
+    if (!Busy()) return true;
+    if (Clock::now() >= Deadline) return false;
+    std::this_thread::sleep_for(kPollPause);
+  }
+}
+
+bool Capturing(TCaptureWindow& Window) {
+  TCaptureStatus status;
+  return Window.GetStatus(status) && status.fCapturingNow;
+}
+
+}  // namespace
+
+void TDataModule1::RecordMotionMovie() {
+  TFormRozaz* form = FormRozaz;
+  const std::string folder =
+      MovieFolder(form->OptionString("Motion detection Target folder"), form->FSettingsFolder);
+  const std::string recording = RecordingFileName(folder);
+  try {
+    if (RecordMovie(recording)) KeepRecording(folder);
+  } catch (...) {
+    std::error_code ignored;
+    std::filesystem::remove(recording, ignored);
+    throw;
+  }
+  std::error_code ignored;
+  std::filesystem::remove(recording, ignored);
+}
+
+bool TDataModule1::RecordMovie(const std::string& FileName) {
+  TFormRozaz* form = FormRozaz;
+  const std::shared_ptr<TCaptureWindow> window = form->FCaptureWnd;
+  if (!window) return false;
+  window->SetCaptureFile(FileName);
+  TimerPreview->SetEnabled(false);
+  // The capture never shows a live window of its own, so this ends at once.
+  TCaptureStatus status;
+  PumpWhile([&] { return window->GetStatus(status) && status.fLiveWindow; }, Clock::now());
+  form->FComposing = false;
+  ReportSilentMovie();
+  const int failures = form->FStreamFailures;
+  const auto start = Clock::now();
+  bool recorded = false;
+  if (form->StartCaptureSequence(true)) {
+    const auto limit = std::chrono::seconds(static_cast<long long>(
+        std::trunc(std::max(0.0, form->OptionFloat("Motion detection Capture video (sec)")))));
+    PumpWhile([] { return true; }, start + kStartPause);
+    const bool ended =
+        PumpWhile([&] { return Capturing(*window); }, start + limit + kRecordingGrace);
+    if (!ended) StopCapture(*window);
+    recorded = ended && form->FStreamFailures == failures && form->FDriverConnected &&
+               window == form->FCaptureWnd && window->GetStatus(status) &&
+               status.dwCurrentVideoFrame > 0;
+  }
+  // Started without a file and stopped at once; a capture still running keeps it from
+  // starting.
+  if (form->StartCaptureSequence(false))
+    StopCapture(*window);
+  else
+    window->Stop();
+  TimerPreview->SetEnabled(true);
+  Application->ProcessMessages();
+  return recorded;
+}
+
+void TDataModule1::StopCapture(TCaptureWindow& Window) {
+  Window.Stop();
+  PumpWhile([&] { return Capturing(Window); }, Clock::now() + kStopWait);
+}
+
+// The capture service records no sound; the user who asked for it learns so once a run.
+void TDataModule1::ReportSilentMovie() {
+  if (FSilentMovieReported || !FormRozaz->OptionChecked("Capture Audio")) return;
+  FSilentMovieReported = true;
+  FormRozaz->WriteErrorLog("Capture Audio: movies are recorded without sound in this version");
+}

@@ -1,0 +1,122 @@
+// The relay source: each preview tick fetches the current picture of another copy's picture
+// server into the capture bitmap; the compositor takes it from there unchanged.
+#include "pipeline/RelayClient.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "framework/ActionToolBar.h"
+#include "framework/Bitmap.h"
+#include "framework/Canvas.h"
+#include "framework/Exceptions.h"
+#include "framework/PageControl.h"
+#include "framework/Picture.h"
+#include "framework/Splitter.h"
+#include "framework/Stream.h"
+#include "framework/SysUtils.h"
+#include "imaging/fcImager.h"
+#include "platform/IdHTTP.h"
+#include "platform/JPEGImage.h"
+#include "shell/DataModule1.h"
+#include "shell/FormRozaz.h"
+
+namespace {
+
+// A picture of the largest video size is a few hundred kilobytes; a peer that sends far more
+// is not a picture server.
+constexpr int64_t kRelayMaxBody = 32 * 1024 * 1024;
+constexpr const char* kRelayUserAgent = "Mozilla/4.0 (compatible; MSIE 5.0; Windows NT; DigExt)";
+constexpr const char* kRelayErrorText = "The Vadoze Relay peer cannot be reached.";
+
+std::string RelayUrl(TFormRozaz* Form) {
+  std::string url = Trim(Form->OptionString("Vadoze Relay IP Address"));
+  if (url.empty() || url.back() != '/') url += '/';
+  url += "vz.jpg?";
+  if (Form->OptionString("Relay Authentication") == "True")
+    url += EncodeQueryParameter("n=" + Trim(Form->OptionString("Relay Authentication Name"))) +
+           " &" +
+           EncodeQueryParameter("p=" + Trim(Form->OptionString("Relay Authentication Password")));
+  return url;
+}
+
+void PrepareRequest(TIdHTTP& Client) {
+  Client.Request = TIdHTTPRequest{};
+  Client.Request.UserAgent = kRelayUserAgent;
+  Client.Request.ContentType = "application/x-www-form-urlencoded";
+  Client.MaxBodySize = kRelayMaxBody;
+}
+
+}  // namespace
+
+std::string EncodeQueryParameter(const std::string& Text) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string encoded;
+  for (unsigned char c : Text) {
+    if (c < 0x80 && (std::isalnum(c) || std::strchr("!$'()*-.@_", c)))
+      encoded += static_cast<char>(c);
+    else if (c == ' ')
+      encoded += '+';
+    else
+      encoded += {'%', kHex[c >> 4], kHex[c & 15]};
+  }
+  return encoded;
+}
+
+void TFormRozaz::DrawRelayErrorPicture() {
+  TBitmap picture;
+  picture.SetPixelFormat(pf24bit);
+  picture.SetSize(320, 240);
+  TCanvas* canvas = picture.Canvas();
+  canvas->Brush()->SetColor(static_cast<TColor>(0x202020));
+  canvas->FillRect(TRect(0, 0, 320, 240));
+  canvas->Font()->SetName("Verdana");
+  canvas->Font()->SetHeight(-11);
+  canvas->Font()->SetColor(clWhite);
+  canvas->TextOut((320 - canvas->TextWidth(kRelayErrorText)) / 2, 112, kRelayErrorText);
+  TJPEGImage jpeg;
+  jpeg.Assign(&picture);
+  ImagePipeMsg->Picture()->Assign(&jpeg);
+}
+
+void TDataModule1::FetchRelayFrame() {
+  // A fetch is running already: this tick came through its message processing.
+  if (IdHTTPClient->Connected()) return;
+  TFormRozaz* form = FormRozaz;
+  PrepareRequest(*IdHTTPClient);
+  TMemoryStream body;
+  try {
+    IdHTTPClient->Get(RelayUrl(form), &body);
+    if (body.Size() > 0) {
+      body.SetPosition(0);
+      TJPEGImage jpeg;
+      jpeg.LoadFromStream(&body);
+      form->FCaptureBitmap->Assign(&jpeg);
+      // Only a picture ends a series of failures: an empty answer leaves the error picture.
+      FRelayFailing = false;
+    }
+  } catch (const EIdReadTimeout&) {
+    // A slow peer keeps the last good frame on screen.
+  } catch (const std::exception& E) {
+    form->FCaptureBitmap->Assign(form->ImagePipeMsg->Picture()->Graphic());
+    // One line for a whole outage: the history tells why the error picture shows.
+    if (!FRelayFailing) form->WriteErrorLog(std::string("Relay peer failed: ") + E.what());
+    FRelayFailing = true;
+  }
+  IdHTTPClient->Disconnect();
+  FitGamerViewToVideo();
+  const int width = form->FCaptureBitmap->Width(), height = form->FCaptureBitmap->Height();
+  if (width != form->FVideoWidth || height != form->FVideoHeight) {
+    form->FVideoWidth = width;
+    form->FVideoHeight = height;
+    form->Splitter1Moved(nullptr);
+  }
+}
+
+void TDataModule1::FitGamerViewToVideo() {
+  TFormRozaz* form = FormRozaz;
+  if (form->OptionString("Gamer View Enable") != "True") return;
+  form->SetClientWidth(form->FVideoWidth + form->Splitter1->Width());
+  form->SetClientHeight(form->FVideoHeight + form->ActionToolBar2->Height());
+  form->PageControl1->SetBounds(-1, 0, form->Width() + 2, form->Height());
+  form->Splitter1Moved(nullptr);
+}

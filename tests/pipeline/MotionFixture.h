@@ -1,0 +1,74 @@
+#pragma once
+// The motion reaction on the real main window with the test drivers of CaptureFixture: a
+// movie folder of the test's own, one-second movies at 10 frames a second, and the files
+// the desktop was asked to open.
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "framework/ActnList.h"
+#include "framework/Shell.h"
+#include "framework/Timer.h"
+#include "platform/SoundDevice.h"
+#include "tests/pipeline/CaptureFixture.h"
+#include "tests/platform/MovieProbe.h"
+
+class MotionFixture : public CaptureFixture {
+ protected:
+  void SetUp() override {
+    CaptureFixture::SetUp();
+    Movies = LogFolder / "movies";
+    SetOption("Motion detection Target folder", Movies.string());
+    SetOption("Frame Rate", "10");
+    SetOption("Motion detection Capture video (sec)", "1");
+    ShellExecuteHook = [this](const std::string&, const std::string& File) {
+      Opened.push_back(File);
+      return true;
+    };
+  }
+  void TearDown() override {
+    ShellExecuteHook = {};
+    CloseSoundDevice(Form->FSoundDeviceID);
+    CaptureFixture::TearDown();
+  }
+
+  // One firing of TimerMotion.
+  void React() { Module->TimerMotionTimer(Module->TimerMotion); }
+  // One firing of TimerMotion for a movie made by hand.
+  void ReactForMovie() {
+    Module->ActionMovie->SetChecked(true);
+    React();
+    Module->ActionMovie->SetChecked(false);
+  }
+  std::set<std::string> Files(const std::filesystem::path& Folder) const {
+    std::set<std::string> names;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder, ignored))
+      names.insert(entry.path().filename().string());
+    return names;
+  }
+  std::set<std::string> MovieFiles() const { return Files(Movies); }
+  static std::string Name(int Number) {
+    char name[16];
+    std::snprintf(name, sizeof name, "video%02d.avi", Number);
+    return name;
+  }
+  // A stand-in movie whose bytes tell which it was.
+  void PutMovie(int Number, const std::string& Tag) {
+    std::filesystem::create_directories(Movies);
+    std::ofstream(Movies / Name(Number), std::ios::binary) << Tag;
+  }
+  std::string Content(int Number) const {
+    std::ifstream in(Movies / Name(Number), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  std::filesystem::path Movies;
+  std::vector<std::string> Opened;
+};

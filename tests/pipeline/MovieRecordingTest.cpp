@@ -1,0 +1,143 @@
+// The movie of a motion reaction: what is recorded, how the movies move up, and that a
+// recording which fails, is stalled or cannot happen leaves the movies as they were.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "platform/AviStillFrames.h"
+#include "tests/pipeline/MotionFixture.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class MovieRecordingTest : public MotionFixture {
+ protected:
+  void SetUp() override {
+    MotionFixture::SetUp();
+    SetCheck("Enable motion detection", true);
+    SetCheck("Motion detection Capture video", true);
+  }
+  // Stand-ins video01 to video03, which a reaction that records nothing must leave alone.
+  void PutThreeMovies() {
+    for (int k = 1; k <= 3; ++k) PutMovie(k, "movie " + std::to_string(k));
+  }
+  void ExpectThreeMoviesUntouched() {
+    EXPECT_EQ(MovieFiles(), (std::set<std::string>{Name(1), Name(2), Name(3)}));
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(Content(k), "movie " + std::to_string(k));
+  }
+};
+
+bool Near(TBgr A, TBgr B) {
+  for (int c = 0; c < 3; ++c)
+    if (std::abs(A[c] - B[c]) > 24) return false;
+  return true;
+}
+
+TEST_F(MovieRecordingTest, TwoSecondsAtTenFramesBecomeVideo01WithTheWatermark) {
+  Choose(1);
+  SetCheck("Enable picture stamp", true);
+  SetCheck("Enable picture transparency", false);
+  SetOption("Picture vertical placement", "0");
+  SetOption("Picture horisontal placement", "0");
+  Form->FWatermark->SetSize(64, 32);
+  Form->FWatermarkPixels = std::make_shared<std::vector<uint8_t>>(64 * 32 * 3, 255);
+  SetOption("Motion detection Capture video (sec)", "2");
+  React();
+  ASSERT_EQ(MovieFiles(), std::set<std::string>{Name(1)});  // no recording file left
+  const TMovieProbe probe = ProbeMovie(Movies / Name(1));
+  EXPECT_EQ(probe.Codec, "mjpeg");
+  EXPECT_EQ(probe.Width, 320);
+  EXPECT_EQ(probe.Height, 240);
+  EXPECT_NEAR(probe.Frames, 20, 2);
+  TAviStillFrames frames((Movies / Name(1)).string());
+  TBitmap frame;
+  ASSERT_TRUE(frames.GetFrame(5, frame));
+  EXPECT_TRUE(Near(PixelAt(frame, 32, 20), TBgr{255, 255, 255}));
+  EXPECT_FALSE(Near(PixelAt(frame, 160, 120), TBgr{255, 255, 255}));
+  EXPECT_FALSE(Form->FMotionBusy);
+  EXPECT_TRUE(Module->TimerPreview->Enabled());
+}
+
+struct TRotationCase {
+  const char* Name;
+  std::vector<int> Present;
+  // Number after the reaction -> the number it had before.
+  std::vector<std::pair<int, int>> Moved;
+};
+
+TEST_F(MovieRecordingTest, EachMovieMovesUpOneNumberAndTheNewOneIsVideo01) {
+  Choose(1);
+  const TRotationCase cases[] = {
+      {"three movies", {1, 2, 3}, {{4, 3}, {3, 2}, {2, 1}}},
+      {"the oldest goes", {98, 99}, {{99, 98}}},
+  };
+  for (const TRotationCase& c : cases) {
+    std::filesystem::remove_all(Movies);
+    for (int k : c.Present) PutMovie(k, "former " + std::to_string(k));
+    React();
+    std::set<std::string> expected = {Name(1)};
+    for (auto [now, before] : c.Moved) {
+      expected.insert(Name(now));
+      EXPECT_EQ(Content(now), "former " + std::to_string(before)) << c.Name;
+    }
+    EXPECT_EQ(MovieFiles(), expected) << c.Name;
+    EXPECT_GT(TAviStillFrames((Movies / Name(1)).string()).FrameCount(), 0) << c.Name;
+  }
+}
+
+TEST_F(MovieRecordingTest, AnEmptyTargetFolderMeansMyPicturesInTheProgramFolder) {
+  Choose(1);
+  SetOption("Motion detection Target folder", "  ");
+  React();
+  EXPECT_EQ(Files(LogFolder / "My Pictures"), std::set<std::string>{Name(1)});
+}
+
+TEST_F(MovieRecordingTest, ARelaySourceRecordsNothingAndMovesNoMovie) {
+  Choose(1);
+  Module->ActionSourcePipeExecute(nullptr);
+  PutThreeMovies();
+  for (int i = 0; i < 3; ++i) React();
+  ExpectThreeMoviesUntouched();
+}
+
+TEST_F(MovieRecordingTest, ADriverFailingOnItsThirdFrameLeavesTheMoviesAsTheyWere) {
+  Choose(2);
+  PutThreeMovies();
+  Script->RaiseFromRead = Script->Reads + 3;
+  React();
+  ExpectThreeMoviesUntouched();
+  EXPECT_FALSE(Form->FMotionBusy);
+}
+
+// The stalled read never ends the recording: it is stopped after its limit and a grace of
+// 5 s, and given 1.5 s more to end.
+TEST_F(MovieRecordingTest, AStalledDriverEndsTheReactionWithinItsBound) {
+  Choose(2);
+  PutThreeMovies();
+  Script->StallIn(TDriverScript::TStall::ReadFrame);
+  const auto start = Clock::now();
+  React();
+  const auto took = Clock::now() - start;
+  EXPECT_GT(took, std::chrono::seconds(6));
+  EXPECT_LT(took, std::chrono::seconds(1 + 7));
+  EXPECT_FALSE(Form->FMotionBusy);
+  ExpectThreeMoviesUntouched();
+}
+
+TEST_F(MovieRecordingTest, CaptureAudioRecordsWithoutSoundAndSaysSoOnce) {
+  Choose(1);
+  SetCheck("Capture Audio", true);
+  React();
+  React();
+  EXPECT_EQ(ProbeMovie(Movies / Name(1)).AudioStreams, 0);
+  EXPECT_EQ(ProbeMovie(Movies / Name(2)).Codec, "mjpeg");
+  const std::string history = ErrorHistory();
+  const std::string line = "Capture Audio: movies are recorded without sound in this version";
+  const std::size_t first = history.find(line);
+  EXPECT_NE(first, std::string::npos);
+  EXPECT_EQ(history.find(line, first + 1), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,273 @@
+#include <chrono>
+#include <functional>
+
+#include "framework/Picture.h"
+#include "framework/Timer.h"
+#include "pipeline/RelayClient.h"
+#include "platform/IdAntiFreeze.h"
+#include "platform/IdFTP.h"
+#include "platform/IdHTTP.h"
+#include "platform/JpegCodec.h"
+#include "tests/ResourceUse.h"
+#include "tests/pipeline/PipelineFixture.h"
+#include "tests/pipeline/RelayPeer.h"
+#include "tests/platform/SilentListener.h"
+
+namespace {
+
+constexpr int64_t kMegabyte = 1024 * 1024;
+
+std::string JpegOf(int W, int H, uint32_t Frame) {
+  TBitmap picture;
+  FillTestPattern(picture, W, H, Frame);
+  const std::vector<uint8_t> bytes = EncodeJpeg(
+      {picture.ScanLine(0), W, H, static_cast<int>(picture.ScanLine(1) - picture.ScanLine(0))}, 90);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// A small JPEG whose frame header claims 11585 x 11585 pixels.
+std::string HugeClaimJpeg() {
+  std::string jpeg = JpegOf(8, 8, 1);
+  const size_t frame = jpeg.find("\xFF\xC0");
+  jpeg[frame + 5] = jpeg[frame + 7] = static_cast<char>(11585 >> 8);
+  jpeg[frame + 6] = jpeg[frame + 8] = static_cast<char>(11585 & 255);
+  return jpeg;
+}
+
+std::string Answer(const std::string& Status, const std::string& Body) {
+  return "HTTP/1.1 " + Status +
+         "\r\nContent-Type: image/jpeg\r\nContent-Length: " + std::to_string(Body.size()) +
+         "\r\nConnection: close\r\n\r\n" + Body;
+}
+
+TRelayPeer::TAnswer Fixed(std::string Bytes) {
+  return [Bytes](TRelayPeer& Peer, int Socket) { Peer.Send(Socket, Bytes); };
+}
+
+class RelayClientTest : public PipelineTest {
+ protected:
+  void SetUp() override {
+    PipelineTest::SetUp();
+    Module->IdHTTPClient->ReadTimeout = 1000;
+    Module->IdHTTPClient->RequestTimeout = 1500;
+    Form->FVideoWidth = 320;
+    Form->FVideoHeight = 240;
+    Good = std::make_unique<TRelayPeer>(Fixed(Answer("200 OK", JpegOf(352, 288, 4))));
+  }
+  void TearDown() override {
+    Good.reset();
+    PipelineTest::TearDown();
+  }
+
+  void Fetch(int Port) {
+    SetOption("Vadoze Relay IP Address", "http://127.0.0.1:" + std::to_string(Port) + "/");
+    Module->FetchRelayFrame();
+  }
+  // The frame before a fetch: one colour, so that any change shows.
+  void MarkFrame() { FillBitmap(*Form->FCaptureBitmap, 100, 50, {1, 2, 3}); }
+  bool FrameIsMarked() {
+    return Form->FCaptureBitmap->Width() == 100 &&
+           PixelAt(*Form->FCaptureBitmap, 7, 7) == TBgr{1, 2, 3};
+  }
+  bool FrameIsErrorPicture() {
+    TBitmap error;
+    error.Assign(Form->ImagePipeMsg->Picture()->Graphic());
+    if (Form->FCaptureBitmap->Width() != 320 || error.Width() != 320) return false;
+    for (int y = 0; y < 240; y += 7)
+      for (int x = 0; x < 320; x += 7)
+        if (PixelAt(*Form->FCaptureBitmap, x, y) != PixelAt(error, x, y)) return false;
+    return true;
+  }
+  int FailureLines() {
+    const std::string history = ErrorHistory();
+    int count = 0;
+    for (size_t at = history.find("Relay peer failed: "); at != std::string::npos;
+         at = history.find("Relay peer failed: ", at + 1))
+      ++count;
+    return count;
+  }
+
+  std::unique_ptr<TRelayPeer> Good;
+};
+
+TEST(RelayQueryTest, TheParameterEncoderKeepsTheSafeCharactersAndEscapesTheRest) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"azAZ09!$'()*-.@_", "azAZ09!$'()*-.@_"},
+      {"my cam", "my+cam"},
+      {"n=a&b%c+d/e", "n%3da%26b%25c%2bd%2fe"},
+      {"\xC3\xBC~", "%c3%bc%7e"},
+      {"", ""},
+  };
+  for (const auto& [text, encoded] : cases) EXPECT_EQ(EncodeQueryParameter(text), encoded) << text;
+}
+
+TEST_F(RelayClientTest, TheRequestPathIsTheSameWithOrWithoutTheFinalSlashAndCarriesTheLogin) {
+  struct TCase {
+    const char* Suffix;
+    bool Authentication;
+    const char* Target;
+  };
+  const TCase cases[] = {
+      {"", false, "/vz.jpg?"},
+      {"/", false, "/vz.jpg?"},
+      {"/", true, "/vz.jpg?n%3dmy+cam%20&p%3da%3db"},
+  };
+  SetOption("Relay Authentication Name", " my cam ");
+  SetOption("Relay Authentication Password", "a=b ");
+  for (const TCase& c : cases) {
+    SetCheck("Relay Authentication", c.Authentication);
+    SetOption("Vadoze Relay IP Address",
+              " http://127.0.0.1:" + std::to_string(Good->Port) + c.Suffix + " ");
+    Module->FetchRelayFrame();
+    ASSERT_FALSE(Good->RequestLines().empty());
+    EXPECT_EQ(Good->RequestLines().back(), std::string("GET ") + c.Target + " HTTP/1.1")
+        << c.Suffix;
+  }
+}
+
+struct TAnswerCase {
+  const char* Name;
+  // The peer's port; may keep a peer of its own in Keep.
+  std::function<int(std::unique_ptr<TRelayPeer>& Keep, std::unique_ptr<TSilentListener>& Silent)>
+      Arrange;
+  enum { Picture, ErrorPicture, PreviousFrame } Frame;
+};
+
+int PeerAnswering(std::unique_ptr<TRelayPeer>& Keep, TRelayPeer::TAnswer Answer) {
+  Keep = std::make_unique<TRelayPeer>(std::move(Answer));
+  return Keep->Port;
+}
+
+TEST_F(RelayClientTest, EachAnswerLeavesTheFrameItShouldAndAFailureSeriesWritesOneLine) {
+  const TAnswerCase cases[] = {
+      {"401",
+       [](auto& Keep, auto&) { return PeerAnswering(Keep, Fixed(Answer("401 Unauthorized", ""))); },
+       TAnswerCase::ErrorPicture},
+      {"refused",
+       [](auto&, auto&) {
+         TSilentListener closed;
+         return closed.Port;  // closed when it goes
+       },
+       TAnswerCase::ErrorPicture},
+      {"not a JPEG",
+       [](auto& Keep, auto&) {
+         return PeerAnswering(Keep, Fixed(Answer("200 OK", "<html>hello</html>")));
+       },
+       TAnswerCase::ErrorPicture},
+      {"33 MB announced",
+       [](auto& Keep, auto&) {
+         return PeerAnswering(Keep, [](TRelayPeer& Peer, int Socket) {
+           Peer.Send(Socket, "HTTP/1.1 200 OK\r\nContent-Length: " +
+                                 std::to_string(33 * kMegabyte) + "\r\n\r\n");
+           const std::string chunk(kMegabyte, 'x');
+           for (int i = 0; i < 33 && Peer.Send(Socket, chunk); ++i) {
+           }
+         });
+       },
+       TAnswerCase::ErrorPicture},
+      {"empty body",
+       [](auto& Keep, auto&) { return PeerAnswering(Keep, Fixed(Answer("200 OK", ""))); },
+       TAnswerCase::PreviousFrame},
+      {"silent",
+       [](auto&, auto& Silent) {
+         Silent = std::make_unique<TSilentListener>();
+         return Silent->Port;
+       },
+       TAnswerCase::PreviousFrame},
+      {"drips past the whole-request bound",
+       [](auto& Keep, auto&) {
+         return PeerAnswering(Keep, [](TRelayPeer& Peer, int Socket) {
+           if (!Peer.Send(Socket, "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n")) return;
+           while (Peer.Send(Socket, "x"))
+             std::this_thread::sleep_for(std::chrono::milliseconds(200));
+         });
+       },
+       TAnswerCase::PreviousFrame},
+  };
+  for (const TAnswerCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::unique_ptr<TRelayPeer> keep;
+    std::unique_ptr<TSilentListener> silent;
+    const int port = c.Arrange(keep, silent);
+    const int linesBefore = FailureLines();
+    for (int fetch = 0; fetch < 2; ++fetch) {
+      MarkFrame();
+      const auto start = std::chrono::steady_clock::now();
+      Fetch(port);
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+      EXPECT_EQ(FrameIsErrorPicture(), c.Frame == TAnswerCase::ErrorPicture);
+      EXPECT_EQ(FrameIsMarked(), c.Frame == TAnswerCase::PreviousFrame);
+      EXPECT_FALSE(Module->IdHTTPClient->Connected());
+    }
+    EXPECT_EQ(FailureLines() - linesBefore, c.Frame == TAnswerCase::ErrorPicture ? 1 : 0);
+    // A body over the limit is not read to its end.
+    if (keep) {
+      EXPECT_LT(keep->BytesSent, 33 * kMegabyte);
+    }
+    Fetch(Good->Port);
+    EXPECT_EQ(Form->FCaptureBitmap->Width(), 352);
+  }
+}
+
+TEST_F(RelayClientTest, APeerPictureOfAnotherSizeBecomesTheVideoSizeAndThePanelsFollow) {
+  Form->fcPanel1->SetBounds(0, 0, 320, 240);
+  Fetch(Good->Port);
+  EXPECT_EQ(Form->FCaptureBitmap->Width(), 352);
+  EXPECT_EQ(Form->FCaptureBitmap->Height(), 288);
+  EXPECT_EQ(Form->FVideoWidth, 352);
+  EXPECT_EQ(Form->FVideoHeight, 288);
+  EXPECT_EQ(Form->fcPanel1->Width(), 352);
+  EXPECT_EQ(Form->fcPanel1->Height(), 288);
+  const std::string history = ErrorHistory();
+  EXPECT_EQ(history.find("Relay peer failed"), std::string::npos) << history;
+}
+
+TEST_F(RelayClientTest, AnEndlessBodyIsCutAtThirtyTwoMegabytes) {
+  TRelayPeer endless([](TRelayPeer& Peer, int Socket) {
+    if (!Peer.Send(Socket, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n")) return;
+    const std::string chunk(64 * 1024, 'x');
+    while (Peer.Send(Socket, chunk)) {
+    }
+  });
+  MarkFrame();
+  Fetch(endless.Port);
+  EXPECT_TRUE(FrameIsErrorPicture());
+  EXPECT_GE(endless.BytesSent, 32 * kMegabyte);
+  EXPECT_LT(endless.BytesSent, 40 * kMegabyte);
+  EXPECT_NE(ErrorHistory().find("Relay peer failed: "), std::string::npos);
+}
+
+TEST_F(RelayClientTest, APictureClaimingAHugeSizeIsRefusedWithoutReservingIt) {
+  TRelayPeer huge(Fixed(Answer("200 OK", HugeClaimJpeg())));
+  const TResourceUse use = MeasureResourceUse([&] { Fetch(huge.Port); });
+  EXPECT_TRUE(FrameIsErrorPicture());
+  EXPECT_LT(use.PeakGrowthBytes, 50 * kMegabyte);
+}
+
+TEST_F(RelayClientTest, ANestedTickReturnsAtOnceAndAnFtpTransferBreaksTheFetchOff) {
+  TSilentListener silent;
+  Module->IdHTTPClient->ReadTimeout = 10000;
+  Module->IdHTTPClient->RequestTimeout = 10000;
+  Module->IdAntiFreeze1->SetActive(true);
+  SetOption("Video Source", "Vadoze Relay");
+  bool nestedReturned = false;
+  TTimer interrupt(nullptr);
+  interrupt.SetInterval(100);
+  interrupt.OnTimer = [&](TObject*) {
+    interrupt.SetEnabled(false);
+    Module->FetchRelayFrame();
+    nestedReturned = Module->IdHTTPClient->Connected();
+    Module->IdFTP1WorkBegin(Module->IdFTP1, wmWrite, 100);
+  };
+  interrupt.SetEnabled(true);
+  MarkFrame();
+  const auto start = std::chrono::steady_clock::now();
+  Fetch(silent.Port);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_TRUE(nestedReturned);
+  EXPECT_TRUE(FrameIsErrorPicture());
+  Fetch(Good->Port);
+  EXPECT_EQ(Form->FCaptureBitmap->Width(), 352);
+}
+
+}  // namespace

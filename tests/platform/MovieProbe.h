@@ -1,0 +1,56 @@
+#pragma once
+// A movie file as ffprobe (of the system's FFmpeg) sees it: an outside reader's view of what
+// the capture layer wrote.
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+
+// What ffprobe reports of a movie.
+struct TMovieProbe {
+  std::string Codec;
+  int Width = 0;
+  int Height = 0;
+  int Frames = 0;
+  int AudioStreams = 0;
+  double Duration = 0;
+};
+
+inline TMovieProbe ProbeMovie(const std::filesystem::path& File) {
+  const std::string command =
+      "ffprobe -v error -count_frames -show_entries "
+      "stream=codec_type,codec_name,width,height,nb_read_frames:format=duration "
+      "-of default '" +
+      File.string() + "' 2>/dev/null";
+  std::string out;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+      out.append(buffer, n);
+    ::pclose(pipe);
+  }
+  // One [STREAM] block after the other, then the [FORMAT] block.
+  TMovieProbe probe;
+  std::map<std::string, std::string> block;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t eq = line.find('=');
+    if (eq != std::string::npos) {
+      block[line.substr(0, eq)] = line.substr(eq + 1);
+    } else if (line == "[/STREAM]") {
+      probe.AudioStreams += block["codec_type"] == "audio";
+      if (block["codec_type"] == "video") {
+        probe.Codec = block["codec_name"];
+        probe.Width = std::stoi(block["width"]);
+        probe.Height = std::stoi(block["height"]);
+        probe.Frames = std::stoi(block["nb_read_frames"]);
+      }
+      block.clear();
+    } else if (line == "[/FORMAT]" && block["duration"] != "N/A") {
+      probe.Duration = std::stod(block["duration"]);
+    }
+  }
+  return probe;
+}
