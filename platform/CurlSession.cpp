@@ -1,6 +1,7 @@
 #include "platform/CurlSession.h"
 
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -66,6 +67,10 @@ void TCurlSession::Reset() {
   curl_easy_setopt(FEasy, CURLOPT_DEBUGFUNCTION, &TCurlSession::Debug);
   curl_easy_setopt(FEasy, CURLOPT_DEBUGDATA, this);
   curl_easy_setopt(FEasy, CURLOPT_SOCKOPTFUNCTION, &TCurlSession::LimitSendBuffer);
+  curl_easy_setopt(FEasy, CURLOPT_OPENSOCKETFUNCTION, &TCurlSession::OpenSocket);
+  curl_easy_setopt(FEasy, CURLOPT_OPENSOCKETDATA, this);
+  curl_easy_setopt(FEasy, CURLOPT_CLOSESOCKETFUNCTION, &TCurlSession::CloseSocket);
+  curl_easy_setopt(FEasy, CURLOPT_CLOSESOCKETDATA, this);
   curl_easy_setopt(FEasy, CURLOPT_PREREQFUNCTION, &TCurlSession::ConnectionReady);
   curl_easy_setopt(FEasy, CURLOPT_PREREQDATA, this);
   Received.clear();
@@ -114,17 +119,23 @@ CURLcode TCurlSession::Perform() {
   int queued = 0;
   while (CURLMsg* message = curl_multi_info_read(FMulti, &queued))
     if (message->msg == CURLMSG_DONE) result = message->data.result;
+  // A connection shut down by Abort fails in the library's own words.
+  if (FAbort && result != CURLE_OK) result = CURLE_ABORTED_BY_CALLBACK;
   // Only while the handle belongs to the multi handle can the library name the connection
   // it keeps.
   curl_socket_t kept = CURL_SOCKET_BAD;
   curl_easy_getinfo(FEasy, CURLINFO_ACTIVESOCKET, &kept);
-  FKeptSocket = kept;
+  FKeptSocket = result == CURLE_ABORTED_BY_CALLBACK ? CURL_SOCKET_BAD : kept;
   curl_multi_remove_handle(FMulti, FEasy);
   return result;
 }
 
 void TCurlSession::Abort() {
   FAbort = true;
+  {
+    std::lock_guard<std::mutex> guard(FSocketLock);
+    for (curl_socket_t socket : FSockets) shutdown(socket, SHUT_RDWR);
+  }
   std::lock_guard<std::mutex> guard(FHandleLock);
   if (FMulti) curl_multi_wakeup(FMulti);
 }
@@ -177,6 +188,24 @@ int TCurlSession::LimitSendBuffer(void*, curl_socket_t Socket, curlsocktype) {
   constexpr int kSendBuffer = 64 * 1024;
   setsockopt(Socket, SOL_SOCKET, SO_SNDBUF, &kSendBuffer, sizeof kSendBuffer);
   return CURL_SOCKOPT_OK;
+}
+
+curl_socket_t TCurlSession::OpenSocket(void* Session, curlsocktype, curl_sockaddr* Address) {
+  auto* session = static_cast<TCurlSession*>(Session);
+  const curl_socket_t socket = ::socket(Address->family, Address->socktype, Address->protocol);
+  if (socket == CURL_SOCKET_BAD) return CURL_SOCKET_BAD;
+  std::lock_guard<std::mutex> guard(session->FSocketLock);
+  session->FSockets.insert(socket);
+  return socket;
+}
+
+// Forgotten before it is closed, so that Abort never shuts down a number the system has
+// given to another file since.
+int TCurlSession::CloseSocket(void* Session, curl_socket_t Socket) {
+  auto* session = static_cast<TCurlSession*>(Session);
+  std::lock_guard<std::mutex> guard(session->FSocketLock);
+  session->FSockets.erase(Socket);
+  return close(Socket);
 }
 
 int TCurlSession::ConnectionReady(void* Session, char*, char*, int, int) {

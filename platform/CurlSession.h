@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <mutex>
+#include <set>
 #include <string>
 
 // Marks a component's transfer as running for its Connected and Disconnect; a second
@@ -96,6 +97,8 @@ class TCurlSession {
   static int Debug(CURL*, curl_infotype Type, char* Data, size_t Size, void* Session);
   static int ConnectionReady(void* Session, char*, char*, int, int);
   static int LimitSendBuffer(void*, curl_socket_t Socket, curlsocktype);
+  static curl_socket_t OpenSocket(void* Session, curlsocktype, curl_sockaddr* Address);
+  static int CloseSocket(void* Session, curl_socket_t Socket);
   void PeerSpoke();
   void TakeReplyLine(const std::string& Line);
   bool ReadTimeoutExpired();
@@ -113,6 +116,11 @@ class TCurlSession {
   bool FPeerReached = false;
   bool FConnectionLost = false;
   std::atomic<curl_socket_t> FKeptSocket{CURL_SOCKET_BAD};
+  // The sockets the library opened and has not closed yet: Abort shuts them down, as the
+  // library may be waiting on one of them without looking at the abort request (the FTP
+  // library waits for the reply to a finished upload inside a single step).
+  std::mutex FSocketLock;
+  std::set<curl_socket_t> FSockets;
   size_t FOutgoingSent = 0;
   std::chrono::steady_clock::time_point FLastByte;
   char FErrorText[CURL_ERROR_SIZE] = "";

@@ -25,10 +25,25 @@ class FtpUploadRunTest : public ::testing::Test {
     fs::create_directories(Home);
     Serve(0);
   }
-  void Serve(int Port) {
+  // ReadLimit: bytes a second the server reads of an upload (0: no limit).
+  void Serve(int Port, int ReadLimit = 0) {
     Server = std::make_unique<TPythonPeer>(
-        kUploadServer, std::vector<std::string>{Home.string(), (Run.Folder() / "ftp.log").string(),
-                                                std::to_string(Port), "good"});
+        kFtpPeerScript,
+        std::vector<std::string>{Home.string(), (Run.Folder() / "ftp.log").string(),
+                                 std::to_string(Port), "good", std::to_string(ReadLimit)});
+  }
+  // The settings of an upload every two seconds to the server.
+  std::vector<TSetting> UploadSettings() const {
+    return {{"Options", "Select driver", "Test Pattern 1.0"},
+            {"Options", "Show VadOze icon in system tray", "False"},
+            {"Options", "EnableFTP", "True"},
+            {"Options", "FTP Interval", "True"},
+            {"Options", "FTPCaptureValue", "2"},
+            {"Options", "FTPCapturePeriod", "seconds"},
+            {"Options", "FTPServer", "127.0.0.1"},
+            {"Options", "FTPPort", std::to_string(Server->Port)},
+            {"Options", "FTPUsername", "cam"},
+            {"Options", "FTPPassword", "secret"}};
   }
   bool Holds(const std::string& Name) const { return fs::exists(Home / Name); }
 
@@ -39,18 +54,10 @@ class FtpUploadRunTest : public ::testing::Test {
 
 TEST_F(FtpUploadRunTest, NumberedPicturesArriveAtTheIntervalAndUploadsResumeAfterAnOutage) {
   const int port = Server->Port;
-  Run.WriteSettings({{"Options", "Select driver", "Test Pattern 1.0"},
-                     {"Options", "Show VadOze icon in system tray", "False"},
-                     {"Options", "EnableFTP", "True"},
-                     {"Options", "FTP Interval", "True"},
-                     {"Options", "FTPCaptureValue", "2"},
-                     {"Options", "FTPCapturePeriod", "seconds"},
-                     {"Options", "FTPServer", "127.0.0.1"},
-                     {"Options", "FTPPort", std::to_string(port)},
-                     {"Options", "FTPUsername", "cam"},
-                     {"Options", "FTPPassword", "secret"},
-                     {"Options", "Enable Upload number", "True"},
-                     {"Options", "FTPSaveLast", "3"}});
+  std::vector<TSetting> settings = UploadSettings();
+  settings.push_back({"Options", "Enable Upload number", "True"});
+  settings.push_back({"Options", "FTPSaveLast", "3"});
+  Run.WriteSettings(settings);
   Run.Start();
   ASSERT_TRUE(Run.WaitFor("three numbered pictures on the server", [&] {
     return Holds("vz0001.jpg") && Holds("vz0002.jpg") && Holds("vz0003.jpg");
@@ -73,6 +80,28 @@ TEST_F(FtpUploadRunTest, NumberedPicturesArriveAtTheIntervalAndUploadsResumeAfte
   Serve(port);
   ASSERT_TRUE(Run.WaitFor("an upload after the outage", [&] { return Holds("vz0001.jpg"); }));
   Run.StopCleanly();
+}
+
+// The session ends while a picture is on its way: the program ends at once and cleanly, and
+// the server's picture is the one it had; only the temporary name holds the broken-off part.
+TEST_F(FtpUploadRunTest, TheEndOfTheSessionDuringAnUploadLosesNothing) {
+  Server.reset();
+  Serve(0, 4096);  // a 230 KB bitmap takes about a minute
+  std::vector<TSetting> settings = UploadSettings();
+  settings.push_back({"Options", "JPEG", "BMP"});
+  Run.WriteSettings(settings);
+  const std::string older = "the picture of an earlier run";
+  std::ofstream(Home / "vz.jpg", std::ios::binary) << older;
+  Run.Start();
+  ASSERT_TRUE(Run.WaitFor("a picture arriving on the server", [&] {
+    std::error_code missing;
+    return fs::file_size(Home / "vz.tmp", missing) > 0 && !missing;
+  }));
+  Run.StopCleanly();
+  EXPECT_EQ(Run.ReadFile("ftp.log").find("RNFR"), std::string::npos) << "the store was over";
+  std::ifstream in(Home / "vz.jpg", std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), older);
+  EXPECT_EQ(Run.ReadFile("vz.log").find("Ftp upload failed"), std::string::npos) << Run.Output();
 }
 
 }  // namespace

@@ -229,6 +229,9 @@ TEST_F(RelayClientTest, AnEndlessBodyIsCutAtThirtyTwoMegabytes) {
     while (Peer.Send(Socket, chunk)) {
     }
   });
+  // Only the size ends this fetch, however slowly a loaded machine reads.
+  Module->IdHTTPClient->ReadTimeout = 20000;
+  Module->IdHTTPClient->RequestTimeout = 60000;
   MarkFrame();
   Fetch(endless.Port);
   EXPECT_TRUE(FrameIsErrorPicture());

@@ -43,11 +43,14 @@ class UploadCycleTest : public PipelineTest {
     PipelineTest::TearDown();
   }
 
-  void Serve(const std::string& Mode) {
+  // A server of Mode (see FtpPeerScript.h) reading uploads at ReadLimit bytes a second (0: no
+  // limit).
+  void Serve(const std::string& Mode, int ReadLimit = 0) {
     Server.reset();
     std::filesystem::remove(Log());
     Server = std::make_unique<TPythonPeer>(
-        kUploadServer, std::vector<std::string>{Home.string(), Log(), "0", Mode});
+        kFtpPeerScript,
+        std::vector<std::string>{Home.string(), Log(), "0", Mode, std::to_string(ReadLimit)});
     SetOption("FTPPort", std::to_string(Server->Port));
   }
   std::string Log() const { return (LogFolder / "commands.log").string(); }

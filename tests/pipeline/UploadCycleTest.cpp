@@ -7,7 +7,12 @@
 #include <thread>
 
 #include "framework/ActnList.h"
+#include "framework/Exceptions.h"
 #include "framework/ProgressBar.h"
+#include "framework/Stream.h"
+#include "framework/TestInput.h"
+#include "platform/CaptureWindow.h"
+#include "platform/IdHTTP.h"
 #include "tests/pipeline/UploadCycleFixture.h"
 #include "tests/platform/SilentListener.h"
 
@@ -284,7 +289,7 @@ TEST_F(UploadCycleTest, ReleasingTheToggleStopsTheStoreOrTheHistory) {
     Form->fcShapeBtnFtp->SetDown(false);
     work(Sender, Mode, Count);
   };
-  Serve("slow");
+  Serve("good", 160 * 1024);
   // Six megabytes at the server's pace: the store is under way at the first work event.
   TBitmap large;
   FillTestPattern(large, 1600, 1200, 3);
@@ -317,6 +322,108 @@ TEST_F(UploadCycleTest, ReleasingTheToggleStopsTheStoreOrTheHistory) {
   EXPECT_TRUE(IsJpeg("cam0001.jpg"));
   EXPECT_FALSE(std::filesystem::exists(Home / "cam0002.jpg"));
   EXPECT_FALSE(std::filesystem::exists(Home / "cam.tmp"));
+}
+
+// The frame timer stands still during a transfer: each progress event composes one frame, so
+// the picture keeps moving.
+TEST_F(UploadCycleTest, EachWorkEventComposesOneFrame) {
+  SetOption("Video Source", "Desktop");
+  TBitmap screen;
+  FillTestPattern(screen, 320, 240, 5);
+  TScreenGrab::SetTestScreen(&screen);
+  std::vector<uint64_t> composed;
+  auto work = Module->IdFTP1->OnWork;
+  Module->IdFTP1->OnWork = [&](TObject* Sender, TWorkMode Mode, int64_t Count) {
+    const uint64_t before = Form->FCurrentFrame->Serial();
+    work(Sender, Mode, Count);
+    composed.push_back(Form->FCurrentFrame->Serial() - before);
+  };
+  UploadOnce();
+  Module->IdFTP1->OnWork = work;
+  ASSERT_FALSE(composed.empty());
+  EXPECT_EQ(composed, std::vector<uint64_t>(composed.size(), 1));
+  EXPECT_TRUE(Module->TimerPreview->Enabled());
+}
+
+// A transfer has the line to itself: a relay fetch running when it begins fails at once.
+TEST_F(UploadCycleTest, ATransferBreaksOffARunningRelayFetch) {
+  SetOption("Video Source", "Vadoze Relay");
+  TSilentListener relay;  // takes the request and never answers
+  // Bounds the wait should nothing break the fetch off.
+  Module->IdHTTPClient->ReadTimeout = 30000;
+  TTimer upload(nullptr);
+  upload.SetInterval(50);
+  upload.OnTimer = [&](TObject*) {
+    upload.SetEnabled(false);
+    UploadOnce();
+  };
+  upload.SetEnabled(true);
+  TMemoryStream body;
+  std::string outcome = "answered";
+  try {
+    Module->IdHTTPClient->Get("http://127.0.0.1:" + std::to_string(relay.Port) + "/", &body);
+  } catch (const EIdReadTimeout&) {
+    outcome = "timed out";
+  } catch (const EIdSocketError&) {
+    outcome = "broken off";
+  }
+  EXPECT_EQ(outcome, "broken off");
+  EXPECT_EQ(Held(), std::set<std::string>{"vz.jpg"});
+}
+
+// ... and a capture stream running when it begins is asked to end.
+TEST_F(UploadCycleTest, ATransferEndsARunningCaptureStream) {
+  SetOption("Video Source", "Vadoze or frame grabber");
+  auto window = std::make_shared<TCaptureWindow>();
+  ASSERT_TRUE(window->DriverConnect(std::make_unique<TTestPatternDriver>()));
+  Form->FCaptureWnd = window;
+  const auto capturing = [&] {
+    TCaptureStatus status;
+    return window->GetStatus(status) && status.fCapturingNow;
+  };
+  ASSERT_TRUE(window->SequenceNoFile());
+  ASSERT_TRUE(capturing());
+  Module->IdFTP1WorkBegin(Module->IdFTP1, wmWrite, 1000);
+  EXPECT_TRUE(TestInput::WaitUntil([&] { return !capturing(); }));
+  Module->IdFTP1WorkEnd(Module->IdFTP1, wmWrite);
+  Form->FCaptureWnd = nullptr;
+}
+
+// Over a slow uplink a picture that takes several times the read time-out still arrives, as
+// its bytes keep leaving; a server that stops reading fails the store and its picture stays.
+TEST_F(UploadCycleTest, ASlowServerGetsThePictureAStalledOneFailsTheStore) {
+  Module->IdFTP1->ReadTimeout = 3000;
+  TBitmap large;
+  FillTestPattern(large, 800, 900, 3);  // about 2 MB as a bitmap file
+  ASSERT_TRUE(Form->FCurrentFrame->Publish(large));
+  SetOption("JPEG", "BMP");
+  Serve("good", 160 * 1024);
+  UploadOnce();
+  const std::string uploaded = Read(Home / "vz.jpg");
+  EXPECT_EQ(uploaded.size(), 54u + 800 * 900 * 3);
+  EXPECT_EQ(ErrorHistory().find("Ftp"), std::string::npos) << ErrorHistory();
+
+  auto work = Module->IdFTP1->OnWork;
+  Module->IdFTP1->OnWork = [&](TObject* Sender, TWorkMode Mode, int64_t Count) {
+    if (Mode == wmWrite) Server->Pause();
+    work(Sender, Mode, Count);
+  };
+  // Should the stall go unnoticed, the server reads again and the store succeeds.
+  TTimer release(nullptr);
+  release.SetInterval(20000);
+  release.OnTimer = [&](TObject*) {
+    release.SetEnabled(false);
+    Server->Resume();
+  };
+  release.SetEnabled(true);
+  FillTestPattern(large, 800, 900, 4);
+  ASSERT_TRUE(Form->FCurrentFrame->Publish(large));
+  UploadOnce();
+  release.SetEnabled(false);
+  Module->IdFTP1->OnWork = work;
+  Server->Resume();
+  EXPECT_NE(ErrorHistory().find("Ftp put file failed"), std::string::npos) << ErrorHistory();
+  EXPECT_EQ(Read(Home / "vz.jpg"), uploaded);
 }
 
 // A forced run needs the switch, passes the interval switch and the time window, not the

@@ -1,25 +1,27 @@
 #pragma once
 // An FTP server for the tests, run by TPythonPeer with the arguments home folder, command log,
-// port (0: a free one) and mode: one account ("cam", "secret") on the home folder; every
-// command it hears goes to the log, one a line; NLST expands name patterns.
+// port (0: a free one), mode and, optionally, a read limit: one account ("cam", "secret") on
+// the home folder; every command it hears goes to the log, one a line; NLST expands name
+// patterns. With a read limit (bytes a second) it reads uploads no faster, and queues little
+// beyond what it has read, as a slow uplink does.
 //
 // Modes: "good"; "refuse-cwd"; "530" (a two-line refusal of USER); "230" (logged in on USER);
 // "pasv-other" (the PASV reply names 127.0.0.2); "drop-stor" (the connection closes at STOR);
-// "garbage" (a greeting without a reply code); "drop-greet" (closes instead of greeting);
-// "slow" (reads uploads at 160 KB/s).
-inline const char* const kUploadServer = R"(
-import fnmatch, os, sys
+// "garbage" (a greeting without a reply code); "drop-greet" (closes instead of greeting).
+inline const char* const kFtpPeerScript = R"(
+import fnmatch, os, socket, sys
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
-root, log, port, mode = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
+root, log, port, behaviour = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
+limit = int(sys.argv[5]) if len(sys.argv) > 5 else 0
 authorizer = DummyAuthorizer()
 authorizer.add_user("cam", "secret", root, perm="elradfmwMT")
 class Handler(FTPHandler):
     def handle(self):
-        if mode == "drop-greet":
+        if behaviour == "drop-greet":
             self.close()
-        elif mode == "garbage":
+        elif behaviour == "garbage":
             self.push("abc no reply code\r\n")
         else:
             super().handle()
@@ -27,28 +29,28 @@ class Handler(FTPHandler):
         with open(log, "a") as f:
             f.write(line + "\n")
         return super().pre_process_command(line, cmd, arg)
-    def respond(self, resp, logfun=None):
-        if mode == "pasv-other" and resp.startswith("227"):
+    def respond(self, resp, *args, **kwargs):
+        if behaviour == "pasv-other" and resp.startswith("227"):
             resp = resp.replace("(127,0,0,1,", "(127,0,0,2,")
-        super().respond(resp)
+        super().respond(resp, *args, **kwargs)
     def ftp_USER(self, line):
-        if mode == "530":
+        if behaviour == "530":
             self.respond("530-Access is denied.\r\n530 User cannot log in.")
-        elif mode == "230":
+        elif behaviour == "230":
             self.username = line
             self.handle_auth_success(self.authorizer.get_home_dir(line), "", "Logged in.")
         else:
             super().ftp_USER(line)
     def ftp_CWD(self, path):
-        if mode == "refuse-cwd":
+        if behaviour == "refuse-cwd":
             self.respond("550 No such folder.")
         else:
             return super().ftp_CWD(path)
-    def ftp_STOR(self, file, mode_="w"):
-        if mode == "drop-stor":
+    def ftp_STOR(self, file, *args, **kwargs):
+        if behaviour == "drop-stor":
             self.close()
         else:
-            return super().ftp_STOR(file, mode_)
+            return super().ftp_STOR(file, *args, **kwargs)
     def ftp_NLST(self, path):
         folder, pattern = os.path.split(path)
         if not any(c in pattern for c in "*?["):
@@ -58,10 +60,13 @@ class Handler(FTPHandler):
         return path
 Handler.authorizer = authorizer
 Handler.auth_failed_timeout = 0
-Handler.permit_foreign_addresses = True
-if mode == "slow":
-    ThrottledDTPHandler.read_limit = 160 * 1024
-    Handler.dtp_handler = ThrottledDTPHandler
+class SlowReader(ThrottledDTPHandler):
+    def __init__(self, sock, cmd_channel):
+        sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 65536)
+        super().__init__(sock, cmd_channel)
+if limit:
+    SlowReader.read_limit = limit
+    Handler.dtp_handler = SlowReader
 server = FTPServer(("127.0.0.1", port), Handler)
 print(server.socket.getsockname()[1])
 server.serve_forever()
