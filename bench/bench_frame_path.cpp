@@ -1,7 +1,8 @@
 // The live frame path as the program runs it: one composition of a test-pattern frame from a
 // connected driver (a 128 x 64 watermark with alpha, both captions with shadows) shown through
-// ImageMain with the typical live effects or with none, reported as frames per second; and
-// motion detection on two frames next to a memcmp of the same bytes.
+// ImageMain with the typical live effects or with none, reported as frames per second; the
+// live apply-all with every effect on; and motion detection on two frames next to a memcmp of
+// the same bytes.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,11 +11,13 @@
 #include <filesystem>
 #include <vector>
 
+#include "controls/fcColorCombo.h"
 #include "controls/fcPanel.h"
 #include "framework/Application.h"
 #include "framework/Bitmap.h"
 #include "framework/Picture.h"
 #include "framework/Timer.h"
+#include "imaging/fcChangeLink.h"
 #include "imaging/fcImager.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
@@ -110,6 +113,50 @@ BENCHMARK(BM_FramePath)
     ->Args({1280, 720, 1})
     ->Args({640, 480, 0})
     ->Args({1280, 720, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The live apply-all with every effect row on (default values, a 160 x 120 blend bitmap, red
+// and blue colours) over a W x H picture in ImageMain; chain_runs counts the imager's runs
+// of one apply-all.
+void BM_LiveApplyAll(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  MakeWindow(w, h);
+  TBitmap blend;
+  FillTestPattern(blend, 160, 120, 7);
+  const std::string blendFile = FormRozaz->FSettingsFolder + "blend.bmp";
+  blend.SaveToFile(blendFile);
+  SetOption("Alpha Blend Bitmap", blendFile);
+  for (const char* row :
+       {"Enable Image Effects", "Image Effects Embossed", "Image Effects Horizontally Flipped",
+        "Image Effects Vertically Flipped", "Image Effects Rotation", "Image Effects Alpha Blend",
+        "Image Effects Contrast", "Image Effects Gray Scale", "Image Effects Inverted",
+        "Image Effects Lightness", "Image Effects Saturation", "Image Effects Sharpen",
+        "Image Effects Sponge", "Image Effects Gaussian Blur", "Image Effects Wave"})
+    SetOption(row, "True");
+  dynamic_cast<TfcColorCombo*>(FormRozaz->FindComponent("fcColorComboImageEffects"))
+      ->SetSelectedColor(clRed);
+  dynamic_cast<TfcColorCombo*>(FormRozaz->FindComponent("fcColorComboImageEffectsTint"))
+      ->SetSelectedColor(clBlue);
+  // The frame the apply-all composes stays out of the imager: the picture is the benchmark's.
+  FormRozaz->FLastShotCopying = true;
+  TBitmap picture;
+  FillTestPattern(picture, w, h, 1);
+  FormRozaz->ImageMain->SetPicture(&picture);
+  int runs = 0;
+  TfcChangeLink link;
+  link.OnChange = [&runs](TObject*) { ++runs; };
+  FormRozaz->ImageMain->RegisterChanges(&link);
+  for (auto _ : state) FormRozaz->InspectorOptionsItems10Items16ItemChanged(nullptr, nullptr, "0");
+  FormRozaz->ImageMain->UnRegisterChanges(&link);
+  state.counters["chain_runs"] =
+      static_cast<double>(runs) / static_cast<double>(state.iterations());
+  FreeWindow();
+}
+BENCHMARK(BM_LiveApplyAll)
+    ->ArgNames({"w", "h"})
+    ->Args({640, 480})
+    ->Args({1280, 720})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -1,9 +1,15 @@
 // JPEG encoding and decoding of a video frame (640 x 480) and a full-HD picture
 // (1920 x 1080) at the default quality: every served, uploaded or saved picture is encoded
-// once, every relay frame decoded once.
+// once, every relay frame decoded once. The test pattern's frames at 640 x 480 and 1280 x 720
+// are encoded as the save cycle and the server do: the composed bitmap into a TJPEGImage, then
+// its stream, beside the encoding alone, so the share of the copy shows.
 #include <benchmark/benchmark.h>
 
+#include "framework/Bitmap.h"
+#include "framework/Stream.h"
+#include "platform/JPEGImage.h"
 #include "platform/JpegCodec.h"
+#include "tests/pipeline/TestPatternBitmap.h"
 
 namespace {
 
@@ -33,7 +39,44 @@ void BM_DecodeJpeg(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(1));
 }
 
+void BM_EncodeTestPattern(benchmark::State& state) {
+  TBitmap frame;
+  FillTestPattern(frame, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 7);
+  TJPEGImage jpeg;
+  jpeg.Assign(&frame);
+  for (auto _ : state) benchmark::DoNotOptimize(EncodeJpeg(jpeg.Pixels().View(), 90));
+  state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(1));
+}
+
+void BM_SaveTestPatternThroughJPEGImage(benchmark::State& state) {
+  TBitmap frame;
+  FillTestPattern(frame, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 7);
+  for (auto _ : state) {
+    TJPEGImage jpeg;
+    jpeg.Assign(&frame);
+    jpeg.SetCompressionQuality(90);
+    TMemoryStream stream;
+    jpeg.SaveToStream(&stream);
+    benchmark::DoNotOptimize(stream.Memory());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(1));
+}
+
+void BM_CopyTestPatternIntoJPEGImage(benchmark::State& state) {
+  TBitmap frame;
+  FillTestPattern(frame, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 7);
+  for (auto _ : state) {
+    TJPEGImage jpeg;
+    jpeg.Assign(&frame);
+    benchmark::DoNotOptimize(jpeg.Pixels().Bytes.data());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(1));
+}
+
 }  // namespace
 
+BENCHMARK(BM_EncodeTestPattern)->Args({640, 480})->Args({1280, 720});
+BENCHMARK(BM_SaveTestPatternThroughJPEGImage)->Args({640, 480})->Args({1280, 720});
+BENCHMARK(BM_CopyTestPatternIntoJPEGImage)->Args({640, 480})->Args({1280, 720});
 BENCHMARK(BM_EncodeJpeg)->Args({640, 480})->Args({1920, 1080});
 BENCHMARK(BM_DecodeJpeg)->Args({640, 480})->Args({1920, 1080});

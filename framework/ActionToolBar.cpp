@@ -10,6 +10,24 @@ namespace {
 // Blank around the image and the caption inside a button.
 constexpr int kButtonPadding = 4;
 constexpr int kMinButtonWidth = 23;
+
+// Adds Item's visible action under Parent: a sub-menu when Item holds entries of its own, else
+// an entry that runs the action. The menu entries belong to Menu.
+void AddMenuEntry(TPopupMenu* Menu, TMenuItem* Parent, TActionClientItem* Item) {
+  TContainedAction* action = Item->Action();
+  if (!action || !action->Visible()) return;
+  auto* entry = new TMenuItem(Menu);
+  entry->SetCaption(action->Caption());
+  entry->SetChecked(action->Checked());
+  entry->SetEnabled(action->Enabled());
+  if (Item->Count() > 0) {
+    for (int i = 0; i < Item->Count(); ++i) AddMenuEntry(Menu, entry, Item->Items(i));
+  } else {
+    entry->OnClick = [action](TObject*) { action->Execute(); };
+  }
+  Parent->Add(entry);
+}
+
 }  // namespace
 
 // --- TCustomActionBar ----------------------------------------------------------------------
@@ -187,16 +205,8 @@ void TActionToolButton::Click() {
 // The menu lives until the next drop-down: its chosen item clicks after Popup returns.
 void TActionToolButton::DropDown() {
   FMenu = std::make_unique<TPopupMenu>(nullptr);
-  for (int i = 0; i < FItem->Count(); ++i) {
-    TContainedAction* action = FItem->Items(i)->Action();
-    if (!action || !action->Visible()) continue;
-    auto* entry = new TMenuItem(FMenu.get());
-    entry->SetCaption(action->Caption());
-    entry->SetChecked(action->Checked());
-    entry->SetEnabled(action->Enabled());
-    entry->OnClick = [action](TObject*) { action->Execute(); };
-    FMenu->Items()->Add(entry);
-  }
+  for (int i = 0; i < FItem->Count(); ++i)
+    AddMenuEntry(FMenu.get(), FMenu->Items(), FItem->Items(i));
   TPoint at = ClientToScreen(Point(0, Height()));
   FMenu->Popup(at.X, at.Y);
 }
@@ -211,6 +221,33 @@ void TActionToolButton::CMMouseLeave(TMessage& Message) {
   TGraphicControl::CMMouseLeave(Message);
   FMouseInControl = false;
   Invalidate();
+}
+
+// --- TActionToolBarChevron -----------------------------------------------------------------
+
+TActionToolBarChevron::TActionToolBarChevron(TActionToolBar* Bar)
+    : TGraphicControl(Bar), FBar(Bar) {
+  SetParent(Bar);
+}
+
+// The menu lives until the next click: its chosen item clicks after Popup returns.
+void TActionToolBarChevron::Click() {
+  FMenu = std::make_unique<TPopupMenu>(nullptr);
+  for (TActionClientItem* item : FBar->HiddenItems())
+    AddMenuEntry(FMenu.get(), FMenu->Items(), item);
+  TPoint at = ClientToScreen(Point(0, Height()));
+  FMenu->Popup(at.X, at.Y);
+}
+
+void TActionToolBarChevron::Paint() {
+  TCanvas* canvas = Canvas();
+  canvas->Brush()->SetColor(FBar->Color());
+  canvas->FillRect(ClientRect());
+  canvas->SetFont(FBar->Font());
+  canvas->Font()->SetColor(clBtnText);
+  canvas->SetBkMode(TRANSPARENT);
+  TRect text = Rect(0, kButtonPadding / 2, Width(), Height() - 1);
+  canvas->DrawText("\u00bb", text, DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
 }
 
 // --- TActionToolBar ------------------------------------------------------------------------
@@ -237,20 +274,53 @@ TControl* TActionToolBar::CreateControl(TActionClientItem* Item) {
 }
 
 void TActionToolBar::LayoutButtons() {
+  FHiddenItems.clear();
   TActionClientItem* items = Items();
-  if (!items) return;
-  int x = FHorizontalMargin;
+  if (!items) {
+    ShowChevron(false);
+    return;
+  }
+  std::vector<std::pair<TActionToolButton*, int>> shown;
+  int needed = FHorizontalMargin;
   for (int i = 0; i < items->Count(); ++i) {
     auto* button = dynamic_cast<TActionToolButton*>(items->Items(i)->Control());
     if (!button) continue;
     TContainedAction* action = button->Action();
-    bool visible = action && action->Visible();
-    button->SetVisible(visible);
-    if (!visible) continue;
-    int width = button->PreferredWidth();
-    button->SetBounds(x, 1, width, std::max(ClientHeight() - 2, 0));
+    if (!action || !action->Visible()) {
+      button->SetVisible(false);
+      continue;
+    }
+    const int width = button->PreferredWidth();
+    shown.emplace_back(button, width);
+    needed += width + FSpacing;
+  }
+  // The chevron takes its room only when the buttons do not all fit.
+  const bool overflow = needed - FSpacing > ClientWidth();
+  const int limit = overflow ? ClientWidth() - TActionToolBarChevron::kWidth : ClientWidth();
+  const int height = std::max(ClientHeight() - 2, 0);
+  int x = FHorizontalMargin;
+  for (const auto& [button, width] : shown) {
+    const bool fits = FHiddenItems.empty() && x + width <= limit;
+    button->SetVisible(fits);
+    if (!fits) {
+      FHiddenItems.push_back(button->ActionClient());
+      continue;
+    }
+    button->SetBounds(x, 1, width, height);
     x += width + FSpacing;
   }
+  ShowChevron(overflow);
+}
+
+void TActionToolBar::ShowChevron(bool Show) {
+  if (!Show) {
+    if (FChevron) FChevron->SetVisible(false);
+    return;
+  }
+  if (!FChevron) FChevron = new TActionToolBarChevron(this);
+  FChevron->SetBounds(ClientWidth() - TActionToolBarChevron::kWidth, 1,
+                      TActionToolBarChevron::kWidth, std::max(ClientHeight() - 2, 0));
+  FChevron->SetVisible(true);
 }
 
 void TActionToolBar::Resize() {

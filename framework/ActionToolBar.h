@@ -4,9 +4,12 @@
 // apart; a button shows its action's image (from the manager's image list) over its
 // caption, looks pressed while its action is checked, hides while the action is invisible,
 // greys its caption while the action is disabled, and runs the action when clicked. A
-// button whose entry holds entries of its own opens them as a drop-down menu instead.
+// button whose entry holds entries of its own opens them as a drop-down menu instead. When
+// the buttons do not all fit, those past the right edge make way for a chevron button that
+// opens them as a menu.
 
 #include <memory>
+#include <vector>
 
 #include "framework/ActnMan.h"
 #include "framework/Control.h"
@@ -82,6 +85,25 @@ class TActionToolButton : public TGraphicControl {
   std::unique_ptr<TPopupMenu> FMenu;
 };
 
+class TActionToolBar;
+
+// The "»" button at the right end of a tool bar whose buttons do not all fit: it opens the
+// entries left out as a menu, an entry with entries of its own as a sub-menu.
+class TActionToolBarChevron : public TGraphicControl {
+  FW_CLASS(TActionToolBarChevron, TGraphicControl)
+ public:
+  static constexpr int kWidth = 16;
+  explicit TActionToolBarChevron(TActionToolBar* Bar);
+  void Click() override;
+
+ protected:
+  void Paint() override;
+
+ private:
+  TActionToolBar* FBar;
+  std::unique_ptr<TPopupMenu> FMenu;
+};
+
 class TActionToolBar : public TCustomActionBar {
   FW_CLASS(TActionToolBar, TCustomActionBar)
  public:
@@ -93,6 +115,10 @@ class TActionToolBar : public TCustomActionBar {
   void SetHorizontalMargin(int Value);
 
   void LayoutButtons() override;
+  // The entries left out at the right end for want of room, in order, and the chevron that
+  // offers them (nil until the buttons first overflow).
+  const std::vector<TActionClientItem*>& HiddenItems() const { return FHiddenItems; }
+  TActionToolBarChevron* Chevron() const { return FChevron; }
 
  protected:
   void Paint() override;
@@ -100,6 +126,10 @@ class TActionToolBar : public TCustomActionBar {
   TControl* CreateControl(TActionClientItem* Item) override;
 
  private:
+  void ShowChevron(bool Show);
+
   int FSpacing = 0;
   int FHorizontalMargin = 1;
+  TActionToolBarChevron* FChevron = nullptr;
+  std::vector<TActionClientItem*> FHiddenItems;
 };

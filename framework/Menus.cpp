@@ -33,6 +33,10 @@ void AddQtItems(QMenu* Menu, const TMenuItem* Items) {
       Menu->addSeparator();
       continue;
     }
+    if (item->Count() > 0) {
+      AddQtItems(Menu->addMenu(QString::fromStdString(item->Caption())), item);
+      continue;
+    }
     QAction* action = Menu->addAction(QString::fromStdString(item->Caption()));
     action->setCheckable(item->Checked());
     action->setChecked(item->Checked());

@@ -6,10 +6,13 @@
 #include "inspector/wwDBComboBox.h"
 #include "inspector/wwDBComboDlg.h"
 #include "inspector/wwDBSpinEdit.h"
+#include "inspector/wwDataInspector.h"
+#include "inspector/wwInspectorItem.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
 
 void TFormRozaz::ConnectCaptionSettings() {
+  DataModule1->ActionMark->OnExecute = [this](TObject* Sender) { ActionMarkExecute(Sender); };
   using THandler = void (TFormRozaz::*)(TObject*);
   const std::pair<const char*, THandler> changes[] = {
       {"wwDBSpinEditPicturePlacementHorizontal",
@@ -48,6 +51,17 @@ void TFormRozaz::InspectorOptionsItems4Items0ItemChanged(TwwDataInspector*, TwwI
                                                          std::string) {
   DataModule1->ActionMark->SetChecked(OptionChecked("Enable picture stamp"));
   RefreshImageMain(false);
+}
+
+// The action has flipped its check already; the option takes it over and its handler runs once,
+// here, as writing the option fires nothing.
+void TFormRozaz::ActionMarkExecute(TObject*) {
+  TwwInspectorItem* item = InspectorOptions->FindItemByTagString("Enable picture stamp");
+  if (!item) return;
+  item->SetChecked(DataModule1->ActionMark->Checked());
+  InspectorOptionsItems4Items0ItemChanged(nullptr, nullptr, "0");
+  if (FStarted) RevealOptionGroup("Watermark");
+  InspectorOptions->Refresh();
 }
 
 void TFormRozaz::InspectorOptionsItems3Items0ItemChanged(TwwDataInspector*, TwwInspectorItem*,

@@ -1,9 +1,7 @@
 // E-mail: one sending routine for the address mail, the photo of the live picture, the album
 // picture and the motion alarm, and the three actions that send the first three.
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "controls/fcImageButton.h"
 #include "framework/ActnList.h"
@@ -31,9 +29,6 @@
 #include "shell/FormRozaz.h"
 
 namespace {
-
-constexpr int kDialUpWaits = 301;
-constexpr int kDialUpWaitMs = 100;
 
 // ";" separates addresses as well as ","; one separator at the end is dropped.
 std::string RecipientList(std::string Recipients) {
@@ -229,7 +224,7 @@ void TFormRozaz::SendEmail(const std::string& From, const std::string& ReplyTo,
   smtp.Password = Trim(OptionString("SMTP Server Password"));
   smtp.Host = Trim(OptionString("SMTP Server Server"));
   smtp.Port = StrToInt(Trim(OptionString("SMTP Server Port")));
-  if (OptionChecked("Auto Dial-Up")) WaitForDialUp();
+  if (OptionChecked("Auto Dial-Up")) DialUpAndWait();
   THourGlass hourGlass;
   try {
     smtp.Connect();
@@ -241,13 +236,5 @@ void TFormRozaz::SendEmail(const std::string& From, const std::string& ReplyTo,
     ShowStatusMessage(E.what());
     DataModule1->FMotionMailAllowed = true;
     CloseQuietly(smtp);
-  }
-}
-
-void TFormRozaz::WaitForDialUp() {
-  DialUp();
-  for (int wait = 0; wait < kDialUpWaits && !IsDialUpConnected(); ++wait) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(kDialUpWaitMs));
-    Application->ProcessMessages();
   }
 }

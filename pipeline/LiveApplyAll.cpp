@@ -1,7 +1,7 @@
 // The live apply-all, bound to the live "Enable Image Effects" row and run by start-up and
 // the effects toggle: it applies again every live option that arms a publishing cycle or
 // shapes the window, each through its handler's published name, so a handler takes part as
-// soon as it is built.
+// soon as it is built, and then the live image effects, which that row switches.
 
 #include "framework/ActnList.h"
 #include "inspector/wwDataInspector.h"
@@ -35,5 +35,6 @@ void TFormRozaz::InspectorOptionsItems10Items16ItemChanged(TwwDataInspector*, Tw
   RunOptionHandler(gamer ? "InspectorOptionsItems12Items2ItemChanged"
                          : "InspectorOptionsItems0Items5ItemChanged");
   for (const char* handler : kLiveOptionHandlers) RunOptionHandler(handler);
+  ApplyImageEffects(egLive);
   if (gamer) SetAlphaBlend(OptionChecked("Translucent Gamer"));
 }

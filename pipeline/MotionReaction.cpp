@@ -14,7 +14,9 @@
 #include "framework/Shell.h"
 #include "framework/SysUtils.h"
 #include "framework/Timer.h"
+#include "inspector/wwDBSpinEdit.h"
 #include "inspector/wwDataInspector.h"
+#include "pipeline/PipelineClock.h"
 #include "platform/ProgramLaunch.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
@@ -68,6 +70,7 @@ void TDataModule1::ReactToMotion() {
   if (form->OptionChecked("Play Sound motion detection"))
     form->PlaySoundFile(form->OptionString("Play Sound File name"));
   if (form->OptionChecked("Launch Program motion detection")) LaunchMotionProgram();
+  if (form->OptionChecked("Send Email motion detection") && FMotionMailAllowed) SendMotionMail();
   if (!movie) ForceMotionCycles();
   if (movie || form->OptionChecked("Motion detection Capture video")) RecordMotionMovie();
 }
@@ -82,6 +85,29 @@ void TDataModule1::LaunchMotionProgram() {
     StartProgram(file);
   else
     ShellExecute(form, "open", file, SW_SHOWNORMAL);
+}
+
+// The gate closes before the send: a failed send opens it again at once, and so does a send
+// that raises (a port that is no number), which would otherwise keep it shut for the run.
+void TDataModule1::SendMotionMail() {
+  TFormRozaz* form = FormRozaz;
+  const std::string body =
+      DateTimeToStr(PipelineNow()) + " : " + form->OptionString("Message motion detection");
+  FMotionMailAllowed = false;
+  const std::string from = form->OptionString("Email Settings Your Email");
+  try {
+    form->SendEmail(from, from, form->OptionString("Recipient motion detection"),
+                    form->OptionString("Subject motion detection"), body,
+                    form->OptionChecked("Send Email Attachment"), false);
+  } catch (...) {
+    FMotionMailAllowed = true;
+    throw;
+  }
+  auto* minutes = dynamic_cast<TwwDBSpinEdit*>(form->FindComponent("wwDBSpinEditMessagePerMin"));
+  TimerMessagePer->SetEnabled(false);
+  TimerMessagePer->SetInterval(
+      Milliseconds(std::trunc((minutes ? minutes->Value() : 1) * 60 * 1000)));
+  TimerMessagePer->SetEnabled(true);
 }
 
 // The upload still needs "EnableFTP"; the save runs whatever "Enable Picture" says.

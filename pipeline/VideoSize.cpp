@@ -55,6 +55,8 @@ void TFormRozaz::InspectorOptionsItems0Items5ItemChanged(TwwDataInspector*, TwwI
   InspectorOptions->Refresh();
   if (!FNoRelayout) ArrangePanels();
   RefreshImageMain(false);
+  // The served page shows the picture at its size, whoever changes it.
+  FillViewerPage();
   if (FStarted && OptionChecked("Enable HTTP Server")) {
     DataModule1->HTTPServer->SetActive(false);
     RunOptionHandler(kHttpServerHandler);
@@ -106,7 +108,10 @@ void TDataModule1::ActionVideoWindowSizeExecute(TObject*) {
   if (form->FStarted && !form->FViewSwitching && form->fcButtonGroupTitlefcShapeBtnVadOze->Down())
     form->RevealOptionGroup("Video Device");
   form->InspectorOptions->Refresh();
-  form->BuildViewerPage();
+  // The size handler has restarted an enabled server once start-up has finished; a second
+  // restart here would drop every viewer again, and one before start-up would start the
+  // server ahead of start-up's own step. The driver may have answered another size.
+  form->FillViewerPage();
   if (gamer) {
     form->SetClientWidth(form->FVideoWidth + form->Splitter1->Width());
     form->SetClientHeight(form->FVideoHeight + form->ActionToolBar2->Height());

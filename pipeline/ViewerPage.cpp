@@ -107,6 +107,12 @@ void TDataModule1::TimerDelayPictureTimer(TObject*) {
 }
 
 void TFormRozaz::BuildViewerPage() {
+  FillViewerPage();
+  DataModule1->acActivate->Execute();
+  InspectorOptions->Refresh();
+}
+
+void TFormRozaz::FillViewerPage() {
   const std::string page = FSettingsFolder + kTemplateFile;
   std::error_code error;
   if (std::filesystem::is_regular_file(page, error)) {
@@ -138,8 +144,6 @@ void TFormRozaz::BuildViewerPage() {
     }
   }
   if (FServerHost == "Default") FServerHost = FLocalHostName;
-  DataModule1->acActivate->Execute();
-  InspectorOptions->Refresh();
 }
 
 void TDataModule1::ActionHTTPServerExecute(TObject* Sender) {

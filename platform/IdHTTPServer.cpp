@@ -105,15 +105,7 @@ MHD_Result AddParam(void* List, MHD_ValueKind, const char* Key, const char* Valu
 
 void ReadBasicAuthentication(MHD_Connection* Connection, TIdHTTPRequestInfo& Request) {
   const char* header = MHD_lookup_connection_value(Connection, MHD_HEADER_KIND, "Authorization");
-  if (!header || strncasecmp(header, "Basic ", 6) != 0) return;
-  std::string_view encoded = header + 6;
-  while (!encoded.empty() && encoded.front() == ' ') encoded.remove_prefix(1);
-  const std::optional<std::string> pair = DecodeBase64(encoded);
-  const size_t colon = pair ? pair->find(':') : std::string::npos;
-  if (colon == std::string::npos) return;
-  Request.AuthExists = true;
-  Request.AuthUsername = pair->substr(0, colon);
-  Request.AuthPassword = pair->substr(colon + 1);
+  if (header) ReadBasicCredentials(header, Request);
 }
 
 ssize_t ReadStream(void* Stream, uint64_t, char* Buffer, size_t Max) {
@@ -362,6 +354,18 @@ struct TIdHTTPServer::TCallbacks {
     return Send(Connection, server->ServerSoftware, response);
   }
 };
+
+void ReadBasicCredentials(std::string_view Header, TIdHTTPRequestInfo& Request) {
+  if (Header.size() < 6 || strncasecmp(Header.data(), "Basic ", 6) != 0) return;
+  std::string_view encoded = Header.substr(6);
+  while (!encoded.empty() && encoded.front() == ' ') encoded.remove_prefix(1);
+  const std::optional<std::string> pair = DecodeBase64(encoded);
+  const size_t colon = pair ? pair->find(':') : std::string::npos;
+  if (colon == std::string::npos) return;
+  Request.AuthExists = true;
+  Request.AuthUsername = pair->substr(0, colon);
+  Request.AuthPassword = pair->substr(colon + 1);
+}
 
 TIdHTTPResponseInfo::~TIdHTTPResponseInfo() {
   if (ContentFile >= 0) close(ContentFile);

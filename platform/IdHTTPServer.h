@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/Component.h"
@@ -59,6 +60,10 @@ class TIdHTTPRequestInfo : public TObject {
   std::string AuthPassword;
   std::string RemoteIP;
 };
+
+// Reads the Basic pair of an Authorization header's value into Request; a value that is not a
+// Basic pair (another scheme, bad base64, no ":") leaves AuthExists false.
+void ReadBasicCredentials(std::string_view Header, TIdHTTPRequestInfo& Request);
 
 class TIdHTTPResponseInfo : public TObject {
   FW_CLASS(TIdHTTPResponseInfo, TObject)

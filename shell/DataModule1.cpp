@@ -72,6 +72,7 @@ TDataModule1::TDataModule1(TComponent* AOwner) : TDataModule(AOwner) {
   ConnectFolderSource();
   CreateEmailActions();
   ConnectMotionReaction();
+  CreateDialUpAction();
 }
 
 void TDataModule1::CreateTimers() {
@@ -119,6 +120,12 @@ void TDataModule1::CreateActions() {
   acActivate->SetActionList(alGeneral);
   CreateShellActions();
   CreateVideoActions();
+  ActionImageEffects = new TAction(this);
+  ActionImageEffects->SetName("ActionImageEffects");
+  ActionImageEffects->SetActionList(ActionManagerImage);
+  ActionImageEffects->SetCaption("Image Effects");
+  ActionImageEffects->SetHint("Effects|Image Effects.  Alt+E");
+  ActionImageEffects->SetAutoCheck(true);
 }
 
 TAction* TDataModule1::AddToolBarAction(const char* Name, const char* Caption, const char* Hint) {
@@ -238,6 +245,10 @@ void TDataModule1::CreateDialogs() {
       "Jpeg(*.jpg)|*.jpg|Gif(*.gif)|*.gif|Png(*.png)|*.png|Tiff(*.tif)|*.tif|Icon(*.ico)|*.ico");
   OpenPictureDialogAlphaBlend = new TOpenPictureDialog(this);
   OpenPictureDialogAlphaBlend->SetName("OpenPictureDialogAlphaBlend");
+  OpenPictureDialogAlphaBlend->SetTitle("Select picture");
+  OpenPictureDialogAlphaBlend->SetFilter(
+      "All supported files|*.bmp;*.jpg;*.ico;|Bitmaps (*.bmp)|*.bmp|Jpeg(*.jpg)|*.jpg|Icon(*.ico)|"
+      "*.ico");
   SavePictureDialogImage = new TSavePictureDialog(this);
   SavePictureDialogImage->SetName("SavePictureDialogImage");
   OpenDialogLaunch = new TOpenDialog(this);

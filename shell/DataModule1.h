@@ -73,6 +73,8 @@ class TDataModule1 : public TDataModule {
   TAction* ActionEffects;
   TAction* ActionMark;
   TAction* ActionLastSaved;
+  // The Image page's effects toggle, mirroring the album "Enable Image Effects" row.
+  TAction* ActionImageEffects;
   // The video source and video size actions; the sources and sizes are the entries of the
   // drop-down menus of ActionVideoSource and ActionVideoWindowSize.
   TAction* ActionVideoSource;
@@ -209,6 +211,10 @@ class TDataModule1 : public TDataModule {
   // Timer1's second duty: breaks off an FTP connect that outlasts "FTPTimeout".
   void FtpConnectWatchdog();
 
+  // Dial-up or hang-up (pipeline/DialUp.cpp).
+  TAction* ActionHangUp;
+  void ActionHangUpExecute(TObject* Sender);
+
   // The relay source (pipeline/RelayClient.cpp): one picture of the peer into the capture
   // bitmap, or the error picture when the peer fails.
   void FetchRelayFrame();
@@ -252,6 +258,7 @@ class TDataModule1 : public TDataModule {
   void ConnectSaveCycle();
   void ConnectUploadCycle();
   void ConnectFolderSource();
+  void CreateDialUpAction();
   void CreateEmailActions();
   void FitGamerViewToVideo();
   void NavigateDirectory(int Command);
@@ -270,6 +277,7 @@ class TDataModule1 : public TDataModule {
   void CreateCaptureActions();
   void ConnectMotionReaction();
   void LaunchMotionProgram();
+  void SendMotionMail();
   void ForceMotionCycles();
   // The movie into the movie folder, and what it takes to record one into FileName; true
   // when the recording ended by its time limit with frames in it and without a failure.

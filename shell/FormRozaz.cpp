@@ -86,6 +86,7 @@ TfcShapeBtn* ServiceToggle(TComponent* Owner, TWinControl* Parent, const char* N
 TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
   SetName("FormRozaz");
   SetCaption("Quellor VadOze 1.4");
+  DialUpConnection = 0;
   InstallProgramIcon();
   SetColor(FormColor);
   Font()->SetName("Verdana");
@@ -129,6 +130,7 @@ TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
   ConnectIntervalOptions();
   ConnectPictureServer();
   ConnectCaptionSettings();
+  ConnectImageEffectSettings();
   ConnectStartup();
 }
 
@@ -235,7 +237,7 @@ void TFormRozaz::CreateVideoPanel() {
           DataModule1->ActionMark, DataModule1->ActionCaptureImage, DataModule1->ActionLastSaved,
           DataModule1->ActionSendEmailInstant, DataModule1->ActionCycleFile,
           DataModule1->ActionFirstFile, DataModule1->ActionPriorFile, DataModule1->ActionNextFile,
-          DataModule1->ActionLastFile, DataModule1->ActionSeparatorFiles,
+          DataModule1->ActionLastFile, DataModule1->ActionSeparatorFiles, DataModule1->ActionHangUp,
           DataModule1->ActionFullScreen, DataModule1->ActionHelp, DataModule1->ActionExit})
       ActionToolBar2->AddAction(action);
     AddVideoMenus();

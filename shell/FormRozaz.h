@@ -8,10 +8,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/Form.h"
 #include "platform/CaptureTypes.h"
+#include "platform/RemoteAccess.h"
 #include "platform/ScreenGrab.h"
 #include "shell/OptionCatalogue.h"
 #include "shell/OptionTreeBuilder.h"
@@ -373,20 +375,50 @@ class TFormRozaz : public TForm {
   void wwDBComboBoxIPAddressesDropDown(TObject* Sender);
   void wwDBComboBoxIPAddressesCloseUp(TObject* Sender, bool Select);
   void wwDBComboBoxIPAddressesKeyPress(TObject* Sender, char& Key);
+  // The page for the current size and the server's address, then the server (re)started.
   void BuildViewerPage();
+  // The page and the address only: the server as it runs.
+  void FillViewerPage();
   void UpdateConnectionList(const std::string& IP, const std::string& Remove);
   void ClearConnectionList();
   void ConnectPictureServer();
 
+  // Dial-up around transfers (pipeline/DialUp.cpp). The remote-access service is used from
+  // the GUI thread only; its dial notifications are handed over to it.
+  // Appends the phone-book entries to the pick list of "Connection List".
+  void EnumDialUpEntries();
+  // Whether a dial-up link is up, the program's or another program's; true also when the
+  // links cannot be read, so that no dial starts then.
+  bool IsDialUpConnected();
+  // Dials "Connection List" or the non-default connection unless a link is up; false when the
+  // program holds a connection already or the dial did not start.
+  bool DialUp();
+  bool DialEntry(const std::string& Entry);
+  // The notifier of a dial by Service, on the service's dialling thread: a failed dial is
+  // reported and hung up on the GUI thread while Service lives.
+  void RasDialCallback(std::weak_ptr<TRemoteAccess> Service, HRasConn Conn, TRasConnState State,
+                       std::uint32_t Error, std::uint32_t ExtendedError);
+  // Hangs up the program's own connection and waits, at most 31 x 100 ms, until it is gone.
+  bool HangUp();
+  // The hint and image of ActionHangUp: whether the program holds a connection.
+  void UpdateHangUpAction();
+  // DialUp, then a wait of at most 301 x 100 ms for a link to come up (before an e-mail).
+  void DialUpAndWait();
+  // Sleeps Milliseconds, then processes the waiting messages: the dial-up waits.
+  void SleepAndPump(unsigned Milliseconds);
+  // Test hook: when set, it is called in place of the sleep.
+  std::function<void(unsigned Milliseconds)> OnSleepAndPump;
+  // The service's text of Error; for a code it has none for, "Error RAS  (<code>)." (one blank
+  // less for the query of the links, ConnectionQuery).
+  static std::string RasErrorText(std::uint32_t Error, bool ConnectionQuery = false);
+  // The service with its folders and programs; tests point them at their own.
+  std::shared_ptr<TRemoteAccess> FRemoteAccess = std::make_shared<TRemoteAccess>();
+
   // Routines of other parts of the program that start-up and option handlers run; their
   // bodies wait in FormRozazStartupSeams.cpp until those parts are built.
   void FillDriverList();
-  void EnumDialUpEntries();
   void ConnectCaptureDriver();
   void LoadWatermark();
-  void DialUp();
-  bool IsDialUpConnected();
-  void HangUp();
   void InspectorOptionsItems0Items0Items2Items1ItemChanged(TwwDataInspector* Sender,
                                                            TwwInspectorItem* Item,
                                                            std::string NewValue);
@@ -453,6 +485,8 @@ class TFormRozaz : public TForm {
                                                std::string NewValue);
   void InspectorOptionsItems3Items0ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
                                                std::string NewValue);
+  // The tool bar's Watermark toggle: its check state becomes "Enable picture stamp".
+  void ActionMarkExecute(TObject* Sender);
   void wwDBComboDlgPictureStampCustomDlg(TObject* Sender);
   void wwDBComboDlgPictureStampKeyPress(TObject* Sender, char& Key);
   void wwDBSpinEditPicturePlacementHorizontalChange(TObject* Sender);
@@ -513,8 +547,6 @@ class TFormRozaz : public TForm {
   // The picture the relay source shows while its peer fails, held by ImagePipeMsg as a JPEG
   // (pipeline/RelayClient.cpp).
   void DrawRelayErrorPicture();
-  // Dials, then waits about 30 s at most for the link, processing messages.
-  void WaitForDialUp();
 
   // The folder source (pipeline/FolderSource.cpp).
   // The folder whose pictures the source shows.
@@ -528,7 +560,224 @@ class TFormRozaz : public TForm {
   // Offers the package of picture readers that PNG, GIF, TIFF and ICO files need.
   void OfferPictureReaders();
 
+  // The image-effect settings of the live picture (InspectorOptions, ImageMain) and of the
+  // album picture (InspectorImageEffects, fcImagerAlbumImage): one family of handlers behind
+  // the published names (pipeline/ImageEffectSettings.cpp, ImageEffectHandlers.cpp).
+  enum TEffectGroup { egLive, egAlbum };
+  // A group's effects, numbered as their handlers are; the apply-alls run them in this order.
+  enum TImageEffect {
+    fxEmbossed,
+    fxHorizontallyFlipped,
+    fxVerticallyFlipped,
+    fxRotation,
+    fxAlphaBlend,
+    fxColor,
+    fxTintColor,
+    fxContrast,
+    fxGrayScale,
+    fxInverted,
+    fxLightness,
+    fxSaturation,
+    fxSharpen,
+    fxSponge,
+    fxGaussianBlur,
+    fxWave,
+    fxCount
+  };
+  // Writes Effect of Group from its rows and editors into the group's imager and shows it:
+  // the chain runs once.
+  void ApplyImageEffect(TEffectGroup Group, TImageEffect Effect);
+  // The group's sixteen effects in row order, the chain run once for all of them.
+  void ApplyImageEffects(TEffectGroup Group);
+  // The blend-bitmap chooser of the group's "Alpha Blend Bitmap" row.
+  void ChooseBlendBitmap(TEffectGroup Group, TObject* Sender);
+  void ConnectImageEffectSettings();
+  using TItemChangedMethod = void (TFormRozaz::*)(TwwDataInspector*, TwwInspectorItem*,
+                                                  std::string);
+  // The effect rows' handlers of both groups by their published names.
+  static const std::vector<std::pair<std::string, TItemChangedMethod>>& ImageEffectRowHandlers();
+  // Live group: the effects, their child rows, the editors' OnChange and the blend chooser.
+  void InspectorOptionsItems10Items0ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                                std::string NewValue);
+  void InspectorOptionsItems10Items1ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                                std::string NewValue);
+  void InspectorOptionsItems10Items2ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                                std::string NewValue);
+  void InspectorOptionsItems10Items3ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                                std::string NewValue);
+  void InspectorOptionsItems10Items4ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                                std::string NewValue);
+  void InspectorOptionsItems10Items7ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                                std::string NewValue);
+  void InspectorOptionsItems10Items8ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                                std::string NewValue);
+  void InspectorOptionsItems10Items9ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                                std::string NewValue);
+  void InspectorOptionsItems10Items10ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                                 std::string NewValue);
+  void InspectorOptionsItems10Items11ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                                 std::string NewValue);
+  void InspectorOptionsItems10Items12ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                                 std::string NewValue);
+  void InspectorOptionsItems10Items13ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                                 std::string NewValue);
+  void InspectorOptionsItems10Items14ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                                 std::string NewValue);
+  void InspectorOptionsItems10Items15ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                                 std::string NewValue);
+  void InspectorOptionsItems10Items3Items0ItemChanged(TwwDataInspector* Sender,
+                                                      TwwInspectorItem* Item, std::string NewValue);
+  void InspectorOptionsItems10Items3Items1ItemChanged(TwwDataInspector* Sender,
+                                                      TwwInspectorItem* Item, std::string NewValue);
+  void InspectorOptionsItems10Items3Items2ItemChanged(TwwDataInspector* Sender,
+                                                      TwwInspectorItem* Item, std::string NewValue);
+  void InspectorOptionsItems10Items4Items0ItemChanged(TwwDataInspector* Sender,
+                                                      TwwInspectorItem* Item, std::string NewValue);
+  void InspectorOptionsItems10Items4Items2ItemChanged(TwwDataInspector* Sender,
+                                                      TwwInspectorItem* Item, std::string NewValue);
+  void InspectorOptionsItems10Items7Items0ItemChanged(TwwDataInspector* Sender,
+                                                      TwwInspectorItem* Item, std::string NewValue);
+  void InspectorOptionsItems10Items10Items0ItemChanged(TwwDataInspector* Sender,
+                                                       TwwInspectorItem* Item,
+                                                       std::string NewValue);
+  void InspectorOptionsItems10Items11Items0ItemChanged(TwwDataInspector* Sender,
+                                                       TwwInspectorItem* Item,
+                                                       std::string NewValue);
+  void InspectorOptionsItems10Items12Items0ItemChanged(TwwDataInspector* Sender,
+                                                       TwwInspectorItem* Item,
+                                                       std::string NewValue);
+  void InspectorOptionsItems10Items13Items0ItemChanged(TwwDataInspector* Sender,
+                                                       TwwInspectorItem* Item,
+                                                       std::string NewValue);
+  void InspectorOptionsItems10Items14Items0ItemChanged(TwwDataInspector* Sender,
+                                                       TwwInspectorItem* Item,
+                                                       std::string NewValue);
+  void InspectorOptionsItems10Items15Items0ItemChanged(TwwDataInspector* Sender,
+                                                       TwwInspectorItem* Item,
+                                                       std::string NewValue);
+  void InspectorOptionsItems10Items15Items1ItemChanged(TwwDataInspector* Sender,
+                                                       TwwInspectorItem* Item,
+                                                       std::string NewValue);
+  void InspectorOptionsItems10Items15Items2ItemChanged(TwwDataInspector* Sender,
+                                                       TwwInspectorItem* Item,
+                                                       std::string NewValue);
+  void InspectorOptionsItems10Items15Items3ItemChanged(TwwDataInspector* Sender,
+                                                       TwwInspectorItem* Item,
+                                                       std::string NewValue);
+  void fcColorComboImageEffectsChange(TObject* Sender);
+  void fcColorComboImageEffectsTintChange(TObject* Sender);
+  void wwDBSpinEditRotationAngleChange(TObject* Sender);
+  void wwDBSpinEditRotationCenterXChange(TObject* Sender);
+  void wwDBSpinEditRotationCenterYChange(TObject* Sender);
+  void wwDBSpinEditAlphaBlendChange(TObject* Sender);
+  void wwDBSpinEditImageEffectsContrastChange(TObject* Sender);
+  void wwDBSpinEditImageEffectsLightnessChange(TObject* Sender);
+  void wwDBSpinEditImageEffectsSaturationChange(TObject* Sender);
+  void wwDBSpinEditImageEffectsSharpenChange(TObject* Sender);
+  void wwDBSpinEditImageEffectsSpongeChange(TObject* Sender);
+  void wwDBSpinEditImageEffectsGaussianBlurChange(TObject* Sender);
+  void wwDBSpinEditWaveRatioChange(TObject* Sender);
+  void wwDBSpinEditWaveXDivChange(TObject* Sender);
+  void wwDBSpinEditWaveYDivChange(TObject* Sender);
+  void wwDBComboDlgAlphaBlendCustomDlg(TObject* Sender);
+  void wwDBComboDlgAlphaBlendKeyPress(TObject* Sender, char& Key);
+  // Album group: the same, the blend editor taking typed paths.
+  void InspectorImageEffectsItems0Items0ItemChanged(TwwDataInspector* Sender,
+                                                    TwwInspectorItem* Item, std::string NewValue);
+  void InspectorImageEffectsItems0Items1ItemChanged(TwwDataInspector* Sender,
+                                                    TwwInspectorItem* Item, std::string NewValue);
+  void InspectorImageEffectsItems0Items2ItemChanged(TwwDataInspector* Sender,
+                                                    TwwInspectorItem* Item, std::string NewValue);
+  void InspectorImageEffectsItems0Items3ItemChanged(TwwDataInspector* Sender,
+                                                    TwwInspectorItem* Item, std::string NewValue);
+  void InspectorImageEffectsItems0Items4ItemChanged(TwwDataInspector* Sender,
+                                                    TwwInspectorItem* Item, std::string NewValue);
+  void InspectorImageEffectsItems0Items7ItemChanged(TwwDataInspector* Sender,
+                                                    TwwInspectorItem* Item, std::string NewValue);
+  void InspectorImageEffectsItems0Items8ItemChanged(TwwDataInspector* Sender,
+                                                    TwwInspectorItem* Item, std::string NewValue);
+  void InspectorImageEffectsItems0Items9ItemChanged(TwwDataInspector* Sender,
+                                                    TwwInspectorItem* Item, std::string NewValue);
+  void InspectorImageEffectsItems0Items10ItemChanged(TwwDataInspector* Sender,
+                                                     TwwInspectorItem* Item, std::string NewValue);
+  void InspectorImageEffectsItems0Items11ItemChanged(TwwDataInspector* Sender,
+                                                     TwwInspectorItem* Item, std::string NewValue);
+  void InspectorImageEffectsItems0Items12ItemChanged(TwwDataInspector* Sender,
+                                                     TwwInspectorItem* Item, std::string NewValue);
+  void InspectorImageEffectsItems0Items13ItemChanged(TwwDataInspector* Sender,
+                                                     TwwInspectorItem* Item, std::string NewValue);
+  void InspectorImageEffectsItems0Items14ItemChanged(TwwDataInspector* Sender,
+                                                     TwwInspectorItem* Item, std::string NewValue);
+  void InspectorImageEffectsItems0Items15ItemChanged(TwwDataInspector* Sender,
+                                                     TwwInspectorItem* Item, std::string NewValue);
+  void InspectorImageEffectsItems0Items3Items0ItemChanged(TwwDataInspector* Sender,
+                                                          TwwInspectorItem* Item,
+                                                          std::string NewValue);
+  void InspectorImageEffectsItems0Items3Items1ItemChanged(TwwDataInspector* Sender,
+                                                          TwwInspectorItem* Item,
+                                                          std::string NewValue);
+  void InspectorImageEffectsItems0Items3Items2ItemChanged(TwwDataInspector* Sender,
+                                                          TwwInspectorItem* Item,
+                                                          std::string NewValue);
+  void InspectorImageEffectsItems0Items4Items0ItemChanged(TwwDataInspector* Sender,
+                                                          TwwInspectorItem* Item,
+                                                          std::string NewValue);
+  void InspectorImageEffectsItems0Items4Items2ItemChanged(TwwDataInspector* Sender,
+                                                          TwwInspectorItem* Item,
+                                                          std::string NewValue);
+  void InspectorImageEffectsItems0Items7Items0ItemChanged(TwwDataInspector* Sender,
+                                                          TwwInspectorItem* Item,
+                                                          std::string NewValue);
+  void InspectorImageEffectsItems0Items10Items0ItemChanged(TwwDataInspector* Sender,
+                                                           TwwInspectorItem* Item,
+                                                           std::string NewValue);
+  void InspectorImageEffectsItems0Items11Items0ItemChanged(TwwDataInspector* Sender,
+                                                           TwwInspectorItem* Item,
+                                                           std::string NewValue);
+  void InspectorImageEffectsItems0Items12Items0ItemChanged(TwwDataInspector* Sender,
+                                                           TwwInspectorItem* Item,
+                                                           std::string NewValue);
+  void InspectorImageEffectsItems0Items13Items0ItemChanged(TwwDataInspector* Sender,
+                                                           TwwInspectorItem* Item,
+                                                           std::string NewValue);
+  void InspectorImageEffectsItems0Items14Items0ItemChanged(TwwDataInspector* Sender,
+                                                           TwwInspectorItem* Item,
+                                                           std::string NewValue);
+  void InspectorImageEffectsItems0Items15Items0ItemChanged(TwwDataInspector* Sender,
+                                                           TwwInspectorItem* Item,
+                                                           std::string NewValue);
+  void InspectorImageEffectsItems0Items15Items1ItemChanged(TwwDataInspector* Sender,
+                                                           TwwInspectorItem* Item,
+                                                           std::string NewValue);
+  void InspectorImageEffectsItems0Items15Items2ItemChanged(TwwDataInspector* Sender,
+                                                           TwwInspectorItem* Item,
+                                                           std::string NewValue);
+  void InspectorImageEffectsItems0Items15Items3ItemChanged(TwwDataInspector* Sender,
+                                                           TwwInspectorItem* Item,
+                                                           std::string NewValue);
+  void fcColorComboImageImageEffectsChange(TObject* Sender);
+  void fcColorComboImageImageEffectsTintChange(TObject* Sender);
+  void wwDBSpinEditImageRotationAngleChange(TObject* Sender);
+  void wwDBSpinEditImageRotationCenterXChange(TObject* Sender);
+  void wwDBSpinEditImageRotationCenterYChange(TObject* Sender);
+  void wwDBSpinEditImageAlphaBlendChange(TObject* Sender);
+  void wwDBSpinEditImageImageEffectsContrastChange(TObject* Sender);
+  void wwDBSpinEditImageImageEffectsLightnessChange(TObject* Sender);
+  void wwDBSpinEditImageImageEffectsSaturationChange(TObject* Sender);
+  void wwDBSpinEditImageImageEffectsSharpenChange(TObject* Sender);
+  void wwDBSpinEditImageImageEffectsSpongeChange(TObject* Sender);
+  void wwDBSpinEditImageImageEffectsGaussianBlurChange(TObject* Sender);
+  void wwDBSpinImageEditWaveRatioChange(TObject* Sender);
+  void wwDBSpinImageEditWaveXDivChange(TObject* Sender);
+  void wwDBSpinImageEditWaveYDivChange(TObject* Sender);
+  void wwDBComboDlgImageAlphaBlendCustomDlg(TObject* Sender);
+
  private:
+  // Writes the text of a service error to the error history and the status line.
+  void ReportDialUpError(std::uint32_t Error, bool ConnectionQuery = false);
+  // A failed dial, on the GUI thread: reported, hung up, then shown.
+  void DialFailed(std::uint32_t Error);
+  TRasDialParams DialParams(const std::string& Entry);
   void ComposeFrame();
   void TakeSourceFrame(const std::string& Source, TBitmap& Work, float& ScaleX, float& Scale);
   void TakeDesktopFrame(TBitmap& Work, float& ScaleX, float& Scale);
@@ -597,6 +846,9 @@ class TFormRozaz : public TForm {
 };
 
 extern TFormRozaz* FormRozaz;
+
+// The dial-up connection the program made itself; 0 for none. GUI thread only.
+extern HRasConn DialUpConnection;
 
 // The error history of the main window; from any thread, and a no-op before the window
 // exists.

@@ -85,14 +85,23 @@ const std::map<std::string, TOptionHandler>& OptionHandlerTable() {
   return table;
 }
 
+// The table's handler of that name, else the image-effect rows' one; none when neither has it.
+TOptionHandler FindOptionHandler(const std::string& Name) {
+  const auto found = OptionHandlerTable().find(Name);
+  if (found != OptionHandlerTable().end()) return found->second;
+  for (const auto& [name, handler] : TFormRozaz::ImageEffectRowHandlers())
+    if (name == Name) return handler;
+  return nullptr;
+}
+
 }  // namespace
 
 TOptionHandlerLookup TFormRozaz::OptionHandlers() {
   return [this](const std::string& HandlerName) -> TwwInspectorItemChanged {
-    const auto found = OptionHandlerTable().find(HandlerName);
-    if (found == OptionHandlerTable().end()) return {};
-    return [this, HandlerName, handler = found->second](
-               TwwDataInspector* Sender, TwwInspectorItem* Item, std::string NewValue) {
+    const TOptionHandler handler = FindOptionHandler(HandlerName);
+    if (!handler) return {};
+    return [this, HandlerName, handler](TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                        std::string NewValue) {
       if (OnOptionHandlerRun) OnOptionHandlerRun(HandlerName);
       (this->*handler)(Sender, Item, std::move(NewValue));
     };

@@ -103,7 +103,7 @@ void TFormRozaz::FormClose(TObject* /*Sender*/, TCloseAction& Action) {
     Action = caNone;
     return;
   }
-  // Here the dial-up link is hung up when "Disconnect After Usage" is on.
+  if (OptionChecked("Disconnect After Usage")) HangUp();
   TwwDataInspector* options = InspectorOptions;
   // A size of nothing would make the video panel vanish at the next start; the last good
   // size stays.

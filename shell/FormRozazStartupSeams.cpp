@@ -5,16 +5,6 @@
 #include "framework/PageControl.h"
 #include "shell/FormRozaz.h"
 
-// Filled by the dial-up around transfers.
-void TFormRozaz::EnumDialUpEntries() {}
-void TFormRozaz::DialUp() {}
-bool TFormRozaz::IsDialUpConnected() { return false; }
-void TFormRozaz::HangUp() {}
-
-// Filled by the image-effect settings of the live and album imagers.
-void TFormRozaz::InspectorImageEffectsItems0Items16ItemChanged(TwwDataInspector*, TwwInspectorItem*,
-                                                               std::string) {}
-
 // Filled by the full-screen view and screen-saver mode.
 void TFormRozaz::InspectorOptionsItems13Items2ItemChanged(TwwDataInspector*, TwwInspectorItem*,
                                                           std::string) {}

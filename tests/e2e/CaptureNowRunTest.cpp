@@ -7,6 +7,7 @@
 #include "platform/Base64.h"
 #include "platform/JpegCodec.h"
 #include "tests/e2e/ProgramRun.h"
+#include "tests/e2e/TestPatternFit.h"
 
 namespace {
 
@@ -44,6 +45,10 @@ TEST(CaptureNowRunTest, CtrlIThreeTimesFillsTheNumberedHistory) {
       DecodeJpeg(reinterpret_cast<const uint8_t*>(newest.data()), newest.size());
   ASSERT_EQ(picture.Width, 320);
   ASSERT_EQ(picture.Height, 240);
+  // The test pattern outside the captions (both at the top) and the watermark's box.
+  const TPatternFit fit = FitTestPattern(picture, {{0, 0, 320, 32}, {200, 150, 40, 32}});
+  EXPECT_LT(fit.MeanDifference, kJpegTolerance);
+  EXPECT_GT(fit.ComparedShare, 0.8);
   // The watermark's opaque half in its box, within what JPEG keeps of a colour.
   const uint8_t* mark = picture.Row(166) + 3 * 210;
   EXPECT_GT(mark[0], 200);

@@ -7,11 +7,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "platform/JpegCodec.h"
 #include "tests/e2e/ProgramRun.h"
+#include "tests/e2e/TestPatternFit.h"
 #include "tests/platform/RawHttp.h"
 
 namespace {
@@ -28,7 +31,7 @@ std::string Curl(const std::string& Options, const std::string& Url) {
 
 TEST(PictureServerRunTest, ProtectedLivePictureAndThePageAreServed) {
   TProgramRun run("picture-server");
-  const std::string port = std::to_string(FreePort());
+  const std::string port = std::to_string(FreeLoopbackPort());
   run.WriteSettings({{"Options", "Select driver", "Test Pattern 1.0"},
                      {"Options", "Enable HTTP Server", "True"},
                      {"Options", "Picture Server Server Protection", "True"},
@@ -49,8 +52,20 @@ TEST(PictureServerRunTest, ProtectedLivePictureAndThePageAreServed) {
   EXPECT_EQ(HeaderOf(first, "Server"), "VadOze");
   const std::string body = BodyOf(first);
   const TPixels24 picture = DecodeJpeg(reinterpret_cast<const uint8_t*>(body.data()), body.size());
-  EXPECT_EQ(picture.Width, 320);
-  EXPECT_EQ(picture.Height, 240);
+  ASSERT_EQ(picture.Width, 320);
+  ASSERT_EQ(picture.Height, 240);
+  const TPatternFit fit = FitTestPattern(picture);
+  EXPECT_LT(fit.MeanDifference, kJpegTolerance);
+
+  // The picture is live: a second later the server has a later frame of the pattern.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const std::string later = BodyOf(Curl("-u cam:pw", url + "/vz.jpg"));
+  EXPECT_NE(later, body);
+  const TPixels24 laterPicture =
+      DecodeJpeg(reinterpret_cast<const uint8_t*>(later.data()), later.size());
+  const TPatternFit laterFit = FitTestPattern(laterPicture);
+  EXPECT_LT(laterFit.MeanDifference, kJpegTolerance);
+  EXPECT_NE(laterFit.Frame, fit.Frame);
 
   const std::string refused = Curl("", url + "/vz.jpg");
   EXPECT_EQ(StatusOf(refused), 401);

@@ -53,7 +53,8 @@ std::vector<TSetting> CommonSettings(const std::string& Port) {
 }
 
 TEST(RelayRunTest, TheSecondCopyShowsTheFirstCopysPictureAndOutlivesItsOutage) {
-  const std::string portA = std::to_string(FreePort()), portB = std::to_string(FreePort());
+  const std::string portA = std::to_string(FreeLoopbackPort()),
+                    portB = std::to_string(FreeLoopbackPort());
   TProgramRun a("relay-a");
   std::vector<TSetting> settingsA = CommonSettings(portA);
   settingsA.insert(settingsA.end(), {{"Options", "Select driver", "Test Pattern 1.0"},

@@ -141,6 +141,49 @@ TEST_F(ActionToolBarTest, AnEntryWithEntriesOpensThemAsAMenu) {
   EXPECT_FALSE(report->Checked());
 }
 
+// Buttons that do not fit make way for the chevron at the right end, which offers them as a
+// menu (an entry with entries as a sub-menu); with room again they come back.
+TEST_F(ActionToolBarTest, ButtonsPastTheRightEdgeAreOfferedByTheChevron) {
+  TAction* view = AddAction("View", -1);
+  TAction* icon = AddAction("Icon", -1);
+  TActionClientItem* entry = Bar->AddAction(view);
+  entry->Add(icon);
+  EXPECT_EQ(Bar->Chevron(), nullptr) << "all fit";
+  const int wide = Bar->Width();
+  // Room for the first button and the chevron only.
+  Bar->SetAlign(alNone);
+  Bar->SetWidth(Button(0)->Left() + Button(0)->Width() + 2 + TActionToolBarChevron::kWidth);
+  EXPECT_TRUE(Button(0)->Visible());
+  EXPECT_FALSE(Button(1)->Visible());
+  EXPECT_FALSE(entry->Control()->Visible());
+  EXPECT_EQ(Bar->HiddenItems(), (std::vector<TActionClientItem*>{Bar->Items()->Items(1), entry}));
+  ASSERT_NE(Bar->Chevron(), nullptr);
+  EXPECT_TRUE(Bar->Chevron()->Visible());
+  EXPECT_EQ(Bar->Chevron()->Left() + Bar->Chevron()->Width(), Bar->ClientWidth());
+  EXPECT_GE(Bar->Chevron()->Left(), Button(0)->Left() + Button(0)->Width());
+
+  std::vector<std::string> shown;
+  SetDialogAnswerer([&](const TDialogRequest& Request) {
+    TMenuItem* items = Request.Menu->Items();
+    for (int i = 0; i < items->Count(); ++i) {
+      shown.push_back(items->Items(i)->Caption());
+      for (int j = 0; j < items->Items(i)->Count(); ++j)
+        shown.push_back("  " + items->Items(i)->Items(j)->Caption());
+    }
+    return static_cast<int>(items->Items(1)->Items(0)->Command());
+  });
+  TestInput::MouseClick(Bar->Chevron(), 3, 3);
+  Settle();
+  EXPECT_EQ(shown, (std::vector<std::string>{"Watermark", "View", "  Icon"}));
+  EXPECT_EQ(Ran, std::vector<TAction*>{icon});
+
+  Bar->SetWidth(wide);
+  EXPECT_TRUE(Button(1)->Visible());
+  EXPECT_TRUE(entry->Control()->Visible());
+  EXPECT_TRUE(Bar->HiddenItems().empty());
+  EXPECT_FALSE(Bar->Chevron()->Visible());
+}
+
 TEST_F(ActionToolBarTest, FreeingAnActionOrTheManagerTakesTheButtonsAlong) {
   delete Mark;
   EXPECT_FALSE(Button(1)->Visible());

@@ -72,6 +72,26 @@ TEST_F(CaptionSettingsTest, ThePictureStampSwitchChecksTheToolBarActionAndCompos
   }
 }
 
+// The tool bar's Watermark toggle (Ctrl+W runs it too) switches the stamp option; once start-up
+// has finished it also opens the "Watermark" group.
+TEST_F(CaptionSettingsTest, TheWatermarkToggleSwitchesTheStampAndOpensItsGroupAfterStartUp) {
+  TwwInspectorItem* group = Form->InspectorOptions->FindItemByTagString("Watermark");
+  TwwInspectorItem* stamp = Form->InspectorOptions->FindItemByTagString("Enable picture stamp");
+  for (bool started : {false, true}) {
+    SCOPED_TRACE(started ? "started" : "starting");
+    Form->FStarted = started;
+    group->SetExpanded(false);
+    for (bool on : {true, false}) {
+      ClockReads = 0;
+      Module->ActionMark->Execute();
+      EXPECT_EQ(Module->ActionMark->Checked(), on);
+      EXPECT_EQ(stamp->IsChecked(), on);
+      EXPECT_EQ(ClockReads, started ? 1 : 0);  // no unforced composition before start-up ends
+      EXPECT_EQ(group->Expanded(), started);
+    }
+  }
+}
+
 // The apply-all's order: the transparency rule, the size, then the switches and intervals.
 const char* const kApplyAllOrder[] = {
     "InspectorOptionsItems4Items2ItemChanged",

@@ -164,6 +164,31 @@ TEST_F(CaptureConnectTest, ADriverAnsweringAnotherSizeSetsTheVideoSizeWithoutACh
   }
 }
 
+// The size action asks the connected driver for the next size; the size it answers is the one
+// shown, and the panels are laid out for it alone, never for the size asked.
+TEST_F(CaptureConnectTest, TheSizeActionTakesTheDriversAnswerAndLaysThePanelsOutOnce) {
+  SetOption("Video Window Size", "320 x 240");
+  Choose(2);
+  ASSERT_TRUE(Form->FDriverConnected);
+  Script->AnswerWidth = 160;
+  Script->AnswerHeight = 120;
+  std::vector<std::pair<int, int>> panelSizes;
+  Form->fcPanel1->OnResize = [&](TObject*) {
+    panelSizes.emplace_back(Form->fcPanel1->Width(), Form->fcPanel1->Height());
+  };
+  Module->ActionVideoWindowSize->Execute();  // asks for "352 x 288"
+  Form->fcPanel1->OnResize = nullptr;
+  EXPECT_EQ(Form->OptionString("Video Window Size"), "160 x 120");
+  EXPECT_EQ(Form->FVideoWidth, 160);
+  EXPECT_EQ(Form->FVideoHeight, 120);
+  ASSERT_FALSE(panelSizes.empty());
+  EXPECT_EQ(panelSizes.back(), std::make_pair(160, 120));
+  for (const auto& [width, height] : panelSizes) EXPECT_TRUE(width != 352 && height != 288);
+  EXPECT_FALSE(Form->FNoRelayout);
+  Module->TimerPreviewTimer(Module->TimerPreview);
+  EXPECT_EQ(Current().Width(), 160);
+}
+
 // The grabbed frame is the test pattern's first, stored top row first in the picture.
 TEST_F(CaptureConnectTest, OnePreviewTickGrabsAndComposesOneFrame) {
   Choose(1);

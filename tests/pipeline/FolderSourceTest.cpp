@@ -7,9 +7,11 @@
 
 #include "framework/ActnList.h"
 #include "framework/Dialogs.h"
+#include "framework/Shell.h"
 #include "inspector/wwDBComboDlg.h"
 #include "platform/Base64.h"
 #include "platform/JpegCodec.h"
+#include "platform/PictureFile.h"
 #include "tests/ResourceUse.h"
 #include "tests/pipeline/SaveCycleFixture.h"
 
@@ -228,6 +230,43 @@ TEST_F(FolderSourceTest, TheDirectoryEditorTakesItsFolderFromTheFolderDialogOnly
   ASSERT_TRUE(chooser->OnKeyPress);
   chooser->OnKeyPress(chooser, key);
   EXPECT_EQ(key, 0);
+}
+
+// A format that needs the picture readers offers them when they are missing, and only then.
+TEST_F(FolderSourceTest, AFormatThatNeedsTheMissingReadersOffersThem) {
+  const struct {
+    const char* Format;
+    bool Missing;
+    size_t Offers;
+  } table[] = {{"PNG", true, 1}, {" gif ", true, 1}, {"Tif", true, 1}, {"ICO", true, 1},
+               {"JPG", true, 0}, {"BMP", true, 0},   {"PNG", false, 0}};
+  std::vector<std::string> opened;
+  ShellExecuteHook = [&](const std::string& Verb, const std::string& Target) {
+    opened.push_back(Verb + " " + Target);
+    return true;
+  };
+  for (const auto& row : table) {
+    SCOPED_TRACE(std::string(row.Format) + (row.Missing ? ", readers missing" : ""));
+    std::vector<std::string> asked;
+    TDialogAnswerer previous = SetDialogAnswerer([&](const TDialogRequest& Request) {
+      asked.push_back(Request.Caption + "|" + Request.Text);
+      return IDOK;
+    });
+    TPictureFile::SetReadersMissing(row.Missing);
+    SetOption("Hard disk directory Format", row.Format);
+    Form->InspectorOptionsItems0Items0Items2Items1ItemChanged(nullptr, nullptr, "0");
+    TPictureFile::SetReadersMissing(false);
+    SetDialogAnswerer(previous);
+    EXPECT_EQ(asked.size(), row.Offers);
+    if (!asked.empty()) {
+      EXPECT_EQ(asked[0],
+                "VadOze|Reading PNG, GIF, TIFF and ICO pictures needs the Qt image format "
+                "plug-ins. Install the package qt6-image-formats-plugins.");
+    }
+  }
+  ShellExecuteHook = {};
+  EXPECT_EQ(opened, std::vector<std::string>(
+                        4, "open https://packages.debian.org/qt6-image-formats-plugins"));
 }
 
 // What the save cycle writes in shift order comes back oldest first.

@@ -58,6 +58,7 @@ class PipelineTest : public ::testing::Test {
     SetOption("Log File", (LogFolder / "vz.log").string());
     // Start-up connects no camera of the machine.
     SetOption("Select driver", "no driver");
+    BeforeStartup();
     Form->DoCreate();
     SetCheck("Error history", true);
     // The tests run the timers' handlers themselves.
@@ -77,6 +78,9 @@ class PipelineTest : public ::testing::Test {
     FreeMainWindow();
     std::filesystem::remove_all(LogFolder);
   }
+
+  // What a suite sets up between the window's construction and its start-up.
+  virtual void BeforeStartup() {}
 
   void SetOption(const char* Key, const std::string& Text) {
     TwwInspectorItem* item = Form->InspectorOptions->FindItemByTagString(Key);

@@ -48,6 +48,39 @@ TEST_F(ViewerPageTest, TwoQuickPortEditsRebuildAndRestartOnce) {
   EXPECT_FALSE(Module->TimerDelayPicture->Enabled());
 }
 
+// Before start-up has finished the size changes of its apply-all leave the server alone; start-up
+// starts it itself. Afterwards a size change restarts it once, for the new page.
+TEST_F(ViewerPageTest, ASizeChangeRestartsAnEnabledServerOnceStartUpHasFinished) {
+  const struct {
+    bool Started;
+    bool Action;  // through the size action, else the row's handler
+    int Restarts;
+  } table[] = {{false, false, 0}, {false, true, 0}, {true, false, 1}, {true, true, 1}};
+  for (const auto& row : table) {
+    SCOPED_TRACE(std::string(row.Started ? "started" : "starting") +
+                 (row.Action ? ", action" : ", handler"));
+    ASSERT_NE(Start(), 0);
+    int restarts = 0;
+    const TNotifyEvent activate = Module->acActivate->OnExecute;
+    Module->acActivate->OnExecute = [&](TObject* Sender) {
+      ++restarts;
+      activate(Sender);
+    };
+    Form->FStarted = row.Started;
+    SetOption("Video Window Size", "320 x 240");
+    if (row.Action) {
+      Module->ActionVideoWindowSize->Execute();  // to "352 x 288"
+    } else {
+      SetOption("Video Window Size", "352 x 288");
+      Form->InspectorOptionsItems0Items5ItemChanged(nullptr, nullptr, "0");
+    }
+    Module->acActivate->OnExecute = activate;
+    EXPECT_EQ(restarts, row.Restarts);
+    ASSERT_TRUE(Module->HTTPServer->Active());
+    EXPECT_NE(BodyOf(Get("/")).find("width=352 height=288"), std::string::npos) << Get("/");
+  }
+}
+
 TEST_F(ViewerPageTest, TheListShowsDefaultAndTheFirstSixAddresses) {
   HostAddressesHook = [](const std::string&) {
     return std::vector<std::string>{"10.0.0.1", "10.0.0.2", "10.0.0.3", "10.0.0.4",

@@ -12,6 +12,19 @@
 #include <cstdlib>
 #include <string>
 
+// A loopback port nothing listens on now.
+inline int FreeLoopbackPort() {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+  close(s);
+  return ntohs(address.sin_port);
+}
+
 // The answer's bytes as they came, up to the peer closing the connection or falling silent for
 // two seconds; empty when no connection could be made.
 inline std::string RawHttp(int Port, const std::string& Request) {
@@ -37,19 +50,6 @@ inline std::string RawHttp(int Port, const std::string& Request) {
     answer.append(buffer, static_cast<size_t>(n));
   close(s);
   return answer;
-}
-
-// A loopback port nothing listens on now.
-inline int FreePort() {
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-  close(s);
-  return ntohs(address.sin_port);
 }
 
 // A one-shot GET of Target with extra header lines (each ending in CR LF).

@@ -14,42 +14,12 @@
 #include <thread>
 
 #include "platform/RemoteAccess.h"
+#include "tests/platform/DialUpStandIn.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
-
-// A stand-in for the daemon, run as "call <entry> updetach ...". It keeps its arguments and
-// a copy of the options file it was given in the run folder, then acts by entry: "good"
-// connects on ppp7 and leaves a daemon behind that ends the link on SIGTERM, "slow" hangs
-// in the dial, any other entry fails like a busy line.
-constexpr const char* kFakeDaemon = R"(#!/bin/sh
-run="$(dirname "$0")/run"
-printf '%s\n' "$@" > "$run/arguments"
-while [ $# -gt 0 ]; do
-  case $1 in
-    call) entry=$2; shift ;;
-    file) cat "$2" > "$run/options"; stat -c %a "$2" > "$run/options-mode" ;;
-  esac
-  shift
-done
-case $entry in
-  good)
-    echo "Serial connection established."
-    echo "Using interface ppp7"
-    sh -c 'trap "rm -f $0; exit 0" TERM; echo $$ > $0.new; mv $0.new $0
-           while :; do sleep 0.05; done' "$run/ppp7.pid" </dev/null >/dev/null 2>&1 &
-    while [ ! -f "$run/ppp7.pid" ]; do sleep 0.01; done
-    exit 0 ;;
-  slow)
-    echo "Serial connection established."
-    sleep 30 ;;
-  *)
-    echo "Connect script failed"
-    exit 8 ;;
-esac
-)";
 
 struct TNote {
   HRasConn Conn;
@@ -92,38 +62,16 @@ std::vector<TRasConnState> States(const std::vector<TNote>& Notes) {
   return states;
 }
 
-std::string FileText(const fs::path& File) {
-  std::ifstream in(File);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class RemoteAccessTest : public testing::Test {
  protected:
   void SetUp() override {
-    Folder =
-        fs::temp_directory_path() / ("vadoze-dialup-" + std::to_string(::getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(Folder);
-    fs::create_directories(Folder / "peers");
-    fs::create_directories(Folder / "run");
-    std::ofstream(Folder / "fake-pppd") << kFakeDaemon;
-    fs::permissions(Folder / "fake-pppd", fs::perms::owner_all);
     for (const char* entry : {"good", "busy", "slow"}) AddPeer(entry);
     Service = std::make_unique<TRemoteAccess>();
-    Service->PeersFolder = Folder / "peers";
-    Service->RunFolder = Folder / "run";
-    Service->DaemonProgram = Folder / "fake-pppd";
+    StandIn.PointAt(*Service);
   }
-  void TearDown() override {
-    Service.reset();
-    pid_t daemon = 0;
-    if (std::ifstream(Folder / "run" / "ppp7.pid") >> daemon) kill(daemon, SIGKILL);
-    fs::remove_all(Folder);
-  }
+  void TearDown() override { Service.reset(); }
   void AddPeer(const std::string& Name, const std::string& Text = "") {
-    std::ofstream(Folder / "peers" / Name) << Text;
+    StandIn.AddPeer(Name, Text);
   }
   // Dials Entry and answers the notes up to its final state.
   std::vector<TNote> DialAndWait(const std::string& Entry, HRasConn& Conn,
@@ -146,7 +94,8 @@ class RemoteAccessTest : public testing::Test {
     return error;
   }
 
-  fs::path Folder;
+  TDialUpStandIn StandIn{testing::UnitTest::GetInstance()->current_test_info()->name()};
+  const fs::path Folder = StandIn.Folder;
   std::unique_ptr<TRemoteAccess> Service;
   TNotes Notes;
 };
@@ -300,10 +249,10 @@ TEST_F(RemoteAccessTest, PasswordTravelsInAPrivateFileOnly) {
   HRasConn conn = 0;
   const std::string password = "se\"cr\\et";
   ASSERT_EQ(DialAndWait("good", conn, password).back().State, rcsConnected);
-  std::string arguments = FileText(Folder / "run" / "arguments");
+  std::string arguments = StandIn.RunFile("arguments");
   EXPECT_EQ(arguments.find(password), std::string::npos) << arguments;
-  EXPECT_EQ(FileText(Folder / "run" / "options"), "password \"se\\\"cr\\\\et\"\n");
-  EXPECT_EQ(FileText(Folder / "run" / "options-mode"), "600\n");
+  EXPECT_EQ(StandIn.RunFile("options"), "password \"se\\\"cr\\\\et\"\n");
+  EXPECT_EQ(StandIn.RunFile("options-mode"), "600\n");
   std::string optionsFile = arguments.substr(arguments.find("file\n") + 5);
   optionsFile.pop_back();
   EXPECT_FALSE(fs::exists(optionsFile)) << optionsFile;

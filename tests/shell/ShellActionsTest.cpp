@@ -84,37 +84,23 @@ TEST(ShellActionsTest, TheShellsActionsHaveTheirDesignStateOnTheVideoToolBar) {
 // Every handler name of the catalogue that no row is bound to. A handler built later must be
 // added to the window's table, and its name taken off this list.
 TEST(ShellActionsTest, OptionRowsAreBoundToTheHandlersTheCatalogueNames) {
-  // Without the "InspectorImageEffects" or "InspectorOptions" in front and "ItemChanged"
-  // behind.
-  const char* const imageEffects[] = {
-      "Items0Items0",        "Items0Items10",       "Items0Items10Items0", "Items0Items11",
-      "Items0Items11Items0", "Items0Items12",       "Items0Items12Items0", "Items0Items13",
-      "Items0Items13Items0", "Items0Items14",       "Items0Items14Items0", "Items0Items15",
-      "Items0Items15Items0", "Items0Items15Items1", "Items0Items15Items2", "Items0Items15Items3",
-      "Items0Items16",       "Items0Items1",        "Items0Items2",        "Items0Items3",
-      "Items0Items3Items0",  "Items0Items3Items1",  "Items0Items3Items2",  "Items0Items4",
-      "Items0Items4Items0",  "Items0Items4Items2",  "Items0Items7",        "Items0Items7Items0",
-      "Items0Items8",        "Items0Items9",
+  // Without the "InspectorImageEffects" or "InspectorOptions" (and its group, "Items10" or
+  // "Items0" for the effects) in front and "ItemChanged" behind. The effect rows of both
+  // image-effect groups:
+  const char* const effectRows[] = {
+      "Items0",        "Items1",        "Items2",        "Items3",        "Items3Items0",
+      "Items3Items1",  "Items3Items2",  "Items4",        "Items4Items0",  "Items4Items2",
+      "Items7",        "Items7Items0",  "Items8",        "Items9",        "Items10",
+      "Items10Items0", "Items11",       "Items11Items0", "Items12",       "Items12Items0",
+      "Items13",       "Items13Items0", "Items14",       "Items14Items0", "Items15",
+      "Items15Items0", "Items15Items1", "Items15Items2", "Items15Items3",
   };
-  const char* const options[] = {
-      "Items10Items0",        "Items10Items10",       "Items10Items10Items0",
-      "Items10Items11",       "Items10Items11Items0", "Items10Items12",
-      "Items10Items12Items0", "Items10Items13",       "Items10Items13Items0",
-      "Items10Items14",       "Items10Items14Items0", "Items10Items15",
-      "Items10Items15Items0", "Items10Items15Items1", "Items10Items15Items2",
-      "Items10Items15Items3", "Items10Items1",        "Items10Items2",
-      "Items10Items3",        "Items10Items3Items0",  "Items10Items3Items1",
-      "Items10Items3Items2",  "Items10Items4",        "Items10Items4Items0",
-      "Items10Items4Items2",  "Items10Items7",        "Items10Items7Items0",
-      "Items10Items8",        "Items10Items9",        "Items12Items0",
-      "Items12Items2",        "Items13Items0",        "Items13Items2",
-  };
+  const char* const options[] = {"Items12Items0", "Items12Items2", "Items13Items0",
+                                 "Items13Items2"};
   std::set<std::string> unbound;
-  for (const char* name : imageEffects)
-    unbound.insert(std::string("InspectorImageEffects") + name + "ItemChanged");
   for (const char* name : options)
     unbound.insert(std::string("InspectorOptions") + name + "ItemChanged");
-  const std::set<std::string> bound = {
+  std::set<std::string> bound = {
       "InspectorOptionsItems0Items0ItemChanged",
       "InspectorOptionsItems0Items2ItemChanged",
       "InspectorOptionsItems0Items3ItemChanged",
@@ -148,6 +134,11 @@ TEST(ShellActionsTest, OptionRowsAreBoundToTheHandlersTheCatalogueNames) {
       // The folder source.
       "InspectorOptionsItems0Items0Items2Items1ItemChanged",
   };
+  for (const char* name : effectRows) {
+    bound.insert(std::string("InspectorOptionsItems10") + name + "ItemChanged");
+    bound.insert(std::string("InspectorImageEffectsItems0") + name + "ItemChanged");
+  }
+  bound.insert("InspectorImageEffectsItems0Items16ItemChanged");
   CreateMainWindow();
   std::set<std::string> boundNow, unboundNow;
   for (auto [inspector, rows] :
