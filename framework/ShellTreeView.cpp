@@ -127,7 +127,7 @@ void TShellTreeView::Refresh() {
 // --- Items -------------------------------------------------------------------------------------
 
 TShellTreeView::TNode* TShellTreeView::NodeOf(HTREEITEM Item) const {
-  return reinterpret_cast<TNode*>(GetItemParam(Item));
+  return ParamPointer<TNode>(GetItemParam(Item));
 }
 
 HTREEITEM TShellTreeView::ItemOfPath(const std::string& Path) const {
@@ -140,7 +140,7 @@ HTREEITEM TShellTreeView::AddItem(HTREEITEM Parent, const TShellFolder& Folder) 
   auto node = std::make_unique<TNode>();
   node->PathName = Folder.PathName;
   node->DisplayName = Folder.DisplayName;
-  HTREEITEM item = InsertItem(Parent, TVI_LAST, reinterpret_cast<intptr_t>(node.get()));
+  HTREEITEM item = InsertItem(Parent, TVI_LAST, PointerParam(node.get()));
   SetChildrenFlag(item, HasSubfolders(Folder.PathName) ? 1 : 0);
   FNodes[item] = std::move(node);
   return item;
@@ -181,8 +181,8 @@ void TShellTreeView::SyncChildren(HTREEITEM Item) {
   for (const TShellFolder& folder : folders) AddItem(Item, folder);
   if (!folders.empty()) {
     SortChildren(Item, [](intptr_t A, intptr_t B) {
-      return AnsiCompareText(reinterpret_cast<TNode*>(A)->DisplayName,
-                             reinterpret_cast<TNode*>(B)->DisplayName);
+      return AnsiCompareText(ParamPointer<TNode>(A)->DisplayName,
+                             ParamPointer<TNode>(B)->DisplayName);
     });
   }
   SetChildrenFlag(Item, GetChild(Item) ? 1 : 0);
@@ -213,11 +213,11 @@ void TShellTreeView::Dispatch(TMessage& Message) {
 }
 
 void TShellTreeView::Notify(TMessage& Message) {
-  auto* header = reinterpret_cast<NMHDR*>(Message.LParam);
-  auto* tree = reinterpret_cast<NMTREEVIEW*>(header);
+  auto* header = Message.Notify();
+  auto* tree = Message.Notify<NMTREEVIEW>();
   switch (header->code) {
     case TVN_GETDISPINFO: {
-      auto* info = reinterpret_cast<NMTVDISPINFO*>(header);
+      auto* info = Message.Notify<NMTVDISPINFO>();
       if (TNode* node = NodeOf(info->item.hItem)) info->item.Text = node->DisplayName;
       break;
     }
@@ -236,7 +236,7 @@ void TShellTreeView::Notify(TMessage& Message) {
       break;
     case TVN_DELETEITEM: FNodes.erase(tree->itemOld.hItem); break;
     case NM_CUSTOMDRAW: {
-      auto* draw = reinterpret_cast<NMTVCUSTOMDRAW*>(header);
+      auto* draw = Message.Notify<NMTVCUSTOMDRAW>();
       if (draw->dwDrawStage == CDDS_PREPAINT)
         Message.Result = CDRF_NOTIFYITEMDRAW;
       else if (draw->dwDrawStage == CDDS_ITEMPREPAINT)

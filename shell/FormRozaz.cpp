@@ -15,6 +15,7 @@
 #include "framework/PageControl.h"
 #include "framework/Picture.h"
 #include "framework/ProgressBar.h"
+#include "framework/ShellCtrls.h"
 #include "framework/Splitter.h"
 #include "framework/Strings.h"
 #include "imaging/fcImager.h"
@@ -101,6 +102,7 @@ TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
   CreateOptionsPanel();
   CreateVideoPanel();
   CreateServiceButtons();
+  CreateAlbumPage();
   CreateImagePage();
   CreateOptionTrees();
   BindOptionHints();
@@ -284,6 +286,34 @@ void TFormRozaz::CreateServiceButtons() {
   // Available only with a source that can detect motion.
   fcShapeBtnMotion->SetColor(ServiceUnavailableColor);
   fcShapeBtnMotion->SetEnabled(false);
+}
+
+// The folder tree under the path combo on the left, the file list on the right; the list
+// shows the tree's folder. A folder that cannot be shown goes to the error history.
+void TFormRozaz::CreateAlbumPage() {
+  fcPanelAlbumLeft = MakePanel(this, TabSheetAlbum, "fcPanelAlbumLeft", alLeft);
+  fcPanelAlbumLeft->SetWidth(230);
+  ShellComboBox1 = Make<TShellComboBox>(this, fcPanelAlbumLeft, "ShellComboBox1");
+  ShellComboBox1->SetAlign(alTop);
+  ShellTreeView1 = Make<TShellTreeView>(this, fcPanelAlbumLeft, "ShellTreeView1");
+  ShellTreeView1->SetAlign(alTop);
+  ShellTreeView1->SetHeight(200);
+  Splitter2 = Make<TSplitter>(this, TabSheetAlbum, "Splitter2");
+  Splitter2->SetAlign(alLeft);
+  Splitter2->SetLeft(230);
+  Splitter2->SetWidth(9);
+  fcPanelAlbumMain = MakePanel(this, TabSheetAlbum, "fcPanelAlbumMain", alClient);
+  ShellListView1 = Make<TShellListView>(this, fcPanelAlbumMain, "ShellListView1");
+  ShellListView1->SetAlign(alClient);
+  ShellListView1->SetViewStyle(vsReport);
+  ShellListView1->SetSorted(true);
+  ShellListView1->SetHint("Double-click or Enter to Image page");
+  ShellListView1->SetShowHint(true);
+  ShellComboBox1->SetShellTreeView(ShellTreeView1);
+  ShellTreeView1->SetShellListView(ShellListView1);
+  auto report = [this](TObject*, const std::string& Message) { WriteErrorLog(Message); };
+  ShellTreeView1->OnError = report;
+  ShellListView1->OnError = report;
 }
 
 void TFormRozaz::CreateImagePage() {

@@ -21,6 +21,9 @@
 class TPageControl;
 class TTimer;
 class TTabSheet;
+class TShellComboBox;
+class TShellTreeView;
+class TShellListView;
 class TSplitter;
 class TActionToolBar;
 class TProgressBar;
@@ -99,6 +102,14 @@ class TFormRozaz : public TForm {
   TfcShapeBtn* fcShapeBtnHttp;
   TfcShapeBtn* fcShapeBtnLocally;
   TfcShapeBtn* fcShapeBtnMotion;
+
+  // Album page: the folder views.
+  TfcPanel* fcPanelAlbumLeft;
+  TShellComboBox* ShellComboBox1;
+  TShellTreeView* ShellTreeView1;
+  TSplitter* Splitter2;
+  TfcPanel* fcPanelAlbumMain;
+  TShellListView* ShellListView1;
 
   // Image page: the album picture and the image-effect options.
   TfcPanel* fcPanelAlbumImage;
@@ -804,6 +815,7 @@ class TFormRozaz : public TForm {
   // The drop-down menus of the video source and the video size on ActionToolBar2.
   void AddVideoMenus();
   void CreateServiceButtons();
+  void CreateAlbumPage();
   void CreateImagePage();
   void CreateStatusBars();
   void CreateOptionTrees();
@@ -827,6 +839,7 @@ class TFormRozaz : public TForm {
   void ApplyTrayOptions();
   void ApplyHeadingRowsAndVersion();
   void RunApplyHandlers();
+  void ApplyAlbumListOptions();
   // An option as a whole number, a time or a colour; a text that does not convert gives the
   // row its design value back and writes one line to the error history.
   int OptionNumber(TwwDataInspector* Inspector, const std::string& Key);

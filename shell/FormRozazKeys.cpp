@@ -11,6 +11,7 @@
 #include "framework/ActnList.h"
 #include "framework/Keyboard.h"
 #include "framework/Shell.h"
+#include "framework/ShellCtrls.h"
 #include "framework/SysUtils.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
@@ -146,11 +147,10 @@ bool TFormRozaz::AlbumShortcut(TObject* Sender, uint16_t Key, TShiftState) {
     case 'B': return Run(Sender, "ActionBack");
     case 'H': return Run(Sender, "ActionHome");
     case 'R': return Run(Sender, "ActionRefresh");
-    // The album list's view styles: large icons, small icons, list, report.
-    case 'C':
-    case 'S':
-    case 'L':
-    case 'P': return true;
+    case 'C': ShellListView1->SetViewStyle(vsIcon); return true;
+    case 'S': ShellListView1->SetViewStyle(vsSmallIcon); return true;
+    case 'L': ShellListView1->SetViewStyle(vsList); return true;
+    case 'P': ShellListView1->SetViewStyle(vsReport); return true;
     default: return false;
   }
 }

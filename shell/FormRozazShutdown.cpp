@@ -17,8 +17,10 @@
 #include "framework/Exceptions.h"
 #include "framework/Messages.h"
 #include "framework/Picture.h"
+#include "framework/ShellCtrls.h"
 #include "framework/Strings.h"
 #include "framework/SyncObjs.h"
+#include "framework/SysUtils.h"
 #include "inspector/wwDBComboBox.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
@@ -129,7 +131,8 @@ void TFormRozaz::FormClose(TObject* /*Sender*/, TCloseAction& Action) {
   if (auto* addresses = dynamic_cast<TwwDBComboBox*>(FindComponent("wwDBComboBoxIPAddresses")))
     SetOptionNumber(options, "IndexIpAddresses", addresses->ItemIndex());
   SetOptionText(options, "SelectedPathName", FAlbumFile);
-  // Here the album list's "AlbumSorted" and "AlbumViewStyle" are saved.
+  SetOptionFlag(options, "AlbumSorted", ShellListView1->Sorted());
+  SetOptionNumber(options, "AlbumViewStyle", ShellListView1->ViewStyle());
   if (TAction* action = ModuleAction("ActionVideoOptions"))
     SetOptionNumber(options, "VideoOptionsTag", action->Tag);
   if (TAction* action = ModuleAction("ActionHTTPServer"))
@@ -140,7 +143,8 @@ void TFormRozaz::FormClose(TObject* /*Sender*/, TCloseAction& Action) {
   if (TAction* action = ModuleAction("ActionFullScreen"))
     SetOptionFlag(options, "Full Screen Enable", action->Checked());
   SetOptionText(options, "lastDirectoryFile", FDirectoryFile);
-  // Here the album folder is saved as "AlbumPathName".
+  if (FAlbumOpened && DirectoryExists(ShellTreeView1->Path()))
+    SetOptionText(options, "AlbumPathName", ShellTreeView1->Path());
   KeepTypedTimeFormat();
   // A relay address typed into the row is offered again at the next start.
   if (TwwInspectorItem* relay = options->FindItemByTagString("Vadoze Relay IP Address")) {

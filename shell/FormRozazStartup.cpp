@@ -23,6 +23,7 @@
 #include "framework/Exceptions.h"
 #include "framework/PageControl.h"
 #include "framework/Picture.h"
+#include "framework/ShellCtrls.h"
 #include "framework/Stream.h"
 #include "framework/Strings.h"
 #include "framework/SyncObjs.h"
@@ -176,6 +177,7 @@ void TFormRozaz::FormCreate(TObject* /*Sender*/) {
   ApplyHeadingRowsAndVersion();
   ApplyTrayOptions();
   RunApplyHandlers();
+  ApplyAlbumListOptions();
   // The window got its size and the video its size at different steps; the panels are
   // placed once more for both, as they are shown.
   FormResize(nullptr);
@@ -442,6 +444,18 @@ void TFormRozaz::RunApplyHandlers() {
   if (OptionChecked("Auto Dial-Up") && OptionChecked("Connect After Start")) DialUp();
   if (OptionChecked("Full Screen Enable"))
     if (TAction* fullScreen = ModuleAction("ActionFullScreen")) fullScreen->SetChecked(true);
+}
+
+// The album list's order and view style; a style outside the four takes the design value.
+void TFormRozaz::ApplyAlbumListOptions() {
+  ShellListView1->SetSorted(OptionChecked("AlbumSorted"));
+  int style = OptionNumber(InspectorOptions, "AlbumViewStyle");
+  if (style < vsIcon || style > vsReport) {
+    RestoreDesignValue(InspectorOptions, "AlbumViewStyle", "is not a view style (0 to 3)");
+    style = StrToIntDef(DesignValue(InspectorOptions, "AlbumViewStyle"), vsReport);
+  }
+  ShellListView1->SetViewStyle(static_cast<TViewStyle>(style));
+  ShellListView1->Refresh();
 }
 
 void TFormRozaz::wwDBComboBoxSelectDriverCloseUp(TObject* /*Sender*/, bool /*Select*/) {

@@ -54,14 +54,13 @@ TEST_F(ShellViewsTest, ATreeFollowsFoldersCreatedAndRemovedUnderItsRoot) {
   Tree->SetRoot(Top);
   auto inTree = [&](const std::string& Name) {
     for (HTREEITEM i = Tree->GetChild(Tree->GetRoot()); i; i = Tree->GetNextSibling(i)) {
-      TVITEM item;
       NMTVDISPINFO info;
       info.hdr.hwndFrom = Tree;
       info.hdr.code = TVN_GETDISPINFO;
       info.item.mask = TVIF_TEXT;
       info.item.hItem = i;
       info.item.lParam = Tree->GetItemParam(i);
-      Tree->Perform(CN_NOTIFY, 0, reinterpret_cast<intptr_t>(&info));
+      Tree->Perform(CN_NOTIFY, 0, PointerParam(&info));
       if (info.item.Text == Name) return true;
     }
     return false;
