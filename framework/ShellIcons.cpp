@@ -4,9 +4,9 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QStandardPaths>
 #include <array>
 #include <cstring>
-#include <memory>
 
 #include "framework/Bitmap.h"
 #include "framework/Canvas.h"
@@ -20,8 +20,14 @@ constexpr const char* ThemeNames[] = {"folder", "image-x-generic", "video-x-gene
 // The pixels of a drawn glyph that are left out.
 constexpr TColor GlyphKey = 0xFF00FF;
 
-// The application names no theme when no desktop runs; the first one installed then serves.
+// Without a desktop the application neither looks in the data folders for themes nor names
+// one; the first one installed there then serves.
 void ChooseIconTheme() {
+  QStringList paths = QIcon::themeSearchPaths();
+  for (const QString& folder : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
+                                                         "icons", QStandardPaths::LocateDirectory))
+    if (!paths.contains(folder)) paths << folder;
+  QIcon::setThemeSearchPaths(paths);
   if (!QIcon::themeName().isEmpty() && QIcon::themeName() != "hicolor") return;
   for (const char* theme : {"Adwaita", "breeze", "gnome", "oxygen"}) {
     for (const QString& base : QIcon::themeSearchPaths()) {
@@ -100,31 +106,29 @@ void DrawGlyph(TCanvas* C, TShellIconKind Kind, int Size) {
   }
 }
 
-struct TIconSet {
-  std::unique_ptr<TImageList> List;
-};
-
+// Made at first use and kept for the run: a list freed at exit would outlive the
+// application object it was made under.
 TImageList* IconList(int Size) {
-  static std::array<TIconSet, 2> sets;
-  TIconSet& set = sets[Size == 32 ? 1 : 0];
-  if (set.List) return set.List.get();
+  static std::array<TImageList*, 2> lists{};
+  TImageList*& list = lists[Size == 32 ? 1 : 0];
+  if (list) return list;
   ChooseIconTheme();
-  set.List = std::make_unique<TImageList>(nullptr);
-  set.List->SetWidth(Size);
-  set.List->SetHeight(Size);
+  list = new TImageList(nullptr);
+  list->SetWidth(Size);
+  list->SetHeight(Size);
   for (TShellIconKind kind : {sikFolder, sikPicture, sikMovie, sikFile}) {
     TBitmap image, mask;
     image.SetPixelFormat(pf24bit);
     image.SetSize(Size, Size);
     mask.SetSize(Size, Size);
     if (ThemeIcon(kind, Size, image, mask)) {
-      set.List->Add(&image, &mask);
+      list->Add(&image, &mask);
     } else {
       DrawGlyph(image.Canvas(), kind, Size);
-      set.List->AddMasked(&image, GlyphKey);
+      list->AddMasked(&image, GlyphKey);
     }
   }
-  return set.List.get();
+  return list;
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ struct TColumn {
   bool Right;
 };
 constexpr TColumn Columns[TShellListView::ColumnCount] = {
-    {"Name", 200, false}, {"Size", 80, true}, {"Type", 100, false}, {"Modified", 140, false}};
+    {"Name", 180, false}, {"Size", 70, true}, {"Type", 90, false}, {"Modified", 130, false}};
 constexpr int SmallIcon = 16;
 constexpr int LargeIcon = 32;
 constexpr int IconCellWidth = 84;
