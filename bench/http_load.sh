@@ -143,7 +143,9 @@ load() {  # label url connections [wrk arguments]
 rate_of() {  # label
   local line
   for line in "${summary[@]}"; do
-    [[ $line == "$1 "* ]] && awk '{ for (i = 1; i <= NF; ++i) if ($i == "/s") print $(i - 1) }' <<<"$line"
+    if [[ $line == "$1 "* ]]; then
+      awk '{ for (i = 1; i <= NF; ++i) if ($i == "/s") print $(i - 1) }' <<<"$line"
+    fi
   done
 }
 
