@@ -54,13 +54,18 @@ struct TGrowingDestination {
   size_t Capacity;
 };
 
-constexpr size_t kFirstCapacity = 64 * 1024;
+// Camera pictures at the usual qualities take well under one byte for eight pixels; starting
+// there spares growing the buffer (and copying what it holds) while the stream is written.
+size_t ExpectedSize(const jpeg_compress_struct& Info) {
+  return std::max<size_t>(size_t{Info.image_width} * Info.image_height / 8, 16 * 1024);
+}
 
 void InitDestination(j_compress_ptr Info) {
   auto* dest = reinterpret_cast<TGrowingDestination*>(Info->dest);
-  dest->Buffer = static_cast<JOCTET*>(std::malloc(kFirstCapacity));
+  const size_t capacity = ExpectedSize(*Info);
+  dest->Buffer = static_cast<JOCTET*>(std::malloc(capacity));
   if (!dest->Buffer) ERREXIT1(Info, JERR_OUT_OF_MEMORY, 0);
-  dest->Capacity = kFirstCapacity;
+  dest->Capacity = capacity;
   dest->Manager.next_output_byte = dest->Buffer;
   dest->Manager.free_in_buffer = dest->Capacity;
 }
