@@ -167,6 +167,27 @@ TPixels24 TPixels24::Blank(int AWidth, int AHeight) {
   return picture;
 }
 
+TPixels24 TPixels24::Copy(const TPixels24View& Picture) {
+  TPixels24 picture;
+  if (!Picture.Data || Picture.Width <= 0 || Picture.Height <= 0) return picture;
+  picture.Width = Picture.Width;
+  picture.Height = Picture.Height;
+  picture.Stride = RowStride(Picture.Width);
+  const size_t size = static_cast<size_t>(picture.Stride) * Picture.Height;
+  if (Picture.Stride == picture.Stride) {
+    picture.Bytes.assign(Picture.Data, Picture.Data + size);
+    return picture;
+  }
+  picture.Bytes.reserve(size);
+  const size_t used = static_cast<size_t>(Picture.Width) * 3;
+  for (int y = 0; y < Picture.Height; ++y) {
+    const uint8_t* row = Picture.Data + static_cast<ptrdiff_t>(y) * Picture.Stride;
+    picture.Bytes.insert(picture.Bytes.end(), row, row + used);
+    picture.Bytes.resize(picture.Bytes.size() + (picture.Stride - used), 255);
+  }
+  return picture;
+}
+
 std::vector<uint8_t> EncodeJpeg(const TPixels24View& Picture, int Quality) {
   if (!Picture.Data || Picture.Width <= 0 || Picture.Height <= 0)
     throw EJPEG("Cannot encode an empty picture as JPEG");

@@ -47,12 +47,23 @@ class EmailTest : public PipelineTest {
     FillTestPattern(album, 200, 150, 11);
     Form->fcImagerAlbumImage->SetBounds(0, 0, 200, 150);
     Form->fcImagerAlbumImage->Picture()->Assign(&album);
-    Module->SMTP->ConnectTimeout = 2000;
-    Module->SMTP->ReadTimeout = 1500;
+    PatientTimeouts();
   }
   void TearDown() override {
     Server.reset();
     PipelineTest::TearDown();
+  }
+
+  // A loaded machine may keep the mail server from answering for seconds: a mail that must
+  // arrive is given all the time it needs.
+  void PatientTimeouts() {
+    Module->SMTP->ConnectTimeout = 30000;
+    Module->SMTP->ReadTimeout = 30000;
+  }
+  // Where the server must be given up on, that happens soon.
+  void ShortTimeouts() {
+    Module->SMTP->ConnectTimeout = 2000;
+    Module->SMTP->ReadTimeout = 1500;
   }
 
   void SetImageOption(const char* Key, const std::string& Text) {
@@ -216,12 +227,17 @@ TEST_F(EmailTest, AFailedSendIsReportedOpensTheMotionGateAndTheNextMailGoesOut) 
        [this](auto&) { SetOption("Send Photo Vadoze To", "x@drop.example"); }, "Cannot send"},
       {"silent server",
        [this](auto& Keep) {
+         ShortTimeouts();
          Keep = std::make_unique<TSilentListener>();
          SetOption("SMTP Server Port", std::to_string(Keep->Port));
        },
        "Cannot connect"},
       {"stops reading during DATA",
-       [this](auto&) { SetOption("Send Photo Vadoze To", "x@stall.example"); }, "Cannot send"},
+       [this](auto&) {
+         ShortTimeouts();
+         SetOption("Send Photo Vadoze To", "x@stall.example");
+       },
+       "Cannot send"},
   };
   int delivered = 0;
   for (const TFailureCase& c : cases) {
@@ -240,6 +256,7 @@ TEST_F(EmailTest, AFailedSendIsReportedOpensTheMotionGateAndTheNextMailGoesOut) 
     EXPECT_NE(Form->fcStatusBar1->Panels()->PanelByName("Panel0")->Text().find(c.Message),
               std::string::npos);
     keep.reset();
+    PatientTimeouts();
     SetOption("SMTP Server Port", std::to_string(Server->Port));
     SetCheck("SMTP Server Login", false);
     SendGoodMail(++delivered);
