@@ -119,6 +119,9 @@ struct TMailCase {
   const char* Body;
   // "live", "album" or "" for none.
   const char* Attached;
+  // The motion mail is sent from within a frame tick, which owns the frame timer; the actions
+  // stop it while they send and start it afterwards.
+  bool FromFrameTick = false;
 };
 
 TEST_F(EmailTest, EachCallerSendsItsMessageAsTheTableSays) {
@@ -143,7 +146,7 @@ TEST_F(EmailTest, EachCallerSendsItsMessageAsTheTableSays) {
        },
        "cam@example.com\ndan@example.com\neve@example.com\n",
        "dan@example.com, eve@example.com\nSubject: Motion\n",
-       "12/16/2003 9:05:07 PM : Someone came\n", "live"},
+       "12/16/2003 9:05:07 PM : Someone came\n", "live", true},
   };
   TBitmap album;
   Form->fcImagerAlbumImage->WorkBitmap()->SaveToBitmap(&album);
@@ -151,6 +154,8 @@ TEST_F(EmailTest, EachCallerSendsItsMessageAsTheTableSays) {
   int number = 0;
   for (const TMailCase& c : cases) {
     SCOPED_TRACE(c.Caller);
+    // At rest, as a frame tick leaves it while it works: no tick runs during the send.
+    Module->TimerPreview->SetEnabled(false);
     c.Send();
     ++number;
     ASSERT_TRUE(Delivered(number));
@@ -169,7 +174,10 @@ TEST_F(EmailTest, EachCallerSendsItsMessageAsTheTableSays) {
       EXPECT_TRUE(attached.empty());
     EXPECT_FALSE(fs::exists(Attachment()));
     EXPECT_FALSE(fs::exists(Mailbox / "auth")) << "no login without \"SMTP Server Login\"";
-    ExpectFrameTimerRunning();
+    if (c.FromFrameTick)
+      EXPECT_FALSE(Module->TimerPreview->Enabled()) << "left to the frame tick";
+    else
+      ExpectFrameTimerRunning();
   }
 }
 
