@@ -5,6 +5,11 @@
 
 #include <cstdint>
 
+struct TDragRec;
+
+// What a CM_DRAG message tells the control under a drag.
+enum TDragMessage { dmDragEnter, dmDragLeave, dmDragMove, dmDragDrop };
+
 struct TMessage {
   unsigned Msg = 0;
   intptr_t WParam = 0;
@@ -17,6 +22,9 @@ struct TMessage {
   unsigned Keys() const { return static_cast<unsigned>(WParam & 0xFFFF); }
   // WM_MOUSEWHEEL: the wheel distance in the high word of WParam (120 per notch).
   int16_t WheelDelta() const { return static_cast<int16_t>((WParam >> 16) & 0xFFFF); }
+  // CM_DRAG: what happens (WParam) and the drag it concerns (LParam).
+  TDragMessage DragMessage() const { return static_cast<TDragMessage>(WParam); }
+  TDragRec* DragRec() const { return reinterpret_cast<TDragRec*>(LParam); }
 };
 using TWMMouse = TMessage;
 
@@ -122,6 +130,7 @@ constexpr unsigned CM_DESIGNHITTEST = CM_BASE + 28;
 constexpr unsigned CM_RELEASE = CM_BASE + 33;
 constexpr unsigned CM_SHOWHINTCHANGED = CM_BASE + 34;
 constexpr unsigned CM_PARENTSHOWHINTCHANGED = CM_BASE + 35;
+constexpr unsigned CM_DRAG = CM_BASE + 41;
 constexpr unsigned CM_CONTROLLISTCHANGE = CM_BASE + 44;
 constexpr unsigned CM_GETDATALINK = CM_BASE + 45;
 constexpr unsigned CM_HINTSHOW = CM_BASE + 48;
