@@ -91,7 +91,7 @@ void TfcCustomBitBtn::SetDefault(bool Value) {
   FDefault = Value;
   TCustomForm* form = GetParentForm(this);
   if (!HandleAllocated() || !form) return;
-  Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<intptr_t>(form->ActiveControl()));
+  Perform(CM_FOCUSCHANGED, 0, PointerParam(form->ActiveControl()));
 }
 
 void TfcCustomBitBtn::SetDown(bool Value) {
@@ -227,14 +227,13 @@ void TfcCustomBitBtn::SelChange() {
 
 void TfcCustomBitBtn::UpdateExclusive() {
   if (FGroupIndex == 0 || !Parent()) return;
-  TMessage message{CM_BUTTONPRESSED, FGroupIndex,
-                   reinterpret_cast<intptr_t>(static_cast<TControl*>(this)), 0};
+  TMessage message{CM_BUTTONPRESSED, FGroupIndex, PointerParam(static_cast<TControl*>(this)), 0};
   Parent()->Broadcast(message);
 }
 
 void TfcCustomBitBtn::CMButtonPressed(TMessage& Message) {
   if (Message.WParam != FGroupIndex) return;
-  auto* sender = dynamic_cast<TfcCustomBitBtn*>(reinterpret_cast<TControl*>(Message.LParam));
+  auto* sender = dynamic_cast<TfcCustomBitBtn*>(Message.Sender());
   if (!sender || !sender->Down()) return;
   if (sender == this) {
     FSelected = FDown;

@@ -270,7 +270,7 @@ void TfcCustomButtonGroup::Dispatch(TMessage& Message) {
 
 // A button read from the form while the group loads gets an item of its own.
 void TfcCustomButtonGroup::ControlChange(TMessage& Message) {
-  auto* button = dynamic_cast<TfcCustomBitBtn*>(reinterpret_cast<TControl*>(Message.WParam));
+  auto* button = dynamic_cast<TfcCustomBitBtn*>(Message.ChangedControl());
   if (!Message.LParam || !Loading() || !button || FButtonItems->Adding) return;
   FButtonItems->Adding = true;
   auto* item = static_cast<TfcButtonGroupItem*>(FButtonItems->TCollection::Add());
@@ -279,7 +279,7 @@ void TfcCustomButtonGroup::ControlChange(TMessage& Message) {
 }
 
 void TfcCustomButtonGroup::ControlListChange(TMessage& Message) {
-  auto* control = reinterpret_cast<TControl*>(Message.WParam);
+  auto* control = Message.ChangedControl();
   auto* button = dynamic_cast<TfcCustomBitBtn*>(control);
   const bool inserted = Message.LParam != 0;
   if (button && FButtonLink) {

@@ -84,7 +84,7 @@ void TfcCustomBitBtn::CMDialogKey(TMessage& Message) {
 }
 
 void TfcCustomBitBtn::CMFocusChanged(TMessage& Message) {
-  auto* focused = reinterpret_cast<TWinControl*>(Message.LParam);
+  auto* focused = Message.FocusedControl();
   if (dynamic_cast<TfcCustomBitBtn*>(focused))
     FActive = focused == this;
   else

@@ -9,12 +9,6 @@
 #include "controls/fcEditFrame.h"
 #include "framework/Strings.h"
 
-namespace {
-
-constexpr TColor NoneValue = 0x1FFFFFFF;
-
-}  // namespace
-
 int TfcCustomColorCombo::Margin() const { return FList ? FList->ColorMargin() : 2; }
 
 int TfcCustomColorCombo::BoxHeight(int H) {
@@ -49,7 +43,7 @@ void TfcCustomColorCombo::UpdateEditRect() {
   r.Left += indent;
   r.Right = GetTextRightEdge(client) - (ShowButton() ? GetButtonAreaWidth() : 0) - Margin();
   r.Right = std::max(r.Right, r.Left + 10);
-  Perform(EM_SETRECTNP, 0, reinterpret_cast<intptr_t>(&r));
+  Perform(EM_SETRECTNP, 0, PointerParam(&r));
 }
 
 void TfcCustomColorCombo::GetTextRect(const TRect& R, TRect& TextRect) {
@@ -95,16 +89,16 @@ void TfcCustomColorCombo::DrawColorBox(TCanvas* Canvas, TRect R, bool Highlight,
     OffsetRect(box, -1, 0);
   }
   if (AColor == NoColor) return;
-  if (fcIsInGrid(this) && AColor == NoneValue && !FocusedState() && Highlight) {
+  if (fcIsInGrid(this) && AColor == clNone && !FocusedState() && Highlight) {
     Canvas->Pen()->SetColor(clWhite);
     Canvas->Brush()->SetColor(clHighlight);
   } else {
     Canvas->Pen()->SetColor(Highlight && !IsDroppedDown() ? clWhite : clBlack);
-    if (AColor != NoneValue) Canvas->Brush()->SetColor(AColor);
+    if (AColor != clNone) Canvas->Brush()->SetColor(AColor);
   }
   Canvas->Brush()->SetStyle(bsSolid);
   Canvas->Rectangle(box);
-  if (AColor != NoneValue || !names) return;
+  if (AColor != clNone || !names) return;
   Canvas->MoveTo(box.Left, box.Top);
   Canvas->LineTo(box.Right, box.Bottom);
   Canvas->MoveTo(box.Left, box.Bottom - 1);

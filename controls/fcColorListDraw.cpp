@@ -8,12 +8,6 @@
 #include "controls/fcCommon.h"
 #include "framework/Strings.h"
 
-namespace {
-
-constexpr TColor NoneValue = 0x1FFFFFFF;
-
-}  // namespace
-
 TfcCustomCombo* TfcCustomColorList::OwnerCombo() const {
   auto* combo = dynamic_cast<TfcCustomCombo*>(Owner());
   return combo && fcIsClassByName(combo->ClassInfo(), "TfcCustomColorCombo") ? combo : nullptr;
@@ -60,7 +54,7 @@ void TfcCustomColorList::DrawColorItem(TCanvas* Canvas, int Index, TColor AColor
   const bool names = FOptions.Contains(ccoShowColorNames);
   const bool boxRight = FColorAlignment == taRightJustify;
   const bool textRight = FAlignment == taRightJustify;
-  const bool none = AColor == NoneValue;
+  const bool none = AColor == clNone;
   const TColor entryFont = Font()->Color();
   const TColor background = selected ? HighlightColor() : Color();
   const TColor textColor = selected ? HighlightTextColor() : entryFont;

@@ -336,7 +336,7 @@ void TfcCustomCombo::GetEditRect(TRect& R) {
 void TfcCustomCombo::UpdateEditRect() {
   TRect r;
   GetEditRect(r);
-  Perform(EM_SETRECTNP, 0, reinterpret_cast<intptr_t>(&r));
+  Perform(EM_SETRECTNP, 0, PointerParam(&r));
 }
 
 int TfcCustomCombo::GetTopOffset() {
@@ -482,7 +482,7 @@ void TfcCustomCombo::CMExit(TMessage& Message) {
 void TfcCustomCombo::WMKillFocus(TMessage& Message) {
   TCustomEdit::WMKillFocus(Message);
   TWinControl* container = GetDropDownContainer();
-  auto* receiving = reinterpret_cast<TWinControl*>(Message.WParam);
+  auto* receiving = Message.FocusedWnd();
   if (container && container->HandleAllocated() && receiving != container) CloseUp(true);
   if (FStyle == csDropDownList) Invalidate();
 }

@@ -38,7 +38,7 @@ intptr_t ComboMouseHookProc(int Code, intptr_t WParam, intptr_t LParam) {
   TfcCustomCombo* combo = DroppedDownActiveCombo();
   if (!combo) return answer;
   TWinControl* list = combo->GetDropDownControl();
-  const auto* info = reinterpret_cast<const MOUSEHOOKSTRUCT*>(LParam);
+  const auto* info = ParamPointer<const MOUSEHOOKSTRUCT>(LParam);
   const TRect d = ScreenBounds(list);
   if (PtInRect(d, info->pt)) return answer;
   TPoint p = list->ScreenToClient(info->pt);

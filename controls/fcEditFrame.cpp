@@ -268,7 +268,7 @@ void TfcEditFrame::InvalidateFrameArea(bool WholeControl, bool Value) {
   TRect b = Control->BoundsRect();
   TRect e{};
   if (!WholeControl) {
-    Control->Perform(EM_GETRECT, 0, reinterpret_cast<intptr_t>(&e));
+    Control->Perform(EM_GETRECT, 0, PointerParam(&e));
     const bool noBorder = BorderStyleOf(Control) == bsNone;
     if (!Value || noBorder) {
       InflateRect(b, -2, -2);

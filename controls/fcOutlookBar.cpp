@@ -186,8 +186,8 @@ void TfcCustomOutlookBar::Notification(TComponent* AComponent, TOperation Operat
 
 void TfcCustomOutlookBar::Dispatch(TMessage& Message) {
   TfcCustomButtonGroup::Dispatch(Message);
-  if (Message.Msg == CM_CONTROLCHANGE && !Message.LParam &&
-      reinterpret_cast<TControl*>(Message.WParam) == FImager && FImager) {
+  if (Message.Msg == CM_CONTROLCHANGE && !Message.LParam && Message.ChangedControl() == FImager &&
+      FImager) {
     FImager->UnRegisterChanges(FChangeLink.get());
     FImager = nullptr;
   }

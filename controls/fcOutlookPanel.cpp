@@ -28,7 +28,7 @@ void TfcOutlookPanel::AlignControls(TControl* AControl, TRect& Rect) {
 void TfcOutlookPanel::Dispatch(TMessage& Message) {
   TCustomControl::Dispatch(Message);
   if (Message.Msg == CM_CONTROLLISTCHANGE && !Message.LParam &&
-      dynamic_cast<TfcCustomOutlookList*>(reinterpret_cast<TControl*>(Message.WParam)))
+      dynamic_cast<TfcCustomOutlookList*>(Message.ChangedControl()))
     Invalidate();
 }
 

@@ -184,7 +184,7 @@ void TfcPopupTreeView::MouseUp(TMouseButton Button, TShiftState Shift, int X, in
 
 void TfcPopupTreeView::CNNotify(TMessage& Message) {
   TfcTreeView::CNNotify(Message);
-  const auto* header = reinterpret_cast<NMHDR*>(Message.LParam);
+  const auto* header = Message.Notify();
   if (header->code != TVN_SELCHANGED || !UserSelection || !Combo) return;
   if (TfcTreeNode* node = Selected()) {
     Combo->SetPendingNode(node);

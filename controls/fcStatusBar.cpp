@@ -203,7 +203,7 @@ void TfcCustomStatusBar::FollowCarets() {
     auto* editor = dynamic_cast<TControl*>(panel->Component());
     if (panel->Style() != psRichEditStatus || !IsRichEdit(editor)) continue;
     int start = 0;
-    editor->Perform(EM_GETSEL, reinterpret_cast<intptr_t>(&start), 0);
+    editor->Perform(EM_GETSEL, PointerParam(&start), 0);
     int line = static_cast<int>(editor->Perform(EM_LINEFROMCHAR, start, 0));
     const int column = start - static_cast<int>(editor->Perform(EM_LINEINDEX, -1, 0));
     if (start - editor->Perform(EM_LINEINDEX, line, 0) != column) --line;

@@ -331,8 +331,8 @@ void TfcTreeNode::CustomSort(const TfcTVCompare& Compare, intptr_t Data) {
   FOwner->ClearCache();
   TfcCustomTreeView* tree = TreeView();
   Control()->SortChildren(ItemId, [&](intptr_t A, intptr_t B) {
-    auto* n1 = reinterpret_cast<TfcTreeNode*>(A);
-    auto* n2 = reinterpret_cast<TfcTreeNode*>(B);
+    auto* n1 = ParamPointer<TfcTreeNode>(A);
+    auto* n2 = ParamPointer<TfcTreeNode>(B);
     return Compare ? Compare(n1, n2, Data) : tree->DoCompare(n1, n2, Data);
   });
 }
@@ -423,9 +423,9 @@ void TfcTreeNode::InternalMove(HTREEITEM ParentItem, HTREEITEM InsertAfter, TfcA
   HTREEITEM place = AddMode == fctaAddFirst ? TVI_FIRST
                     : AddMode == fctaAdd    ? TVI_LAST
                                             : InsertAfter;
-  HTREEITEM item = control->InsertItem(ParentItem, place, reinterpret_cast<intptr_t>(this));
+  HTREEITEM item = control->InsertItem(ParentItem, place, PointerParam(this));
   if (!item) {
-    control->SetItemParam(old, reinterpret_cast<intptr_t>(this));
+    control->SetItemParam(old, PointerParam(this));
     throw EOutOfResources("Unable to insert an item");
   }
   std::vector<TfcTreeNode*> children;
@@ -458,7 +458,7 @@ void TfcTreeNodes::FreeNode(TfcTreeNode* Node) {
 int TfcTreeNodes::Count() const { return FOwner->HandleAllocated() ? FOwner->GetCount() : 0; }
 
 TfcTreeNode* TfcTreeNodes::GetNode(HTREEITEM ItemId) const {
-  return ItemId ? reinterpret_cast<TfcTreeNode*>(FOwner->GetItemParam(ItemId)) : nullptr;
+  return ItemId ? ParamPointer<TfcTreeNode>(FOwner->GetItemParam(ItemId)) : nullptr;
 }
 
 TfcTreeNode* TfcTreeNodes::GetFirstNode() const { return GetNode(FOwner->GetRoot()); }
@@ -525,8 +525,8 @@ TfcTreeNode* TfcTreeNodes::AddItem(TfcTreeNode* Node, TfcTreeNode* Parent, const
   FOwner->StopChangeTimer();
   FOwner->HandleNeeded();
   HTREEITEM place = AddMode == fctaAddFirst ? TVI_FIRST : AddMode == fctaAdd ? TVI_LAST : After;
-  HTREEITEM item = FOwner->InsertItem(Parent ? Parent->ItemId : TVI_ROOT, place,
-                                      reinterpret_cast<intptr_t>(Node));
+  HTREEITEM item =
+      FOwner->InsertItem(Parent ? Parent->ItemId : TVI_ROOT, place, PointerParam(Node));
   if (!item) throw EOutOfResources("Unable to insert an item");
   Node->ItemId = item;
   ClearCache();

@@ -275,7 +275,7 @@ void TfcCustomTreeView::AlphaSort() {
   if (!HandleAllocated()) return;
   FItems->ClearCache();
   SortChildren(TVI_ROOT, [this](intptr_t A, intptr_t B) {
-    return DoCompare(reinterpret_cast<TfcTreeNode*>(A), reinterpret_cast<TfcTreeNode*>(B), 0);
+    return DoCompare(ParamPointer<TfcTreeNode>(A), ParamPointer<TfcTreeNode>(B), 0);
   });
   for (TfcTreeNode* n = FItems->GetFirstNode(); n; n = n->GetNext())
     if (n->GetFirstChild()) n->AlphaSort();
@@ -484,13 +484,11 @@ void TfcCustomTreeView::Dispatch(TMessage& Message) {
 }
 
 void TfcCustomTreeView::CNNotify(TMessage& Message) {
-  auto* header = reinterpret_cast<NMHDR*>(Message.LParam);
-  auto* tree = reinterpret_cast<NMTREEVIEW*>(header);
-  auto* info = reinterpret_cast<NMTVDISPINFO*>(header);
+  auto* header = Message.Notify();
+  auto* tree = Message.Notify<NMTREEVIEW>();
+  auto* info = Message.Notify<NMTVDISPINFO>();
   switch (header->code) {
-    case NM_CUSTOMDRAW:
-      CustomDraw(reinterpret_cast<NMTVCUSTOMDRAW*>(header), Message.Result);
-      break;
+    case NM_CUSTOMDRAW: CustomDraw(Message.Notify<NMTVCUSTOMDRAW>(), Message.Result); break;
     case TVN_SELCHANGING:
       if (!Clearing && !CanChange(FItems->GetNode(tree->itemNew.hItem))) Message.Result = 1;
       break;

@@ -524,7 +524,7 @@ void TCommonTreeView::InvalidateItem(HTREEITEM Item) {
 intptr_t TCommonTreeView::Notify(NMHDR& Header, int Code) {
   Header.hwndFrom = this;
   Header.code = Code;
-  return Perform(CN_NOTIFY, 0, reinterpret_cast<intptr_t>(&Header));
+  return Perform(CN_NOTIFY, 0, PointerParam(&Header));
 }
 
 void TCommonTreeView::WMSize(TMessage& Message) {

@@ -118,11 +118,6 @@ constexpr unsigned CDIS_SELECTED = 0x0001;
 constexpr unsigned CDIS_FOCUS = 0x0010;
 constexpr unsigned CDIS_HOT = 0x0040;
 
-struct NMHDR {
-  TWinControl* hwndFrom = nullptr;
-  int code = 0;
-};
-
 struct TVITEM {
   unsigned mask = 0;
   HTREEITEM hItem = nullptr;

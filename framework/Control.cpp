@@ -540,7 +540,7 @@ void TGraphicControl::Dispatch(TMessage& Message) {
 
 // WParam is the canvas of the parent's paint, whose origin is at the control's top-left.
 void TGraphicControl::WMPaint(TMessage& Message) {
-  auto* dc = reinterpret_cast<TCanvas*>(Message.WParam);
+  auto* dc = Message.DC();
   if (!dc) return;
   FCanvas->Bind(dc->Buffer());
   FCanvas->SetWindowOrg(dc->WindowOrg());

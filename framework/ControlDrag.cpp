@@ -46,7 +46,7 @@ TControl* FindDragTarget(TPoint Pos) {
 
 bool SendDrag(TControl* Target, TDragMessage Kind, TPoint Pos) {
   TDragRec rec{Pos, Drag.Object};
-  return Target->Perform(CM_DRAG, Kind, reinterpret_cast<intptr_t>(&rec)) != 0;
+  return Target->Perform(CM_DRAG, Kind, PointerParam(&rec)) != 0;
 }
 
 // The picture follows the pointer over controls that show it and hides elsewhere.
@@ -174,7 +174,7 @@ void TControl::DragDone(bool Drop) {
   if (EndingTarget) {
     TDragRec rec{drag.Object->DragPos, drag.Object};
     EndingTarget->Perform(CM_DRAG, dropped ? dmDragDrop : dmDragLeave,
-                          reinterpret_cast<intptr_t>(&rec));
+                          PointerParam(&rec));
   }
   TControl* control = std::exchange(EndingControl, nullptr);
   TControl* target = std::exchange(EndingTarget, nullptr);

@@ -156,7 +156,7 @@ std::string TCustomEdit::SelText() const {
 }
 
 void TCustomEdit::SetSelText(const std::string& Value) {
-  Perform(EM_REPLACESEL, 0, reinterpret_cast<intptr_t>(Value.c_str()));
+  Perform(EM_REPLACESEL, 0, PointerParam(Value.c_str()));
 }
 
 void TCustomEdit::SelectAll() { SetSelection(0, Text().size()); }

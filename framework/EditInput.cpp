@@ -69,8 +69,8 @@ bool TCustomEdit::HandleEditMessage(TMessage& Message) {
     case EM_GETSEL: {
       int first = SelStart();
       int last = first + SelLength();
-      if (Message.WParam) *reinterpret_cast<int*>(Message.WParam) = first;
-      if (Message.LParam) *reinterpret_cast<int*>(Message.LParam) = last;
+      if (Message.WParam) *ParamPointer<int>(Message.WParam) = first;
+      if (Message.LParam) *ParamPointer<int>(Message.LParam) = last;
       Message.Result = (first & 0xFFFF) | ((last & 0xFFFF) << 16);
       return true;
     }
@@ -82,10 +82,10 @@ bool TCustomEdit::HandleEditMessage(TMessage& Message) {
         SetSelection(static_cast<size_t>(Message.WParam), end);
       return true;
     }
-    case EM_GETRECT: *reinterpret_cast<TRect*>(Message.LParam) = FormatRect(); return true;
+    case EM_GETRECT: *ParamPointer<TRect>(Message.LParam) = FormatRect(); return true;
     case EM_SETRECT:
     case EM_SETRECTNP: {
-      auto* rect = reinterpret_cast<const TRect*>(Message.LParam);
+      auto* rect = ParamPointer<const TRect>(Message.LParam);
       FRect = rect ? *rect : TRect{};
       ScrollCaretIntoView();
       if (Message.Msg == EM_SETRECT) Invalidate();
@@ -98,7 +98,7 @@ bool TCustomEdit::HandleEditMessage(TMessage& Message) {
     case EM_GETMODIFY: Message.Result = FModified; return true;
     case EM_SETMODIFY: FModified = Message.WParam != 0; return true;
     case EM_REPLACESEL:
-      ReplaceSelection(Message.LParam ? reinterpret_cast<const char*>(Message.LParam) : "", false);
+      ReplaceSelection(Message.LParam ? ParamPointer<const char>(Message.LParam) : "", false);
       return true;
     case EM_LIMITTEXT: SetMaxLength(static_cast<int>(Message.WParam)); return true;
     case EM_SETPASSWORDCHAR: SetPasswordChar(static_cast<char>(Message.WParam)); return true;

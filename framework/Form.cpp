@@ -245,7 +245,7 @@ void TCustomForm::Release() {
 }
 
 void TCustomForm::SendCancelMode(TControl* Sender) {
-  if (FActiveControl) FActiveControl->Perform(CM_CANCELMODE, 0, reinterpret_cast<intptr_t>(Sender));
+  if (FActiveControl) FActiveControl->Perform(CM_CANCELMODE, 0, PointerParam(Sender));
 }
 
 void TCustomForm::ControlRemoved(TControl* AControl) {

@@ -134,6 +134,6 @@ void TCustomForm::WMNextDlgCtl(TMessage& Message) {
     SelectNext(FActiveControl, Message.WParam == 0, true);
     return;
   }
-  auto* control = reinterpret_cast<TWinControl*>(Message.WParam);
+  auto* control = ParamPointer<TWinControl>(Message.WParam);
   if (control && control->CanFocus()) control->SetFocus();
 }

@@ -94,7 +94,7 @@ TGridCoord TCustomGrid::NextTabCell(bool Forward) const {
 void TCustomGrid::WMSetFocus(TMessage& Message) {
   TCustomControl::WMSetFocus(Message);
   InvalidateGridRect(Selection());
-  if (!FInplaceEdit || reinterpret_cast<TWinControl*>(Message.WParam) != FInplaceEdit) UpdateEdit();
+  if (!FInplaceEdit || Message.FocusedWnd() != FInplaceEdit) UpdateEdit();
 }
 
 void TCustomGrid::WMKillFocus(TMessage& Message) {

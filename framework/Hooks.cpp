@@ -88,7 +88,7 @@ TWinControl* WindowAtScreen(TPoint ScreenPos) {
 bool RunMouseHooks(unsigned Message, QPointF Global) {
   TPoint pt{static_cast<int>(Global.x()), static_cast<int>(Global.y())};
   MOUSEHOOKSTRUCT info{pt, WindowAtScreen(pt), HTCLIENT, 0};
-  return RunHooks(WH_MOUSE, Message, reinterpret_cast<intptr_t>(&info));
+  return RunHooks(WH_MOUSE, Message, PointerParam(&info));
 }
 
 bool FilterMouse(QMouseEvent* Event) {

@@ -38,7 +38,7 @@ bool TInplaceEdit::EditCanModify() { return !FGrid || FGrid->CanEditModify(); }
 
 void TInplaceEdit::BoundsChanged() {
   TRect r = Rect(2, 2, Width() - 2, Height());
-  Perform(EM_SETRECTNP, 0, reinterpret_cast<intptr_t>(&r));
+  Perform(EM_SETRECTNP, 0, PointerParam(&r));
   Perform(EM_SCROLLCARET, 0, 0);
 }
 

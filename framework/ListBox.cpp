@@ -287,11 +287,11 @@ bool TCustomListBox::HandleListMessage(TMessage& Message) {
     case LB_GETTOPINDEX: Message.Result = FTopIndex; return true;
     case LB_SETTOPINDEX: SetTopIndex(static_cast<int>(Message.WParam)); return true;
     case LB_GETITEMRECT:
-      *reinterpret_cast<TRect*>(Message.LParam) = ItemRect(static_cast<int>(Message.WParam));
+      *ParamPointer<TRect>(Message.LParam) = ItemRect(static_cast<int>(Message.WParam));
       return true;
     case LB_FINDSTRING:
     case LB_SELECTSTRING: {
-      const char* prefix = reinterpret_cast<const char*>(Message.LParam);
+      const char* prefix = ParamPointer<const char>(Message.LParam);
       int found = FindString(static_cast<int>(Message.WParam), prefix ? prefix : "");
       if (found >= 0 && Message.Msg == LB_SELECTSTRING) SetItemIndex(found);
       Message.Result = found;

@@ -5,6 +5,28 @@
 
 #include <cstdint>
 
+class TCanvas;
+class TControl;
+class TWinControl;
+
+// A pointer carried in a message parameter, and back: messages that pass a structure or an
+// object pass its address.
+template <class T>
+intptr_t PointerParam(T* Pointer) {
+  return reinterpret_cast<intptr_t>(Pointer);
+}
+template <class T>
+T* ParamPointer(intptr_t Param) {
+  return reinterpret_cast<T*>(Param);
+}
+
+// The head of every notification (WM_NOTIFY, CN_NOTIFY): who sent it and which it is. The
+// structure of each notification starts with it.
+struct NMHDR {
+  TWinControl* hwndFrom = nullptr;
+  int code = 0;
+};
+
 struct TDragRec;
 
 // What a CM_DRAG message tells the control under a drag.
@@ -22,9 +44,25 @@ struct TMessage {
   unsigned Keys() const { return static_cast<unsigned>(WParam & 0xFFFF); }
   // WM_MOUSEWHEEL: the wheel distance in the high word of WParam (120 per notch).
   int16_t WheelDelta() const { return static_cast<int16_t>((WParam >> 16) & 0xFFFF); }
+
+  // WM_PAINT, WM_ERASEBKGND: the canvas to draw on (nil: the control's own).
+  TCanvas* DC() const { return ParamPointer<TCanvas>(WParam); }
+  // CM_CONTROLCHANGE, CM_CONTROLLISTCHANGE: the control inserted or removed.
+  TControl* ChangedControl() const { return ParamPointer<TControl>(WParam); }
+  // WM_SETFOCUS: the control that lost the focus; WM_KILLFOCUS: the one that takes it.
+  TWinControl* FocusedWnd() const { return ParamPointer<TWinControl>(WParam); }
+  // CM_FOCUSCHANGED: the control now holding the focus in the form.
+  TWinControl* FocusedControl() const { return ParamPointer<TWinControl>(LParam); }
+  // CM_BUTTONPRESSED, CM_CANCELMODE: the control that sent the message.
+  TControl* Sender() const { return ParamPointer<TControl>(LParam); }
+  // WM_NOTIFY, CN_NOTIFY: the notification, as the structure its code says it is.
+  template <class TNotify = NMHDR>
+  TNotify* Notify() const {
+    return ParamPointer<TNotify>(LParam);
+  }
   // CM_DRAG: what happens (WParam) and the drag it concerns (LParam).
   TDragMessage DragMessage() const { return static_cast<TDragMessage>(WParam); }
-  TDragRec* DragRec() const { return reinterpret_cast<TDragRec*>(LParam); }
+  TDragRec* DragRec() const { return ParamPointer<TDragRec>(LParam); }
 };
 using TWMMouse = TMessage;
 

@@ -283,7 +283,7 @@ void TMonthCalWindow::TState::AskDayState() {
   request.nmhdr = {Control, MCN_GETDAYSTATE};
   request.stStart = SystemTimeOf(FirstDayOf(first));
   request.cDayState = count;
-  Control->Perform(CN_NOTIFY, 0, reinterpret_cast<intptr_t>(&request));
+  Control->Perform(CN_NOTIFY, 0, PointerParam(&request));
   if (request.prgDayState)
     std::copy_n(request.prgDayState, std::min<int>(count, DayState.size()), DayState.begin());
 }
@@ -411,7 +411,7 @@ bool TMonthCalWindow::TState::SetSelRange(const SYSTEMTIME* Pair) {
 }
 
 bool TMonthCalWindow::TState::HandleMcm(TMessage& Message) {
-  auto* pair = reinterpret_cast<SYSTEMTIME*>(Message.LParam);
+  auto* pair = ParamPointer<SYSTEMTIME>(Message.LParam);
   switch (Message.Msg) {
     case MCM_GETCURSEL:
       if (MultiSelect()) return true;
@@ -452,7 +452,7 @@ bool TMonthCalWindow::TState::HandleMcm(TMessage& Message) {
     case MCM_GETMINREQRECT: {
       const TLayout l = Layout();
       const int border = (Control->Width() - Control->ClientWidth()) / 2;
-      *reinterpret_cast<TRect*>(Message.LParam) =
+      *ParamPointer<TRect>(Message.LParam) =
           Rect(0, 0, l.MonthWidth + 2 * border, l.MonthHeight + l.TodayHeight + 2 * border);
       Message.Result = 1;
       return true;
@@ -476,7 +476,7 @@ bool TMonthCalWindow::TState::HandleMcm(TMessage& Message) {
       Message.Result = 1;
       return true;
     case MCM_HITTEST: {
-      auto* info = reinterpret_cast<MCHITTESTINFO*>(Message.LParam);
+      auto* info = ParamPointer<MCHITTESTINFO>(Message.LParam);
       HitTest(*info);
       Message.Result = info->uHit;
       return true;
@@ -505,7 +505,7 @@ void TMonthCalWindow::TState::NotifySelection() {
   change.nmhdr = {Control, MCN_SELCHANGE};
   change.stSelStart = SystemTimeOf(MultiSelect() ? SelStart : CurSel);
   change.stSelEnd = SystemTimeOf(MultiSelect() ? SelEnd : CurSel);
-  Control->Perform(CN_NOTIFY, 0, reinterpret_cast<intptr_t>(&change));
+  Control->Perform(CN_NOTIFY, 0, PointerParam(&change));
 }
 
 // A selection made with the mouse: shown, then told to the control.

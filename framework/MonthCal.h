@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "framework/Messages.h"
 #include "framework/SysUtils.h"
 #include "framework/Types.h"
 
@@ -105,13 +106,9 @@ struct MCHITTESTINFO {
   SYSTEMTIME st;
 };
 
-// Notifications, sent to the control as CN_NOTIFY with LParam the NMHDR*.
-struct NMHDR {
-  TWinControl* hwndFrom = nullptr;
-  unsigned code = 0;
-};
-constexpr unsigned MCN_SELCHANGE = 0xFFFFFD12;    // NMSELCHANGE: the user changed the selection
-constexpr unsigned MCN_GETDAYSTATE = 0xFFFFFD13;  // NMDAYSTATE: which days to show bold
+// Notifications, sent to the control as CN_NOTIFY with LParam the NMHDR* (Messages.h).
+constexpr int MCN_SELCHANGE = -750;    // NMSELCHANGE: the user changed the selection
+constexpr int MCN_GETDAYSTATE = -749;  // NMDAYSTATE: which days to show bold
 
 struct NMSELCHANGE {
   NMHDR nmhdr;

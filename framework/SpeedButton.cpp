@@ -81,7 +81,7 @@ void TSpeedButton::Click() { TGraphicControl::Click(); }
 // Tells the other buttons of the group that this one is down (or that AllowAllUp changed).
 void TSpeedButton::UpdateExclusive() {
   if (FGroupIndex == 0 || !Parent()) return;
-  TMessage message{CM_BUTTONPRESSED, FGroupIndex, reinterpret_cast<intptr_t>(this), 0};
+  TMessage message{CM_BUTTONPRESSED, FGroupIndex, PointerParam(this), 0};
   Parent()->Broadcast(message);
 }
 
@@ -93,7 +93,7 @@ void TSpeedButton::Dispatch(TMessage& Message) {
 }
 
 void TSpeedButton::CMButtonPressed(TMessage& Message) {
-  auto* sender = reinterpret_cast<TSpeedButton*>(Message.LParam);
+  auto* sender = ParamPointer<TSpeedButton>(Message.LParam);
   if (Message.WParam != FGroupIndex || sender == this) return;
   if (sender->Down() && FDown) {
     FDown = false;

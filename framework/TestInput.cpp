@@ -11,8 +11,17 @@
 #include "framework/Application.h"
 #include "framework/Form.h"
 #include "framework/internal/ControlWindow.h"
+#include "framework/internal/TestModifiers.h"
 
 namespace TestInput {
+
+Qt::KeyboardModifiers QtModifiers(TShiftState Shift) {
+  Qt::KeyboardModifiers modifiers;
+  if (Shift.Contains(ssShift)) modifiers |= Qt::ShiftModifier;
+  if (Shift.Contains(ssCtrl)) modifiers |= Qt::ControlModifier;
+  if (Shift.Contains(ssAlt)) modifiers |= Qt::AltModifier;
+  return modifiers;
+}
 
 namespace {
 
@@ -23,14 +32,6 @@ Qt::MouseButton QtButton(TMouseButton Button) {
   return Button == mbRight    ? Qt::RightButton
          : Button == mbMiddle ? Qt::MiddleButton
                               : Qt::LeftButton;
-}
-
-Qt::KeyboardModifiers QtModifiers(TShiftState Shift) {
-  Qt::KeyboardModifiers modifiers;
-  if (Shift.Contains(ssShift)) modifiers |= Qt::ShiftModifier;
-  if (Shift.Contains(ssCtrl)) modifiers |= Qt::ControlModifier;
-  if (Shift.Contains(ssAlt)) modifiers |= Qt::AltModifier;
-  return modifiers;
 }
 
 // Buttons held down across the synthetic events.

@@ -8,6 +8,7 @@
 #include "framework/Keyboard.h"
 #include "framework/WinControl.h"
 #include "framework/internal/ControlWindow.h"
+#include "framework/internal/TestModifiers.h"
 
 namespace TestInput {
 
@@ -41,14 +42,6 @@ int QtSpecialKey(uint16_t Key) {
   }
   if (Key >= VK_F1 && Key <= VK_F12) return Qt::Key_F1 + (Key - VK_F1);
   return 0;
-}
-
-Qt::KeyboardModifiers QtModifiers(TShiftState Shift) {
-  Qt::KeyboardModifiers modifiers;
-  if (Shift.Contains(ssShift)) modifiers |= Qt::ShiftModifier;
-  if (Shift.Contains(ssCtrl)) modifiers |= Qt::ControlModifier;
-  if (Shift.Contains(ssAlt)) modifiers |= Qt::AltModifier;
-  return modifiers;
 }
 
 QWidget* TopWindow(TControl* Control) {

@@ -100,7 +100,7 @@ TControl* TWinControl::Controls(int Index) const {
 }
 
 void TWinControl::InsertControl(TControl* AControl) {
-  Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<intptr_t>(AControl), 1);
+  Perform(CM_CONTROLLISTCHANGE, PointerParam(AControl), 1);
   FControls.push_back(AControl);
   AControl->FParent = this;
   if (auto* graphic = dynamic_cast<TGraphicControl*>(AControl)) graphic->BindToParent();
@@ -114,12 +114,12 @@ void TWinControl::InsertControl(TControl* AControl) {
     AControl->Invalidate();
   }
   AlignControl(AControl);
-  Perform(CM_CONTROLCHANGE, reinterpret_cast<intptr_t>(AControl), 1);
+  Perform(CM_CONTROLCHANGE, PointerParam(AControl), 1);
 }
 
 // Also reached from the destructor of AControl, when only its TControl part is left.
 void TWinControl::RemoveControl(TControl* AControl) {
-  Perform(CM_CONTROLCHANGE, reinterpret_cast<intptr_t>(AControl), 0);
+  Perform(CM_CONTROLCHANGE, PointerParam(AControl), 0);
   if (TCustomForm* form = GetParentForm(this)) form->ControlRemoved(AControl);
   if (auto* windowed = dynamic_cast<TWinControl*>(AControl))
     windowed->DestroyHandle();
@@ -128,7 +128,7 @@ void TWinControl::RemoveControl(TControl* AControl) {
   FControls.erase(std::find(FControls.begin(), FControls.end(), AControl));
   AControl->FParent = nullptr;
   if (auto* graphic = dynamic_cast<TGraphicControl*>(AControl)) graphic->BindToParent();
-  Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<intptr_t>(AControl), 0);
+  Perform(CM_CONTROLLISTCHANGE, PointerParam(AControl), 0);
   if (!ComponentState().Contains(csDestroying)) Realign();
 }
 
@@ -424,8 +424,8 @@ void TWinControl::PaintNow() {
   dc->IntersectClipRect(area);
   FInPaint = true;
   try {
-    if (erase) Perform(WM_ERASEBKGND, reinterpret_cast<intptr_t>(dc), 0);
-    TMessage paint{WM_PAINT, reinterpret_cast<intptr_t>(dc), 0, 0};
+    if (erase) Perform(WM_ERASEBKGND, PointerParam(dc), 0);
+    TMessage paint{WM_PAINT, PointerParam(dc), 0, 0};
     PaintHandler(paint);
   } catch (...) {
     FInPaint = false;
@@ -439,7 +439,7 @@ void TWinControl::PaintNow() {
 }
 
 void TWinControl::PaintHandler(TMessage& Message) {
-  auto* dc = reinterpret_cast<TCanvas*>(Message.WParam);
+  auto* dc = Message.DC();
   PaintWindow(dc);
   PaintControls(dc, nullptr);
 }
@@ -457,7 +457,7 @@ void TWinControl::PaintControls(TCanvas* DC, TControl* First) {
     DC->SetWindowOrg({origin.X - c->Left(), origin.Y - c->Top()});
     DC->IntersectClipRect(Rect(0, 0, c->Width(), c->Height()));
     try {
-      c->Perform(WM_PAINT, reinterpret_cast<intptr_t>(DC), 0);
+      c->Perform(WM_PAINT, PointerParam(DC), 0);
     } catch (...) {
       DC->RestoreDC(saved);
       throw;
@@ -467,7 +467,7 @@ void TWinControl::PaintControls(TCanvas* DC, TControl* First) {
 }
 
 void TWinControl::WMEraseBkgnd(TMessage& Message) {
-  auto* dc = reinterpret_cast<TCanvas*>(Message.WParam);
+  auto* dc = Message.DC();
   TBrushKeeper keeper(dc);
   dc->Brush()->Assign(FBrush.get());
   dc->FillRect(ClientRect());
@@ -487,7 +487,7 @@ void TWinControl::PaintTo(TCanvas* Canvas, int X, int Y) {
     TPoint origin = Canvas->WindowOrg();
     Canvas->SetWindowOrg({origin.X - X, origin.Y - Y});
     Canvas->IntersectClipRect(Rect(0, 0, Width(), Height()));
-    auto dc = reinterpret_cast<intptr_t>(Canvas);
+    auto dc = PointerParam(Canvas);
     Perform(WM_ERASEBKGND, dc, dc);
     Perform(WM_PAINT, dc, 0);
     const std::vector<TControl*> controls = FControls;

@@ -27,10 +27,10 @@ void SetFocusedWindow(TWinControl* Control) {
   if (previous == Control) return;
   FocusedWindow = Control;
   if (previous) {
-    previous->Perform(WM_KILLFOCUS, reinterpret_cast<intptr_t>(Control), 0);
+    previous->Perform(WM_KILLFOCUS, PointerParam(Control), 0);
     if (FocusedWindow != Control) return;
   }
-  if (Control) Control->Perform(WM_SETFOCUS, reinterpret_cast<intptr_t>(previous), 0);
+  if (Control) Control->Perform(WM_SETFOCUS, PointerParam(previous), 0);
 }
 
 bool TWinControl::DispatchFocusAndKeys(TMessage& Message) {
@@ -40,7 +40,7 @@ bool TWinControl::DispatchFocusAndKeys(TMessage& Message) {
     case CM_ENTER: CMEnter(Message); return true;
     case CM_EXIT: CMExit(Message); return true;
     case CM_CONTROLLISTCHANGE:
-      TabListChanged(reinterpret_cast<TControl*>(Message.WParam), Message.LParam != 0);
+      TabListChanged(ParamPointer<TControl>(Message.WParam), Message.LParam != 0);
       return false;
     case CM_ENABLEDCHANGED:
     case CM_VISIBLECHANGED:

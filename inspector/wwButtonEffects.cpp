@@ -1,5 +1,7 @@
 #include "inspector/wwButtonEffects.h"
 
+#include "framework/Bitmap.h"
+#include "framework/Canvas.h"
 #include "framework/Control.h"
 #include "inspector/wwEditFrame.h"
 
@@ -21,4 +23,14 @@ void TwwButtonEffects::SetFlat(bool Value) {
   SetOrdPropertyByName(FButton, "Flat", FFlat || FTransparent);
   RefreshButtonStyle();
   if (FButton) FButton->Invalidate();
+}
+
+void LoadDropDownGlyph(TBitmap* Glyph) {
+  Glyph->SetSize(10, 8);
+  TCanvas* canvas = Glyph->Canvas();
+  canvas->Brush()->SetStyle(bsSolid);
+  canvas->Brush()->SetColor(clWhite);
+  canvas->FillRect(Rect(0, 0, 10, 8));
+  for (int row = 0; row < 4; ++row)
+    for (int x = 2 + row; x <= 8 - row; ++x) canvas->SetPixels(x, 3 + row, clBlack);
 }

@@ -5,6 +5,7 @@
 
 #include "framework/Persistent.h"
 
+class TBitmap;
 class TControl;
 class TWinControl;
 
@@ -32,3 +33,7 @@ class TwwButtonEffects : public TPersistent {
   bool FTransparent = false;
   bool FFlat = false;
 };
+
+// The arrow of a flat or transparent drop-down button: a black triangle pointing down, its
+// rows 7, 5, 3 and 1 pixels wide, on white.
+void LoadDropDownGlyph(TBitmap* Glyph);

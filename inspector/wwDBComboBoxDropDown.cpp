@@ -34,14 +34,10 @@ intptr_t ComboMouseHookProc(int Code, intptr_t WParam, intptr_t LParam) {
   if (Code != HC_ACTION || (WParam != WM_LBUTTONDOWN && WParam != WM_NCLBUTTONDOWN)) return answer;
   auto* combo = dynamic_cast<TwwDBCustomComboBox*>(Screen->ActiveControl());
   if (!combo || !combo->IsDroppedDown()) return answer;
-  const TPoint pt = reinterpret_cast<const MOUSEHOOKSTRUCT*>(LParam)->pt;
+  const TPoint pt = ParamPointer<const MOUSEHOOKSTRUCT>(LParam)->pt;
   if (!PtInRect(ScreenBounds(combo->List()), pt) && !PtInRect(ScreenBounds(combo), pt))
     PostMessage(combo, CM_CANCELMODE, 0, 0);
   return answer;
-}
-
-bool StartsWithText(const std::string& Text, const std::string& Prefix) {
-  return AnsiUpperCase(Text).compare(0, Prefix.size(), AnsiUpperCase(Prefix)) == 0;
 }
 
 // The caret moves one character left and the selection reaches to the end of the text.
@@ -127,7 +123,7 @@ void TwwPopupListbox::Search(char Key) {
   const int previous = ItemIndex();
   const std::string prefix = TypedPrefix.substr(0, 255);
   const auto found = static_cast<int>(
-      Perform(LB_SELECTSTRING, FCombo->MRUCount() - 1, reinterpret_cast<intptr_t>(prefix.c_str())));
+      Perform(LB_SELECTSTRING, FCombo->MRUCount() - 1, PointerParam(prefix.c_str())));
   ApplyListSearch(Key, found, previous);
 }
 
@@ -350,7 +346,7 @@ void TwwDBCustomComboBox::ListMouseUp(TObject*, TMouseButton Button, TShiftState
 }
 
 void TwwDBCustomComboBox::CMCancelMode(TMessage& Message) {
-  auto* sender = reinterpret_cast<TControl*>(Message.LParam);
+  auto* sender = Message.Sender();
   if (sender != this && sender != FList && sender != Button()) CloseUp(true);
 }
 

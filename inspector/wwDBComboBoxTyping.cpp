@@ -9,16 +9,13 @@
 #include "framework/SysUtils.h"
 #include "inspector/wwCommon.h"
 #include "inspector/wwDBComboBox.h"
+#include "inspector/wwStr.h"
 
 namespace {
 
 bool IsPrintable(char Key) {
   const auto code = static_cast<unsigned char>(Key);
   return code >= 32 && code <= 254;
-}
-
-bool StartsWithText(const std::string& Row, const std::string& Prefix) {
-  return AnsiUpperCase(Row).compare(0, Prefix.size(), AnsiUpperCase(Prefix)) == 0;
 }
 
 }  // namespace

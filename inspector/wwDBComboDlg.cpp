@@ -28,7 +28,7 @@ class TwwComboButtonEffects : public TwwButtonEffects {
   }
 };
 
-const bool Published = [] {
+const bool ComboDlgPublished = [] {
   PublishOrdProp<TwwComboDlgButton>(
       "Flat", tkEnumeration, [](TwwComboDlgButton* b) { return b->Flat(); },
       [](TwwComboDlgButton* b, int64_t v) { b->SetFlat(v != 0); });
@@ -36,18 +36,6 @@ const bool Published = [] {
                                       [](TwwDBCustomCombo* c) { return c->ButtonEffects(); });
   return true;
 }();
-
-// The arrow of a flat or transparent drop-down button: a black triangle pointing down, its
-// rows 7, 5, 3 and 1 pixels wide, on white.
-void LoadDropDownGlyph(TBitmap* Glyph) {
-  Glyph->SetSize(10, 8);
-  TCanvas* canvas = Glyph->Canvas();
-  canvas->Brush()->SetStyle(bsSolid);
-  canvas->Brush()->SetColor(clWhite);
-  canvas->FillRect(Rect(0, 0, 10, 8));
-  for (int row = 0; row < 4; ++row)
-    for (int x = 2 + row; x <= 8 - row; ++x) canvas->SetPixels(x, 3 + row, clBlack);
-}
 
 // The control can be given the focus now: CanFocus, on a form that is shown and enabled.
 bool CanTakeFocus(TWinControl* Control) {
@@ -269,7 +257,7 @@ void TwwDBCustomCombo::UpdateEditRect() {
   } else if (BorderStyle() == bsNone) {
     r.Left = r.Top = IsInInspector(this) ? 1 : 2;
   }
-  Perform(EM_SETRECTNP, 0, reinterpret_cast<intptr_t>(&r));
+  Perform(EM_SETRECTNP, 0, PointerParam(&r));
 }
 
 void TwwDBCustomCombo::UpdateButtonGlyph() {

@@ -12,7 +12,7 @@
 namespace {
 
 // The properties other units reach by name.
-const bool Published = [] {
+const bool CustomEditPublished = [] {
   PublishOrdProp<TwwDBCustomEdit>(
       "BorderStyle", tkEnumeration, [](TwwDBCustomEdit* e) { return e->BorderStyle(); },
       [](TwwDBCustomEdit* e, int64_t v) { e->SetBorderStyle(static_cast<TBorderStyle>(v)); });
@@ -125,7 +125,7 @@ void TwwCustomMaskEdit::UpdateEditRect() {
   } else if (BorderStyle() == bsNone) {
     r.Left = r.Top = 1;
   }
-  Perform(EM_SETRECTNP, 0, reinterpret_cast<intptr_t>(&r));
+  Perform(EM_SETRECTNP, 0, PointerParam(&r));
 }
 
 void TwwCustomMaskEdit::WMSize(TMessage& Message) {

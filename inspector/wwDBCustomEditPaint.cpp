@@ -81,7 +81,7 @@ void TwwDBCustomEdit::WMPaint(TMessage& Message) {
 void TwwDBCustomEdit::WMEraseBkgnd(TMessage& Message) {
   Message.Result = 1;
   if (IsPaintCopyInInspector(this) || (IsFrameTransparent() && !FEditFocused)) return;
-  auto* dc = reinterpret_cast<TCanvas*>(Message.WParam);
+  auto* dc = Message.DC();
   TPaintStateKeeper keeper(dc);
   dc->Brush()->SetStyle(bsSolid);
   dc->Brush()->SetColor(Color());

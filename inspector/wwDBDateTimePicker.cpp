@@ -14,7 +14,7 @@
 namespace {
 
 // The properties the inspector sets by name on the editor of a row.
-const bool Published = [] {
+const bool PickerPublished = [] {
   PublishOrdProp<TwwDBCustomDateTimePicker>(
       "BorderStyle", tkEnumeration, [](TwwDBCustomDateTimePicker* p) { return p->BorderStyle(); },
       [](TwwDBCustomDateTimePicker* p, int64_t v) {
@@ -25,9 +25,6 @@ const bool Published = [] {
       [](TwwDBCustomDateTimePicker* p, int64_t v) { p->SetReadOnly(v != 0); });
   return true;
 }();
-
-TDateTime Trunc(TDateTime Value) { return std::trunc(Value); }
-TDateTime Frac(TDateTime Value) { return Value - std::trunc(Value); }
 
 }  // namespace
 
@@ -275,7 +272,7 @@ void TwwDBCustomDateTimePicker::WMKillFocus(TMessage& Message) {
 }
 
 void TwwDBCustomDateTimePicker::CMCancelMode(TMessage& Message) {
-  auto* sender = reinterpret_cast<TControl*>(Message.LParam);
+  auto* sender = Message.Sender();
   if (!sender || (sender != FCalendar && sender != FButton))
     CloseUp(true);
   else if (TypingActive)

@@ -20,12 +20,11 @@
 #include "inspector/wwCellDraw.h"
 #include "inspector/wwCommon.h"
 #include "inspector/wwDBDateTimePicker.h"
+#include "inspector/wwDateTimeText.h"
 #include "inspector/wwEditFrame.h"
 #include "inspector/wwIntl.h"
 
 namespace {
-
-TDateTime Trunc(TDateTime Value) { return std::trunc(Value); }
 
 // The width of a system button: that of a vertical scroll bar, at least 15.
 int SystemButtonWidth() { return std::max(TWindowScrollBar::Size, 15); }
@@ -46,20 +45,10 @@ intptr_t PickerMouseHookProc(int Code, intptr_t WParam, intptr_t LParam) {
   auto* picker = dynamic_cast<TwwDBCustomDateTimePicker*>(Screen->ActiveControl());
   if (!picker || !picker->IsDroppedDown() || picker->Calendar()->IsTitleMenuShowing())
     return answer;
-  const TPoint pt = reinterpret_cast<const MOUSEHOOKSTRUCT*>(LParam)->pt;
+  const TPoint pt = ParamPointer<const MOUSEHOOKSTRUCT>(LParam)->pt;
   if (!PtInRect(ScreenBounds(picker->Calendar()), pt) && !PtInRect(ScreenBounds(picker), pt))
     PostMessage(picker, CM_CANCELMODE, 0, 0);
   return answer;
-}
-
-// The flat drop-down arrow: a black triangle, rows 7, 5, 3 and 1 pixels wide, on white.
-void LoadDropDownGlyph(TBitmap* Glyph) {
-  Glyph->SetSize(10, 8);
-  TCanvas* canvas = Glyph->Canvas();
-  canvas->Brush()->SetColor(clWhite);
-  canvas->FillRect(Rect(0, 0, 10, 8));
-  for (int row = 0; row < 4; ++row)
-    for (int x = 2 + row; x < 9 - row; ++x) canvas->SetPixels(x, 3 + row, clBlack);
 }
 
 }  // namespace
@@ -154,7 +143,7 @@ void TwwPopupCalendar::WndProc(TMessage& Message) {
   if (Message.Msg != WM_LBUTTONUP) return;
   MCHITTESTINFO info;
   info.pt = {Message.XPos(), Message.YPos()};
-  SendCalendar(MCM_HITTEST, 0, reinterpret_cast<intptr_t>(&info));
+  SendCalendar(MCM_HITTEST, 0, PointerParam(&info));
   if ((info.uHit & MCHT_CALENDARDATE) == MCHT_CALENDARDATE || info.uHit == MCHT_CALENDARBK)
     FPicker->CloseUp(true);
 }
@@ -234,7 +223,7 @@ void TwwDBCustomDateTimePicker::UpdateEditRect() {
   } else if (BorderStyle() == bsSingle) {
     r.Left = r.Top = 0;
   }
-  Perform(EM_SETRECTNP, 0, reinterpret_cast<intptr_t>(&r));
+  Perform(EM_SETRECTNP, 0, PointerParam(&r));
 }
 
 void TwwDBCustomDateTimePicker::PlaceButton() {
@@ -553,7 +542,7 @@ void TwwDBCustomDateTimePicker::DropDown() {
 // Under the picker (above it when there is no room below), aligned as the options say.
 void TwwDBCustomDateTimePicker::PlaceCalendar() {
   TRect minimum;
-  FCalendar->Perform(MCM_GETMINREQRECT, 0, reinterpret_cast<intptr_t>(&minimum));
+  FCalendar->Perform(MCM_GETMINREQRECT, 0, PointerParam(&minimum));
   const int height =
       FCalendarAttributes->Height != 0 && FCalendarAttributes->Height >= minimum.Bottom
           ? FCalendarAttributes->Height

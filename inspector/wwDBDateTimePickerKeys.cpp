@@ -11,11 +11,9 @@
 #include "framework/Keyboard.h"
 #include "inspector/wwCommon.h"
 #include "inspector/wwDBDateTimePicker.h"
+#include "inspector/wwDateTimeText.h"
 
 namespace {
-
-TDateTime Trunc(TDateTime Value) { return std::trunc(Value); }
-TDateTime Frac(TDateTime Value) { return Value - std::trunc(Value); }
 
 bool IsLetterKey(uint16_t Key) { return (Key >= 'A' && Key <= 'Z') || Key > 128; }
 bool IsDigitKey(uint16_t Key) { return Key >= '0' && Key <= '9'; }

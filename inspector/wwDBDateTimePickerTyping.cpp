@@ -8,10 +8,9 @@
 
 #include "framework/Edit.h"
 #include "inspector/wwDBDateTimePicker.h"
+#include "inspector/wwDateTimeText.h"
 
 namespace {
-
-TDateTime Trunc(TDateTime Value) { return std::trunc(Value); }
 
 bool IsTwoDigitToken(const std::string& Token) {
   return Token == "dd" || Token == "d" || Token == "mm" || Token == "m" || Token == "hh" ||

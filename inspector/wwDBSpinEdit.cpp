@@ -37,7 +37,7 @@ class TwwComboButtonEffects : public TwwButtonEffects {
   }
 };
 
-const bool Published = [] {
+const bool SpinEditPublished = [] {
   PublishOrdProp<TwwSpinButton>(
       "Flat", tkEnumeration, [](TwwSpinButton* b) { return b->Flat(); },
       [](TwwSpinButton* b, int64_t v) { b->SetFlat(v != 0); });
@@ -479,11 +479,11 @@ int TwwDBSpinEdit::GetTextAreaRight() const {
 
 void TwwDBSpinEdit::UpdateEditRect() {
   TRect r{};
-  Perform(EM_GETRECT, 0, reinterpret_cast<intptr_t>(&r));
+  Perform(EM_GETRECT, 0, PointerParam(&r));
   r.Bottom = ClientHeight();
   r.Right = ClientWidth() - GetButtonWidth() - 2 - (Frame()->IsFrameEffective() ? 1 : 0);
   r.Left = r.Top = BorderStyle() == bsNone ? 2 : 0;
-  Perform(EM_SETRECTNP, 0, reinterpret_cast<intptr_t>(&r));
+  Perform(EM_SETRECTNP, 0, PointerParam(&r));
 }
 
 void TwwDBSpinEdit::WMSize(TMessage& Message) {

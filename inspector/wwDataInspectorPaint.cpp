@@ -68,8 +68,7 @@ TCanvas* TwwDataInspector::GetInspectorPaintCanvas() {
 
 void TwwDataInspector::WMPaint(TMessage& Message) {
   FPaintCopyTextColor = clNone;
-  if (Message.WParam && IsPaintCopyInGrid(this))
-    FPaintCopyTextColor = reinterpret_cast<TCanvas*>(Message.WParam)->TextColor();
+  if (Message.WParam && IsPaintCopyInGrid(this)) FPaintCopyTextColor = Message.DC()->TextColor();
   TCustomGrid::WMPaint(Message);
 }
 

@@ -6,6 +6,7 @@
 // reads back. Text positions are 1-based; a caret is the 0-based selection start.
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -15,6 +16,10 @@ class TCustomEdit;
 
 // Parts of a date-time text.
 enum TwwDateTimePart { dtpDay, dtpMonth, dtpYear, dtpHour, dtpMinute, dtpSecond, dtpAMPM };
+
+// The date part (whole days) and the time part (the fraction of a day) of a date-time.
+inline TDateTime Trunc(TDateTime Value) { return std::trunc(Value); }
+inline TDateTime Frac(TDateTime Value) { return Value - std::trunc(Value); }
 
 int CurrentYearNumber();
 

@@ -30,7 +30,7 @@ bool IsEditControl(const TWinControl* Control) {
 }
 
 // The published settings, by which the fc library's frame takes a frame of this class over.
-const bool Published = [] {
+const bool EditFramePublished = [] {
   using F = TwwEditFrame;
   auto flag = [](const char* name, auto get, auto set) {
     PublishOrdProp<F>(name, tkEnumeration, get, set);
@@ -175,7 +175,7 @@ void TwwEditFrame::InvalidateFrameArea(bool WholeClient, bool EditTextArea, bool
   TWinControl* parent = FControl->Parent();
   TRect b = FControl->BoundsRect();
   TRect e{};
-  FControl->Perform(EM_GETRECT, 0, reinterpret_cast<intptr_t>(&e));
+  FControl->Perform(EM_GETRECT, 0, PointerParam(&e));
   const bool noLeft = !FNonFocusBorders.Contains(efLeftBorder);
   if (!WholeClient) {
     InflateRect(b, -2, -2);

@@ -102,7 +102,7 @@ void TwwDataInspectorEdit::CreateParams(TCreateParams& Params) {
 void TwwDataInspectorEdit::BoundsChanged() {
   SetBounds(Left() + 1, Top(), Width() - 2, Height() - 1);
   TRect r = Rect(1, 1, Width() - 2, Height());
-  Perform(EM_SETRECTNP, 0, reinterpret_cast<intptr_t>(&r));
+  Perform(EM_SETRECTNP, 0, PointerParam(&r));
   Perform(EM_SCROLLCARET, 0, 0);
 }
 
@@ -110,7 +110,7 @@ void TwwDataInspectorEdit::CMFontChanged(TMessage& Message) {
   TInplaceEdit::CMFontChanged(Message);
   TRect r = BorderStyle() == bsNone ? Rect(2, 2, ClientWidth() - 1, ClientHeight())
                                     : Rect(0, 0, ClientWidth() - 1, ClientHeight());
-  Perform(EM_SETRECTNP, 0, reinterpret_cast<intptr_t>(&r));
+  Perform(EM_SETRECTNP, 0, PointerParam(&r));
 }
 
 void TwwDataInspectorEdit::WMSetFocus(TMessage& Message) {

@@ -254,7 +254,7 @@ void TwwMonthCalendar::CMShowingChanged(TMessage& Message) {
 // --- Size ------------------------------------------------------------------------------------
 
 bool TwwMonthCalendar::MinReqRect(TRect& R) {
-  return FCalendar && SendCalendar(MCM_GETMINREQRECT, 0, reinterpret_cast<intptr_t>(&R)) != 0;
+  return FCalendar && SendCalendar(MCM_GETMINREQRECT, 0, PointerParam(&R)) != 0;
 }
 
 void TwwMonthCalendar::AdjustToMinSize() {
@@ -312,7 +312,7 @@ void TwwMonthCalendar::ApplyRange(TDateTime Min, TDateTime Max) {
     pair[1] = SystemTimeOf(Max);
     flags |= GDTR_MAX;
   }
-  if (flags != 0) SendCalendar(MCM_SETRANGE, flags, reinterpret_cast<intptr_t>(pair.data()));
+  if (flags != 0) SendCalendar(MCM_SETRANGE, flags, PointerParam(pair.data()));
 }
 
 void TwwMonthCalendar::SetMaxDate(TDate Value) {
@@ -336,7 +336,7 @@ void TwwMonthCalendar::SetCurrentSelection(TDateTime Value) {
     accepted = SetSelectionRange(Value, Value);
   } else {
     SYSTEMTIME st = SystemTimeOf(Value);
-    accepted = SendCalendar(MCM_SETCURSEL, 0, reinterpret_cast<intptr_t>(&st)) != 0;
+    accepted = SendCalendar(MCM_SETCURSEL, 0, PointerParam(&st)) != 0;
   }
   // Without a window there is no calendar to refuse the day.
   if (accepted || !FCalendar) FDateTime = Value;
@@ -383,8 +383,7 @@ void TwwMonthCalendar::SetTime(TTime Value) {
 bool TwwMonthCalendar::SetSelectionRange(TDateTime First, TDateTime Last) {
   if (!FOptions.Contains(mdoMultiSelect)) return false;
   std::array<SYSTEMTIME, 2> pair{SystemTimeOf(First), SystemTimeOf(Last)};
-  const bool accepted =
-      SendCalendar(MCM_SETSELRANGE, 0, reinterpret_cast<intptr_t>(pair.data())) != 0;
+  const bool accepted = SendCalendar(MCM_SETSELRANGE, 0, PointerParam(pair.data())) != 0;
   if (DayPart(First) < DayPart(Last)) {
     FRangeStart = First;
     FRangeEnd = Last;
@@ -442,20 +441,19 @@ void TwwMonthCalendar::TakeFocus() {
 // --- Notifications ---------------------------------------------------------------------------
 
 void TwwMonthCalendar::CNNotify(TMessage& Message) {
-  const auto* header = reinterpret_cast<const NMHDR*>(Message.LParam);
-  if (header->code == MCN_SELCHANGE)
-    SelectionChanged(header);
-  else if (header->code == MCN_GETDAYSTATE)
-    DayStateRequested(header);
+  const int code = Message.Notify()->code;
+  if (code == MCN_SELCHANGE)
+    SelectionChanged(*Message.Notify<const NMSELCHANGE>());
+  else if (code == MCN_GETDAYSTATE)
+    DayStateRequested(*Message.Notify<NMDAYSTATE>());
   else
     DefaultHandler(Message);
 }
 
 // The user chose a day or a range: the value follows a single day, keeping its time.
-void TwwMonthCalendar::SelectionChanged(const NMHDR* Header) {
-  const auto* change = reinterpret_cast<const NMSELCHANGE*>(Header);
+void TwwMonthCalendar::SelectionChanged(const NMSELCHANGE& Selection) {
   const TDateTime oldStart = FRangeStart, oldEnd = FRangeEnd;
-  const TDateTime first = DateOf(change->stSelStart), last = DateOf(change->stSelEnd);
+  const TDateTime first = DateOf(Selection.stSelStart), last = DateOf(Selection.stSelEnd);
   if (first < DayPart(FMinDate))
     SetRangeStart(FMinDate);
   else
@@ -476,15 +474,14 @@ void TwwMonthCalendar::SelectionChanged(const NMHDR* Header) {
   }
 }
 
-void TwwMonthCalendar::DayStateRequested(const NMHDR* Header) {
+void TwwMonthCalendar::DayStateRequested(NMDAYSTATE& Request) {
   if (ComponentState().Contains(csLoading)) return;
-  auto* request = const_cast<NMDAYSTATE*>(reinterpret_cast<const NMDAYSTATE*>(Header));
-  for (int i = 0; i < request->cDayState; ++i) {
+  for (int i = 0; i < Request.cDayState; ++i) {
     if (i == static_cast<int>(DayStateMasks.size())) return;
-    const int firstMonth = request->stStart.wMonth;
+    const int firstMonth = Request.stStart.wMonth;
     int month = (firstMonth + i) % 12;
     if (month == 0) month = 12;
-    const int year = request->stStart.wYear + (firstMonth + i - 1) / 12;
+    const int year = Request.stStart.wYear + (firstMonth + i - 1) / 12;
     if (year >= 10000) continue;
     DayStateMasks[i] = 0;
     for (int day = 1; day <= DaysInAMonth(year, month); ++day) {
@@ -494,7 +491,7 @@ void TwwMonthCalendar::DayStateRequested(const NMHDR* Header) {
       if (accept) DayStateMasks[i] |= 1u << (day - 1);
     }
   }
-  request->prgDayState = DayStateMasks.data();
+  Request.prgDayState = DayStateMasks.data();
 }
 
 // --- Mouse -----------------------------------------------------------------------------------
@@ -523,7 +520,7 @@ bool TwwMonthCalendar::HandleMouseMessage(TMessage& Message) {
   }
   MCHITTESTINFO info;
   info.pt = {Message.XPos(), Message.YPos()};
-  SendCalendar(MCM_HITTEST, 0, reinterpret_cast<intptr_t>(&info));
+  SendCalendar(MCM_HITTEST, 0, PointerParam(&info));
   const SYSTEMTIME& st = info.st;
   const TShiftState shift = KeysToShiftState(Message.Keys());
   const bool day = st.wDay >= 1 && st.wDay <= 31;
@@ -549,14 +546,14 @@ bool TwwMonthCalendar::HandleMouseMessage(TMessage& Message) {
 void TwwMonthCalendar::MouseMove(TShiftState Shift, int X, int Y) {
   MCHITTESTINFO info;
   info.pt = {X, Y};
-  SendCalendar(MCM_HITTEST, 0, reinterpret_cast<intptr_t>(&info));
+  SendCalendar(MCM_HITTEST, 0, PointerParam(&info));
   if (OnMouseMove) OnMouseMove(this, Shift, X, Y, info.st.wMonth, EventDay(info.st), info.st.wYear);
 }
 
 void TwwMonthCalendar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   MCHITTESTINFO info;
   info.pt = {X, Y};
-  SendCalendar(MCM_HITTEST, 0, reinterpret_cast<intptr_t>(&info));
+  SendCalendar(MCM_HITTEST, 0, PointerParam(&info));
   if (OnMouseUp)
     OnMouseUp(this, Button, Shift, X, Y, info.st.wMonth, EventDay(info.st), info.st.wYear);
   if (FOptions.Contains(mdoMultiSelect)) {
@@ -570,7 +567,7 @@ void TwwMonthCalendar::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
   if (!(Owner() && Owner()->InheritsFrom("TwwDBCustomDateTimePicker")) && CanFocus()) SetFocus();
   MCHITTESTINFO info;
   info.pt = {X, Y};
-  SendCalendar(MCM_HITTEST, 0, reinterpret_cast<intptr_t>(&info));
+  SendCalendar(MCM_HITTEST, 0, PointerParam(&info));
   const SYSTEMTIME st = info.st;
   try {
     if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y, st.wMonth, EventDay(st), st.wYear);
@@ -600,7 +597,7 @@ void TwwMonthCalendar::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
 void TwwMonthCalendar::StepByButton(bool Next) {
   AfterYearMenu = AfterMonthMenu = false;
   std::array<SYSTEMTIME, 2> visible{};
-  SendCalendar(MCM_GETMONTHRANGE, GMR_VISIBLE, reinterpret_cast<intptr_t>(visible.data()));
+  SendCalendar(MCM_GETMONTHRANGE, GMR_VISIBLE, PointerParam(visible.data()));
   const int step = static_cast<int>(SendCalendar(MCM_GETMONTHDELTA, 0, 0));
   const int wanted = DayOfMonth(FDateTime);
   if (!Next) {
@@ -647,7 +644,7 @@ void TwwMonthCalendar::CNKeyDown(TMessage& Message) {
 bool TwwMonthCalendar::CurrentDay(uint16_t& Key, TDateTime& Day) {
   std::array<SYSTEMTIME, 2> range{};
   if (FOptions.Contains(mdoMultiSelect)) {
-    SendCalendar(MCM_GETSELRANGE, 0, reinterpret_cast<intptr_t>(range.data()));
+    SendCalendar(MCM_GETSELRANGE, 0, PointerParam(range.data()));
     if (DateOf(range[0]) != DateOf(range[1])) {
       if (Key == VK_PRIOR || Key == VK_NEXT) {
         Key = 0;
@@ -655,7 +652,7 @@ bool TwwMonthCalendar::CurrentDay(uint16_t& Key, TDateTime& Day) {
       }
     }
   } else {
-    SendCalendar(MCM_GETCURSEL, 0, reinterpret_cast<intptr_t>(range.data()));
+    SendCalendar(MCM_GETCURSEL, 0, PointerParam(range.data()));
   }
   Day = DateOf(range[0]);
   return true;
@@ -696,7 +693,7 @@ void TwwMonthCalendar::KeyDown(uint16_t& Key, TShiftState Shift) {
 // Shift with an arrow stretches or shrinks the range; the value stays its fixed end.
 void TwwMonthCalendar::KeyDownMultiSelect(uint16_t Key, TDateTime Value) {
   std::array<SYSTEMTIME, 2> range{};
-  SendCalendar(MCM_GETSELRANGE, 0, reinterpret_cast<intptr_t>(range.data()));
+  SendCalendar(MCM_GETSELRANGE, 0, PointerParam(range.data()));
   const TDateTime start = DateOf(range[0]), end = DateOf(range[1]);
   const int step = Key == VK_LEFT ? -1 : Key == VK_RIGHT ? 1 : Key == VK_UP ? -7 : 7;
   if (end > DayPart(Value))

@@ -16,7 +16,8 @@
 #include "framework/WinControl.h"
 
 class TMonthCalWindow;
-struct NMHDR;
+struct NMDAYSTATE;
+struct NMSELCHANGE;
 
 using TDate = TDateTime;
 using TTime = TDateTime;
@@ -224,8 +225,8 @@ class TwwMonthCalendar : public TWinControl {
   void ApplyRange(TDateTime Min, TDateTime Max);
   void AdjustToMinSize();
   bool MinReqRect(TRect& R);
-  void SelectionChanged(const NMHDR* Header);
-  void DayStateRequested(const NMHDR* Header);
+  void SelectionChanged(const NMSELCHANGE& Selection);
+  void DayStateRequested(NMDAYSTATE& Request);
   void StepByButton(bool Next);
   void KeyDownMultiSelect(uint16_t Key, TDateTime Value);
   void KeyDownSingle(uint16_t Key, TDateTime Value);

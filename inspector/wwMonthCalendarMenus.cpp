@@ -80,7 +80,7 @@ TPoint TwwMonthCalendar::TitleMenuPoint(TPoint Pt, unsigned Hit, bool Rightmost)
   auto hitAt = [this](int X, int Y) {
     MCHITTESTINFO info;
     info.pt = {X, Y};
-    return static_cast<unsigned>(SendCalendar(MCM_HITTEST, 0, reinterpret_cast<intptr_t>(&info)));
+    return static_cast<unsigned>(SendCalendar(MCM_HITTEST, 0, PointerParam(&info)));
   };
   TPoint p = Pt;
   while (hitAt(p.X, p.Y + 1) == Hit) ++p.Y;
@@ -169,7 +169,7 @@ void TwwMonthCalendar::MonthMenuClick(TObject* Sender) {
   int valueYear = 0, valueMonth = 0, valueDay = 0;
   DecodeDate(FDateTime, valueYear, valueMonth, valueDay);
   std::array<SYSTEMTIME, 2> visible{};
-  SendCalendar(MCM_GETMONTHRANGE, GMR_VISIBLE, reinterpret_cast<intptr_t>(visible.data()));
+  SendCalendar(MCM_GETMONTHRANGE, GMR_VISIBLE, PointerParam(visible.data()));
   const int chosen = MonthOfCaption(static_cast<TMenuItem*>(Sender)->Caption());
   // A caption that names no month (the locale changed meanwhile) chooses nothing.
   if (chosen == 0 || chosen == TitleMonth) return;
@@ -198,7 +198,7 @@ void TwwMonthCalendar::MonthMenuClick(TObject* Sender) {
 void TwwMonthCalendar::YearMenuClick(TObject* Sender) {
   AfterMonthMenu = AfterYearMenu = false;
   std::array<SYSTEMTIME, 2> visible{};
-  SendCalendar(MCM_GETMONTHRANGE, GMR_VISIBLE, reinterpret_cast<intptr_t>(visible.data()));
+  SendCalendar(MCM_GETMONTHRANGE, GMR_VISIBLE, PointerParam(visible.data()));
   int valueYear = 0, month = 0, day = 0;
   DecodeDate(FDateTime, valueYear, month, day);
   const TTriple maxTriple = TripleOf(FMaxDate), minTriple = TripleOf(FMinDate);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/Strings.h"
+#include "framework/SysUtils.h"
 
 namespace {
 
@@ -96,4 +97,8 @@ std::string FileNameNoExt(const std::string& Path) {
   const size_t slash = Path.find_last_of('/');
   const std::string name = slash == std::string::npos ? Path : Path.substr(slash + 1);
   return name.substr(0, name.find('.'));
+}
+
+bool StartsWithText(const std::string& Text, const std::string& Prefix) {
+  return AnsiUpperCase(Text).compare(0, Prefix.size(), AnsiUpperCase(Prefix)) == 0;
 }

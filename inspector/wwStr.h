@@ -29,6 +29,8 @@ std::string ReplaceCharWithText(const std::string& Text, char Old, const std::st
 
 // Equal after upper-casing the letters a to z (other characters compare as they are).
 bool SameTextUpper(std::string_view A, std::string_view B);
+// Text begins with Prefix, ignoring case as the locale's upper-casing does.
+bool StartsWithText(const std::string& Text, const std::string& Prefix);
 
 int CountChar(std::string_view Text, char C);
 // The text after, respectively before, the first C; empty when C does not occur.

@@ -21,6 +21,7 @@
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
 #include "pipeline/FolderSource.h"
+#include "pipeline/OptionSwitches.h"
 #include "platform/JPEGImage.h"
 #include "platform/PictureFile.h"
 #include "shell/CurrentFolderKeeper.h"
@@ -30,11 +31,6 @@
 namespace {
 
 enum TDirectoryCommand { dcNone, dcFirst, dcNext, dcPrior, dcLast, dcSwitched, dcCycleOff };
-
-bool OptionOn(const char* Key) {
-  TwwInspectorItem* item = FormRozaz->InspectorOptions->FindItemByTagString(Key);
-  return item && item->IsChecked();
-}
 
 // The files of Folder whose extension is "." + Format in any letter case, oldest first.
 std::vector<TDirectoryEntry> ListPictures(const std::string& Folder, const std::string& Format) {

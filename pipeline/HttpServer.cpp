@@ -41,7 +41,7 @@ std::string ReadOption(const std::string& Key) {
   return FormRozaz->InspectorOptions->Tree().ReadOption(Key);
 }
 
-bool OptionOn(const std::string& Key) { return ReadOption(Key) == "True"; }
+bool OptionTrue(const std::string& Key) { return ReadOption(Key) == "True"; }
 
 // "Jpeg Quality" truncated into 0 to 100.
 int JpegQuality() {
@@ -103,7 +103,7 @@ void TDataModule1::CreatePictureServer() {
 void TDataModule1::HTTPServerCommandGet(TIdPeerThread* /*AThread*/,
                                         TIdHTTPRequestInfo* ARequestInfo,
                                         TIdHTTPResponseInfo* AResponseInfo) {
-  if (OptionOn("Picture Server Server Protection") &&
+  if (OptionTrue("Picture Server Server Protection") &&
       !CredentialsPass(*ARequestInfo, Trim(ReadOption("Picture Server Name Protection")),
                        Trim(ReadOption("Picture Server Password  Protection")))) {
     AResponseInfo->ContentText = kAuthenticationPage;
@@ -118,7 +118,7 @@ void TDataModule1::HTTPServerCommandGet(TIdPeerThread* /*AThread*/,
     return;
   }
   const std::string name = FileNameOf(ARequestInfo->Document);
-  if (name == "vz.jpg" && OptionOn("Enable HTTP Server")) {
+  if (name == "vz.jpg" && OptionTrue("Enable HTTP Server")) {
     FHttpServing->RequestBegins();
     bool copied = false;
     try {
@@ -133,7 +133,7 @@ void TDataModule1::HTTPServerCommandGet(TIdPeerThread* /*AThread*/,
       }
       WriteErrorLog("Assign http content stream failed");
     }
-    FHttpServing->RequestEnds(OptionOn("Enable HTTP Server") ? clLime : kHttpOffColor);
+    FHttpServing->RequestEnds(OptionTrue("Enable HTTP Server") ? clLime : kHttpOffColor);
   } else if (name == "vz.jpg" || name == "vzCam.jar") {
     AResponseInfo->ServeFile(*path);
   } else if (name.empty()) {

@@ -25,6 +25,7 @@
 #include "inspector/wwInspectorItem.h"
 #include "pipeline/CurrentFrame.h"
 #include "pipeline/CurrentPicture.h"
+#include "pipeline/OptionSwitches.h"
 #include "platform/AtomicFile.h"
 #include "platform/JPEGImage.h"
 #include "platform/SoundDevice.h"
@@ -33,14 +34,7 @@
 
 namespace {
 
-constexpr TColor kCycleOnColor = clLime;
-constexpr TColor kCycleOffColor = 0xC0DCC0;
 constexpr unsigned kSavedFileMode = 0644;
-
-bool OptionOn(const char* Key) {
-  TwwInspectorItem* item = FormRozaz->InspectorOptions->FindItemByTagString(Key);
-  return item && item->IsChecked();
-}
 
 // Base + four-digit Number + extension: the base ends before the first dot of FileName,
 // the extension starts at its last dot.

@@ -20,6 +20,7 @@
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
 #include "pipeline/CurrentPicture.h"
+#include "pipeline/OptionSwitches.h"
 #include "pipeline/PipelineClock.h"
 #include "pipeline/VideoSources.h"
 #include "platform/CaptureWindow.h"
@@ -30,14 +31,7 @@
 
 namespace {
 
-constexpr TColor kCycleOnColor = clLime;
-constexpr TColor kCycleOffColor = 0xC0DCC0;
 constexpr int kFtpPort = 21;
-
-bool OptionOn(const char* Key) {
-  TwwInspectorItem* item = FormRozaz->InspectorOptions->FindItemByTagString(Key);
-  return item && item->IsChecked();
-}
 
 // The names of one run on the server, all lower case.
 struct TUploadNames {

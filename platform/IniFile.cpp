@@ -18,7 +18,7 @@ constexpr unsigned kOwnerReadWrite = S_IRUSR | S_IWUSR;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view Trim(std::string_view s) {
+std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
   while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
   return s;
@@ -58,7 +58,7 @@ std::string EncodeValue(std::string_view value) {
 }
 
 std::string DecodeValue(std::string_view stored) {
-  stored = Trim(stored);
+  stored = TrimBlanks(stored);
   if (!IsQuoted(stored)) return std::string(stored);
   stored = stored.substr(1, stored.size() - 2);
   std::string out;
@@ -81,23 +81,23 @@ std::string DecodeValue(std::string_view stored) {
 
 // The key of a "key=value" line (trimmed), or empty for any other line.
 std::string KeyOf(std::string_view line) {
-  std::string_view trimmed = Trim(line);
+  std::string_view trimmed = TrimBlanks(line);
   if (trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '[') return {};
   size_t equals = trimmed.find('=');
   if (equals == std::string_view::npos) return {};
-  return std::string(Trim(trimmed.substr(0, equals)));
+  return std::string(TrimBlanks(trimmed.substr(0, equals)));
 }
 
 std::string_view ValueOf(std::string_view line) { return line.substr(line.find('=') + 1); }
 
 void CheckSection(std::string_view section) {
-  std::string_view name = Trim(section);
+  std::string_view name = TrimBlanks(section);
   if (name.empty() || HasLineBreak(name) || name.find(']') != std::string_view::npos)
     throw EIniFileException("Invalid section name \"" + std::string(section) + "\"");
 }
 
 void CheckIdent(std::string_view ident) {
-  std::string_view key = Trim(ident);
+  std::string_view key = TrimBlanks(ident);
   if (key.empty() || HasLineBreak(key) || key.find('=') != std::string_view::npos ||
       key.front() == '[' || key.front() == ';')
     throw EIniFileException("Invalid key name \"" + std::string(ident) + "\"");
@@ -142,12 +142,12 @@ void TIniFile::Parse(std::string_view content) {
     // Every carriage return at the end goes: a line ending CR CR LF would otherwise keep
     // one in its value, and a rewrite would change the value.
     while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    std::string_view trimmed = Trim(line);
+    std::string_view trimmed = TrimBlanks(line);
     if (!trimmed.empty() && trimmed.front() == '[') {
       size_t close = trimmed.find(']');
       std::string_view name =
           trimmed.substr(1, close == std::string_view::npos ? close : close - 1);
-      FSections.push_back({std::string(Trim(name)), {}});
+      FSections.push_back({std::string(TrimBlanks(name)), {}});
       target = &FSections.back().Lines;
       continue;
     }
@@ -156,7 +156,7 @@ void TIniFile::Parse(std::string_view content) {
 }
 
 const TIniFile::TSection* TIniFile::FindSection(std::string_view Name) const {
-  Name = Trim(Name);
+  Name = TrimBlanks(Name);
   for (const TSection& section : FSections)
     if (SameName(section.Name, Name)) return &section;
   return nullptr;
@@ -167,7 +167,7 @@ TIniFile::TSection* TIniFile::FindSection(std::string_view Name) {
 }
 
 const TIniFile::TLine* TIniFile::FindKey(const TSection& Section, std::string_view Ident) {
-  Ident = Trim(Ident);
+  Ident = TrimBlanks(Ident);
   if (Ident.empty()) return nullptr;
   for (const TLine& line : Section.Lines)
     if (SameName(line.Key, Ident)) return &line;
@@ -217,8 +217,8 @@ void TIniFile::WriteString(std::string_view Section, std::string_view Ident,
   CheckSection(Section);
   CheckIdent(Ident);
   TSection* section = FindSection(Section);
-  if (!section) section = &FSections.emplace_back(TSection{std::string(Trim(Section)), {}});
-  std::string key(Trim(Ident));
+  if (!section) section = &FSections.emplace_back(TSection{std::string(TrimBlanks(Section)), {}});
+  std::string key(TrimBlanks(Ident));
   if (const TLine* found = FindKey(*section, key)) {  // keeps the key's spelling in the file
     const_cast<TLine*>(found)->Text = found->Key + "=" + EncodeValue(Value);
     return;
@@ -226,12 +226,12 @@ void TIniFile::WriteString(std::string_view Section, std::string_view Ident,
   std::string text = key + "=" + EncodeValue(Value);
   // A new key goes after the last non-blank line of its section, before trailing blanks.
   auto at = section->Lines.end();
-  while (at != section->Lines.begin() && Trim(std::prev(at)->Text).empty()) --at;
+  while (at != section->Lines.begin() && TrimBlanks(std::prev(at)->Text).empty()) --at;
   section->Lines.insert(at, TLine{std::move(text), std::move(key)});
 }
 
 void TIniFile::EraseSection(std::string_view Section) {
-  std::string_view name = Trim(Section);
+  std::string_view name = TrimBlanks(Section);
   std::erase_if(FSections, [name](const TSection& s) { return SameName(s.Name, name); });
 }
 

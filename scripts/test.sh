@@ -11,11 +11,28 @@ export QT_QPA_PLATFORM=offscreen
 # VADOZE_CI=1 (as .ci/run sets it): the trees are built to be tested once, so they carry no debug
 # information but the line tables that name file and line in a sanitizer report, and a compiler
 # warning fails the full build. The sanitizer and fuzz trees compile the same sources and keep
-# their instrumentation's own notes as warnings.
-full_tree=(-DVADOZE_WERROR=OFF -DVADOZE_DEBUG_LEVEL=) checked_tree=(-DVADOZE_DEBUG_LEVEL=)
+# their instrumentation's own notes as warnings; their libraries are unity builds (several
+# sources per compiler run, so shared headers are read once). The full tree, whose tests are
+# the program's own, is compiled file by file.
+full_tree=(-DVADOZE_WERROR=OFF -DVADOZE_DEBUG_LEVEL=)
+checked_tree=(-DVADOZE_DEBUG_LEVEL= -DCMAKE_UNITY_BUILD=OFF)
 if [[ -n ${VADOZE_CI:-} ]]; then
-  full_tree=(-DVADOZE_WERROR=ON -DVADOZE_DEBUG_LEVEL=0) checked_tree=(-DVADOZE_DEBUG_LEVEL=1)
+  full_tree=(-DVADOZE_WERROR=ON -DVADOZE_DEBUG_LEVEL=0)
+  checked_tree=(-DVADOZE_DEBUG_LEVEL=1 -DCMAKE_UNITY_BUILD=ON)
 fi
+
+# build_checked <tree> <target>...: a unity build only saves time. When two sources of a library
+# do not compile together (say, private helpers of one name in both), the tree is built again
+# file by file and the run goes on; the message names the tree, the compiler's the sources.
+build_checked() {
+  local tree=$1
+  shift
+  cmake --build "$tree" -j "$(nproc)" --target "$@" && return
+  grep -q '^CMAKE_UNITY_BUILD:BOOL=ON' "$tree/CMakeCache.txt" || return 1
+  echo "scripts/test.sh: $tree does not build as a unity build; building it file by file" >&2
+  cmake -S . -B "$tree" -DCMAKE_UNITY_BUILD=OFF >/dev/null
+  cmake --build "$tree" -j "$(nproc)" --target "$@"
+}
 
 # Every target first, so that a warning stops the run early.
 scripts/build.sh "${full_tree[@]}"
@@ -37,7 +54,7 @@ cmake -S . -B build-asan -DVADOZE_SANITIZE=address "${checked_tree[@]}" >/dev/nu
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt"
 for run in "${asan_runs[@]}"; do
   read -r program tests <<<"$run"
-  cmake --build build-asan -j "$(nproc)" --target "$program"
+  build_checked build-asan "$program"
   "$(find build-asan -name "$program" -type f -executable | head -n 1)" --gtest_filter="$tests" --gtest_brief=1
 done
 
@@ -46,7 +63,7 @@ done
 # ThreadSanitizer.
 cmake -S . -B build-tsan -DVADOZE_SANITIZE=thread "${checked_tree[@]}" >/dev/null
 export TSAN_OPTIONS="suppressions=$PWD/scripts/tsan-suppressions.txt"
-cmake --build build-tsan -j "$(nproc)" --target inspector_tests platform_tests pipeline_tests
+build_checked build-tsan inspector_tests platform_tests pipeline_tests
 # Only suites that run no GUI: those run inside Qt, which is not built for the sanitizer and
 # shows up as false reports from its thread pool.
 build-tsan/inspector/inspector_tests --gtest_filter="wwInspectorThreadTest.*:wwInspectorTreeTest.*" --gtest_brief=1
@@ -59,7 +76,7 @@ build-tsan/shell/pipeline_tests --gtest_filter="CurrentFrame*" --gtest_brief=1
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DVADOZE_FUZZ=ON "${checked_tree[@]}" >/dev/null
 fuzzers=()
 for corpus in tests/fuzz/corpus/*/; do fuzzers+=("fuzz_$(basename "$corpus")"); done
-cmake --build build-fuzz -j "$(nproc)" --target "${fuzzers[@]}"
+build_checked build-fuzz "${fuzzers[@]}"
 for fuzzer in "${fuzzers[@]}"; do
   scripts/fuzz.sh "build-fuzz/tests/fuzz/$fuzzer" "tests/fuzz/corpus/${fuzzer#fuzz_}" 20
 done

@@ -11,14 +11,13 @@
 #include "framework/WindowScrollBar.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
+#include "pipeline/OptionSwitches.h"
 #include "platform/SoundDevice.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
 
 namespace {
 
-constexpr TColor kCycleOnColor = 0x00FF00;
-constexpr TColor kCycleOffColor = 0xC0DCC0;
 constexpr TColor kUnavailableColor = 0xDDDDDD;
 
 }  // namespace

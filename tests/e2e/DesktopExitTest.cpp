@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "tests/e2e/DesktopFixture.h"
 #include "tests/e2e/ProgramRun.h"
@@ -22,6 +24,22 @@ bool ShowsTrayIcon(const TXDisplay& Display) {
   for (const TWindowSize& window : ShownWindows(Display, "vadoze"))
     if (window.Width <= 24 && window.Height <= 24) return true;
   return false;
+}
+
+// A notification-area host started while the machine is very busy has been seen never to map
+// its window; one that has not shown after a while is started again.
+std::unique_ptr<TDisplayClient> StartTrayHost(const TXDisplay& Display) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    auto host = std::make_unique<TDisplayClient>(
+        Display, std::vector<std::string>{"trayer", "--edge", "bottom", "--align", "right",
+                                          "--widthtype", "request", "--height", "24"});
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (!ShownWindows(Display, "trayer").empty()) return host;
+      std::this_thread::sleep_for(50ms);
+    }
+  }
+  return nullptr;
 }
 
 TEST(DesktopExitTest, AltXInTheWindowEndsTheProcessWithStatusZero) {
@@ -45,9 +63,8 @@ TEST(DesktopExitTest, TheTrayIconShowsAtStartAndItsExitEndsTheProcessWithStatusZ
   run.SetDisplay(&display);
   TDisplayClient windowManager(display, {"openbox"});
   ASSERT_TRUE(run.WaitFor("the window manager", [&] { return WindowManagerReady(display); }));
-  TDisplayClient trayHost(display, {"trayer", "--edge", "bottom", "--align", "right", "--widthtype",
-                                    "request", "--height", "24"});
-  ASSERT_TRUE(run.WaitFor("the tray", [&] { return !ShownWindows(display, "trayer").empty(); }));
+  const std::unique_ptr<TDisplayClient> trayHost = StartTrayHost(display);
+  ASSERT_TRUE(trayHost) << "the notification-area host never showed";
   // The icon is the option's design value; minimised at start, the icon is all there is.
   run.WriteFile("vz.ini", "[Options]\r\nMinimize on start=True\r\n");
   run.Start();

@@ -35,11 +35,11 @@ class TLoggingTree : public TCommonTreeView {
   }
   void Dispatch(TMessage& Message) override {
     if (Message.Msg != CN_NOTIFY) return TCommonTreeView::Dispatch(Message);
-    auto* header = reinterpret_cast<NMHDR*>(Message.LParam);
-    auto* tv = reinterpret_cast<NMTREEVIEW*>(header);
+    auto* header = Message.Notify();
+    auto* tv = Message.Notify<NMTREEVIEW>();
     switch (header->code) {
       case TVN_GETDISPINFO: {
-        auto* info = reinterpret_cast<NMTVDISPINFO*>(header);
+        auto* info = Message.Notify<NMTVDISPINFO>();
         info->item.Text = Names[info->item.lParam];
         break;
       }

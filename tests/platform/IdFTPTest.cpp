@@ -35,6 +35,7 @@ class IdFTPTest : public ::testing::Test {
   void TearDown() override {
     Server.reset();
     fs::remove_all(Root);
+    fs::remove(Log());
   }
 
   void Start(int Port, int ReadLimit = 0) {
