@@ -173,8 +173,7 @@ void TControl::DragDone(bool Drop) {
   EndingControl = drag.Control;
   if (EndingTarget) {
     TDragRec rec{drag.Object->DragPos, drag.Object};
-    EndingTarget->Perform(CM_DRAG, dropped ? dmDragDrop : dmDragLeave,
-                          PointerParam(&rec));
+    EndingTarget->Perform(CM_DRAG, dropped ? dmDragDrop : dmDragLeave, PointerParam(&rec));
   }
   TControl* control = std::exchange(EndingControl, nullptr);
   TControl* target = std::exchange(EndingTarget, nullptr);
