@@ -529,7 +529,8 @@ void TfcCustomTreeView::CNNotify(TMessage& Message) {
       FDragPoint = tree->ptDrag;
       break;
     case TVN_BEGINLABELEDIT:
-      if (TfcTreeNode* node = FItems->GetNode(info->item.hItem); node && CanEdit(node)) {
+      if (TfcTreeNode* node = FItems->GetNode(info->item.hItem);
+          node && !Dragging() && CanEdit(node)) {
         EditWindowHook = [this](TMessage& M) { return EditControlMessage(M); };
         EditingNode = node;
         EditSized = true;
