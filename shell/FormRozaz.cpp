@@ -94,7 +94,7 @@ TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
   KeyPreview = true;
   SetClientWidth(732);
   SetClientHeight(514);
-  FViewerPage = new TStringList;
+  FViewerPage = std::make_unique<TStringList>();
   CreateStatusBars();
   CreateTitle();
   CreatePages();
@@ -136,7 +136,6 @@ TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
 
 TFormRozaz::~TFormRozaz() {
   DoDestroy();  // FormDestroy uses the members, so it runs before they go
-  delete FViewerPage;
 }
 
 void TFormRozaz::CreateTitle() {

@@ -158,7 +158,7 @@ class TFormRozaz : public TForm {
   bool FForceSave = false;
   bool FWindowShown = false;
   bool FLastShotCopying = false;
-  TStringList* FViewerPage = nullptr;
+  std::unique_ptr<TStringList> FViewerPage;
   TCriticalSection* FLock = nullptr;
   std::string FLocalHostName = "0";
   std::string FServerPort;

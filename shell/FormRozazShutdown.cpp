@@ -220,8 +220,7 @@ void TFormRozaz::FormDestroy(TObject* /*Sender*/) {
   FNoVideoPicture = nullptr;
   delete FCurrentFrame;
   FCurrentFrame = nullptr;
-  delete FViewerPage;
-  FViewerPage = nullptr;
+  FViewerPage.reset();
   delete FLock;
   FLock = nullptr;
   delete FFrameStream;
