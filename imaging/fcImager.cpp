@@ -211,10 +211,13 @@ void TfcCustomImager::BitmapOptionsChanged(TObject* Sender) {
 }
 
 void TfcCustomImager::NotifyChangeLinks() {
+  // The count is read once; the bound check keeps a listener that unregisters from
+  // sending the walk past the end.
   const size_t count = FLinkList.size();
-  for (size_t i = 0; i < count; ++i) {
-    FLinkList[i]->Sender = FWorkBitmap.get();
-    FLinkList[i]->Change();
+  for (size_t i = 0; i < count && i < FLinkList.size(); ++i) {
+    TfcChangeLink* link = FLinkList[i];
+    link->Sender = FWorkBitmap.get();
+    link->Change();
   }
 }
 

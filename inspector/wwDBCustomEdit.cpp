@@ -42,17 +42,6 @@ bool HoldsOneLine(const TFont* Font, int Width, int Height) {
 
 }  // namespace
 
-// --- TwwDBPicture --------------------------------------------------------------------------
-
-void TwwDBPicture::Assign(TPersistent* Source) {
-  auto* source = dynamic_cast<TwwDBPicture*>(Source);
-  if (!source) return TPersistent::Assign(Source);
-  PictureMaskFromDataSet = source->PictureMaskFromDataSet;
-  PictureMask = source->PictureMask;
-  AutoFill = source->AutoFill;
-  AllowInvalidExit = source->AllowInvalidExit;
-}
-
 // --- TwwCustomMaskEdit ---------------------------------------------------------------------
 
 TwwCustomMaskEdit::TwwCustomMaskEdit(TComponent* AOwner)

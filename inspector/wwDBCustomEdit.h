@@ -17,38 +17,14 @@
 
 #include "framework/ControlTypes.h"
 #include "framework/MaskEdit.h"
+#include "inspector/wwDBPicture.h"
 #include "inspector/wwDateTimeText.h"
 #include "inspector/wwEditFrame.h"
-
-class TwwCustomMaskEdit;
 
 // The kind of value an edit holds.
 enum TwwEditDataType { wwDefault, wwEdtDate, wwEdtTime, wwEdtDateTime };
 // Alignment of the text while it is being edited.
 enum TwwEditAlignment { eaLeftAlignEditing, eaRightAlignEditing };
-
-using TwwValidateEvent = std::function<void(TObject* Sender, bool PassesPictureTest)>;
-
-// The picture mask settings of an edit.
-class TwwDBPicture : public TPersistent {
-  FW_CLASS(TwwDBPicture, TPersistent)
- public:
-  explicit TwwDBPicture(TwwCustomMaskEdit* AEdit) : FEdit(AEdit) {}
-
-  void Assign(TPersistent* Source) override;
-  TwwCustomMaskEdit* Edit() const { return FEdit; }
-
-  // Kept for edits whose masks would come from their dataset; no edit here has one.
-  bool PictureMaskFromDataSet = true;
-  std::string PictureMask;
-  // Typing fills in the literal characters the mask requires next.
-  bool AutoFill = true;
-  // Leaving the edit with text that fails the mask is allowed.
-  bool AllowInvalidExit = false;
-
- private:
-  TwwCustomMaskEdit* FEdit;
-};
 
 class TwwCustomMaskEdit : public TCustomMaskEdit {
   FW_CLASS(TwwCustomMaskEdit, TCustomMaskEdit)

@@ -177,6 +177,9 @@ class TwwDataInspector : public TCustomGrid, public IwwInspectorOwner {
   TwwCreateInspectorHintWindowEvent OnCreateHintWindow;
   // The shared pick-list combo was made.
   TwwCreateDefaultComboEvent OnCreateDefaultCombo;
+  // Hears, with the in-place editor as Sender, whether its text passes the row's picture
+  // mask after a typed character, Backspace or Delete.
+  TwwValidateEvent OnCheckValue;
 
   // --- Rows ---
   // The item shown in grid row ARow; nil for the indicator row and rows out of range.

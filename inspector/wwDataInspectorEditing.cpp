@@ -9,6 +9,7 @@
 #include "framework/Form.h"
 #include "framework/TypInfo.h"
 #include "inspector/wwCommon.h"
+#include "inspector/wwDBCustomEdit.h"
 #include "inspector/wwDBSpinEdit.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorComboBox.h"
@@ -123,6 +124,10 @@ void TwwDataInspector::PlaceCustomEdit(TWinControl* Control, TwwInspectorItem* I
   if (Control->ParentFont()) Control->SetFont(Font());
   Control->SetTabStop(false);
   SetBorderStyleProp(Control, false);
+  if (auto* edit = dynamic_cast<TwwDBCustomEdit*>(Control)) {
+    edit->SetPicture(Item->Picture());
+    edit->Picture()->PictureMaskFromDataSet = false;
+  }
 }
 
 void TwwDataInspector::ShowPlacedEditor(bool Focus) {

@@ -1,12 +1,21 @@
 #include "inspector/wwInspectorEdit.h"
 
+#include "framework/Beep.h"
 #include "framework/Keyboard.h"
+#include "framework/Utf8.h"
+#include "inspector/wwDBPicture.h"
 #include "inspector/wwDataInspector.h"
+#include "inspector/wwPictureMask.h"
+#include "inspector/wwPictureMaskRoutines.h"
 
 TwwDataInspectorEdit::TwwDataInspectorEdit(TwwDataInspector* Inspector)
-    : TInplaceEdit(Inspector), FInspector(Inspector) {
+    : TInplaceEdit(Inspector),
+      FInspector(Inspector),
+      FPicture(std::make_unique<TwwDBPicture>(nullptr)) {
   ControlStyle.Include(csReplicatable);
 }
+
+TwwDataInspectorEdit::~TwwDataInspectorEdit() = default;
 
 bool TwwDataInspectorEdit::EnterToTab() const {
   return FInspector->Options().Contains(ovEnterToTab);
@@ -68,11 +77,92 @@ void TwwDataInspectorEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
 void TwwDataInspectorEdit::KeyUp(uint16_t& Key, TShiftState Shift) {
   if (Key == VK_RETURN && EnterToTab()) Key = VK_TAB;
   TInplaceEdit::KeyUp(Key, Shift);
+  if (Key == VK_DELETE && FInspector->OnCheckValue) CheckText(Text());
 }
 
 void TwwDataInspectorEdit::KeyPress(char& Key) {
   if (Key == '\r' && EnterToTab()) Key = '\t';
   TInplaceEdit::KeyPress(Key);
+  if (Key != 0 && !FPicture->PictureMask.empty()) ApplyPictureKey(Key);
+}
+
+// --- Typing through the picture mask --------------------------------------------------------
+
+void TwwDataInspectorEdit::ApplyPictureKey(char& Key) {
+  if (Key == '\b') {
+    if (FInspector->OnCheckValue) CheckText(TextAfterBackspace());
+    return;
+  }
+  if (static_cast<unsigned char>(Key) < 32) return;
+  const std::string& old = Text();
+  const int start = SelStart();
+  const int selLength = SelLength();
+  const auto oldLength = static_cast<int>(old.size());
+  std::string typed = old.substr(0, start) + Key + old.substr(start + selLength);
+  const auto length = static_cast<int>(typed.size());
+  // Past the length limit the edit's own typing refuses the key.
+  if (MaxLength() > 0 && length > MaxLength() && oldLength < length) return;
+  TwwPictureValidator validator(FPicture->PictureMask, FPicture->AutoFill);
+  bool passes = true;
+  switch (validator.ApplyPicture(typed, FPicture->AutoFill)) {
+    case prComplete:
+      TakeMaskedText(typed, start, oldLength, selLength);
+      Key = 0;
+      break;
+    case prIncomplete:
+      TakeMaskedText(typed, start, oldLength, selLength);
+      Key = 0;
+      passes = false;
+      break;
+    case prError:
+      // In the middle the key goes in and the text is reported failing; at the end it
+      // is refused.
+      if (start + selLength >= oldLength) {
+        Key = 0;
+        Beep();
+        return;
+      }
+      passes = false;
+      break;
+    default: break;
+  }
+  DoCheckValue(passes);
+}
+
+// The user typed the text, complete or not, so leaving the row commits it.
+void TwwDataInspectorEdit::TakeMaskedText(const std::string& Typed, int Start, int OldLength,
+                                          int OldSelLength) {
+  const auto length = static_cast<int>(Typed.size());
+  SetText(Typed);
+  FInspector->FLastEditText = Typed;
+  if (OldSelLength == OldLength)
+    SetSelStart(length);
+  else  // after the typed character and what the mask filled in behind it
+    SetSelStart(Start + length - (OldLength - OldSelLength));
+  SetModified(true);
+}
+
+std::string TwwDataInspectorEdit::TextAfterBackspace() const {
+  const std::string& text = Text();
+  const auto start = static_cast<size_t>(SelStart());
+  if (SelLength() > 0) return text.substr(0, start) + text.substr(start + SelLength());
+  if (start == 0) return text;
+  return text.substr(0, Utf8Prior(text, start)) + text.substr(start);
+}
+
+void TwwDataInspectorEdit::CheckText(const std::string& AText) {
+  DoCheckValue(FPicture->PictureMask.empty() || IsValidPictureText(FPicture->PictureMask, AText));
+}
+
+void TwwDataInspectorEdit::DoCheckValue(bool PassesPictureTest) {
+  if (FInspector->OnCheckValue) FInspector->OnCheckValue(this, PassesPictureTest);
+}
+
+// A pasted text is not held to the mask; the grid is only asked once more whether the row
+// may be modified.
+void TwwDataInspectorEdit::Dispatch(TMessage& Message) {
+  TInplaceEdit::Dispatch(Message);
+  if (Message.Msg == WM_PASTE) FInspector->CanEditModify();
 }
 
 void TwwDataInspectorEdit::UpdateContents() {
@@ -113,9 +203,11 @@ void TwwDataInspectorEdit::CMFontChanged(TMessage& Message) {
   Perform(EM_SETRECTNP, 0, PointerParam(&r));
 }
 
+// Each row brings its own mask.
 void TwwDataInspectorEdit::WMSetFocus(TMessage& Message) {
   SetFont(FInspector->Font());
   TInplaceEdit::WMSetFocus(Message);
+  if (TwwInspectorItem* item = FInspector->ActiveItem()) FPicture->Assign(item->Picture());
 }
 
 void TwwDataInspectorEdit::WMPaint(TMessage& Message) {

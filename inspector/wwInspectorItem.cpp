@@ -21,7 +21,8 @@ TwwInspectorTree* TreeOf(TCollection* Collection) {
 TwwInspectorItem::TwwInspectorItem(TCollection* Collection)
     : TCollectionItem(nullptr),
       FItems(std::make_unique<TwwInspectorCollection>(nullptr, this)),
-      FPickList(std::make_unique<TwwInspectorPickList>()) {
+      FPickList(std::make_unique<TwwInspectorPickList>()),
+      FPicture(std::make_unique<TwwDBPicture>(nullptr)) {
   SetCollection(Collection);
   if (OwnerAlive()) Owner()->RowsChanged();
 }

@@ -11,6 +11,7 @@
 #include "framework/ControlTypes.h"
 #include "framework/Set.h"
 #include "framework/Types.h"
+#include "inspector/wwDBPicture.h"
 #include "inspector/wwInspectorPickList.h"
 
 class TWinControl;
@@ -69,6 +70,9 @@ class TwwInspectorItem : public TCollectionItem {
   void SetItems(TwwInspectorCollection* Value);
   TwwInspectorPickList* PickList() const { return FPickList.get(); }
   void SetPickList(TwwInspectorPickList* Value) { FPickList->Assign(Value); }
+  // The picture mask an edit control placed on the row, or the in-place editor, takes.
+  TwwDBPicture* Picture() const { return FPicture.get(); }
+  void SetPicture(TwwDBPicture* Value) { FPicture->Assign(Value); }
 
   bool ReadOnly = false;
   bool CustomControlAlwaysPaints = true;
@@ -122,6 +126,7 @@ class TwwInspectorItem : public TCollectionItem {
   std::string FDataField;
   bool FExpanded = false;
   std::unique_ptr<TwwInspectorPickList> FPickList;
+  std::unique_ptr<TwwDBPicture> FPicture;
   bool FVisible = true;
   std::string FTagString;
 };

@@ -152,6 +152,29 @@ TEST(FcImagerTest, APictureChangeNotifiesTheLinksWithTheWorkBitmap) {
   EXPECT_EQ(counter.Count, 1);
 }
 
+TEST(FcImagerTest, ALinkThatUnregistersItselfDuringTheWalkEndsItSafely) {
+  TfcImager imager(nullptr);
+  SetHalves(imager, 4, 2);
+  TfcChangeLink leaving, staying;
+  int leavingCalls = 0, stayingCalls = 0;
+  leaving.OnChange = [&](TObject*) {
+    ++leavingCalls;
+    imager.UnRegisterChanges(&leaving);
+  };
+  staying.OnChange = [&](TObject*) { ++stayingCalls; };
+  imager.RegisterChanges(&leaving);
+  imager.RegisterChanges(&staying);
+  imager.UpdateImage();
+  // The walk ends with the shortened list; the link that slid into the visited slot hears
+  // the next change instead of a stale slot past the end hearing this one.
+  EXPECT_EQ(leavingCalls, 1);
+  EXPECT_EQ(stayingCalls, 0);
+  imager.UpdateImage();
+  EXPECT_EQ(leavingCalls, 1);
+  EXPECT_EQ(stayingCalls, 1);
+  imager.UnRegisterChanges(&staying);
+}
+
 TEST(FcImagerTest, UpdateImageDoesNothingForAnEmptyPicture) {
   TfcImager imager(nullptr);
   TLinkCounter counter(imager);

@@ -165,6 +165,7 @@ TEST(wwInspectorItemTest, AssignCopiesTheRowAndReplacesChildrenOnlyWhenTheSource
   bare->Tag = -1;
   bare->TabStop = false;
   bare->WordWrap = true;
+  bare->Picture()->PictureMask = "##";
   SetEntries(bare, {"True", "False"});
   bare->PickList()->DisplayAsCheckbox = true;
 
@@ -177,6 +178,7 @@ TEST(wwInspectorItemTest, AssignCopiesTheRowAndReplacesChildrenOnlyWhenTheSource
   EXPECT_EQ(target->Tag, -1);
   EXPECT_TRUE(target->TabStop);  // not copied
   EXPECT_FALSE(target->WordWrap);
+  EXPECT_EQ(target->Picture()->PictureMask, "");
   EXPECT_TRUE(target->PickList()->DisplayAsCheckbox);
   EXPECT_EQ(target->PickList()->Items()->Count(), 2);
   ASSERT_EQ(target->Items()->Count(), 1);
