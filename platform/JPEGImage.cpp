@@ -38,7 +38,15 @@ void TJPEGImage::Assign(TPersistent* Source) {
   }
 }
 
-void TJPEGImage::TakePixels(const TBitmap& Bitmap) {
+void TJPEGImage::TakePixels(TBitmap& Bitmap) {
+  // Every saved and served picture passes here: a 24-bit bitmap's rows are copied as they
+  // are, without the fill of a blank picture before them.
+  if (Bitmap.BitCount() == 24 && !Bitmap.Empty()) {
+    Replace(
+        TPixels24::Copy({Bitmap.ScanLine(0), Bitmap.Width(), Bitmap.Height(), Bitmap.RowStride()}),
+        {});
+    return;
+  }
   TPixels24 pixels = TPixels24::Blank(Bitmap.Width(), Bitmap.Height());
   if (!pixels.Empty()) Bitmap.ReadPixels24(pixels.Bytes.data(), pixels.Stride);
   Replace(std::move(pixels), {});

@@ -55,7 +55,7 @@ class TJPEGImage : public TGraphic {
   void AssignTo(TPersistent* Dest) override;
 
  private:
-  void TakePixels(const TBitmap& Bitmap);
+  void TakePixels(TBitmap& Bitmap);
   void Replace(TPixels24&& Pixels, std::vector<uint8_t>&& Data);
 
   TPixels24 FPixels;

@@ -54,13 +54,18 @@ struct TGrowingDestination {
   size_t Capacity;
 };
 
-constexpr size_t kFirstCapacity = 64 * 1024;
+// Camera pictures at the usual qualities take well under one byte for eight pixels; starting
+// there spares growing the buffer (and copying what it holds) while the stream is written.
+size_t ExpectedSize(const jpeg_compress_struct& Info) {
+  return std::max<size_t>(size_t{Info.image_width} * Info.image_height / 8, 16 * 1024);
+}
 
 void InitDestination(j_compress_ptr Info) {
   auto* dest = reinterpret_cast<TGrowingDestination*>(Info->dest);
-  dest->Buffer = static_cast<JOCTET*>(std::malloc(kFirstCapacity));
+  const size_t capacity = ExpectedSize(*Info);
+  dest->Buffer = static_cast<JOCTET*>(std::malloc(capacity));
   if (!dest->Buffer) ERREXIT1(Info, JERR_OUT_OF_MEMORY, 0);
-  dest->Capacity = kFirstCapacity;
+  dest->Capacity = capacity;
   dest->Manager.next_output_byte = dest->Buffer;
   dest->Manager.free_in_buffer = dest->Capacity;
 }
@@ -159,6 +164,27 @@ TPixels24 TPixels24::Blank(int AWidth, int AHeight) {
   picture.Height = AHeight;
   picture.Stride = RowStride(AWidth);
   picture.Bytes.assign(static_cast<size_t>(picture.Stride) * AHeight, 255);
+  return picture;
+}
+
+TPixels24 TPixels24::Copy(const TPixels24View& Picture) {
+  TPixels24 picture;
+  if (!Picture.Data || Picture.Width <= 0 || Picture.Height <= 0) return picture;
+  picture.Width = Picture.Width;
+  picture.Height = Picture.Height;
+  picture.Stride = RowStride(Picture.Width);
+  const size_t size = static_cast<size_t>(picture.Stride) * Picture.Height;
+  if (Picture.Stride == picture.Stride) {
+    picture.Bytes.assign(Picture.Data, Picture.Data + size);
+    return picture;
+  }
+  picture.Bytes.reserve(size);
+  const size_t used = static_cast<size_t>(Picture.Width) * 3;
+  for (int y = 0; y < Picture.Height; ++y) {
+    const uint8_t* row = Picture.Data + static_cast<ptrdiff_t>(y) * Picture.Stride;
+    picture.Bytes.insert(picture.Bytes.end(), row, row + used);
+    picture.Bytes.resize(picture.Bytes.size() + (picture.Stride - used), 255);
+  }
   return picture;
 }
 

@@ -30,6 +30,8 @@ struct TPixels24 {
 
   // A white picture of that size; a side of 0 or less gives an empty one.
   static TPixels24 Blank(int AWidth, int AHeight);
+  // A copy of Picture's pixels (empty for an empty one), written once: no fill before them.
+  static TPixels24 Copy(const TPixels24View& Picture);
   bool Empty() const { return Width <= 0 || Height <= 0; }
   uint8_t* Row(int Y) { return Bytes.data() + static_cast<size_t>(Y) * Stride; }
   const uint8_t* Row(int Y) const { return Bytes.data() + static_cast<size_t>(Y) * Stride; }

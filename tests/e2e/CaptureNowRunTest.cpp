@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
-#include "platform/Base64.h"
 #include "platform/JpegCodec.h"
 #include "tests/e2e/ProgramRun.h"
 #include "tests/e2e/TestPatternFit.h"
+#include "tests/e2e/Watermark.h"
 
 namespace {
 
@@ -15,21 +16,14 @@ TEST(CaptureNowRunTest, CtrlIThreeTimesFillsTheNumberedHistory) {
   TXDisplay display;
   TProgramRun run("capture-now");
   run.SetDisplay(&display);
-  // 40 x 32: opaque blue on the left half, clear yellow on the right.
-  run.WriteFile(
-      "mark.png",
-      *DecodeBase64("iVBORw0KGgoAAAANSUhEUgAAACgAAAAgCAYAAABgrToAAAAANUlEQVR42u3OwQ0AAAgCMfZfGuMO"
-                    "+ivJfUmTtJfdvmUHCAgICAgICAgICAgICAgICAgI+AMcU+/2iEVSeVQAAAAASUVORK5CYII="));
-  run.WriteSettings({{"Options", "Picture file", (run.Folder() / "mark.png").string()},
-                     {"Options", "Enable picture stamp", "True"},
-                     {"Options", "Picture horisontal placement", "200"},
-                     {"Options", "Picture vertical placement", "150"},
-                     {"Options", "Select driver", "Test Pattern 1.0"},
-                     {"Options", "Enable Save number", "True"},
-                     {"Options", "Picture  Save Last", "3"},
-                     {"Options", "Enable text/text stamp", "True"},
-                     {"Options", "Enable time/time stamp", "True"},
-                     {"Options", "Show VadOze icon in system tray", "False"}});
+  std::vector<TSetting> settings = StampedWatermark(run);
+  settings.insert(settings.end(), {{"Options", "Select driver", "Test Pattern 1.0"},
+                                   {"Options", "Enable Save number", "True"},
+                                   {"Options", "Picture  Save Last", "3"},
+                                   {"Options", "Enable text/text stamp", "True"},
+                                   {"Options", "Enable time/time stamp", "True"},
+                                   {"Options", "Show VadOze icon in system tray", "False"}});
+  run.WriteSettings(settings);
   run.Start();
   // The captions (aqua by default) show once a frame has been composed: from then on there
   // is a picture to save.
@@ -49,11 +43,7 @@ TEST(CaptureNowRunTest, CtrlIThreeTimesFillsTheNumberedHistory) {
   const TPatternFit fit = FitTestPattern(picture, {{0, 0, 320, 32}, {200, 150, 40, 32}});
   EXPECT_LT(fit.MeanDifference, kJpegTolerance);
   EXPECT_GT(fit.ComparedShare, 0.8);
-  // The watermark's opaque half in its box, within what JPEG keeps of a colour.
-  const uint8_t* mark = picture.Row(166) + 3 * 210;
-  EXPECT_GT(mark[0], 200);
-  EXPECT_LT(mark[1], 60);
-  EXPECT_LT(mark[2], 60);
+  EXPECT_TRUE(ShowsWatermarkBlue(picture.Row(kWatermarkBlueY) + 3 * kWatermarkBlueX));
   EXPECT_EQ(run.SettingsValue("Options", "DirectCurrNumber"), "1");
   EXPECT_EQ(run.SettingsValue("Options", "Picture  Save Last"), "3");
   EXPECT_EQ(run.SettingsValue("Options", "Enable Save number"), "True");

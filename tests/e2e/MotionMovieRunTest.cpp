@@ -5,9 +5,10 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
-#include "platform/Base64.h"
 #include "tests/e2e/ProgramRun.h"
+#include "tests/e2e/Watermark.h"
 #include "tests/platform/MovieProbe.h"
 
 namespace {
@@ -30,22 +31,15 @@ std::string FramePixel(const std::filesystem::path& Movie, int Frame, int X, int
 
 TEST(MotionMovieRunTest, ContinuousMotionRecordsMovieAfterMovieWithTheWatermark) {
   TProgramRun run("motion-movie");
-  // 40 x 32: opaque blue on the left half, clear yellow on the right.
-  run.WriteFile(
-      "mark.png",
-      *DecodeBase64("iVBORw0KGgoAAAANSUhEUgAAACgAAAAgCAYAAABgrToAAAAANUlEQVR42u3OwQ0AAAgCMfZfGuMO"
-                    "+ivJfUmTtJfdvmUHCAgICAgICAgICAgICAgICAgI+AMcU+/2iEVSeVQAAAAASUVORK5CYII="));
-  run.WriteSettings({{"Options", "Picture file", (run.Folder() / "mark.png").string()},
-                     {"Options", "Enable picture stamp", "True"},
-                     {"Options", "Picture horisontal placement", "200"},
-                     {"Options", "Picture vertical placement", "150"},
-                     {"Options", "Select driver", "Test Pattern 1.0"},
-                     {"Options", "Enable motion detection", "True"},
-                     {"Options", "Motion detection Sensibility", "30"},
-                     {"Options", "Motion detection Capture video", "True"},
-                     {"Options", "Motion detection Capture video (sec)", "2"},
-                     {"Options", "Frame Rate", "10"},
-                     {"Options", "Show VadOze icon in system tray", "False"}});
+  std::vector<TSetting> settings = StampedWatermark(run);
+  settings.insert(settings.end(), {{"Options", "Select driver", "Test Pattern 1.0"},
+                                   {"Options", "Enable motion detection", "True"},
+                                   {"Options", "Motion detection Sensibility", "30"},
+                                   {"Options", "Motion detection Capture video", "True"},
+                                   {"Options", "Motion detection Capture video (sec)", "2"},
+                                   {"Options", "Frame Rate", "10"},
+                                   {"Options", "Show VadOze icon in system tray", "False"}});
+  run.WriteSettings(settings);
   run.Start();
   ASSERT_TRUE(run.WaitForFile("My Pictures/video02.avi", std::chrono::seconds(15)));
   const std::filesystem::path pictures = run.Folder() / "My Pictures";
@@ -57,12 +51,10 @@ TEST(MotionMovieRunTest, ContinuousMotionRecordsMovieAfterMovieWithTheWatermark)
     EXPECT_NEAR(probe.Frames, 20, 2) << name;
     EXPECT_NEAR(probe.Duration, 2.0, 0.3) << name;
   }
-  // The watermark's opaque half in its box, within what JPEG keeps of a colour.
-  const std::string mark = FramePixel(pictures / "video01.avi", 5, 210, 166);
+  const std::string mark =
+      FramePixel(pictures / "video01.avi", 5, kWatermarkBlueX, kWatermarkBlueY);
   ASSERT_EQ(mark.size(), 3u);
-  EXPECT_GT(static_cast<uint8_t>(mark[0]), 200);
-  EXPECT_LT(static_cast<uint8_t>(mark[1]), 60);
-  EXPECT_LT(static_cast<uint8_t>(mark[2]), 60);
+  EXPECT_TRUE(ShowsWatermarkBlue(reinterpret_cast<const uint8_t*>(mark.data())));
 
   // The next movie is being recorded: the session ends in the middle of it.
   ASSERT_TRUE(run.WaitForFile("My Pictures/video.recording"));

@@ -47,12 +47,23 @@ class EmailTest : public PipelineTest {
     FillTestPattern(album, 200, 150, 11);
     Form->fcImagerAlbumImage->SetBounds(0, 0, 200, 150);
     Form->fcImagerAlbumImage->Picture()->Assign(&album);
-    Module->SMTP->ConnectTimeout = 2000;
-    Module->SMTP->ReadTimeout = 1500;
+    PatientTimeouts();
   }
   void TearDown() override {
     Server.reset();
     PipelineTest::TearDown();
+  }
+
+  // A loaded machine may keep the mail server from answering for seconds: a mail that must
+  // arrive is given all the time it needs.
+  void PatientTimeouts() {
+    Module->SMTP->ConnectTimeout = 30000;
+    Module->SMTP->ReadTimeout = 30000;
+  }
+  // Where the server must be given up on, that happens soon.
+  void ShortTimeouts() {
+    Module->SMTP->ConnectTimeout = 2000;
+    Module->SMTP->ReadTimeout = 1500;
   }
 
   void SetImageOption(const char* Key, const std::string& Text) {
@@ -108,6 +119,9 @@ struct TMailCase {
   const char* Body;
   // "live", "album" or "" for none.
   const char* Attached;
+  // The motion mail is sent from within a frame tick, which owns the frame timer; the actions
+  // stop it while they send and start it afterwards.
+  bool FromFrameTick = false;
 };
 
 TEST_F(EmailTest, EachCallerSendsItsMessageAsTheTableSays) {
@@ -132,7 +146,7 @@ TEST_F(EmailTest, EachCallerSendsItsMessageAsTheTableSays) {
        },
        "cam@example.com\ndan@example.com\neve@example.com\n",
        "dan@example.com, eve@example.com\nSubject: Motion\n",
-       "12/16/2003 9:05:07 PM : Someone came\n", "live"},
+       "12/16/2003 9:05:07 PM : Someone came\n", "live", true},
   };
   TBitmap album;
   Form->fcImagerAlbumImage->WorkBitmap()->SaveToBitmap(&album);
@@ -140,6 +154,8 @@ TEST_F(EmailTest, EachCallerSendsItsMessageAsTheTableSays) {
   int number = 0;
   for (const TMailCase& c : cases) {
     SCOPED_TRACE(c.Caller);
+    // At rest, as a frame tick leaves it while it works: no tick runs during the send.
+    Module->TimerPreview->SetEnabled(false);
     c.Send();
     ++number;
     ASSERT_TRUE(Delivered(number));
@@ -158,7 +174,10 @@ TEST_F(EmailTest, EachCallerSendsItsMessageAsTheTableSays) {
       EXPECT_TRUE(attached.empty());
     EXPECT_FALSE(fs::exists(Attachment()));
     EXPECT_FALSE(fs::exists(Mailbox / "auth")) << "no login without \"SMTP Server Login\"";
-    ExpectFrameTimerRunning();
+    if (c.FromFrameTick)
+      EXPECT_FALSE(Module->TimerPreview->Enabled()) << "left to the frame tick";
+    else
+      ExpectFrameTimerRunning();
   }
 }
 
@@ -216,12 +235,17 @@ TEST_F(EmailTest, AFailedSendIsReportedOpensTheMotionGateAndTheNextMailGoesOut) 
        [this](auto&) { SetOption("Send Photo Vadoze To", "x@drop.example"); }, "Cannot send"},
       {"silent server",
        [this](auto& Keep) {
+         ShortTimeouts();
          Keep = std::make_unique<TSilentListener>();
          SetOption("SMTP Server Port", std::to_string(Keep->Port));
        },
        "Cannot connect"},
       {"stops reading during DATA",
-       [this](auto&) { SetOption("Send Photo Vadoze To", "x@stall.example"); }, "Cannot send"},
+       [this](auto&) {
+         ShortTimeouts();
+         SetOption("Send Photo Vadoze To", "x@stall.example");
+       },
+       "Cannot send"},
   };
   int delivered = 0;
   for (const TFailureCase& c : cases) {
@@ -240,6 +264,7 @@ TEST_F(EmailTest, AFailedSendIsReportedOpensTheMotionGateAndTheNextMailGoesOut) 
     EXPECT_NE(Form->fcStatusBar1->Panels()->PanelByName("Panel0")->Text().find(c.Message),
               std::string::npos);
     keep.reset();
+    PatientTimeouts();
     SetOption("SMTP Server Port", std::to_string(Server->Port));
     SetCheck("SMTP Server Login", false);
     SendGoodMail(++delivered);

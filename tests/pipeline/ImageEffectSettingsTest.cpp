@@ -23,6 +23,7 @@
 #include "inspector/wwDBComboDlg.h"
 #include "inspector/wwDBSpinEdit.h"
 #include "platform/JPEGImage.h"
+#include "tests/pipeline/PictureChooserRun.h"
 #include "tests/pipeline/PipelineFixture.h"
 
 namespace fs = std::filesystem;
@@ -427,30 +428,16 @@ TEST_F(ImageEffectSettingsTest, TheChooserAsksInMyPicturesAndTakesAnExistingBitm
     };
     for (const auto& answer : answers) {
       SCOPED_TRACE(std::string(GroupName(group)) + " " + answer.Case);
-      std::vector<TDialogRequest> asked;
-      std::string initialDir, fileName;
-      TDialogAnswerer previous = SetDialogAnswerer([&](const TDialogRequest& Request) {
-        asked.push_back(Request);
-        initialDir = static_cast<TOpenDialog*>(Request.Dialog)->InitialDir();
-        fileName = *Request.Value;
-        if (answer.Answer.empty()) return IDCANCEL;
-        *Request.Value = answer.Answer;
-        return IDOK;
-      });
-      const fs::path before = fs::current_path();
-      fs::current_path(LogFolder / "elsewhere");
-      editor->OnCustomDlg(editor);
-      const fs::path after = fs::current_path();
-      fs::current_path(before);
-      SetDialogAnswerer(previous);
-      ASSERT_EQ(asked.size(), 1u);
-      EXPECT_EQ(asked[0].Caption, "Select picture");
-      EXPECT_EQ(asked[0].Text,
+      const TPictureChooserRun run =
+          RunPictureChooser(editor, answer.Answer, LogFolder / "elsewhere");
+      ASSERT_EQ(run.Asked.size(), 1u);
+      EXPECT_EQ(run.Asked[0].Caption, "Select picture");
+      EXPECT_EQ(run.Asked[0].Text,
                 "All supported files|*.bmp;*.jpg;*.ico;|Bitmaps (*.bmp)|*.bmp|Jpeg(*.jpg)|*.jpg|"
                 "Icon(*.ico)|*.ico");
-      EXPECT_EQ(fileName, "old.bmp");
-      EXPECT_EQ(initialDir, Form->FSettingsFolder + "My Pictures");
-      EXPECT_EQ(after, LogFolder / "elsewhere");
+      EXPECT_EQ(run.FileName, "old.bmp");
+      EXPECT_EQ(run.InitialDir, Form->FSettingsFolder + "My Pictures");
+      EXPECT_EQ(run.FolderAfter, LogFolder / "elsewhere");
       const std::string expected = answer.Taken ? BlendFile : "old.bmp";
       EXPECT_EQ(editor->Text(), expected);
       EXPECT_EQ(Row(group, "Alpha Blend Bitmap")->EditText(), expected);

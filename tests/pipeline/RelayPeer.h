@@ -3,8 +3,6 @@
 // each request line as it came and lets the test's answer write whatever it likes to the
 // connection, which is closed afterwards.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -16,27 +14,20 @@
 #include <thread>
 #include <vector>
 
+#include "tests/platform/SilentListener.h"
+
 class TRelayPeer {
  public:
   // Writes the answer to Socket; returns when done or when a write fails.
   using TAnswer = std::function<void(TRelayPeer& Peer, int Socket)>;
 
   explicit TRelayPeer(TAnswer Answer) : FAnswer(std::move(Answer)) {
-    FListener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(FListener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(FListener, 8);
-    socklen_t length = sizeof address;
-    getsockname(FListener, reinterpret_cast<sockaddr*>(&address), &length);
-    Port = ntohs(address.sin_port);
+    Port = FListener.Port;
     FThread = std::thread([this] { Serve(); });
   }
   ~TRelayPeer() {
     Stopping = true;
     FThread.join();
-    close(FListener);
   }
   TRelayPeer(const TRelayPeer&) = delete;
   TRelayPeer& operator=(const TRelayPeer&) = delete;
@@ -66,9 +57,9 @@ class TRelayPeer {
  private:
   void Serve() {
     while (!Stopping) {
-      pollfd waiting{FListener, POLLIN, 0};
+      pollfd waiting{FListener.Socket(), POLLIN, 0};
       if (poll(&waiting, 1, 50) != 1) continue;
-      const int connection = accept(FListener, nullptr, nullptr);
+      const int connection = accept(FListener.Socket(), nullptr, nullptr);
       if (connection < 0) continue;
       std::string head;
       char buffer[4096];
@@ -88,8 +79,8 @@ class TRelayPeer {
     }
   }
 
+  TSilentListener FListener;
   TAnswer FAnswer;
-  int FListener = -1;
   std::thread FThread;
   std::mutex FLock;
   std::vector<std::string> FRequestLines;

@@ -18,6 +18,7 @@
 #include "inspector/wwDBComboDlg.h"
 #include "platform/JPEGImage.h"
 #include "platform/PictureFile.h"
+#include "tests/pipeline/PictureChooserRun.h"
 #include "tests/pipeline/PipelineFixture.h"
 #include "tests/platform/GifFile.h"
 
@@ -271,29 +272,15 @@ TEST_F(WatermarkEditorTest, TheDialogWritesAnExistingChoiceAndLoadsIt) {
   };
   for (const auto& row : table) {
     SCOPED_TRACE(row.Case);
-    std::vector<TDialogRequest> asked;
-    std::string initialDir;
-    TDialogAnswerer previous = SetDialogAnswerer([&](const TDialogRequest& Request) {
-      asked.push_back(Request);
-      initialDir = static_cast<TOpenDialog*>(Request.Dialog)->InitialDir();
-      if (row.Answer.empty()) return IDCANCEL;
-      *Request.Value = row.Answer;
-      return IDOK;
-    });
-    const fs::path before = fs::current_path();
-    fs::current_path(LogFolder / "elsewhere");
-    Editor->OnCustomDlg(Editor);
-    const fs::path after = fs::current_path();
-    fs::current_path(before);
-    SetDialogAnswerer(previous);
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].Caption, "Select picture");
-    EXPECT_EQ(asked[0].Text,
+    const TPictureChooserRun run = RunPictureChooser(Editor, row.Answer, LogFolder / "elsewhere");
+    ASSERT_EQ(run.Asked.size(), 1u);
+    EXPECT_EQ(run.Asked[0].Caption, "Select picture");
+    EXPECT_EQ(run.Asked[0].Text,
               "All supported files|*.bmp;*.jpg;*.gif;*.png;*.tif;*.ico|Bitmaps (*.bmp)|*.bmp|"
               "Jpeg(*.jpg)|*.jpg|Gif(*.gif)|*.gif|Png(*.png)|*.png|Tiff(*.tif)|*.tif|Icon(*.ico)|"
               "*.ico");
-    EXPECT_EQ(initialDir, Form->FSettingsFolder);
-    EXPECT_EQ(after, LogFolder / "elsewhere");
+    EXPECT_EQ(run.InitialDir, Form->FSettingsFolder);
+    EXPECT_EQ(run.FolderAfter, LogFolder / "elsewhere");
     EXPECT_EQ(Form->OptionString("Picture file"), row.Taken ? chosen : "");
     EXPECT_EQ(Editor->Text(), row.Taken ? chosen : "");
     EXPECT_EQ(Form->FWatermark->Width(), row.Taken ? 12 : 0);

@@ -61,9 +61,22 @@ class Handler(FTPHandler):
 Handler.authorizer = authorizer
 Handler.auth_failed_timeout = 0
 class SlowReader(ThrottledDTPHandler):
+    # A small chunk, then a pause as long as the chunk takes at the limit: an even trickle.
+    # The library's own throttle reads a second's worth at once and then stops reading for up
+    # to two seconds, which a loaded machine stretches past a client's read time-out.
+    ac_in_buffer_size = 8192
     def __init__(self, sock, cmd_channel):
         sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 65536)
         super().__init__(sock, cmd_channel)
+    def _throttle_bandwidth(self, len_chunk, max_speed):
+        if not len_chunk:  # the end of the upload; the channel is closing
+            return
+        def unsleep():
+            self.add_channel(events=self.ioloop.READ)
+        self.del_channel()
+        self._cancel_throttler()
+        self._throttler = self.ioloop.call_later(
+            len_chunk / max_speed, unsleep, _errback=self.handle_error)
 if limit:
     SlowReader.read_limit = limit
     Handler.dtp_handler = SlowReader

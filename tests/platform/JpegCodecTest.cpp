@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -125,6 +126,33 @@ TEST(JpegCodecTest, EncodesFromAStrideWiderThanTheRows) {
   const TPixels24 back = DecodeJpeg(jpeg.data(), jpeg.size());
   ASSERT_EQ(back.Width, 32);
   ExpectNear(At(back, 28, 2), {255, 0, 0});
+}
+
+TEST(JpegCodecTest, ACopyTakesTheRowsOfAnyViewIntoPaddedRowsOfItsOwn) {
+  const TPixels24 source = Quarters(37, 6);
+  const struct {
+    const char* Case;
+    TPixels24View View;
+    int Width;
+    bool BottomUp;
+  } table[] = {
+      {"the same stride", source.View(), 37, false},
+      {"a wider stride", {source.Bytes.data(), 20, 6, source.Stride}, 20, false},
+      {"bottom-up", {source.Row(5), 37, 6, -source.Stride}, 37, true},
+  };
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.Case);
+    const TPixels24 copy = TPixels24::Copy(row.View);
+    ASSERT_EQ(copy.Width, row.Width);
+    ASSERT_EQ(copy.Height, 6);
+    ASSERT_EQ(copy.Stride, (row.Width * 3 + 3) & ~3);
+    ASSERT_EQ(copy.Bytes.size(), static_cast<size_t>(copy.Stride) * 6);
+    for (int y = 0; y < 6; ++y) {
+      const uint8_t* from = source.Row(row.BottomUp ? 5 - y : y);
+      EXPECT_TRUE(std::equal(from, from + row.Width * 3, copy.Row(y))) << y;
+    }
+  }
+  EXPECT_TRUE(TPixels24::Copy({}).Empty());
 }
 
 TEST(JpegCodecTest, LowerQualityGivesASmallerStreamAndQualityIsTakenIntoRange) {

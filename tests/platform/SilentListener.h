@@ -1,6 +1,7 @@
 #pragma once
 // A port on loopback that accepts connections (the system completes them) and never says a
-// word: a peer that a client waits on, or one that must not be reached at all.
+// word: a peer that a client waits on, or one that must not be reached at all. A peer that
+// does answer takes its connections from Socket().
 
 #include <netinet/in.h>
 #include <poll.h>
@@ -15,7 +16,7 @@ class TSilentListener {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     bind(FSocket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(FSocket, 4);
+    listen(FSocket, 8);
     socklen_t length = sizeof address;
     getsockname(FSocket, reinterpret_cast<sockaddr*>(&address), &length);
     Port = ntohs(address.sin_port);
@@ -34,6 +35,9 @@ class TSilentListener {
     if (FSocket >= 0) close(FSocket);
     FSocket = -1;
   }
+
+  // The listening socket; -1 once closed.
+  int Socket() const { return FSocket; }
 
   int Port = 0;
 
