@@ -120,3 +120,44 @@ bool SelectDirectory(const std::string& Caption, std::string& Directory) {
   Directory = value;
   return true;
 }
+
+namespace {
+
+// The folder the user named, made when the options allow it; false when it is refused.
+bool AcceptFolder(const std::string& Folder, TSelectDirOpts Options) {
+  std::error_code error;
+  if (fs::is_directory(Folder, error)) return true;
+  if (!Options.Contains(sdAllowCreate)) return false;
+  if (Options.Contains(sdPrompt) &&
+      MessageDlg("The folder \"" + Folder + "\" does not exist. Create it?", mtConfirmation,
+                 {mbYes, mbNo}) != mrYes)
+    return false;
+  if (!Options.Contains(sdPerformCreate)) return true;
+  if (fs::create_directories(Folder, error) || fs::is_directory(Folder)) return true;
+  MessageDlg("The folder \"" + Folder + "\" could not be created: " + error.message(), mtError,
+             {mbOK});
+  return false;
+}
+
+}  // namespace
+
+bool SelectDirectory(std::string& Directory, TSelectDirOpts Options, int /*HelpCtx*/) {
+  const std::string caption = "Select Directory";
+  std::string value = Directory;
+  TDialogRequest request{dkFolderDialog, caption, "", MB_OKCANCEL, nullptr, nullptr, &value};
+  int answer = IDCANCEL;
+  if (!AnswerDialog(request, answer)) {
+    EnsureQtApplication();
+    QFileDialog dialog(nullptr, QString::fromStdString(caption), QString::fromStdString(value));
+    // A name typed into the box may be a folder still to be made.
+    dialog.setFileMode(Options.Contains(sdAllowCreate) ? QFileDialog::AnyFile
+                                                       : QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    value = dialog.selectedFiles().first().toStdString();
+    answer = IDOK;
+  }
+  if (answer != IDOK || value.empty() || !AcceptFolder(value, Options)) return false;
+  Directory = value;
+  return true;
+}

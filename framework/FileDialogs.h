@@ -93,3 +93,15 @@ class TSavePictureDialog : public TSaveDialog {
 // The folder selection dialog: starts at Directory and, on OK, answers true with the folder
 // chosen in Directory. The user may make new folders in it. Goes through AnswerDialog first.
 bool SelectDirectory(const std::string& Caption, std::string& Directory);
+
+// What the class library's own folder dialog allows: naming a folder that does not exist
+// (sdAllowCreate), creating it (sdPerformCreate) and asking first (sdPrompt).
+enum TSelectDirOpt { sdAllowCreate, sdPerformCreate, sdPrompt };
+using TSelectDirOpts = TSet<TSelectDirOpt>;
+
+// The class library's folder dialog, captioned "Select Directory", on Directory. A folder
+// that does not exist is refused unless sdAllowCreate is given; with sdPrompt the user is
+// asked (Yes/No) before it is made, with sdPerformCreate it is made, and a folder that cannot
+// be made is reported in a message box and refused. HelpCtx 0 shows no help button. Answers
+// true with the folder in Directory; each question goes through AnswerDialog first.
+bool SelectDirectory(std::string& Directory, TSelectDirOpts Options, int HelpCtx);

@@ -34,23 +34,27 @@ TwwInspectorItem* SizeItem(TFormRozaz* Form, bool Gamer) {
 
 }  // namespace
 
+bool TFormRozaz::ReadVideoSize(const std::string& Text, int& Width, int& Height) {
+  const std::size_t x = Text.find('x');
+  if (x == std::string::npos) return true;
+  int width = 0, height = 0;
+  const std::string left = x >= 1 ? Text.substr(0, x - 1) : std::string();
+  const std::string right = x + 2 <= Text.size() ? Text.substr(x + 2) : std::string();
+  if (!TryStrToInt(left, width) || !TryStrToInt(right, height) || width <= 0 || height <= 0)
+    return false;
+  Width = width;
+  Height = height;
+  return true;
+}
+
 // A text that is not two whole numbers above 0 around the "x" (a hand-edited settings file)
 // leaves the size as it was and is reported here, so that the apply-all that runs this at
 // start-up goes on with the other options; a size of nothing would make the video vanish.
 void TFormRozaz::InspectorOptionsItems0Items5ItemChanged(TwwDataInspector*, TwwInspectorItem*,
                                                          std::string) {
-  const std::string text = OptionString("Video Window Size");
-  const std::size_t x = text.find('x');
-  if (x != std::string::npos) {
-    int width = 0, height = 0;
-    const std::string left = x >= 1 ? text.substr(0, x - 1) : std::string();
-    const std::string right = x + 2 <= text.size() ? text.substr(x + 2) : std::string();
-    if (!TryStrToInt(left, width) || !TryStrToInt(right, height) || width <= 0 || height <= 0) {
-      WriteErrorLog("Set video window size failed");
-      return;
-    }
-    FVideoWidth = width;
-    FVideoHeight = height;
+  if (!ReadVideoSize(OptionString("Video Window Size"), FVideoWidth, FVideoHeight)) {
+    WriteErrorLog("Set video window size failed");
+    return;
   }
   InspectorOptions->Refresh();
   if (!FNoRelayout) ArrangePanels();

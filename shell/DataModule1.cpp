@@ -251,8 +251,16 @@ void TDataModule1::CreateDialogs() {
       "*.ico");
   SavePictureDialogImage = new TSavePictureDialog(this);
   SavePictureDialogImage->SetName("SavePictureDialogImage");
+  // The pickers of the motion reaction's program and sounds keep the current folder.
+  const TOpenOptions pickerOptions = {ofHideReadOnly, ofNoChangeDir, ofEnableSizing};
   OpenDialogLaunch = new TOpenDialog(this);
   OpenDialogLaunch->SetName("OpenDialogLaunch");
+  OpenDialogLaunch->SetFilter("All Files(*.*)|*.*");
+  OpenDialogLaunch->SetOptions(pickerOptions);
   OpenDialogSoundFile = new TOpenDialog(this);
   OpenDialogSoundFile->SetName("OpenDialogSoundFile");
+  OpenDialogSoundFile->SetFilter(
+      "All Files|*.wav;*.mid;*.mp3;|Wav Files(*.wav)|*.wav|Midi Files(*.mid)|*.mid|MP3 "
+      "Files(*.mp3)|*.mp3");
+  OpenDialogSoundFile->SetOptions(pickerOptions);
 }

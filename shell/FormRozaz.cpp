@@ -131,6 +131,9 @@ TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
   ConnectPictureServer();
   ConnectCaptionSettings();
   ConnectImageEffectSettings();
+  ConnectPathPickers();
+  ConnectGamerView();
+  ConnectToolbarToggles();
   ConnectStartup();
 }
 

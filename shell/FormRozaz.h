@@ -47,6 +47,7 @@ class TfcButtonGroupItem;
 class TwwInspectorItem;
 class TwwDBComboBox;
 class TErrorHistory;
+class TOpenDialog;
 class TCurrentFrame;
 class TCaptureWindow;
 struct TCaptionStyle;
@@ -232,6 +233,43 @@ class TFormRozaz : public TForm {
                              const TRect& Rect);
   void ConnectLogFileChooser();
 
+  // The folder and file pickers of the path rows; their editors take no typing.
+  void wwDBComboDlgLocallyFileCustomDlg(TObject* Sender);
+  void wwDBComboDlgMotionCustomDlg(TObject* Sender);
+  void wwDBComboDlgLaunchCustomDlg(TObject* Sender);
+  void wwDBComboDlgSoundNameCustomDlg(TObject* Sender);
+  void wwDBComboDlgCaptureSoundFileNameCustomDlg(TObject* Sender);
+  void wwDBComboDlgLocallyFileKeyPress(TObject* Sender, char& Key);
+  void wwDBComboDlgMotionKeyPress(TObject* Sender, char& Key);
+  void wwDBComboDlgLaunchKeyPress(TObject* Sender, char& Key);
+  void wwDBComboDlgSoundNameKeyPress(TObject* Sender, char& Key);
+  void wwDBComboDlgCaptureSoundFileNameKeyPress(TObject* Sender, char& Key);
+  void ConnectPathPickers();
+  void PickFolder(TObject* Sender, const std::string& Key);
+  void PickFile(TObject* Sender, TOpenDialog* Dialog, const std::string& Key);
+
+  // The gamer view (FormRozazGamerView.cpp) and the tool bar's toggles.
+  void InspectorOptionsItems12Items0ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                                std::string NewValue);
+  void InspectorOptionsItems12Items2ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                                std::string NewValue);
+  void ActionGamersExecute(TObject* Sender);
+  void ActionButtonsExecute(TObject* Sender);
+  void ImageMainDblClick(TObject* Sender);
+  void ImageLastShotDblClick(TObject* Sender);
+  void ActionEffectsExecute(TObject* Sender);
+  void ActionLastSavedExecute(TObject* Sender);
+  void ConnectGamerView();
+  void ConnectToolbarToggles();
+  void EnterGamerView();
+  void LeaveGamerView();
+  // A geometry option's number; -1 (not set) for a text that is none.
+  int GeometryOption(const char* Key);
+  void SetGeometryOption(const char* Key, int Value);
+  // Width " x " height into Width and Height; a text without "x" leaves them and answers
+  // true, one that is not two whole numbers above 0 answers false.
+  static bool ReadVideoSize(const std::string& Text, int& Width, int& Height);
+
   // Keyboard shortcuts and help.
   void FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
   void ActionHelpExecute(TObject* Sender);
@@ -275,6 +313,8 @@ class TFormRozaz : public TForm {
   void ConnectWindowAppearance();
   void ApplyStayOnTop(const char* Key);
   void ApplyTranslucencyValue(const char* SwitchKey, const char* SpinName);
+  // The window alpha of the translucency editor's percent, held to the editor's limits.
+  int TranslucencyAlpha(const char* SpinName);
 
   // Options panel hide button, the about page's links and the upload bar's colour.
   TfcLabel* fcLabelWebSite;
@@ -423,8 +463,6 @@ class TFormRozaz : public TForm {
                                                            TwwInspectorItem* Item,
                                                            std::string NewValue);
   void InspectorOptionsItems13Items2ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
-                                                std::string NewValue);
-  void InspectorOptionsItems12Items0ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
                                                 std::string NewValue);
   void InspectorOptionsItems10Items16ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
                                                  std::string NewValue);

@@ -84,14 +84,17 @@ void TFormRozaz::ApplyStayOnTop(const char* Key) {
 
 // The spin editor's value is held to its limits: a value typed past them (as "100" on the
 // way to something else) would otherwise make the window invisible.
-void TFormRozaz::ApplyTranslucencyValue(const char* SwitchKey, const char* SpinName) {
-  if (!OptionChecked(SwitchKey)) return;
+int TFormRozaz::TranslucencyAlpha(const char* SpinName) {
   auto* spin = dynamic_cast<TwwDBSpinEdit*>(FindComponent(SpinName));
-  if (!spin) return;
+  if (!spin) return AlphaBlendValue();
   double percent = spin->Value();
   if (spin->MinValue != 0 || spin->MaxValue != 0)
     percent = std::clamp(percent, spin->MinValue, spin->MaxValue);
-  SetAlphaBlendValue(TranslucencyToAlpha(percent));
+  return TranslucencyToAlpha(percent);
+}
+
+void TFormRozaz::ApplyTranslucencyValue(const char* SwitchKey, const char* SpinName) {
+  if (OptionChecked(SwitchKey)) SetAlphaBlendValue(TranslucencyAlpha(SpinName));
 }
 
 void TFormRozaz::InspectorOptionsItems1Items8ItemChanged(TwwDataInspector*, TwwInspectorItem*,

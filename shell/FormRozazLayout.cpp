@@ -51,8 +51,13 @@ void TFormRozaz::ArrangePanels() {
 }
 
 // The pages span the window one pixel past each side, from under the title panel down to
-// the tab height above the status bar, and follow the window's size.
+// the tab height above the status bar, and follow the window's size; in the gamer view,
+// which hides the title panel, they fill the window.
 void TFormRozaz::PlacePageControl() {
+  if (!fcPanelTitle->Visible()) {
+    PageControl1->SetBounds(-1, 0, Width() + 2, Height());
+    return;
+  }
   PageControl1->SetBounds(
       -1, fcPanelTitle->Height(), Width() + 2,
       Height() - fcPanelTitle->Height() - fcStatusBar1->Height() - PageControl1->TabHeight());

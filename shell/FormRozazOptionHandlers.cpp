@@ -78,6 +78,11 @@ const std::map<std::string, TOptionHandler>& OptionHandlerTable() {
        &TFormRozaz::InspectorOptionsItems4Items2ItemChanged},
       {"InspectorOptionsItems10Items16ItemChanged",
        &TFormRozaz::InspectorOptionsItems10Items16ItemChanged},
+      // The gamer view.
+      {"InspectorOptionsItems12Items0ItemChanged",
+       &TFormRozaz::InspectorOptionsItems12Items0ItemChanged},
+      {"InspectorOptionsItems12Items2ItemChanged",
+       &TFormRozaz::InspectorOptionsItems12Items2ItemChanged},
       // The folder source.
       {"InspectorOptionsItems0Items0Items2Items1ItemChanged",
        &TFormRozaz::InspectorOptionsItems0Items0Items2Items1ItemChanged},

@@ -10,10 +10,6 @@ void TFormRozaz::InspectorOptionsItems13Items2ItemChanged(TwwDataInspector*, Tww
                                                           std::string) {}
 void TFormRozaz::ActionFullScreenExecute(TObject* /*Sender*/) {}
 
-// Filled by the file and folder pickers of option rows, gamer view and toolbar toggles.
-void TFormRozaz::InspectorOptionsItems12Items0ItemChanged(TwwDataInspector*, TwwInspectorItem*,
-                                                          std::string) {}
-
 // Filled by the folder views and the album page; until then they only show their page.
 void TFormRozaz::fcButtonGroupTitlefcShapeBtnAlbumClick(TObject* /*Sender*/) {
   PageControl1->SetActivePage(TabSheetAlbum);

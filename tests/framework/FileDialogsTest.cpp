@@ -2,6 +2,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "framework/Dialogs.h"
 #include "framework/FileDialogs.h"
@@ -76,6 +79,63 @@ TEST_F(FileDialogsTest, FilterPairsAreCountedFromOne) {
   EXPECT_EQ(dialog.FilterPatterns(1), "*.wav;*.mid;*.mp3;");
   EXPECT_EQ(dialog.FilterPatterns(4), "");
   EXPECT_EQ(TOpenDialog(nullptr).FilterCount(), 0);
+}
+
+// The library's folder dialog: a folder still to be made is made only after a Yes, and one
+// that cannot be made is reported by the dialog and refused.
+TEST_F(FileDialogsTest, TheFolderDialogMakesANamedFolderOnlyAfterTheUserAgrees) {
+  std::ofstream(Folder / "file") << "x";
+  const std::string existing = (Folder / "pictures").string();
+  const std::string missing = (Folder / "new" / "shots").string();
+  const std::string impossible = (Folder / "file" / "shots").string();
+  const TSelectDirOpts all = {sdAllowCreate, sdPerformCreate, sdPrompt};
+  const struct {
+    const char* Case;
+    std::string Answer;
+    int Button;
+    TSelectDirOpts Options;
+    int Yes;  // the answer to the question whether to make it
+    bool Taken;
+    std::vector<TDialogKind> Asked;
+  } table[] = {
+      {"existing folder", existing, IDOK, all, IDYES, true, {dkFolderDialog}},
+      {"cancelled", missing, IDCANCEL, all, IDYES, false, {dkFolderDialog}},
+      {"missing, not allowed", missing, IDOK, {}, IDYES, false, {dkFolderDialog}},
+      {"missing, refused", missing, IDOK, all, IDNO, false, {dkFolderDialog, dkMessageBox}},
+      {"missing, agreed", missing, IDOK, all, IDYES, true, {dkFolderDialog, dkMessageBox}},
+      {"missing, made unasked",
+       missing,
+       IDOK,
+       {sdAllowCreate, sdPerformCreate},
+       IDNO,
+       true,
+       {dkFolderDialog}},
+      {"cannot be made",
+       impossible,
+       IDOK,
+       all,
+       IDYES,
+       false,
+       {dkFolderDialog, dkMessageBox, dkMessageBox}},
+  };
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.Case);
+    fs::remove_all(Folder / "new");
+    std::vector<TDialogKind> asked;
+    SetDialogAnswerer([&](const TDialogRequest& R) {
+      asked.push_back(R.Kind);
+      if (R.Kind != dkFolderDialog) return row.Yes;
+      EXPECT_EQ(R.Caption, "Select Directory");
+      EXPECT_EQ(*R.Value, Start.string());
+      *R.Value = row.Answer;
+      return row.Button;
+    });
+    std::string folder = Start.string();
+    EXPECT_EQ(SelectDirectory(folder, row.Options, 0), row.Taken);
+    EXPECT_EQ(folder, row.Taken ? row.Answer : Start.string());
+    EXPECT_EQ(asked, row.Asked);
+    EXPECT_EQ(fs::is_directory(missing), row.Taken && row.Answer == missing);
+  }
 }
 
 }  // namespace

@@ -95,8 +95,7 @@ TEST(ShellActionsTest, OptionRowsAreBoundToTheHandlersTheCatalogueNames) {
       "Items13",       "Items13Items0", "Items14",       "Items14Items0", "Items15",
       "Items15Items0", "Items15Items1", "Items15Items2", "Items15Items3",
   };
-  const char* const options[] = {"Items12Items0", "Items12Items2", "Items13Items0",
-                                 "Items13Items2"};
+  const char* const options[] = {"Items13Items0", "Items13Items2"};
   std::set<std::string> unbound;
   for (const char* name : options)
     unbound.insert(std::string("InspectorOptions") + name + "ItemChanged");
@@ -133,6 +132,9 @@ TEST(ShellActionsTest, OptionRowsAreBoundToTheHandlersTheCatalogueNames) {
       "InspectorOptionsItems10Items16ItemChanged",
       // The folder source.
       "InspectorOptionsItems0Items0Items2Items1ItemChanged",
+      // The gamer view.
+      "InspectorOptionsItems12Items0ItemChanged",
+      "InspectorOptionsItems12Items2ItemChanged",
   };
   for (const char* name : effectRows) {
     bound.insert(std::string("InspectorOptionsItems10") + name + "ItemChanged");
