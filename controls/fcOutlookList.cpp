@@ -13,7 +13,9 @@ TfcCustomOutlookList::TfcCustomOutlookList(TComponent* AOwner)
     : TfcOutlookPanel(AOwner),
       FItems(std::make_unique<TfcOutlookListItems>(this)),
       FBitmap(std::make_unique<TBitmap>()),
-      FTimer(std::make_unique<TTimer>(nullptr)) {
+      FTimer(std::make_unique<TTimer>(nullptr)),
+      FImageChangeLink(std::make_unique<TChangeLink>()) {
+  FImageChangeLink->OnChange = [this](TObject* Sender) { ImagesChanged(Sender); };
   ControlStyle.Exclude(csCaptureMouse);
   ControlStyle.Include(csAcceptsControls);
   ControlStyle.Include(csReflector);
@@ -31,6 +33,7 @@ TfcCustomOutlookList::~TfcCustomOutlookList() {
   Destroying();
   if (Page && Page->OutlookList() == this) Page->SetOutlookList(nullptr);
   FTimer.reset();
+  FImageChangeLink.reset();
   FItems.reset();
   FBitmap.reset();
 }
@@ -80,8 +83,21 @@ void TfcCustomOutlookList::SetHotTrackStyle(TfcOutlookHotTrackStyle Value) {
 
 void TfcCustomOutlookList::SetImages(TCustomImageList* Value) {
   if (Value == FImages) return;
+  if (FImages) {
+    FImages->UnRegisterChanges(FImageChangeLink.get());
+    FImages->RemoveFreeNotification(this);
+  }
   FImages = Value;
-  if (FImages) FImages->FreeNotification(this);
+  if (FImages) {
+    FImages->FreeNotification(this);
+    FImages->RegisterChanges(FImageChangeLink.get());
+  }
+  ImagesChanged(FImages);
+}
+
+void TfcCustomOutlookList::ImagesChanged(TObject* Sender) {
+  if (ComponentState().Contains(csDestroying)) return;
+  CalcItemRects();
   Invalidate();
 }
 
@@ -134,9 +150,20 @@ void TfcCustomOutlookList::Loaded() {
   CalcScrollButtonRects();
 }
 
+// A freed action has already let its links go; the items drop them.
 void TfcCustomOutlookList::Notification(TComponent* AComponent, TOperation Operation) {
   TfcOutlookPanel::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FImages) FImages = nullptr;
+  if (Operation != opRemove) return;
+  if (AComponent == FImages) {
+    FImages = nullptr;
+    ImagesChanged(nullptr);
+  }
+  if (!FItems) return;
+  for (int i = 0; i < FItems->Count(); ++i) {
+    TfcOutlookListItem* item = FItems->Items(i);
+    if (item->FActionLink && (!item->Action() || item->Action() == AComponent))
+      item->SetAction(nullptr);
+  }
 }
 
 void TfcCustomOutlookList::Dispatch(TMessage& Message) {

@@ -11,8 +11,10 @@
 #include "controls/fcCollection.h"
 #include "controls/fcCommon.h"
 #include "controls/fcOutlookBar.h"
+#include "framework/ActnList.h"
 #include "framework/Bitmap.h"
 
+class TChangeLink;
 class TCustomImageList;
 class TTimer;
 class TfcCustomOutlookList;
@@ -26,6 +28,16 @@ using TfcCustomOutlookListItemEvent =
 using TfcOutlookListDrawItemEvent =
     std::function<void(TfcCustomOutlookList* OutlookList, TfcOutlookListItem* Item,
                        TPoint& GlyphPos, TPoint& TextPos, bool& DefaultDrawing)>;
+
+// The tie of an item to its action: the item shows the action's caption as it changes.
+class TfcOutlookItemActionLink : public TActionLink {
+  FW_CLASS(TfcOutlookItemActionLink, TActionLink)
+ public:
+  explicit TfcOutlookItemActionLink(TfcOutlookListItem* AClient);
+
+ protected:
+  void Change() override;
+};
 
 class TfcOutlookListItem : public TfcCollectionItem {
   FW_CLASS(TfcOutlookListItem, TfcCollectionItem)
@@ -49,6 +61,10 @@ class TfcOutlookListItem : public TfcCollectionItem {
   int GlyphOffset() const { return FGlyphOffset; }
   void SetGlyphOffset(int Value);
   TfcCustomOutlookListItemEvent OnClick;
+  // A linked action lends its caption to an item without text of its own, and keeps its
+  // caption shown as it changes; a click runs its OnExecute after the item's OnClick.
+  TContainedAction* Action() const { return FActionLink ? FActionLink->Action() : nullptr; }
+  void SetAction(TContainedAction* Value);
 
   bool Pressed() const { return FPressed; }
   void SetPressed(bool Value);
@@ -90,6 +106,7 @@ class TfcOutlookListItem : public TfcCollectionItem {
   std::string FText;
   TAlignment FTextAlignment = taCenter;
   int FGlyphOffset = 0;
+  std::unique_ptr<TfcOutlookItemActionLink> FActionLink;
 };
 
 class TfcOutlookListItems : public TfcCollection {
@@ -172,6 +189,8 @@ class TfcCustomOutlookList : public TfcOutlookPanel {
   virtual void CalcItemRects();
   virtual void DoDrawItem(TfcOutlookListItem* Item, TPoint& GlyphPos, TPoint& TextPos,
                           bool& DefaultDrawing);
+  // The image list changed or went away: the items are placed and painted again.
+  virtual void ImagesChanged(TObject* Sender);
   virtual void InvalidateScrollButton(int Button);
   virtual void ItemClick(TfcOutlookListItem* Item);
   virtual void UpdateHotItems();
@@ -221,6 +240,7 @@ class TfcCustomOutlookList : public TfcOutlookPanel {
   int FHotButton = 0;
   TControl* FPrevCapture = nullptr;
   std::unique_ptr<TTimer> FTimer;
+  std::unique_ptr<TChangeLink> FImageChangeLink;
   bool FScrollButtonsVisible = true;
   TColor FItemSelectedDitherColor = clBtnHighlight;
 };

@@ -107,6 +107,14 @@ void TfcCustomOutlookList::ItemClick(TfcOutlookListItem* Item) {
   }
   if (OnItemClick) OnItemClick(this, Item);
   if (Item->OnClick) Item->OnClick(this, Item);
+  bool itemStays = false;
+  for (int i = 0; i < FItems->Count() && !itemStays; ++i) itemStays = FItems->Items(i) == Item;
+  TContainedAction* action = itemStays ? Item->Action() : nullptr;
+  if (action && action->OnExecute) {
+    // From a copy, so that the handler may free the action.
+    TNotifyEvent execute = action->OnExecute;
+    execute(action);
+  }
   UpdateHotItems();
 }
 

@@ -20,6 +20,29 @@ std::string TfcOutlookListItem::GetDisplayName() const {
   return FText.empty() ? TfcCollectionItem::GetDisplayName() : FText;
 }
 
+// ---- the action ----
+
+TfcOutlookItemActionLink::TfcOutlookItemActionLink(TfcOutlookListItem* AClient)
+    : TActionLink(AClient) {}
+
+void TfcOutlookItemActionLink::Change() {
+  TActionLink::Change();
+  if (auto* action = dynamic_cast<TCustomAction*>(Action()))
+    static_cast<TfcOutlookListItem*>(FClient)->SetText(action->Caption());
+}
+
+void TfcOutlookListItem::SetAction(TContainedAction* Value) {
+  if (!Value) {
+    FActionLink.reset();
+    return;
+  }
+  if (!FActionLink) FActionLink = std::make_unique<TfcOutlookItemActionLink>(this);
+  FActionLink->SetAction(Value);
+  if (auto* action = dynamic_cast<TCustomAction*>(Value); action && FText.empty())
+    SetText(action->Caption());
+  if (TfcCustomOutlookList* list = OutlookList()) Value->FreeNotification(list);
+}
+
 // ---- properties ----
 
 bool TfcOutlookListItem::Selected() const {

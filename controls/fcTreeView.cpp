@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "controls/fcTreeDraw.h"
+#include "framework/DragImageList.h"
 #include "framework/ImageList.h"
 #include "framework/Stream.h"
 #include "framework/SysUtils.h"
@@ -378,8 +379,8 @@ void TfcCustomTreeView::DoToggleCheckbox(TfcTreeNode* Node) {
 
 void TfcCustomTreeView::ForgetNode(TfcTreeNode* Node) {
   std::erase(MultiSelectList, Node);
-  for (TfcTreeNode** field : {&SelectAnchor, &EditingNode, &SavedDropTarget, &NodeAtMouseDown,
-                              &SelectedAtMouseDown, &PressedButtonNode})
+  for (TfcTreeNode** field : {&SelectAnchor, &EditingNode, &SavedDropTarget, &DragNode,
+                              &NodeAtMouseDown, &SelectedAtMouseDown, &PressedButtonNode})
     if (*field == Node) *field = nullptr;
   if (FChangeTimerNode == Node) StopChangeTimer();
   if (FHintNode == Node) {
@@ -403,7 +404,8 @@ void TfcCustomTreeView::CreateParams(TCreateParams& Params) {
                          {tvoHideSelection, TVS_SHOWSELALWAYS},
                          {tvoHotTrack, TVS_TRACKSELECT}})
     if (FOptions.Contains(o.Option)) Params.Style |= o.Style;
-  Params.Style |= TVS_DISABLEDRAGDROP | TVS_NOTOOLTIPS | TVS_CHECKBOXES;
+  Params.Style |= TVS_NOTOOLTIPS | TVS_CHECKBOXES;
+  if (DragMode() == dmManual) Params.Style |= TVS_DISABLEDRAGDROP;
   if (FAutoExpand) Params.Style |= TVS_SINGLEEXPAND;
   if (FBorderStyle == bsSingle) Params.ExStyle |= WS_EX_CLIENTEDGE;
   Params.ClassStyle &= ~(CS_HREDRAW | CS_VREDRAW);
@@ -521,8 +523,14 @@ void TfcCustomTreeView::CNNotify(TMessage& Message) {
       }
       break;
     case TVN_DELETEITEM: ItemDeleted(FItems->GetNode(tree->itemOld.hItem)); break;
+    case TVN_BEGINDRAG:
+      DragStartedByControl = true;
+      DragNode = FItems->GetNode(tree->itemNew.hItem);
+      FDragPoint = tree->ptDrag;
+      break;
     case TVN_BEGINLABELEDIT:
-      if (TfcTreeNode* node = FItems->GetNode(info->item.hItem); node && CanEdit(node)) {
+      if (TfcTreeNode* node = FItems->GetNode(info->item.hItem);
+          node && !Dragging() && CanEdit(node)) {
         EditWindowHook = [this](TMessage& M) { return EditControlMessage(M); };
         EditingNode = node;
         EditSized = true;

@@ -17,6 +17,8 @@
 #include "framework/Set.h"
 
 class TCustomImageList;
+class TDragImageList;
+class TDragObject;
 class TMemoryStream;
 class TTimer;
 class TfcCanvas;
@@ -221,6 +223,9 @@ class TfcCustomTreeView : public TCommonTreeView {
   TfcTreeNode* SelectAnchor = nullptr;
   TfcTreeNode* EditingNode = nullptr;
   TfcTreeNode* SavedDropTarget = nullptr;
+  // The node the tree control reported when it saw a drag start, until the drag begins.
+  TfcTreeNode* DragNode = nullptr;
+  bool DragStartedByControl = false;
   TfcTreeNode* NodeAtMouseDown = nullptr;
   TfcTreeNode* SelectedAtMouseDown = nullptr;
   TfcTreeNode* PressedButtonNode = nullptr;
@@ -269,6 +274,12 @@ class TfcCustomTreeView : public TCommonTreeView {
   virtual bool IsRowSelect() const { return FOptions.Contains(tvoRowSelect); }
   virtual void DoToggleCheckbox(TfcTreeNode* Node);
   void NodeNotify(TfcTreeNode* Node, const TfcNodeNotifyValue& Value, int Kind);
+
+  // --- Dragging (fcTreeViewDrag.cpp) ---
+  // The tree control watches presses for drags only while the mode is dmAutomatic.
+  void SetDragMode(TDragMode Value) override;
+  // The picture of the dragged node, once the drag has made one.
+  TDragImageList* GetDragImages() override;
 
  protected:
   void CreateParams(TCreateParams& Params) override;
@@ -323,6 +334,14 @@ class TfcCustomTreeView : public TCommonTreeView {
   void ToggleBySpace(TfcTreeNode* Node);
   bool OverExpandButton(TfcTreeNode* Node, TPoint P);
 
+  // --- Dragging (fcTreeViewDrag.cpp) ---
+  void DoStartDrag(TDragObject*& DragObject) override;
+  void DoEndDrag(TObject* Target, int X, int Y) override;
+  void CMDrag(TMessage& Message) override;
+  bool IsAutomaticDragPress(const TMessage& Message) const;
+  void StartNodeDrag();
+  void DragOverNode(TDragObject* Source, TPoint P);
+
   // --- Hints (fcTreeViewHint.cpp) ---
   virtual void HideHint();
   virtual TfcTreeHintWindow* CreateHintWindow(TfcTreeNode* Node);
@@ -354,6 +373,9 @@ class TfcCustomTreeView : public TCommonTreeView {
   int FSavedTopIndex = 0;
   int FSavedSelectedIndex = 0;
   int FSavedIndent = -1;
+  // Dragging: the picture of the dragged node, and where the press that started it was.
+  std::unique_ptr<TDragImageList> FDragImage;
+  TPoint FDragPoint;
   // Hints.
   TfcTreeHintWindow* FHintWindow = nullptr;
   std::unique_ptr<TTimer> FHintTimer;

@@ -109,9 +109,17 @@ bool TfcCustomTreeView::IsRowInClient(TfcTreeNode* Node, bool ByTop) {
 
 // --- Mouse ---------------------------------------------------------------------------------
 
+// A press that may start an automatic drag goes to the tree control directly: the tree
+// control sees the drag start itself, and the node is then dragged.
 void TfcCustomTreeView::WndProc(TMessage& Message) {
   if (PressedButtonNode && TrackingMessage(Message)) return;
+  if (IsAutomaticDragPress(Message)) {
+    ControlState.Include(csLButtonDown);
+    Dispatch(Message);
+    return;
+  }
   TCommonTreeView::WndProc(Message);
+  if (DragNode && Message.Msg == WM_MOUSEMOVE) StartNodeDrag();
 }
 
 // A press on a three-dimensional expand button is tracked by the tree alone; any other
@@ -127,6 +135,8 @@ void TfcCustomTreeView::WMLButtonDown(TWMMouse& Message) {
     return;
   }
   if (!hits.Contains(htOnButton)) Invalidate();
+  DragStartedByControl = false;
+  DragNode = nullptr;
   TCommonTreeView::WMLButtonDown(Message);
 }
 

@@ -43,7 +43,22 @@ void HookIdle() {
 
 TContainedAction::TContainedAction(TComponent* AOwner) : TComponent(AOwner) {}
 
-TContainedAction::~TContainedAction() { SetActionList(nullptr); }
+TContainedAction::~TContainedAction() {
+  for (TActionLink* link : FLinks) link->FAction = nullptr;
+  FLinks.clear();
+  SetActionList(nullptr);
+}
+
+void TActionLink::SetAction(TContainedAction* Value) {
+  if (Value == FAction) return;
+  if (FAction) std::erase(FAction->FLinks, this);
+  FAction = Value;
+  if (FAction) FAction->FLinks.push_back(this);
+}
+
+void TActionLink::Change() {
+  if (OnChange) OnChange(FAction);
+}
 
 void TContainedAction::SetActionList(TCustomActionList* Value) {
   if (Value == FActionList) return;
@@ -143,7 +158,7 @@ void TContainedAction::RemoveChangeListener(const void* Key) {
   std::erase_if(FListeners, [Key](const auto& entry) { return entry.first == Key; });
 }
 
-// A listener may remove itself or others while the change is told.
+// A listener or link may remove itself or others while the change is told.
 void TContainedAction::Changed() {
   auto listeners = FListeners;
   for (auto& [key, listener] : listeners) {
@@ -151,6 +166,9 @@ void TContainedAction::Changed() {
                                   [key = key](const auto& entry) { return entry.first == key; });
     if (stillThere) listener();
   }
+  std::vector<TActionLink*> links = FLinks;
+  for (TActionLink* link : links)
+    if (std::find(FLinks.begin(), FLinks.end(), link) != FLinks.end()) link->Change();
 }
 
 TCustomActionList::TCustomActionList(TComponent* AOwner) : TComponent(AOwner) {

@@ -12,6 +12,7 @@
 
 class TCustomImageList;
 class TCustomActionList;
+class TActionLink;
 
 class TContainedAction : public TComponent {
   FW_CLASS(TContainedAction, TComponent)
@@ -64,6 +65,7 @@ class TContainedAction : public TComponent {
 
  private:
   friend class TCustomActionList;
+  friend class TActionLink;
   TCustomActionList* FActionList = nullptr;
   std::string FCaption;
   std::string FHint;
@@ -74,6 +76,29 @@ class TContainedAction : public TComponent {
   bool FAutoCheck = false;
   int FGroupIndex = 0;
   std::vector<std::pair<const void*, std::function<void()>>> FListeners;
+  std::vector<TActionLink*> FLinks;
+};
+
+// A client's tie to an action: Change runs after every change of the action. A freed
+// action lets its links go (their Action becomes nil); a freed link leaves its action.
+class TActionLink : public TObject {
+  FW_CLASS(TActionLink, TObject)
+ public:
+  explicit TActionLink(TObject* AClient) : FClient(AClient) {}
+  ~TActionLink() override { SetAction(nullptr); }
+
+  TContainedAction* Action() const { return FAction; }
+  void SetAction(TContainedAction* Value);
+  TNotifyEvent OnChange;
+
+ protected:
+  // Fires OnChange with the action.
+  virtual void Change();
+  TObject* FClient;
+
+ private:
+  friend class TContainedAction;
+  TContainedAction* FAction = nullptr;
 };
 
 class TCustomAction : public TContainedAction {

@@ -95,6 +95,10 @@ void TCommonTreeView::DeleteSubtree(HTREEITEM Item) {
     FEdit->Hide();
   }
   if (FEditArmed == Item) FEditArmed = nullptr;
+  if (FDragArmed == Item) {
+    FDragArmed = nullptr;
+    SetMouseCapture(false);
+  }
   if (FSelection == Item) FSelection = nullptr;
   if (FDropHilite == Item) FDropHilite = nullptr;
   if (FHot == Item) FHot = nullptr;
@@ -572,7 +576,8 @@ void TCommonTreeView::PaintItems(TCanvas* DC) {
 
 // The owner is asked for the item's text and images, then may draw the item itself; the
 // control's own drawing is the text on the row.
-void TCommonTreeView::PaintItem(TCanvas* DC, HTREEITEM Item, const TRect& Row, bool Custom) {
+void TCommonTreeView::PaintItem(TCanvas* DC, HTREEITEM Item, const TRect& Row, bool Custom,
+                                unsigned StateMask) {
   NMTVDISPINFO info;
   info.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
   info.item.hItem = Item;
@@ -585,6 +590,7 @@ void TCommonTreeView::PaintItem(TCanvas* DC, HTREEITEM Item, const TRect& Row, b
     state |= CDIS_SELECTED;
   if (Item == FSelection && focused) state |= CDIS_FOCUS;
   if (Item == FHot && HasStyle(TVS_TRACKSELECT)) state |= CDIS_HOT;
+  state &= StateMask;
   if (Custom) {
     NMTVCUSTOMDRAW draw;
     draw.dwDrawStage = CDDS_ITEMPREPAINT;
@@ -601,4 +607,34 @@ void TCommonTreeView::PaintItem(TCanvas* DC, HTREEITEM Item, const TRect& Row, b
   DC->Font()->SetColor(state & CDIS_SELECTED ? clHighlightText : FTextColor);
   DC->Brush()->SetColor(state & CDIS_SELECTED ? clHighlight : FBkColor);
   DC->TextRect(text, text.Left + 2, text.Top + 1, info.item.Text);
+}
+
+// The picture starts at the image slot and ends with the text; the owner draws the item
+// into it as it draws it in the control.
+std::unique_ptr<TBitmap> TCommonTreeView::CreateDragImage(HTREEITEM Item) {
+  TRect text, row;
+  if (FImageSize.cx <= 0 || !Item || !GetItemRect(Item, true, text) ||
+      !GetItemRect(Item, false, row))
+    return nullptr;
+  int left = text.Left - ImageSlotWidth();
+  auto image = std::make_unique<TBitmap>();
+  image->SetPixelFormat(pf24bit);
+  image->SetSize(text.Right - left, row.Height());
+  TCanvas* dc = image->Canvas();
+  dc->SetWindowOrg({left, row.Top});
+  dc->Brush()->SetColor(FBkColor);
+  dc->FillRect(row);
+  NMTVCUSTOMDRAW draw;
+  draw.dwDrawStage = CDDS_PREPAINT;
+  draw.hdc = dc;
+  draw.rc = row;
+  intptr_t answer = Notify(draw.hdr, NM_CUSTOMDRAW);
+  PaintItem(dc, Item, row, (answer & CDRF_NOTIFYITEMDRAW) != 0,
+            ~(CDIS_SELECTED | CDIS_FOCUS | CDIS_HOT));
+  if (answer & CDRF_NOTIFYPOSTPAINT) {
+    draw.dwDrawStage = CDDS_POSTPAINT;
+    Notify(draw.hdr, NM_CUSTOMDRAW);
+  }
+  dc->SetWindowOrg({0, 0});
+  return image;
 }

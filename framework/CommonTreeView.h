@@ -8,9 +8,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "framework/Bitmap.h"
 #include "framework/Edit.h"
 #include "framework/WinControl.h"
 #include "framework/WindowScrollBar.h"
@@ -92,6 +94,7 @@ constexpr int TVN_GETDISPINFO = -403;
 constexpr int TVN_SETDISPINFO = -404;
 constexpr int TVN_ITEMEXPANDING = -405;
 constexpr int TVN_ITEMEXPANDED = -406;
+constexpr int TVN_BEGINDRAG = -407;
 constexpr int TVN_DELETEITEM = -409;
 constexpr int TVN_BEGINLABELEDIT = -410;
 constexpr int TVN_ENDLABELEDIT = -411;
@@ -133,6 +136,8 @@ struct NMTREEVIEW {
   unsigned action = 0;
   TVITEM itemOld;
   TVITEM itemNew;
+  // TVN_BEGINDRAG: where the mouse was pressed, in client coordinates.
+  TPoint ptDrag;
 };
 
 struct NMTVDISPINFO {
@@ -221,6 +226,9 @@ class TCommonTreeView : public TWinControl {
   bool GetItemRect(HTREEITEM Item, bool TextOnly, TRect& R) const;
   // The item at a client point and what part of it the point is on (TVHT_*).
   HTREEITEM HitTest(TPoint P, unsigned& Flags) const;
+  // The item's image and text as the owner draws them (neither selected nor focused), for
+  // dragging; nil when the control has no normal image list or the item is not shown.
+  std::unique_ptr<TBitmap> CreateDragImage(HTREEITEM Item);
   // Sorts the item's children (the top level for TVI_ROOT) with Compare(Param1, Param2).
   bool SortChildren(HTREEITEM Parent, const std::function<int(intptr_t, intptr_t)>& Compare);
 
@@ -266,6 +274,8 @@ class TCommonTreeView : public TWinControl {
   void WMSize(TMessage& Message) override;
   // Sends a notification to the control (CN_NOTIFY) and answers its result.
   intptr_t Notify(NMHDR& Header, int Code);
+  // The mouse message is for the scroll bar, which lies outside the client area.
+  bool IsScrollBarMessage(const TMessage& Message) const;
 
  private:
   // Structure and layout.
@@ -302,10 +312,14 @@ class TCommonTreeView : public TWinControl {
 
   // Painting.
   void PaintItems(TCanvas* DC);
-  void PaintItem(TCanvas* DC, HTREEITEM Item, const TRect& Row, bool Custom);
+  void PaintItem(TCanvas* DC, HTREEITEM Item, const TRect& Row, bool Custom,
+                 unsigned StateMask = ~0u);
 
   // Input.
   bool RouteToScrollBar(TMessage& Message);
+  // Without TVS_DISABLEDRAGDROP a press on an item is watched until the release or until the
+  // mouse moves far enough to report TVN_BEGINDRAG; the moves in between are the watch's.
+  bool WatchForDrag(TMessage& Message);
   void LeftButtonDown(TPoint P, bool Double, bool WasFocused);
   void NavigateByKey(uint16_t Key);
   void MoveCaretToRow(int Row);
@@ -313,6 +327,8 @@ class TCommonTreeView : public TWinControl {
   TTreeLabelEdit* FEdit = nullptr;
   HTREEITEM FEditItem = nullptr;
   HTREEITEM FEditArmed = nullptr;
+  HTREEITEM FDragArmed = nullptr;
+  TPoint FDragFrom;
   HTREEITEM FRoot;
   int FCount = 0;
   HTREEITEM FSelection = nullptr;

@@ -1,16 +1,50 @@
 // The common tree control's own handling of the mouse, the keys and its scroll bar.
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "framework/CommonTreeView.h"
 #include "framework/Keyboard.h"
+#include "framework/SystemMetrics.h"
 
 void TCommonTreeView::WndProc(TMessage& Message) {
+  if (FDragArmed && WatchForDrag(Message)) return;
   if (Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST && Message.Msg != WM_MOUSEWHEEL &&
       RouteToScrollBar(Message))
     return;
   TWinControl::WndProc(Message);
+}
+
+bool TCommonTreeView::WatchForDrag(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_MOUSEMOVE: {
+      TPoint p{Message.XPos(), Message.YPos()};
+      if (std::abs(p.X - FDragFrom.X) < GetSystemMetrics(SM_CXDRAG) &&
+          std::abs(p.Y - FDragFrom.Y) < GetSystemMetrics(SM_CYDRAG))
+        return true;
+      HTREEITEM item = std::exchange(FDragArmed, nullptr);
+      FEditArmed = nullptr;
+      SetMouseCapture(false);
+      NMTREEVIEW nm;
+      nm.itemNew.hItem = item;
+      nm.itemNew.lParam = GetItemParam(item);
+      nm.ptDrag = FDragFrom;
+      Notify(nm.hdr, TVN_BEGINDRAG);
+      return true;
+    }
+    case WM_LBUTTONUP:
+    case WM_CANCELMODE:
+      FDragArmed = nullptr;
+      SetMouseCapture(false);
+      return false;
+    default: return false;
+  }
+}
+
+bool TCommonTreeView::IsScrollBarMessage(const TMessage& Message) const {
+  int b = BorderWidth();
+  return ScrollBarShown() && PtInRect(ScrollBarRect(), {Message.XPos() + b, Message.YPos() + b});
 }
 
 // The bar lies outside the client area: a press on it belongs to it until the release, and
@@ -110,6 +144,12 @@ void TCommonTreeView::LeftButtonDown(TPoint P, bool Double, bool WasFocused) {
   }
   if (item == FSelection && WasFocused && (flags & TVHT_ONITEMLABEL) && HasStyle(TVS_EDITLABELS))
     FEditArmed = item;
+  // Armed first, so that a selection handler that deletes the item disarms the watch.
+  if (!HasStyle(TVS_DISABLEDRAGDROP)) {
+    FDragArmed = item;
+    FDragFrom = P;
+    SetMouseCapture(true);
+  }
   SelectCaret(item, TVC_BYMOUSE);
 }
 

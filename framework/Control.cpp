@@ -96,6 +96,7 @@ TControl::~TControl() {
   if (CaptureControl == this) CaptureControl = nullptr;
   if (MouseControl == this) MouseControl = nullptr;
   if (EnteredControl == this) EnteredControl = nullptr;
+  DragControlFreed(this);
   ApplicationHintControlFreed(this);
   if (FParent) FParent->RemoveControl(this);
 }
@@ -267,6 +268,7 @@ intptr_t TControl::Perform(unsigned Msg, intptr_t WParam, intptr_t LParam) {
 }
 
 void TControl::WndProc(TMessage& Message) {
+  if (DragMessage(Message)) return;
   if (Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST) {
     bool doubleClick = Message.Msg == WM_LBUTTONDBLCLK || Message.Msg == WM_RBUTTONDBLCLK ||
                        Message.Msg == WM_MBUTTONDBLCLK;
@@ -306,6 +308,7 @@ void TControl::Dispatch(TMessage& Message) {
     case CM_TEXTCHANGED: CMTextChanged(Message); break;
     case CM_CURSORCHANGED: CMCursorChanged(Message); break;
     case CM_HITTEST: CMHitTest(Message); break;
+    case CM_DRAG: CMDrag(Message); break;
     default: DefaultHandler(Message); break;
   }
 }

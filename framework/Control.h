@@ -17,6 +17,8 @@
 
 class TWinControl;
 class TPopupMenu;
+class TDragObject;
+class TDragImageList;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 // Frames of forms; controls with a border use the first two.
@@ -86,6 +88,19 @@ constexpr TCursor crSizeAll = -22;
 
 constexpr int WHEEL_DELTA = 120;
 
+// Dragging: automatic drags start with a press of the left button; dkDock is not offered.
+enum TDragMode { dmManual, dmAutomatic };
+enum TDragKind { dkDrag };
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+// How far the pointer moves before a drag that does not start at once begins.
+constexpr int DefaultDragThreshold = 5;
+
+// The drag a CM_DRAG message concerns: the pointer in screen coordinates and what is dragged.
+struct TDragRec {
+  TPoint Pos;
+  TDragObject* Source = nullptr;
+};
+
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TMouseEvent =
     std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
@@ -94,6 +109,11 @@ using TMouseWheelEvent = std::function<void(TObject* Sender, TShiftState Shift, 
                                             TPoint MousePos, bool& Handled)>;
 using TMouseWheelUpDownEvent =
     std::function<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
+using TStartDragEvent = std::function<void(TObject* Sender, TDragObject*& DragObject)>;
+using TDragOverEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y,
+                                          TDragState State, bool& Accept)>;
+using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
+using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
 
 // The shift state of a mouse message's key flags (MK_*).
 TShiftState KeysToShiftState(unsigned Keys);
@@ -196,6 +216,27 @@ class TControl : public TComponent {
   bool MouseCapture() const;
   void SetMouseCapture(bool Value);
 
+  // --- Dragging (ControlDrag.cpp): inside the program, with the mouse captured ---
+  TDragMode DragMode() const { return FDragMode; }
+  virtual void SetDragMode(TDragMode Value) { FDragMode = Value; }
+  TDragKind DragKind() const { return FDragKind; }
+  void SetDragKind(TDragKind Value) { FDragKind = Value; }
+  // The pointer shape over a control that accepts the drag.
+  TCursor DragCursor() const { return FDragCursor; }
+  void SetDragCursor(TCursor Value) { FDragCursor = Value; }
+  // Starts dragging the control: OnStartDrag at once, the drag itself at once (Immediate) or
+  // once the pointer has moved Threshold pixels (-1: DefaultDragThreshold). Nothing happens
+  // while another drag runs.
+  void BeginDrag(bool Immediate, int Threshold = -1);
+  bool Dragging() const;
+  // Ends this control's drag: dropped on the control under the pointer when it accepts
+  // (Drop), cancelled otherwise.
+  void EndDrag(bool Drop);
+  // The picture that follows the pointer while the control is dragged; nil for none.
+  virtual TDragImageList* GetDragImages() { return nullptr; }
+  // Fires OnDragDrop.
+  virtual void DragDrop(TObject* Source, int X, int Y);
+
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;
   TNotifyEvent OnResize;
@@ -205,6 +246,10 @@ class TControl : public TComponent {
   TMouseWheelEvent OnMouseWheel;
   TMouseWheelUpDownEvent OnMouseWheelDown;
   TMouseWheelUpDownEvent OnMouseWheelUp;
+  TStartDragEvent OnStartDrag;
+  TDragOverEvent OnDragOver;
+  TDragDropEvent OnDragDrop;
+  TEndDragEvent OnEndDrag;
 
  protected:
   virtual TRect GetClientRect() const { return Rect(0, 0, FWidth, FHeight); }
@@ -223,6 +268,12 @@ class TControl : public TComponent {
   // Repaints the control's area on its parent (graphic controls and moved windows).
   void InvalidateControl(bool IsVisible, bool IsOpaque);
   virtual void VisibleChanging() {}
+  // Fires OnStartDrag, which may hand its own drag object.
+  virtual void DoStartDrag(TDragObject*& DragObject);
+  // Accept starts false; OnDragOver, when assigned, starts it true and decides.
+  virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
+  // Fires OnEndDrag; Target is nil when nothing took the drop.
+  virtual void DoEndDrag(TObject* Target, int X, int Y);
 
   // Message handlers, called by Dispatch.
   virtual void WMMouseMove(TWMMouse& Message);
@@ -249,6 +300,7 @@ class TControl : public TComponent {
   virtual void CMTextChanged(TMessage& Message) { DefaultHandler(Message); }
   virtual void CMCursorChanged(TMessage& Message);
   virtual void CMHitTest(TMessage& Message) { Message.Result = 1; }
+  virtual void CMDrag(TMessage& Message);
 
  private:
   friend class TWinControl;
@@ -257,6 +309,11 @@ class TControl : public TComponent {
   void DoMouseUp(TWMMouse& Message, TMouseButton Button);
   void ButtonDown(TWMMouse& Message, TMouseButton Button, TShiftState Shift);
   void SendCancelMode();
+  // ControlDrag.cpp: the drag takes the dragged control's mouse messages.
+  bool DragMessage(TMessage& Message);
+  static void DragTo(TPoint Pos);
+  static void DragDone(bool Drop);
+  static void DragControlFreed(TControl* Control);
 
   TWinControl* FParent = nullptr;
   int FLeft = 0;
@@ -277,6 +334,9 @@ class TControl : public TComponent {
   TCursor FCursor = crDefault;
   TPopupMenu* FPopupMenu = nullptr;
   int FWheelAccumulator = 0;
+  TDragMode FDragMode = dmManual;
+  TDragKind FDragKind = dkDrag;
+  TCursor FDragCursor = crDrag;
 };
 
 // A control without a window of its own: it paints on its parent's surface through Canvas.

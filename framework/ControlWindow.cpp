@@ -18,6 +18,7 @@
 #include "framework/Form.h"
 #include "framework/Region.h"
 #include "framework/WindowWidget.h"
+#include "framework/internal/DragOverlay.h"
 #include "framework/internal/KeyInput.h"
 
 namespace {
@@ -159,6 +160,10 @@ void DeliverWheel(QWheelEvent* Event) {
               [&] { receiver->Perform(WM_MOUSEWHEEL, wParam, PointToLParam(screen.X, screen.Y)); });
 }
 
+// The picture of a drag in progress, over every window; null when there is none.
+QImage DragPicture;
+QPoint DragPicturePos;
+
 // The see-through colour of a form turns into transparent pixels of its window.
 QImage KeyedOut(const QImage& Image, TColor Key) {
   QImage keyed = Image.convertToFormat(QImage::Format_ARGB32);
@@ -206,6 +211,10 @@ class TControlWindow : public QWidget {
       painter.drawImage(area, KeyedOut(image.copy(area), form->TransparentColorValue()));
     } else {
       painter.drawImage(area, image, area);
+    }
+    if (!DragPicture.isNull()) {
+      painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+      painter.drawImage(mapFromGlobal(DragPicturePos), DragPicture);
     }
   }
 
@@ -337,6 +346,40 @@ void ShowControlWindow(TControlWindow* Window, bool Visible) {
 
 void PresentControlWindow(TControlWindow* Window, const TRect& R) {
   Window->update(R.Left, R.Top, R.Width(), R.Height());
+}
+
+namespace {
+
+// Every window shows again the screen area R (in screen coordinates) where it covers it.
+void PresentScreenArea(const QRect& R) {
+  if (R.isEmpty()) return;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (!top->isVisible()) continue;
+    QList<QWidget*> windows = top->findChildren<QWidget*>();
+    windows.prepend(top);
+    for (QWidget* w : windows)
+      if (dynamic_cast<TControlWindow*>(w))
+        w->update(QRect(w->mapFromGlobal(R.topLeft()), R.size()) & w->rect());
+  }
+}
+
+}  // namespace
+
+void SetDragOverlay(TBitmap* Image, TBitmap* Mask, TPoint ScreenPos) {
+  QRect old(DragPicturePos, DragPicture.size());
+  DragPicture = QImage();
+  if (Image) {
+    DragPicture = QImage(Image->Width(), Image->Height(), QImage::Format_ARGB32);
+    for (int y = 0; y < Image->Height(); ++y)
+      for (int x = 0; x < Image->Width(); ++x) {
+        TColor c = Image->Canvas()->Pixels(x, y);
+        bool clear = Mask && Mask->Canvas()->Pixels(x, y) == clWhite;
+        DragPicture.setPixel(x, y, clear ? 0 : qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
+      }
+    DragPicturePos = QPoint(ScreenPos.X, ScreenPos.Y);
+  }
+  PresentScreenArea(old);
+  PresentScreenArea(QRect(DragPicturePos, DragPicture.size()));
 }
 
 void SetControlWindowMask(TControlWindow* Window, const TRegion* Region) {

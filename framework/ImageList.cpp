@@ -14,7 +14,37 @@ struct TCustomImageList::TImage {
 
 TCustomImageList::TCustomImageList(TComponent* AOwner) : TComponent(AOwner) {}
 
-TCustomImageList::~TCustomImageList() = default;
+TCustomImageList::~TCustomImageList() {
+  for (TChangeLink* link : FLinks) link->FSender = nullptr;
+}
+
+TChangeLink::~TChangeLink() {
+  if (FSender) FSender->UnRegisterChanges(this);
+}
+
+void TChangeLink::Change() {
+  if (OnChange) OnChange(FSender);
+}
+
+void TCustomImageList::RegisterChanges(TChangeLink* Value) {
+  if (Value->FSender == this) return;
+  if (Value->FSender) Value->FSender->UnRegisterChanges(Value);
+  Value->FSender = this;
+  FLinks.push_back(Value);
+}
+
+void TCustomImageList::UnRegisterChanges(TChangeLink* Value) {
+  if (Value->FSender != this) return;
+  Value->FSender = nullptr;
+  std::erase(FLinks, Value);
+}
+
+// A link may leave while the change is told.
+void TCustomImageList::Change() {
+  std::vector<TChangeLink*> links = FLinks;
+  for (TChangeLink* link : links)
+    if (std::find(FLinks.begin(), FLinks.end(), link) != FLinks.end()) link->Change();
+}
 
 void TCustomImageList::SetWidth(int Value) {
   if (Value == FWidth) return;
@@ -28,10 +58,15 @@ void TCustomImageList::SetHeight(int Value) {
   Clear();
 }
 
-void TCustomImageList::Clear() { FImages.clear(); }
+void TCustomImageList::Clear() {
+  FImages.clear();
+  Change();
+}
 
 void TCustomImageList::Delete(int Index) {
-  if (Index >= 0 && Index < Count()) FImages.erase(FImages.begin() + Index);
+  if (Index < 0 || Index >= Count()) return;
+  FImages.erase(FImages.begin() + Index);
+  Change();
 }
 
 int TCustomImageList::AddImages(TBitmap* Image, const std::vector<bool>& Transparent) {
@@ -54,6 +89,7 @@ int TCustomImageList::AddImages(TBitmap* Image, const std::vector<bool>& Transpa
       }
     FImages.push_back(std::move(image));
   }
+  Change();
   return first;
 }
 

@@ -3,6 +3,7 @@
 // pixels are transparent, drawn onto canvases by index.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,22 @@
 
 class TBitmap;
 class TCanvas;
+class TCustomImageList;
+
+// A listener of an image list: Change runs after every change of the list's images. A link
+// leaves its list when freed, and a freed list lets its links go.
+class TChangeLink : public TObject {
+  FW_CLASS(TChangeLink, TObject)
+ public:
+  ~TChangeLink() override;
+  TCustomImageList* Sender() const { return FSender; }
+  std::function<void(TObject* Sender)> OnChange;
+  virtual void Change();
+
+ private:
+  friend class TCustomImageList;
+  TCustomImageList* FSender = nullptr;
+};
 
 // Drawing styles of ImageList_DrawEx.
 constexpr uint32_t ILD_NORMAL = 0x0000;
@@ -54,6 +71,13 @@ class TCustomImageList : public TComponent {
   bool DrawImage(TCanvas* Canvas, int Index, int X, int Y, int DX, int DY, uint32_t Bk,
                  uint32_t Style);
 
+  void RegisterChanges(TChangeLink* Value);
+  void UnRegisterChanges(TChangeLink* Value);
+
+ protected:
+  // Tells every registered link.
+  void Change();
+
  private:
   struct TImage;
   int AddImages(TBitmap* Image, const std::vector<bool>& Transparent);
@@ -61,6 +85,7 @@ class TCustomImageList : public TComponent {
   int FWidth = 16;
   int FHeight = 16;
   std::vector<std::unique_ptr<TImage>> FImages;
+  std::vector<TChangeLink*> FLinks;
 };
 
 class TImageList : public TCustomImageList {

@@ -27,6 +27,11 @@ struct NMHDR {
   int code = 0;
 };
 
+struct TDragRec;
+
+// What a CM_DRAG message tells the control under a drag.
+enum TDragMessage { dmDragEnter, dmDragLeave, dmDragMove, dmDragDrop };
+
 struct TMessage {
   unsigned Msg = 0;
   intptr_t WParam = 0;
@@ -55,6 +60,9 @@ struct TMessage {
   TNotify* Notify() const {
     return ParamPointer<TNotify>(LParam);
   }
+  // CM_DRAG: what happens (WParam) and the drag it concerns (LParam).
+  TDragMessage DragMessage() const { return static_cast<TDragMessage>(WParam); }
+  TDragRec* DragRec() const { return ParamPointer<TDragRec>(LParam); }
 };
 using TWMMouse = TMessage;
 
@@ -160,6 +168,7 @@ constexpr unsigned CM_DESIGNHITTEST = CM_BASE + 28;
 constexpr unsigned CM_RELEASE = CM_BASE + 33;
 constexpr unsigned CM_SHOWHINTCHANGED = CM_BASE + 34;
 constexpr unsigned CM_PARENTSHOWHINTCHANGED = CM_BASE + 35;
+constexpr unsigned CM_DRAG = CM_BASE + 41;
 constexpr unsigned CM_CONTROLLISTCHANGE = CM_BASE + 44;
 constexpr unsigned CM_GETDATALINK = CM_BASE + 45;
 constexpr unsigned CM_HINTSHOW = CM_BASE + 48;

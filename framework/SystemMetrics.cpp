@@ -8,6 +8,8 @@ int GetSystemMetrics(int Index) {
     case SM_CYHSCROLL: return TWindowScrollBar::Size;
     case SM_CXBORDER:
     case SM_CYBORDER: return 1;
+    case SM_CXDRAG:
+    case SM_CYDRAG: return 4;
   }
   return 0;
 }

@@ -5,6 +5,9 @@ constexpr int SM_CXVSCROLL = 2;
 constexpr int SM_CYHSCROLL = 3;
 constexpr int SM_CXBORDER = 5;
 constexpr int SM_CYBORDER = 6;
+// How far the pressed mouse moves before a control takes it for a drag.
+constexpr int SM_CXDRAG = 68;
+constexpr int SM_CYDRAG = 69;
 
 // The size in pixels; 0 for an index not listed above.
 int GetSystemMetrics(int Index);

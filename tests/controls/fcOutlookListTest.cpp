@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "controls/fcOutlookList.h"
+#include "framework/ActnList.h"
 #include "framework/Exceptions.h"
 #include "framework/ImageList.h"
 #include "tests/controls/fcOutlookBarFixture.h"
@@ -220,6 +221,59 @@ TEST_F(OutlookListTest, ATransparentListShowsItsBarsColour) {
   List->SetTransparent(true);
   List->Invalidate();
   EXPECT_EQ(At({3, 150}), clTeal);
+}
+
+TEST_F(OutlookListTest, AnItemLinkedToAnActionShowsItsCaptionAndRunsIt) {
+  Fill(2);
+  List->Items()->Items(0)->SetText("");
+  auto* action = new TAction(Form);
+  action->SetCaption("Open");
+  action->OnExecute = [this](TObject* Sender) { Log.push_back("execute"); };
+  for (int i = 0; i < 2; ++i) List->Items()->Items(i)->SetAction(action);
+  EXPECT_EQ(List->Items()->Items(0)->Text(), "Open") << "an item without text takes the caption";
+  EXPECT_EQ(List->Items()->Items(1)->Text(), "Item 1") << "one with text keeps it";
+  action->SetCaption("Close");
+  EXPECT_EQ(List->Items()->Items(0)->Text(), "Close");
+  EXPECT_EQ(List->Items()->Items(1)->Text(), "Close") << "later changes are followed";
+  Settle();
+  ClickAt(Centre(GlyphOf(0)));
+  EXPECT_EQ(Log, (std::vector<std::string>{"click Close", "item click Close", "execute"}));
+  delete action;
+  EXPECT_EQ(List->Items()->Items(0)->Action(), nullptr);
+  EXPECT_EQ(List->Items()->Items(1)->Action(), nullptr);
+  Log.clear();
+  ClickAt(Centre(GlyphOf(0)));
+  EXPECT_EQ(Log, (std::vector<std::string>{"click Close", "item click Close"}));
+  List->Items()->Items(1)->SetAction(new TAction(Form));
+  List->Items()->Items(1)->SetAction(nullptr);
+  EXPECT_EQ(List->Items()->Items(1)->Action(), nullptr);
+}
+
+TEST_F(OutlookListTest, TheGlyphsFollowTheirImageList) {
+  Fill(1);
+  const TPoint c = Centre(GlyphOf(0));
+  EXPECT_EQ(At(c), clRed);
+  auto* others = new TImageList(Form);
+  TBitmap green;
+  green.SetSize(16, 16);
+  green.Canvas()->Brush()->SetColor(clLime);
+  green.Canvas()->FillRect(Rect(0, 0, 16, 16));
+  others->Add(&green, nullptr);
+  List->SetImages(others);
+  Settle();
+  EXPECT_EQ(At(c), clLime) << "a new list";
+  TBitmap blue;
+  blue.SetSize(16, 16);
+  blue.Canvas()->Brush()->SetColor(clBlue);
+  blue.Canvas()->FillRect(Rect(0, 0, 16, 16));
+  others->Clear();
+  others->Add(&blue, nullptr);
+  Settle();
+  EXPECT_EQ(At(c), clBlue) << "the list's images changed";
+  delete others;
+  Settle();
+  EXPECT_EQ(List->Images(), nullptr);
+  EXPECT_NE(At(c), clBlue) << "the freed list's glyph is gone";
 }
 
 }  // namespace
