@@ -1,6 +1,6 @@
 // The tool-bar actions that follow the capture driver: the movie and the driver's dialogs.
-// The connect enables and shows them; their handlers come with the movie recording and the
-// capture dialogs.
+// The connect enables "Video Options" and the movie and shows the dialogs the driver has;
+// their handlers come with the movie recording and the capture dialogs.
 #include "framework/ActnList.h"
 #include "framework/ActnMan.h"
 #include "shell/DataModule1.h"
@@ -35,4 +35,8 @@ void TDataModule1::CreateCaptureActions() {
     action->SetVisible(false);
     *design.Action = action;
   }
+  // The dialogs are only shown and hidden.
+  for (TAction* dialog :
+       {ActionFormatSetup, ActionSourceSetup, ActionVideoOutput, ActionVideoCompression})
+    dialog->SetEnabled(true);
 }

@@ -1,9 +1,13 @@
 #include "platform/CaptureWindow.h"
 
+#include <algorithm>
 #include <atomic>
+
+#include "framework/Dialogs.h"
 
 #include "platform/AviSequenceWriter.h"
 #include "platform/BlockingCall.h"
+#include "platform/CaptureDialogs.h"
 #include "platform/CaptureDriverList.h"
 #include "platform/CaptureDriverThread.h"
 #include "platform/CaptureSequence.h"
@@ -91,6 +95,7 @@ void TCaptureWindow::ReleaseDriver(std::chrono::milliseconds Limit) {
   if (FDriverThread) FDriverThread->Release(Limit);
   FDriverThread.reset();
   FDriver.reset();
+  FOffer = TDriverOffer();
   FGrabPending = false;
   FGrabPixels.reset();
 }
@@ -118,9 +123,12 @@ bool TCaptureWindow::DriverConnect(std::unique_ptr<TCaptureDriver> Driver) {
   auto thread = std::make_unique<TCaptureDriverThread>(driver);
   // Shared with the call, which may outlive this connect.
   auto size = std::make_shared<std::pair<int, int>>(kDefaultWidth, kDefaultHeight);
-  const bool answered = CallDriver(*thread, [size](TCaptureDriver& d) {
+  auto offer = std::make_shared<TDriverOffer>();
+  const bool answered = CallDriver(*thread, [size, offer](TCaptureDriver& d) {
     d.Open();
     d.SetFrameSize(size->first, size->second);
+    offer->Sizes = d.FrameSizes();
+    offer->Controls = d.Controls();
   });
   // A driver that has not answered has been waited for long enough; it ends on its own.
   if (!answered) return Fail(capErrorDriver, "Capture driver did not answer");
@@ -132,6 +140,7 @@ bool TCaptureWindow::DriverConnect(std::unique_ptr<TCaptureDriver> Driver) {
   FDriverThread = std::move(thread);
   FFormat = Format24(size->first, size->second);
   FParms = TCaptureParms();
+  FOffer = std::move(*offer);
   return true;
 }
 
@@ -150,6 +159,47 @@ bool TCaptureWindow::DriverGetCaps(TCaptureDriverCaps& Caps) const {
   if (!FDriver) return false;
   Caps = TCaptureDriverCaps();
   Caps.fCaptureInitialized = true;
+  Caps.fHasDlgVideoFormat = FOffer.Sizes.size() > 1;
+  Caps.fHasDlgVideoSource = !FOffer.Controls.empty();
+  return true;
+}
+
+bool TCaptureWindow::SetControl(int Id, int Value) {
+  if (!FDriver) return Fail(capErrorNotConnected, "No capture driver is connected");
+  auto control = std::find_if(FOffer.Controls.begin(), FOffer.Controls.end(),
+                              [Id](const TCaptureControl& c) { return c.Id == Id; });
+  if (control == FOffer.Controls.end()) return Fail(capErrorDriver, "No such control");
+  const int value = std::clamp(Value, control->Minimum, control->Maximum);
+  try {
+    FDriver->SetControl(Id, value);
+  } catch (const ECaptureError& e) {
+    return Fail(capErrorDriver, e.Message);
+  }
+  control->Value = value;
+  return true;
+}
+
+bool TCaptureWindow::DlgVideoFormat() {
+  if (!Idle() || FOffer.Sizes.size() < 2) return false;
+  TFrameSize chosen;
+  if (!RunFrameSizeDialog(FOffer.Sizes, {FFormat.biWidth, FFormat.biHeight}, chosen)) return true;
+  SetVideoFormat(Format24(chosen.Width, chosen.Height));
+  return true;
+}
+
+bool TCaptureWindow::DlgVideoSource() {
+  if (!FDriver || FOffer.Controls.empty()) return false;
+  // The driver may go while the dialog is open (a reconnect run from its message loop).
+  const std::shared_ptr<TCaptureDriver> driver = FDriver;
+  RunControlsDialog(FOffer.Controls, [this, driver](int Id, int Value) {
+    return driver == FDriver && SetControl(Id, Value);
+  });
+  return true;
+}
+
+bool TCaptureWindow::DlgVideoCompression() {
+  if (!FDriver) return false;
+  MessageBox("This capture driver has no compression settings.", "Video Compression", MB_OK);
   return true;
 }
 

@@ -19,7 +19,7 @@
 // the window, wait for such a stream; while they wait on the GUI thread, work the stream hands
 // to that thread (TThread::Synchronize) still runs.
 //
-// The drivers here offer none of the settings dialogs: the dialog calls answer false.
+// The settings dialogs are the window's own, over the sizes and controls the driver offers.
 
 #include <chrono>
 #include <functional>
@@ -84,10 +84,21 @@ class TCaptureWindow {
   bool Stop();
   bool Abort();
 
-  bool DlgVideoFormat() { return false; }
-  bool DlgVideoSource() { return false; }
+  // The sizes and the picture settings the connected driver offers (none when none is).
+  const std::vector<TFrameSize>& FrameSizes() const { return FOffer.Sizes; }
+  const std::vector<TCaptureControl>& Controls() const { return FOffer.Controls; }
+  // Changes a picture setting at once, also while a stream runs.
+  bool SetControl(int Id, int Value);
+
+  // The settings dialogs, modal. The format dialog lists the driver's sizes and asks for the
+  // one chosen on OK (not while a stream runs); the source dialog has a track bar or a switch
+  // per control, each change applied at once; the compression dialog only tells that there is
+  // nothing to set. False, showing nothing, when the driver offers nothing to set; the
+  // display dialog has no counterpart here.
+  bool DlgVideoFormat();
+  bool DlgVideoSource();
   bool DlgVideoDisplay() { return false; }
-  bool DlgVideoCompression() { return false; }
+  bool DlgVideoCompression();
 
   // The reason of the last call that failed, and its id (capErrorNoFrame: no frame in time).
   const std::string& ErrorText() const { return FErrorText; }
@@ -109,7 +120,13 @@ class TCaptureWindow {
   // Lets the driver go, waiting at most Limit for its thread.
   void ReleaseDriver(std::chrono::milliseconds Limit);
 
+  struct TDriverOffer {
+    std::vector<TFrameSize> Sizes;
+    std::vector<TCaptureControl> Controls;
+  };
+
   std::shared_ptr<TCaptureDriver> FDriver;
+  TDriverOffer FOffer;
   std::unique_ptr<TCaptureDriverThread> FDriverThread;
   // A connect or a format is waiting for the driver.
   bool FCalling = false;

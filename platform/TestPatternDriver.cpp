@@ -11,6 +11,11 @@ int CounterWidth(int Width) { return std::min(Width / kBlock, 32) * kBlock; }
 
 bool CounterBit(int X, uint32_t Frame) { return ((Frame >> (X / kBlock)) & 1u) != 0; }
 
+void Brighten(uint8_t* Row, int Bytes, int Amount) {
+  for (int i = 0; i < Bytes; ++i)
+    Row[i] = static_cast<uint8_t>(std::clamp(Row[i] + Amount, 0, 255));
+}
+
 }  // namespace
 
 void TTestPatternDriver::Open() { FFrame = 0; }
@@ -45,5 +50,28 @@ void TTestPatternDriver::ReadFrame(uint8_t* Top, ptrdiff_t Stride) {
       }
     }
   }
+  const int brightness = FBrightness.load();
+  if (brightness != 0)
+    for (int y = 0; y < FHeight; ++y) Brighten(Top + y * Stride, FWidth * 3, brightness);
   ++FFrame;
+}
+
+std::vector<TFrameSize> TTestPatternDriver::FrameSizes() {
+  return {{160, 120}, {176, 144}, {320, 240}, {352, 288}, {640, 480}};
+}
+
+std::vector<TCaptureControl> TTestPatternDriver::Controls() {
+  TCaptureControl brightness;
+  brightness.Id = BrightnessId;
+  brightness.Name = "Brightness";
+  brightness.Minimum = -MaxBrightness;
+  brightness.Maximum = MaxBrightness;
+  brightness.Value = FBrightness.load();
+  return {brightness};
+}
+
+void TTestPatternDriver::SetControl(int Id, int Value) {
+  if (Id != BrightnessId)
+    throw ECaptureError("The test pattern has no control " + std::to_string(Id));
+  FBrightness = std::clamp(Value, -MaxBrightness, MaxBrightness);
 }

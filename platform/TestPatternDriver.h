@@ -6,8 +6,11 @@
 // except in the counter strip, the top 8 rows: there bit k of n (k = 0 at the left) is the
 // 8-pixel-wide block from x = 8k, white when set and black when clear, for as many bits as
 // whole blocks fit (at most 32).
+// Its one control, "Brightness" (-64..64, default 0), is added to every byte of the picture,
+// held to 0..255; at 0 the picture is exactly Pixel's.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 
 #include "platform/CaptureDriver.h"
@@ -27,8 +30,17 @@ class TTestPatternDriver : public TCaptureDriver {
   // The blue, green and red bytes of pixel (X, Y) of frame Frame of a picture Width wide.
   static std::array<uint8_t, 3> Pixel(int X, int Y, int Width, uint32_t Frame);
 
+  // 160 x 120, 176 x 144, 320 x 240, 352 x 288 and 640 x 480.
+  std::vector<TFrameSize> FrameSizes() override;
+  std::vector<TCaptureControl> Controls() override;
+  void SetControl(int Id, int Value) override;
+
+  static constexpr int BrightnessId = 1;
+  static constexpr int MaxBrightness = 64;
+
  private:
   int FWidth = 320;
   int FHeight = 240;
   uint32_t FFrame = 0;
+  std::atomic<int> FBrightness{0};
 };

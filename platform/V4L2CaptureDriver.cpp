@@ -8,6 +8,7 @@
 #include <sys/select.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -199,4 +200,51 @@ void TV4L2CaptureDriver::ReadFrame(uint8_t* Top, ptrdiff_t Stride) {
   }
   Requeue(index);
   if (!whole) throw ECaptureError(FPath + " delivered a frame smaller than its format");
+}
+
+std::vector<TFrameSize> TV4L2CaptureDriver::FrameSizes() {
+  std::vector<TFrameSize> sizes;
+  v4l2_frmsizeenum size{};
+  size.pixel_format = V4L2_PIX_FMT_BGR24;
+  for (size.index = 0; v4l2_ioctl(FHandle, VIDIOC_ENUM_FRAMESIZES, &size) == 0; ++size.index) {
+    if (size.type == V4L2_FRMSIZE_TYPE_DISCRETE) {
+      sizes.push_back(
+          {static_cast<int>(size.discrete.width), static_cast<int>(size.discrete.height)});
+      continue;
+    }
+    // A range: its two ends.
+    sizes.push_back(
+        {static_cast<int>(size.stepwise.min_width), static_cast<int>(size.stepwise.min_height)});
+    sizes.push_back(
+        {static_cast<int>(size.stepwise.max_width), static_cast<int>(size.stepwise.max_height)});
+    break;
+  }
+  return sizes;
+}
+
+std::vector<TCaptureControl> TV4L2CaptureDriver::Controls() {
+  std::vector<TCaptureControl> controls;
+  v4l2_queryctrl query{};
+  query.id = V4L2_CTRL_CLASS_USER | V4L2_CTRL_FLAG_NEXT_CTRL;
+  while (v4l2_ioctl(FHandle, VIDIOC_QUERYCTRL, &query) == 0 &&
+         V4L2_CTRL_ID2CLASS(query.id) == V4L2_CTRL_CLASS_USER) {
+    const bool onOff = query.type == V4L2_CTRL_TYPE_BOOLEAN;
+    v4l2_control current{};
+    current.id = query.id;
+    if ((onOff || query.type == V4L2_CTRL_TYPE_INTEGER) &&
+        !(query.flags & (V4L2_CTRL_FLAG_DISABLED | V4L2_CTRL_FLAG_READ_ONLY)) &&
+        v4l2_ioctl(FHandle, VIDIOC_G_CTRL, &current) == 0)
+      controls.push_back({static_cast<int>(query.id), Text(query.name, sizeof query.name), onOff,
+                          query.minimum, query.maximum, std::max(query.step, 1),
+                          query.default_value, current.value});
+    query.id |= V4L2_CTRL_FLAG_NEXT_CTRL;
+  }
+  return controls;
+}
+
+void TV4L2CaptureDriver::SetControl(int Id, int Value) {
+  v4l2_control control{};
+  control.id = static_cast<uint32_t>(Id);
+  control.value = Value;
+  Control(VIDIOC_S_CTRL, &control, "Can't change a control of");
 }

@@ -17,6 +17,11 @@ class TV4L2CaptureDriver : public TCaptureDriver {
   void Open() override;
   void SetFrameSize(int& Width, int& Height) override;
   void ReadFrame(uint8_t* Top, ptrdiff_t Stride) override;
+  // The sizes the device lists for 24-bit frames, and its user controls that are numbers or
+  // switches. The kernel serialises a control change against the stream.
+  std::vector<TFrameSize> FrameSizes() override;
+  std::vector<TCaptureControl> Controls() override;
+  void SetControl(int Id, int Value) override;
 
   const std::string& DevicePath() const { return FPath; }
 

@@ -73,6 +73,8 @@ TDataModule1::TDataModule1(TComponent* AOwner) : TDataModule(AOwner) {
   CreateEmailActions();
   ConnectMotionReaction();
   CreateDialUpAction();
+  ConnectCaptureDialogs();
+  ConnectLivenessWatchdog();
 }
 
 void TDataModule1::CreateTimers() {

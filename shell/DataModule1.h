@@ -249,6 +249,15 @@ class TDataModule1 : public TDataModule {
   void TimerMessagePerTimer(TObject* Sender);
   // A movie made by hand: the indication shows "movie" and the reaction runs at once.
   void ActionMovieExecute(TObject* Sender);
+  // The capture driver's dialogs and the live view behind the source dialog
+  // (pipeline/CaptureDialogs.cpp), and the liveness watchdog (pipeline/LivenessWatchdog.cpp).
+  void ActionVideoOptionsExecute(TObject* Sender);
+  void ActionFormatSetupExecute(TObject* Sender);
+  void ActionSourceSetupExecute(TObject* Sender);
+  void ActionVideoOutputExecute(TObject* Sender);
+  void ActionVideoCompressionExecute(TObject* Sender);
+  void TimerDelayPreviewTimer(TObject* Sender);
+  void TimerInLiveTimer(TObject* Sender);
 
  private:
   void CreateTimers();
@@ -275,6 +284,8 @@ class TDataModule1 : public TDataModule {
   void CreateTray();
   void CreateDialogs();
   void CreateCaptureActions();
+  void ConnectCaptureDialogs();
+  void ConnectLivenessWatchdog();
   void ConnectMotionReaction();
   void LaunchMotionProgram();
   void SendMotionMail();

@@ -187,6 +187,9 @@ class TFormRozaz : public TForm {
   TBitmap* FCaptureBitmap = nullptr;
   // The raw frame of the last motion sample.
   std::vector<uint8_t> FMotionPrevFrame;
+  // The current-frame picture's pixels at the last liveness check (24-bit, bottom row first;
+  // FLiveFrameSize bytes), empty for none.
+  std::vector<uint8_t> FLivePrevFrame;
   // The capture driver's window: made by a connect, kept by a disconnect, gone after a failed
   // connect and at exit; none before the first connect. A grab in progress shares it, so a
   // connect run from the grab's message processing cannot free it under the grab.
@@ -399,6 +402,19 @@ class TFormRozaz : public TForm {
   void DestroyCaptureWindow();
   // Steps of the connect.
   void ConnectChosenDriver();
+
+  // The capture driver's settings dialogs (pipeline/CaptureDialogs.cpp).
+  void ShowVideoFormatDialog();
+  void ShowVideoSourceDialog();
+  void ShowVideoDisplayDialog();
+  void ShowVideoCompressionDialog();
+  void RunCaptureDialog(int Kind);
+  void OpenDriverDialog(TCaptureWindow& Window, int Kind);
+  // The liveness watchdog's checks (pipeline/LivenessWatchdog.cpp).
+  void CheckFrozenPicture(int DriverEntry);
+  void ReconnectLostDriver();
+  // True when the first FLiveFrameSize bytes of A and B are equal.
+  bool SameFrameBytes(const uint8_t* A, const uint8_t* B) const;
   bool SearchFirstDriver(TCaptureWindow& Window, TwwDBComboBox& Combo);
   bool StartConnectedDriver();
   bool IsConnectedWindow(const TCaptureWindow* Window) const;
@@ -884,6 +900,10 @@ class TFormRozaz : public TForm {
 };
 
 extern TFormRozaz* FormRozaz;
+
+// Set when a frozen picture led to a reconnect that failed; the frozen-picture check rests
+// until a reconnect succeeds. GUI thread only.
+extern bool LiveCheckLost;
 
 // The dial-up connection the program made itself; 0 for none. GUI thread only.
 extern HRasConn DialUpConnection;

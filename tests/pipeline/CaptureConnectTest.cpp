@@ -78,9 +78,10 @@ void ExpectEndState(TFormRozaz* Form, TDataModule1* Module, const TEndState& E, 
 }
 
 TEST_F(CaptureConnectTest, ConnectAndDisconnectSwitchTheDriversControls) {
-  const TEndState connected{true, true, true, true, 0xC0DCC0, true, true, false, true, true};
+  // The test pattern offers the format and source dialogs; a disconnect leaves them shown.
+  const TEndState connected{true, true, true, true, 0xC0DCC0, true, true, true, true, true};
   const TEndState disconnected{false, false, false, false, 0xDDDDDD,
-                               false, false, false, true,  true};
+                               false, false, true,  true,  true};
   const TEndState noDriver{false, false, false, false, 0xDDDDDD, false, false, false, false, false};
 
   Choose(1);

@@ -2,7 +2,8 @@
 // A capture driver that delivers test-pattern frames and misbehaves as a test's script says:
 // it answers a size other than the one asked, refuses to open, raises in ReadFrame (always, or
 // from a given read on), stalls in
-// Open, SetFrameSize or ReadFrame until released, or repeats one frame (a frozen camera).
+// Open, SetFrameSize or ReadFrame until released, or repeats one frame (a frozen camera). It
+// offers no sizes or controls unless told to.
 // The script is shared, so a test can still release a driver the capture window has left
 // running on a thread of its own.
 
@@ -25,6 +26,8 @@ struct TDriverScript {
   // When not 0: the read that makes Reads this count, and every later one, raises.
   std::atomic<int> RaiseFromRead{0};
   std::atomic<bool> RepeatFrame{false};
+  // Offer the test pattern's sizes and brightness (read at the connect).
+  std::atomic<bool> OfferSettings{false};
   std::atomic<int> Reads{0};
 
   void StallIn(TStall Where) {
@@ -87,6 +90,13 @@ class TScriptedDriver : public TCaptureDriver {
     }
     FPattern.ReadFrame(Top, Stride);
   }
+  std::vector<TFrameSize> FrameSizes() override {
+    return FScript->OfferSettings ? FPattern.FrameSizes() : std::vector<TFrameSize>{};
+  }
+  std::vector<TCaptureControl> Controls() override {
+    return FScript->OfferSettings ? FPattern.Controls() : std::vector<TCaptureControl>{};
+  }
+  void SetControl(int Id, int Value) override { FPattern.SetControl(Id, Value); }
 
  private:
   std::shared_ptr<TDriverScript> FScript;

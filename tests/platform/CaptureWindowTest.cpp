@@ -145,16 +145,13 @@ TEST_F(CaptureWindowTest, WithoutADriverEveryCallFails) {
   EXPECT_TRUE(Frames.empty());
 }
 
-TEST_F(CaptureWindowTest, ConnectedDriverReportsItsCapabilitiesAndOffersNoDialogs) {
+TEST_F(CaptureWindowTest, ConnectedDriverReportsItsCapabilities) {
   ASSERT_TRUE(ConnectPattern(320, 240));
   TCaptureDriverCaps caps;
-  caps.fHasDlgVideoSource = caps.fHasDlgVideoFormat = caps.fHasDlgVideoDisplay = true;
+  caps.fDriverSuppliesPalettes = true;
   ASSERT_TRUE(Window.DriverGetCaps(caps));
   EXPECT_TRUE(caps.fCaptureInitialized);
-  EXPECT_FALSE(caps.fHasDlgVideoSource || caps.fHasDlgVideoFormat || caps.fHasDlgVideoDisplay ||
-               caps.fDriverSuppliesPalettes);
-  EXPECT_FALSE(Window.DlgVideoSource() || Window.DlgVideoFormat() || Window.DlgVideoDisplay() ||
-               Window.DlgVideoCompression());
+  EXPECT_FALSE(caps.fDriverSuppliesPalettes);
   EXPECT_EQ(Window.GetVideoFormatSize(), 40);
 }
 
