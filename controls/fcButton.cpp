@@ -116,7 +116,7 @@ TBitBtnKind TfcCustomBitBtn::Kind() {
   if (FKind == bkCustom) return FKind;
   const bool isDefault = FKind == bkOK || FKind == bkYes;
   const bool isCancel = FKind == bkCancel || FKind == bkNo;
-  if (FDefault != isDefault || FCancel != isCancel || FModalResult != fcKindModalResult(FKind))
+  if (FDefault != isDefault || FCancel != isCancel || FModalResult != BitBtnKindModalResult(FKind))
     FKind = bkCustom;
   return FKind;
 }
@@ -127,9 +127,9 @@ void TfcCustomBitBtn::SetKind(TBitBtnKind Value) {
     SetDefault(Value == bkOK || Value == bkYes);
     FCancel = Value == bkCancel || Value == bkNo;
     if (!ComponentState().Contains(csLoading) || Caption().empty())
-      SetCaption(fcKindCaption(Value));
-    FModalResult = fcKindModalResult(Value);
-    LoadKindGlyph(Value, FGlyph.get());
+      SetCaption(BitBtnKindCaption(Value));
+    FModalResult = BitBtnKindModalResult(Value);
+    LoadBitBtnKindGlyph(Value, FGlyph.get());
     SetNumGlyphs(2);
   }
   FKind = Value;
@@ -193,7 +193,7 @@ bool TfcCustomBitBtn::IsGlyphStored() { return Kind() == bkCustom; }
 
 bool TfcCustomBitBtn::IsCaptionStored() {
   const TBitBtnKind kind = Kind();
-  return Caption() != (kind == bkCustom ? "" : fcKindCaption(kind));
+  return Caption() != (kind == bkCustom ? "" : BitBtnKindCaption(kind));
 }
 
 // ---- state ----

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "controls/fcCaptionText.h"
+#include "framework/BitBtn.h"
 #include "framework/Dialogs.h"
 #include "framework/Region.h"
 #include "framework/SpeedButton.h"
@@ -22,19 +23,6 @@
 class TfcCustomBitBtn;
 
 enum TButtonStyle { bsAutoDetect, bsWin31, bsNew };
-enum TBitBtnKind {
-  bkCustom,
-  bkOK,
-  bkCancel,
-  bkHelp,
-  bkYes,
-  bkNo,
-  bkClose,
-  bkAbort,
-  bkRetry,
-  bkIgnore,
-  bkAll
-};
 enum TfcShadeStyle { fbsNormal, fbsRaised, fbsHighlight, fbsFlat };
 enum TfcButtonOption { boFocusable, boOverrideActionGlyph, boToggleOnUp, boFocusRect, boAutoBold };
 using TfcButtonOptions = TSet<TfcButtonOption>;
@@ -312,10 +300,3 @@ class TfcCustomBitBtn : public TCustomControl {
   TRect FGlyphRect;
   TRect FTextRect;
 };
-
-// The caption, modal result and bitmap of a stock kind.
-const char* fcKindCaption(TBitBtnKind Kind);
-TModalResult fcKindModalResult(TBitBtnKind Kind);
-// Assigns the kind's stock bitmap (two 18-pixel cells, normal and disabled) into Glyph; the
-// bitmaps are made once per process.
-void LoadKindGlyph(TBitBtnKind Kind, TBitmap* Glyph);

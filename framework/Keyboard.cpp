@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "framework/KeyboardState.h"
 #include "framework/internal/KeyInput.h"
 
 namespace {
@@ -84,6 +85,18 @@ TShiftState GetShiftState() {
   if (KeysDown[VK_RBUTTON]) shift.Include(ssRight);
   if (KeysDown[VK_MBUTTON]) shift.Include(ssMiddle);
   return shift;
+}
+
+void GetKeyboardState(TKeyboardState& State) {
+  for (size_t key = 0; key < State.size(); ++key)
+    State[key] = static_cast<uint8_t>((KeysDown[key] ? 0x80 : 0) | (KeysToggled[key] ? 1 : 0));
+}
+
+void SetKeyboardState(const TKeyboardState& State) {
+  for (size_t key = 0; key < State.size(); ++key) {
+    KeysDown[key] = (State[key] & 0x80) != 0;
+    KeysToggled[key] = (State[key] & 1) != 0;
+  }
 }
 
 void SetKeyDown(uint16_t VirtualKey, bool Down) {

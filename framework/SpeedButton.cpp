@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/Bitmap.h"
+#include "framework/ButtonGlyph.h"
 #include "framework/WinControl.h"
 
 TSpeedButton::TSpeedButton(TComponent* AOwner)
@@ -176,16 +177,15 @@ TSize TSpeedButton::GlyphSize() const {
 
 // The image of the state (up 0, disabled 1, pressed 2, down 3, the up image when the glyph
 // has fewer), without the pixels of the bottom-left pixel's colour.
-void TSpeedButton::PaintGlyph(TCanvas* Canvas, int X, int Y) {
-  TSize size = GlyphSize();
-  int index = FState == bsDisabled ? 1 : FState == bsDown ? 2 : FState == bsExclusive ? 3 : 0;
-  if (index >= FNumGlyphs) index = 0;
-  TCanvas* source = FGlyph->Canvas();
-  TColor transparent = source->Pixels(0, FGlyph->Height() - 1);
-  bool greyed = FState == bsDisabled && FNumGlyphs < 2;
-  for (int y = 0; y < size.cy; ++y)
-    for (int x = 0; x < size.cx; ++x) {
-      TColor pixel = source->Pixels(index * size.cx + x, y);
+void DrawButtonGlyph(TCanvas* Canvas, TBitmap* Glyph, int NumGlyphs, int Index, int X, int Y) {
+  const int width = Glyph->Width() / NumGlyphs;
+  const bool greyed = Index == 1 && NumGlyphs < 2;
+  if (Index >= NumGlyphs) Index = 0;
+  TCanvas* source = Glyph->Canvas();
+  TColor transparent = source->Pixels(0, Glyph->Height() - 1);
+  for (int y = 0; y < Glyph->Height(); ++y)
+    for (int x = 0; x < width; ++x) {
+      TColor pixel = source->Pixels(Index * width + x, y);
       if (pixel == transparent) continue;
       if (greyed) {
         Canvas->SetPixels(X + x + 1, Y + y + 1, ColorToRGB(clBtnHighlight));
@@ -193,6 +193,11 @@ void TSpeedButton::PaintGlyph(TCanvas* Canvas, int X, int Y) {
       }
       Canvas->SetPixels(X + x, Y + y, pixel);
     }
+}
+
+void TSpeedButton::PaintGlyph(TCanvas* Canvas, int X, int Y) {
+  const int index = FState == bsDisabled ? 1 : FState == bsDown ? 2 : FState == bsExclusive ? 3 : 0;
+  DrawButtonGlyph(Canvas, FGlyph.get(), FNumGlyphs, index, X, Y);
 }
 
 void TSpeedButton::Paint() {

@@ -1,10 +1,14 @@
 #include "inspector/wwCommon.h"
 
 #include "framework/Application.h"
+#include "framework/Exceptions.h"
 #include "framework/Form.h"
+#include "framework/Keyboard.h"
+#include "framework/KeyboardState.h"
 #include "framework/MessageQueue.h"
 #include "framework/Strings.h"
 #include "framework/SysUtils.h"
+#include "framework/Thread.h"
 #include "framework/TypInfo.h"
 #include "inspector/wwIntl.h"
 
@@ -150,6 +154,42 @@ void RemoveClipChildren(TWinControl* Control) {
 }
 
 void GetWorkArea(TRect& Rect) { Rect = Screen->WorkAreaRect(); }
+
+namespace {
+
+TShiftState ShiftOfModifier(uint16_t Modifier) {
+  switch (Modifier) {
+    case VK_SHIFT:
+    case VK_LSHIFT:
+    case VK_RSHIFT: return {ssShift};
+    case VK_CONTROL:
+    case VK_LCONTROL:
+    case VK_RCONTROL: return {ssCtrl};
+    case VK_MENU:
+    case VK_LMENU:
+    case VK_RMENU: return {ssAlt};
+    default: return {};
+  }
+}
+
+}  // namespace
+
+// The saved keyboard state is back before the messages are handled, so the modifier
+// travels in their key data instead.
+void PostKeyWithModifier(TWinControl* Wnd, uint16_t Key, uint16_t Modifier) {
+  if (!TThread::IsGuiThread())
+    throw EInvalidOperation("Keys can only be posted from the main thread");
+  TKeyboardState saved;
+  GetKeyboardState(saved);
+  TKeyboardState pressed = saved;
+  pressed[Modifier & 0xFF] = 129;
+  pressed[Key & 0xFF] = 129;
+  SetKeyboardState(pressed);
+  const intptr_t keyData = ShiftStateToKeyData(ShiftOfModifier(Modifier));
+  PostMessage(Wnd, WM_KEYDOWN, Key, keyData);
+  PostMessage(Wnd, WM_KEYUP, Key, keyData);
+  SetKeyboardState(saved);
+}
 
 void ReleaseActiveFormMouse() {
   TCustomForm* form = Screen->ActiveForm();

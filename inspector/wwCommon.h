@@ -64,6 +64,12 @@ bool IsGridEditChar(char Ch);
 // Shift, Ctrl and Alt as hot-key flags (Shift 1, Ctrl 2, Alt 4).
 int ShiftStateToHotKeyFlags(TShiftState Shift);
 
+// Posts a press and release of Key to Wnd as if Modifier (VK_SHIFT, VK_CONTROL or VK_MENU)
+// were held. The keyboard state shows both keys down only during the call; the posted
+// messages carry the modifier themselves, so the control sees it when it handles them.
+// GUI thread only: raises EInvalidOperation on another thread.
+void PostKeyWithModifier(TWinControl* Wnd, uint16_t Key, uint16_t Modifier);
+
 // ----- windows -----
 
 // Clears WS_CLIPCHILDREN of the control's window, so that it paints under its children.

@@ -2,7 +2,10 @@
 
 #include "framework/Application.h"
 #include "framework/Beep.h"
+#include "framework/BitBtn.h"
 #include "framework/Exceptions.h"
+#include "framework/Form.h"
+#include "inspector/wwCommon.h"
 
 namespace {
 
@@ -90,4 +93,54 @@ void TwwIntl::RaiseMaskValidationError(TObject* Sender, TField* Field) {
   if (!doDefault) return;
   Beep();
   throw EInvalidOperation(msg);
+}
+
+// --- Dialog buttons ---------------------------------------------------------------------------
+
+namespace {
+
+TBitBtn* CreateGlyphButton(TCustomForm* Form, int Kind, const TwwIntl* Intl) {
+  auto* button = new TBitBtn(Form);
+  button->SetMargin(2);
+  button->SetKind(Kind >= bkCustom && Kind <= bkAll ? static_cast<TBitBtnKind>(Kind) : bkCustom);
+  button->SetLayout(blGlyphLeft);
+  button->SetNumGlyphs(2);
+  button->SetSpacing(-1);
+  TFont* font = button->Font();
+  font->SetColor(clWindowText);
+  font->SetHeight(-11);
+  font->SetName("MS Sans Serif");
+  font->SetStyle(Intl->DialogFontStyle);
+  return button;
+}
+
+}  // namespace
+
+TButton* CreateDialogButton(TCustomForm* Form, int Kind) {
+  return CreateDialogButton(Form, Kind, Screen->PixelsPerInch());
+}
+
+TButton* CreateDialogButton(TCustomForm* Form, int Kind, int PixelsPerInch) {
+  const TwwIntl* intl = GlobalIntl();
+  const int ppi = PixelsPerInch;
+  TButton* button =
+      intl->OKCancelBitmapped ? CreateGlyphButton(Form, Kind, intl) : new TButton(Form);
+  button->SetVisible(false);
+  button->SetParent(Form);
+  button->SetWidth(MulDiv96(77, ppi));
+  button->SetHeight(MulDiv96(intl->OKCancelBitmapped ? 27 : 24, ppi));
+  switch (Kind) {
+    case 1:
+      button->SetCaption(intl->BtnOKCaption);
+      button->SetModalResult(mrOk);
+      break;
+    case 2:
+      button->SetCaption(intl->BtnCancelCaption);
+      button->SetModalResult(mrCancel);
+      button->SetCancel(true);
+      break;
+    case 3: button->SetCaption("Help"); break;
+    default: break;
+  }
+  return button;
 }

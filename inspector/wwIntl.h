@@ -11,6 +11,8 @@
 #include "framework/GraphicsObjects.h"
 #include "inspector/wwIntlTexts.h"
 
+class TButton;
+class TCustomForm;
 class TField;
 
 enum TwwCheckBoxInGridStyle { cbStyleAuto, cbStyleCheckmark, cbStyleXmark, cbStyleCheckmarkFlat };
@@ -87,6 +89,13 @@ class TwwIntl : public TComponent {
   bool FConnected = false;
   bool FDataAccessFlag = true;
 };
+
+// A button for a library dialog, owned by Form, on it and hidden, sized for the screen's
+// pixels per inch: with OKCancelBitmapped a glyph button of the kind Kind, else a plain one.
+// Kind 1 is the OK button, 2 the Cancel button (the form's cancel button), 3 the Help button.
+TButton* CreateDialogButton(TCustomForm* Form, int Kind);
+// The same, sized for PixelsPerInch.
+TButton* CreateDialogButton(TCustomForm* Form, int Kind, int PixelsPerInch);
 
 // The global instance. The library's start-up makes it, owned by the application object
 // (or by AOwner); asked for before that, it is made then.

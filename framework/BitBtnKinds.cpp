@@ -1,11 +1,12 @@
-// The stock kinds of fc buttons: their captions, modal results and bitmaps. Each bitmap holds
+// The stock kinds of glyph buttons: their captions, modal results and bitmaps. Each bitmap holds
 // two 18-pixel cells, normal and disabled, on an olive background that the glyph drawing
 // leaves out (its lower-left pixel).
 
 #include <array>
 #include <memory>
 
-#include "controls/fcButton.h"
+#include "framework/BitBtn.h"
+#include "framework/Canvas.h"
 
 namespace {
 
@@ -81,11 +82,11 @@ std::unique_ptr<TBitmap> MakeKindBitmap(TBitBtnKind Kind) {
 
 }  // namespace
 
-const char* fcKindCaption(TBitBtnKind Kind) { return kKinds[Kind].Caption; }
+const char* BitBtnKindCaption(TBitBtnKind Kind) { return kKinds[Kind].Caption; }
 
-TModalResult fcKindModalResult(TBitBtnKind Kind) { return kKinds[Kind].Result; }
+TModalResult BitBtnKindModalResult(TBitBtnKind Kind) { return kKinds[Kind].Result; }
 
-void LoadKindGlyph(TBitBtnKind Kind, TBitmap* Glyph) {
+void LoadBitBtnKindGlyph(TBitBtnKind Kind, TBitmap* Glyph) {
   static std::array<std::unique_ptr<TBitmap>, 11> cache;
   if (!cache[Kind]) cache[Kind] = MakeKindBitmap(Kind);
   Glyph->Assign(cache[Kind].get());
