@@ -139,7 +139,9 @@ TEST_F(CaptureDialogsTest, ThePictureMovesBehindTheSourceDialogAndFollowsBrightn
     if (bar) bar->SetPosition(32);
     // Block 31 of the counter strip stays black: brightened it shows 32.
     brightened = TestInput::WaitUntil([&] { return PixelAt(Current(), 252, 4)[0] == 32; });
-    if (brightened) EXPECT_EQ(BrightMismatches(CurrentCounter(), 32), 0);
+    if (brightened) {
+      EXPECT_EQ(BrightMismatches(CurrentCounter(), 32), 0);
+    }
     return Press(Request.Form, "ButtonClose");
   });
   Module->ActionSourceSetup->Execute();
