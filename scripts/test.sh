@@ -28,7 +28,7 @@ build_checked() {
   local tree=$1
   shift
   cmake --build "$tree" -j "$(nproc)" --target "$@" && return
-  grep -q '^CMAKE_UNITY_BUILD:BOOL=ON' "$tree/CMakeCache.txt" || return 1
+  grep -q '^CMAKE_UNITY_BUILD:[A-Z]*=ON' "$tree/CMakeCache.txt" || return 1
   echo "scripts/test.sh: $tree does not build as a unity build; building it file by file" >&2
   cmake -S . -B "$tree" -DCMAKE_UNITY_BUILD=OFF >/dev/null
   cmake --build "$tree" -j "$(nproc)" --target "$@"
