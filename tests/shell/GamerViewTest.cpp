@@ -202,13 +202,13 @@ TEST_F(GamerViewTest, TheButtonsToggleHidesElevenActionsAndShowsThoseOfTheSource
           std::find(row.StayHidden.begin(), row.StayHidden.end(), action) != row.StayHidden.end();
       EXPECT_EQ(action->Visible(), !hidden) << action->Name();
     }
-    // Outside a view switch the window is fitted to the video again.
-    FormRozaz->SetBounds(10, 10, 800, 600);
-    FormRozaz->ActionButtonsExecute(nullptr);
-    EXPECT_EQ(FormRozaz->Width(), FormRozaz->FVideoWidth + FormRozaz->Splitter1->Width() + 2);
-    EXPECT_EQ(FormRozaz->Height(), FormRozaz->FVideoHeight + FormRozaz->ActionToolBar2->Height() +
-                                       FormRozaz->PageControl1->TabHeight());
   }
+  // Outside a view switch the window is fitted to the video again.
+  FormRozaz->SetBounds(10, 10, 800, 600);
+  FormRozaz->ActionButtonsExecute(nullptr);
+  EXPECT_EQ(FormRozaz->Width(), FormRozaz->FVideoWidth + FormRozaz->Splitter1->Width() + 2);
+  EXPECT_EQ(FormRozaz->Height(), FormRozaz->FVideoHeight + FormRozaz->ActionToolBar2->Height() +
+                                     FormRozaz->PageControl1->TabHeight());
 }
 
 TEST_F(GamerViewTest, TheGamerSizeHandlerSetsTheSizeAndScalesThePlacements) {
