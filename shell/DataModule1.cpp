@@ -128,6 +128,7 @@ void TDataModule1::CreateActions() {
   ActionImageEffects->SetCaption("Image Effects");
   ActionImageEffects->SetHint("Effects|Image Effects.  Alt+E");
   ActionImageEffects->SetAutoCheck(true);
+  CreateImagePageActions();
 }
 
 TAction* TDataModule1::AddToolBarAction(const char* Name, const char* Caption, const char* Hint) {

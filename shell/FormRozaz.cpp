@@ -132,6 +132,7 @@ TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
   ConnectIntervalOptions();
   ConnectPictureServer();
   ConnectCaptionSettings();
+  CreateImagePageTools();
   ConnectImageEffectSettings();
   ConnectPathPickers();
   ConnectGamerView();

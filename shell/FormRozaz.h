@@ -127,6 +127,15 @@ class TFormRozaz : public TForm {
   // Relay picture.
   TfcImager* ImagePipeMsg;
 
+  // Image page: its tool bar, the expand-all button of its options and their handlers; the
+  // zoom, navigation, save, copy and delete of the album's current entry (album/ImagePage*.cpp).
+  TActionToolBar* ActionToolBarImage;
+  TfcImageBtn* fcImageBtnImageExpand;
+  TfcShapeBtn* fcShapeBtnImageEffects;
+  void fcImageBtnImageExpandClick(TObject* Sender);
+  void fcOutlookBarImageChange(TfcCustomButtonGroup* ButtonGroup, TfcButtonGroupItem* OldSelected,
+                               TfcButtonGroupItem* Selected);
+
   // Centres the video panel and the service buttons on the VadOze page.
   void ArrangePanels();
   void FormResize(TObject* Sender);
@@ -871,6 +880,9 @@ class TFormRozaz : public TForm {
   void CreateServiceButtons();
   void CreateAlbumPage();
   void CreateImagePage();
+  void CreateImagePageTools();
+  // Draws glyph Index of the triangle image list on an expand-all button.
+  static void ShowTriangle(TfcImageBtn* Button, int Index);
   void CreateStatusBars();
   void CreateOptionTrees();
   void ShowExpandGlyph();
