@@ -17,7 +17,8 @@ void TDataModule1::CreateImagePageActions() {
   };
   const TDesign designs[] = {
       {&ActionCopyImage, "ActionCopyImage", "Copy Image",
-       "Copy|Copy image or movie frame to clipboard.  Alt+C", &TDataModule1::ActionCopyImageExecute},
+       "Copy|Copy image or movie frame to clipboard.  Alt+C",
+       &TDataModule1::ActionCopyImageExecute},
   };
   for (const TDesign& design : designs) {
     auto* action = new TAction(this);

@@ -51,7 +51,8 @@ TEST_F(ImagePageOptionsTest, F9CollapsesThenExpandsEveryAlbumOptionRow) {
   EXPECT_EQ(OpenGroups(), "");
   EXPECT_EQ(button->Hint(), "Expand Image Options F9");
   Press(VK_F9);
-  EXPECT_EQ(std::count(OpenGroups().begin(), OpenGroups().end(), ';'), GroupCount());
+  const std::string open = OpenGroups();
+  EXPECT_EQ(std::count(open.begin(), open.end(), ';'), GroupCount());
   EXPECT_EQ(button->Hint(), "Collapse Image Options F9");
 }
 
