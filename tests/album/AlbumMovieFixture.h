@@ -66,17 +66,17 @@ class AlbumMovieTest : public StartedWindowTest {
     TestInput::MouseClick(Player, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
   }
 
+  static bool SamePixels(TBitmap* A, TBitmap* B) {
+    if (A->Width() != B->Width() || A->Height() != B->Height()) return false;
+    for (int y = 0; y < A->Height(); ++y)
+      if (std::memcmp(A->ScanLine(y), B->ScanLine(y), A->Width() * 3) != 0) return false;
+    return true;
+  }
   // True when Picture has exactly the pixels the movie reader gives for frame Index.
   static bool IsReaderFrame(TBitmap* Picture, const std::string& Path, int Index) {
     TAviStillFrames reader(Path);
     TBitmap frame;
-    if (!reader.GetFrame(Index, frame) || Picture->Width() != frame.Width() ||
-        Picture->Height() != frame.Height())
-      return false;
-    for (int y = 0; y < frame.Height(); ++y)
-      if (std::memcmp(Picture->ScanLine(y), frame.ScanLine(y), frame.Width() * 3) != 0)
-        return false;
-    return true;
+    return reader.GetFrame(Index, frame) && SamePixels(Picture, &frame);
   }
   // The still picture now; each new frame replaces it.
   static TBitmap* Still(TfcImager* Imager) { return Imager->Picture()->Bitmap(); }

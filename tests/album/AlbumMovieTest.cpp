@@ -250,6 +250,33 @@ TEST_F(AlbumMovieTest, AMovieThatCannotBeOpenedIsLoggedAndHidesEveryPreview) {
   }
 }
 
+// A recording cut off inside a frame still opens; a frame the reader cannot decode leaves the
+// still frame shown before.
+TEST_F(AlbumMovieTest, AMovieCutOffInsideAFrameStepsToItsEnd) {
+  const std::string whole = ReadFile(Movie("whole.avi", 64, 48, 10));
+  const std::string path = (Pictures / "cut.avi").string();
+  WriteFile(path, whole.substr(0, whole.size() * 6 / 10));
+  ShowAlbumPage();
+  ASSERT_TRUE(Preview(path));
+  TMediaPlayer* player = FormRozaz->MediaPlayerAlbum;
+  Click(player, btStop);
+  int unreadable = 0;
+  for (int i = 0; i < 20 && player->Position() < player->Length(); ++i) {
+    TBitmap before;
+    before.Assign(Still(FormRozaz->fcImagerAlbumStop));
+    Click(player, btStep);
+    if (player->Position() == player->Length()) break;
+    try {
+      EXPECT_TRUE(IsReaderFrame(Still(FormRozaz->fcImagerAlbumStop), path, player->Position()));
+    } catch (const EAviFileError&) {
+      ++unreadable;
+      EXPECT_TRUE(SamePixels(Still(FormRozaz->fcImagerAlbumStop), &before));
+    }
+  }
+  EXPECT_EQ(player->Position(), player->Length());
+  EXPECT_GT(unreadable, 0) << "the cut should fall inside a frame";
+}
+
 TEST_F(AlbumMovieTest, TheExitClosesBothPlayers) {
   const std::string first = Movie("a.avi", 64, 48, 30);
   const std::string second = Movie("b.avi", 64, 48, 30);
