@@ -136,6 +136,7 @@ TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
   ConnectPathPickers();
   ConnectGamerView();
   ConnectToolbarToggles();
+  ConnectFullScreen();
   ConnectStartup();
 }
 
