@@ -138,6 +138,7 @@ TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
   ConnectPathPickers();
   ConnectGamerView();
   ConnectToolbarToggles();
+  ConnectFullScreen();
   ConnectStartup();
 }
 
