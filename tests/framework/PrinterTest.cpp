@@ -56,7 +56,7 @@ TEST_F(PrinterTest, WhatTheCanvasDrawsIsPrintedDotForDot) {
   Printer()->SelectPdfPrinter(pdf.string(), 300);
   PrintBlock(40, 30, 3);
   EXPECT_FALSE(Printer()->Printing());
-  const QImage page = RenderPrintedPage(pdf, Folder / "block.png", 300);
+  const QImage page = RenderPrintedPage(pdf, Folder / "block.png", 300, 800, 800);
   ASSERT_FALSE(page.isNull());
   const QRect box = PrintedBox(page);
   EXPECT_NEAR(box.width(), 120, 1);
