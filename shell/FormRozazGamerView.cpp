@@ -187,10 +187,9 @@ void TFormRozaz::ActionButtonsExecute(TObject*) {
   fcPanelVideo->Realign();
   Application->ProcessMessages();
   if (FViewSwitching) return;
-  SetWidth(FVideoWidth + Splitter1->Width() + 2);
-  SetHeight(FVideoHeight + ActionToolBar2->Height() + PageControl1->TabHeight());
-  PageControl1->SetBounds(-1, 0, Width() + 2, Height());
-  Splitter1Moved(nullptr);
+  // The same fit as the size action's and the relay fetch's: the window's frame lies outside
+  // its bounds here, so the inside is sized, and the window agrees with the video size.
+  module->FitGamerViewToVideo();
 }
 
 // A size that is not two whole numbers above 0 leaves the size as it was and is reported,
