@@ -263,8 +263,6 @@ class TDataModule1 : public TDataModule {
   void ActionVideoCompressionExecute(TObject* Sender);
   void TimerDelayPreviewTimer(TObject* Sender);
   void TimerInLiveTimer(TObject* Sender);
-  // In the gamer view, the window's inside becomes the video picture and the tool bar.
-  void FitGamerViewToVideo();
 
  private:
   void CreateTimers();
@@ -276,6 +274,7 @@ class TDataModule1 : public TDataModule {
   void ConnectFolderSource();
   void CreateDialUpAction();
   void CreateEmailActions();
+  void FitGamerViewToVideo();
   void NavigateDirectory(int Command);
   // Grabs one frame of the connected driver and waits, boundedly, for the grab to end.
   void GrabDriverFrame();

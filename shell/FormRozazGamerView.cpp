@@ -187,9 +187,12 @@ void TFormRozaz::ActionButtonsExecute(TObject*) {
   fcPanelVideo->Realign();
   Application->ProcessMessages();
   if (FViewSwitching) return;
-  // The same fit as the size action's and the relay fetch's: the window's frame lies outside
-  // its bounds here, so the inside is sized, and the window agrees with the video size.
-  module->FitGamerViewToVideo();
+  // The inside is sized, as the size action and the relay fetch size it: the window's frame
+  // lies outside its bounds here, and the window then agrees with the video size.
+  SetClientWidth(FVideoWidth + Splitter1->Width());
+  SetClientHeight(FVideoHeight + ActionToolBar2->Height());
+  PageControl1->SetBounds(-1, 0, Width() + 2, Height());
+  Splitter1Moved(nullptr);
 }
 
 // A size that is not two whole numbers above 0 leaves the size as it was and is reported,
