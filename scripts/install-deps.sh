@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   libjpeg62-turbo-dev libmicrohttpd-dev libcurl4-openssl-dev
   libv4l-dev libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
-  libasound2-dev
+  libasound2-dev libxcb1-dev
   python3-pyftpdlib python3-aiosmtpd
   fonts-dejavu-core
   xvfb xauth xdotool x11-apps netpbm openbox trayer curl

@@ -112,7 +112,12 @@ class TDataModule1 : public TDataModule {
   TMenuItem* MenuItemOpen;
   TMenuItem* MenuItemSeparator;
   TMenuItem* MenuItemExit;
+  // The full-screen form's menu.
   TPopupMenu* PopupFull;
+  TMenuItem* NormalView;
+  TMenuItem* Minimize;
+  TMenuItem* ImageEffects;
+  TMenuItem* Exit;
 
   // Dialogs.
   TOpenDialog* OpenDialogLogFile;

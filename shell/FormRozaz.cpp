@@ -137,6 +137,7 @@ TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
   ConnectPathPickers();
   ConnectGamerView();
   ConnectToolbarToggles();
+  ConnectFullScreen();
   ConnectStartup();
 }
 

@@ -5,11 +5,6 @@
 #include "framework/PageControl.h"
 #include "shell/FormRozaz.h"
 
-// Filled by the full-screen view and screen-saver mode.
-void TFormRozaz::InspectorOptionsItems13Items2ItemChanged(TwwDataInspector*, TwwInspectorItem*,
-                                                          std::string) {}
-void TFormRozaz::ActionFullScreenExecute(TObject* /*Sender*/) {}
-
 // Filled by the folder views and the album page; until then they only show their page.
 void TFormRozaz::fcButtonGroupTitlefcShapeBtnAlbumClick(TObject* /*Sender*/) {
   PageControl1->SetActivePage(TabSheetAlbum);
