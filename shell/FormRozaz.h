@@ -25,6 +25,7 @@ class TShellComboBox;
 class TShellTreeView;
 class TShellListView;
 class TSplitter;
+struct TShellFolder;
 class TActionToolBar;
 class TProgressBar;
 class TBitmap;
@@ -111,6 +112,67 @@ class TFormRozaz : public TForm {
   TSplitter* Splitter2;
   TfcPanel* fcPanelAlbumMain;
   TShellListView* ShellListView1;
+
+  // Album page: the picture preview, the statistics and the tool bar (album/AlbumPage*.cpp,
+  // album/AlbumList*.cpp).
+  TfcImager* fcImagerAlbumPreview;
+  TfcPanel* fcPanelStatisticsImage;
+  TfcLabel* fcLabelName;
+  TfcLabel* fcLabelSize;
+  TfcLabel* fcLabelKB;
+  TfcPanel* fcPanelStatisticsAVI;
+  TfcLabel* fcLabelAVIName;
+  TfcLabel* fcLabelAVISize;
+  TfcLabel* fcLabelAVILength;
+  TfcLabel* fcLabelAVICurrent;
+  TfcLabel* fcLabelAVIKB;
+  TActionToolBar* ActionToolBar3;
+  // Image page: the statistics beside the picture and the movie, the options splitter and
+  // its hide button.
+  TfcPanel* fcPanelStatisticsImageImage;
+  TfcLabel* fcLabelImageName;
+  TfcLabel* fcLabelImageSize;
+  TfcLabel* fcLabelImageCount;
+  TfcLabel* fcLabelImageKB;
+  TfcPanel* fcPanelStatisticsAVIImage;
+  TfcLabel* fcLabelAVIImageName;
+  TfcLabel* fcLabelAVIImageSize;
+  TfcLabel* fcLabelAVIImageLength;
+  TfcLabel* fcLabelAVIImageCurrent;
+  TfcLabel* fcLabelAVIImageCount;
+  TfcLabel* fcLabelAVIImageKB;
+  TSplitter* Splitter3;
+  TfcImageBtn* fcImageBtnImageHide;
+
+  // The album title button, the list's selection and its other events, the splitters.
+  void ShellListView1Click(TObject* Sender);
+  void ShellListView1AddFolder(TObject* Sender, TShellFolder* AFolder, bool& CanAdd);
+  void ShellListView1ColumnClick(TObject* Sender, int Column);
+  void ShellListView1DblClick(TObject* Sender);
+  void ShellListView1KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+  void ShellListView1KeyUp(TObject* Sender, uint16_t& Key, TShiftState Shift);
+  void ShellListView1KeyPress(TObject* Sender, char& Key);
+  void ShellListView1Exit(TObject* Sender);
+  void ShellTreeView1Click(TObject* Sender);
+  void ShellTreeView1DblClick(TObject* Sender);
+  void Splitter2Moved(TObject* Sender);
+  void Splitter3Moved(TObject* Sender);
+  void fcImagerAlbumImageDblClick(TObject* Sender);
+  void fcPanelAlbumImageDblClick(TObject* Sender);
+  void fcImagerAlbumPreviewDblClick(TObject* Sender);
+  // The album root on the first visit of the Album or Image page: "AlbumPathName", or the
+  // program folder's "My Pictures", made when missing.
+  void SetUpAlbumRoot();
+  // The program folder's "My Pictures", made when missing.
+  std::string AlbumHomeFolder();
+  // Selects the first list row whose path is FAlbumFile; none when it is empty.
+  void SelectAlbumFileRow();
+  // Enables the Image page's actions for the list's rows and selection.
+  void UpdateAlbumActions();
+  // Narrows the Image page's options panel to nothing while a movie or nothing is chosen,
+  // keeping its width in "PanelImageWidth"; RestoreImageOptionsPanel brings it back.
+  void ParkImageOptionsPanel();
+  void RestoreImageOptionsPanel();
 
   // Image page: the album picture and the image-effect options.
   TfcPanel* fcPanelAlbumImage;
@@ -870,7 +932,16 @@ class TFormRozaz : public TForm {
   void AddVideoMenus();
   void CreateServiceButtons();
   void CreateAlbumPage();
+  void CreateAlbumStatistics();
   void CreateImagePage();
+  void ConnectAlbumPage();
+  // The Album and Image pages' part of ArrangePanels.
+  void ArrangeAlbumPage();
+  void ArrangeImagePage();
+  // The selection handler's steps for a picture and for the names.
+  bool ShowAlbumPicture(const std::string& FileName);
+  void ShowAlbumNames(const std::string& Entry, bool IsFile);
+  std::string AlbumListPosition() const;
   void CreateStatusBars();
   void CreateOptionTrees();
   void ShowExpandGlyph();
