@@ -98,7 +98,7 @@ TRect VisibleBounds(const TControl* Control) {
   return r;
 }
 
-const bool Published = [] {
+const bool EditFramePublished = [] {
   auto ord = [](const char* name, TTypeKind kind, auto get, auto set) {
     PublishOrdProp<TfcEditFrame>(name, kind, get, set);
   };

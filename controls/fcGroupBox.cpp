@@ -7,7 +7,7 @@
 
 namespace {
 
-const bool Published = [] {
+const bool GroupBoxPublished = [] {
   PublishBoolProp<TfcCustomGroupBox>(
       "Transparent", [](TfcCustomGroupBox* g) { return g->Transparent(); },
       [](TfcCustomGroupBox* g, bool v) { g->SetTransparent(v); });

@@ -5,7 +5,7 @@
 
 namespace {
 
-const bool Published = [] {
+const bool PanelPublished = [] {
   PublishBoolProp<TfcCustomPanel>(
       "Transparent", [](TfcCustomPanel* p) { return p->Transparent(); },
       [](TfcCustomPanel* p, bool v) { p->SetTransparent(v); });

@@ -6,7 +6,7 @@
 namespace {
 
 // Region builders skip the children whose Transparent reads true.
-const bool Published = [] {
+const bool TransparentPanelPublished = [] {
   using P = TfcCustomTransparentPanel;
   PublishBoolProp<P>(
       "Transparent", [](P* p) { return p->Transparent(); },

@@ -122,6 +122,11 @@ int PrevMonthDay(int Year, int Month, int Day) {
   return Day <= 1 ? MonthDayTable(Year)[Month - 1] : Day - 1;
 }
 
+TDateTime ClampedDate(int Year, int Month, int Day) {
+  if (Year < 1 || Year > 9999 || Month < 1 || Month > 12) return 0;
+  return EncodeDate(Year, Month, std::clamp(Day, 1, DaysInAMonth(Year, Month)));
+}
+
 bool TryEncodeDateValue(int Year, int Month, int Day, TDateTime& Date) {
   return TryEncodeDate(Year, Month, Day, Date);
 }

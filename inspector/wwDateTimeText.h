@@ -40,6 +40,9 @@ const std::array<int, 12>& MonthDayTable(int Year);
 int NextMonthDay(int Year, int Month, int Day);
 int PrevMonthDay(int Year, int Month, int Day);
 bool TryEncodeDateValue(int Year, int Month, int Day, TDateTime& Date);
+// The date of a year, month and day, the day cut to the month's length; 0 when the year or
+// month does not exist.
+TDateTime ClampedDate(int Year, int Month, int Day);
 bool TryEncodeTimeValue(int Hour, int Minute, int Second, int MSec, TDateTime& Time);
 
 // A date in the short date format's order, with the locale's date separator, followed

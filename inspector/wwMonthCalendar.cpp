@@ -8,6 +8,7 @@
 #include "framework/MonthCal.h"
 #include "framework/WindowBorder.h"
 #include "inspector/wwCommon.h"
+#include "inspector/wwDateTimeText.h"
 
 namespace {
 
@@ -25,13 +26,6 @@ TDateTime DateOf(const SYSTEMTIME& St) {
   TDateTime value = 0;
   TryEncodeDate(St.wYear, St.wMonth, St.wDay, value);
   return value;
-}
-
-// The date of a year, month and day, the day cut to the month's length; 0 when the year or
-// month does not exist.
-TDateTime ClampedDate(int Year, int Month, int Day) {
-  if (Year < 1 || Year > 9999 || Month < 1 || Month > 12) return 0;
-  return EncodeDate(Year, Month, std::clamp(Day, 1, DaysInAMonth(Year, Month)));
 }
 
 int DayOfMonth(TDateTime Value) {

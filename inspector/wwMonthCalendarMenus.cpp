@@ -9,6 +9,7 @@
 #include "framework/FontEngine.h"
 #include "framework/Form.h"
 #include "framework/MonthCal.h"
+#include "inspector/wwDateTimeText.h"
 #include "inspector/wwIntl.h"
 #include "inspector/wwMonthCalendar.h"
 
@@ -20,11 +21,6 @@ TTriple TripleOf(TDateTime Value) {
   int year = 0, month = 0, day = 0;
   DecodeDate(Value, year, month, day);
   return {year, month, day};
-}
-
-TDateTime ClampedDate(int Year, int Month, int Day) {
-  if (Year < 1 || Year > 9999 || Month < 1 || Month > 12) return 0;
-  return EncodeDate(Year, Month, std::clamp(Day, 1, DaysInAMonth(Year, Month)));
 }
 
 int MonthOfCaption(const std::string& Caption) {
