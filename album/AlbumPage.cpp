@@ -159,4 +159,7 @@ void TFormRozaz::ConnectAlbumPage() {
   fcImagerAlbumPreview->OnDblClick = [this](TObject* Sender) {
     fcImagerAlbumPreviewDblClick(Sender);
   };
+  // The still frames lead the same ways as the pictures they stand in for.
+  fcImagerAlbumStop->OnDblClick = [this](TObject* Sender) { fcImagerAlbumPreviewDblClick(Sender); };
+  fcImagerImageStop->OnDblClick = [this](TObject* Sender) { fcImagerAlbumImageDblClick(Sender); };
 }

@@ -8,7 +8,9 @@
 #include "controls/fcPanel.h"
 #include "framework/ShellCtrls.h"
 #include "framework/Splitter.h"
+#include "framework/TrackBar.h"
 #include "imaging/fcImager.h"
+#include "platform/MediaPlayer.h"
 #include "shell/FormRozaz.h"
 
 namespace {
@@ -53,6 +55,7 @@ void TFormRozaz::ArrangeImagePage() {
 
 void TFormRozaz::Splitter2Moved(TObject*) {
   ArrangePanels();
+  TrackBarAlbumChange(TrackBarAlbum);
   FAlbumSplitterPos = Splitter2->Left();
   ShellListView1->Refresh();
   SelectAlbumFileRow();
@@ -69,5 +72,6 @@ void TFormRozaz::Splitter3Moved(TObject*) {
     FImagePanelWidth = fcPanelImage->Width();
   }
   ArrangePanels();
+  TrackBarAlbumChange(TrackBarImage);
   fcOutlookBarImage->SetWidth(fcPanelImage->Width() - fcOutlookBarImage->Left() + 1);
 }

@@ -12,25 +12,28 @@
 #include "controls/fcPanel.h"
 #include "framework/ActnList.h"
 #include "framework/Bitmap.h"
+#include "framework/PageControl.h"
 #include "framework/Picture.h"
 #include "framework/ShellCtrls.h"
 #include "framework/Splitter.h"
 #include "framework/SysUtils.h"
 #include "framework/Timer.h"
+#include "framework/TrackBar.h"
 #include "imaging/fcImager.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
 #include "platform/JPEGImage.h"
+#include "platform/MediaPlayer.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
 
 namespace {
 
-// The size in kilobytes, rounded up; 0 Kb for a file whose size cannot be read.
-std::string KiloBytesText(const std::string& FileName) {
+// The size in kilobytes, rounded up; 0 for a file whose size cannot be read.
+int64_t FileKiloBytes(const std::string& FileName) {
   std::error_code error;
   const std::uintmax_t bytes = std::filesystem::file_size(FileName, error);
-  return IntToStr(error ? 0 : static_cast<int64_t>((bytes + 1023) / 1024)) + " Kb";
+  return error ? 0 : static_cast<int64_t>((bytes + 1023) / 1024);
 }
 
 std::string SizeText(int Width, int Height) { return IntToStr(Width) + "x" + IntToStr(Height); }
@@ -56,6 +59,7 @@ void TFormRozaz::ShellListView1Click(TObject*) {
     return;
   }
   DataModule1->TimerAlbum->SetEnabled(false);
+  TabSheetAlbumExit(TabSheetAlbum);
   DataModule1->FZoomX = 0;
   DataModule1->FZoomY = 0;
   std::string entry;
@@ -66,10 +70,13 @@ void TFormRozaz::ShellListView1Click(TObject*) {
     entry = Trim(row->PathName);
   }
   const std::string kind = UpperCase(ExtractFileExt(entry));
+  CloseAlbumPlayers();
   if (FileExists(entry) && (kind == ".JPG" || kind == ".BMP")) {
     if (!ShowAlbumPicture(entry)) return;
   } else if (kind == ".AVI") {
+    // A movie that is gone still goes to the player, whose open reports it.
     DataModule1->ActionImageEffects->SetEnabled(false);
+    if (!PreviewAlbumAvi(entry, FileKiloBytes(entry))) return;
   }
   row = ShellListView1->Selected();
   ShowAlbumNames(entry, FReselectAlbumFile || (row && !row->IsFolder));
@@ -101,11 +108,15 @@ bool TFormRozaz::ShowAlbumPicture(const std::string& FileName) {
   fcLabelImageSize->SetCaption(size);
   // The blend bitmap was emptied above; the blend row loads it again for this picture.
   InspectorImageEffectsItems0Items4ItemChanged(nullptr, nullptr, "0");
-  const std::string kiloBytes = KiloBytesText(FileName);
+  const std::string kiloBytes = IntToStr(FileKiloBytes(FileName)) + " Kb";
   fcLabelImageKB->SetCaption(kiloBytes);
   fcLabelKB->SetCaption(kiloBytes);
   fcLabelImageCount->SetCaption(AlbumListPosition());
   fcImagerAlbumPreview->SetVisible(true);
+  for (TControl* movie :
+       std::initializer_list<TControl*>{fcPanelAVIPreview, TrackBarAlbum, MediaPlayerAlbum,
+                                        fcPanelAVIImage, TrackBarImage, MediaPlayerImage})
+    movie->SetVisible(false);
   fcImagerAlbumImage->SetVisible(true);
   fcPanelStatisticsImage->SetVisible(true);
   fcPanelStatisticsImageImage->SetVisible(true);
@@ -122,11 +133,7 @@ void TFormRozaz::ShowAlbumNames(const std::string& Entry, bool IsFile) {
   DataModule1->ActionDelete->SetEnabled(IsFile);
   if (IsFile) return;
   DataModule1->ActionImageEffects->SetEnabled(false);
-  ParkImageOptionsPanel();
-  for (TControl* preview : std::initializer_list<TControl*>{
-           fcImagerAlbumPreview, fcImagerAlbumImage, fcPanelStatisticsImage, fcPanelStatisticsAVI,
-           fcPanelStatisticsImageImage, fcPanelStatisticsAVIImage})
-    preview->SetVisible(false);
+  HideAlbumPreviews();
 }
 
 // "3 from 12": the selected row counted from 1, and the rows of the list.

@@ -49,6 +49,7 @@ asan_runs=(
   "pipeline_tests Capture*"
   "pipeline_tests FolderSource*"
   "pipeline_tests Relay*"
+  "album_tests AlbumMovie*"
 )
 cmake -S . -B build-asan -DVADOZE_SANITIZE=address "${checked_tree[@]}" >/dev/null
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt"

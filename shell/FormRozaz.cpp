@@ -103,6 +103,7 @@ TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
   CreateServiceButtons();
   CreateImagePage();
   CreateAlbumPage();
+  CreateMovieControls();
   CreateOptionTrees();
   BindOptionHints();
   BindOptionRowPainting();

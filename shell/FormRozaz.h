@@ -13,6 +13,7 @@
 
 #include "framework/Form.h"
 #include "platform/CaptureTypes.h"
+#include "platform/MediaPlayer.h"
 #include "platform/RemoteAccess.h"
 #include "platform/ScreenGrab.h"
 #include "shell/OptionCatalogue.h"
@@ -26,6 +27,7 @@ class TShellTreeView;
 class TShellListView;
 class TSplitter;
 struct TShellFolder;
+class TTrackBar;
 class TActionToolBar;
 class TProgressBar;
 class TBitmap;
@@ -180,6 +182,31 @@ class TFormRozaz : public TForm {
   TfcPanel* fcPanelImage;
   TfcOutlookBar* fcOutlookBarImage;
   TwwDataInspector* InspectorImageEffects;
+
+  // Album and Image pages: each page's movie player over its still frame (album/AlbumMovie*.cpp).
+  TfcPanel* fcPanelAVIPreview;
+  TfcImager* fcImagerAlbumStop;
+  TTrackBar* TrackBarAlbum;
+  TMediaPlayer* MediaPlayerAlbum;
+  TfcPanel* fcPanelAVIImage;
+  TfcImager* fcImagerImageStop;
+  TTrackBar* TrackBarImage;
+  TMediaPlayer* MediaPlayerImage;
+  // Opens a selected movie in the player of the page showing and plays it; false when it
+  // cannot be opened (logged, previews hidden).
+  bool PreviewAlbumAvi(const std::string& FileName, long long KiloBytes);
+  // Re-opens the movie of list row Row in the page's player, for the Play button.
+  void OpenAlbumAvi(int Row);
+  void MediaPlayerAlbumClick(TObject* Sender, TMPBtnType Button, bool& DoDefault);
+  void MediaPlayerAlbumNotify(TObject* Sender);
+  void ShowAviFrame();
+  void TrackBarAlbumChange(TObject* Sender);
+  void TimerAlbumTimer(TObject* Sender);
+  void TabSheetAlbumExit(TObject* Sender);
+  void TabSheetImageExit(TObject* Sender);
+  // Closes both players before another entry is shown.
+  void CloseAlbumPlayers();
+  void HideAlbumPreviews();
 
   // Status.
   TfcStatusBar* fcStatusBar1;
@@ -942,6 +969,7 @@ class TFormRozaz : public TForm {
   bool ShowAlbumPicture(const std::string& FileName);
   void ShowAlbumNames(const std::string& Entry, bool IsFile);
   std::string AlbumListPosition() const;
+  void CreateMovieControls();
   void CreateStatusBars();
   void CreateOptionTrees();
   void ShowExpandGlyph();
