@@ -112,7 +112,12 @@ class TDataModule1 : public TDataModule {
   TMenuItem* MenuItemOpen;
   TMenuItem* MenuItemSeparator;
   TMenuItem* MenuItemExit;
+  // The full-screen form's menu.
   TPopupMenu* PopupFull;
+  TMenuItem* NormalView;
+  TMenuItem* Minimize;
+  TMenuItem* ImageEffects;
+  TMenuItem* Exit;
 
   // Dialogs.
   TOpenDialog* OpenDialogLogFile;
@@ -281,8 +286,24 @@ class TDataModule1 : public TDataModule {
   void ActionIconUpdate(TObject* Sender);
   void ActionSortedExecute(TObject* Sender);
 
+  // Printing the Image page's picture and making it the desktop wallpaper (album/).
+  TAction* ActionPrint;
+  TAction* ActionWallpaper;
+  TAction* ActionWallpaperCenter;
+  TAction* ActionWallpaperStretch;
+  TAction* ActionWallpaperCopying;
+  TAction* ActionWallpaperReturn;
+  void ActionPrintExecute(TObject* Sender);
+  void ActionWallpaperCenterExecute(TObject* Sender);
+  void ActionWallpaperStretchExecute(TObject* Sender);
+  void ActionWallpaperCopyingExecute(TObject* Sender);
+  void ActionWallpaperReturnExecute(TObject* Sender);
+
  private:
   void CreateTimers();
+  void CreatePrintActions();
+  // The three set actions: one routine over the desktop's two style values.
+  void SetImageWallpaper(const std::string& WallpaperStyle, const std::string& TileWallpaper);
   void ConnectFrameCycle();
   void CreatePictureServer();
   void ReplaceBoundPort(int ErrorCode, const std::string& Reason);

@@ -137,6 +137,7 @@ TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
   ConnectGamerView();
   ConnectAlbumPage();
   ConnectToolbarToggles();
+  ConnectFullScreen();
   ConnectStartup();
 }
 

@@ -13,6 +13,7 @@
 
 #include "framework/Form.h"
 #include "platform/CaptureTypes.h"
+#include "platform/DesktopActivity.h"
 #include "platform/MediaPlayer.h"
 #include "platform/RemoteAccess.h"
 #include "platform/ScreenGrab.h"
@@ -373,6 +374,29 @@ class TFormRozaz : public TForm {
   // true, one that is not two whole numbers above 0 answers false.
   static bool ReadVideoSize(const std::string& Text, int& Width, int& Height);
 
+  // The full-screen view (FormRozazFullScreen.cpp) and the screen-saver mode that shows it
+  // after a time without activity on the desktop (FormRozazScreenSaver.cpp).
+  void ActionFullScreenExecute(TObject* Sender);
+  void InspectorOptionsItems13Items0ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                                std::string NewValue);
+  void FullScreenKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+  void FullScreenClick(TObject* Sender);
+  void PopupFullPopup(TObject* Sender);
+  void NormalViewClick(TObject* Sender);
+  void MinimizeClick(TObject* Sender);
+  void ExitClick(TObject* Sender);
+  void InspectorOptionsItems13Items2ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                                std::string NewValue);
+  // Whether the desktop's pointer moved or a key or button is down; always while the mode has
+  // no source to watch.
+  bool IsUserActive();
+  void TimerScreenSaver1Timer(TObject* Sender);
+  void TimerScreenSaver15Timer(TObject* Sender);
+  void ConnectFullScreen();
+  // The desktop's input while the screen-saver mode is on; none while it is off or where the
+  // desktop cannot be watched.
+  std::unique_ptr<TDesktopActivity> FScreenSaverLib;
+
   // Keyboard shortcuts and help.
   void FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
   void ActionHelpExecute(TObject* Sender);
@@ -578,8 +602,6 @@ class TFormRozaz : public TForm {
   void InspectorOptionsItems0Items0Items2Items1ItemChanged(TwwDataInspector* Sender,
                                                            TwwInspectorItem* Item,
                                                            std::string NewValue);
-  void InspectorOptionsItems13Items2ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
-                                                std::string NewValue);
   void InspectorOptionsItems10Items16ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
                                                  std::string NewValue);
   void InspectorImageEffectsItems0Items16ItemChanged(TwwDataInspector* Sender,
@@ -588,7 +610,6 @@ class TFormRozaz : public TForm {
                                                std::string NewValue);
   void InspectorOptionsItems4Items2ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
                                                std::string NewValue);
-  void ActionFullScreenExecute(TObject* Sender);
   void fcButtonGroupTitlefcShapeBtnAlbumClick(TObject* Sender);
   void fcButtonGroupTitlefcShapeBtnImageClick(TObject* Sender);
 
@@ -1008,6 +1029,14 @@ class TFormRozaz : public TForm {
   void ConnectIntervalOptions();
   void SetOptionVisible(const std::string& Key, bool Visible);
   void ApplyCycleInterval(TTimer* Timer, const std::string& ValueKey, const std::string& PeriodKey);
+  // The full-screen view's two ways, and the size entry they put in force.
+  void EnterFullScreen();
+  void LeaveFullScreen();
+  void PutVideoSizeInForce(TwwInspectorItem* SizeItem, const std::string& Size);
+  void FreeFullScreenForm();
+  // A key's toggle of the view: the action flips, then runs.
+  void ToggleFullScreen();
+  void ArmScreenSaverCountdown();
   void KeepSpinAtLeastZero(const char* SpinName);
 };
 

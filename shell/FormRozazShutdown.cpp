@@ -22,6 +22,7 @@
 #include "framework/Strings.h"
 #include "framework/SyncObjs.h"
 #include "framework/SysUtils.h"
+#include "framework/WindowDC.h"
 #include "inspector/wwDBComboBox.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
@@ -187,9 +188,12 @@ void TFormRozaz::FormClose(TObject* /*Sender*/, TCloseAction& Action) {
   } catch (const Exception&) {
     // The server going away while closing changes nothing.
   }
-  // Here the screen and full-screen device contexts are released.
+  if (FFullScreenDC && DataModule1->FFullScreenForm) {
+    ReleaseDC(DataModule1->FFullScreenForm, FFullScreenDC);
+    FFullScreenDC = nullptr;
+  }
   DisconnectCaptureDriver();
-  // Here the picture and screen-saver libraries are freed.
+  FScreenSaverLib.reset();
 
   WriteErrorLog("\r\n");  // the closing mark of the run
   TTrayIcon* tray = DataModule1->TrayIcon;
