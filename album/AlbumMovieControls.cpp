@@ -11,6 +11,7 @@
 #include "imaging/fcImager.h"
 #include "platform/MediaPlayer.h"
 #include "shell/DataModule1.h"
+#include "shell/MakeControl.h"
 
 namespace {
 
@@ -20,9 +21,7 @@ constexpr int PlayerHeight = 30;
 
 template <class T>
 T* HiddenControl(TComponent* Owner, TWinControl* Parent, const char* Name) {
-  auto* control = new T(Owner);
-  static_cast<TComponent*>(control)->SetName(Name);
-  control->SetParent(Parent);
+  T* control = Make<T>(Owner, Parent, Name);
   control->SetVisible(false);
   return control;
 }

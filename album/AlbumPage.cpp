@@ -13,6 +13,7 @@
 #include "imaging/fcImager.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
+#include "shell/MakeControl.h"
 
 namespace {
 
@@ -21,14 +22,6 @@ constexpr int StatisticsWidth = 88;
 constexpr int PreviewWidth = 120;
 constexpr int PreviewHeight = 90;
 constexpr int TreeHeight = 200;
-
-template <class T>
-T* Make(TComponent* Owner, TWinControl* Parent, const char* Name) {
-  auto* control = new T(Owner);
-  static_cast<TComponent*>(control)->SetName(Name);
-  control->SetParent(Parent);
-  return control;
-}
 
 // A panel of one label a line, the labels named in order from the top; hidden until a
 // selection shows it.

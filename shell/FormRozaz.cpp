@@ -20,6 +20,7 @@
 #include "imaging/fcImager.h"
 #include "inspector/wwDataInspector.h"
 #include "shell/DataModule1.h"
+#include "shell/MakeControl.h"
 #include "shell/OptionCatalogue.h"
 #include "shell/OptionTreeBuilder.h"
 #include "shell/ProgramIcon.h"
@@ -32,14 +33,6 @@ constexpr TColor FormColor = 16574928;
 constexpr TColor ServiceOffColor = 0xC0DCC0;
 constexpr TColor ServiceUnavailableColor = 0xDDDDDD;
 constexpr TColor StatusPanelColor = 0xFBDDB5;
-
-template <class T>
-T* Make(TComponent* Owner, TWinControl* Parent, const char* Name) {
-  auto* control = new T(Owner);
-  static_cast<TComponent*>(control)->SetName(Name);
-  control->SetParent(Parent);
-  return control;
-}
 
 TfcPanel* MakePanel(TComponent* Owner, TWinControl* Parent, const char* Name, TAlign Align) {
   auto* panel = Make<TfcPanel>(Owner, Parent, Name);
