@@ -12,7 +12,7 @@ packages=(
   libasound2-dev libxcb1-dev libglib2.0-dev
   python3-pyftpdlib python3-aiosmtpd poppler-utils
   fonts-dejavu-core
-  xvfb xauth xdotool x11-apps netpbm openbox trayer curl
+  xvfb xauth xdotool x11-apps netpbm openbox trayer curl ffmpeg
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -71,6 +71,7 @@ TDataModule1::TDataModule1(TComponent* AOwner) : TDataModule(AOwner) {
   ConnectUploadCycle();
   ConnectFolderSource();
   CreateEmailActions();
+  CreateAlbumActions();
   CreatePrintActions();
   ConnectMotionReaction();
   CreateDialUpAction();

@@ -270,6 +270,28 @@ class TDataModule1 : public TDataModule {
   void TimerDelayPreviewTimer(TObject* Sender);
   void TimerInLiveTimer(TObject* Sender);
 
+  // The album page's actions on ActionToolBar3 (album/AlbumActions.cpp).
+  TAction* ActionHome;
+  TAction* ActionBack;
+  TAction* ActionRefresh;
+  TAction* ActionDelete;
+  TAction* ActionViewAlbum;
+  TAction* ActionIcon;
+  TAction* ActionSmallIcon;
+  TAction* ActionList;
+  TAction* ActionReport;
+  TAction* ActionSorted;
+  void DataModuleCreate(TObject* Sender);
+  void ActionHomeExecute(TObject* Sender);
+  void ActionBackExecute(TObject* Sender);
+  void ActionBackUpdate(TObject* Sender);
+  void ActionRefreshExecute(TObject* Sender);
+  void ActionViewAlbumExecute(TObject* Sender);
+  // The four view styles: each action sets the style of its Tag.
+  void ActionIconExecute(TObject* Sender);
+  void ActionIconUpdate(TObject* Sender);
+  void ActionSortedExecute(TObject* Sender);
+
   // Printing the Image page's picture and making it the desktop wallpaper (album/).
   TAction* ActionPrint;
   TAction* ActionWallpaper;
@@ -296,6 +318,7 @@ class TDataModule1 : public TDataModule {
   void ConnectFolderSource();
   void CreateDialUpAction();
   void CreateEmailActions();
+  void CreateAlbumActions();
   void FitGamerViewToVideo();
   void NavigateDirectory(int Command);
   // Grabs one frame of the connected driver and waits, boundedly, for the grab to end.

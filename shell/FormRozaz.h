@@ -27,6 +27,7 @@ class TShellComboBox;
 class TShellTreeView;
 class TShellListView;
 class TSplitter;
+struct TShellFolder;
 class TTrackBar;
 class TActionToolBar;
 class TProgressBar;
@@ -115,6 +116,67 @@ class TFormRozaz : public TForm {
   TfcPanel* fcPanelAlbumMain;
   TShellListView* ShellListView1;
 
+  // Album page: the picture preview, the statistics and the tool bar (album/AlbumPage*.cpp,
+  // album/AlbumList*.cpp).
+  TfcImager* fcImagerAlbumPreview;
+  TfcPanel* fcPanelStatisticsImage;
+  TfcLabel* fcLabelName;
+  TfcLabel* fcLabelSize;
+  TfcLabel* fcLabelKB;
+  TfcPanel* fcPanelStatisticsAVI;
+  TfcLabel* fcLabelAVIName;
+  TfcLabel* fcLabelAVISize;
+  TfcLabel* fcLabelAVILength;
+  TfcLabel* fcLabelAVICurrent;
+  TfcLabel* fcLabelAVIKB;
+  TActionToolBar* ActionToolBar3;
+  // Image page: the statistics beside the picture and the movie, the options splitter and
+  // its hide button.
+  TfcPanel* fcPanelStatisticsImageImage;
+  TfcLabel* fcLabelImageName;
+  TfcLabel* fcLabelImageSize;
+  TfcLabel* fcLabelImageCount;
+  TfcLabel* fcLabelImageKB;
+  TfcPanel* fcPanelStatisticsAVIImage;
+  TfcLabel* fcLabelAVIImageName;
+  TfcLabel* fcLabelAVIImageSize;
+  TfcLabel* fcLabelAVIImageLength;
+  TfcLabel* fcLabelAVIImageCurrent;
+  TfcLabel* fcLabelAVIImageCount;
+  TfcLabel* fcLabelAVIImageKB;
+  TSplitter* Splitter3;
+  TfcImageBtn* fcImageBtnImageHide;
+
+  // The album title button, the list's selection and its other events, the splitters.
+  void ShellListView1Click(TObject* Sender);
+  void ShellListView1AddFolder(TObject* Sender, TShellFolder* AFolder, bool& CanAdd);
+  void ShellListView1ColumnClick(TObject* Sender, int Column);
+  void ShellListView1DblClick(TObject* Sender);
+  void ShellListView1KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+  void ShellListView1KeyUp(TObject* Sender, uint16_t& Key, TShiftState Shift);
+  void ShellListView1KeyPress(TObject* Sender, char& Key);
+  void ShellListView1Exit(TObject* Sender);
+  void ShellTreeView1Click(TObject* Sender);
+  void ShellTreeView1DblClick(TObject* Sender);
+  void Splitter2Moved(TObject* Sender);
+  void Splitter3Moved(TObject* Sender);
+  void fcImagerAlbumImageDblClick(TObject* Sender);
+  void fcPanelAlbumImageDblClick(TObject* Sender);
+  void fcImagerAlbumPreviewDblClick(TObject* Sender);
+  // The album root on the first visit of the Album or Image page: "AlbumPathName", or the
+  // program folder's "My Pictures", made when missing.
+  void SetUpAlbumRoot();
+  // The program folder's "My Pictures", made when missing.
+  std::string AlbumHomeFolder();
+  // Selects the first list row whose path is FAlbumFile; none when it is empty.
+  void SelectAlbumFileRow();
+  // Enables the Image page's actions for the list's rows and selection.
+  void UpdateAlbumActions();
+  // Narrows the Image page's options panel to nothing while a movie or nothing is chosen,
+  // keeping its width in "PanelImageWidth"; RestoreImageOptionsPanel brings it back.
+  void ParkImageOptionsPanel();
+  void RestoreImageOptionsPanel();
+
   // Image page: the album picture and the image-effect options.
   TfcPanel* fcPanelAlbumImage;
   TfcImager* fcImagerAlbumImage;
@@ -122,23 +184,15 @@ class TFormRozaz : public TForm {
   TfcOutlookBar* fcOutlookBarImage;
   TwwDataInspector* InspectorImageEffects;
 
-  // Album and Image pages: each page's movie player over its still frame, with the movie's
-  // statistics (album/AlbumMovie*.cpp).
+  // Album and Image pages: each page's movie player over its still frame (album/AlbumMovie*.cpp).
   TfcPanel* fcPanelAVIPreview;
   TfcImager* fcImagerAlbumStop;
   TTrackBar* TrackBarAlbum;
   TMediaPlayer* MediaPlayerAlbum;
-  TfcPanel* fcPanelStatisticsAVI;
-  TfcLabel *fcLabelAVIName, *fcLabelAVISize, *fcLabelAVILength, *fcLabelAVICurrent, *fcLabelAVIKB;
   TfcPanel* fcPanelAVIImage;
   TfcImager* fcImagerImageStop;
   TTrackBar* TrackBarImage;
   TMediaPlayer* MediaPlayerImage;
-  TfcPanel* fcPanelStatisticsAVIImage;
-  TfcLabel *fcLabelAVIImageName, *fcLabelAVIImageSize, *fcLabelAVIImageLength,
-      *fcLabelAVIImageCurrent, *fcLabelAVIImageCount, *fcLabelAVIImageKB;
-  TfcPanel* fcPanelStatisticsImageImage;
-  TfcLabel *fcLabelImageName, *fcLabelImageSize, *fcLabelImageCount, *fcLabelImageKB;
   // Opens a selected movie in the player of the page showing and plays it; false when it
   // cannot be opened (logged, previews hidden).
   bool PreviewAlbumAvi(const std::string& FileName, long long KiloBytes);
@@ -935,7 +989,16 @@ class TFormRozaz : public TForm {
   void AddVideoMenus();
   void CreateServiceButtons();
   void CreateAlbumPage();
+  void CreateAlbumStatistics();
   void CreateImagePage();
+  void ConnectAlbumPage();
+  // The Album and Image pages' part of ArrangePanels.
+  void ArrangeAlbumPage();
+  void ArrangeImagePage();
+  // The selection handler's steps for a picture and for the names.
+  bool ShowAlbumPicture(const std::string& FileName);
+  void ShowAlbumNames(const std::string& Entry, bool IsFile);
+  std::string AlbumListPosition() const;
   void CreateMovieControls();
   void CreateImagePageTools();
   // Draws glyph Index of the triangle image list on an expand-all button.

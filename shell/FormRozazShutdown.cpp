@@ -18,6 +18,7 @@
 #include "framework/Messages.h"
 #include "framework/Picture.h"
 #include "framework/ShellCtrls.h"
+#include "framework/Splitter.h"
 #include "framework/Strings.h"
 #include "framework/SyncObjs.h"
 #include "framework/SysUtils.h"
@@ -125,8 +126,10 @@ void TFormRozaz::FormClose(TObject* /*Sender*/, TCloseAction& Action) {
   }
   SetOptionNumber(options, "SplitterImageLeft", FImagePanelWidth);
   SetOptionNumber(options, "SplitterAlbum", FAlbumSplitterPos);
-  // Here the image page's "BtnImageHideTag" and "PanelImageWidth" are saved.
+  SetOptionNumber(options, "BtnImageHideTag", fcImageBtnImageHide->Tag);
   SetOptionNumber(options, "PanelInspectorWidth", fcPanelInspector->Width());
+  // A parked options panel keeps the width it had before.
+  if (Splitter3->Visible()) SetOptionNumber(options, "PanelImageWidth", fcPanelImage->Width());
   SaveSelectedID(options, "OutlookBarActiveButton", fcOutlookBar1);
   SaveSelectedID(options, "TitleActiveButton", fcButtonGroupTitle);
   if (auto* addresses = dynamic_cast<TwwDBComboBox*>(FindComponent("wwDBComboBoxIPAddresses")))
