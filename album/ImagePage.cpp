@@ -11,6 +11,7 @@
 #include "framework/ActnMan.h"
 #include "framework/Messages.h"
 #include "framework/PageControl.h"
+#include "framework/Splitter.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
 #include "shell/DataModule1.h"
@@ -74,6 +75,10 @@ void TFormRozaz::CreateImagePageTools() {
   ShowTriangle(fcImageBtnImageExpand, 1);
 
   fcImageBtnImageExpand->OnClick = [this](TObject* Sender) { fcImageBtnImageExpandClick(Sender); };
+  // A toggle, so that it shows down while the panel is hidden.
+  fcImageBtnImageHide->SetGroupIndex(1);
+  fcImageBtnImageHide->SetAllowAllUp(true);
+  fcImageBtnImageHide->OnClick = [this](TObject* Sender) { fcImageBtnImageHideClick(Sender); };
   fcOutlookBarImage->OnChange = [this](TfcCustomButtonGroup* Group, TfcButtonGroupItem* Old,
                                        TfcButtonGroupItem* Selected) {
     fcOutlookBarImageChange(Group, Old, Selected);
@@ -88,6 +93,8 @@ void TFormRozaz::fcImageBtnImageExpandClick(TObject*) {
   if (FStarted) {
     // Passing the focus through the title panel commits an open row editor.
     FocusIfShown(fcPanelTitle, FWindowShown);
+    if (Splitter3->Visible() && fcOutlookBarImage->ActivePage() == fcShapeBtnImageEffects)
+      FocusIfShown(InspectorImageEffects, FWindowShown);
   }
   InspectorImageEffects->BeginUpdate();
   fcImageBtnImageExpand->Tag = fcImageBtnImageExpand->Tag == 0 ? 1 : 0;
@@ -98,6 +105,21 @@ void TFormRozaz::fcImageBtnImageExpandClick(TObject*) {
   fcImageBtnImageExpand->SetHint(expand ? "Collapse Image Options F9" : "Expand Image Options F9");
   ShowTriangle(fcImageBtnImageExpand, expand ? 1 : 0);
   InspectorImageEffects->EndUpdate(true);
+}
+
+// The button hides the options panel down to one pixel and brings it back at its width.
+void TFormRozaz::fcImageBtnImageHideClick(TObject*) {
+  fcImageBtnImageHide->Tag = fcImageBtnImageHide->Tag == 0 ? 1 : 0;
+  const bool hide = fcImageBtnImageHide->Tag != 0;
+  fcImageBtnImageHide->SetDown(hide);
+  fcImageBtnImageHide->SetHint(hide ? "Restore Image Options F8" : "Hide Image Options F8");
+  if (hide) {
+    FImagePanelWidth = fcPanelImage->Width();
+    fcPanelImage->SetWidth(1);
+  } else {
+    fcPanelImage->SetWidth(FImagePanelWidth);
+  }
+  Splitter3Moved(fcImageBtnImageHide);
 }
 
 void TFormRozaz::fcOutlookBarImageChange(TfcCustomButtonGroup*, TfcButtonGroupItem*,

@@ -16,9 +16,29 @@ void TDataModule1::CreateImagePageActions() {
     void (TDataModule1::*Execute)(TObject*);
   };
   const TDesign designs[] = {
+      {&ActionFirstImage, "ActionFirstImage", "First Image", "First|First Image. Home",
+       &TDataModule1::ActionFirstImageExecute},
+      {&ActionPrevImage, "ActionPrevImage", "Prior Image", "Prior|Prior Image. Left Arrow",
+       &TDataModule1::ActionPrevImageExecute},
+      {&ActionNextImage, "ActionNextImage", "Next Image", "Next|Next Image. Right Arrow",
+       &TDataModule1::ActionNextImageExecute},
+      {&ActionLastImage, "ActionLastImage", "Last Image", "Last|Last Image. End",
+       &TDataModule1::ActionLastImageExecute},
+      {&ActionSlideImage, "ActionSlideImage", "Image Slide", "Slide|Image Slide. Alt+L",
+       &TDataModule1::ActionSlideImageExecute},
+      {&ActionIncImage, "ActionIncImage", "Increase Image",
+       "Increase|Increase image size. NumPad +", &TDataModule1::ActionIncImageExecute},
+      {&ActionDecImage, "ActionDecImage", "Decrease  Image",
+       "Decrease|Decrease  image size. NumPad -", &TDataModule1::ActionDecImageExecute},
+      {&ActionRealImage, "ActionRealImage", "Real Image", "Restore|Real image size. NumPad /",
+       &TDataModule1::ActionRealImageExecute},
+      {&ActionSaveImage, "ActionSaveImage", "Save Image", "Save|Save image or movie frame.  Alt+S",
+       &TDataModule1::ActionSaveImageExecute},
       {&ActionCopyImage, "ActionCopyImage", "Copy Image",
        "Copy|Copy image or movie frame to clipboard.  Alt+C",
        &TDataModule1::ActionCopyImageExecute},
+      {&ActionDeleteImage, "ActionDeleteImage", "Delete Image",
+       "Delete|Delete image or movie.  Del", &TDataModule1::ActionDeleteImageExecute},
   };
   for (const TDesign& design : designs) {
     auto* action = new TAction(this);
@@ -32,4 +52,5 @@ void TDataModule1::CreateImagePageActions() {
     *design.Action = action;
   }
   ActionImageEffects->OnExecute = [this](TObject* Sender) { ActionImageEffectsExecute(Sender); };
+  TimerImageSlide->OnTimer = [this](TObject* Sender) { TimerImageSlideTimer(Sender); };
 }

@@ -266,6 +266,8 @@ void TDataModule1::CreateDialogs() {
       "*.ico");
   SavePictureDialogImage = new TSavePictureDialog(this);
   SavePictureDialogImage->SetName("SavePictureDialogImage");
+  SavePictureDialogImage->SetFilter("JPEG Image File (*.jpg)|*.jpg|Bitmaps (*.bmp)|*.bmp");
+  SavePictureDialogImage->SetOptions({ofHideReadOnly, ofNoChangeDir, ofEnableSizing});
   // The pickers of the motion reaction's program and sounds keep the current folder.
   const TOpenOptions pickerOptions = {ofHideReadOnly, ofNoChangeDir, ofEnableSizing};
   OpenDialogLaunch = new TOpenDialog(this);

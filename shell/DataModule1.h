@@ -76,9 +76,32 @@ class TDataModule1 : public TDataModule {
   // The Image page's effects toggle, mirroring the album "Enable Image Effects" row.
   TAction* ActionImageEffects;
   // The Image page's actions on ActionToolBarImage (album/ImagePage*.cpp).
+  TAction* ActionFirstImage;
+  TAction* ActionPrevImage;
+  TAction* ActionNextImage;
+  TAction* ActionLastImage;
+  TAction* ActionSlideImage;
+  TAction* ActionIncImage;
+  TAction* ActionDecImage;
+  TAction* ActionRealImage;
+  TAction* ActionSaveImage;
   TAction* ActionCopyImage;
+  TAction* ActionDeleteImage;
   void ActionImageEffectsExecute(TObject* Sender);
+  void ActionFirstImageExecute(TObject* Sender);
+  void ActionPrevImageExecute(TObject* Sender);
+  void ActionNextImageExecute(TObject* Sender);
+  void ActionLastImageExecute(TObject* Sender);
+  void ActionSlideImageExecute(TObject* Sender);
+  void TimerImageSlideTimer(TObject* Sender);
+  void ActionIncImageExecute(TObject* Sender);
+  void ActionDecImageExecute(TObject* Sender);
+  void ActionRealImageExecute(TObject* Sender);
+  void ActionSaveImageExecute(TObject* Sender);
   void ActionCopyImageExecute(TObject* Sender);
+  void ActionDeleteImageExecute(TObject* Sender);
+  // ActionDelete of the Album page's tool bar.
+  void ActionDeleteExecute(TObject* Sender);
   // The video source and video size actions; the sources and sizes are the entries of the
   // drop-down menus of ActionVideoSource and ActionVideoWindowSize.
   TAction* ActionVideoSource;

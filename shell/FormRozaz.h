@@ -219,12 +219,15 @@ class TFormRozaz : public TForm {
 
   // Image page: its tool bar, the expand-all button of its options and their handlers; the
   // zoom, navigation, save, copy and delete of the album's current entry (album/ImagePage*.cpp).
-  TActionToolBar* ActionToolBarImage;
+  TActionToolBar* ActionToolBarImage = nullptr;
   TfcImageBtn* fcImageBtnImageExpand;
   TfcShapeBtn* fcShapeBtnImageEffects;
   void fcImageBtnImageExpandClick(TObject* Sender);
   void fcOutlookBarImageChange(TfcCustomButtonGroup* ButtonGroup, TfcButtonGroupItem* OldSelected,
                                TfcButtonGroupItem* Selected);
+  void fcImageBtnImageHideClick(TObject* Sender);
+  // The list's Del key: deletes the selected file after asking; true when the key is used.
+  bool DeleteListFile();
 
   // Centres the video panel and the service buttons on the VadOze page.
   void ArrangePanels();

@@ -4,7 +4,10 @@
 #include <string>
 
 #include "controls/fcImageButton.h"
+#include "controls/fcPanel.h"
+#include "framework/ActionToolBar.h"
 #include "framework/Keyboard.h"
+#include "framework/Splitter.h"
 #include "inspector/wwInspectorItem.h"
 #include "tests/album/ImagePageFixture.h"
 
@@ -54,6 +57,39 @@ TEST_F(ImagePageOptionsTest, F9CollapsesThenExpandsEveryAlbumOptionRow) {
   const std::string open = OpenGroups();
   EXPECT_EQ(std::count(open.begin(), open.end(), ';'), GroupCount());
   EXPECT_EQ(button->Hint(), "Collapse Image Options F9");
+}
+
+TEST_F(ImagePageOptionsTest, F8HidesAndRestoresTheOptionsPanelWithItsButtonCentred) {
+  TfcPanel* panel = FormRozaz->fcPanelImage;
+  TfcImageBtn* button = FormRozaz->fcImageBtnImageHide;
+  FormRozaz->RestoreImageOptionsPanel();
+  panel->SetWidth(200);
+  FormRozaz->Splitter3Moved(nullptr);
+  auto centred = [&] {
+    TSplitter* splitter = FormRozaz->Splitter3;
+    EXPECT_EQ(button->Left(), splitter->Left() + splitter->Width() / 2 - button->Width() / 2);
+    EXPECT_EQ(button->Top(),
+              (panel->Height() + FormRozaz->ActionToolBarImage->Height() - button->Height()) / 2);
+  };
+  Press(VK_F8);
+  EXPECT_EQ(panel->Width(), 1);
+  EXPECT_EQ(button->Tag, 1);
+  EXPECT_TRUE(button->Down());
+  EXPECT_EQ(button->Hint(), "Restore Image Options F8");
+  centred();
+  Press(VK_F8);
+  EXPECT_EQ(panel->Width(), 200);
+  EXPECT_EQ(button->Tag, 0);
+  EXPECT_FALSE(button->Down());
+  EXPECT_EQ(button->Hint(), "Hide Image Options F8");
+  centred();
+  // Dragging the splitter out of the hidden state shows the panel at its new width.
+  Press(VK_F8);
+  panel->SetWidth(150);
+  FormRozaz->Splitter3Moved(nullptr);
+  EXPECT_EQ(button->Tag, 0);
+  EXPECT_EQ(button->Hint(), "Hide Image Options F8");
+  EXPECT_EQ(FormRozaz->FImagePanelWidth, 150);
 }
 
 TEST_F(ImagePageOptionsTest, EffectsToggleSwitchesTheAlbumEffectsAndLeavesOnlyTheirGroupOpen) {
