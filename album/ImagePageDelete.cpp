@@ -41,37 +41,43 @@ bool DeleteAlbumFile(TFormRozaz* Form, const std::string& File) {
   return false;
 }
 
+// The entry after the deleted one becomes the current entry, or the one before it when the
+// last row went, or none when it was the only one; the list is read again without it.
+void ShowNeighbourOfDeleted(TFormRozaz* Form) {
+  TShellListView* list = Form->ShellListView1;
+  const int count = list->Count(), at = list->ItemIndex();
+  int next = -1;
+  if (count < 2)
+    Form->HideAlbumPreviews();
+  else
+    next = at == count - 1 ? at - 1 : at + 1;
+  const TShellFolder* entry = list->Folders(next);
+  Form->FAlbumFile = entry ? entry->PathName : "";
+  list->Refresh();
+  Form->FReselectAlbumFile = true;
+  Form->ShellListView1Click(list);
+  Form->FReselectAlbumFile = false;
+}
+
 }  // namespace
 
+// Showing the deleted row's entry again would leave the deleted picture on the page, and the
+// page's keys, which act on an existing file only, dead: the page moves on as the Album's does.
 void TDataModule1::ActionDeleteImageExecute(TObject*) {
   TFormRozaz* form = FormRozaz;
   if (form->FAlbumFile.empty() || !UserAgreesToDelete()) return;
   ClosePlayer(form->MediaPlayerImage);
   if (!DeleteAlbumFile(form, form->FAlbumFile)) return;
-  form->ShellListView1Click(form->ShellListView1);
+  ShowNeighbourOfDeleted(form);
 }
 
-// The entry after the deleted one becomes the current entry, or the one before it when the
-// last row went, or none when it was the only one.
 void TDataModule1::ActionDeleteExecute(TObject*) {
   TFormRozaz* form = FormRozaz;
-  TShellListView* list = form->ShellListView1;
-  if (!list->Focused() || form->FAlbumFile.empty() || !UserAgreesToDelete()) return;
+  if (!form->ShellListView1->Focused() || form->FAlbumFile.empty() || !UserAgreesToDelete()) return;
   ClosePlayer(form->MediaPlayerAlbum);
   if (!FileExists(form->FAlbumFile)) return;
   if (!DeleteAlbumFile(form, form->FAlbumFile)) return;
-  const int count = list->Count(), at = list->ItemIndex();
-  int next = -1;
-  if (count < 2)
-    form->HideAlbumPreviews();
-  else
-    next = at == count - 1 ? at - 1 : at + 1;
-  const TShellFolder* entry = list->Folders(next);
-  form->FAlbumFile = entry ? entry->PathName : "";
-  list->Refresh();
-  form->FReselectAlbumFile = true;
-  form->ShellListView1Click(list);
-  form->FReselectAlbumFile = false;
+  ShowNeighbourOfDeleted(form);
 }
 
 bool TFormRozaz::DeleteListFile() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/fcLabel.h"
 #include "controls/fcPanel.h"
 #include "controls/fcShapeButton.h"
 #include "controls/fcStatusBar.h"
@@ -105,21 +106,28 @@ TEST_F(ImagePageDeleteTest, CancelAndFoldersDeleteNothing) {
 }
 
 TEST_F(ImagePageDeleteTest, TheDelKeyDeletesTheFileOnEitherPage) {
-  for (const char* name : {"a.jpg", "b.jpg"}) PutJpeg(name, 8, 8);
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) PutJpeg(name, 8, 8);
   Start();
   OpenAlbum();
   ClickRow("a.jpg");
   FocusList();
   TestInput::KeyPress(List(), VK_DELETE);
   EXPECT_FALSE(fs::exists(Pictures / "a.jpg"));
-  EXPECT_EQ(Rows(), std::vector<std::string>{"b.jpg"}) << "the list is read again";
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"b.jpg", "c.jpg"})) << "the list is read again";
 
-  FormRozaz->FAlbumFile = (Pictures / "b.jpg").string();
+  // The Image page moves on to the picture before the deleted last one, and its keys go on.
+  FormRozaz->FAlbumFile = (Pictures / "c.jpg").string();
   FormRozaz->fcButtonGroupTitlefcShapeBtnImage->SetDown(true);
   FormRozaz->fcButtonGroupTitlefcShapeBtnImageClick(nullptr);
   TestInput::KeyPress(List(), VK_DELETE);
+  EXPECT_FALSE(fs::exists(Pictures / "c.jpg"));
+  EXPECT_EQ(SelectedName(), "b.jpg");
+  EXPECT_EQ(FormRozaz->FAlbumFile, (Pictures / "b.jpg").string());
+  EXPECT_EQ(FormRozaz->fcLabelImageName->Caption(), "b.jpg");
+  TestInput::KeyPress(List(), VK_DELETE);
   EXPECT_FALSE(fs::exists(Pictures / "b.jpg"));
-  EXPECT_EQ(Questions, std::vector<std::string>(2, Question));
+  EXPECT_FALSE(FormRozaz->fcImagerAlbumImage->Visible()) << "the only row went";
+  EXPECT_EQ(Questions, std::vector<std::string>(3, Question));
 }
 
 // The file system's refusal shows in the status line and the error history; the row stays.
