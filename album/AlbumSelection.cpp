@@ -76,7 +76,10 @@ void TFormRozaz::ShellListView1Click(TObject*) {
   } else if (kind == ".AVI") {
     // A movie that is gone still goes to the player, whose open reports it.
     DataModule1->ActionImageEffects->SetEnabled(false);
-    if (!PreviewAlbumAvi(entry, FileKiloBytes(entry))) return;
+    if (!PreviewAlbumAvi(entry, FileKiloBytes(entry))) {
+      ArrangePanels();  // the tree takes back the room of the movie shown before
+      return;
+    }
   }
   row = ShellListView1->Selected();
   ShowAlbumNames(entry, FReselectAlbumFile || (row && !row->IsFolder));
