@@ -145,6 +145,14 @@ TAction* TDataModule1::AddToolBarAction(const char* Name, const char* Caption, c
   return action;
 }
 
+TAction* TDataModule1::AddToolBarAction(const char* Name, const char* Caption, const char* Hint,
+                                        int ActionTag, void (TDataModule1::*Execute)(TObject*)) {
+  TAction* action = AddToolBarAction(Name, Caption, Hint);
+  action->Tag = ActionTag;
+  action->OnExecute = [this, Execute](TObject* Sender) { (this->*Execute)(Sender); };
+  return action;
+}
+
 // Hints are the tooltip, "|", then the status-line text. Their handlers belong to the main
 // window, which binds them.
 void TDataModule1::CreateShellActions() {

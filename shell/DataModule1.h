@@ -321,6 +321,9 @@ class TDataModule1 : public TDataModule {
   void CreateShellActions();
   // An action of the live page's tool-bar manager, named, captioned and hinted.
   TAction* AddToolBarAction(const char* Name, const char* Caption, const char* Hint);
+  // The same with its tag, run by Execute.
+  TAction* AddToolBarAction(const char* Name, const char* Caption, const char* Hint, int ActionTag,
+                            void (TDataModule1::*Execute)(TObject*));
   void CreateVideoActions();
   void SelectSource(const char* Source);
   void SelectVideoSize(const char* Size);

@@ -359,6 +359,8 @@ class TFormRozaz : public TForm {
                                                 std::string NewValue);
   void ActionGamersExecute(TObject* Sender);
   void ActionButtonsExecute(TObject* Sender);
+  // The gamer view's window fitted around the video at its size.
+  void FitWindowToVideo();
   void ImageMainDblClick(TObject* Sender);
   void ImageLastShotDblClick(TObject* Sender);
   void ActionEffectsExecute(TObject* Sender);
@@ -976,8 +978,8 @@ class TFormRozaz : public TForm {
   void CreatePages();
   void CreateOptionsPanel();
   void CreateVideoPanel();
-  // The drop-down menus of the video source and the video size on ActionToolBar2.
-  void AddVideoMenus();
+  // ActionToolBar2's buttons, in order, with the entries of their drop-down menus.
+  void FillVideoToolBar();
   void CreateServiceButtons();
   void CreateAlbumPage();
   void CreateAlbumStatistics();
