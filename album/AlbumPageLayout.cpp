@@ -8,6 +8,7 @@
 #include "controls/fcImageButton.h"
 #include "controls/fcOutlookBar.h"
 #include "controls/fcPanel.h"
+#include "framework/ActionToolBar.h"
 #include "framework/ShellCtrls.h"
 #include "framework/Splitter.h"
 #include "framework/TrackBar.h"
@@ -161,7 +162,10 @@ void TFormRozaz::Splitter2Moved(TObject*) {
 void TFormRozaz::Splitter3Moved(TObject*) {
   fcImageBtnImageHide->SetLeft(Splitter3->Left() + Splitter3->Width() / 2 -
                                fcImageBtnImageHide->Width() / 2);
-  fcImageBtnImageHide->SetTop((fcPanelImage->Height() - fcImageBtnImageHide->Height()) / 2);
+  // A resize may come before the tool bar is made.
+  const int toolBar = ActionToolBarImage ? ActionToolBarImage->Height() : 0;
+  fcImageBtnImageHide->SetTop((fcPanelImage->Height() + toolBar - fcImageBtnImageHide->Height()) /
+                              2);
   if (fcPanelImage->Width() > 1) {
     fcImageBtnImageHide->Tag = 0;
     fcImageBtnImageHide->SetDown(false);

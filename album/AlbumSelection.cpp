@@ -60,8 +60,8 @@ void TFormRozaz::ShellListView1Click(TObject*) {
   }
   DataModule1->TimerAlbum->SetEnabled(false);
   TabSheetAlbumExit(TabSheetAlbum);
-  DataModule1->FZoomX = 0;
-  DataModule1->FZoomY = 0;
+  DataModule1->FZoomPercentMovie = 0;
+  DataModule1->FZoomPercentPicture = 0;
   std::string entry;
   if (FReselectAlbumFile) {
     entry = FAlbumFile;

@@ -134,6 +134,7 @@ void TDataModule1::CreateActions() {
   ActionImageEffects->SetCaption("Image Effects");
   ActionImageEffects->SetHint("Effects|Image Effects.  Alt+E");
   ActionImageEffects->SetAutoCheck(true);
+  CreateImagePageActions();
 }
 
 TAction* TDataModule1::AddToolBarAction(const char* Name, const char* Caption, const char* Hint) {
@@ -277,6 +278,8 @@ void TDataModule1::CreateDialogs() {
       "*.ico");
   SavePictureDialogImage = new TSavePictureDialog(this);
   SavePictureDialogImage->SetName("SavePictureDialogImage");
+  SavePictureDialogImage->SetFilter("JPEG Image File (*.jpg)|*.jpg|Bitmaps (*.bmp)|*.bmp");
+  SavePictureDialogImage->SetOptions({ofHideReadOnly, ofNoChangeDir, ofEnableSizing});
   // The pickers of the motion reaction's program and sounds keep the current folder.
   const TOpenOptions pickerOptions = {ofHideReadOnly, ofNoChangeDir, ofEnableSizing};
   OpenDialogLaunch = new TOpenDialog(this);

@@ -125,6 +125,7 @@ TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
   ConnectIntervalOptions();
   ConnectPictureServer();
   ConnectCaptionSettings();
+  CreateImagePageTools();
   ConnectImageEffectSettings();
   ConnectPathPickers();
   ConnectGamerView();
