@@ -9,6 +9,7 @@
 
 #include "album/ImagePagePicture.h"
 #include "controls/fcShapeButton.h"
+#include "framework/ActnList.h"
 #include "framework/Dialogs.h"
 #include "framework/FileDialogs.h"
 #include "framework/Keyboard.h"
@@ -18,6 +19,7 @@
 #include "inspector/wwDBSpinEdit.h"
 #include "platform/JPEGImage.h"
 #include "tests/album/AlbumFixture.h"
+#include "tests/album/AlbumMovieFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -200,6 +202,50 @@ TEST_F(ImagePageSaveTest, AFailedWriteKeepsTheOldFileAndIsReported) {
     EXPECT_EQ(ReadFile(Pictures / "locked" / "old.jpg"), "old picture");
     fs::permissions(Pictures / "locked", fs::perms::owner_all);
   }
+}
+
+class ImagePageMovieSaveTest : public AlbumMovieTest {
+ protected:
+  void SetUp() override {
+    AlbumMovieTest::SetUp();
+    SetDialogAnswerer([this](const TDialogRequest& Request) {
+      Proposed = *Request.Value;
+      *Request.Value = (Pictures / "frame").string();
+      return IDOK;
+    });
+  }
+  void TearDown() override {
+    SetDialogAnswerer({});
+    AlbumMovieTest::TearDown();
+  }
+  std::string Proposed;
+};
+
+TEST_F(ImagePageMovieSaveTest, AMovieSavesTheFrameWhereItPlayed) {
+  const std::string path = Movie("video01.avi", 64, 48, 30);
+  ShowImagePage();
+  FormRozaz->FAlbumFile = path;
+  ASSERT_TRUE(Preview(path));
+  TMediaPlayer* player = FormRozaz->MediaPlayerImage;
+  ASSERT_TRUE(TestInput::WaitUntil([&] { return player->Position() >= 3; }, 3000));
+  const int before = player->Position();
+  DataModule1->ActionSaveImage->Execute();
+  EXPECT_EQ(Proposed, "video01");
+  TBitmap* still = Still(FormRozaz->fcImagerImageStop);
+  bool played = false;
+  for (int frame = before; frame < 30; ++frame) played |= IsReaderFrame(still, path, frame);
+  EXPECT_TRUE(played) << "the still is the frame where the movie was";
+  const std::string saved = (Pictures / "frame.jpg").string();
+  ASSERT_TRUE(std::filesystem::exists(saved));
+  TJPEGImage jpeg;
+  jpeg.LoadFromFile(saved);
+  TBitmap written;
+  written.Assign(&jpeg);
+  EXPECT_EQ(written.Width(), 64);
+  EXPECT_EQ(written.Height(), 48);
+  const TColor a = written.Canvas()->Pixels(30, 20), b = still->Canvas()->Pixels(30, 20);
+  for (int shift : {0, 8, 16})
+    EXPECT_NEAR((a >> shift) & 0xFF, (b >> shift) & 0xFF, 12) << "channel at bit " << shift;
 }
 
 }  // namespace
