@@ -23,10 +23,6 @@ constexpr int ToolBarHeight = 51;
 // The expand button keeps this far from the options panel's right edge.
 constexpr int ExpandButtonOffset = 20;
 
-TAction* ImageAction(const char* Name) {
-  return dynamic_cast<TAction*>(DataModule1->FindComponent(Name));
-}
-
 // The tool bar shows the actions in this order; an action not made (yet) is left out, so each
 // part of the page brings its own button.
 void AddImageActions(TActionToolBar* Bar) {
@@ -35,13 +31,13 @@ void AddImageActions(TActionToolBar* Bar) {
         "ActionSlideImage", "ActionIncImage", "ActionDecImage", "ActionRealImage",
         "ActionImageEffects", "ActionWallpaper", "ActionSendEmailImage", "ActionPrint",
         "ActionSaveImage", "ActionCopyImage", "ActionDeleteImage"}) {
-    TAction* action = ImageAction(name);
+    TAction* action = ModuleAction(name);
     if (!action) continue;
     TActionClientItem* item = Bar->AddAction(action);
-    if (action != ImageAction("ActionWallpaper") || !item) continue;
+    if (action != ModuleAction("ActionWallpaper") || !item) continue;
     for (const char* entry : {"ActionWallpaperStretch", "ActionWallpaperCenter",
                               "ActionWallpaperCopying", "ActionWallpaperReturn"})
-      if (TAction* wallpaper = ImageAction(entry)) item->Add(wallpaper);
+      if (TAction* wallpaper = ModuleAction(entry)) item->Add(wallpaper);
   }
 }
 
