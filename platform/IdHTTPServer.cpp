@@ -404,24 +404,47 @@ void TIdHTTPServer::Start() {
   const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
   try {
     for (TIdSocketHandle& binding : Bindings) {
-      const int listener = OpenListener(binding);
-      binding.Port = BoundPort(listener);
+      FListeners.push_back(OpenListener(binding));
+      binding.Port = BoundPort(FListeners.back());
+    }
+    for (unsigned i = 0; i < threads; ++i) {
       MHD_Daemon* daemon = MHD_start_daemon(
-          MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_ITC, 0, &TCallbacks::Admit, this,
-          &TCallbacks::Answer, this, MHD_OPTION_LISTEN_SOCKET, listener,
-          MHD_OPTION_THREAD_POOL_SIZE, threads, MHD_OPTION_NOTIFY_CONNECTION, &TCallbacks::Notify,
-          this, MHD_OPTION_NOTIFY_COMPLETED, &TCallbacks::Completed, this,
+          MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_NO_LISTEN_SOCKET | MHD_USE_ITC, 0,
+          &TCallbacks::Admit, this, &TCallbacks::Answer, this, MHD_OPTION_NOTIFY_CONNECTION,
+          &TCallbacks::Notify, this, MHD_OPTION_NOTIFY_COMPLETED, &TCallbacks::Completed, this,
           MHD_OPTION_URI_LOG_CALLBACK, &TCallbacks::RequestLine, this,
           MHD_OPTION_CONNECTION_TIMEOUT, idleSeconds, MHD_OPTION_END);
-      if (!daemon) {
-        close(listener);
-        throw EIdSocketError("Cannot start the HTTP server on " + Describe(binding));
-      }
+      if (!daemon) throw EIdSocketError("Cannot start the HTTP server");
       FDaemons.push_back(daemon);
     }
+    for (const int listener : FListeners)
+      FAcceptors.emplace_back([this, listener] { Accept(listener); });
   } catch (...) {
     Stop();
     throw;
+  }
+}
+
+// Only this thread waits on the listener, so a new connection wakes one thread and not every
+// thread of the pool; the connections go to the pool's threads in turn. Stop shuts the listener
+// down, which ends the wait.
+void TIdHTTPServer::Accept(int Listener) {
+  size_t next = 0;
+  for (;;) {
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    const int client = accept4(Listener, reinterpret_cast<sockaddr*>(&address), &length,
+                               SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (client >= 0) {
+      // The daemon closes the socket itself when it refuses the connection.
+      MHD_add_connection(FDaemons[next++ % FDaemons.size()], client,
+                         reinterpret_cast<sockaddr*>(&address), length);
+    } else if (FStopping) {
+      return;
+    } else if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+      // Out of descriptors or memory: closing connections will make room.
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
   }
 }
 
@@ -429,6 +452,13 @@ void TIdHTTPServer::Start() {
 // the GUI thread meanwhile, so the GUI thread keeps running that work, and only that: no
 // handler can start the server again halfway.
 void TIdHTTPServer::Stop() {
+  FStopping = true;
+  for (const int listener : FListeners) shutdown(listener, SHUT_RDWR);
+  for (std::thread& acceptor : FAcceptors) acceptor.join();
+  FAcceptors.clear();
+  for (const int listener : FListeners) close(listener);
+  FListeners.clear();
+  FStopping = false;
   std::vector<MHD_Daemon*> daemons;
   daemons.swap(FDaemons);
   if (!daemons.empty()) {

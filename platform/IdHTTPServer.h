@@ -16,11 +16,13 @@
 // one whose request (request line and headers) has not arrived in full RequestTimeOut after the
 // connection or the previous answer.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "framework/Component.h"
@@ -132,7 +134,11 @@ class TIdHTTPServer : public TComponent {
   class TWatch;
   void Start();
   void Stop();
+  void Accept(int Listener);
 
+  std::vector<int> FListeners;
   std::vector<MHD_Daemon*> FDaemons;
+  std::vector<std::thread> FAcceptors;
+  std::atomic<bool> FStopping{false};
   std::unique_ptr<TWatch> FWatch;
 };

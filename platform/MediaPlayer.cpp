@@ -93,6 +93,7 @@ void TMediaPlayer::Open() {
   }
   FPosition = 0;
   FTimeFormat = tfFrames;
+  ForgetDisplayRect();
   FFrameTimer->SetInterval(
       static_cast<unsigned>(std::max<int64_t>(1, FMovie->MicroSecPerFrame() / 1000)));
   PlaceDisplay();
@@ -105,6 +106,7 @@ void TMediaPlayer::Close() {
   Halt();
   FMovie.reset();
   FPosition = 0;
+  ForgetDisplayRect();
   delete FDisplayWindow;
   FDisplayWindow = nullptr;
   Completed(notify, nvSuccessful);
@@ -258,8 +260,14 @@ void TMediaPlayer::SetDisplay(TWinControl* Value) {
 }
 
 TRect TMediaPlayer::DisplayRect() const {
-  if (FDisplayRectSet || !FMovie) return FDisplayRect;
+  if (!FMovie) return TRect{};
+  if (FDisplayRectSet) return FDisplayRect;
   return Rect(0, 0, FMovie->Width(), FMovie->Height());
+}
+
+void TMediaPlayer::ForgetDisplayRect() {
+  FDisplayRect = TRect{};
+  FDisplayRectSet = false;
 }
 
 void TMediaPlayer::SetDisplayRect(const TRect& Value) {

@@ -99,8 +99,8 @@ class TMediaPlayer : public TCustomControl {
   TWinControl* Display() const { return FDisplay; }
   void SetDisplay(TWinControl* Value);
   // Where the movie shows inside Display, a rectangle in its client coordinates (Right and
-  // Bottom are edges); the movie is stretched into it. Until one is set, the movie's own size
-  // at the top-left corner.
+  // Bottom are edges); the movie is stretched into it. Each open starts with the movie's own
+  // size at the top-left corner; all zero without an open device.
   TRect DisplayRect() const;
   void SetDisplayRect(const TRect& Value);
 
@@ -145,6 +145,7 @@ class TMediaPlayer : public TCustomControl {
   void Tick();
   void ShowFrame();
   void PlaceDisplay();
+  void ForgetDisplayRect();
   void DoDefault(TMPBtnType Button);
   int ToFormat(int Frame) const;
   int FromFormat(int Value) const;

@@ -112,6 +112,7 @@ asan_runs=(
   "pipeline_tests Capture*"
   "pipeline_tests FolderSource*"
   "pipeline_tests Relay*"
+  "album_tests AlbumMovie*"
 )
 cmake -S . -B build-asan -DVADOZE_SANITIZE=address "${checked_tree[@]}" \
   -DVADOZE_TEST_SOURCES="$(sources_of "${asan_runs[@]}")" >/dev/null

@@ -104,6 +104,7 @@ TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
   CreateServiceButtons();
   CreateAlbumPage();
   CreateImagePage();
+  CreateMovieControls();
   CreateOptionTrees();
   BindOptionHints();
   BindOptionRowPainting();

@@ -13,6 +13,7 @@
 
 #include "framework/Form.h"
 #include "platform/CaptureTypes.h"
+#include "platform/MediaPlayer.h"
 #include "platform/RemoteAccess.h"
 #include "platform/ScreenGrab.h"
 #include "shell/OptionCatalogue.h"
@@ -25,6 +26,7 @@ class TShellComboBox;
 class TShellTreeView;
 class TShellListView;
 class TSplitter;
+class TTrackBar;
 class TActionToolBar;
 class TProgressBar;
 class TBitmap;
@@ -118,6 +120,39 @@ class TFormRozaz : public TForm {
   TfcPanel* fcPanelImage;
   TfcOutlookBar* fcOutlookBarImage;
   TwwDataInspector* InspectorImageEffects;
+
+  // Album and Image pages: each page's movie player over its still frame, with the movie's
+  // statistics (album/AlbumMovie*.cpp).
+  TfcPanel* fcPanelAVIPreview;
+  TfcImager* fcImagerAlbumStop;
+  TTrackBar* TrackBarAlbum;
+  TMediaPlayer* MediaPlayerAlbum;
+  TfcPanel* fcPanelStatisticsAVI;
+  TfcLabel *fcLabelAVIName, *fcLabelAVISize, *fcLabelAVILength, *fcLabelAVICurrent, *fcLabelAVIKB;
+  TfcPanel* fcPanelAVIImage;
+  TfcImager* fcImagerImageStop;
+  TTrackBar* TrackBarImage;
+  TMediaPlayer* MediaPlayerImage;
+  TfcPanel* fcPanelStatisticsAVIImage;
+  TfcLabel *fcLabelAVIImageName, *fcLabelAVIImageSize, *fcLabelAVIImageLength,
+      *fcLabelAVIImageCurrent, *fcLabelAVIImageCount, *fcLabelAVIImageKB;
+  TfcPanel* fcPanelStatisticsImageImage;
+  TfcLabel *fcLabelImageName, *fcLabelImageSize, *fcLabelImageCount, *fcLabelImageKB;
+  // Opens a selected movie in the player of the page showing and plays it; false when it
+  // cannot be opened (logged, previews hidden).
+  bool PreviewAlbumAvi(const std::string& FileName, long long KiloBytes);
+  // Re-opens the movie of list row Row in the page's player, for the Play button.
+  void OpenAlbumAvi(int Row);
+  void MediaPlayerAlbumClick(TObject* Sender, TMPBtnType Button, bool& DoDefault);
+  void MediaPlayerAlbumNotify(TObject* Sender);
+  void ShowAviFrame();
+  void TrackBarAlbumChange(TObject* Sender);
+  void TimerAlbumTimer(TObject* Sender);
+  void TabSheetAlbumExit(TObject* Sender);
+  void TabSheetImageExit(TObject* Sender);
+  // Closes both players before another entry is shown.
+  void CloseAlbumPlayers();
+  void HideAlbumPreviews();
 
   // Status.
   TfcStatusBar* fcStatusBar1;
@@ -871,6 +906,7 @@ class TFormRozaz : public TForm {
   void CreateServiceButtons();
   void CreateAlbumPage();
   void CreateImagePage();
+  void CreateMovieControls();
   void CreateStatusBars();
   void CreateOptionTrees();
   void ShowExpandGlyph();

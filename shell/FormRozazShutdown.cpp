@@ -171,7 +171,8 @@ void TFormRozaz::FormClose(TObject* /*Sender*/, TCloseAction& Action) {
   FComposing = FFtpBusy = FSaveBusy = FMotionBusy = true;
   FConnectBusy = FLiveCheckBusy = FPreviewPaused = true;
 
-  // Here the album and image media players are closed.
+  for (TMediaPlayer* player : {MediaPlayerAlbum, MediaPlayerImage})
+    if (player->DeviceOpen()) player->Close();
   DataModule1->IdAntiFreeze1->SetActive(false);
   DataModule1->HTTPServer->SetActive(false);
   TIdFTP* ftp = DataModule1->IdFTP1;

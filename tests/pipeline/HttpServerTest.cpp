@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <linux/capability.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -50,6 +52,34 @@ class TPortHolder {
   bool FBound = false;
   int FPort = 0;
 };
+
+// Root binds the ports below 1024 through one capability, and capabilities belong to each
+// thread. Clearing it from this thread's effective set makes a real bind here meet the refusal
+// an ordinary user meets; the object puts it back when it goes.
+class TWithoutBindPrivilege {
+ public:
+  TWithoutBindPrivilege() {
+    if (syscall(SYS_capget, &FHeader, FSaved) != 0) return;
+    __user_cap_data_struct lowered[2] = {FSaved[0], FSaved[1]};
+    lowered[0].effective &= ~(1u << CAP_NET_BIND_SERVICE);
+    FLowered = syscall(SYS_capset, &FHeader, lowered) == 0;
+  }
+  ~TWithoutBindPrivilege() {
+    if (FLowered) syscall(SYS_capset, &FHeader, FSaved);
+  }
+
+ private:
+  __user_cap_header_struct FHeader{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct FSaved[2]{};
+  bool FLowered = false;
+};
+
+// The port of the spare range 1278-1377 the server ends up on: From, or the next that binds.
+int SpareThatBinds(int From) {
+  int port = From;
+  while (!TPortHolder(port).Bound()) port = 1278 + (port - 1277) % 100;
+  return port;
+}
 
 }  // namespace
 
@@ -190,9 +220,7 @@ TEST_F(HttpServerTest, APortThatCannotBeBoundIsReplacedByASparePortThatBinds) {
     const int spare = 1278 + Random(100);
     std::unique_ptr<TPortHolder> spareTaken;
     if (row.TakeSpare) spareTaken = std::make_unique<TPortHolder>(spare);
-    int expected = spare;
-    while (row.TakeSpare && !TPortHolder(expected).Bound())
-      expected = 1278 + (expected - 1277) % 100;
+    const int expected = SpareThatBinds(spare);
     SetRandSeed(1234);
     Boxes.clear();
     std::filesystem::remove(LogFolder / "vz.log");
@@ -224,9 +252,10 @@ TEST_F(HttpServerTest, APortThatCannotBeBoundIsReplacedByASparePortThatBinds) {
 }
 
 TEST_F(HttpServerTest, PortEightyWithoutPrivilegesIsReplacedWithTheRightsText) {
-  if (geteuid() == 0) GTEST_SKIP() << "root binds port 80";
+  TWithoutBindPrivilege unprivileged;
+  if (TPortHolder(80).Bound()) GTEST_SKIP() << "every user may bind port 80 on this system";
   SetRandSeed(99);
-  const int spare = 1278 + Random(100);
+  const int spare = SpareThatBinds(1278 + Random(100));
   SetRandSeed(99);
   SetOption("HTTP Server Port", "80");
   Form->FServerPort = "80";
@@ -239,6 +268,8 @@ TEST_F(HttpServerTest, PortEightyWithoutPrivilegesIsReplacedWithTheRightsText) {
   EXPECT_NE(ErrorHistory().find("http port bind failed: Could not bind socket to 127.0.0.1:80: "
                                 "Permission denied"),
             std::string::npos);
+  EXPECT_EQ(Port(), spare);
+  EXPECT_EQ(StatusOf(RawGet(spare, "/")), 200);
 }
 
 TEST_F(HttpServerTest, SwitchStartsAndStopsTheServerAndColoursTheToggle) {

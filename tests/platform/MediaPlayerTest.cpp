@@ -187,6 +187,18 @@ TEST_F(MediaPlayerTest, TheDisplayShowsTheFrameAtThePositionInItsRectangle) {
   EXPECT_EQ(PixelOf(Panel, 110, 30), clYellow);
 }
 
+// A rectangle fitted to one movie must not carry over to the next one opened.
+TEST_F(MediaPlayerTest, EachOpenStartsAtTheNaturalRectangleAndAClosedPlayerHasNone) {
+  Player->SetDisplay(Panel);
+  OpenMovie();
+  Player->SetDisplayRect(Rect(0, 10, 200, 160));
+  Player->Open();
+  EXPECT_EQ(Player->DisplayRect(), Rect(0, 0, 64, 48));
+  Player->SetDisplayRect(Rect(0, 10, 200, 160));
+  Player->Close();
+  EXPECT_EQ(Player->DisplayRect(), TRect{});
+}
+
 TEST_F(MediaPlayerTest, DisplayControlFreedFirstIsForgotten) {
   Player->SetDisplay(Panel);
   OpenMovie();
