@@ -45,16 +45,12 @@ TwwDBComboBox* DriverCombo(TFormRozaz& Form) {
 
 // The movie and the driver dialogs bring their handlers with their own parts of the program;
 // the connect only shows, hides, enables and disables them.
-TAction* CaptureAction(const char* Name) {
-  return dynamic_cast<TAction*>(DataModule1->FindComponent(Name));
-}
-
 void ShowAction(const char* Name, bool Visible) {
-  if (TAction* action = CaptureAction(Name)) action->SetVisible(Visible);
+  if (TAction* action = ModuleAction(Name)) action->SetVisible(Visible);
 }
 
 void EnableAction(const char* Name, bool Enabled) {
-  if (TAction* action = CaptureAction(Name)) action->SetEnabled(Enabled);
+  if (TAction* action = ModuleAction(Name)) action->SetEnabled(Enabled);
 }
 
 void HideDialogActions() {

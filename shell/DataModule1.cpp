@@ -21,6 +21,10 @@
 
 TDataModule1* DataModule1 = nullptr;
 
+TAction* ModuleAction(const char* Name) {
+  return DataModule1 ? dynamic_cast<TAction*>(DataModule1->FindComponent(Name)) : nullptr;
+}
+
 namespace {
 
 TTimer* NewTimer(TComponent* Owner, const char* Name, unsigned Interval) {

@@ -300,3 +300,6 @@ class TDataModule1 : public TDataModule {
 };
 
 extern TDataModule1* DataModule1;
+
+// The data module's action of that name; nullptr when it has none (or there is no data module).
+TAction* ModuleAction(const char* Name);

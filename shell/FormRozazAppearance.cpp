@@ -19,7 +19,7 @@ namespace {
 // panel around the live picture has it.
 constexpr TColor kSeeThroughColor = 0xFFFBF1;
 
-constexpr const char* kGamerView = "Gamer View Enable";
+constexpr const char* kGamerViewOption = "Gamer View Enable";
 
 struct TCharsetName {
   const char* Name;
@@ -99,13 +99,13 @@ void TFormRozaz::ApplyTranslucencyValue(const char* SwitchKey, const char* SpinN
 
 void TFormRozaz::InspectorOptionsItems1Items8ItemChanged(TwwDataInspector*, TwwInspectorItem*,
                                                          std::string) {
-  if (OptionChecked(kGamerView)) return;
+  if (OptionChecked(kGamerViewOption)) return;
   ApplyStayOnTop("Always on top");
 }
 
 void TFormRozaz::InspectorOptionsItems12Items3ItemChanged(TwwDataInspector*, TwwInspectorItem*,
                                                           std::string) {
-  if (!OptionChecked(kGamerView)) return;
+  if (!OptionChecked(kGamerViewOption)) return;
   ApplyStayOnTop("Always on top Gamer");
 }
 
@@ -116,25 +116,25 @@ void TFormRozaz::InspectorOptionsItems1Items7ItemChanged(TwwDataInspector*, TwwI
 
 void TFormRozaz::InspectorOptionsItems1Items6ItemChanged(TwwDataInspector*, TwwInspectorItem*,
                                                          std::string) {
-  if (OptionChecked(kGamerView)) return;
+  if (OptionChecked(kGamerViewOption)) return;
   wwDBSpinEditTranslucentChange(nullptr);
   SetAlphaBlend(OptionChecked("Translucent"));
 }
 
 void TFormRozaz::wwDBSpinEditTranslucentChange(TObject*) {
-  if (OptionChecked(kGamerView)) return;
+  if (OptionChecked(kGamerViewOption)) return;
   ApplyTranslucencyValue("Translucent", "wwDBSpinEditTranslucent");
 }
 
 void TFormRozaz::InspectorOptionsItems12Items1ItemChanged(TwwDataInspector*, TwwInspectorItem*,
                                                           std::string) {
-  if (!OptionChecked(kGamerView)) return;
+  if (!OptionChecked(kGamerViewOption)) return;
   wwDBSpinEditTranslucentGamerChange(nullptr);
   SetAlphaBlend(OptionChecked("Translucent Gamer"));
 }
 
 void TFormRozaz::wwDBSpinEditTranslucentGamerChange(TObject*) {
-  if (!OptionChecked(kGamerView)) return;
+  if (!OptionChecked(kGamerViewOption)) return;
   ApplyTranslucencyValue("Translucent Gamer", "wwDBSpinEditTranslucentGamer");
 }
 

@@ -20,24 +20,20 @@ namespace {
 
 constexpr const char* HelpFileName = "vz.chm";
 
-TAction* ActionNamed(const char* Name) {
-  return DataModule1 ? dynamic_cast<TAction*>(DataModule1->FindComponent(Name)) : nullptr;
-}
-
 bool ActionEnabled(const char* Name) {
-  TAction* action = ActionNamed(Name);
+  TAction* action = ModuleAction(Name);
   return action && action->Enabled();
 }
 
 bool ActionVisible(const char* Name) {
-  TAction* action = ActionNamed(Name);
+  TAction* action = ModuleAction(Name);
   return action && action->Visible();
 }
 
 // Runs the action's handler, flipping its Checked first when Toggle; answers true, as the
 // key is taken either way.
 bool Run(TObject* Sender, const char* Name, bool Toggle = false) {
-  if (TAction* action = ActionNamed(Name)) {
+  if (TAction* action = ModuleAction(Name)) {
     if (Toggle) action->SetChecked(!action->Checked());
     if (action->OnExecute) action->OnExecute(Sender);
   }

@@ -36,10 +36,6 @@
 
 namespace {
 
-TAction* ModuleAction(const char* Name) {
-  return DataModule1 ? dynamic_cast<TAction*>(DataModule1->FindComponent(Name)) : nullptr;
-}
-
 void SetOptionText(TwwDataInspector* Inspector, const char* Key, const std::string& Text) {
   if (TwwInspectorItem* item = Inspector->FindItemByTagString(Key)) item->SetEditText(Text);
 }

@@ -141,10 +141,6 @@ bool TextToColor(const std::string& Text, TColor& Color) {
   }
 }
 
-TAction* ModuleAction(const char* Name) {
-  return dynamic_cast<TAction*>(DataModule1->FindComponent(Name));
-}
-
 }  // namespace
 
 void TFormRozaz::ConnectStartup() {
