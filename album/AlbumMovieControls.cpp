@@ -3,7 +3,6 @@
 // All start hidden; a selected movie shows them.
 
 #include "album/AlbumMovieSet.h"
-#include "controls/fcLabel.h"
 #include "controls/fcPanel.h"
 #include "controls/fcShapeButton.h"
 #include "framework/PageControl.h"
@@ -12,20 +11,17 @@
 #include "imaging/fcImager.h"
 #include "platform/MediaPlayer.h"
 #include "shell/DataModule1.h"
+#include "shell/MakeControl.h"
 
 namespace {
 
 constexpr int MoviePanelSize = 230;
 constexpr int TrackBarHeight = 20;
 constexpr int PlayerHeight = 30;
-constexpr int StatisticsWidth = 110;
-constexpr int LabelHeight = 16;
 
 template <class T>
 T* HiddenControl(TComponent* Owner, TWinControl* Parent, const char* Name) {
-  auto* control = new T(Owner);
-  static_cast<TComponent*>(control)->SetName(Name);
-  control->SetParent(Parent);
+  T* control = Make<T>(Owner, Parent, Name);
   control->SetVisible(false);
   return control;
 }
@@ -70,24 +66,6 @@ TMediaPlayer* MoviePlayer(TComponent* Owner, TWinControl* Parent, const char* Na
   return player;
 }
 
-// A statistics panel under the buttons whose labels, given top to bottom, fill it line by line.
-TfcPanel* StatisticsPanel(TComponent* Owner, TWinControl* Parent, const char* Name,
-                          std::initializer_list<std::pair<TfcLabel**, const char*>> Labels) {
-  TfcPanel* panel = MoviePanel(Owner, Parent, Name);
-  panel->SetBounds(0, MoviePanelSize + TrackBarHeight + PlayerHeight, StatisticsWidth,
-                   LabelHeight * static_cast<int>(Labels.size()));
-  int top = 0;
-  for (auto [label, name] : Labels) {
-    *label = new TfcLabel(Owner);
-    (*label)->SetName(name);
-    (*label)->SetParent(panel);
-    (*label)->SetCaption("");
-    (*label)->SetBounds(0, top, StatisticsWidth, LabelHeight);
-    top += LabelHeight;
-  }
-  return panel;
-}
-
 }  // namespace
 
 void TFormRozaz::CreateMovieControls() {
@@ -96,31 +74,12 @@ void TFormRozaz::CreateMovieControls() {
   fcImagerAlbumStop = StillImager(this, fcPanelAVIPreview, "fcImagerAlbumStop");
   TrackBarAlbum = MovieTrackBar(this, fcPanelAlbumLeft, "TrackBarAlbum");
   MediaPlayerAlbum = MoviePlayer(this, fcPanelAlbumLeft, "MediaPlayerAlbum");
-  fcPanelStatisticsAVI = StatisticsPanel(this, fcPanelAlbumLeft, "fcPanelStatisticsAVI",
-                                         {{&fcLabelAVIName, "fcLabelAVIName"},
-                                          {&fcLabelAVISize, "fcLabelAVISize"},
-                                          {&fcLabelAVILength, "fcLabelAVILength"},
-                                          {&fcLabelAVICurrent, "fcLabelAVICurrent"},
-                                          {&fcLabelAVIKB, "fcLabelAVIKB"}});
 
   fcPanelAVIImage = MoviePanel(this, fcPanelAlbumImage, "fcPanelAVIImage");
   fcPanelAVIImage->SetBounds(0, 0, MoviePanelSize, MoviePanelSize);
   fcImagerImageStop = StillImager(this, fcPanelAVIImage, "fcImagerImageStop");
   TrackBarImage = MovieTrackBar(this, fcPanelAlbumImage, "TrackBarImage");
   MediaPlayerImage = MoviePlayer(this, fcPanelAlbumImage, "MediaPlayerImage");
-  fcPanelStatisticsAVIImage = StatisticsPanel(this, fcPanelAlbumImage, "fcPanelStatisticsAVIImage",
-                                              {{&fcLabelAVIImageName, "fcLabelAVIImageName"},
-                                               {&fcLabelAVIImageSize, "fcLabelAVIImageSize"},
-                                               {&fcLabelAVIImageLength, "fcLabelAVIImageLength"},
-                                               {&fcLabelAVIImageCurrent, "fcLabelAVIImageCurrent"},
-                                               {&fcLabelAVIImageCount, "fcLabelAVIImageCount"},
-                                               {&fcLabelAVIImageKB, "fcLabelAVIImageKB"}});
-  fcPanelStatisticsImageImage =
-      StatisticsPanel(this, fcPanelAlbumImage, "fcPanelStatisticsImageImage",
-                      {{&fcLabelImageName, "fcLabelImageName"},
-                       {&fcLabelImageSize, "fcLabelImageSize"},
-                       {&fcLabelImageCount, "fcLabelImageCount"},
-                       {&fcLabelImageKB, "fcLabelImageKB"}});
 
   for (TMediaPlayer* player : {MediaPlayerAlbum, MediaPlayerImage}) {
     player->OnClick = [this](TObject* Sender, TMPBtnType Button, bool& DoDefault) {

@@ -50,10 +50,6 @@ void ShowMovieControls(const TMovieSet& Set) {
   Set.Statistics->Show();
 }
 
-std::string ListPosition(TShellListView* List) {
-  return IntToStr(List->ItemIndex() + 1) + " from " + IntToStr(List->Count());
-}
-
 }  // namespace
 
 bool TFormRozaz::PreviewAlbumAvi(const std::string& FileName, long long KiloBytes) {
@@ -92,8 +88,12 @@ bool TFormRozaz::PreviewAlbumAvi(const std::string& FileName, long long KiloByte
   DataModule1->TimerAlbum->SetEnabled(true);
   player->Play();
   ButtonsForPlayback(player);
-  if (!set.AlbumPage) {
-    fcLabelAVIImageCount->SetCaption(ListPosition(ShellListView1));
+  if (set.AlbumPage) {
+    fcImagerAlbumPreview->Hide();
+    fcPanelStatisticsImage->Hide();
+  } else {
+    fcLabelAVIImageCount->SetCaption(AlbumListPosition());
+    ParkImageOptionsPanel();
     fcImagerAlbumImage->Hide();
     fcPanelStatisticsImageImage->Hide();
   }
@@ -120,7 +120,7 @@ void TFormRozaz::OpenAlbumAvi(int Row) {
   else
     ChangeButtons(player, {btNext}, {});
   const std::string name = ExtractFileName(selected->PathName);
-  for (TfcLabel* label : {fcLabelAVIName, fcLabelAVIImageName, fcLabelImageName})
+  for (TfcLabel* label : {fcLabelAVIName, fcLabelName, fcLabelAVIImageName, fcLabelImageName})
     label->SetCaption(name);
   if (Row == 0) ChangeButtons(player, {btPrev}, {});
 }
@@ -137,9 +137,10 @@ void TFormRozaz::CloseAlbumPlayers() {
 }
 
 void TFormRozaz::HideAlbumPreviews() {
+  ParkImageOptionsPanel();
   for (TControl* control : std::initializer_list<TControl*>{
-           fcPanelAVIPreview, TrackBarAlbum, MediaPlayerAlbum, fcImagerAlbumImage, fcPanelAVIImage,
-           TrackBarImage, MediaPlayerImage, fcPanelStatisticsAVI, fcPanelStatisticsAVIImage,
-           fcPanelStatisticsImageImage})
+           fcImagerAlbumPreview, fcPanelStatisticsImage, fcPanelAVIPreview, TrackBarAlbum,
+           MediaPlayerAlbum, fcImagerAlbumImage, fcPanelAVIImage, TrackBarImage, MediaPlayerImage,
+           fcPanelStatisticsAVI, fcPanelStatisticsAVIImage, fcPanelStatisticsImageImage})
     control->Hide();
 }

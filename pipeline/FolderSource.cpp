@@ -15,6 +15,7 @@
 #include "framework/Application.h"
 #include "framework/Bitmap.h"
 #include "framework/FileDialogs.h"
+#include "framework/ShellCtrls.h"
 #include "framework/SysUtils.h"
 #include "framework/Timer.h"
 #include "inspector/wwDBComboDlg.h"
@@ -90,7 +91,8 @@ int CompareFileDates(const TDirectoryEntry& A, const TDirectoryEntry& B) {
 std::string TFormRozaz::DirectoryInUse() {
   const std::string named = Trim(OptionString("Hard disk directory Name"));
   if (!named.empty() && DirectoryExists(named)) return named;
-  // The album's folder tree comes next once the album page has one.
+  const std::string album = ShellTreeView1->Path();
+  if (!album.empty() && DirectoryExists(album)) return album;
   return FSettingsFolder + "My Pictures";
 }
 

@@ -103,13 +103,15 @@ void TDataModule1::FetchRelayFrame() {
     FRelayFailing = true;
   }
   IdHTTPClient->Disconnect();
-  FitGamerViewToVideo();
   const int width = form->FCaptureBitmap->Width(), height = form->FCaptureBitmap->Height();
   if (width != form->FVideoWidth || height != form->FVideoHeight) {
     form->FVideoWidth = width;
     form->FVideoHeight = height;
     form->Splitter1Moved(nullptr);
   }
+  // After the size is taken: fitted before, the gamer window would hold the size of the
+  // last picture but one, and a picture of another size would show cut until the next tick.
+  FitGamerViewToVideo();
 }
 
 void TDataModule1::FitGamerViewToVideo() {

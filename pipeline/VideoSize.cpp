@@ -116,12 +116,7 @@ void TDataModule1::ActionVideoWindowSizeExecute(TObject*) {
   // restart here would drop every viewer again, and one before start-up would start the
   // server ahead of start-up's own step. The driver may have answered another size.
   form->FillViewerPage();
-  if (gamer) {
-    form->SetClientWidth(form->FVideoWidth + form->Splitter1->Width());
-    form->SetClientHeight(form->FVideoHeight + form->ActionToolBar2->Height());
-    form->PageControl1->SetBounds(-1, 0, form->Width() + 2, form->Height());
-    form->Splitter1Moved(nullptr);
-  }
+  FitGamerViewToVideo();
   ActionVideoWindowSize->SetEnabled(true);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/CurlSession.h"
 
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -98,6 +100,7 @@ CURLcode TCurlSession::Perform() {
   FRefusalText.clear();
   BytesReceived = 0;
   BytesSent = 0;
+  FQueuedBytes = 0;
 
   curl_multi_add_handle(FMulti, FEasy);
   CURLcode result = CURLE_OK;
@@ -109,6 +112,7 @@ CURLcode TCurlSession::Perform() {
       result = CURLE_ABORTED_BY_CALLBACK;
       break;
     }
+    NoteQueuedBytesLeaving();
     if (ReadTimeoutExpired() || RequestTimeoutExpired()) {
       FReadTimedOut = true;
       result = CURLE_OPERATION_TIMEDOUT;
@@ -159,6 +163,21 @@ bool TCurlSession::RequestTimeoutExpired() const {
 void TCurlSession::PeerSpoke() {
   FPeerReached = true;
   FLastByte = std::chrono::steady_clock::now();
+}
+
+// The library hands an upload's last bytes to the system long before a slow peer has taken
+// them; while what the system holds shrinks, the peer is still reading.
+void TCurlSession::NoteQueuedBytesLeaving() {
+  int64_t queued = 0;
+  {
+    std::lock_guard<std::mutex> guard(FSocketLock);
+    for (curl_socket_t socket : FSockets) {
+      int unsent = 0;
+      if (ioctl(socket, SIOCOUTQ, &unsent) == 0) queued += unsent;
+    }
+  }
+  if (queued < FQueuedBytes) FLastByte = std::chrono::steady_clock::now();
+  FQueuedBytes = queued;
 }
 
 size_t TCurlSession::Receive(char* Data, size_t Size, size_t Count, void* Session) {

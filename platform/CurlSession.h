@@ -100,6 +100,7 @@ class TCurlSession {
   static curl_socket_t OpenSocket(void* Session, curlsocktype, curl_sockaddr* Address);
   static int CloseSocket(void* Session, curl_socket_t Socket);
   void PeerSpoke();
+  void NoteQueuedBytesLeaving();
   void TakeReplyLine(const std::string& Line);
   bool ReadTimeoutExpired();
   bool RequestTimeoutExpired() const;
@@ -123,6 +124,8 @@ class TCurlSession {
   std::set<curl_socket_t> FSockets;
   size_t FOutgoingSent = 0;
   std::chrono::steady_clock::time_point FLastByte;
+  // What the system held of the sockets' outgoing bytes at the last look.
+  int64_t FQueuedBytes = 0;
   char FErrorText[CURL_ERROR_SIZE] = "";
   std::string FPartialLine;
   std::string FReplyLines;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/Exceptions.h"
+#include "framework/SysUtils.h"
 #include "platform/Autostart.h"
 #include "platform/IniFile.h"
 #include "platform/UserConfigFolder.h"
@@ -66,6 +67,11 @@ std::vector<uint8_t> DecodeBinary(std::string_view Name, const std::string& Stor
   return bytes;
 }
 
+// The current user's desktop settings: a key every desktop session has.
+bool IsDesktopKey(HKEY Root, const std::string& Path) {
+  return Root == HKEY_CURRENT_USER && SameText(Path, "Control Panel\\Desktop");
+}
+
 }  // namespace
 
 std::string TRegistry::StoreFileName() {
@@ -80,7 +86,8 @@ bool TRegistry::OpenKey(const std::string& Key, bool CanCreate) {
   std::string section = RootName(RootKey) + "\\" + path;
   if (IsAutostartKey(RootKey, path)) {
     if (!AutostartFolderWritable()) return false;
-  } else if (!CanCreate && !TIniFile(StoreFileName()).SectionExists(section)) {
+  } else if (!CanCreate && !IsDesktopKey(RootKey, path) &&
+             !TIniFile(StoreFileName()).SectionExists(section)) {
     return false;
   }
   FCurrentPath = path;

@@ -7,7 +7,8 @@
 // The Run key of the local machine (Software\Microsoft\Windows\CurrentVersion\Run)
 // always exists while the desktop's autostart folder can be written; every value written
 // to it or deleted from it also writes or removes that program's autostart entry
-// (Autostart.h).
+// (Autostart.h). The current user's "Control Panel\Desktop" key, where the desktop keeps its
+// wallpaper values, always exists too.
 
 #include <cstdint>
 #include <string>

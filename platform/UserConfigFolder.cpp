@@ -3,9 +3,17 @@
 #include <cstdlib>
 #include <filesystem>
 
-std::string UserConfigFolder() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config && *config) return config;
+namespace {
+
+std::string XdgFolder(const char* Variable, const char* BelowHome) {
+  const char* folder = std::getenv(Variable);
+  if (folder && *folder) return folder;
   const char* home = std::getenv("HOME");
-  return (std::filesystem::path(home && *home ? home : ".") / ".config").string();
+  return (std::filesystem::path(home && *home ? home : ".") / BelowHome).string();
 }
+
+}  // namespace
+
+std::string UserConfigFolder() { return XdgFolder("XDG_CONFIG_HOME", ".config"); }
+
+std::string UserDataFolder() { return XdgFolder("XDG_DATA_HOME", ".local/share"); }

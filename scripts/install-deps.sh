@@ -9,10 +9,10 @@ packages=(
   libgtest-dev libbenchmark-dev
   libjpeg62-turbo-dev libmicrohttpd-dev libcurl4-openssl-dev
   libv4l-dev libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
-  libasound2-dev
-  python3-pyftpdlib python3-aiosmtpd
+  libasound2-dev libxcb1-dev libglib2.0-dev
+  python3-pyftpdlib python3-aiosmtpd poppler-utils
   fonts-dejavu-core
-  xvfb xauth xdotool x11-apps netpbm openbox trayer curl
+  xvfb xauth xdotool x11-apps netpbm openbox trayer curl ffmpeg
 )
 missing=()
 for p in "${packages[@]}"; do

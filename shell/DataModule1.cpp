@@ -75,6 +75,8 @@ TDataModule1::TDataModule1(TComponent* AOwner) : TDataModule(AOwner) {
   ConnectUploadCycle();
   ConnectFolderSource();
   CreateEmailActions();
+  CreateAlbumActions();
+  CreatePrintActions();
   ConnectMotionReaction();
   CreateDialUpAction();
   ConnectCaptureDialogs();
@@ -229,6 +231,16 @@ void TDataModule1::CreateTray() {
   MenuItemExit->SetHint("Application Close");
   PopupFull = new TPopupMenu(this);
   PopupFull->SetName("PopupFull");
+  NormalView = NewMenuItem(PopupFull, "NormalView", "Normal View");
+  NormalView->SetHint("Normal View");
+  NormalView->SetDefault(true);
+  Minimize = NewMenuItem(PopupFull, "Minimize", "Minimize");
+  Minimize->SetHint("Minimize application");
+  ImageEffects = NewMenuItem(PopupFull, "ImageEffects", "");
+  ImageEffects->SetAction(ActionEffects);
+  NewMenuItem(PopupFull, "SeparatorFull", "-");
+  Exit = NewMenuItem(PopupFull, "Exit", "Exit");
+  Exit->SetHint("Application Close");
 
   TrayIcon = new TTrayIcon(this);
   TrayIcon->SetName("TrayIcon");

@@ -112,7 +112,12 @@ class TDataModule1 : public TDataModule {
   TMenuItem* MenuItemOpen;
   TMenuItem* MenuItemSeparator;
   TMenuItem* MenuItemExit;
+  // The full-screen form's menu.
   TPopupMenu* PopupFull;
+  TMenuItem* NormalView;
+  TMenuItem* Minimize;
+  TMenuItem* ImageEffects;
+  TMenuItem* Exit;
 
   // Dialogs.
   TOpenDialog* OpenDialogLogFile;
@@ -259,8 +264,46 @@ class TDataModule1 : public TDataModule {
   void TimerDelayPreviewTimer(TObject* Sender);
   void TimerInLiveTimer(TObject* Sender);
 
+  // The album page's actions on ActionToolBar3 (album/AlbumActions.cpp).
+  TAction* ActionHome;
+  TAction* ActionBack;
+  TAction* ActionRefresh;
+  TAction* ActionDelete;
+  TAction* ActionViewAlbum;
+  TAction* ActionIcon;
+  TAction* ActionSmallIcon;
+  TAction* ActionList;
+  TAction* ActionReport;
+  TAction* ActionSorted;
+  void DataModuleCreate(TObject* Sender);
+  void ActionHomeExecute(TObject* Sender);
+  void ActionBackExecute(TObject* Sender);
+  void ActionBackUpdate(TObject* Sender);
+  void ActionRefreshExecute(TObject* Sender);
+  void ActionViewAlbumExecute(TObject* Sender);
+  // The four view styles: each action sets the style of its Tag.
+  void ActionIconExecute(TObject* Sender);
+  void ActionIconUpdate(TObject* Sender);
+  void ActionSortedExecute(TObject* Sender);
+
+  // Printing the Image page's picture and making it the desktop wallpaper (album/).
+  TAction* ActionPrint;
+  TAction* ActionWallpaper;
+  TAction* ActionWallpaperCenter;
+  TAction* ActionWallpaperStretch;
+  TAction* ActionWallpaperCopying;
+  TAction* ActionWallpaperReturn;
+  void ActionPrintExecute(TObject* Sender);
+  void ActionWallpaperCenterExecute(TObject* Sender);
+  void ActionWallpaperStretchExecute(TObject* Sender);
+  void ActionWallpaperCopyingExecute(TObject* Sender);
+  void ActionWallpaperReturnExecute(TObject* Sender);
+
  private:
   void CreateTimers();
+  void CreatePrintActions();
+  // The three set actions: one routine over the desktop's two style values.
+  void SetImageWallpaper(const std::string& WallpaperStyle, const std::string& TileWallpaper);
   void ConnectFrameCycle();
   void CreatePictureServer();
   void ReplaceBoundPort(int ErrorCode, const std::string& Reason);
@@ -269,6 +312,7 @@ class TDataModule1 : public TDataModule {
   void ConnectFolderSource();
   void CreateDialUpAction();
   void CreateEmailActions();
+  void CreateAlbumActions();
   void FitGamerViewToVideo();
   void NavigateDirectory(int Command);
   // Grabs one frame of the connected driver and waits, boundedly, for the grab to end.

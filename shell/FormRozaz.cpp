@@ -15,12 +15,12 @@
 #include "framework/PageControl.h"
 #include "framework/Picture.h"
 #include "framework/ProgressBar.h"
-#include "framework/ShellCtrls.h"
 #include "framework/Splitter.h"
 #include "framework/Strings.h"
 #include "imaging/fcImager.h"
 #include "inspector/wwDataInspector.h"
 #include "shell/DataModule1.h"
+#include "shell/MakeControl.h"
 #include "shell/OptionCatalogue.h"
 #include "shell/OptionTreeBuilder.h"
 #include "shell/ProgramIcon.h"
@@ -33,14 +33,6 @@ constexpr TColor FormColor = 16574928;
 constexpr TColor ServiceOffColor = 0xC0DCC0;
 constexpr TColor ServiceUnavailableColor = 0xDDDDDD;
 constexpr TColor StatusPanelColor = 0xFBDDB5;
-
-template <class T>
-T* Make(TComponent* Owner, TWinControl* Parent, const char* Name) {
-  auto* control = new T(Owner);
-  static_cast<TComponent*>(control)->SetName(Name);
-  control->SetParent(Parent);
-  return control;
-}
 
 TfcPanel* MakePanel(TComponent* Owner, TWinControl* Parent, const char* Name, TAlign Align) {
   auto* panel = Make<TfcPanel>(Owner, Parent, Name);
@@ -102,8 +94,8 @@ TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
   CreateOptionsPanel();
   CreateVideoPanel();
   CreateServiceButtons();
-  CreateAlbumPage();
   CreateImagePage();
+  CreateAlbumPage();
   CreateMovieControls();
   CreateOptionTrees();
   BindOptionHints();
@@ -136,7 +128,9 @@ TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
   ConnectImageEffectSettings();
   ConnectPathPickers();
   ConnectGamerView();
+  ConnectAlbumPage();
   ConnectToolbarToggles();
+  ConnectFullScreen();
   ConnectStartup();
 }
 
@@ -291,34 +285,6 @@ void TFormRozaz::CreateServiceButtons() {
   fcShapeBtnMotion->SetEnabled(false);
 }
 
-// The folder tree under the path combo on the left, the file list on the right; the list
-// shows the tree's folder. A folder that cannot be shown goes to the error history.
-void TFormRozaz::CreateAlbumPage() {
-  fcPanelAlbumLeft = MakePanel(this, TabSheetAlbum, "fcPanelAlbumLeft", alLeft);
-  fcPanelAlbumLeft->SetWidth(230);
-  ShellComboBox1 = Make<TShellComboBox>(this, fcPanelAlbumLeft, "ShellComboBox1");
-  ShellComboBox1->SetAlign(alTop);
-  ShellTreeView1 = Make<TShellTreeView>(this, fcPanelAlbumLeft, "ShellTreeView1");
-  ShellTreeView1->SetAlign(alTop);
-  ShellTreeView1->SetHeight(200);
-  Splitter2 = Make<TSplitter>(this, TabSheetAlbum, "Splitter2");
-  Splitter2->SetAlign(alLeft);
-  Splitter2->SetLeft(230);
-  Splitter2->SetWidth(9);
-  fcPanelAlbumMain = MakePanel(this, TabSheetAlbum, "fcPanelAlbumMain", alClient);
-  ShellListView1 = Make<TShellListView>(this, fcPanelAlbumMain, "ShellListView1");
-  ShellListView1->SetAlign(alClient);
-  ShellListView1->SetViewStyle(vsReport);
-  ShellListView1->SetSorted(true);
-  ShellListView1->SetHint("Double-click or Enter to Image page");
-  ShellListView1->SetShowHint(true);
-  ShellComboBox1->SetShellTreeView(ShellTreeView1);
-  ShellTreeView1->SetShellListView(ShellListView1);
-  auto report = [this](TObject*, const std::string& Message) { WriteErrorLog(Message); };
-  ShellTreeView1->OnError = report;
-  ShellListView1->OnError = report;
-}
-
 void TFormRozaz::CreateImagePage() {
   fcPanelAlbumImage = MakePanel(this, TabSheetImage, "fcPanelAlbumImage", alClient);
   // The album picture at its own size; the album's effect rows drive its options.
@@ -327,6 +293,16 @@ void TFormRozaz::CreateImagePage() {
   fcImagerAlbumImage->SetDrawStyle(dsStretch);
   fcPanelImage = MakePanel(this, TabSheetImage, "fcPanelImage", alLeft);
   fcPanelImage->SetWidth(230);
+  Splitter3 = Make<TSplitter>(this, TabSheetImage, "Splitter3");
+  Splitter3->SetAlign(alLeft);
+  Splitter3->SetLeft(230);
+  Splitter3->SetWidth(9);
+  Splitter3->SetCursor(crHSplit);
+  fcImageBtnImageHide = Make<TfcImageBtn>(this, TabSheetImage, "fcImageBtnImageHide");
+  fcImageBtnImageHide->SetCaption("");
+  fcImageBtnImageHide->SetBounds(231, 100, 6, 77);
+  fcImageBtnImageHide->SetHint("Hide Image Options F8");
+  fcImageBtnImageHide->SetShowHint(true);
   fcOutlookBarImage = Make<TfcOutlookBar>(this, fcPanelImage, "fcOutlookBarImage");
   fcOutlookBarImage->SetAlign(alClient);
   TfcOutlookPage* page = fcOutlookBarImage->OutlookItems()->AddPage();

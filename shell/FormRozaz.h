@@ -13,6 +13,7 @@
 
 #include "framework/Form.h"
 #include "platform/CaptureTypes.h"
+#include "platform/DesktopActivity.h"
 #include "platform/MediaPlayer.h"
 #include "platform/RemoteAccess.h"
 #include "platform/ScreenGrab.h"
@@ -26,6 +27,7 @@ class TShellComboBox;
 class TShellTreeView;
 class TShellListView;
 class TSplitter;
+struct TShellFolder;
 class TTrackBar;
 class TActionToolBar;
 class TProgressBar;
@@ -114,6 +116,67 @@ class TFormRozaz : public TForm {
   TfcPanel* fcPanelAlbumMain;
   TShellListView* ShellListView1;
 
+  // Album page: the picture preview, the statistics and the tool bar (album/AlbumPage*.cpp,
+  // album/AlbumList*.cpp).
+  TfcImager* fcImagerAlbumPreview;
+  TfcPanel* fcPanelStatisticsImage;
+  TfcLabel* fcLabelName;
+  TfcLabel* fcLabelSize;
+  TfcLabel* fcLabelKB;
+  TfcPanel* fcPanelStatisticsAVI;
+  TfcLabel* fcLabelAVIName;
+  TfcLabel* fcLabelAVISize;
+  TfcLabel* fcLabelAVILength;
+  TfcLabel* fcLabelAVICurrent;
+  TfcLabel* fcLabelAVIKB;
+  TActionToolBar* ActionToolBar3;
+  // Image page: the statistics beside the picture and the movie, the options splitter and
+  // its hide button.
+  TfcPanel* fcPanelStatisticsImageImage;
+  TfcLabel* fcLabelImageName;
+  TfcLabel* fcLabelImageSize;
+  TfcLabel* fcLabelImageCount;
+  TfcLabel* fcLabelImageKB;
+  TfcPanel* fcPanelStatisticsAVIImage;
+  TfcLabel* fcLabelAVIImageName;
+  TfcLabel* fcLabelAVIImageSize;
+  TfcLabel* fcLabelAVIImageLength;
+  TfcLabel* fcLabelAVIImageCurrent;
+  TfcLabel* fcLabelAVIImageCount;
+  TfcLabel* fcLabelAVIImageKB;
+  TSplitter* Splitter3;
+  TfcImageBtn* fcImageBtnImageHide;
+
+  // The album title button, the list's selection and its other events, the splitters.
+  void ShellListView1Click(TObject* Sender);
+  void ShellListView1AddFolder(TObject* Sender, TShellFolder* AFolder, bool& CanAdd);
+  void ShellListView1ColumnClick(TObject* Sender, int Column);
+  void ShellListView1DblClick(TObject* Sender);
+  void ShellListView1KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+  void ShellListView1KeyUp(TObject* Sender, uint16_t& Key, TShiftState Shift);
+  void ShellListView1KeyPress(TObject* Sender, char& Key);
+  void ShellListView1Exit(TObject* Sender);
+  void ShellTreeView1Click(TObject* Sender);
+  void ShellTreeView1DblClick(TObject* Sender);
+  void Splitter2Moved(TObject* Sender);
+  void Splitter3Moved(TObject* Sender);
+  void fcImagerAlbumImageDblClick(TObject* Sender);
+  void fcPanelAlbumImageDblClick(TObject* Sender);
+  void fcImagerAlbumPreviewDblClick(TObject* Sender);
+  // The album root on the first visit of the Album or Image page: "AlbumPathName", or the
+  // program folder's "My Pictures", made when missing.
+  void SetUpAlbumRoot();
+  // The program folder's "My Pictures", made when missing.
+  std::string AlbumHomeFolder();
+  // Selects the first list row whose path is FAlbumFile; none when it is empty.
+  void SelectAlbumFileRow();
+  // Enables the Image page's actions for the list's rows and selection.
+  void UpdateAlbumActions();
+  // Narrows the Image page's options panel to nothing while a movie or nothing is chosen,
+  // keeping its width in "PanelImageWidth"; RestoreImageOptionsPanel brings it back.
+  void ParkImageOptionsPanel();
+  void RestoreImageOptionsPanel();
+
   // Image page: the album picture and the image-effect options.
   TfcPanel* fcPanelAlbumImage;
   TfcImager* fcImagerAlbumImage;
@@ -121,23 +184,15 @@ class TFormRozaz : public TForm {
   TfcOutlookBar* fcOutlookBarImage;
   TwwDataInspector* InspectorImageEffects;
 
-  // Album and Image pages: each page's movie player over its still frame, with the movie's
-  // statistics (album/AlbumMovie*.cpp).
+  // Album and Image pages: each page's movie player over its still frame (album/AlbumMovie*.cpp).
   TfcPanel* fcPanelAVIPreview;
   TfcImager* fcImagerAlbumStop;
   TTrackBar* TrackBarAlbum;
   TMediaPlayer* MediaPlayerAlbum;
-  TfcPanel* fcPanelStatisticsAVI;
-  TfcLabel *fcLabelAVIName, *fcLabelAVISize, *fcLabelAVILength, *fcLabelAVICurrent, *fcLabelAVIKB;
   TfcPanel* fcPanelAVIImage;
   TfcImager* fcImagerImageStop;
   TTrackBar* TrackBarImage;
   TMediaPlayer* MediaPlayerImage;
-  TfcPanel* fcPanelStatisticsAVIImage;
-  TfcLabel *fcLabelAVIImageName, *fcLabelAVIImageSize, *fcLabelAVIImageLength,
-      *fcLabelAVIImageCurrent, *fcLabelAVIImageCount, *fcLabelAVIImageKB;
-  TfcPanel* fcPanelStatisticsImageImage;
-  TfcLabel *fcLabelImageName, *fcLabelImageSize, *fcLabelImageCount, *fcLabelImageKB;
   // Opens a selected movie in the player of the page showing and plays it; false when it
   // cannot be opened (logged, previews hidden).
   bool PreviewAlbumAvi(const std::string& FileName, long long KiloBytes);
@@ -318,6 +373,29 @@ class TFormRozaz : public TForm {
   // Width " x " height into Width and Height; a text without "x" leaves them and answers
   // true, one that is not two whole numbers above 0 answers false.
   static bool ReadVideoSize(const std::string& Text, int& Width, int& Height);
+
+  // The full-screen view (FormRozazFullScreen.cpp) and the screen-saver mode that shows it
+  // after a time without activity on the desktop (FormRozazScreenSaver.cpp).
+  void ActionFullScreenExecute(TObject* Sender);
+  void InspectorOptionsItems13Items0ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                                std::string NewValue);
+  void FullScreenKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+  void FullScreenClick(TObject* Sender);
+  void PopupFullPopup(TObject* Sender);
+  void NormalViewClick(TObject* Sender);
+  void MinimizeClick(TObject* Sender);
+  void ExitClick(TObject* Sender);
+  void InspectorOptionsItems13Items2ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
+                                                std::string NewValue);
+  // Whether the desktop's pointer moved or a key or button is down; always while the mode has
+  // no source to watch.
+  bool IsUserActive();
+  void TimerScreenSaver1Timer(TObject* Sender);
+  void TimerScreenSaver15Timer(TObject* Sender);
+  void ConnectFullScreen();
+  // The desktop's input while the screen-saver mode is on; none while it is off or where the
+  // desktop cannot be watched.
+  std::unique_ptr<TDesktopActivity> FScreenSaverLib;
 
   // Keyboard shortcuts and help.
   void FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
@@ -524,8 +602,6 @@ class TFormRozaz : public TForm {
   void InspectorOptionsItems0Items0Items2Items1ItemChanged(TwwDataInspector* Sender,
                                                            TwwInspectorItem* Item,
                                                            std::string NewValue);
-  void InspectorOptionsItems13Items2ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
-                                                std::string NewValue);
   void InspectorOptionsItems10Items16ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
                                                  std::string NewValue);
   void InspectorImageEffectsItems0Items16ItemChanged(TwwDataInspector* Sender,
@@ -534,7 +610,6 @@ class TFormRozaz : public TForm {
                                                std::string NewValue);
   void InspectorOptionsItems4Items2ItemChanged(TwwDataInspector* Sender, TwwInspectorItem* Item,
                                                std::string NewValue);
-  void ActionFullScreenExecute(TObject* Sender);
   void fcButtonGroupTitlefcShapeBtnAlbumClick(TObject* Sender);
   void fcButtonGroupTitlefcShapeBtnImageClick(TObject* Sender);
 
@@ -905,7 +980,16 @@ class TFormRozaz : public TForm {
   void AddVideoMenus();
   void CreateServiceButtons();
   void CreateAlbumPage();
+  void CreateAlbumStatistics();
   void CreateImagePage();
+  void ConnectAlbumPage();
+  // The Album and Image pages' part of ArrangePanels.
+  void ArrangeAlbumPage();
+  void ArrangeImagePage();
+  // The selection handler's steps for a picture and for the names.
+  bool ShowAlbumPicture(const std::string& FileName);
+  void ShowAlbumNames(const std::string& Entry, bool IsFile);
+  std::string AlbumListPosition() const;
   void CreateMovieControls();
   void CreateStatusBars();
   void CreateOptionTrees();
@@ -945,6 +1029,14 @@ class TFormRozaz : public TForm {
   void ConnectIntervalOptions();
   void SetOptionVisible(const std::string& Key, bool Visible);
   void ApplyCycleInterval(TTimer* Timer, const std::string& ValueKey, const std::string& PeriodKey);
+  // The full-screen view's two ways, and the size entry they put in force.
+  void EnterFullScreen();
+  void LeaveFullScreen();
+  void PutVideoSizeInForce(TwwInspectorItem* SizeItem, const std::string& Size);
+  void FreeFullScreenForm();
+  // A key's toggle of the view: the action flips, then runs.
+  void ToggleFullScreen();
+  void ArmScreenSaverCountdown();
   void KeepSpinAtLeastZero(const char* SpinName);
 };
 

@@ -187,8 +187,10 @@ void TFormRozaz::ActionButtonsExecute(TObject*) {
   fcPanelVideo->Realign();
   Application->ProcessMessages();
   if (FViewSwitching) return;
-  SetWidth(FVideoWidth + Splitter1->Width() + 2);
-  SetHeight(FVideoHeight + ActionToolBar2->Height() + PageControl1->TabHeight());
+  // The inside is sized, as the size action and the relay fetch size it: the window's frame
+  // lies outside its bounds here, and the window then agrees with the video size.
+  SetClientWidth(FVideoWidth + Splitter1->Width());
+  SetClientHeight(FVideoHeight + ActionToolBar2->Height());
   PageControl1->SetBounds(-1, 0, Width() + 2, Height());
   Splitter1Moved(nullptr);
 }

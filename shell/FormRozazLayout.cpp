@@ -1,4 +1,5 @@
-// Placement of the main window's panels that alignment alone does not give.
+// Placement of the main window's panels that alignment alone does not give; the Album and
+// Image pages' share is in album/AlbumPageLayout.cpp.
 
 #include "controls/fcButtonGroup.h"
 #include "controls/fcGroupBox.h"
@@ -48,6 +49,8 @@ void TFormRozaz::ArrangePanels() {
   }
   fcPanel1->SetLeft(fcPanelContain->Width() / 2 - fcPanel1->Width() / 2);
   fcPanel1->Repaint();
+  ArrangeAlbumPage();
+  ArrangeImagePage();
 }
 
 // The pages span the window one pixel past each side, from under the title panel down to
@@ -68,6 +71,7 @@ void TFormRozaz::FormResize(TObject*) {
   fcStatusBarFTP->SetBoundsRect(fcStatusBar1->BoundsRect());
   fcOutlookBar1->SetHeight(fcPanelInspector->Height());
   Splitter1Moved(nullptr);
+  Splitter3Moved(nullptr);
   fcShapeBtnExit->SetLeft(fcPanelTitle->Width() - fcShapeBtnExit->Width() - ExitButtonMargin);
   fcShapeBtnExit->SetVisible(fcButtonGroupTitle->Left() + fcButtonGroupTitle->Width() <
                              fcShapeBtnExit->Left());

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "framework/FileDialogs.h"
+#include "framework/ShellCtrls.h"
 #include "framework/SysUtils.h"
 #include "inspector/wwDBComboDlg.h"
 #include "inspector/wwDataInspector.h"
@@ -44,13 +45,14 @@ void TFormRozaz::ConnectPathPickers() {
   }
 }
 
-// The album's folder tree is not built yet, so its path never serves as the start; a
-// missing folder starts the dialog in "My Pictures" under the program folder.
+// A missing folder starts the dialog in the album's folder, else in "My Pictures" under the
+// program folder.
 void TFormRozaz::PickFolder(TObject* Sender, const std::string& Key) {
   TCurrentFolderKeeper keeper;
   TwwInspectorItem* row = InspectorOptions->FindItemByTagString(Key);
   std::string folder = row ? row->EditText() : std::string();
   std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) folder = ShellTreeView1->Path();
   if (!std::filesystem::is_directory(folder, error)) folder = FSettingsFolder + "My Pictures";
   if (SelectDirectory(folder, {sdAllowCreate, sdPerformCreate, sdPrompt}, 0)) {
     if (auto* editor = dynamic_cast<TwwDBComboDlg*>(Sender)) editor->SetText(folder);

@@ -18,9 +18,11 @@
 #include "framework/Messages.h"
 #include "framework/Picture.h"
 #include "framework/ShellCtrls.h"
+#include "framework/Splitter.h"
 #include "framework/Strings.h"
 #include "framework/SyncObjs.h"
 #include "framework/SysUtils.h"
+#include "framework/WindowDC.h"
 #include "inspector/wwDBComboBox.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
@@ -120,8 +122,10 @@ void TFormRozaz::FormClose(TObject* /*Sender*/, TCloseAction& Action) {
   }
   SetOptionNumber(options, "SplitterImageLeft", FImagePanelWidth);
   SetOptionNumber(options, "SplitterAlbum", FAlbumSplitterPos);
-  // Here the image page's "BtnImageHideTag" and "PanelImageWidth" are saved.
+  SetOptionNumber(options, "BtnImageHideTag", fcImageBtnImageHide->Tag);
   SetOptionNumber(options, "PanelInspectorWidth", fcPanelInspector->Width());
+  // A parked options panel keeps the width it had before.
+  if (Splitter3->Visible()) SetOptionNumber(options, "PanelImageWidth", fcPanelImage->Width());
   SaveSelectedID(options, "OutlookBarActiveButton", fcOutlookBar1);
   SaveSelectedID(options, "TitleActiveButton", fcButtonGroupTitle);
   if (auto* addresses = dynamic_cast<TwwDBComboBox*>(FindComponent("wwDBComboBoxIPAddresses")))
@@ -180,9 +184,12 @@ void TFormRozaz::FormClose(TObject* /*Sender*/, TCloseAction& Action) {
   } catch (const Exception&) {
     // The server going away while closing changes nothing.
   }
-  // Here the screen and full-screen device contexts are released.
+  if (FFullScreenDC && DataModule1->FFullScreenForm) {
+    ReleaseDC(DataModule1->FFullScreenForm, FFullScreenDC);
+    FFullScreenDC = nullptr;
+  }
   DisconnectCaptureDriver();
-  // Here the picture and screen-saver libraries are freed.
+  FScreenSaverLib.reset();
 
   WriteErrorLog("\r\n");  // the closing mark of the run
   TTrayIcon* tray = DataModule1->TrayIcon;

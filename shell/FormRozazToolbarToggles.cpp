@@ -24,6 +24,13 @@ void TFormRozaz::ActionEffectsExecute(TObject*) {
   RevealOptionGroup("Image Effects");
   InspectorOptions->Refresh();
   InspectorOptionsItems10Items16ItemChanged(nullptr, nullptr, "0");
+  // Run from the full-screen form's menu: the form takes the keys again and the picture,
+  // paused by the menu, moves on.
+  TForm* fullScreen = DataModule1->FFullScreenForm;
+  if (FStarted && DataModule1->ActionFullScreen->Checked() && fullScreen) {
+    if (fullScreen->CanFocus()) fullScreen->SetFocus();
+    FPreviewPaused = false;
+  }
 }
 
 void TFormRozaz::ActionLastSavedExecute(TObject*) {

@@ -1,5 +1,6 @@
 // The tray icon, its menu, and the autostart option.
 
+#include "framework/ActnList.h"
 #include "framework/Application.h"
 #include "framework/Exceptions.h"
 #include "framework/Menus.h"
@@ -90,6 +91,12 @@ void TFormRozaz::TrayIconRestore(TObject* /*Sender*/) {
   FMinimized = false;
   FWindowShown = true;
   if (FDriverConnected) DataModule1->TimerPreview->SetEnabled(true);
+  // A full-screen view entered while the window was in the tray was made hidden.
+  TForm* fullScreen = DataModule1->FFullScreenForm;
+  if (FStarted && DataModule1->ActionFullScreen->Checked() && fullScreen) {
+    fullScreen->Show();
+    if (fullScreen->CanFocus()) fullScreen->SetFocus();
+  }
 }
 
 void TFormRozaz::TrayIconMinimize(TObject* /*Sender*/) {

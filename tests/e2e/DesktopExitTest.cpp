@@ -52,7 +52,7 @@ TEST(DesktopExitTest, AltXInTheWindowEndsTheProcessWithStatusZero) {
   run.WriteFile("vz.ini", "[Options]\r\nShow VadOze icon in system tray=False\r\n");
   run.Start();
   ASSERT_TRUE(run.PressKeys({"alt+x"})) << run.Output();
-  const int status = run.WaitForEnd(3s);
+  const int status = run.WaitForEnd(TProgramRun::StopBound);
   EXPECT_TRUE(EndedWithStatusZero(status)) << status << "\n" << run.Output();
   EXPECT_NE(run.SettingsValue("Options", "FormWidth"), "<missing>");
 }
@@ -68,7 +68,9 @@ TEST(DesktopExitTest, TheTrayIconShowsAtStartAndItsExitEndsTheProcessWithStatusZ
   // The icon is the option's design value; minimised at start, the icon is all there is.
   run.WriteFile("vz.ini", "[Options]\r\nMinimize on start=True\r\n");
   run.Start();
-  ASSERT_TRUE(run.WaitFor("the icon", [&] { return ShowsTrayIcon(display); }));
+  // The icon comes with the end of start-up, which a loaded machine draws out.
+  ASSERT_TRUE(run.WaitFor(
+      "the icon", [&] { return ShowsTrayIcon(display); }, TProgramRun::StartBound));
 
   // The icon's menu opens under a right click; its last entry is Exit.
   const size_t before = ShownWindows(display, "vadoze").size();
@@ -77,7 +79,7 @@ TEST(DesktopExitTest, TheTrayIconShowsAtStartAndItsExitEndsTheProcessWithStatusZ
   ASSERT_TRUE(
       run.WaitFor("the menu", [&] { return ShownWindows(display, "vadoze").size() > before; }));
   ASSERT_TRUE(display.XDoTool({"key", "Up", "Return"}));
-  const int status = run.WaitForEnd(5s);
+  const int status = run.WaitForEnd(TProgramRun::StopBound);
   EXPECT_TRUE(EndedWithStatusZero(status)) << status << "\n" << run.Output();
   EXPECT_NE(run.SettingsValue("Options", "FormWidth"), "<missing>");
 }

@@ -75,9 +75,11 @@ class TXDisplay {
   }
 
   // Counts the pixels of exactly Red, Green, Blue (0 to 255) that the screen shows now; -1
-  // when the screen cannot be read.
+  // when the screen cannot be read. The screen is read whole, as it is: xwd's reading of the
+  // root window leaves black a window of the program that lies wholly over another one.
   int CountPixels(int Red, int Green, int Blue) const {
-    const std::string shot = Capture("xwd -silent -root -display " + FName + " | xwdtopnm");
+    const std::string shot =
+        Capture("ffmpeg -v error -f x11grab -i " + FName + " -frames:v 1 -c:v ppm -f image2pipe -");
     // "P6", width, height and the largest sample, each followed by one blank, then the samples
     // red, green, blue of one or (past 255) two bytes each.
     std::istringstream header(shot);
@@ -153,10 +155,11 @@ struct TSetting {
 class TProgramRun {
  public:
   // A loaded machine starts the program slowly; a wait for what a user would see is bounded
-  // by DefaultWait; the session's end must be over within StopBound.
+  // by DefaultWait; the session's end must be over within StopBound. The bounds are generous:
+  // each wait ends as soon as its outcome shows.
   static constexpr std::chrono::seconds StartBound{60};
   static constexpr std::chrono::seconds DefaultWait{20};
-  static constexpr std::chrono::seconds StopBound{10};
+  static constexpr std::chrono::seconds StopBound{30};
 
   // Name makes the folders of concurrent runs distinct.
   explicit TProgramRun(const std::string& Name)

@@ -54,15 +54,15 @@ std::string RunOnce(TProgramRun& Run, const std::string& Settings) {
 TEST(SettingsRoundTripTest, WithoutAFileTheExitWritesTheCatalogueDefaults) {
   TProgramRun run("defaults");
   const TSettings written = ParseSettings(RunOnce(run, ""));
-  // View state that the running window gives: its size and its centred place, and the
-  // options panel shown (start-up's source switch lays the window out, which records it);
+  // View state that the running window gives: its size and its centred place, and the two
+  // options panels shown (start-up's source switch lays the window out, which records it);
   // the first capture driver that connects, which a first run chooses; the server address of
   // this machine's name and the connection count of the stopped server.
   const std::map<std::string, std::string> windowGiven = {
-      {"FormWidth", ""},       {"FormHeight", ""},        {"FormLeft", ""},
-      {"FormTop", ""},         {"IndexIpAddresses", "0"}, {"Log File", "vz.log"},
-      {"BtnHideTag", "0"},     {"Select driver", ""},     {"HTTP Temp Address", ""},
-      {"Connections Qty", "0"}};
+      {"FormWidth", ""},        {"FormHeight", ""},        {"FormLeft", ""},
+      {"FormTop", ""},          {"IndexIpAddresses", "0"}, {"Log File", "vz.log"},
+      {"BtnHideTag", "0"},      {"Select driver", ""},     {"HTTP Temp Address", ""},
+      {"Connections Qty", "0"}, {"BtnImageHideTag", "0"}};
   for (const auto& [section, rows] :
        {std::pair{"Image", &ImageEffectsCatalogue()}, std::pair{"Options", &OptionsCatalogue()}}) {
     for (const TOptionRow& row : *rows) {

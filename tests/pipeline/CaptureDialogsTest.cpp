@@ -196,6 +196,8 @@ TEST_F(CaptureDialogsTest, AChosenSizeIsTakenUpAndTheServerRestartedOnItsPort) {
   addresses->Add("127.0.0.1");
   const int port = FreeLoopbackPort();
   Form->FServerPort = std::to_string(port);
+  // The restart after the size change reads the port back from the viewers' address.
+  SetOption("HTTP Temp Address", "http://127.0.0.1:" + std::to_string(port) + "/");
   Choose(1);
   Form->FStarted = true;
   SetCheck("Enable HTTP Server", true);

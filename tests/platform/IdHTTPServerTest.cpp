@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -229,6 +230,30 @@ TEST_F(IdHTTPServerTest, ATakenPortCannotBeBoundAndAStoppedServerFreesItsPort) {
   second.SetActive(true);
   EXPECT_TRUE(second.Active());
   EXPECT_EQ(StatusOf(RawGet(port, "/")), 200);
+}
+
+TEST_F(IdHTTPServerTest, EveryBindingIsServedAndAStartThatFailsLetsGoOfTheOthers) {
+  Server.Bindings.push_back({"127.0.0.1", 0});
+  Start();
+  const int first = Server.Bindings[0].Port;
+  const int second = Server.Bindings[1].Port;
+  EXPECT_EQ(StatusOf(RawGet(first, "/")), 200);
+  EXPECT_EQ(StatusOf(RawGet(second, "/")), 200);
+  Server.SetActive(false);
+
+  TIdHTTPServer holder(nullptr);
+  holder.Bindings.push_back({"127.0.0.1", second});
+  holder.SetActive(true);
+  const auto openDescriptors = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
+  };
+  const auto before = openDescriptors();
+  EXPECT_THROW(Server.SetActive(true), EIdCouldNotBindSocket);
+  EXPECT_FALSE(Server.Active());
+  EXPECT_EQ(openDescriptors(), before);
+  TIdHTTPServer again(nullptr);
+  again.Bindings.push_back({"127.0.0.1", first});
+  EXPECT_NO_THROW(again.SetActive(true));  // the first port was let go
 }
 
 TEST_F(IdHTTPServerTest, WithoutBindingsTheServerListensOnEveryAddressAtTheDefaultPort) {

@@ -56,6 +56,13 @@ TEST_F(RegistryTest, MissingKeysAndValues) {
   EXPECT_THROW(registry.ReadBinaryData("Missing", &byte, 1), ERegistryException);
 }
 
+TEST_F(RegistryTest, TheDesktopKeyOfTheUserExistsInAFreshStore) {
+  TRegistry registry;
+  EXPECT_TRUE(registry.OpenKey("\\Control Panel\\Desktop", false));
+  registry.RootKey = HKEY_LOCAL_MACHINE;
+  EXPECT_FALSE(registry.OpenKey("\\Control Panel\\Desktop", false));
+}
+
 TEST_F(RegistryTest, RootsAreSeparate) {
   TRegistry user;
   user.OpenKey("Software\\Shared", true);

@@ -20,6 +20,7 @@
 #include "framework/PageControl.h"
 #include "framework/Splitter.h"
 #include "framework/TestInput.h"
+#include "framework/Timer.h"
 #include "imaging/fcImager.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
@@ -206,9 +207,26 @@ TEST_F(GamerViewTest, TheButtonsToggleHidesElevenActionsAndShowsThoseOfTheSource
   // Outside a view switch the window is fitted to the video again.
   FormRozaz->SetBounds(10, 10, 800, 600);
   FormRozaz->ActionButtonsExecute(nullptr);
-  EXPECT_EQ(FormRozaz->Width(), FormRozaz->FVideoWidth + FormRozaz->Splitter1->Width() + 2);
-  EXPECT_EQ(FormRozaz->Height(), FormRozaz->FVideoHeight + FormRozaz->ActionToolBar2->Height() +
-                                     FormRozaz->PageControl1->TabHeight());
+  ExpectGamerWindow();
+}
+
+// The relay peer's picture is the video size, whatever the gamer size entry says: after a
+// fetch the window shows all of it, and the Buttons toggle fits it to the same size. No peer
+// answers here, so the picture is the 320 x 240 error picture.
+TEST_F(GamerViewTest, WithTheRelaySourceTheWindowFitsThePeersPicture) {
+  Start("Video Source=Vadoze Relay\r\nVadoze Relay IP Address=http://127.0.0.1:1/\r\n");
+  TFormRozaz* form = FormRozaz;
+  DataModule1->TimerPreview->SetEnabled(false);
+  SwitchView(true);
+  ASSERT_EQ(form->FVideoWidth, 176);
+  DataModule1->FetchRelayFrame();
+  EXPECT_EQ(form->FVideoWidth, 320);
+  EXPECT_EQ(form->FVideoHeight, 240);
+  ExpectGamerWindow();
+  DataModule1->ActionButtons->SetChecked(false);
+  form->ActionButtonsExecute(nullptr);
+  EXPECT_EQ(form->FVideoWidth, 320);
+  ExpectGamerWindow();
 }
 
 TEST_F(GamerViewTest, TheGamerSizeHandlerSetsTheSizeAndScalesThePlacements) {

@@ -423,12 +423,12 @@ TEST_F(StartupTest, AnEmptyFileIsAnEmptySettingsFile) {
 TEST_F(StartupTest, HandEditedValuesThatDoNotConvertGiveTheDesignValue) {
   // The video size comes from "Video Window Size" once the apply-all has run, so a "Misc"
   // value that start-up leaves alone shows that a convertible one is taken.
-  Start("[Options]\nFormWidth=abc\nColor Text Stamp=Plaid\nSplitterImageLeft=222\n");
+  Start("[Options]\nFormWidth=abc\nColor Text Stamp=Plaid\nSplitterAlbum=222\n");
   EXPECT_EQ(FormRozaz->ClientWidth(), 732);
   EXPECT_EQ(Text("FormWidth"), "-1");
   EXPECT_EQ(Text("Color Text Stamp"), "Aqua");
   EXPECT_EQ(Editor<TfcColorCombo>("fcColorComboText")->SelectedColor(), clAqua);
-  EXPECT_EQ(FormRozaz->FImagePanelWidth, 222);
+  EXPECT_EQ(FormRozaz->FAlbumSplitterPos, 222);
   EXPECT_EQ(LogLines("\"FormWidth\""), 1) << Log();
   EXPECT_EQ(LogLines("\"Color Text Stamp\""), 1) << Log();
   EXPECT_EQ(LogLines("Option"), 2) << Log();

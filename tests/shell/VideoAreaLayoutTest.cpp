@@ -3,10 +3,8 @@
 // panel change, and the exit writes the sizes it had.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,40 +23,12 @@
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
 #include "tests/TestFiles.h"
-#include "tests/shell/MainWindowFixture.h"
-
-namespace fs = std::filesystem;
+#include "tests/shell/StartedWindowFixture.h"
 
 namespace {
 
-class VideoAreaLayoutTest : public ::testing::Test {
+class VideoAreaLayoutTest : public StartedWindowTest {
  protected:
-  void SetUp() override {
-    Folder =
-        fs::temp_directory_path() / ("vadoze-layout-" + std::to_string(::getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(Folder);
-    fs::create_directories(Folder);
-  }
-  void TearDown() override {
-    FreeMainWindow();
-    fs::remove_all(Folder);
-  }
-  // Makes and shows the window on the program folder as the program's start-up does.
-  void Start(const std::string& Settings = "") {
-    if (!Settings.empty()) WriteFile(Folder / "vz.ini", Settings);
-    CreateMainWindow();
-    FormRozaz->FSettingsFolder = Folder.string() + "/";
-    Option("Log File")->SetEditText((Folder / "vz.log").string());
-    FormRozaz->DoCreate();
-    Settle();
-  }
-  static TwwInspectorItem* Option(const char* Key) {
-    return FormRozaz->InspectorOptions->FindItemByTagString(Key);
-  }
-  static void Settle() {
-    TestInput::WaitUntil([] { return false; }, 50);
-  }
   // With VADOZE_SHOTS naming a folder, the window is saved there to look at.
   static void SaveShot(int Step, const std::string& Name) {
     const char* folder = std::getenv("VADOZE_SHOTS");
@@ -109,8 +79,6 @@ class VideoAreaLayoutTest : public ::testing::Test {
     TestInput::WaitUntil([State] { return FormRozaz->WindowState() == State; });
     Settle();
   }
-
-  fs::path Folder;
 };
 
 TEST_F(VideoAreaLayoutTest, TheContainerKeepsItsSizeAndCentreThroughEveryChangeOfTheWindow) {
@@ -165,7 +133,7 @@ TEST_F(VideoAreaLayoutTest, ASavedSizeOfZeroOrLessIsNeverTaken) {
   };
   for (const auto& row : table) {
     SCOPED_TRACE(row.Settings);
-    Start(std::string("[Options]\r\n") + row.Settings);
+    Start(row.Settings);
     EXPECT_EQ(FormRozaz->FVideoWidth, row.VideoWidth);
     EXPECT_EQ(FormRozaz->FVideoHeight, row.VideoHeight);
     ExpectArranged(row.VideoWidth, row.VideoHeight);
@@ -183,7 +151,7 @@ TEST_F(VideoAreaLayoutTest, ASavedSizeOfZeroOrLessIsNeverTaken) {
 
 // Whatever set the video size to nothing during the run, the exit keeps the size last saved.
 TEST_F(VideoAreaLayoutTest, TheExitNeverWritesASizeOfZeroOrLess) {
-  Start("[Options]\r\nPanelWidth=352\r\nPanelHeight=288\r\n");
+  Start("PanelWidth=352\r\nPanelHeight=288\r\n");
   FormRozaz->FVideoWidth = 0;
   FormRozaz->FVideoHeight = -3;
   FormRozaz->ActionExitExecute(nullptr);

@@ -1,0 +1,102 @@
+#include "framework/Printers.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "framework/Bitmap.h"
+#include "tests/PrintedPage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PrinterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Folder = fs::temp_directory_path() / ("printer-test-" + std::to_string(getpid()));
+    fs::create_directories(Folder);
+  }
+  void TearDown() override {
+    if (Printer()->Printing()) Printer()->Abort();
+    Printer()->SelectPdfPrinter("", 0);
+    fs::remove_all(Folder);
+  }
+
+  // Prints a black Width x Height block stretched to Scale times its size.
+  void PrintBlock(int Width, int Height, int Scale) {
+    TBitmap block;
+    block.SetSize(Width, Height);
+    block.Canvas()->Brush()->SetColor(clBlack);
+    block.Canvas()->FillRect(TRect(0, 0, Width, Height));
+    Printer()->BeginDoc();
+    Printer()->Canvas()->StretchDraw(TRect(0, 0, Width * Scale, Height * Scale), &block);
+    Printer()->EndDoc();
+  }
+
+  fs::path Folder;
+};
+
+TEST_F(PrinterTest, APdfPrinterReportsItsResolutionAndAPageOfThatManyDots) {
+  for (int dpi : {300, 600}) {
+    Printer()->SelectPdfPrinter((Folder / "page.pdf").string(), dpi);
+    EXPECT_EQ(Printer()->PixelsPerInchX(), dpi);
+    EXPECT_EQ(Printer()->PixelsPerInchY(), dpi);
+    // A printable area of a letter or an A4 sheet, seven to nine inches wide.
+    EXPECT_GT(Printer()->PageWidth(), 7 * dpi);
+    EXPECT_LT(Printer()->PageWidth(), 9 * dpi);
+    EXPECT_GT(Printer()->PageHeight(), Printer()->PageWidth());
+  }
+}
+
+TEST_F(PrinterTest, WhatTheCanvasDrawsIsPrintedDotForDot) {
+  const fs::path pdf = Folder / "block.pdf";
+  Printer()->SelectPdfPrinter(pdf.string(), 300);
+  PrintBlock(40, 30, 3);
+  EXPECT_FALSE(Printer()->Printing());
+  const QImage page = RenderPrintedPage(pdf, Folder / "block.png", 300, 800, 800);
+  ASSERT_FALSE(page.isNull());
+  const QRect box = PrintedBox(page);
+  EXPECT_NEAR(box.width(), 120, 1);
+  EXPECT_NEAR(box.height(), 90, 1);
+}
+
+TEST_F(PrinterTest, AnAbortedJobPrintsNothingThatWasDrawn) {
+  const fs::path pdf = Folder / "aborted.pdf";
+  Printer()->SelectPdfPrinter(pdf.string(), 150);
+  Printer()->BeginDoc();
+  Printer()->Canvas()->Brush()->SetColor(clBlack);
+  Printer()->Canvas()->FillRect(TRect(0, 0, 100, 100));
+  Printer()->Abort();
+  EXPECT_FALSE(Printer()->Printing());
+  EXPECT_TRUE(Printer()->Aborted());
+  EXPECT_FALSE(Printer()->Canvas()->Bound());
+  if (fs::exists(pdf)) {
+    const QImage page = RenderPrintedPage(pdf, Folder / "aborted.png", 150, 400, 400);
+    EXPECT_TRUE(PrintedBox(page).isEmpty());
+  }
+}
+
+TEST_F(PrinterTest, AnOutputFileThatCannotBeWrittenStartsNoJob) {
+  Printer()->SelectPdfPrinter((Folder / "missing" / "page.pdf").string(), 300);
+  EXPECT_THROW(Printer()->BeginDoc(), EPrinter);
+  EXPECT_FALSE(Printer()->Printing());
+  EXPECT_THROW(Printer()->EndDoc(), EPrinter);
+
+  const fs::path pdf = Folder / "next.pdf";
+  Printer()->SelectPdfPrinter(pdf.string(), 300);
+  PrintBlock(10, 10, 1);
+  EXPECT_TRUE(fs::exists(pdf));
+}
+
+TEST_F(PrinterTest, AJobCannotStartTwiceNorThePrinterChangeDuringIt) {
+  Printer()->SelectPdfPrinter((Folder / "twice.pdf").string(), 100);
+  Printer()->BeginDoc();
+  EXPECT_THROW(Printer()->BeginDoc(), EPrinter);
+  EXPECT_THROW(Printer()->SelectPdfPrinter("", 0), EPrinter);
+  Printer()->EndDoc();
+}
+
+}  // namespace
