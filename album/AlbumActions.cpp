@@ -59,6 +59,7 @@ void TDataModule1::CreateAlbumActions() {
   ActionBack->OnExecute = [this](TObject* Sender) { ActionBackExecute(Sender); };
   ActionBack->OnUpdate = [this](TObject* Sender) { ActionBackUpdate(Sender); };
   ActionRefresh->OnExecute = [this](TObject* Sender) { ActionRefreshExecute(Sender); };
+  ActionDelete->OnExecute = [this](TObject* Sender) { ActionDeleteExecute(Sender); };
   ActionViewAlbum->OnExecute = [this](TObject* Sender) { ActionViewAlbumExecute(Sender); };
   ActionSorted->OnExecute = [this](TObject* Sender) { ActionSortedExecute(Sender); };
   OnCreate = [this](TObject* Sender) { DataModuleCreate(Sender); };

@@ -52,6 +52,10 @@ void TFormRozaz::ShellListView1DblClick(TObject* Sender) {
 }
 
 void TFormRozaz::ShellListView1KeyDown(TObject* Sender, uint16_t& Key, TShiftState) {
+  if (Key == VK_DELETE) {
+    if (DeleteListFile()) Key = 0;
+    return;
+  }
   if (Key != VK_RETURN) return;
   const TShellFolder* row = ShellListView1->Selected();
   if (row && !row->IsFolder) {

@@ -22,14 +22,16 @@ int RoundHalfEven(long long Numerator, long long Denominator) {
   return static_cast<int>(quotient);
 }
 
-// The movie as wide as its panel, keeping its aspect ratio, sitting on the panel's bottom;
-// the still frame lies under it.
+// The movie as wide as its panel, keeping its aspect ratio, sitting on the panel's bottom; the
+// panel takes the movie's height, so that no empty part of it lies over the folder tree. The
+// still frame lies under the movie.
 void FitMovie(const TMovieSet& Set) {
   const TRect natural = Set.Player->DisplayRect();
   if (natural.Width() <= 0) return;
   const int width = Set.Panel->Width();
   const int height =
       RoundHalfEven(static_cast<long long>(natural.Height()) * width, natural.Width());
+  Set.Panel->SetHeight(height);
   const TRect shown = Rect(0, Set.Panel->Height() - height, width, Set.Panel->Height());
   Set.Player->SetDisplayRect(shown);
   Set.Still->SetBounds(shown.Left, shown.Top, shown.Width(), shown.Height());
@@ -41,6 +43,13 @@ void KeepNaturalSize(const TMovieSet& Set) {
   Set.Panel->SetBounds(Set.Panel->Left(), Set.Panel->Top(), natural.Width(), natural.Height());
   Set.Still->SetBounds(0, 0, natural.Width(), natural.Height());
   Set.TrackBar->SetWidth(Set.Panel->Width() + 10);
+}
+
+void SizeMovie(const TMovieSet& Set) {
+  if (Set.AlbumPage)
+    FitMovie(Set);
+  else
+    KeepNaturalSize(Set);
 }
 
 void ShowMovieControls(const TMovieSet& Set) {
@@ -79,10 +88,7 @@ bool TFormRozaz::PreviewAlbumAvi(const std::string& FileName, long long KiloByte
   player->SetDisplay(set.Panel);
   player->SetNotify(true);
   player->SetTimeFormat(tfFrames);
-  if (set.AlbumPage)
-    FitMovie(set);
-  else
-    KeepNaturalSize(set);
+  SizeMovie(set);
   // The Play button re-opens the movie only when another row was selected since.
   FOpenAviIndex = ShellListView1->ItemIndex();
   DataModule1->TimerAlbum->SetEnabled(true);
@@ -114,7 +120,8 @@ void TFormRozaz::OpenAlbumAvi(int Row) {
   player->SetFrames(set.TrackBar->PageSize());
   player->SetNotify(true);
   FOpenAviIndex = Row;
-  FitMovie(set);
+  SizeMovie(set);
+  ArrangePanels();  // the movie may have another shape than the one shown before
   if (Row < ShellListView1->Count() - 1)
     ChangeButtons(player, {}, {btNext});
   else

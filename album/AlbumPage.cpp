@@ -2,6 +2,7 @@
 // statistics on the left; the splitter; the tool bar over the file list on the right. Also the
 // statistics panels of the Image page, which the album selection fills.
 
+#include "album/AlbumTreeHeight.h"
 #include "controls/fcImageButton.h"
 #include "controls/fcLabel.h"
 #include "controls/fcPanel.h"
@@ -21,7 +22,6 @@ constexpr int LabelHeight = 16;
 constexpr int StatisticsWidth = 88;
 constexpr int PreviewWidth = 120;
 constexpr int PreviewHeight = 90;
-constexpr int TreeHeight = 200;
 
 // A panel of one label a line, the labels named in order from the top; hidden until a
 // selection shows it.
@@ -60,7 +60,7 @@ void TFormRozaz::CreateAlbumPage() {
   // Placed under the combo before it aligns: of two top-aligned controls at the same place
   // the one aligning goes first.
   ShellTreeView1 = Make<TShellTreeView>(this, fcPanelAlbumLeft, "ShellTreeView1");
-  ShellTreeView1->SetBounds(0, ShellComboBox1->Height(), 230, TreeHeight);
+  ShellTreeView1->SetBounds(0, ShellComboBox1->Height(), 230, AlbumTreeHeight);
   ShellTreeView1->SetAlign(alTop);
   fcImagerAlbumPreview = Make<TfcImager>(this, fcPanelAlbumLeft, "fcImagerAlbumPreview");
   fcImagerAlbumPreview->SetDrawStyle(dsProportionalCenter);

@@ -60,8 +60,8 @@ void TFormRozaz::ShellListView1Click(TObject*) {
   }
   DataModule1->TimerAlbum->SetEnabled(false);
   TabSheetAlbumExit(TabSheetAlbum);
-  DataModule1->FZoomX = 0;
-  DataModule1->FZoomY = 0;
+  DataModule1->FZoomPercentMovie = 0;
+  DataModule1->FZoomPercentPicture = 0;
   std::string entry;
   if (FReselectAlbumFile) {
     entry = FAlbumFile;
@@ -76,7 +76,10 @@ void TFormRozaz::ShellListView1Click(TObject*) {
   } else if (kind == ".AVI") {
     // A movie that is gone still goes to the player, whose open reports it.
     DataModule1->ActionImageEffects->SetEnabled(false);
-    if (!PreviewAlbumAvi(entry, FileKiloBytes(entry))) return;
+    if (!PreviewAlbumAvi(entry, FileKiloBytes(entry))) {
+      ArrangePanels();  // the tree takes back the room of the movie shown before
+      return;
+    }
   }
   row = ShellListView1->Selected();
   ShowAlbumNames(entry, FReselectAlbumFile || (row && !row->IsFolder));

@@ -128,21 +128,15 @@ void RevealMailGroup(TwwDataInspector* Inspector, const std::string& GroupKey, i
 }  // namespace
 
 void TDataModule1::CreateEmailActions() {
-  const auto action = [this](const char* Name, const char* Caption, const char* Hint, int ActionTag,
-                             void (TDataModule1::*Execute)(TObject*)) {
-    TAction* made = AddToolBarAction(Name, Caption, Hint);
-    made->Tag = ActionTag;
-    made->OnExecute = [this, Execute](TObject* Sender) { (this->*Execute)(Sender); };
-    return made;
-  };
-  ActionSendEmail = action("ActionSendEmail", "Send Email", "Send Email with IP address. Ctrl+A", 1,
-                           &TDataModule1::ActionSendEmailExecute);
-  ActionSendEmailInstant = action("ActionSendEmailInstant", "Send Email",
-                                  "Email|Send Email  immediately with a photo. Ctrl+N", 0,
-                                  &TDataModule1::ActionSendEmailInstantExecute);
+  ActionSendEmail =
+      AddToolBarAction("ActionSendEmail", "Send Email", "Send Email with IP address. Ctrl+A", 1,
+                       &TDataModule1::ActionSendEmailExecute);
+  ActionSendEmailInstant = AddToolBarAction("ActionSendEmailInstant", "Send Email",
+                                            "Email|Send Email  immediately with a photo. Ctrl+N", 0,
+                                            &TDataModule1::ActionSendEmailInstantExecute);
   ActionSendEmailImage =
-      action("ActionSendEmailImage", "Send Email", "Email|Send Email with photo Alt+M", 0,
-             &TDataModule1::ActionSendEmailImageExecute);
+      AddToolBarAction("ActionSendEmailImage", "Send Email", "Email|Send Email with photo Alt+M", 0,
+                       &TDataModule1::ActionSendEmailImageExecute);
   ActionSendEmailImage->SetActionList(ActionManagerImage);
 }
 

@@ -83,21 +83,14 @@ void TDataModule1::CreatePictureServer() {
   TimerDelayPicture->OnTimer = [this](TObject* Sender) { TimerDelayPictureTimer(Sender); };
   TimerHTTPConnections->OnTimer = [this](TObject* Sender) { TimerHTTPConnectionsTimer(Sender); };
 
-  const auto action = [this](const char* Name, const char* Caption, const char* Hint, int ActionTag,
-                             void (TDataModule1::*Execute)(TObject*)) {
-    TAction* made = AddToolBarAction(Name, Caption, Hint);
-    made->Tag = ActionTag;
-    made->OnExecute = [this, Execute](TObject* Sender) { (this->*Execute)(Sender); };
-    return made;
-  };
-  ActionHTTPServer =
-      action("ActionHTTPServer", "HTTP Server", "", 0, &TDataModule1::ActionHTTPServerExecute);
+  ActionHTTPServer = AddToolBarAction("ActionHTTPServer", "HTTP Server", "", 0,
+                                      &TDataModule1::ActionHTTPServerExecute);
   ActionHTTPServer->SetEnabled(false);
-  ActionRunBrowser = action("ActionRunBrowser", "Run Browser", "Run Local Browser Ctrl+B", 1,
-                            &TDataModule1::ActionRunBrowserExecute);
-  ActionHTTPCopyClipboard =
-      action("ActionHTTPCopyClipboard", "Copy to Clipboard", "Copy IP Address to Clipboard Ctrl+C",
-             1, &TDataModule1::ActionHTTPCopyClipboardExecute);
+  ActionRunBrowser = AddToolBarAction("ActionRunBrowser", "Run Browser", "Run Local Browser Ctrl+B",
+                                      1, &TDataModule1::ActionRunBrowserExecute);
+  ActionHTTPCopyClipboard = AddToolBarAction("ActionHTTPCopyClipboard", "Copy to Clipboard",
+                                             "Copy IP Address to Clipboard Ctrl+C", 1,
+                                             &TDataModule1::ActionHTTPCopyClipboardExecute);
 }
 
 void TDataModule1::HTTPServerCommandGet(TIdPeerThread* /*AThread*/,

@@ -115,10 +115,5 @@ void TDataModule1::FetchRelayFrame() {
 }
 
 void TDataModule1::FitGamerViewToVideo() {
-  TFormRozaz* form = FormRozaz;
-  if (form->OptionString("Gamer View Enable") != "True") return;
-  form->SetClientWidth(form->FVideoWidth + form->Splitter1->Width());
-  form->SetClientHeight(form->FVideoHeight + form->ActionToolBar2->Height());
-  form->PageControl1->SetBounds(-1, 0, form->Width() + 2, form->Height());
-  form->Splitter1Moved(nullptr);
+  if (FormRozaz->OptionString("Gamer View Enable") == "True") FormRozaz->FitWindowToVideo();
 }

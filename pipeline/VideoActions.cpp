@@ -1,5 +1,8 @@
-// The tool-bar actions that choose the video source and the video size, and their drop-down
-// menus on the live page's tool bar.
+// The tool-bar actions that choose the video source and the video size, and the live page's
+// tool bar with its drop-down menus.
+
+#include <utility>
+#include <vector>
 
 #include "framework/ActionToolBar.h"
 #include "framework/ActnList.h"
@@ -50,14 +53,37 @@ void TDataModule1::CreateVideoActions() {
   }
 }
 
-void TFormRozaz::AddVideoMenus() {
-  TDataModule1* module = DataModule1;
-  if (TActionClientItem* sources = ActionToolBar2->AddAction(module->ActionVideoSource))
-    for (TAction* source : {module->ActionSourceVadoze, module->ActionSourcePipe,
-                            module->ActionSourceDesktop, module->ActionSourceFolder})
-      sources->Add(source);
-  if (TActionClientItem* sizes = ActionToolBar2->AddAction(module->ActionVideoWindowSize))
-    for (TAction* size : {module->Action160x120, module->Action176x144, module->Action320x240,
-                          module->Action352x288, module->Action640x480})
-      sizes->Add(size);
+void TFormRozaz::FillVideoToolBar() {
+  const TDataModule1* m = DataModule1;
+  const std::pair<TAction*, std::vector<TAction*>> buttons[] = {
+      {m->ActionGamers, {}},
+      {m->ActionButtons, {}},
+      {m->ActionEffects, {}},
+      {m->ActionVideoOptions,
+       {m->ActionFormatSetup, m->ActionSourceSetup, m->ActionVideoOutput,
+        m->ActionVideoCompression}},
+      {m->ActionMark, {}},
+      {m->ActionCaptureImage, {}},
+      {m->ActionMovie, {}},
+      {m->ActionLastSaved, {}},
+      {m->ActionSendEmailInstant, {}},
+      {m->ActionHTTPServer, {m->ActionRunBrowser, m->ActionHTTPCopyClipboard, m->ActionSendEmail}},
+      {m->ActionCycleFile, {}},
+      {m->ActionFirstFile, {}},
+      {m->ActionPriorFile, {}},
+      {m->ActionNextFile, {}},
+      {m->ActionLastFile, {}},
+      {m->ActionSeparatorFiles, {}},
+      {m->ActionHangUp, {}},
+      {m->ActionFullScreen, {}},
+      {m->ActionHelp, {}},
+      {m->ActionExit, {}},
+      {m->ActionVideoSource,
+       {m->ActionSourceVadoze, m->ActionSourcePipe, m->ActionSourceDesktop, m->ActionSourceFolder}},
+      {m->ActionVideoWindowSize,
+       {m->Action160x120, m->Action176x144, m->Action320x240, m->Action352x288, m->Action640x480}},
+  };
+  for (const auto& [action, entries] : buttons)
+    if (TActionClientItem* button = ActionToolBar2->AddAction(action))
+      for (TAction* entry : entries) button->Add(entry);
 }

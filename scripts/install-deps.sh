@@ -13,6 +13,7 @@ packages=(
   python3-pyftpdlib python3-aiosmtpd poppler-utils
   fonts-dejavu-core
   xvfb xauth xdotool x11-apps netpbm openbox trayer curl ffmpeg
+  chromium-headless-shell
 )
 missing=()
 for p in "${packages[@]}"; do

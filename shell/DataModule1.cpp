@@ -138,6 +138,7 @@ void TDataModule1::CreateActions() {
   ActionImageEffects->SetCaption("Image Effects");
   ActionImageEffects->SetHint("Effects|Image Effects.  Alt+E");
   ActionImageEffects->SetAutoCheck(true);
+  CreateImagePageActions();
 }
 
 TAction* TDataModule1::AddToolBarAction(const char* Name, const char* Caption, const char* Hint) {
@@ -146,6 +147,14 @@ TAction* TDataModule1::AddToolBarAction(const char* Name, const char* Caption, c
   action->SetActionList(ActionManagerVadOze);
   action->SetCaption(Caption);
   action->SetHint(Hint);
+  return action;
+}
+
+TAction* TDataModule1::AddToolBarAction(const char* Name, const char* Caption, const char* Hint,
+                                        int ActionTag, void (TDataModule1::*Execute)(TObject*)) {
+  TAction* action = AddToolBarAction(Name, Caption, Hint);
+  action->Tag = ActionTag;
+  action->OnExecute = [this, Execute](TObject* Sender) { (this->*Execute)(Sender); };
   return action;
 }
 
@@ -273,6 +282,8 @@ void TDataModule1::CreateDialogs() {
       "*.ico");
   SavePictureDialogImage = new TSavePictureDialog(this);
   SavePictureDialogImage->SetName("SavePictureDialogImage");
+  SavePictureDialogImage->SetFilter("JPEG Image File (*.jpg)|*.jpg|Bitmaps (*.bmp)|*.bmp");
+  SavePictureDialogImage->SetOptions({ofHideReadOnly, ofNoChangeDir, ofEnableSizing});
   // The pickers of the motion reaction's program and sounds keep the current folder.
   const TOpenOptions pickerOptions = {ofHideReadOnly, ofNoChangeDir, ofEnableSizing};
   OpenDialogLaunch = new TOpenDialog(this);

@@ -75,6 +75,33 @@ class TDataModule1 : public TDataModule {
   TAction* ActionLastSaved;
   // The Image page's effects toggle, mirroring the album "Enable Image Effects" row.
   TAction* ActionImageEffects;
+  // The Image page's actions on ActionToolBarImage (album/ImagePage*.cpp).
+  TAction* ActionFirstImage;
+  TAction* ActionPrevImage;
+  TAction* ActionNextImage;
+  TAction* ActionLastImage;
+  TAction* ActionSlideImage;
+  TAction* ActionIncImage;
+  TAction* ActionDecImage;
+  TAction* ActionRealImage;
+  TAction* ActionSaveImage;
+  TAction* ActionCopyImage;
+  TAction* ActionDeleteImage;
+  void ActionImageEffectsExecute(TObject* Sender);
+  void ActionFirstImageExecute(TObject* Sender);
+  void ActionPrevImageExecute(TObject* Sender);
+  void ActionNextImageExecute(TObject* Sender);
+  void ActionLastImageExecute(TObject* Sender);
+  void ActionSlideImageExecute(TObject* Sender);
+  void TimerImageSlideTimer(TObject* Sender);
+  void ActionIncImageExecute(TObject* Sender);
+  void ActionDecImageExecute(TObject* Sender);
+  void ActionRealImageExecute(TObject* Sender);
+  void ActionSaveImageExecute(TObject* Sender);
+  void ActionCopyImageExecute(TObject* Sender);
+  void ActionDeleteImageExecute(TObject* Sender);
+  // ActionDelete of the Album page's tool bar.
+  void ActionDeleteExecute(TObject* Sender);
   // The video source and video size actions; the sources and sizes are the entries of the
   // drop-down menus of ActionVideoSource and ActionVideoWindowSize.
   TAction* ActionVideoSource;
@@ -140,8 +167,10 @@ class TDataModule1 : public TDataModule {
   TAction* ActionMovie;
 
   TForm* FFullScreenForm = nullptr;
-  int FZoomStepX = 5;
-  int FZoomStepY = 5;
+  // Zoom of the Image page's movie and picture in percent of their own size (0 = own size),
+  // and the step of each zoom.
+  int FZoomStepMovie = 5;
+  int FZoomStepPicture = 5;
   int FFtpTimeoutTicks = 0;
   double FFtpSpeed = 0;
   double FFtpStartTime = 0;
@@ -150,8 +179,8 @@ class TDataModule1 : public TDataModule {
   bool FFullScreenBusy = false;
   bool FFtpConnecting = false;
   bool FToolBarScanBusy = false;
-  int FZoomX = 0;
-  int FZoomY = 0;
+  int FZoomPercentMovie = 0;
+  int FZoomPercentPicture = 0;
   int FMotionLabelLeft = 0;
   int FMotionLabelTop = 0;
   int FDirectSaveNumber = 1;
@@ -318,9 +347,13 @@ class TDataModule1 : public TDataModule {
   // Grabs one frame of the connected driver and waits, boundedly, for the grab to end.
   void GrabDriverFrame();
   void CreateActions();
+  void CreateImagePageActions();
   void CreateShellActions();
   // An action of the live page's tool-bar manager, named, captioned and hinted.
   TAction* AddToolBarAction(const char* Name, const char* Caption, const char* Hint);
+  // The same with its tag, run by Execute.
+  TAction* AddToolBarAction(const char* Name, const char* Caption, const char* Hint, int ActionTag,
+                            void (TDataModule1::*Execute)(TObject*));
   void CreateVideoActions();
   void SelectSource(const char* Source);
   void SelectVideoSize(const char* Size);

@@ -125,6 +125,7 @@ TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
   ConnectIntervalOptions();
   ConnectPictureServer();
   ConnectCaptionSettings();
+  CreateImagePageTools();
   ConnectImageEffectSettings();
   ConnectPathPickers();
   ConnectGamerView();
@@ -231,15 +232,7 @@ void TFormRozaz::CreateVideoPanel() {
   ActionToolBar2->SetHeight(51);
   if (DataModule1) {
     ActionToolBar2->SetActionManager(DataModule1->ActionManagerVadOze);
-    for (TAction* action :
-         {DataModule1->ActionGamers, DataModule1->ActionButtons, DataModule1->ActionEffects,
-          DataModule1->ActionMark, DataModule1->ActionCaptureImage, DataModule1->ActionLastSaved,
-          DataModule1->ActionSendEmailInstant, DataModule1->ActionCycleFile,
-          DataModule1->ActionFirstFile, DataModule1->ActionPriorFile, DataModule1->ActionNextFile,
-          DataModule1->ActionLastFile, DataModule1->ActionSeparatorFiles, DataModule1->ActionHangUp,
-          DataModule1->ActionFullScreen, DataModule1->ActionHelp, DataModule1->ActionExit})
-      ActionToolBar2->AddAction(action);
-    AddVideoMenus();
+    FillVideoToolBar();
   }
   fcPanelContain = Make<TfcPanel>(this, fcPanelVideo, "fcPanelContain");
   fcPanelContain->SetCaption("");

@@ -217,6 +217,18 @@ class TFormRozaz : public TForm {
   // Relay picture.
   TfcImager* ImagePipeMsg;
 
+  // Image page: its tool bar, the expand-all button of its options and their handlers; the
+  // zoom, navigation, save, copy and delete of the album's current entry (album/ImagePage*.cpp).
+  TActionToolBar* ActionToolBarImage = nullptr;
+  TfcImageBtn* fcImageBtnImageExpand;
+  TfcShapeBtn* fcShapeBtnImageEffects;
+  void fcImageBtnImageExpandClick(TObject* Sender);
+  void fcOutlookBarImageChange(TfcCustomButtonGroup* ButtonGroup, TfcButtonGroupItem* OldSelected,
+                               TfcButtonGroupItem* Selected);
+  void fcImageBtnImageHideClick(TObject* Sender);
+  // The list's Del key: deletes the selected file after asking; true when the key is used.
+  bool DeleteListFile();
+
   // Centres the video panel and the service buttons on the VadOze page.
   void ArrangePanels();
   void FormResize(TObject* Sender);
@@ -359,6 +371,8 @@ class TFormRozaz : public TForm {
                                                 std::string NewValue);
   void ActionGamersExecute(TObject* Sender);
   void ActionButtonsExecute(TObject* Sender);
+  // The gamer view's window fitted around the video at its size.
+  void FitWindowToVideo();
   void ImageMainDblClick(TObject* Sender);
   void ImageLastShotDblClick(TObject* Sender);
   void ActionEffectsExecute(TObject* Sender);
@@ -976,8 +990,8 @@ class TFormRozaz : public TForm {
   void CreatePages();
   void CreateOptionsPanel();
   void CreateVideoPanel();
-  // The drop-down menus of the video source and the video size on ActionToolBar2.
-  void AddVideoMenus();
+  // ActionToolBar2's buttons, in order, with the entries of their drop-down menus.
+  void FillVideoToolBar();
   void CreateServiceButtons();
   void CreateAlbumPage();
   void CreateAlbumStatistics();
@@ -991,6 +1005,9 @@ class TFormRozaz : public TForm {
   void ShowAlbumNames(const std::string& Entry, bool IsFile);
   std::string AlbumListPosition() const;
   void CreateMovieControls();
+  void CreateImagePageTools();
+  // Draws glyph Index of the triangle image list on an expand-all button.
+  static void ShowTriangle(TfcImageBtn* Button, int Index);
   void CreateStatusBars();
   void CreateOptionTrees();
   void ShowExpandGlyph();

@@ -186,9 +186,12 @@ void TFormRozaz::ActionButtonsExecute(TObject*) {
   }
   fcPanelVideo->Realign();
   Application->ProcessMessages();
-  if (FViewSwitching) return;
-  // The inside is sized, as the size action and the relay fetch size it: the window's frame
-  // lies outside its bounds here, and the window then agrees with the video size.
+  if (!FViewSwitching) FitWindowToVideo();
+}
+
+// The inside is sized, not the window: the window's frame lies outside its bounds here, and
+// the window then agrees with the video size.
+void TFormRozaz::FitWindowToVideo() {
   SetClientWidth(FVideoWidth + Splitter1->Width());
   SetClientHeight(FVideoHeight + ActionToolBar2->Height());
   PageControl1->SetBounds(-1, 0, Width() + 2, Height());

@@ -15,10 +15,8 @@
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
 
-namespace {
-
 // The white behind the glyph is see-through on the button.
-void ShowTriangle(TfcImageBtn* Button, int Index) {
+void TFormRozaz::ShowTriangle(TfcImageBtn* Button, int Index) {
   TImageList* list = DataModule1 ? DataModule1->ImageListTriangle : nullptr;
   if (!list) return;
   TBitmap glyph;
@@ -30,6 +28,8 @@ void ShowTriangle(TfcImageBtn* Button, int Index) {
   Button->Image()->LoadFromBitmap(&glyph);
   Button->Invalidate();
 }
+
+namespace {
 
 void FocusIfShown(TWinControl* Control, bool WindowShown) {
   if (WindowShown && Control->CanFocus()) Control->SetFocus();

@@ -58,7 +58,16 @@ class AlbumMovieTest : public StartedWindowTest {
   bool Preview(const std::string& Path, long long KiloBytes = 1) {
     TShellListView* list = FormRozaz->ShellListView1;
     list->SetItemIndex(list->IndexOfPath(Path));
-    return FormRozaz->PreviewAlbumAvi(Path, KiloBytes);
+    const bool opened = FormRozaz->PreviewAlbumAvi(Path, KiloBytes);
+    FormRozaz->ArrangePanels();
+    return opened;
+  }
+
+  // Selects Path's row by the list's own click handler, as the user does.
+  void Select(const std::string& Path) {
+    TShellListView* list = FormRozaz->ShellListView1;
+    list->SetItemIndex(list->IndexOfPath(Path));
+    FormRozaz->ShellListView1Click(list);
   }
 
   void Click(TMediaPlayer* Player, TMPBtnType Button) {

@@ -6,6 +6,8 @@
 
 #include "controls/fcLabel.h"
 #include "controls/fcPanel.h"
+#include "framework/ShellCtrls.h"
+#include "framework/Splitter.h"
 #include "framework/Timer.h"
 #include "framework/TrackBar.h"
 #include "shell/DataModule1.h"
@@ -24,9 +26,9 @@ TEST_F(AlbumMovieTest, AlbumPreviewPlaysAtOnceAsWideAsThePanelOnItsBottom) {
   EXPECT_EQ(player->Mode(), mpPlaying);
   EXPECT_TRUE(DataModule1->TimerAlbum->Enabled());
   ASSERT_EQ(panel->Width(), 230);
-  ASSERT_EQ(panel->Height(), 230);
-  // 240 x 230 / 320 = 172.5, which goes to the even neighbour.
-  EXPECT_EQ(player->DisplayRect(), Rect(0, 58, 230, 230));
+  // 240 x 230 / 320 = 172.5, which goes to the even neighbour; the panel takes that height.
+  ASSERT_EQ(panel->Height(), 172);
+  EXPECT_EQ(player->DisplayRect(), Rect(0, 0, 230, 172));
   EXPECT_EQ(FormRozaz->fcImagerAlbumStop->BoundsRect(), player->DisplayRect());
   EXPECT_EQ(FormRozaz->fcLabelAVISize->Caption(), "320x240");
   EXPECT_EQ(FormRozaz->fcLabelAVIKB->Caption(), "7 Kb");
@@ -37,10 +39,10 @@ TEST_F(AlbumMovieTest, AlbumPreviewPlaysAtOnceAsWideAsThePanelOnItsBottom) {
                                                           FormRozaz->fcPanelStatisticsAVI})
     EXPECT_TRUE(shown->Visible()) << shown->Name();
   EXPECT_FALSE(FormRozaz->MediaPlayerImage->DeviceOpen());
-  // The movie covers the panel from its bottom up to the fitted height only.
+  // The movie covers the whole panel, top row to bottom row.
   const auto shot = TestInput::Grab(panel);
-  EXPECT_EQ(shot->Canvas()->Pixels(115, 57), panel->Color());
-  EXPECT_NE(shot->Canvas()->Pixels(115, 58), panel->Color());
+  EXPECT_NE(shot->Canvas()->Pixels(115, 0), panel->Color());
+  EXPECT_NE(shot->Canvas()->Pixels(115, 171), panel->Color());
 }
 
 TEST_F(AlbumMovieTest, ImagePagePreviewKeepsTheMoviesOwnSize) {
@@ -61,6 +63,72 @@ TEST_F(AlbumMovieTest, ImagePagePreviewKeepsTheMoviesOwnSize) {
   EXPECT_FALSE(FormRozaz->fcPanelStatisticsImageImage->Visible());
   EXPECT_FALSE(FormRozaz->fcImagerAlbumImage->Visible());
   EXPECT_FALSE(FormRozaz->MediaPlayerAlbum->DeviceOpen());
+}
+
+// The movie set fits under the folder tree inside the left panel, however wide the panel:
+// beside its statistics when there is room, else with the statistics beside the player.
+TEST_F(AlbumMovieTest, TheAlbumMovieSetFitsUnderTheTreeWithItsStatistics) {
+  const std::string path = Movie("clip.avi", 320, 240, 10);
+  const std::string picture = (Pictures / "a.bmp").string();
+  TBitmap bitmap;
+  bitmap.SetSize(32, 24);
+  bitmap.SaveToFile(picture);
+  ShowAlbumPage();
+  TfcPanel* left = FormRozaz->fcPanelAlbumLeft;
+  TShellTreeView* tree = FormRozaz->ShellTreeView1;
+  const int treeHeight = tree->Height();
+  for (const int width : {230, 340}) {
+    SCOPED_TRACE(width);
+    left->SetWidth(width);
+    FormRozaz->Splitter2Moved(FormRozaz->Splitter2);
+    Select(path);
+    const TRect r = FormRozaz->MediaPlayerAlbum->DisplayRect();
+    const TRect movie = FormRozaz->fcPanelAVIPreview->BoundsRect();
+    const TRect shown = Rect(movie.Left, movie.Top + r.Top, movie.Right, movie.Bottom);
+    const TRect bar = FormRozaz->TrackBarAlbum->BoundsRect();
+    const TRect player = FormRozaz->MediaPlayerAlbum->BoundsRect();
+    const TRect statistics = FormRozaz->fcPanelStatisticsAVI->BoundsRect();
+    EXPECT_EQ(shown.Width(), 230);
+    EXPECT_GE(shown.Top, tree->Top() + tree->Height()) << "under the tree";
+    EXPECT_GT(tree->Height(), 40);
+    EXPECT_EQ(FormRozaz->fcImagerAlbumStop->BoundsRect(), r);
+    EXPECT_EQ(bar.Top, movie.Bottom);
+    EXPECT_EQ(player.Top, bar.Bottom);
+    for (const TRect& part : {shown, player, statistics}) {
+      EXPECT_GE(part.Left, 0);
+      EXPECT_LE(part.Right, width);
+      EXPECT_LE(part.Bottom, left->Height());
+    }
+    for (const TRect& other : {shown, player}) {
+      const bool apart = statistics.Right <= other.Left || other.Right <= statistics.Left ||
+                         statistics.Bottom <= other.Top || other.Bottom <= statistics.Top;
+      EXPECT_TRUE(apart) << "the statistics cover the movie or the player";
+    }
+    if (width == 340) {
+      EXPECT_LT(statistics.Right, shown.Left) << "left of the movie";
+    }
+    Select(picture);
+    EXPECT_EQ(tree->Height(), treeHeight) << "the tree takes its room back";
+  }
+}
+
+TEST_F(AlbumMovieTest, TheImagePageMovieSitsBesideItsStatisticsOverTheTrackBarAndPlayer) {
+  const std::string path = Movie("clip.avi", 320, 240, 10);
+  ShowImagePage();
+  Select(path);
+  TfcPanel* page = FormRozaz->fcPanelAlbumImage;
+  const TRect movie = FormRozaz->fcPanelAVIImage->BoundsRect();
+  const TRect statistics = FormRozaz->fcPanelStatisticsAVIImage->BoundsRect();
+  const TRect bar = FormRozaz->TrackBarImage->BoundsRect();
+  const TRect player = FormRozaz->MediaPlayerImage->BoundsRect();
+  EXPECT_LT(statistics.Right, movie.Left);
+  EXPECT_EQ(statistics.Bottom, movie.Bottom);
+  // The pair is centred across the page, the set across its height.
+  EXPECT_NEAR(statistics.Left + movie.Right, page->Width(), 12);
+  EXPECT_NEAR(movie.Top + player.Bottom, page->Height(), 2);
+  EXPECT_EQ(bar.Left, movie.Left - 5);
+  EXPECT_EQ(bar.Top, movie.Bottom);
+  EXPECT_EQ(player.Top, bar.Bottom);
 }
 
 // Pause, Stop, Step and Back each leave the still frame the reader gives for the position,
@@ -156,7 +224,7 @@ TEST_F(AlbumMovieTest, PlayWithAnotherMovieSelectedOpensThatOne) {
   EXPECT_EQ(player->FileName(), second);
   EXPECT_EQ(player->Mode(), mpPlaying);
   EXPECT_EQ(player->Length(), 8);
-  EXPECT_EQ(player->DisplayRect(), Rect(0, 58, 230, 230));
+  EXPECT_EQ(player->DisplayRect(), Rect(0, 0, 230, 172));
   EXPECT_EQ(FormRozaz->fcLabelAVIName->Caption(), "b.avi");
   EXPECT_EQ(FormRozaz->fcLabelAVIImageName->Caption(), "b.avi");
   EXPECT_FALSE(player->EnabledButtons().Contains(btNext)) << "the last row has no next";
@@ -166,7 +234,7 @@ TEST_F(AlbumMovieTest, PlayWithAnotherMovieSelectedOpensThatOne) {
   list->SetItemIndex(list->IndexOfPath(first));
   Click(player, btPlay);
   EXPECT_EQ(player->FileName(), first);
-  EXPECT_EQ(player->DisplayRect(), Rect(0, 58, 230, 230));
+  EXPECT_EQ(player->DisplayRect(), Rect(0, 0, 230, 172));
   EXPECT_TRUE(player->EnabledButtons().Contains(btNext));
   EXPECT_FALSE(player->EnabledButtons().Contains(btPrev)) << "the first row has no previous";
 }
@@ -220,7 +288,7 @@ TEST_F(AlbumMovieTest, AForeignMovieShowsTheReadersFrames) {
   ShowAlbumPage();
   ASSERT_TRUE(Preview(path));
   TMediaPlayer* player = FormRozaz->MediaPlayerAlbum;
-  EXPECT_EQ(player->DisplayRect(), Rect(0, 58, 230, 230));
+  EXPECT_EQ(player->DisplayRect(), Rect(0, 0, 230, 172));
   Click(player, btStop);
   for (int frame : {2, 3}) {
     Click(player, btStep);

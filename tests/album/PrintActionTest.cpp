@@ -4,8 +4,13 @@
 #include "controls/fcShapeButton.h"
 #include "framework/ActnList.h"
 #include "framework/Application.h"
+#include "framework/TestInput.h"
+#include "framework/Timer.h"
+#include "imaging/fcImager.h"
+#include "platform/MediaPlayer.h"
 #include "tests/PrintedPage.h"
 #include "tests/album/PrintWallpaperFixture.h"
+#include "tests/platform/MovieFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -53,6 +58,33 @@ TEST_F(PrintActionTest, AZoomedPictureIsPrintedAtItsShownSizeTimesTheDpiFactor) 
     EXPECT_NEAR(middle.green(), kPictureColour[1], 8);
     EXPECT_NEAR(middle.red(), kPictureColour[2], 8);
   }
+}
+
+// A movie is printed from the frame where the Image page's player stands, which stops there,
+// at the size the page shows the movie (here twice its own, as a zoom leaves it).
+TEST_F(PrintActionTest, AMovieFrameIsPrintedAtTheStillImagersSize) {
+  const std::string movie = (LogFolder / "clip.avi").string();
+  WriteTestMovie(movie, 64, 48, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+  Form->fcButtonGroupTitlefcShapeBtnImage->SetDown(true);
+  Form->FAlbumFile = movie;
+  ASSERT_TRUE(Form->PreviewAlbumAvi(movie, 1));
+  TMediaPlayer* player = Form->MediaPlayerImage;
+  TestInput::WaitUntil([&] { return player->Position() > 0; }, 3000);
+  Form->fcImagerImageStop->SetBounds(0, 0, 128, 96);
+  Printer()->SelectPdfPrinter(Pdf().string(), 300);
+  Print();
+  EXPECT_NE(player->Mode(), mpPlaying);
+  EXPECT_FALSE(Module->TimerAlbum->Enabled());
+  const QImage page = RenderPrintedPage(Pdf(), LogFolder / "page.png", 300);
+  ASSERT_FALSE(page.isNull());
+  const QRect box = PrintedBox(page);
+  EXPECT_NEAR(box.width(), 128 * 3, 2);
+  EXPECT_NEAR(box.height(), 96 * 3, 2);
+  uint8_t frame[3];
+  MovieFramePixel(player->Position(), 32, 24, frame);
+  const QColor middle = page.pixelColor(box.center());
+  EXPECT_NEAR(middle.blue(), frame[0], 10);
+  EXPECT_NEAR(middle.green(), frame[1], 10);
 }
 
 TEST_F(PrintActionTest, APrinterThatFailsIsReportedAndLeavesNoJobOpen) {

@@ -1,5 +1,6 @@
 // The picture server of the running program: protected by a name and password, serving the
-// current picture as vz.jpg and the shipped page at its root; the session's end keeps its port.
+// current picture as vz.jpg and the shipped page at its root, which a browser shows; the
+// session's end keeps its port.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -9,6 +10,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -27,6 +31,29 @@ std::string Curl(const std::string& Options, const std::string& Url) {
     pclose(pipe);
   }
   return out;
+}
+
+std::string ReadWholeFile(const std::filesystem::path& Path) {
+  std::ifstream in(Path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What a headless browser shows of Url in a window of 320 x 240, as a JPEG of high quality so
+// that the picture codec of the tests reads it; empty when the browser gave no screenshot.
+TPixels24 BrowserScreenshot(const std::filesystem::path& Folder, const std::string& Url) {
+  const std::filesystem::path shot = Folder / "browser.png", picture = Folder / "browser.jpg";
+  const std::string browser =
+      "timeout 60 chromium-headless-shell --no-sandbox --disable-gpu --no-first-run "
+      "--disable-background-networking --disable-component-update --hide-scrollbars "
+      "--user-data-dir='" +
+      (Folder / "browser-profile").string() + "' --window-size=320,240 --screenshot='" +
+      shot.string() + "' '" + Url + "'";
+  const std::string convert =
+      "ffmpeg -v error -y -i '" + shot.string() + "' -q:v 1 '" + picture.string() + "'";
+  if (std::system((browser + " >/dev/null 2>&1").c_str()) != 0 || std::system(convert.c_str()) != 0)
+    return {};
+  const std::string bytes = ReadWholeFile(picture);
+  return DecodeJpeg(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
 TEST(PictureServerRunTest, ProtectedLivePictureAndThePageAreServed) {
@@ -74,6 +101,12 @@ TEST(PictureServerRunTest, ProtectedLivePictureAndThePageAreServed) {
   const std::string page = BodyOf(Curl("-u cam:pw", url + "/"));
   EXPECT_NE(page.find("src=\"vz.jpg\" width=\"320\" height=\"240\""), std::string::npos) << page;
   EXPECT_EQ(StatusOf(Curl("-u cam:pw", url + "/vzCam.jar")), 404);
+
+  // A browser given the name and password shows the live picture at the page's top left.
+  const TPixels24 shown = BrowserScreenshot(run.Folder(), "http://cam:pw@127.0.0.1:" + port + "/");
+  ASSERT_EQ(shown.Width, 320) << "no screenshot from the browser";
+  ASSERT_EQ(shown.Height, 240);
+  EXPECT_LT(FitTestPattern(shown).MeanDifference, kJpegTolerance);
 
   run.StopCleanly();
   EXPECT_EQ(run.SettingsValue("Options", "HTTP Server Port"), port);

@@ -1,10 +1,11 @@
-// The video source and video size actions and their drop-down menus on the live page's tool
+// The video source and video size actions, and the drop-down menus of the live page's tool
 // bar.
 #include <gtest/gtest.h>
 
 #include "framework/ActionToolBar.h"
 #include "framework/ActnList.h"
 #include "framework/ActnMan.h"
+#include "framework/Clipboard.h"
 #include "framework/Dialogs.h"
 #include "framework/Menus.h"
 #include "framework/TestInput.h"
@@ -37,13 +38,31 @@ const TActionDesign kVideoSizeMenu[] = {
     {&TDataModule1::Action640x480, "640 x 480", "Video Window Size."},
 };
 
-TEST_F(VideoActionsTest, TheToolBarOffersTheSourcesAndSizesAsDropDownMenus) {
+const TActionDesign kVideoOptionsMenu[] = {
+    {&TDataModule1::ActionFormatSetup, "Video Format", "Video Format Ctrl+T"},
+    {&TDataModule1::ActionSourceSetup, "Video Source", "Video Source Ctrl+V"},
+    {&TDataModule1::ActionVideoOutput, "Video Output", "Video Output Ctrl+O"},
+    {&TDataModule1::ActionVideoCompression, "Video Compression", "Video Compression Ctrl+R"},
+};
+
+const TActionDesign kHttpServerMenu[] = {
+    {&TDataModule1::ActionRunBrowser, "Run Browser", "Run Local Browser Ctrl+B"},
+    {&TDataModule1::ActionHTTPCopyClipboard, "Copy to Clipboard",
+     "Copy IP Address to Clipboard Ctrl+C"},
+    {&TDataModule1::ActionSendEmail, "Send Email", "Send Email with IP address. Ctrl+A"},
+};
+
+TEST_F(VideoActionsTest, TheToolBarOffersItsDropDownMenus) {
   struct TMenu {
     TActionDesign Owner;
     const TActionDesign* Entries;
     int Count;
   };
   const TMenu menus[] = {
+      {{&TDataModule1::ActionVideoOptions, "Video Options", "Options|Video Options"},
+       kVideoOptionsMenu,
+       4},
+      {{&TDataModule1::ActionHTTPServer, "HTTP Server", ""}, kHttpServerMenu, 3},
       {{&TDataModule1::ActionVideoSource, "Video Source", "Source|Video source selection."},
        kVideoSourceMenu,
        4},
@@ -72,31 +91,49 @@ TEST_F(VideoActionsTest, TheToolBarOffersTheSourcesAndSizesAsDropDownMenus) {
   }
 }
 
-// A click on the tool bar's "Video Source" opens its menu; choosing "Desktop" switches.
-TEST_F(VideoActionsTest, ChoosingASourceFromTheToolBarMenuSwitchesToIt) {
+// Clicks Owner's button on the live page's tool bar and picks Entry from the menu it opens;
+// answers the captions the menu offered.
+std::vector<std::string> ChooseFromToolBarMenu(TFormRozaz* Form, TAction* Owner,
+                                               const std::string& Entry) {
   TActionClientItem* bar = Form->ActionToolBar2->Items();
   TControl* button = nullptr;
   for (int i = 0; i < bar->Count(); ++i)
-    if (bar->Items(i)->Action() == Module->ActionVideoSource) button = bar->Items(i)->Control();
-  ASSERT_NE(button, nullptr);
+    if (bar->Items(i)->Action() == Owner) button = bar->Items(i)->Control();
+  if (!button) return {};
   std::vector<std::string> offered;
   TDialogAnswerer previous = SetDialogAnswerer([&](const TDialogRequest& Request) {
     if (Request.Kind != dkPopupMenu) return 0;
-    uint64_t desktop = 0;
+    uint64_t chosen = 0;
     for (int i = 0; i < Request.Menu->Items()->Count(); ++i) {
       TMenuItem* item = Request.Menu->Items()->Items(i);
       offered.push_back(item->Caption());
-      if (item->Caption() == "Desktop") desktop = item->Command();
+      if (item->Caption() == Entry) chosen = item->Command();
     }
-    return static_cast<int>(desktop);
+    return static_cast<int>(chosen);
   });
   dynamic_cast<TActionToolButton*>(button)->Click();
   SetDialogAnswerer(previous);
-  EXPECT_EQ(offered, (std::vector<std::string>{"Vadoze or frame grabber", "Vadoze Relay", "Desktop",
-                                               "Hard disk directory"}));
+  return offered;
+}
+
+TEST_F(VideoActionsTest, ChoosingASourceFromTheToolBarMenuSwitchesToIt) {
+  EXPECT_EQ(ChooseFromToolBarMenu(Form, Module->ActionVideoSource, "Desktop"),
+            (std::vector<std::string>{"Vadoze or frame grabber", "Vadoze Relay", "Desktop",
+                                      "Hard disk directory"}));
   EXPECT_TRUE(
       TestInput::WaitUntil([&] { return Form->OptionString("Video Source") == "Desktop"; }, 2000));
   EXPECT_EQ(Form->Caption(), Form->FCaptionBase + " - Desktop");
+}
+
+// With the server on, its button's menu copies the viewers' address.
+TEST_F(VideoActionsTest, CopyToClipboardFromTheHttpServerMenuCopiesTheAddress) {
+  SetOption("HTTP Temp Address", "http://cam.example:8080/");
+  Module->ActionHTTPServer->SetEnabled(true);
+  EXPECT_EQ(ChooseFromToolBarMenu(Form, Module->ActionHTTPServer, "Copy to Clipboard"),
+            (std::vector<std::string>{"Run Browser", "Copy to Clipboard", "Send Email"}));
+  EXPECT_TRUE(TestInput::WaitUntil(
+      [] { return Clipboard()->AsText() == "http://cam.example:8080/"; }, 2000));
+  EXPECT_EQ(Module->ActionHTTPServer->Tag, 1);
 }
 
 }  // namespace

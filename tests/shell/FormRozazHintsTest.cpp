@@ -22,7 +22,8 @@ class FormRozazHintsTest : public ::testing::Test {
     CreateMainWindow();
     Application->HintPause = 500;
     FormRozaz->SetClientWidth(732);
-    FormRozaz->SetClientHeight(514);
+    // Tall enough that the album tree shows its last row under the Image page's tool bar.
+    FormRozaz->SetClientHeight(565);
     FormRozaz->Show();
     Settle();
   }

@@ -89,7 +89,7 @@ TEST_F(MainWindowTest, MembersStartAsTheHandlersExpect) {
   EXPECT_FALSE(FormRozaz->FWindowShown);
   EXPECT_FALSE(FormRozaz->FStarted);
   ASSERT_NE(FormRozaz->FViewerPage, nullptr);
-  EXPECT_EQ(DataModule1->FZoomStepX, 5);
+  EXPECT_EQ(DataModule1->FZoomStepMovie, 5);
   EXPECT_EQ(DataModule1->FDirectSaveNumber, 1);
   EXPECT_TRUE(DataModule1->FMotionMailAllowed);
 }

@@ -1,0 +1,58 @@
+// The Image page as a user drives it from the keyboard: its options hidden with F8, the
+// picture deleted with the Delete key after the confirmation box, and the page's layout kept
+// at the end of the session.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "framework/Bitmap.h"
+#include "platform/JPEGImage.h"
+#include "tests/e2e/DesktopFixture.h"
+#include "tests/e2e/ProgramRun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void WriteJpeg(const fs::path& Path) {
+  TBitmap picture;
+  picture.SetPixelFormat(pf24bit);
+  picture.SetSize(64, 48);
+  picture.Canvas()->Brush()->SetColor(clOlive);
+  picture.Canvas()->FillRect(TRect(0, 0, 64, 48));
+  TJPEGImage jpeg;
+  jpeg.Assign(&picture);
+  jpeg.SaveToFile(Path.string());
+}
+
+int ProgramWindows(const TXDisplay& Display) {
+  return static_cast<int>(ShownWindows(Display, "vadoze").size());
+}
+
+TEST(ImagePageRunTest, TheDeleteKeyRemovesThePictureOnceConfirmedAndTheLayoutIsKept) {
+  TXDisplay display;
+  TProgramRun run("imagepage");
+  run.SetDisplay(&display);
+  const fs::path picture = run.Folder() / "My Pictures" / "shot.jpg";
+  fs::create_directories(picture.parent_path());
+  WriteJpeg(picture);
+  run.WriteSettings({{"Options", "Show VadOze icon in system tray", "False"},
+                     {"Options", "Select driver", "no driver"},
+                     {"Options", "SelectedPathName", picture.string()},
+                     {"Options", "TitleActiveButton", "2"},
+                     {"Options", "PanelImageWidth", "200"}});
+  run.Start();
+  ASSERT_TRUE(run.PressKeys({"F8", "Delete"}));
+  ASSERT_TRUE(run.WaitFor("the confirmation box", [&] { return ProgramWindows(display) == 2; }));
+  EXPECT_TRUE(fs::exists(picture)) << "nothing goes before the answer";
+  ASSERT_TRUE(display.XDoTool({"key", "Return"}));
+  EXPECT_TRUE(run.WaitFor("the picture to go", [&] { return !fs::exists(picture); }));
+  run.StopCleanly();
+  // The options were hidden at a width of 200.
+  EXPECT_EQ(run.SettingsValue("Options", "SplitterImageLeft"), "200") << run.Output();
+  EXPECT_EQ(run.SettingsValue("Options", "BtnImageHideTag"), "1");
+}
+
+}  // namespace

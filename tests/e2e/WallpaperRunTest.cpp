@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "framework/Bitmap.h"
+#include "platform/JPEGImage.h"
+#include "platform/Registry.h"
+#include "platform/Wallpaper.h"
+#include "tests/e2e/DesktopFixture.h"
+#include "tests/e2e/ProgramRun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void WriteJpeg(const fs::path& Path, int Width, int Height) {
+  TBitmap picture;
+  picture.SetPixelFormat(pf24bit);
+  picture.SetSize(Width, Height);
+  picture.Canvas()->Brush()->SetColor(clTeal);
+  picture.Canvas()->FillRect(TRect(0, 0, Width, Height));
+  TJPEGImage jpeg;
+  jpeg.Assign(&picture);
+  jpeg.SaveToFile(Path.string());
+}
+
+int ProgramWindows(const TXDisplay& Display) {
+  return static_cast<int>(ShownWindows(Display, "vadoze").size());
+}
+
+// This machine's display has no desktop that takes a wallpaper: the picture is written and
+// the style stored all the same, and a message box says what is missing.
+TEST(WallpaperRunTest, AltROnTheImagePageWritesThePictureAndNamesTheMissingSetting) {
+  TXDisplay display;
+  TProgramRun run("wallpaper");
+  run.SetDisplay(&display);
+  const fs::path picture = run.Folder() / "My Pictures" / "shot.jpg";
+  fs::create_directories(picture.parent_path());
+  WriteJpeg(picture, 64, 48);
+  // A driver is chosen, as on a first run the driver search would bring the VadOze page to the
+  // front.
+  run.WriteSettings({{"Options", "Show VadOze icon in system tray", "False"},
+                     {"Options", "Select driver", "no driver"},
+                     {"Options", "SelectedPathName", picture.string()},
+                     {"Options", "TitleActiveButton", "2"}});
+  run.Start();
+  ASSERT_TRUE(run.PressKeys({"alt+r"}));
+
+  const fs::path root = run.Folder().parent_path();
+  const fs::path file = root / "home" / ".local" / "share" / "vadoze" / "vz_wallpaper.bmp";
+  ASSERT_TRUE(run.WaitFor("the wallpaper file", [&] { return fs::exists(file); }));
+  ASSERT_TRUE(run.WaitFor("the message box", [&] { return ProgramWindows(display) == 2; }));
+  EXPECT_NE(run.ReadFile("vz.log").find("The desktop offers no wallpaper setting"),
+            std::string::npos)
+      << run.Output();
+  ASSERT_TRUE(display.XDoTool({"key", "Return"}));
+  EXPECT_TRUE(run.WaitFor("the box to close", [&] { return ProgramWindows(display) == 1; }));
+  run.StopCleanly();
+
+  TBitmap written;
+  written.LoadFromFile(file.string());
+  EXPECT_EQ(written.Width(), 64);
+  EXPECT_EQ(written.Height(), 48);
+  ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+  TRegistry registry;
+  ASSERT_TRUE(registry.OpenKey(kDesktopKey, false));
+  EXPECT_EQ(registry.ReadString("WallpaperStyle"), "0");
+}
+
+}  // namespace
