@@ -5,6 +5,7 @@
 
 #include "controls/fcCommon.h"
 #include "controls/fcPopupTreeView.h"
+#include "controls/fcTreeNodes.h"
 #include "framework/Stream.h"
 #include "framework/Strings.h"
 #include "framework/TypInfo.h"
@@ -35,21 +36,6 @@ std::unique_ptr<TStringList> BooleanProps(TObject* Node) {
   return list;
 }
 
-void Write32(TStream* Stream, int32_t Value) {
-  uint8_t bytes[4];
-  for (int i = 0; i < 4; ++i)
-    bytes[i] = static_cast<uint8_t>(static_cast<uint32_t>(Value) >> (8 * i));
-  Stream->WriteBuffer(bytes, 4);
-}
-
-int32_t Read32(TStream* Stream) {
-  uint8_t bytes[4];
-  Stream->ReadBuffer(bytes, 4);
-  uint32_t value = 0;
-  for (int i = 0; i < 4; ++i) value |= static_cast<uint32_t>(bytes[i]) << (8 * i);
-  return static_cast<int32_t>(value);
-}
-
 // The fixed part of a base record without extra size: 39 bytes and the text.
 int BaseSize(const TfcTreeNode* Node) {
   return 39 + std::min(static_cast<int>(Node->Text().size()), 255);
@@ -70,7 +56,7 @@ int TfcTreeComboTreeNode::RecordSize() const {
 void TfcTreeComboTreeNode::WriteData(TStream* Stream, std::vector<uint8_t>& Buffer) {
   TfcTreeNode::WriteData(Stream, Buffer);
   std::unique_ptr<TStringList> props = BooleanProps(this);
-  Write32(Stream, props->Count());
+  fcWriteInt32(Stream, props->Count());
   for (int i = 0; i < props->Count(); ++i) {
     const uint8_t value = fcGetOrdProp(this, props->Strings(i)) != 0 ? 1 : 0;
     Stream->WriteBuffer(&value, 1);
@@ -79,7 +65,7 @@ void TfcTreeComboTreeNode::WriteData(TStream* Stream, std::vector<uint8_t>& Buff
 
 void TfcTreeComboTreeNode::ReadBooleans(TStream* Stream) {
   std::unique_ptr<TStringList> props = BooleanProps(this);
-  const int count = Read32(Stream);
+  const int count = fcReadInt32(Stream);
   for (int i = 0; i < count; ++i) {
     uint8_t value = 0;
     Stream->ReadBuffer(&value, 1);

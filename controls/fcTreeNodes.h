@@ -227,3 +227,8 @@ class TfcTreeNodes : public TPersistent {
   TfcTreeNode* FCacheNode = nullptr;
   int FCacheIndex = 0;
 };
+
+// The little-endian 32-bit numbers of the nodes' binary form; the combo's nodes write their
+// own records with them too.
+void fcWriteInt32(TStream* Stream, int32_t Value);
+int32_t fcReadInt32(TStream* Stream);

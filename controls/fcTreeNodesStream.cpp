@@ -44,18 +44,6 @@ int32_t Get32(const std::vector<uint8_t>& Buffer, int Offset) {
   return static_cast<int32_t>(v);
 }
 
-void Write32(TStream* Stream, int32_t Value) {
-  std::vector<uint8_t> bytes(4);
-  Put32(bytes, 0, Value);
-  Stream->WriteBuffer(bytes.data(), 4);
-}
-
-int32_t Read32(TStream* Stream) {
-  std::vector<uint8_t> bytes(4);
-  Stream->ReadBuffer(bytes.data(), 4);
-  return Get32(bytes, 0);
-}
-
 std::string ReadString(TStream* Stream, int32_t Length) {
   std::string s(Length > 0 ? static_cast<size_t>(Length) : 0, '\0');
   if (!s.empty()) Stream->ReadBuffer(s.data(), Length);
@@ -63,6 +51,18 @@ std::string ReadString(TStream* Stream, int32_t Length) {
 }
 
 }  // namespace
+
+void fcWriteInt32(TStream* Stream, int32_t Value) {
+  std::vector<uint8_t> bytes(4);
+  Put32(bytes, 0, Value);
+  Stream->WriteBuffer(bytes.data(), 4);
+}
+
+int32_t fcReadInt32(TStream* Stream) {
+  std::vector<uint8_t> bytes(4);
+  Stream->ReadBuffer(bytes.data(), 4);
+  return Get32(bytes, 0);
+}
 
 void TfcTreeNode::WriteData(TStream* Stream, std::vector<uint8_t>& Buffer) {
   int length = std::min(static_cast<int>(FText.size()), 255);
@@ -81,7 +81,7 @@ void TfcTreeNode::WriteData(TStream* Stream, std::vector<uint8_t>& Buffer) {
   Put32(Buffer, kCount, Count());
   Buffer[kTextLength] = static_cast<uint8_t>(length);
   std::memcpy(&Buffer[kText], FText.data(), length);
-  Write32(Stream, size);
+  fcWriteInt32(Stream, size);
   Stream->WriteBuffer(Buffer.data(), size);
   if (!StringData1.empty()) Stream->WriteBuffer(StringData1.data(), StringData1.size());
   if (!StringData2.empty()) Stream->WriteBuffer(StringData2.data(), StringData2.size());
@@ -92,7 +92,7 @@ void TfcTreeNode::WriteData(TStream* Stream, std::vector<uint8_t>& Buffer) {
 // A fixed part longer than the full record is read up to the full record; the rest of it is
 // passed over.
 void TfcTreeNode::ReadData(TStream* Stream, std::vector<uint8_t>& Buffer) {
-  int size = Read32(Stream);
+  int size = fcReadInt32(Stream);
   StreamedSize = size;
   Buffer.assign(FullRecordSize, 0);
   int fixed = std::clamp(size, 0, FullRecordSize);
@@ -124,7 +124,7 @@ void TfcTreeNode::ReadData(TStream* Stream, std::vector<uint8_t>& Buffer) {
 void TfcTreeNodes::WriteData(TStream* Stream) {
   int count = 0;
   for (TfcTreeNode* n = GetFirstNode(); n; n = n->GetNextSibling()) ++count;
-  Write32(Stream, count);
+  fcWriteInt32(Stream, count);
   std::vector<uint8_t> buffer;
   for (TfcTreeNode* n = GetFirstNode(); n; n = n->GetNextSibling()) n->WriteData(Stream, buffer);
   FOwner->StreamVersion = 1;
@@ -132,7 +132,7 @@ void TfcTreeNodes::WriteData(TStream* Stream) {
 
 void TfcTreeNodes::ReadData(TStream* Stream) {
   Clear();
-  int count = Read32(Stream);
+  int count = fcReadInt32(Stream);
   std::vector<uint8_t> buffer;
   for (int i = 0; i < count; ++i) Add(nullptr, "")->ReadData(Stream, buffer);
   FOwner->StreamVersion = 1;

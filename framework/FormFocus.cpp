@@ -11,12 +11,6 @@ namespace {
 
 const char* const CannotFocus = "Cannot focus a disabled or invisible window";
 
-bool Inside(const TControl* Inner, const TControl* Outer) {
-  for (; Inner; Inner = Inner->Parent())
-    if (Inner == Outer) return true;
-  return false;
-}
-
 bool HoldsFocus(const TCustomForm* Form) { return GetFocus() && GetParentForm(GetFocus()) == Form; }
 
 }  // namespace
@@ -83,9 +77,9 @@ bool TCustomForm::SetFocusedControl(TWinControl* Control) {
 
 void TCustomForm::DefocusControl(TWinControl* Control, bool Removing) {
   if (Removing) {
-    if (Inside(FFocusedControl, Control)) FFocusedControl = Control->Parent();
-    if (Inside(FActiveControl, Control)) FActiveControl = nullptr;
-  } else if (Inside(FActiveControl, Control)) {
+    if (Control->ContainsControl(FFocusedControl)) FFocusedControl = Control->Parent();
+    if (Control->ContainsControl(FActiveControl)) FActiveControl = nullptr;
+  } else if (Control->ContainsControl(FActiveControl)) {
     SetActiveControl(nullptr);
   }
 }

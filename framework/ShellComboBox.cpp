@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int IconSize = 16;
 constexpr int DropDownRows = 10;
 
 }  // namespace
@@ -183,8 +182,9 @@ void TShellComboBox::Paint() {
   c->DrawFrameControl(arrow, DFC_SCROLL, DFCS_SCROLLDOWN);
   if (FPath.empty()) return;
   const int mid = Height() / 2;
-  DrawShellIcon(c, sikFolder, IconSize, edge.Left + 2, mid - IconSize / 2);
-  TRect text = Rect(edge.Left + IconSize + 5, edge.Top, edge.Right - button - 2, edge.Bottom);
+  DrawShellIcon(c, sikFolder, kSmallShellIconSize, edge.Left + 2, mid - kSmallShellIconSize / 2);
+  TRect text =
+      Rect(edge.Left + kSmallShellIconSize + 5, edge.Top, edge.Right - button - 2, edge.Bottom);
   c->Font()->Assign(Font());
   TRect fit = text;
   c->DrawText(ShownName(FPath), fit, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_CALCRECT);

@@ -10,6 +10,9 @@ struct TShellFolder;
 
 enum TShellIconKind { sikFolder, sikPicture, sikMovie, sikFile };
 
+// The size of the icons beside the entries of the shell's tree and combo box.
+constexpr int kSmallShellIconSize = 16;
+
 // The kind of picture an entry shows, by its folder flag and its extension.
 TShellIconKind ShellIconKind(const TShellFolder& Entry);
 // Draws the icon of Kind, Size (16 or 32) pixels square, at (X, Y).

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int IconSize = 16;
-
 bool NameBefore(const TShellFolder& A, const TShellFolder& B) {
   return AnsiCompareText(A.DisplayName, B.DisplayName) < 0;
 }
@@ -22,7 +20,7 @@ TShellTreeView::TShellTreeView(TComponent* AOwner)
     : TCommonTreeView(AOwner),
       FWatcher(std::make_unique<TFolderWatcher>(
           [this](const std::string& Folder) { FolderChanged(Folder); })) {
-  SetImageListSize(TVSIL_NORMAL, {IconSize, IconSize});
+  SetImageListSize(TVSIL_NORMAL, {kSmallShellIconSize, kSmallShellIconSize});
   SetIndent(16);
 }
 
@@ -256,9 +254,10 @@ void TShellTreeView::DrawItemParts(NMTVCUSTOMDRAW& Draw) {
   if (!GetItemRect(Draw.dwItemSpec, true, text)) return;
   TCanvas* c = Draw.hdc;
   const int mid = (Draw.rc.Top + Draw.rc.Bottom) / 2;
-  DrawShellIcon(c, sikFolder, IconSize, text.Left - IconSize - 1, mid - IconSize / 2);
+  DrawShellIcon(c, sikFolder, kSmallShellIconSize, text.Left - kSmallShellIconSize - 1,
+                mid - kSmallShellIconSize / 2);
   if (!GetParentItem(Draw.dwItemSpec) || !GetChildrenFlag(Draw.dwItemSpec)) return;
-  const int x = text.Left - IconSize - 1 - GetIndent() / 2 - 1;
+  const int x = text.Left - kSmallShellIconSize - 1 - GetIndent() / 2 - 1;
   c->Pen()->SetColor(clGrayText);
   c->Brush()->SetColor(GetBkColor());
   c->Rectangle(x - 4, mid - 4, x + 5, mid + 5);

@@ -22,7 +22,7 @@ namespace {
 // One mouse hook for every combo box: at most one list is shown at a time.
 HHOOK ComboMouseHook = nullptr;
 
-void RemoveMouseHook() {
+void RemoveComboMouseHook() {
   if (ComboMouseHook) UnhookWindowsHookEx(ComboMouseHook);
   ComboMouseHook = nullptr;
 }
@@ -221,7 +221,7 @@ void TwwPopupListbox::DrawMRUSeparator(int Index, const TRect& Rect) {
 
 TwwDBCustomComboBox::~TwwDBCustomComboBox() {
   // The hook belongs to the shown list; another combo's list keeps its own.
-  if (ListShowing) RemoveMouseHook();
+  if (ListShowing) RemoveComboMouseHook();
   delete FList;
   FList = nullptr;
 }
@@ -307,10 +307,10 @@ void TwwDBCustomComboBox::CloseUp(bool Accept) {
       SetItemIndex(-1);
     }
   } catch (...) {
-    RemoveMouseHook();
+    RemoveComboMouseHook();
     throw;
   }
-  RemoveMouseHook();
+  RemoveComboMouseHook();
 }
 
 // The accepted row becomes the text; the data change this causes is the combo's own.

@@ -32,7 +32,7 @@ int SystemButtonWidth() { return std::max(TWindowScrollBar::Size, 15); }
 // One mouse hook for every picker: at most one calendar is down at a time.
 HHOOK PickerMouseHook = nullptr;
 
-void RemoveMouseHook() {
+void RemovePickerMouseHook() {
   if (PickerMouseHook) UnhookWindowsHookEx(PickerMouseHook);
   PickerMouseHook = nullptr;
 }
@@ -172,7 +172,7 @@ TwwDBCustomDateTimePicker::TwwDBCustomDateTimePicker(TComponent* AOwner)
 }
 
 TwwDBCustomDateTimePicker::~TwwDBCustomDateTimePicker() {
-  if (IsDroppedDown()) RemoveMouseHook();
+  if (IsDroppedDown()) RemovePickerMouseHook();
 }
 
 void TwwDBCustomDateTimePicker::Loaded() {
@@ -583,11 +583,11 @@ void TwwDBCustomDateTimePicker::CloseUp(bool Accept) {
     SelectAll();
   } catch (...) {
     ClosingUp = false;
-    RemoveMouseHook();
+    RemovePickerMouseHook();
     throw;
   }
   ClosingUp = false;
-  RemoveMouseHook();
+  RemovePickerMouseHook();
 }
 
 void TwwDBCustomDateTimePicker::WndProc(TMessage& Message) {

@@ -9,11 +9,12 @@
 
 #include <chrono>
 #include <memory>
-#include <thread>
 
 #include "framework/ActnList.h"
 #include "framework/Application.h"
 #include "framework/Timer.h"
+#include "pipeline/CaptureWait.h"
+#include "pipeline/HttpServing.h"
 #include "platform/CaptureWindow.h"
 #include "platform/IdHTTPServer.h"
 #include "shell/DataModule1.h"
@@ -21,30 +22,15 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr auto kCaptureEndWait = std::chrono::seconds(2);
-constexpr auto kPollPause = std::chrono::milliseconds(5);
-constexpr const char* kHttpServerHandler = "InspectorOptionsItems7Items0ItemChanged";
 
 enum TCaptureDialog { cdFormat, cdSource, cdDisplay, cdCompression };
-
-bool Capturing(TCaptureWindow& Window) {
-  TCaptureStatus status;
-  return Window.GetStatus(status) && status.fCapturingNow;
-}
 
 // Processes messages until the capture has ended, at most kCaptureEndWait; a capture still
 // running then is aborted and left to end on its own.
 void WaitForCaptureEnd(TCaptureWindow& Window) {
-  const auto deadline = Clock::now() + kCaptureEndWait;
-  for (;;) {
-    Application->ProcessMessages();
-    if (!Capturing(Window)) return;
-    if (Clock::now() >= deadline) break;
-    std::this_thread::sleep_for(kPollPause);
-  }
-  Window.Abort();
+  if (!PumpWhile([&] { return CapturingNow(Window); }, TCaptureClock::now() + kCaptureEndWait))
+    Window.Abort();
 }
 
 }  // namespace

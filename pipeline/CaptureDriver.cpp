@@ -19,6 +19,7 @@
 #include "inspector/wwInspectorItem.h"
 #include "pipeline/CurrentFrame.h"
 #include "pipeline/HourGlass.h"
+#include "pipeline/OptionSwitches.h"
 #include "pipeline/VideoSources.h"
 #include "platform/CaptureDriverList.h"
 #include "platform/CaptureWindow.h"
@@ -36,8 +37,6 @@ void PutLE32(uint8_t* At, uint32_t Value) {
 
 // The driver list scans this many driver indexes.
 constexpr int kMaxDrivers = 10;
-constexpr TColor kMotionReadyColor = 0xC0DCC0;
-constexpr TColor kMotionOffColor = 0xDDDDDD;
 
 TwwDBComboBox* DriverCombo(TFormRozaz& Form) {
   return dynamic_cast<TwwDBComboBox*>(Form.FindComponent("wwDBComboBoxSelectDriver"));
@@ -45,10 +44,6 @@ TwwDBComboBox* DriverCombo(TFormRozaz& Form) {
 
 // The movie and the driver dialogs bring their handlers with their own parts of the program;
 // the connect only shows, hides, enables and disables them.
-void ShowAction(const char* Name, bool Visible) {
-  if (TAction* action = ModuleAction(Name)) action->SetVisible(Visible);
-}
-
 void EnableAction(const char* Name, bool Enabled) {
   if (TAction* action = ModuleAction(Name)) action->SetEnabled(Enabled);
 }
@@ -56,7 +51,7 @@ void EnableAction(const char* Name, bool Enabled) {
 void HideDialogActions() {
   for (const char* name :
        {"ActionFormatSetup", "ActionSourceSetup", "ActionVideoOutput", "ActionVideoCompression"})
-    ShowAction(name, false);
+    ShowModuleAction(name, false);
 }
 
 bool CaptureFrameCallback(TFormRozaz* Form, TCaptureWindow* Window, TVideoHeader* Header) {
@@ -109,7 +104,7 @@ void TFormRozaz::ConnectChosenDriver() {
     HideDialogActions();
     return;
   }
-  ShowAction("ActionVideoCompression", true);
+  ShowModuleAction("ActionVideoCompression", true);
   DestroyCaptureWindow();
   // Held here as well: the connect processes messages while it waits for the driver.
   const auto window = std::make_shared<TCaptureWindow>();
@@ -151,9 +146,9 @@ bool TFormRozaz::StartConnectedDriver() {
   EnableAction("ActionVideoOptions", true);
   if (!window->DriverGetCaps(FDriverCaps)) return true;
   // No driver here supplies palettes: every format is 24-bit.
-  ShowAction("ActionSourceSetup", FDriverCaps.fHasDlgVideoSource);
-  ShowAction("ActionFormatSetup", FDriverCaps.fHasDlgVideoFormat);
-  ShowAction("ActionVideoOutput", FDriverCaps.fHasDlgVideoDisplay);
+  ShowModuleAction("ActionSourceSetup", FDriverCaps.fHasDlgVideoSource);
+  ShowModuleAction("ActionFormatSetup", FDriverCaps.fHasDlgVideoFormat);
+  ShowModuleAction("ActionVideoOutput", FDriverCaps.fHasDlgVideoDisplay);
   FillBitmapInfoHeader(FOutFormat, FVideoWidth, FVideoHeight, 24);
   window->SetVideoFormat(FOutFormat);
   // A driver that does not answer the format in time is dropped by the window.
@@ -166,11 +161,11 @@ bool TFormRozaz::StartConnectedDriver() {
     module->ActionLastSaved->OnExecute(module->ActionLastSaved);
   EnableAction("ActionMovie", true);
   fcShapeBtnMotion->SetEnabled(true);
-  fcShapeBtnMotion->SetColor(kMotionReadyColor);
+  fcShapeBtnMotion->SetColor(kMotionOffColor);
   SetOptionVisible("Motion detection", true);
   if (!module->ActionButtons->Checked()) {
-    ShowAction("ActionVideoOptions", true);
-    ShowAction("ActionMovie", true);
+    ShowModuleAction("ActionVideoOptions", true);
+    ShowModuleAction("ActionMovie", true);
   }
   InspectorOptions->Refresh();
   return true;
@@ -182,7 +177,7 @@ void TFormRozaz::DisconnectCaptureDriver() {
   DataModule1->TimerPreview->SetEnabled(false);
   EnableAction("ActionMovie", false);
   fcShapeBtnMotion->SetEnabled(false);
-  fcShapeBtnMotion->SetColor(kMotionOffColor);
+  fcShapeBtnMotion->SetColor(kMotionUnavailableColor);
   SetOptionVisible("Motion detection", false);
   InspectorOptions->Refresh();
   ImageLastShot->SetVisible(false);

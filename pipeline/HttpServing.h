@@ -20,6 +20,8 @@ class TCurrentFrame;
 
 // The toggle's colour while the server is off.
 constexpr TColor kHttpOffColor = 0xC0DCC0;
+// The option handler that starts or stops the server as its options say.
+constexpr const char* kHttpServerHandler = "InspectorOptionsItems7Items0ItemChanged";
 
 class THttpServing : public std::enable_shared_from_this<THttpServing> {
  public:

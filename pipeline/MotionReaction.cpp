@@ -16,15 +16,13 @@
 #include "framework/Timer.h"
 #include "inspector/wwDBSpinEdit.h"
 #include "inspector/wwDataInspector.h"
+#include "pipeline/OptionSwitches.h"
 #include "pipeline/PipelineClock.h"
 #include "platform/ProgramLaunch.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
 
 namespace {
-
-constexpr TColor kMotionOffColor = 0xC0DCC0;
-constexpr TColor kMotionUnavailableColor = 0xDDDDDD;
 
 // The label's offset while a movie is made by hand.
 constexpr int kMovieLabelShift = 2;

@@ -10,19 +10,16 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <functional>
-#include <thread>
 
 #include "framework/Application.h"
 #include "framework/Timer.h"
+#include "pipeline/CaptureWait.h"
 #include "pipeline/MovieFiles.h"
 #include "platform/CaptureWindow.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // How long a recording may outlast its time limit before it is stopped, and how long a
 // stopped capture is given to end; with the rest of the reaction, a stalled driver holds it
@@ -31,23 +28,6 @@ constexpr auto kRecordingGrace = std::chrono::seconds(5);
 constexpr auto kStopWait = std::chrono::milliseconds(1500);
 // The pause after the start before the capture is watched.
 constexpr auto kStartPause = std::chrono::milliseconds(40);
-constexpr auto kPollPause = std::chrono::milliseconds(5);
-
-// Processes messages while Busy holds, at most until Deadline; true when it stopped holding.
-bool PumpWhile(const std::function<bool()>& Busy, Clock::time_point Deadline) {
-  for (;;) {
-    Application->ProcessMessages();
-    if (!Busy()) return true;
-    if (Clock::now() >= Deadline) return false;
-    std::this_thread::sleep_for(kPollPause);
-  }
-}
-
-bool Capturing(TCaptureWindow& Window) {
-  TCaptureStatus status;
-  return Window.GetStatus(status) && status.fCapturingNow;
-}
-
 }  // namespace
 
 void TDataModule1::RecordMotionMovie() {
@@ -74,18 +54,18 @@ bool TDataModule1::RecordMovie(const std::string& FileName) {
   TimerPreview->SetEnabled(false);
   // The capture never shows a live window of its own, so this ends at once.
   TCaptureStatus status;
-  PumpWhile([&] { return window->GetStatus(status) && status.fLiveWindow; }, Clock::now());
+  PumpWhile([&] { return window->GetStatus(status) && status.fLiveWindow; }, TCaptureClock::now());
   form->FComposing = false;
   ReportSilentMovie();
   const int failures = form->FStreamFailures;
-  const auto start = Clock::now();
+  const auto start = TCaptureClock::now();
   bool recorded = false;
   if (form->StartCaptureSequence(true)) {
     const auto limit = std::chrono::seconds(static_cast<long long>(
         std::trunc(std::max(0.0, form->OptionFloat("Motion detection Capture video (sec)")))));
     PumpWhile([] { return true; }, start + kStartPause);
     const bool ended =
-        PumpWhile([&] { return Capturing(*window); }, start + limit + kRecordingGrace);
+        PumpWhile([&] { return CapturingNow(*window); }, start + limit + kRecordingGrace);
     if (!ended) StopCapture(*window);
     recorded = ended && form->FStreamFailures == failures && form->FDriverConnected &&
                window == form->FCaptureWnd && window->GetStatus(status) &&
@@ -104,7 +84,7 @@ bool TDataModule1::RecordMovie(const std::string& FileName) {
 
 void TDataModule1::StopCapture(TCaptureWindow& Window) {
   Window.Stop();
-  PumpWhile([&] { return Capturing(Window); }, Clock::now() + kStopWait);
+  PumpWhile([&] { return CapturingNow(Window); }, TCaptureClock::now() + kStopWait);
 }
 
 // The capture service records no sound; the user who asked for it learns so once a run.

@@ -1,6 +1,6 @@
 #pragma once
 // What the save, upload and folder cycles read from the options tree, and the colours of the
-// buttons that switch a cycle on and off.
+// buttons that switch a cycle or motion detection on and off.
 
 #include "framework/Color.h"
 
@@ -9,3 +9,8 @@ bool OptionOn(const char* Key);
 
 constexpr TColor kCycleOnColor = clLime;
 constexpr TColor kCycleOffColor = 0xC0DCC0;
+
+// The motion button shows off as a cycle's button does, and greyed while no source gives
+// motion to detect.
+constexpr TColor kMotionOffColor = kCycleOffColor;
+constexpr TColor kMotionUnavailableColor = 0xDDDDDD;

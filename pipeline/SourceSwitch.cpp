@@ -8,20 +8,12 @@
 #include "framework/Timer.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
+#include "pipeline/OptionSwitches.h"
 #include "pipeline/VideoSources.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
 
 namespace {
-
-constexpr TColor kMotionReadyColor = 0xC0DCC0;
-
-// The folder source's navigation, the movie and the driver's dialogs come with their own
-// parts of the program; until an action exists there is nothing of it to show or hide.
-void ShowAction(const char* Name, bool Visible) {
-  if (auto* action = dynamic_cast<TContainedAction*>(DataModule1->FindComponent(Name)))
-    action->SetVisible(Visible);
-}
 
 bool Checked(TAction* Action) { return Action && Action->Checked(); }
 
@@ -37,9 +29,9 @@ void TFormRozaz::InspectorOptionsItems0Items4ItemChanged(TwwDataInspector*, TwwI
 
   for (const char* name : {"ActionFirstFile", "ActionNextFile", "ActionPriorFile", "ActionLastFile",
                            "ActionCycleFile", "ActionSeparatorFiles"})
-    ShowAction(name, folder);
-  ShowAction("ActionMovie", capture && !buttonsHidden);
-  ShowAction("ActionVideoOptions", capture && !buttonsHidden);
+    ShowModuleAction(name, folder);
+  ShowModuleAction("ActionMovie", capture && !buttonsHidden);
+  ShowModuleAction("ActionVideoOptions", capture && !buttonsHidden);
   SetOptionVisible("Motion detection", capture || relay);
   SetOptionVisible("Full Screen", !desktop);
   module->ActionFullScreen->SetVisible(!desktop && !Checked(module->ActionGamers));
@@ -49,7 +41,7 @@ void TFormRozaz::InspectorOptionsItems0Items4ItemChanged(TwwDataInspector*, TwwI
   module->ActionMark->SetVisible(!relay && !buttonsHidden);
   if (relay) {
     fcShapeBtnMotion->SetEnabled(true);
-    fcShapeBtnMotion->SetColor(kMotionReadyColor);
+    fcShapeBtnMotion->SetColor(kMotionOffColor);
   }
 
   SetCaption(FCaptionBase + " - " + source);
@@ -63,7 +55,7 @@ void TFormRozaz::InspectorOptionsItems0Items4ItemChanged(TwwDataInspector*, TwwI
   // Connecting disconnects first, and that leaves the motion button disabled.
   if (relay) {
     fcShapeBtnMotion->SetEnabled(true);
-    fcShapeBtnMotion->SetColor(kMotionReadyColor);
+    fcShapeBtnMotion->SetColor(kMotionOffColor);
   }
   FComposing = false;
   RefreshImageMain(true);

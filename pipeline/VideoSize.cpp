@@ -15,6 +15,7 @@
 #include "inspector/wwInspectorItem.h"
 #include "inspector/wwInspectorPickList.h"
 #include "pipeline/HourGlass.h"
+#include "pipeline/HttpServing.h"
 #include "platform/CaptureWindow.h"
 #include "platform/IdHTTPServer.h"
 #include "shell/DataModule1.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr const char* kGamerViewKey = "Gamer View Enable";
 constexpr const char* kGamerSizeHandler = "InspectorOptionsItems12Items2ItemChanged";
-constexpr const char* kHttpServerHandler = "InspectorOptionsItems7Items0ItemChanged";
 
 // The size row of the view in force.
 TwwInspectorItem* SizeItem(TFormRozaz* Form, bool Gamer) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kBusy = "The FTP client is busy with another command";
+constexpr const char* kFtpBusy = "The FTP client is busy with another command";
 
 // A name or command with a line break would smuggle further commands to the server.
 void CheckCommandText(const std::string& Text) {
@@ -38,7 +38,7 @@ TIdFTP::TIdFTP(TComponent* AOwner)
 TIdFTP::~TIdFTP() = default;
 
 void TIdFTP::Connect() {
-  TSessionBusy busy(FBusy, kBusy);
+  TSessionBusy busy(FBusy, kFtpBusy);
   if (FSessionOpen && FSession->ConnectionKept()) throw EIdException("Already connected.");
   NoteDisconnection();
   CheckCommandText(Username);
@@ -70,7 +70,7 @@ void TIdFTP::Disconnect() {
     FSession->Abort();
     return;
   }
-  TSessionBusy busy(FBusy, kBusy);
+  TSessionBusy busy(FBusy, kFtpBusy);
   RunBlockingCall([this] { FSession->Close(); });
   NoteDisconnection();
 }
@@ -86,7 +86,7 @@ void TIdFTP::ChangeDir(const std::string& ADirName) {
 }
 
 void TIdFTP::Put(TStream* ASource, const std::string& ADestFile, bool AAppend) {
-  TSessionBusy busy(FBusy, kBusy);
+  TSessionBusy busy(FBusy, kFtpBusy);
   RequireConnection();
   CheckCommandText(ADestFile);
   Prepare(ADestFile);
@@ -106,7 +106,7 @@ void TIdFTP::Put(const std::string& ASourceFile, const std::string& ADestFile, b
 }
 
 void TIdFTP::List(TStrings* ADest, const std::string& AMask, bool ADetails) {
-  TSessionBusy busy(FBusy, kBusy);
+  TSessionBusy busy(FBusy, kFtpBusy);
   RequireConnection();
   CheckCommandText(AMask);
   Prepare("");
@@ -145,7 +145,7 @@ void TIdFTP::SetTransferType(TIdFTPTransferType Value) {
 
 // Sends one command on the control connection; a reply of 400 or above raises it.
 void TIdFTP::SendCmd(const std::string& ACommand, const std::string& Action) {
-  TSessionBusy busy(FBusy, kBusy);
+  TSessionBusy busy(FBusy, kFtpBusy);
   RequireConnection();
   CheckCommandText(ACommand);
   // The "*" keeps the library from closing the connection over a refusal.

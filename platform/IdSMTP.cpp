@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr const char* kBusy = "The SMTP client is busy with another command";
+constexpr const char* kSmtpBusy = "The SMTP client is busy with another command";
 
 using TSlist = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
 
@@ -32,7 +32,7 @@ TIdSMTP::TIdSMTP(TComponent* AOwner)
 TIdSMTP::~TIdSMTP() = default;
 
 void TIdSMTP::Connect() {
-  TSessionBusy busy(FBusy, kBusy);
+  TSessionBusy busy(FBusy, kSmtpBusy);
   Prepare();
   CURL* easy = FSession->Easy();
   // A command that changes nothing: the greeting and the login are what is wanted.
@@ -44,7 +44,7 @@ void TIdSMTP::Connect() {
 }
 
 void TIdSMTP::Send(TIdMessage* AMsg) {
-  TSessionBusy busy(FBusy, kBusy);
+  TSessionBusy busy(FBusy, kSmtpBusy);
   const std::string from = EnvelopeAddress(AMsg->From.Address);
   TSlist recipients(nullptr, curl_slist_free_all);
   AddEnvelopeAddresses(recipients, AMsg->Recipients);
@@ -66,7 +66,7 @@ void TIdSMTP::Send(TIdMessage* AMsg) {
 }
 
 void TIdSMTP::Disconnect() {
-  TSessionBusy busy(FBusy, kBusy);
+  TSessionBusy busy(FBusy, kSmtpBusy);
   RunBlockingCall([this] { FSession->Close(); });
 }
 

@@ -3,7 +3,7 @@
 # Does nothing when they are all present.
 set -euo pipefail
 packages=(
-  build-essential cmake ccache pkg-config clang-format
+  build-essential cmake ccache pkg-config clang-format lld
   clang libclang-rt-14-dev
   qt6-base-dev qt6-image-formats-plugins libgl-dev
   libgtest-dev libbenchmark-dev

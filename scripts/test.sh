@@ -14,11 +14,19 @@ export QT_QPA_PLATFORM=offscreen
 # their instrumentation's own notes as warnings; their libraries are unity builds (several
 # sources per compiler run, so shared headers are read once). The full tree, whose tests are
 # the program's own, is compiled file by file.
-full_tree=(-DVADOZE_WERROR=OFF -DVADOZE_DEBUG_LEVEL=)
-checked_tree=(-DVADOZE_DEBUG_LEVEL= -DCMAKE_UNITY_BUILD=OFF)
+# The sanitizer trees are optimised at -O1 and every tree's test sources at -Og: the checks spend
+# their time in the program's code, so that costs little time running and much compiling.
+full_tree=(-DVADOZE_WERROR=OFF -DVADOZE_DEBUG_LEVEL= -DVADOZE_TEST_OPTIMIZE=)
+checked_tree=(-DVADOZE_DEBUG_LEVEL= -DCMAKE_UNITY_BUILD=OFF -DVADOZE_OPTIMIZE= -DVADOZE_TEST_OPTIMIZE=)
 if [[ -n ${VADOZE_CI:-} ]]; then
-  full_tree=(-DVADOZE_WERROR=ON -DVADOZE_DEBUG_LEVEL=0)
-  checked_tree=(-DVADOZE_DEBUG_LEVEL=1 -DCMAKE_UNITY_BUILD=ON)
+  full_tree=(-DVADOZE_WERROR=ON -DVADOZE_DEBUG_LEVEL=0 -DVADOZE_TEST_OPTIMIZE=g)
+  checked_tree=(-DVADOZE_DEBUG_LEVEL=1 -DCMAKE_UNITY_BUILD=ON -DVADOZE_OPTIMIZE=1
+                -DVADOZE_TEST_OPTIMIZE=g)
+fi
+# Linked with lld where there is one: the test programs are big and bfd takes a while over them.
+if command -v ld.lld >/dev/null; then
+  full_tree+=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
+  checked_tree+=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
 fi
 
 # build_checked <tree> <target>...: a unity build only saves time. When two sources of a library
@@ -37,6 +45,61 @@ build_checked() {
 # Every target first, so that a warning stops the run early.
 scripts/build.sh "${full_tree[@]}"
 
+# runs_sources <program> <gtest filter>...: the test sources of a program's folder that a
+# sanitizer tree builds for those runs: the files defining a suite (or an instantiation prefix)
+# a filter's pattern names, and the files with no tests (helpers). A whole-program filter keeps
+# every file.
+runs_sources() {
+  local program=$1 file names patterns pattern name
+  local -
+  set -f  # the patterns are matched against names, not expanded to files
+  shift
+  for file in $(find "tests/${program%_tests}" -name '*.cpp' | sort); do
+    names=$(perl -0777 -ne 'print "$1\n" while /\b(?:TYPED_)?TEST(?:_F|_P)?\(\s*(\w+)/g;
+      print "$1\n" while /INSTANTIATE_(?:TYPED_)?TEST_SUITE_P\(\s*(\w+)/g' "$file")
+    [[ -z $names ]] && { echo "$file"; continue; }
+    for patterns in "$@"; do
+      for pattern in ${patterns//:/ }; do
+        pattern=${pattern%%.*}
+        for name in $names; do
+          [[ $name == $pattern ]] && { echo "$file"; continue 4; }
+        done
+      done
+    done
+  done
+}
+
+# sources_of <runs>...: the test sources of every run's program, ;-separated for CMake.
+sources_of() {
+  local run program tests programs=()
+  for run in "$@"; do
+    read -r program tests <<<"$run"
+    [[ " ${programs[*]} " == *" $program "* ]] || programs+=("$program")
+  done
+  for program in "${programs[@]}"; do
+    local filters=()
+    for run in "$@"; do
+      [[ $run == "$program "* ]] && filters+=("${run#* }")
+    done
+    runs_sources "$program" "${filters[@]}"
+  done | paste -sd ';'
+}
+
+# run_checked <tree> <program> <gtest filter>: runs a sanitizer tree's program, after making
+# sure it holds every test the full tree's program selects, so a source the choice above left
+# out fails the run instead of passing with fewer tests.
+run_checked() {
+  local tree=$1 program=$2 tests=$3 built full
+  built=$(find "$tree" -name "$program" -type f -executable | head -n 1)
+  full=$(find build -name "$program" -type f -executable | head -n 1)
+  if [[ $("$built" --gtest_list_tests --gtest_filter="$tests" | grep -c '^ ') != \
+        $("$full" --gtest_list_tests --gtest_filter="$tests" | grep -c '^ ') ]]; then
+    echo "scripts/test.sh: $tree's $program lacks tests of $tests; see runs_sources" >&2
+    return 1
+  fi
+  "$built" --gtest_filter="$tests" --gtest_brief=1
+}
+
 # AddressSanitizer runs of the suites that guard memory: each entry is a test program
 # and the tests of it to run.
 asan_runs=(
@@ -51,25 +114,33 @@ asan_runs=(
   "pipeline_tests Relay*"
   "album_tests AlbumMovie*"
 )
-cmake -S . -B build-asan -DVADOZE_SANITIZE=address "${checked_tree[@]}" >/dev/null
+cmake -S . -B build-asan -DVADOZE_SANITIZE=address "${checked_tree[@]}" \
+  -DVADOZE_TEST_SOURCES="$(sources_of "${asan_runs[@]}")" >/dev/null
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt"
 for run in "${asan_runs[@]}"; do
   read -r program tests <<<"$run"
   build_checked build-asan "$program"
-  "$(find build-asan -name "$program" -type f -executable | head -n 1)" --gtest_filter="$tests" --gtest_brief=1
+  run_checked build-asan "$program" "$tests"
 done
 
 # The settings store is read from server threads, frames are captured, sounds played and dial-up
 # states reported, and network transfers run on threads of their own: those suites also run under
 # ThreadSanitizer.
-cmake -S . -B build-tsan -DVADOZE_SANITIZE=thread "${checked_tree[@]}" >/dev/null
-export TSAN_OPTIONS="suppressions=$PWD/scripts/tsan-suppressions.txt"
-build_checked build-tsan inspector_tests platform_tests pipeline_tests
 # Only suites that run no GUI: those run inside Qt, which is not built for the sanitizer and
 # shows up as false reports from its thread pool.
-build-tsan/inspector/inspector_tests --gtest_filter="wwInspectorThreadTest.*:wwInspectorTreeTest.*" --gtest_brief=1
-build-tsan/platform/platform_tests --gtest_filter="Capture*:RemoteAccess*:SoundDevice*:Registry*:IniFile*:IdFTP*:IdHTTP*:IdSMTP*" --gtest_brief=1
-build-tsan/shell/pipeline_tests --gtest_filter="CurrentFrame*" --gtest_brief=1
+tsan_runs=(
+  "inspector_tests wwInspectorThreadTest.*:wwInspectorTreeTest.*"
+  "platform_tests Capture*:RemoteAccess*:SoundDevice*:Registry*:IniFile*:IdFTP*:IdHTTP*:IdSMTP*"
+  "pipeline_tests CurrentFrame*"
+)
+cmake -S . -B build-tsan -DVADOZE_SANITIZE=thread "${checked_tree[@]}" \
+  -DVADOZE_TEST_SOURCES="$(sources_of "${tsan_runs[@]}")" >/dev/null
+export TSAN_OPTIONS="suppressions=$PWD/scripts/tsan-suppressions.txt"
+build_checked build-tsan inspector_tests platform_tests pipeline_tests
+for run in "${tsan_runs[@]}"; do
+  read -r program tests <<<"$run"
+  run_checked build-tsan "$program" "$tests"
+done
 
 # Every reader of outside data under libFuzzer from its sample inputs, for a fixed time each,
 # so the run stays bounded. A crash, leak, time-out or memory blow-up fails the run and shows

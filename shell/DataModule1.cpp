@@ -25,6 +25,10 @@ TAction* ModuleAction(const char* Name) {
   return DataModule1 ? dynamic_cast<TAction*>(DataModule1->FindComponent(Name)) : nullptr;
 }
 
+void ShowModuleAction(const char* Name, bool Visible) {
+  if (TAction* action = ModuleAction(Name)) action->SetVisible(Visible);
+}
+
 namespace {
 
 TTimer* NewTimer(TComponent* Owner, const char* Name, unsigned Interval) {

@@ -380,3 +380,6 @@ extern TDataModule1* DataModule1;
 
 // The data module's action of that name; nullptr when it has none (or there is no data module).
 TAction* ModuleAction(const char* Name);
+// Shows or hides the data module's action of that name, if it has one: some actions come with
+// parts of the program that are not always there.
+void ShowModuleAction(const char* Name, bool Visible);
