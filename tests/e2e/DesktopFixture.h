@@ -19,9 +19,11 @@
 class TDisplayClient {
  public:
   TDisplayClient(const TXDisplay& Display, const std::vector<std::string>& Command) {
+    const pid_t test = ::getpid();
     FPid = ::fork();
     if (FPid < 0) throw std::runtime_error("fork failed");
     if (FPid == 0) {
+      EndWithTheTest(test);
       ::setenv("DISPLAY", Display.Name().c_str(), 1);
       std::freopen("/dev/null", "w", stdout);
       std::freopen("/dev/null", "w", stderr);

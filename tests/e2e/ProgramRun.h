@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,6 +33,14 @@
 
 #include "platform/IniFile.h"
 
+// Called in a child the test forked, Test being the test's own pid from before the fork: the
+// child is killed when the test ends. A test killed at its time limit would otherwise leave the
+// program running, holding the test's output open, and the test runner would wait for it.
+inline void EndWithTheTest(pid_t Test) {
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != Test) ::_exit(126);
+}
+
 // A virtual X display for one test: Xvfb on the first free display number, which it reports
 // itself, so that concurrent tests never share one. Stopped when the object goes.
 class TXDisplay {
@@ -39,9 +48,11 @@ class TXDisplay {
   TXDisplay() {
     int report[2];
     if (::pipe(report) != 0) throw std::runtime_error("pipe failed");
+    const pid_t test = ::getpid();
     FPid = ::fork();
     if (FPid < 0) throw std::runtime_error("fork failed");
     if (FPid == 0) {
+      EndWithTheTest(test);
       ::close(report[0]);
       const int quiet = ::open("/dev/null", O_WRONLY);
       ::dup2(quiet, STDOUT_FILENO);
@@ -231,9 +242,13 @@ class TProgramRun {
   // path) and returns once it catches SIGTERM, i.e. once its message loop runs. Raises when
   // it ends or does not get there within StartBound.
   void Start() {
+    const pid_t test = ::getpid();
     FPid = ::fork();
     if (FPid < 0) throw std::runtime_error("fork failed");
-    if (FPid == 0) RunProgram();
+    if (FPid == 0) {
+      EndWithTheTest(test);
+      RunProgram();
+    }
     const auto deadline = std::chrono::steady_clock::now() + StartBound;
     while (!CatchesSigterm()) {
       int status = 0;
