@@ -4,6 +4,8 @@
 // and a step never selects a row the list does not have: the keys reach these actions even
 // while they are disabled, on an empty list too.
 
+#include <initializer_list>
+
 #include "controls/fcShapeButton.h"
 #include "framework/ActnList.h"
 #include "framework/ShellCtrls.h"
@@ -27,6 +29,21 @@ int FileFrom(TShellListView* List, int Row, int Step) {
 
 // The selected row, or row 0 when none is selected.
 int StartRow(TShellListView* List) { return List->ItemIndex() < 0 ? 0 : List->ItemIndex(); }
+
+// From the file at or beyond the selection one file further in Way (+1 or -1). Where none lies
+// further, that file stays selected and the actions Onward end; the actions Back are enabled.
+void StepToFile(int Way, std::initializer_list<TAction*> Onward,
+                std::initializer_list<TAction*> Back) {
+  TShellListView* list = FormRozaz->ShellListView1;
+  const int from = FileFrom(list, StartRow(list), Way);
+  if (from < 0) return;  // only folders lie that way: the selection stays
+  const int to = FileFrom(list, from + Way, Way);
+  if (to < 0)
+    for (TAction* action : Onward) action->SetEnabled(false);
+  list->SetItemIndex(to < 0 ? from : to);
+  for (TAction* action : Back) action->SetEnabled(true);
+  FormRozaz->ShellListView1Click(list);
+}
 
 }  // namespace
 
@@ -54,42 +71,12 @@ void TDataModule1::ActionLastImageExecute(TObject*) {
   FormRozaz->ShellListView1Click(list);
 }
 
-// From the file at or after the selection to the file after it; the last file stays selected
-// and ends the way forward.
 void TDataModule1::ActionNextImageExecute(TObject*) {
-  TShellListView* list = FormRozaz->ShellListView1;
-  const int from = FileFrom(list, StartRow(list), +1);
-  if (from < 0) return;  // only folders follow: the selection stays
-  const int next = FileFrom(list, from + 1, +1);
-  if (next < 0) {
-    ActionNextImage->SetEnabled(false);
-    ActionLastImage->SetEnabled(false);
-    list->SetItemIndex(from);
-  } else {
-    list->SetItemIndex(next);
-  }
-  ActionFirstImage->SetEnabled(true);
-  ActionPrevImage->SetEnabled(true);
-  FormRozaz->ShellListView1Click(list);
+  StepToFile(+1, {ActionNextImage, ActionLastImage}, {ActionFirstImage, ActionPrevImage});
 }
 
-// From the file at or before the selection to the file before it; the first file stays
-// selected and ends the way back.
 void TDataModule1::ActionPrevImageExecute(TObject*) {
-  TShellListView* list = FormRozaz->ShellListView1;
-  const int from = FileFrom(list, StartRow(list), -1);
-  if (from < 0) return;  // only folders lie before: the selection stays
-  const int prior = FileFrom(list, from - 1, -1);
-  if (prior < 0) {
-    ActionPrevImage->SetEnabled(false);
-    ActionFirstImage->SetEnabled(false);
-    list->SetItemIndex(from);
-  } else {
-    list->SetItemIndex(prior);
-  }
-  ActionNextImage->SetEnabled(true);
-  ActionLastImage->SetEnabled(true);
-  FormRozaz->ShellListView1Click(list);
+  StepToFile(-1, {ActionPrevImage, ActionFirstImage}, {ActionNextImage, ActionLastImage});
 }
 
 void TDataModule1::ActionSlideImageExecute(TObject*) {
