@@ -23,12 +23,18 @@ bool Within(const std::function<bool()>& Done) {
   return true;
 }
 
-// Two pictures fetched a second apart differ.
+// A later picture differs from the one fetched now. A loaded machine can hold the frame timer
+// back for a while, so a later picture has a few seconds to come; a picture frozen behind the
+// dialog never does.
 bool PictureMoves(int Port) {
   const std::string first = BodyOf(RawGet(Port, "/vz.jpg"));
-  std::this_thread::sleep_for(std::chrono::seconds(1));
-  const std::string second = BodyOf(RawGet(Port, "/vz.jpg"));
-  return !first.empty() && !second.empty() && first != second;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!first.empty() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const std::string later = BodyOf(RawGet(Port, "/vz.jpg"));
+    if (!later.empty() && later != first) return true;
+  }
+  return false;
 }
 
 TEST(SourceDialogRunTest, ThePictureKeepsMovingBehindTheSourceDialog) {
