@@ -63,6 +63,16 @@ class AlbumMovieTest : public StartedWindowTest {
     return opened;
   }
 
+  // A movie of Frames frames made and opened on the Image page; true once its player has
+  // played past frame 3.
+  bool PlayOnImagePage(const std::string& Name, int Frames) {
+    const std::string path = Movie(Name, 64, 48, Frames);
+    ShowImagePage();
+    FormRozaz->FAlbumFile = path;
+    return Preview(path) &&
+           TestInput::WaitUntil([] { return FormRozaz->MediaPlayerImage->Position() >= 3; }, 3000);
+  }
+
   // Selects Path's row by the list's own click handler, as the user does.
   void Select(const std::string& Path) {
     TShellListView* list = FormRozaz->ShellListView1;

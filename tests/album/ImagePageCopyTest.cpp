@@ -46,12 +46,9 @@ using ImagePageMovieCopyTest = AlbumMovieTest;
 
 // The frame where the movie played goes on the clipboard, and the movie plays on from there.
 TEST_F(ImagePageMovieCopyTest, APlayingMoviesFrameIsCopiedAndPlaybackGoesOn) {
-  const std::string path = Movie("clip.avi", 64, 48, 30);
-  ShowImagePage();
-  FormRozaz->FAlbumFile = path;
-  ASSERT_TRUE(Preview(path));
+  ASSERT_TRUE(PlayOnImagePage("clip.avi", 30));
+  const std::string path = FormRozaz->FAlbumFile;
   TMediaPlayer* player = FormRozaz->MediaPlayerImage;
-  ASSERT_TRUE(TestInput::WaitUntil([&] { return player->Position() >= 3; }, 3000));
   const int before = player->Position();
   TestInput::KeyPress(FormRozaz->ShellListView1, 'C', {ssAlt});
   const int after = player->Position();

@@ -222,12 +222,9 @@ class ImagePageMovieSaveTest : public AlbumMovieTest {
 };
 
 TEST_F(ImagePageMovieSaveTest, AMovieSavesTheFrameWhereItPlayed) {
-  const std::string path = Movie("video01.avi", 64, 48, 30);
-  ShowImagePage();
-  FormRozaz->FAlbumFile = path;
-  ASSERT_TRUE(Preview(path));
+  ASSERT_TRUE(PlayOnImagePage("video01.avi", 30));
+  const std::string path = FormRozaz->FAlbumFile;
   TMediaPlayer* player = FormRozaz->MediaPlayerImage;
-  ASSERT_TRUE(TestInput::WaitUntil([&] { return player->Position() >= 3; }, 3000));
   const int before = player->Position();
   DataModule1->ActionSaveImage->Execute();
   EXPECT_EQ(Proposed, "video01");
