@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <thread>
 #include <vector>
@@ -74,43 +73,46 @@ TEST(CurrentFrameTest, ASecondHttpHoldKeepsThePictureAfterTheFirstIsReleased) {
   EXPECT_TRUE(current.Picture().Empty());
 }
 
-// Four readers copy the picture in a loop while the writer publishes 2000 frames; a copy that
-// mixes two frames, or a picture replaced under a hold, shows as a serial that changes.
+// Four readers copy the picture while the writer publishes 2000 frames; a copy that mixes two
+// frames, or a picture replaced under a hold, shows as a serial that changes. Each reader copies
+// once for each frame published, so the writer's next frame always meets held pictures but the
+// readers never hold it off for long (endless copying starves it on a small machine).
 TEST(CurrentFrameTest, ReadersOnOtherThreadsNeverSeeAMixedOrReplacedFrame) {
   constexpr int Frames = 2000;
   TCurrentFrame current;
   std::atomic<bool> done{false};
-  std::atomic<int> mixed{0}, replacedUnderHold{0}, copies{0};
+  std::atomic<int> published{0}, mixed{0}, replacedUnderHold{0}, refused{0};
   auto reader = [&](TFrameConsumer Kind) {
     TBitmap copy;
-    while (!done) {
-      {
-        TFrameHold hold(current, Kind);
-        auto& picture = const_cast<TBitmap&>(hold.Picture());
-        const int before = picture.Empty() ? 0 : picture.ScanLine(0)[0];
-        copy.Assign(&picture);
-        const int serial = SerialOf(copy);
-        if (serial < 0) ++mixed;
-        if (serial != before || (!picture.Empty() && picture.ScanLine(0)[0] != before))
-          ++replacedUnderHold;
-        ++copies;
+    for (int seen = 0; !done;) {
+      if (published == seen) {
+        std::this_thread::yield();
+        continue;
       }
-      // A breath between copies, as real consumers have, so that the writer gets its turns.
-      std::this_thread::sleep_for(std::chrono::microseconds(20));
+      seen = published;
+      TFrameHold hold(current, Kind);
+      auto& picture = const_cast<TBitmap&>(hold.Picture());
+      const int before = picture.Empty() ? 0 : picture.ScanLine(0)[0];
+      copy.Assign(&picture);
+      const int serial = SerialOf(copy);
+      if (serial < 0) ++mixed;
+      if (serial != before || (!picture.Empty() && picture.ScanLine(0)[0] != before))
+        ++replacedUnderHold;
     }
   };
   std::vector<std::thread> readers;
   for (TFrameConsumer kind : {ckUpload, ckSave, ckHttp, ckHttp}) readers.emplace_back(reader, kind);
   TBitmap frame;
-  while (copies < 20) std::this_thread::yield();  // the readers are at work
   for (int serial = 1; serial <= Frames; ++serial) {
     FillFrame(frame, 64, 48, static_cast<uint8_t>(serial % 255 + 1));
-    while (!current.Publish(frame)) std::this_thread::yield();
+    for (; !current.Publish(frame); ++refused) std::this_thread::yield();
+    ++published;
   }
   done = true;
   for (auto& thread : readers) thread.join();
   EXPECT_EQ(mixed, 0);
   EXPECT_EQ(replacedUnderHold, 0);
+  EXPECT_GT(refused, 0) << "the writer never met a held picture";
   EXPECT_EQ(const_cast<TBitmap&>(current.Picture()).ScanLine(0)[0], Frames % 255 + 1);
   EXPECT_FALSE(current.Held());
 }
