@@ -356,15 +356,15 @@ TEST_F(IdFTPTest, ATimerCanAbortAConnectInProgress) {
 TEST_F(IdFTPTest, ASlowUploadLivesWhileItsBytesLeaveAndAStalledOneTimesOut) {
   Server.reset();
   Start(0, 160 * 1024);
-  Client.ReadTimeout = 3000;
-  const std::string picture(2 << 20, 'p');
+  Client.ReadTimeout = 2000;
+  const std::string picture(1 << 20, 'p');
   TMemoryStream slow;
   slow.WriteBuffer(picture.data(), static_cast<int64_t>(picture.size()));
   slow.SetPosition(0);
   Client.Connect();
   const auto start = std::chrono::steady_clock::now();
   Client.Put(&slow, "slow.tmp");
-  EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(6000));
+  EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4000));
   EXPECT_EQ(FileText(Root / "slow.tmp"), picture);
 
   TMemoryStream stalled;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -168,13 +169,15 @@ TEST_F(IdSMTPTest, AServerThatIsGoneOrFallsSilentRaisesClearly) {
 // A mail over a slow uplink outlasts ReadTimeout several times and still arrives whole, as
 // its bytes keep leaving.
 TEST_F(IdSMTPTest, ASlowlyReadMailOutlastsTheReadTimeoutAndArrivesWhole) {
-  std::string picture(1536 * 1024, '\0');
+  std::string picture(768 * 1024, '\0');
   for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<char>(i * 7 + i / 251);
   std::ofstream(Out / "big.bin", std::ios::binary) << picture;
   Message.AddAttachment((Out / "big.bin").string());
   Message.Recipients.SetEMailAddresses("ann@slow.example");
-  Client.ReadTimeout = 3000;
+  Client.ReadTimeout = 2000;
+  const auto start = std::chrono::steady_clock::now();
   Client.Send(&Message);
-  EXPECT_GT(Read("mail1/raw").size(), 2u * 1024 * 1024);
+  EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4000));
+  EXPECT_GT(Read("mail1/raw").size(), 1024u * 1024);
   EXPECT_EQ(Read("mail1/attachment-big.bin"), picture);
 }
