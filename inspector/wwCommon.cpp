@@ -24,16 +24,16 @@ bool GetBoolProp(TObject* Instance, std::string_view Name) {
   return info && info->GetOrd(Instance) != 0;
 }
 
+bool IsWindowed(const TObject* Instance) { return IsClassByName(Instance, "TWinControl"); }
+
+}  // namespace
+
 bool SetOrdPropIfPublished(TObject* Instance, std::string_view Name, int64_t Value) {
   const TPropInfo* info = OrdinalProp(Instance, Name);
   if (!info || !info->SetOrd) return false;
   info->SetOrd(Instance, Value);
   return true;
 }
-
-bool IsWindowed(const TObject* Instance) { return IsClassByName(Instance, "TWinControl"); }
-
-}  // namespace
 
 bool ClassNameInherits(const TClassInfo* Class, std::string_view Name) {
   for (const TClassInfo* info = Class; info; info = info->Parent)

@@ -48,6 +48,8 @@ TStrings* GetPictureMasksList(TObject* Component);
 // "DataField" of a windowed control.
 bool SetDataFieldProp(TObject* Component, const std::string& Name);
 std::string GetDataFieldProp(TObject* Control);
+// An ordinal published property set; false when the instance has no writable one of that name.
+bool SetOrdPropIfPublished(TObject* Instance, std::string_view Name, int64_t Value);
 bool SetReadOnlyProp(TObject* Control, bool Value);
 // "BorderStyle" := 1 (single) when Flag, else 0 (none).
 bool SetBorderStyleProp(TObject* Control, bool Flag);

@@ -7,22 +7,12 @@
 #include "framework/Application.h"
 #include "framework/Edit.h"
 #include "framework/Form.h"
-#include "framework/TypInfo.h"
 #include "inspector/wwCommon.h"
 #include "inspector/wwDBCustomEdit.h"
 #include "inspector/wwDBSpinEdit.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorComboBox.h"
 #include "inspector/wwInspectorEdit.h"
-
-namespace {
-
-void SetOrdPropIfPublished(TObject* Control, const char* Name, int64_t Value) {
-  const TPropInfo* info = GetPropInfo(Control, Name);
-  if (info && info->IsOrdinal() && info->SetOrd) info->SetOrd(Control, Value);
-}
-
-}  // namespace
 
 // ----- the placed editor --------------------------------------------------------------------
 

@@ -34,13 +34,10 @@
 #include "platform/TrayIcon.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
+#include "shell/OptionRowText.h"
 #include "shell/SettingsFile.h"
 
 namespace {
-
-void SetOptionText(TwwDataInspector* Inspector, const char* Key, const std::string& Text) {
-  if (TwwInspectorItem* item = Inspector->FindItemByTagString(Key)) item->SetEditText(Text);
-}
 
 void SetOptionNumber(TwwDataInspector* Inspector, const char* Key, long long Number) {
   SetOptionText(Inspector, Key, std::to_string(Number));

@@ -42,6 +42,7 @@
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
 #include "shell/OptionCatalogue.h"
+#include "shell/OptionRowText.h"
 #include "shell/SettingsFile.h"
 #include "shell/SettingsFileCheck.h"
 
@@ -118,15 +119,6 @@ const std::string& DesignValue(TwwDataInspector* Inspector, const std::string& K
   for (const TOptionRow& row : options ? OptionsCatalogue() : ImageEffectsCatalogue())
     if (row.TagString == Key) return row.Default;
   return none;
-}
-
-std::string OptionText(TwwDataInspector* Inspector, const std::string& Key) {
-  TwwInspectorItem* item = Inspector->FindItemByTagString(Key);
-  return item ? item->EditText() : std::string();
-}
-
-void SetOptionText(TwwDataInspector* Inspector, const std::string& Key, const std::string& Text) {
-  if (TwwInspectorItem* item = Inspector->FindItemByTagString(Key)) item->SetEditText(Text);
 }
 
 // A colour by its name without "cl", as "RGB: r, g, b" (the colour combo's text for a
