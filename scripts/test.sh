@@ -69,14 +69,20 @@ runs_sources() {
   done
 }
 
-# sources_of <runs>...: the test sources of every run's program, ;-separated for CMake.
-sources_of() {
+# programs_of <runs>...: the programs the runs use, each once.
+programs_of() {
   local run program tests programs=()
   for run in "$@"; do
     read -r program tests <<<"$run"
     [[ " ${programs[*]} " == *" $program "* ]] || programs+=("$program")
   done
-  for program in "${programs[@]}"; do
+  echo "${programs[@]}"
+}
+
+# sources_of <runs>...: the test sources of every run's program, ;-separated for CMake.
+sources_of() {
+  local run program
+  for program in $(programs_of "$@"); do
     local filters=()
     for run in "$@"; do
       [[ $run == "$program "* ]] && filters+=("${run#* }")
@@ -100,6 +106,21 @@ run_checked() {
   "$built" --gtest_filter="$tests" --gtest_brief=1
 }
 
+# checked_runs <tree> <sanitizer> <runs>...: configures the tree with the sanitizer and the test
+# sources the runs need, builds their programs and makes each run.
+checked_runs() {
+  local tree=$1 sanitizer=$2 run program tests programs
+  shift 2
+  cmake -S . -B "$tree" -DVADOZE_SANITIZE="$sanitizer" "${checked_tree[@]}" \
+    -DVADOZE_TEST_SOURCES="$(sources_of "$@")" >/dev/null
+  read -ra programs <<<"$(programs_of "$@")"
+  build_checked "$tree" "${programs[@]}"
+  for run in "$@"; do
+    read -r program tests <<<"$run"
+    run_checked "$tree" "$program" "$tests"
+  done
+}
+
 # AddressSanitizer runs of the suites that guard memory: each entry is a test program
 # and the tests of it to run.
 asan_runs=(
@@ -114,14 +135,8 @@ asan_runs=(
   "pipeline_tests Relay*"
   "album_tests AlbumMovie*"
 )
-cmake -S . -B build-asan -DVADOZE_SANITIZE=address "${checked_tree[@]}" \
-  -DVADOZE_TEST_SOURCES="$(sources_of "${asan_runs[@]}")" >/dev/null
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt"
-for run in "${asan_runs[@]}"; do
-  read -r program tests <<<"$run"
-  build_checked build-asan "$program"
-  run_checked build-asan "$program" "$tests"
-done
+checked_runs build-asan address "${asan_runs[@]}"
 
 # The settings store is read from server threads, frames are captured, sounds played and dial-up
 # states reported, and network transfers run on threads of their own: those suites also run under
@@ -133,14 +148,8 @@ tsan_runs=(
   "platform_tests Capture*:RemoteAccess*:SoundDevice*:Registry*:IniFile*:IdFTP*:IdHTTP*:IdSMTP*"
   "pipeline_tests CurrentFrame*"
 )
-cmake -S . -B build-tsan -DVADOZE_SANITIZE=thread "${checked_tree[@]}" \
-  -DVADOZE_TEST_SOURCES="$(sources_of "${tsan_runs[@]}")" >/dev/null
 export TSAN_OPTIONS="suppressions=$PWD/scripts/tsan-suppressions.txt"
-build_checked build-tsan inspector_tests platform_tests pipeline_tests
-for run in "${tsan_runs[@]}"; do
-  read -r program tests <<<"$run"
-  run_checked build-tsan "$program" "$tests"
-done
+checked_runs build-tsan thread "${tsan_runs[@]}"
 
 # Every reader of outside data under libFuzzer from its sample inputs, for a fixed time each,
 # so the run stays bounded. A crash, leak, time-out or memory blow-up fails the run and shows

@@ -86,3 +86,8 @@ inline std::vector<TWindowSize> ShownWindows(const TXDisplay& Display,
   }
   return sizes;
 }
+
+// How many windows of the program are shown: its main window and any box it opened.
+inline int ShownProgramWindows(const TXDisplay& Display) {
+  return static_cast<int>(ShownWindows(Display, "vadoze").size());
+}

@@ -5,27 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "platform/JpegCodec.h"
+#include "tests/e2e/GreyJpeg.h"
 #include "tests/e2e/ProgramRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-void WriteJpeg(const fs::path& File, uint8_t Grey) {
-  TPixels24 pixels = TPixels24::Blank(64, 48);
-  std::fill(pixels.Bytes.begin(), pixels.Bytes.end(), Grey);
-  const std::vector<uint8_t> data = EncodeJpeg(pixels.View(), 90);
-  std::ofstream(File, std::ios::binary)
-      .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-}
-
 // A picture that cannot be shown stays, so the source always stands on a file of the folder.
 TEST(FolderSourceRunTest, ShownPicturesAreDeletedAndTheSourcePositionIsKept) {
   TProgramRun run("folder-source");
   const fs::path folder = run.Folder() / ".." / "drop";
   fs::create_directories(folder);
-  for (int i = 0; i < 3; ++i) WriteJpeg(folder / ("p" + std::to_string(i) + ".jpg"), 40 * i);
+  for (int i = 0; i < 3; ++i)
+    WriteGreyJpeg(folder / ("p" + std::to_string(i) + ".jpg"), 64, 48, 40 * i);
   std::ofstream(folder / "q-broken.jpg") << "still being written";
   run.WriteSettings({{"Options", "Video Source", "Hard disk directory"},
                      {"Options", "Hard disk directory Name", fs::canonical(folder).string()},

@@ -7,29 +7,13 @@
 #include <filesystem>
 #include <string>
 
-#include "framework/Bitmap.h"
-#include "platform/JPEGImage.h"
 #include "tests/e2e/DesktopFixture.h"
+#include "tests/e2e/GreyJpeg.h"
 #include "tests/e2e/ProgramRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-void WriteJpeg(const fs::path& Path) {
-  TBitmap picture;
-  picture.SetPixelFormat(pf24bit);
-  picture.SetSize(64, 48);
-  picture.Canvas()->Brush()->SetColor(clOlive);
-  picture.Canvas()->FillRect(TRect(0, 0, 64, 48));
-  TJPEGImage jpeg;
-  jpeg.Assign(&picture);
-  jpeg.SaveToFile(Path.string());
-}
-
-int ProgramWindows(const TXDisplay& Display) {
-  return static_cast<int>(ShownWindows(Display, "vadoze").size());
-}
 
 TEST(ImagePageRunTest, TheDeleteKeyRemovesThePictureOnceConfirmedAndTheLayoutIsKept) {
   TXDisplay display;
@@ -37,7 +21,7 @@ TEST(ImagePageRunTest, TheDeleteKeyRemovesThePictureOnceConfirmedAndTheLayoutIsK
   run.SetDisplay(&display);
   const fs::path picture = run.Folder() / "My Pictures" / "shot.jpg";
   fs::create_directories(picture.parent_path());
-  WriteJpeg(picture);
+  WriteGreyJpeg(picture, 64, 48, 128);
   run.WriteSettings({{"Options", "Show VadOze icon in system tray", "False"},
                      {"Options", "Select driver", "no driver"},
                      {"Options", "SelectedPathName", picture.string()},
@@ -45,7 +29,8 @@ TEST(ImagePageRunTest, TheDeleteKeyRemovesThePictureOnceConfirmedAndTheLayoutIsK
                      {"Options", "PanelImageWidth", "200"}});
   run.Start();
   ASSERT_TRUE(run.PressKeys({"F8", "Delete"}));
-  ASSERT_TRUE(run.WaitFor("the confirmation box", [&] { return ProgramWindows(display) == 2; }));
+  ASSERT_TRUE(
+      run.WaitFor("the confirmation box", [&] { return ShownProgramWindows(display) == 2; }));
   EXPECT_TRUE(fs::exists(picture)) << "nothing goes before the answer";
   ASSERT_TRUE(display.XDoTool({"key", "Return"}));
   EXPECT_TRUE(run.WaitFor("the picture to go", [&] { return !fs::exists(picture); }));

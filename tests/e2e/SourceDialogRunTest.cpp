@@ -50,16 +50,16 @@ TEST(SourceDialogRunTest, ThePictureKeepsMovingBehindTheSourceDialog) {
        {"Options", "Show VadOze icon in system tray", "False"}});
   run.Start();
   ASSERT_TRUE(Within([&] { return StatusOf(RawGet(port, "/vz.jpg")) == 200; })) << run.Output();
-  ASSERT_TRUE(Within([&] { return ShownWindows(display, "vadoze").size() == 1; }));
+  ASSERT_TRUE(Within([&] { return ShownProgramWindows(display) == 1; }));
 
   ASSERT_TRUE(display.XDoTool({"search", "--sync", "--onlyvisible", "--name", "Quellor VadOze",
                                "windowfocus", "--sync", "key", "ctrl+v"}));
-  ASSERT_TRUE(Within([&] { return ShownWindows(display, "vadoze").size() == 2; })) << run.Output();
+  ASSERT_TRUE(Within([&] { return ShownProgramWindows(display) == 2; })) << run.Output();
   EXPECT_TRUE(PictureMoves(port));
 
   ASSERT_TRUE(display.XDoTool({"search", "--sync", "--onlyvisible", "--name", "Video Source",
                                "windowfocus", "--sync", "key", "Escape"}));
-  ASSERT_TRUE(Within([&] { return ShownWindows(display, "vadoze").size() == 1; })) << run.Output();
+  ASSERT_TRUE(Within([&] { return ShownProgramWindows(display) == 1; })) << run.Output();
   EXPECT_TRUE(PictureMoves(port));
   run.StopCleanly();
 }

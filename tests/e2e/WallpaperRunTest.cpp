@@ -5,30 +5,15 @@
 #include <string>
 
 #include "framework/Bitmap.h"
-#include "platform/JPEGImage.h"
 #include "platform/Registry.h"
 #include "platform/Wallpaper.h"
 #include "tests/e2e/DesktopFixture.h"
+#include "tests/e2e/GreyJpeg.h"
 #include "tests/e2e/ProgramRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-void WriteJpeg(const fs::path& Path, int Width, int Height) {
-  TBitmap picture;
-  picture.SetPixelFormat(pf24bit);
-  picture.SetSize(Width, Height);
-  picture.Canvas()->Brush()->SetColor(clTeal);
-  picture.Canvas()->FillRect(TRect(0, 0, Width, Height));
-  TJPEGImage jpeg;
-  jpeg.Assign(&picture);
-  jpeg.SaveToFile(Path.string());
-}
-
-int ProgramWindows(const TXDisplay& Display) {
-  return static_cast<int>(ShownWindows(Display, "vadoze").size());
-}
 
 // This machine's display has no desktop that takes a wallpaper: the picture is written and
 // the style stored all the same, and a message box says what is missing.
@@ -38,7 +23,7 @@ TEST(WallpaperRunTest, AltROnTheImagePageWritesThePictureAndNamesTheMissingSetti
   run.SetDisplay(&display);
   const fs::path picture = run.Folder() / "My Pictures" / "shot.jpg";
   fs::create_directories(picture.parent_path());
-  WriteJpeg(picture, 64, 48);
+  WriteGreyJpeg(picture, 64, 48, 128);
   // A driver is chosen, as on a first run the driver search would bring the VadOze page to the
   // front.
   run.WriteSettings({{"Options", "Show VadOze icon in system tray", "False"},
@@ -51,12 +36,12 @@ TEST(WallpaperRunTest, AltROnTheImagePageWritesThePictureAndNamesTheMissingSetti
   const fs::path root = run.Folder().parent_path();
   const fs::path file = root / "home" / ".local" / "share" / "vadoze" / "vz_wallpaper.bmp";
   ASSERT_TRUE(run.WaitFor("the wallpaper file", [&] { return fs::exists(file); }));
-  ASSERT_TRUE(run.WaitFor("the message box", [&] { return ProgramWindows(display) == 2; }));
+  ASSERT_TRUE(run.WaitFor("the message box", [&] { return ShownProgramWindows(display) == 2; }));
   EXPECT_NE(run.ReadFile("vz.log").find("The desktop offers no wallpaper setting"),
             std::string::npos)
       << run.Output();
   ASSERT_TRUE(display.XDoTool({"key", "Return"}));
-  EXPECT_TRUE(run.WaitFor("the box to close", [&] { return ProgramWindows(display) == 1; }));
+  EXPECT_TRUE(run.WaitFor("the box to close", [&] { return ShownProgramWindows(display) == 1; }));
   run.StopCleanly();
 
   TBitmap written;
