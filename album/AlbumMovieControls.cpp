@@ -126,3 +126,9 @@ void ButtonsForPlayback(TMediaPlayer* Player) {
 void ButtonsForStopped(TMediaPlayer* Player) {
   ChangeButtons(Player, {btStop, btPause, btBack}, {btPlay});
 }
+
+void PlayOn(TMediaPlayer* Player) {
+  DataModule1->TimerAlbum->SetEnabled(true);
+  Player->Play();
+  ButtonsForPlayback(Player);
+}

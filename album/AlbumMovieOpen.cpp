@@ -6,7 +6,6 @@
 #include "controls/fcPanel.h"
 #include "framework/ShellCtrls.h"
 #include "framework/SysUtils.h"
-#include "framework/Timer.h"
 #include "framework/TrackBar.h"
 #include "imaging/fcImager.h"
 #include "platform/MediaPlayer.h"
@@ -91,9 +90,7 @@ bool TFormRozaz::PreviewAlbumAvi(const std::string& FileName, long long KiloByte
   SizeMovie(set);
   // The Play button re-opens the movie only when another row was selected since.
   FOpenAviIndex = ShellListView1->ItemIndex();
-  DataModule1->TimerAlbum->SetEnabled(true);
-  player->Play();
-  ButtonsForPlayback(player);
+  PlayOn(player);
   if (set.AlbumPage) {
     fcImagerAlbumPreview->Hide();
     fcPanelStatisticsImage->Hide();

@@ -33,3 +33,6 @@ TMovieSet PageMovieSet(TFormRozaz* Form);
 void ChangeButtons(TMediaPlayer* Player, TButtonSet Removed, TButtonSet Added);
 void ButtonsForPlayback(TMediaPlayer* Player);
 void ButtonsForStopped(TMediaPlayer* Player);
+// Plays the movie on from where it stands, with the album timer following it and the buttons
+// of playback.
+void PlayOn(TMediaPlayer* Player);

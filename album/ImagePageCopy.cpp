@@ -7,7 +7,6 @@
 #include "framework/Bitmap.h"
 #include "framework/Clipboard.h"
 #include "framework/SysUtils.h"
-#include "framework/Timer.h"
 #include "platform/MediaPlayer.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
@@ -22,8 +21,5 @@ void TDataModule1::ActionCopyImageExecute(TObject*) {
   TBitmap picture;
   ShownImagePicture(form, picture);
   Clipboard()->Assign(&picture);
-  if (!playing) return;
-  TimerAlbum->SetEnabled(true);
-  player->Play();
-  ButtonsForPlayback(player);
+  if (playing) PlayOn(player);
 }
