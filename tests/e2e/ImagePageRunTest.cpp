@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tests/e2e/DesktopFixture.h"
-#include "tests/e2e/GreyJpeg.h"
+#include "tests/e2e/ImagePageStart.h"
 #include "tests/e2e/ProgramRun.h"
 
 namespace fs = std::filesystem;
@@ -19,15 +19,7 @@ TEST(ImagePageRunTest, TheDeleteKeyRemovesThePictureOnceConfirmedAndTheLayoutIsK
   TXDisplay display;
   TProgramRun run("imagepage");
   run.SetDisplay(&display);
-  const fs::path picture = run.Folder() / "My Pictures" / "shot.jpg";
-  fs::create_directories(picture.parent_path());
-  WriteGreyJpeg(picture, 64, 48, 128);
-  run.WriteSettings({{"Options", "Show VadOze icon in system tray", "False"},
-                     {"Options", "Select driver", "no driver"},
-                     {"Options", "SelectedPathName", picture.string()},
-                     {"Options", "TitleActiveButton", "2"},
-                     {"Options", "PanelImageWidth", "200"}});
-  run.Start();
+  const fs::path picture = StartOnImagePage(run, {{"Options", "PanelImageWidth", "200"}});
   ASSERT_TRUE(run.PressKeys({"F8", "Delete"}));
   ASSERT_TRUE(
       run.WaitFor("the confirmation box", [&] { return ShownProgramWindows(display) == 2; }));

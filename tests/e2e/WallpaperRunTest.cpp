@@ -8,7 +8,7 @@
 #include "platform/Registry.h"
 #include "platform/Wallpaper.h"
 #include "tests/e2e/DesktopFixture.h"
-#include "tests/e2e/GreyJpeg.h"
+#include "tests/e2e/ImagePageStart.h"
 #include "tests/e2e/ProgramRun.h"
 
 namespace fs = std::filesystem;
@@ -21,16 +21,7 @@ TEST(WallpaperRunTest, AltROnTheImagePageWritesThePictureAndNamesTheMissingSetti
   TXDisplay display;
   TProgramRun run("wallpaper");
   run.SetDisplay(&display);
-  const fs::path picture = run.Folder() / "My Pictures" / "shot.jpg";
-  fs::create_directories(picture.parent_path());
-  WriteGreyJpeg(picture, 64, 48, 128);
-  // A driver is chosen, as on a first run the driver search would bring the VadOze page to the
-  // front.
-  run.WriteSettings({{"Options", "Show VadOze icon in system tray", "False"},
-                     {"Options", "Select driver", "no driver"},
-                     {"Options", "SelectedPathName", picture.string()},
-                     {"Options", "TitleActiveButton", "2"}});
-  run.Start();
+  StartOnImagePage(run);
   ASSERT_TRUE(run.PressKeys({"alt+r"}));
 
   const fs::path root = run.Folder().parent_path();
