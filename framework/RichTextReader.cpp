@@ -3,6 +3,7 @@
 // files, the clipboard), so every count and number is checked against what is there, nesting
 // is bounded, and what cannot be read is passed over.
 
+#include <QPointer>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextList>
@@ -112,6 +113,7 @@ class TRichTextReader {
   void ApplyParagraph();
   void ApplyBullet(bool Bullet);
   void RestoreParagraph(const QTextBlockFormat& Format, QTextList* List);
+  static void LeaveList(const QTextBlock& Block);
   QTextCharFormat CharFormat();
   QTextBlockFormat BlockFormat() const;
   // Index 0 is the automatic colour, whatever the table says.
@@ -151,7 +153,7 @@ class TRichTextReader {
 void TRichTextReader::Read() {
   FStack.emplace_back();
   const QTextBlockFormat insertedInto = FCursor.blockFormat();
-  QTextList* const insertedIntoList = FCursor.block().textList();
+  const QPointer<QTextList> insertedIntoList = FCursor.block().textList();
   while (!AtEnd() && !FEnded) {
     const char c = FData[FPos];
     if (c == '{') {
@@ -178,8 +180,17 @@ void TRichTextReader::RestoreParagraph(const QTextBlockFormat& Format, QTextList
   FCursor.setBlockFormat(Format);
   const QTextBlock block = FCursor.block();
   if (block.textList() == List) return;
-  if (block.textList()) block.textList()->remove(block);
+  if (block.textList()) LeaveList(block);
   if (List) List->add(block);
+}
+
+// Leaving a list adds the list's indent to the paragraph's; the paragraph keeps its own.
+void TRichTextReader::LeaveList(const QTextBlock& Block) {
+  const int indent = Block.blockFormat().indent();
+  Block.textList()->remove(Block);
+  QTextBlockFormat format;
+  format.setIndent(indent);
+  QTextCursor(Block).mergeBlockFormat(format);
 }
 
 void TRichTextReader::OpenGroup() {
@@ -623,7 +634,7 @@ void TRichTextReader::ApplyBullet(bool Bullet) {
   const QTextBlock block = FCursor.block();
   QTextList* list = block.textList();
   if (!Bullet) {
-    if (list) list->remove(block);
+    if (list) LeaveList(block);
     return;
   }
   if (list) return;

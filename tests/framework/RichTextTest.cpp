@@ -132,6 +132,7 @@ TEST(RichTextTest, AttributesSurviveLoadSaveAndLoad) {
          ASSERT_NE(BlockAt(D, 0).textList(), nullptr);
          EXPECT_EQ(BlockAt(D, 0).textList(), BlockAt(D, 1).textList());
          EXPECT_EQ(BlockAt(D, 2).textList(), nullptr);
+         EXPECT_EQ(BlockAt(D, 2).blockFormat().indent(), 0);
          EXPECT_EQ(Twips(BlockAt(D, 1).blockFormat().leftMargin()), 720);
        }},
       {"colours",
