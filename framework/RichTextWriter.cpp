@@ -79,10 +79,11 @@ class TRichTextWriter {
 };
 
 // Visit(block, format, text) for each run of the range, in order, paragraph by paragraph;
-// Visit(block, {}, {}) opens each paragraph.
+// Visit(block, {}, {}) opens each paragraph, also one that begins where the range ends (the
+// range holds the end of the paragraph before it).
 template <class TVisit>
 void TRichTextWriter::ForEachRun(TVisit&& Visit) const {
-  for (QTextBlock block = FDocument.findBlock(FFrom); block.isValid() && block.position() < FTo;
+  for (QTextBlock block = FDocument.findBlock(FFrom); block.isValid() && block.position() <= FTo;
        block = block.next()) {
     Visit(block, QTextCharFormat(), QString());
     for (auto it = block.begin(); !it.atEnd(); ++it) {

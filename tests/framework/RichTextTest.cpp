@@ -144,6 +144,11 @@ TEST(RichTextTest, AttributesSurviveLoadSaveAndLoad) {
          EXPECT_FALSE(CharAt(D, 7).hasProperty(QTextFormat::BackgroundBrush));
          EXPECT_FALSE(CharAt(D, 7).hasProperty(QTextFormat::ForegroundBrush));
        }},
+      {"empty last paragraph", R"({\rtf1\pard\qc centred\par\pard\qr\par})",
+       [](const TRichTextDocument& D) {
+         EXPECT_EQ(D.Document()->blockCount(), 3);
+         EXPECT_TRUE(BlockAt(D, 2).blockFormat().alignment() & Qt::AlignRight);
+       }},
       {"characters",
        R"({\rtf1\ansi\ansicpg1252{\fonttbl{\f0 Arial;}{\f1\fcharset204 Times;}})"
        R"(line\line next \'e9 {\f1\'c0} \u8364? \{\}\\})",
