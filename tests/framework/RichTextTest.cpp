@@ -4,6 +4,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -58,6 +59,12 @@ QTextBlock BlockAt(const TRichTextDocument& Document, int Index) {
 }
 
 int Twips(double Pixels) { return PixelsToTwips(Pixels); }
+
+std::string Repeated(const std::string& Text, int Count) {
+  std::string result;
+  for (int i = 0; i < Count; ++i) result += Text;
+  return result;
+}
 
 struct TRoundTripCase {
   const char* Name;
@@ -265,6 +272,28 @@ TEST(RichTextTest, ASelectionOverAParagraphEndCarriesTheParagraph) {
   EXPECT_TRUE(BlockAt(target, 1).blockFormat().alignment() & Qt::AlignHCenter);
 }
 
+// The rich edit removes highlighting by deleting each \highlight word of a selection's stream,
+// with the space that ends it, and loading the rest back: that must leave the other formats.
+TEST(RichTextTest, ASelectionStreamWithoutItsHighlightWordsLoadsUnhighlighted) {
+  TRichTextDocument document;
+  Load(document,
+       R"({\rtf1{\colortbl ;\red255\green255\blue0;}a \b\ul\highlight1 marked\highlight0  b})");
+  std::string stream = SaveSelection(document, 2, 6);
+  for (size_t at; (at = stream.find("\\highlight")) != std::string::npos;) {
+    size_t end = at + 10;
+    while (end < stream.size() && std::isdigit(static_cast<unsigned char>(stream[end]))) ++end;
+    if (end < stream.size() && stream[end] == ' ') ++end;
+    stream.erase(at, end - at);
+  }
+  LoadSelection(document, stream, 2, 6);
+  EXPECT_EQ(document.Text(), "a marked b");
+  for (int i = 2; i < 8; ++i) {
+    EXPECT_FALSE(CharAt(document, i).hasProperty(QTextFormat::BackgroundBrush)) << i;
+    EXPECT_EQ(CharAt(document, i).fontWeight(), QFont::Bold) << i;
+    EXPECT_TRUE(CharAt(document, i).fontUnderline()) << i;
+  }
+}
+
 TEST(RichTextTest, PlainTextStreamsCarryNoFormat) {
   TRichTextDocument document;
   Load(document, R"({\rtf1 \b bold\par next})");
@@ -295,6 +324,8 @@ TEST(RichTextTest, HostileDocumentsLoadWithinBounds) {
   const std::pair<std::string, std::string> cases[] = {
       {deep, "deep"},
       {"{\\rtf1 " + std::string(100000, '{') + "open", "open"},
+      {"{\\rtf1 text" + Repeated("{\\pict ab", 50000), "text"},
+      {"{\\rtf1 text" + Repeated("{\\object}", 50000), "text" + Repeated("\ufffc", 50000)},
       {"{\\rtf1 a\\bin999999999 xyz}", "a"},
       {"{\\rtf1\\fs-2147483648 x\\fs99999999999999999999 y}", "xy"},
       {"{\\rtf1 x\\'", "x"},
