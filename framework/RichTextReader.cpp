@@ -97,7 +97,7 @@ class TRichTextReader {
   void HandleWord(const std::string& Word, bool HasParam, int64_t Param);
   bool HandleDestination(const std::string& Word);
   bool HandleCharWord(const std::string& Word, bool HasParam, int64_t Param);
-  bool HandleParaWord(const std::string& Word, bool HasParam, int64_t Param);
+  void HandleParaWord(const std::string& Word, bool HasParam, int64_t Param);
   void HandleTableWord(const std::string& Word, bool HasParam, int64_t Param);
   void TextByte(char Byte);
   void CommitFontEntry();
@@ -442,40 +442,24 @@ bool TRichTextReader::HandleCharWord(const std::string& Word, bool HasParam, int
   return true;
 }
 
-bool TRichTextReader::HandleParaWord(const std::string& Word, bool HasParam, int64_t Param) {
+void TRichTextReader::HandleParaWord(const std::string& Word, bool HasParam, int64_t Param) {
   TParaState& p = State().Para;
   const int length = Clamped(Param, -MaxLength, MaxLength);
-  if (Word == "pard")
-    p = TParaState();
-  else if (Word == "ql")
-    p.Align = TParaAlignment::Left;
-  else if (Word == "qc")
-    p.Align = TParaAlignment::Center;
-  else if (Word == "qr")
-    p.Align = TParaAlignment::Right;
-  else if (Word == "qj")
-    p.Align = TParaAlignment::Justify;
-  else if (Word == "li")
-    p.Left = length;
-  else if (Word == "ri")
-    p.Right = length;
-  else if (Word == "fi")
-    p.First = length;
-  else if (Word == "sb")
-    p.Before = std::max(0, length);
-  else if (Word == "sa")
-    p.After = std::max(0, length);
-  else if (Word == "sl")
-    p.Spacing = length;
-  else if (Word == "slmult")
-    p.SpacingMultiple = HasParam && Param == 1;
-  else if (Word == "pnlvlblt")
-    p.Bullet = true;
-  else if (Word == "tx" && static_cast<int>(p.Tabs.size()) < MaxTabStops)
+  if (Word == "pard") p = TParaState();
+  if (Word == "ql") p.Align = TParaAlignment::Left;
+  if (Word == "qc") p.Align = TParaAlignment::Center;
+  if (Word == "qr") p.Align = TParaAlignment::Right;
+  if (Word == "qj") p.Align = TParaAlignment::Justify;
+  if (Word == "li") p.Left = length;
+  if (Word == "ri") p.Right = length;
+  if (Word == "fi") p.First = length;
+  if (Word == "sb") p.Before = std::max(0, length);
+  if (Word == "sa") p.After = std::max(0, length);
+  if (Word == "sl") p.Spacing = length;
+  if (Word == "slmult") p.SpacingMultiple = HasParam && Param == 1;
+  if (Word == "pnlvlblt") p.Bullet = true;
+  if (Word == "tx" && static_cast<int>(p.Tabs.size()) < MaxTabStops)
     p.Tabs.push_back(std::max(0, length));
-  else
-    return false;
-  return true;
 }
 
 void TRichTextReader::HandleTableWord(const std::string& Word, bool HasParam, int64_t Param) {
