@@ -4,6 +4,8 @@
 # - framework/internal/ only in framework/ and its tests;
 # - the test support of framework/ (TestInput.h, TestKeyInput.h) only in tests;
 # - framework/ includes nothing above it, platform/ only framework/;
+# - framework/db/ (the dataset layer, which any folder may include) stands on framework/ alone,
+#   without Qt's headers or framework/internal/, and the rest of framework/ stays below it;
 # - a program folder includes only the program folders listed for it below (dependencies
 #   point downwards; controls/ and inspector/ stand side by side). Tests may combine folders.
 # Run at configure time (included with LAYERS_SOURCE_DIR set) and as the test LayerIncludes
@@ -28,6 +30,9 @@ function(check_folder folder allowed qt_allowed internal_allowed violations_var)
   set(root ${LAYERS_SOURCE_DIR})
   file(GLOB_RECURSE sources ${root}/${folder}/*.cpp ${root}/${folder}/*.h)
   file(GLOB_RECURSE tests ${root}/tests/${folder}/*.cpp ${root}/tests/${folder}/*.h)
+  if(folder STREQUAL "framework")
+    list(FILTER sources EXCLUDE REGEX "^${root}/framework/db/")
+  endif()
   foreach(file ${sources} ${tests})
     file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include")
     file(RELATIVE_PATH name ${LAYERS_SOURCE_DIR} ${file})
@@ -36,6 +41,8 @@ function(check_folder folder allowed qt_allowed internal_allowed violations_var)
         list(APPEND violations "${name}: a Qt header (${line})")
       elseif(line MATCHES "\"framework/internal/" AND NOT internal_allowed)
         list(APPEND violations "${name}: a framework-internal header (${line})")
+      elseif(line MATCHES "\"framework/db/" AND folder STREQUAL "framework" AND file IN_LIST sources)
+        list(APPEND violations "${name}: the dataset layer above the framework (${line})")
       elseif(line MATCHES "\"framework/Test(Key)?Input\\.h\"" AND file IN_LIST sources
              AND NOT name MATCHES "^framework/Test")
         list(APPEND violations "${name}: test support (${line})")
@@ -45,7 +52,7 @@ function(check_folder folder allowed qt_allowed internal_allowed violations_var)
         if(target STREQUAL "framework" AND NOT folder STREQUAL "framework")
           continue()
         endif()
-        if(target STREQUAL "platform" AND NOT folder MATCHES "^(framework|platform)$")
+        if(target STREQUAL "platform" AND NOT folder MATCHES "^(framework|framework/db|platform)$")
           continue()
         endif()
         if(target STREQUAL "tests" OR target IN_LIST allowed)
@@ -60,6 +67,7 @@ endfunction()
 
 set(layer_violations "")
 check_folder(framework "" TRUE TRUE layer_violations)
+check_folder(framework/db "" FALSE FALSE layer_violations)
 check_folder(platform "" TRUE FALSE layer_violations)
 foreach(folder ${program_folders})
   check_folder(${folder} "${uses_${folder}}" FALSE FALSE layer_violations)

@@ -1,0 +1,58 @@
+#pragma once
+// TCursorProvider: the storage behind a dataset. A dataset asks it for rows by position in
+// the provider's current order and writes through it; it never walks the rows itself, so a
+// provider that keeps its order as a vector of row keys (memory, SQLite rowids) answers each
+// call without a scan.
+
+#include <string>
+#include <vector>
+
+#include "framework/db/DBTypes.h"
+#include "framework/db/Variant.h"
+
+// One column of a provider's rows.
+struct TFieldDef {
+  std::string Name;
+  TFieldType DataType = ftUnknown;
+  // Characters of a string column; 0 for the others.
+  int Size = 0;
+};
+
+class TCursorProvider {
+ public:
+  TCursorProvider() = default;
+  TCursorProvider(const TCursorProvider&) = delete;
+  TCursorProvider& operator=(const TCursorProvider&) = delete;
+  virtual ~TCursorProvider() = default;
+
+  // Opening makes the columns and rows readable; closing may release them until the next
+  // open. A provider that cannot open raises EDatabaseError.
+  virtual void Open() = 0;
+  virtual void Close() = 0;
+  virtual const std::vector<TFieldDef>& FieldDefs() const = 0;
+
+  // Rows in the current order.
+  virtual int RecordCount() = 0;
+  // Reads the row at Position (0 to RecordCount - 1): its values, one per column, and its
+  // bookmark.
+  virtual void Fetch(int Position, TRecordValues& Values, TBookmark& Bookmark) = 0;
+  // The position of the row of Bookmark; -1 when the row no longer exists.
+  virtual int PositionOf(const TBookmark& Bookmark) = 0;
+
+  // Writes a record in one step and answers its bookmark: the row of Bookmark, or a new row
+  // when Bookmark is empty, placed before the row now at Position (at the end for
+  // RecordCount) when the order leaves the place to the caller. Raises EDatabaseError and
+  // writes nothing when the record cannot be written.
+  virtual TBookmark Post(const TBookmark& Bookmark, const TRecordValues& Values, int Position) = 0;
+  virtual void Delete(const TBookmark& Bookmark) = 0;
+
+  // Orders the rows by the named columns (";"-separated; empty: the storage's own order).
+  // Raises EDatabaseError for a name that is no column.
+  virtual void SetOrder(const std::string& FieldNames) = 0;
+  // Reads again what another writer may have changed.
+  virtual void Refresh() = 0;
+
+  // Whether positions are record numbers a user may be shown (a scroll bar's range).
+  virtual bool IsSequenced() const = 0;
+  virtual bool CanModify() const = 0;
+};

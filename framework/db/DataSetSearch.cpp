@@ -1,0 +1,94 @@
+// Finding records in TDataSet: bookmarks, Locate and Lookup. Positions and bookmarks are the
+// cursor's; a search reads the cursor's rows without moving the window.
+
+#include "framework/SysUtils.h"
+#include "framework/db/DataSet.h"
+#include "framework/db/Field.h"
+
+namespace {
+
+bool ValueMatches(const Variant& Value, const Variant& Key, TLocateOptions Options) {
+  if (Key.IsNull() || Value.IsNull()) return Key.IsNull() && Value.IsNull();
+  if (Value.IsNumeric() && !Options.Contains(loPartialKey)) {
+    try {
+      return Value.AsFloat() == Key.AsFloat();
+    } catch (const EConvertError&) {
+      return false;
+    }
+  }
+  std::string text = Value.AsString();
+  std::string key = Key.AsString();
+  if (Options.Contains(loCaseInsensitive)) {
+    text = AnsiLowerCase(text);
+    key = AnsiLowerCase(key);
+  }
+  return Options.Contains(loPartialKey) ? text.compare(0, key.size(), key) == 0 : text == key;
+}
+
+}  // namespace
+
+TBookmark TDataSet::GetBookmark() const {
+  if (!Active() || FState == dsInsert || FRecordCount == 0) return TBookmark();
+  return FBuffers[FActiveRecord].Bookmark;
+}
+
+void TDataSet::GotoBookmark(const TBookmark& Bookmark) {
+  CheckBrowseMode();
+  int position = Bookmark.empty() ? -1 : FCursor->PositionOf(Bookmark);
+  if (position < 0) DatabaseError("Record not found");
+  ShowRecord(position);
+  FBOF = FEOF = false;
+  DataEvent(deDataSetChange);
+}
+
+bool TDataSet::BookmarkValid(const TBookmark& Bookmark) {
+  return Active() && !Bookmark.empty() && FCursor->PositionOf(Bookmark) >= 0;
+}
+
+int TDataSet::CompareBookmarks(const TBookmark& A, const TBookmark& B) {
+  if (A == B) return 0;
+  if (A.empty() || B.empty()) return A.empty() ? -1 : 1;
+  int a = Active() ? FCursor->PositionOf(A) : -1;
+  int b = Active() ? FCursor->PositionOf(B) : -1;
+  if (a == b) return A < B ? -1 : 1;
+  return a < b ? -1 : 1;
+}
+
+// The position of the first record whose Fields hold Values; -1 when none does.
+int TDataSet::FindRecord(const std::vector<TField*>& Fields, const std::vector<Variant>& Values,
+                         TLocateOptions Options) {
+  if (Fields.size() != Values.size())
+    DatabaseError("Locate needs one value for each of its fields");
+  TRecordBuffer row;
+  int count = FCursor->RecordCount();
+  for (int position = 0; position < count; ++position) {
+    FetchRecord(row, position);
+    bool matches = true;
+    for (size_t i = 0; i < Fields.size() && matches; ++i)
+      matches = ValueMatches(row.Values[Fields[i]->FSlot], Values[i], Options);
+    if (matches) return position;
+  }
+  return -1;
+}
+
+bool TDataSet::Locate(const std::string& KeyFields, const std::vector<Variant>& KeyValues,
+                      TLocateOptions Options) {
+  CheckBrowseMode();
+  int position = FindRecord(FieldList(KeyFields), KeyValues, Options);
+  if (position < 0) return false;
+  ShowRecord(position);
+  FBOF = FEOF = false;
+  DataEvent(deDataSetChange);
+  return true;
+}
+
+Variant TDataSet::Lookup(const std::string& KeyFields, const std::vector<Variant>& KeyValues,
+                         const std::string& ResultField) {
+  if (!Active()) return Variant();
+  TField* result = FieldByName(ResultField);
+  int position = FindRecord(FieldList(KeyFields), KeyValues, {});
+  if (position < 0) return Variant();
+  TRecordBuffer row;
+  FetchRecord(row, position);
+  return row.Values[result->FSlot];
+}
