@@ -7,7 +7,7 @@ packages=(
   clang libclang-rt-14-dev
   qt6-base-dev qt6-image-formats-plugins libgl-dev
   libgtest-dev libbenchmark-dev
-  libjpeg62-turbo-dev libmicrohttpd-dev libcurl4-openssl-dev
+  libjpeg62-turbo-dev libmicrohttpd-dev libcurl4-openssl-dev libsqlite3-dev
   libv4l-dev libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libasound2-dev libxcb1-dev libglib2.0-dev
   python3-pyftpdlib python3-aiosmtpd poppler-utils

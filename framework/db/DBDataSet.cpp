@@ -1,0 +1,65 @@
+// TBDEDataSet and TDBDataSet: engine cursors opened and closed with the dataset, and the
+// database and statements they read.
+
+#include "framework/db/DBTables.h"
+
+TBDEDataSet::TBDEDataSet(TComponent* AOwner) : TDataSet(AOwner) {}
+
+TBDEDataSet::~TBDEDataSet() { Close(); }
+
+void TBDEDataSet::OpenCursor() {
+  FHandle = CreateHandle();
+  SetCursor(FHandle.get());
+  try {
+    TDataSet::OpenCursor();
+  } catch (...) {
+    SetCursor(nullptr);
+    FHandle.reset();
+    throw;
+  }
+}
+
+void TBDEDataSet::CloseCursor() {
+  TDataSet::CloseCursor();
+  SetCursor(nullptr);
+  FHandle.reset();
+}
+
+void TBDEDataSet::CheckInactive() const {
+  if (Active()) DatabaseError("Cannot perform this operation on an open dataset");
+}
+
+void TDBDataSet::SetDatabaseName(const std::string& Value) {
+  if (Value == FDatabaseName) return;
+  CheckInactive();
+  FDatabaseName = Value;
+}
+
+// Asked of the session each time, so that an alias changed while closed is followed.
+TDatabase& TDBDataSet::OpenDatabase() {
+  FDatabase = Session().OpenDatabase(FDatabaseName);
+  return *FDatabase;
+}
+
+void TDBDataSet::CloseCursor() {
+  TBDEDataSet::CloseCursor();
+  FDatabase.reset();
+}
+
+std::unique_ptr<TCursorProvider> TDBDataSet::ExecuteStatement(const std::string& Text,
+                                                              const TParamValues& Params,
+                                                              bool Live) {
+  TDBEngine& engine = Session().Engine();
+  std::unique_ptr<TEngineStatement> statement;
+  TEngineResult result = engine.AllocStatement(OpenDatabase(), qlSQL, statement);
+  if (result != eeNone) EngineError(result, engine.ErrorDetail);
+  auto check = [&](TEngineResult Code) {
+    if (Code != eeNone) EngineError(Code, statement->ErrorDetail);
+  };
+  if (Live) check(statement->SetProperty(spLiveRequest, 1));
+  statement->SetParams(Params);
+  check(statement->Prepare(Text));
+  std::unique_ptr<TCursorProvider> cursor;
+  check(statement->Execute(cursor));
+  return cursor;
+}

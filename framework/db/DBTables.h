@@ -1,0 +1,144 @@
+#pragma once
+// The datasets on the database engine: TBDEDataSet reads an engine cursor, TDBDataSet finds
+// its database by DatabaseName (an alias of the session), and TTable, TQuery and TStoredProc
+// open a table, the answer of a SQL statement, or a statement stored in the database's
+// table _procs(name, sql).
+
+#include <memory>
+#include <string>
+
+#include "framework/Strings.h"
+#include "framework/db/DBEngine.h"
+#include "framework/db/DataSet.h"
+
+class TDataSource;
+class TQueryMasterLink;
+
+class TBDEDataSet : public TDataSet {
+  FW_CLASS(TBDEDataSet, TDataSet)
+ public:
+  explicit TBDEDataSet(TComponent* AOwner);
+  ~TBDEDataSet() override;
+  // The engine cursor the dataset reads; nil while closed.
+  TCursorProvider* Handle() const { return FHandle.get(); }
+
+ protected:
+  // The cursor the next Open reads.
+  virtual std::unique_ptr<TCursorProvider> CreateHandle() = 0;
+  void OpenCursor() override;
+  void CloseCursor() override;
+  void CheckInactive() const;
+
+ private:
+  std::unique_ptr<TCursorProvider> FHandle;
+};
+
+class TDBDataSet : public TBDEDataSet {
+  FW_CLASS(TDBDataSet, TBDEDataSet)
+ public:
+  explicit TDBDataSet(TComponent* AOwner) : TBDEDataSet(AOwner) {}
+  const std::string& DatabaseName() const { return FDatabaseName; }
+  void SetDatabaseName(const std::string& Value);
+  // The database while open; nil while closed.
+  TDatabase* Database() const { return FDatabase.get(); }
+
+ protected:
+  // Finds the database of DatabaseName; EDBEngineError eeObjectNotFound for an unknown alias.
+  TDatabase& OpenDatabase();
+  void CloseCursor() override;
+  // Runs Text as SQL on the database through the session's engine; the answer's cursor, or
+  // nil for a statement without one. Engine failures raise EDBEngineError.
+  std::unique_ptr<TCursorProvider> ExecuteStatement(const std::string& Text,
+                                                    const TParamValues& Params, bool Live);
+
+ private:
+  std::string FDatabaseName;
+  std::shared_ptr<TDatabase> FDatabase;
+};
+
+enum TTableType { ttDefault, ttParadox, ttDBase, ttASCII };
+
+class TTable : public TDBDataSet {
+  FW_CLASS(TTable, TDBDataSet)
+ public:
+  explicit TTable(TComponent* AOwner) : TDBDataSet(AOwner) {}
+  ~TTable() override { Close(); }
+  // Kept as given: "customer.db" opens the table customer.
+  const std::string& TableName() const { return FTableName; }
+  void SetTableName(const std::string& Value);
+  TTableType TableType() const { return FTableType; }
+  void SetTableType(TTableType Value) { FTableType = Value; }
+  bool ReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool Value);
+  // Orders the records by these fields (";"-separated); empty: the table's own order.
+  const std::string& IndexFieldNames() const { return FIndexFieldNames; }
+  void SetIndexFieldNames(const std::string& Value);
+
+ protected:
+  std::unique_ptr<TCursorProvider> CreateHandle() override;
+
+ private:
+  std::string FTableName;
+  TTableType FTableType = ttDefault;
+  bool FReadOnly = false;
+  std::string FIndexFieldNames;
+};
+
+class TQuery : public TDBDataSet {
+  FW_CLASS(TQuery, TDBDataSet)
+ public:
+  explicit TQuery(TComponent* AOwner);
+  ~TQuery() override;
+  // The statement's lines; changing them closes the query.
+  TStrings* SQL() const { return FSQL.get(); }
+  // Ask for an answer that edits its table: granted for a plain SELECT of one table's
+  // columns; any other answer is a read-only copy.
+  bool RequestLive() const { return FRequestLive; }
+  void SetRequestLive(bool Value);
+  // The master: each parameter named like one of its fields takes that field's value, and
+  // the query runs again when the master's record changes.
+  TDataSource* DataSource() const { return FDataSource; }
+  void SetDataSource(TDataSource* Value);
+  // Values of the named parameters (":Name") not taken from the master.
+  TParamValues& Params() { return FParams; }
+  // Runs a statement that gives no answer (or drops the answer it gives).
+  void ExecSQL();
+
+ protected:
+  std::unique_ptr<TCursorProvider> CreateHandle() override;
+
+ private:
+  friend class TQueryMasterLink;
+  TParamValues CurrentParams() const;
+  void MasterChanged();
+
+  std::unique_ptr<TStringList> FSQL;
+  bool FRequestLive = false;
+  TDataSource* FDataSource = nullptr;
+  std::unique_ptr<TQueryMasterLink> FMasterLink;
+  TParamValues FParams;
+  TParamValues FParamsUsed;
+};
+
+class TStoredProc : public TDBDataSet {
+  FW_CLASS(TStoredProc, TDBDataSet)
+ public:
+  explicit TStoredProc(TComponent* AOwner) : TDBDataSet(AOwner) {}
+  ~TStoredProc() override { Close(); }
+  // The name of a row of the database's table _procs(name, sql), ignoring case.
+  const std::string& StoredProcName() const { return FStoredProcName; }
+  void SetStoredProcName(const std::string& Value);
+  TParamValues& Params() { return FParams; }
+  // Runs a procedure that gives no answer.
+  void ExecProc();
+
+ protected:
+  std::unique_ptr<TCursorProvider> CreateHandle() override;
+
+ private:
+  // The statement stored under StoredProcName; EDBEngineError eeObjectNotFound when none.
+  std::string ProcedureText();
+
+  std::string FStoredProcName;
+  TParamValues FParams;
+};

@@ -1,0 +1,310 @@
+// TSQLiteCursor: rowid lists, reads through the record cache, and writes by rowid.
+
+#include "framework/db/SQLiteCursor.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "framework/SysUtils.h"
+#include "framework/db/DeclaredType.h"
+#include "framework/db/SQLiteStatement.h"
+
+namespace {
+
+constexpr size_t CacheSize = 256;
+
+TBookmark BookmarkOf(int64_t RowId) {
+  return TBookmark(reinterpret_cast<const char*>(&RowId), sizeof RowId);
+}
+
+int64_t RowIdOf(const TBookmark& Bookmark) {
+  int64_t id = 0;
+  if (Bookmark.size() == sizeof id) std::memcpy(&id, Bookmark.data(), sizeof id);
+  return id;
+}
+
+bool HasAutoIncrement(sqlite3* Db, const std::string& Schema, const std::string& Table) {
+  std::string master = SameText(Schema, "temp") ? "sqlite_temp_master" : "sqlite_master";
+  TSQLiteStatement statement(Db, "SELECT sql FROM " + QuoteName(Schema) + "." + master +
+                                     " WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
+  statement.Bind(1, Table);
+  return statement.Step() &&
+         UpperCase(statement.ColumnText(0)).find("AUTOINCREMENT") != std::string::npos;
+}
+
+}  // namespace
+
+TTableLocation LocateTable(const std::string& TableName) {
+  TTableLocation location;
+  std::string name = TableName;
+  size_t slash = name.rfind('/');
+  if (slash != std::string::npos) {
+    location.FileName = name.substr(0, slash);
+    name = name.substr(slash + 1);
+  }
+  size_t dot = name.rfind('.');
+  location.Table = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+  return location;
+}
+
+TSQLiteCursor::TSQLiteCursor(std::shared_ptr<TDatabase> Database, std::string Schema,
+                             std::string Table, bool ReadOnly, bool OwnsTable)
+    : FDatabase(std::move(Database)),
+      FSchema(std::move(Schema)),
+      FTable(std::move(Table)),
+      FReadOnly(ReadOnly),
+      FOwnsTable(OwnsTable) {
+  ReadTableColumns();
+}
+
+TSQLiteCursor::TSQLiteCursor(std::shared_ptr<TDatabase> Database, std::string Table,
+                             std::vector<TFieldDef> FieldDefs, std::vector<std::string> Columns,
+                             std::vector<std::string> DeclaredTypes, std::string RowListSql,
+                             TParamValues Params)
+    : FDatabase(std::move(Database)),
+      FSchema("main"),
+      FTable(std::move(Table)),
+      FFieldDefs(std::move(FieldDefs)),
+      FColumns(std::move(Columns)),
+      FDeclaredTypes(std::move(DeclaredTypes)),
+      FRowListSql(std::move(RowListSql)),
+      FParams(std::move(Params)) {}
+
+TSQLiteCursor::~TSQLiteCursor() {
+  FFetch.reset();
+  if (FOwnsTable)
+    sqlite3_exec(FDatabase->Handle(), ("DROP TABLE IF EXISTS " + QualifiedTable()).c_str(), nullptr,
+                 nullptr, nullptr);
+}
+
+std::string TSQLiteCursor::QualifiedTable() const {
+  return QuoteName(FSchema) + "." + QuoteName(FTable);
+}
+
+void TSQLiteCursor::ReadTableColumns() {
+  sqlite3* db = FDatabase->Handle();
+  bool autoIncrement = HasAutoIncrement(db, FSchema, FTable);
+  TSQLiteStatement info(db,
+                        "PRAGMA " + QuoteName(FSchema) + ".table_info(" + QuoteName(FTable) + ")");
+  while (info.Step()) {
+    std::string name = info.ColumnText(1);
+    std::string type = info.ColumnText(2);
+    bool rowidKey = info.ColumnInt64(5) == 1 && SameText(Trim(type), "INTEGER");
+    TFieldDef def = FieldDefOfDeclaredType(name, type, rowidKey && autoIncrement);
+    FColumns.push_back(name);
+    FDeclaredTypes.push_back(type);
+    FFieldDefs.push_back(def);
+  }
+  if (FColumns.empty()) EngineError(eeNoSuchTable, FTable);
+  for (TFieldDef& def : FFieldDefs)
+    if (def.DataType == ftUnknown) def.DataType = TypeOfStoredValues(def.Name);
+}
+
+// A column declared without a type (an expression of a statement's answer) takes the type of
+// the values it holds.
+TFieldType TSQLiteCursor::TypeOfStoredValues(const std::string& Column) {
+  TSQLiteStatement statement(FDatabase->Handle(), "SELECT typeof(" + QuoteName(Column) + ") FROM " +
+                                                      QualifiedTable() + " WHERE " +
+                                                      QuoteName(Column) + " IS NOT NULL LIMIT 1");
+  std::string type = statement.Step() ? statement.ColumnText(0) : "";
+  if (type == "integer") return ftLargeint;
+  if (type == "real") return ftFloat;
+  if (type == "blob") return ftBlob;
+  return ftMemo;
+}
+
+void TSQLiteCursor::Open() {
+  if (FOpen) return;
+  ReadRowIds();
+  FOpen = true;
+}
+
+void TSQLiteCursor::Close() {
+  FOpen = false;
+  FRowIds.clear();
+  FPositions.clear();
+  FPositionsStale = true;
+  FCache.clear();
+  FCacheOrder.clear();
+  FFetch.reset();
+}
+
+void TSQLiteCursor::ReadRowIds() {
+  sqlite3* db = FDatabase->Handle();
+  std::string sql = FRowListSql;
+  if (sql.empty()) {
+    sql = "SELECT rowid FROM " + QualifiedTable() + " ORDER BY ";
+    sql += FOrder.empty() ? std::string("rowid") : FOrder + ", rowid";
+  }
+  TSQLiteStatement statement(db, sql);
+  for (int i = 1; i <= statement.ParameterCount(); ++i) {
+    auto param = FParams.find(statement.ParameterName(i));
+    if (param != FParams.end()) statement.Bind(i, param->second);
+  }
+  std::vector<int64_t> rows;
+  while (statement.Step()) rows.push_back(statement.ColumnInt64(0));
+  FRowIds = std::move(rows);
+  FPositionsStale = true;
+}
+
+void TSQLiteCursor::Fetch(int Position, TRecordValues& Values, TBookmark& Bookmark) {
+  if (Position < 0 || Position >= RecordCount()) DatabaseError("Record position out of range");
+  int64_t id = FRowIds[Position];
+  Bookmark = BookmarkOf(id);
+  auto cached = FCache.find(id);
+  if (cached != FCache.end()) {
+    Values = cached->second;
+    return;
+  }
+  if (!FFetch) {
+    std::string columns;
+    for (const std::string& column : FColumns)
+      columns += (columns.empty() ? "" : ", ") + QuoteName(column);
+    FFetch = std::make_unique<TSQLiteStatement>(
+        FDatabase->Handle(),
+        "SELECT " + columns + " FROM " + QualifiedTable() + " WHERE rowid = ?1");
+  }
+  FFetch->Reset();
+  FFetch->Bind(1, Variant(id));
+  Values.assign(FColumns.size(), Variant());
+  // A row another connection deleted since the list was read shows as empty until Refresh.
+  if (FFetch->Step())
+    for (size_t i = 0; i < FColumns.size(); ++i)
+      Values[i] = FFetch->Column(static_cast<int>(i), FFieldDefs[i].DataType);
+  FFetch->Reset();
+  if (FCacheOrder.size() >= CacheSize) {
+    FCache.erase(FCacheOrder.front());
+    FCacheOrder.pop_front();
+  }
+  FCache[id] = Values;
+  FCacheOrder.push_back(id);
+}
+
+int TSQLiteCursor::PositionOf(const TBookmark& Bookmark) {
+  if (FPositionsStale) {
+    FPositions.clear();
+    FPositions.reserve(FRowIds.size());
+    for (size_t i = 0; i < FRowIds.size(); ++i) FPositions[FRowIds[i]] = static_cast<int>(i);
+    FPositionsStale = false;
+  }
+  auto found = FPositions.find(RowIdOf(Bookmark));
+  return found == FPositions.end() ? -1 : found->second;
+}
+
+bool TSQLiteCursor::CanModify() const {
+  return !FReadOnly && !sqlite3_db_readonly(FDatabase->Handle(), FSchema.c_str());
+}
+
+void TSQLiteCursor::CheckWritable() const {
+  if (!CanModify()) DatabaseError("Cannot modify a read-only dataset");
+}
+
+// The row goes where its rowid falls in the order: the position the dataset offers is not
+// the table's to keep, so it is not used.
+TBookmark TSQLiteCursor::Post(const TBookmark& Bookmark, const TRecordValues& Values,
+                              int Position) {
+  CheckWritable();
+  if (Values.size() != FColumns.size())
+    DatabaseError("A row needs " + IntToStr(static_cast<int64_t>(FColumns.size())) +
+                  " values, not " + IntToStr(static_cast<int64_t>(Values.size())));
+  sqlite3* db = FDatabase->Handle();
+  int64_t id = RowIdOf(Bookmark);
+  {
+    TSQLiteTransaction transaction(db);
+    if (Bookmark.empty())
+      id = Insert(db, Values);
+    else
+      Update(db, id, Values);
+    transaction.Commit();
+  }
+  Forget(id);
+  if (!FRowListSql.empty()) {
+    // A live statement's new row stays in view until the statement runs again.
+    if (Bookmark.empty()) FRowIds.push_back(id);
+    FPositionsStale = true;
+  } else if (Bookmark.empty() && FOrder.empty() && (FRowIds.empty() || FRowIds.back() < id)) {
+    FRowIds.push_back(id);
+    if (!FPositionsStale) FPositions[id] = static_cast<int>(FRowIds.size()) - 1;
+  } else if (Bookmark.empty() || !FOrder.empty()) {
+    ReadRowIds();
+  }
+  return BookmarkOf(id);
+}
+
+int64_t TSQLiteCursor::Insert(sqlite3* Db, const TRecordValues& Values) {
+  std::string columns, marks;
+  for (size_t i = 0; i < FColumns.size(); ++i) {
+    columns += (i ? ", " : "") + QuoteName(FColumns[i]);
+    marks += (i ? ", ?" : "?") + IntToStr(static_cast<int64_t>(i + 1));
+  }
+  TSQLiteStatement insert(
+      Db, "INSERT INTO " + QualifiedTable() + " (" + columns + ") VALUES (" + marks + ")");
+  for (size_t i = 0; i < Values.size(); ++i)
+    insert.Bind(static_cast<int>(i + 1), Values[i], FFieldDefs[i].DataType);
+  insert.Run();
+  return sqlite3_last_insert_rowid(Db);
+}
+
+void TSQLiteCursor::Update(sqlite3* Db, int64_t RowId, const TRecordValues& Values) {
+  std::string assignments;
+  for (size_t i = 0; i < FColumns.size(); ++i)
+    assignments +=
+        (i ? ", " : "") + QuoteName(FColumns[i]) + " = ?" + IntToStr(static_cast<int64_t>(i + 1));
+  std::string rowMark = "?" + IntToStr(static_cast<int64_t>(FColumns.size() + 1));
+  TSQLiteStatement update(
+      Db, "UPDATE " + QualifiedTable() + " SET " + assignments + " WHERE rowid = " + rowMark);
+  for (size_t i = 0; i < Values.size(); ++i)
+    update.Bind(static_cast<int>(i + 1), Values[i], FFieldDefs[i].DataType);
+  update.Bind(static_cast<int>(FColumns.size() + 1), Variant(RowId));
+  update.Run();
+  if (sqlite3_changes(Db) == 0) DatabaseError("Record not found");
+}
+
+void TSQLiteCursor::Delete(const TBookmark& Bookmark) {
+  CheckWritable();
+  sqlite3* db = FDatabase->Handle();
+  int64_t id = RowIdOf(Bookmark);
+  {
+    TSQLiteTransaction transaction(db);
+    TSQLiteStatement remove(db, "DELETE FROM " + QualifiedTable() + " WHERE rowid = ?1");
+    remove.Bind(1, Variant(id));
+    remove.Run();
+    if (sqlite3_changes(db) == 0) DatabaseError("Record not found");
+    transaction.Commit();
+  }
+  Forget(id);
+  std::erase(FRowIds, id);
+  FPositionsStale = true;
+}
+
+void TSQLiteCursor::Forget(int64_t RowId) {
+  if (FCache.erase(RowId) > 0) std::erase(FCacheOrder, RowId);
+}
+
+void TSQLiteCursor::SetOrder(const std::string& FieldNames) {
+  std::string order;
+  size_t start = 0;
+  while (start <= FieldNames.size()) {
+    size_t end = FieldNames.find(';', start);
+    if (end == std::string::npos) end = FieldNames.size();
+    std::string name = Trim(FieldNames.substr(start, end - start));
+    start = end + 1;
+    if (name.empty()) continue;
+    auto def = std::find_if(FFieldDefs.begin(), FFieldDefs.end(),
+                            [&](const TFieldDef& d) { return AnsiSameText(d.Name, name); });
+    if (def == FFieldDefs.end()) DatabaseError("Field '" + name + "' not found");
+    order += (order.empty() ? "" : ", ") + QuoteName(FColumns[def - FFieldDefs.begin()]);
+  }
+  if (!order.empty() && !FRowListSql.empty())
+    EngineError(eeNotSupported, "a statement's answer keeps the statement's order");
+  FOrder = order;
+  if (FOpen) ReadRowIds();
+}
+
+void TSQLiteCursor::Refresh() {
+  FCache.clear();
+  FCacheOrder.clear();
+  ReadRowIds();
+}

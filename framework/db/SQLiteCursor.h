@@ -1,0 +1,98 @@
+#pragma once
+// TSQLiteCursor: the rows of a SQLite table as a cursor provider. The order is a vector of
+// rowids read once (and again on Refresh or after a write that may move a row), so counting
+// and numbering records read nothing; a row's values are read by rowid through one prepared
+// statement into a small cache. Writes go by rowid, each in a transaction of its own.
+//
+// The same cursor serves a table, a statement's answer copied into a temporary table, and a
+// "live" statement over one table, whose rowid list comes from the statement itself.
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "framework/db/CursorProvider.h"
+#include "framework/db/DBEngine.h"
+#include "framework/db/Database.h"
+
+class TSQLiteStatement;
+
+// The table a dataset's table name stands for: "customer.db" is the table customer (the
+// extension is dropped); "<file>/<table>" is a table of another SQLite file.
+struct TTableLocation {
+  std::string FileName;  // empty: the dataset's own database
+  std::string Table;
+};
+TTableLocation LocateTable(const std::string& TableName);
+
+class TSQLiteCursor : public TCursorProvider {
+ public:
+  // All columns of Table in Schema ("main" or "temp"), in rowid order. Raises EDBEngineError
+  // eeNoSuchTable when there is no such table. An owned table is dropped with the cursor.
+  TSQLiteCursor(std::shared_ptr<TDatabase> Database, std::string Schema, std::string Table,
+                bool ReadOnly, bool OwnsTable = false);
+  // A live statement's rows: RowListSql answers the rowids of Table in the statement's order;
+  // Columns are the table's columns behind FieldDefs, one each.
+  TSQLiteCursor(std::shared_ptr<TDatabase> Database, std::string Table,
+                std::vector<TFieldDef> FieldDefs, std::vector<std::string> Columns,
+                std::vector<std::string> DeclaredTypes, std::string RowListSql,
+                TParamValues Params);
+  ~TSQLiteCursor() override;
+
+  void Open() override;
+  void Close() override;
+  const std::vector<TFieldDef>& FieldDefs() const override { return FFieldDefs; }
+  int RecordCount() override { return static_cast<int>(FRowIds.size()); }
+  void Fetch(int Position, TRecordValues& Values, TBookmark& Bookmark) override;
+  int PositionOf(const TBookmark& Bookmark) override;
+  TBookmark Post(const TBookmark& Bookmark, const TRecordValues& Values, int Position) override;
+  void Delete(const TBookmark& Bookmark) override;
+  void SetOrder(const std::string& FieldNames) override;
+  void Refresh() override;
+  bool IsSequenced() const override { return true; }
+  bool CanModify() const override;
+
+  TDatabase& Database() const { return *FDatabase; }
+  const std::string& Schema() const { return FSchema; }
+  const std::string& Table() const { return FTable; }
+  // The table's columns behind the fields, and the types they were declared with.
+  const std::vector<std::string>& Columns() const { return FColumns; }
+  const std::vector<std::string>& DeclaredTypes() const { return FDeclaredTypes; }
+  // The rowids in the cursor's order.
+  const std::vector<int64_t>& RowIds() const { return FRowIds; }
+
+ private:
+  void ReadTableColumns();
+  TFieldType TypeOfStoredValues(const std::string& Column);
+  std::string QualifiedTable() const;
+  void ReadRowIds();
+  void CheckWritable() const;
+  int64_t Insert(sqlite3* Db, const TRecordValues& Values);
+  void Update(sqlite3* Db, int64_t RowId, const TRecordValues& Values);
+  void Forget(int64_t RowId);
+
+  std::shared_ptr<TDatabase> FDatabase;
+  std::string FSchema;
+  std::string FTable;
+  std::vector<TFieldDef> FFieldDefs;
+  std::vector<std::string> FColumns;
+  std::vector<std::string> FDeclaredTypes;
+  // Live statements list their own rows; tables are listed in FOrder (a SQL ORDER BY list).
+  std::string FRowListSql;
+  TParamValues FParams;
+  std::string FOrder;
+  bool FReadOnly = false;
+  bool FOwnsTable = false;
+  bool FOpen = false;
+
+  std::vector<int64_t> FRowIds;
+  std::unordered_map<int64_t, int> FPositions;
+  bool FPositionsStale = true;
+  std::unique_ptr<TSQLiteStatement> FFetch;
+  // The rows read last, by rowid, and the order they were read in.
+  std::unordered_map<int64_t, TRecordValues> FCache;
+  std::deque<int64_t> FCacheOrder;
+};

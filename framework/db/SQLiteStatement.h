@@ -1,0 +1,82 @@
+#pragma once
+// Thin owners of SQLite's handles for the dataset layer: a prepared statement that binds and
+// reads values in the form of a field type, and a transaction that rolls back unless
+// committed. Failures raise EDBEngineError with SQLite's result code and message.
+
+#include <cstdint>
+#include <string>
+
+#include "framework/db/DBTypes.h"
+#include "framework/db/Variant.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class TSQLiteStatement {
+ public:
+  // Compiles the first statement of Sql; Tail (when given) receives the text after it.
+  TSQLiteStatement(sqlite3* Db, const std::string& Sql, std::string* Tail = nullptr);
+  TSQLiteStatement(const TSQLiteStatement&) = delete;
+  TSQLiteStatement& operator=(const TSQLiteStatement&) = delete;
+  ~TSQLiteStatement();
+
+  // Index is 1-based. Dates and times are written as ISO-8601 text, so that they sort and
+  // compare as text; Booleans as 0 and 1; BLOB types as bytes.
+  void Bind(int Index, const Variant& Value, TFieldType DataType = ftUnknown);
+  // Binds Value to the parameter called ":" + Name, when the statement has one.
+  void BindNamed(const std::string& Name, const Variant& Value);
+  int ParameterCount() const;
+  // The name of parameter Index without its leading ":", "@" or "$".
+  std::string ParameterName(int Index) const;
+
+  // True while a row was read; false when the statement has run to its end.
+  bool Step();
+  void Reset();
+  // Runs the statement to its end.
+  void Run();
+
+  int ColumnCount() const;
+  std::string ColumnName(int Index) const;
+  // Declared type of a result column read straight from a table column; empty otherwise.
+  std::string ColumnDeclaredType(int Index) const;
+  // The table a result column is read from; empty for an expression.
+  std::string ColumnTableName(int Index) const;
+  std::string ColumnOriginName(int Index) const;
+  // The schema ("main", "temp" or an attached name) a result column is read from.
+  std::string ColumnDatabaseName(int Index) const;
+  // The value of a column of the current row in the stored form of DataType.
+  Variant Column(int Index, TFieldType DataType) const;
+  int64_t ColumnInt64(int Index) const;
+  std::string ColumnText(int Index) const;
+  bool IsReadOnly() const;
+
+ private:
+  sqlite3* FDb;
+  sqlite3_stmt* FStatement = nullptr;
+};
+
+// A transaction (a savepoint, so that it nests) around the engine's writes.
+class TSQLiteTransaction {
+ public:
+  explicit TSQLiteTransaction(sqlite3* Db);
+  TSQLiteTransaction(const TSQLiteTransaction&) = delete;
+  TSQLiteTransaction& operator=(const TSQLiteTransaction&) = delete;
+  ~TSQLiteTransaction();
+  void Commit();
+
+ private:
+  sqlite3* FDb;
+  bool FDone = false;
+};
+
+// Runs every statement of Sql.
+void ExecSQLite(sqlite3* Db, const std::string& Sql);
+// Raises EDBEngineError with the connection's last error, Result being SQLite's code.
+[[noreturn]] void RaiseSQLiteError(sqlite3* Db, int Result);
+// Sql with Name as one identifier: in double quotes, inner quotes doubled.
+std::string QuoteName(const std::string& Name);
+
+// ISO-8601 texts of a date, a time or both (milliseconds only when there are some), and back;
+// TryIsoToDateTime accepts "YYYY-MM-DD", "HH:MM[:SS[.fff]]" and both joined by a blank or "T".
+std::string DateTimeToIso(double Value, TFieldType DataType);
+bool TryIsoToDateTime(const std::string& Text, double& Value);

@@ -1,0 +1,255 @@
+// TTable on SQLite files: fields from declared types, values written and read back, editing,
+// bookmarks, and what counting and numbering records cost.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "framework/SysUtils.h"
+#include "tests/db/SQLiteFixture.h"
+
+namespace {
+
+class SQLiteTableTest : public SQLiteFixture {
+ protected:
+  std::unique_ptr<TTable> OpenTable(const std::string& Name, bool ReadOnly = false) {
+    auto table = std::make_unique<TTable>(nullptr);
+    table->SetDatabaseName("TESTDB");
+    table->SetTableName(Name);
+    table->SetReadOnly(ReadOnly);
+    table->Open();
+    return table;
+  }
+  std::vector<int64_t> Ids(TTable& Table) {
+    std::vector<int64_t> ids;
+    for (Table.First(); !Table.Eof(); Table.Next())
+      ids.push_back(Table.FieldByName("ID")->AsInteger());
+    return ids;
+  }
+};
+
+struct TRoundTrip {
+  const char* Declared;
+  const char* FieldClass;
+  int Size;
+  Variant Value;
+  // The value as SQLite holds it, read as text; empty: not checked.
+  const char* Stored;
+};
+
+TEST_F(SQLiteTableTest, EachDeclaredTypeGivesItsFieldClassAndKeepsAValue) {
+  const double date = EncodeDate(2024, 2, 29);
+  const double time = EncodeTime(13, 45, 30, 0);
+  const std::vector<TRoundTrip> cases = {
+      {"SMALLINT", "TSmallintField", 0, -123, "-123"},
+      {"INTEGER", "TIntegerField", 0, 123456, "123456"},
+      {"INT", "TIntegerField", 0, -7, "-7"},
+      {"WORD", "TWordField", 0, 65535, "65535"},
+      {"BIGINT", "TLargeintField", 0, int64_t{9007199254740993}, "9007199254740993"},
+      {"BOOLEAN", "TBooleanField", 0, true, "1"},
+      {"REAL", "TFloatField", 0, 2.5, "2.5"},
+      {"FLOAT", "TFloatField", 0, -0.125, "-0.125"},
+      {"DOUBLE", "TFloatField", 0, 1e300, ""},
+      {"CURRENCY", "TCurrencyField", 0, 12.34, "12.34"},
+      {"MONEY", "TCurrencyField", 0, 99.5, "99.5"},
+      {"DECIMAL(10,2)", "TBCDField", 2, 12.25, "12.25"},
+      {"NUMERIC(8, 3)", "TBCDField", 3, 0.5, "0.5"},
+      {"DATE", "TDateField", 0, date, "2024-02-29"},
+      {"TIME", "TTimeField", 0, time, "13:45:30"},
+      {"DATETIME", "TDateTimeField", 0, date + time, "2024-02-29 13:45:30"},
+      {"TIMESTAMP", "TSQLTimeStampField", 0, date + EncodeTime(1, 2, 3, 250),
+       "2024-02-29 01:02:03.250"},
+      {"VARCHAR(20)", "TStringField", 20, "Grüße aus Köln", "Grüße aus Köln"},
+      {"CHAR(5)", "TStringField", 5, "abc", "abc"},
+      {"TEXT", "TMemoField", 0, "line one\r\nline two", "line one\r\nline two"},
+      {"MEMO", "TMemoField", 0, "memo", "memo"},
+      {"BLOB", "TBlobField", 0, std::string("\x01\x00\xff", 3), ""},
+      {"GRAPHIC", "TBlobField", 0, "GIF89a", ""},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const TRoundTrip& c = cases[i];
+    SCOPED_TRACE(c.Declared);
+    std::string name = "t" + std::to_string(i);
+    Exec("CREATE TABLE " + name + " (v " + c.Declared + ")");
+    auto table = OpenTable(name + ".db");
+    TField* field = table->FieldByName("v");
+    EXPECT_EQ(field->ClassName(), c.FieldClass);
+    EXPECT_EQ(field->Size(), c.Size);
+    table->Append();
+    field->SetValue(c.Value);
+    table->Post();
+    table->Close();
+    table->Open();
+    Variant read = table->FieldByName("v")->Value();
+    if (c.Value.IsNumeric()) {
+      EXPECT_DOUBLE_EQ(read.AsFloat(), c.Value.AsFloat());
+    } else {
+      EXPECT_EQ(read.AsString(), c.Value.AsString());
+    }
+    if (*c.Stored) {
+      EXPECT_EQ(Scalar("SELECT v FROM " + name), c.Stored);
+    }
+  }
+}
+
+TEST_F(SQLiteTableTest, AnAutoIncrementKeyIsNumberedByTheTable) {
+  Exec("CREATE TABLE item (ID INTEGER PRIMARY KEY AUTOINCREMENT, Name VARCHAR(10))");
+  auto table = OpenTable("item");
+  EXPECT_EQ(table->FieldByName("ID")->ClassName(), "TAutoIncField");
+  for (const char* name : {"a", "b"}) {
+    table->Append();
+    table->FieldByName("Name")->SetAsString(name);
+    table->Post();
+  }
+  EXPECT_EQ(table->FieldByName("ID")->AsInteger(), 2);
+  EXPECT_EQ(Ids(*table), (std::vector<int64_t>{1, 2}));
+}
+
+TEST_F(SQLiteTableTest, EmptyTextStaysApartFromNull) {
+  Exec("CREATE TABLE t (ID INTEGER, Name VARCHAR(10))");
+  auto table = OpenTable("t");
+  table->Append();
+  table->FieldByName("ID")->SetAsInteger(1);
+  table->FieldByName("Name")->SetAsString("");
+  table->Post();
+  table->Append();
+  table->FieldByName("ID")->SetAsInteger(2);
+  table->Post();
+  table->Close();
+  table->Open();
+  EXPECT_FALSE(table->FieldByName("Name")->IsNull());
+  table->Next();
+  EXPECT_TRUE(table->FieldByName("Name")->IsNull());
+  EXPECT_EQ(Scalar("SELECT group_concat(typeof(Name)) FROM t"), "text,null");
+}
+
+TEST_F(SQLiteTableTest, ABlobComesBackByteForByte) {
+  Exec("CREATE TABLE doc (Body BLOB)");
+  std::string bytes = std::string("{\\rtf1\\ansi ") + std::string("\0\x80\xff\r\n}", 6);
+  for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
+  auto table = OpenTable("doc");
+  table->Append();
+  table->FieldByName("Body")->SetAsString(bytes);
+  table->Post();
+  table->Close();
+  table->Open();
+  EXPECT_EQ(table->FieldByName("Body")->AsString(), bytes);
+  EXPECT_EQ(Scalar("SELECT length(Body) FROM doc"), std::to_string(bytes.size()));
+}
+
+TEST_F(SQLiteTableTest, APostedEditIsThereAfterReopeningAndACancelledOneIsNot) {
+  MakeCustomers(3);
+  auto table = OpenTable("customer.db");
+  table->Next();
+  table->Edit();
+  table->FieldByName("Name")->SetAsString("Changed");
+  table->Post();
+  table->Edit();
+  table->FieldByName("Name")->SetAsString("Dropped");
+  table->Cancel();
+  EXPECT_EQ(table->FieldByName("Name")->AsString(), "Changed");
+  table->Close();
+  table->Open();
+  table->Next();
+  EXPECT_EQ(table->FieldByName("Name")->AsString(), "Changed");
+  EXPECT_EQ(Scalar("SELECT Name FROM customer WHERE ID = 2"), "Changed");
+}
+
+TEST_F(SQLiteTableTest, AReadOnlyTableRefusesToEdit) {
+  MakeCustomers(1);
+  auto table = OpenTable("customer", true);
+  EXPECT_FALSE(table->CanModify());
+  EXPECT_THROW(table->Edit(), EDatabaseError);
+  EXPECT_EQ(table->State(), dsBrowse);
+  EXPECT_THROW(table->Append(), EDatabaseError);
+}
+
+TEST_F(SQLiteTableTest, AFailedPostKeepsTheEditAndWritesNothing) {
+  Exec("CREATE TABLE t (ID INTEGER UNIQUE, Name VARCHAR(10))");
+  Exec("INSERT INTO t VALUES (1, 'one')");
+  auto table = OpenTable("t");
+  table->Append();
+  table->FieldByName("ID")->SetAsInteger(1);
+  table->FieldByName("Name")->SetAsString("two");
+  EXPECT_THROW(table->Post(), EDBEngineError);
+  EXPECT_EQ(table->State(), dsInsert);
+  EXPECT_EQ(table->FieldByName("Name")->AsString(), "two");
+  EXPECT_EQ(Scalar("SELECT count(*) FROM t"), "1");
+}
+
+TEST_F(SQLiteTableTest, ABookmarkOfARowDeletedElsewhereIsInvalidAfterRefresh) {
+  MakeCustomers(5);
+  auto table = OpenTable("customer");
+  table->SetRecNo(3);
+  TBookmark third = table->GetBookmark();
+  table->Next();
+  TBookmark fourth = table->GetBookmark();
+  Exec("DELETE FROM customer WHERE ID = 3");
+  EXPECT_TRUE(table->BookmarkValid(third));
+  table->Refresh();
+  EXPECT_FALSE(table->BookmarkValid(third));
+  EXPECT_THROW(table->GotoBookmark(third), EDatabaseError);
+  table->GotoBookmark(fourth);
+  EXPECT_EQ(table->FieldByName("ID")->AsInteger(), 4);
+  EXPECT_EQ(table->RecordCount(), 4);
+}
+
+TEST_F(SQLiteTableTest, TheOrderStaysAcrossResyncAndFollowsTheIndexFields) {
+  MakeCustomers(4);
+  Exec("UPDATE customer SET Name = 'same'");
+  auto table = OpenTable("customer");
+  table->SetIndexFieldNames("Name");
+  std::vector<int64_t> before = Ids(*table);
+  EXPECT_EQ(before, (std::vector<int64_t>{1, 2, 3, 4}));
+  table->SetRecNo(2);
+  table->Resync();
+  EXPECT_EQ(table->FieldByName("ID")->AsInteger(), 2);
+  EXPECT_EQ(Ids(*table), before);
+  table->SetIndexFieldNames("Price");
+  table->Last();
+  EXPECT_EQ(table->FieldByName("ID")->AsInteger(), 4);
+  EXPECT_THROW(table->SetIndexFieldNames("Nothing"), EDatabaseError);
+}
+
+int CountStatement(unsigned, void* Count, void*, void*) {
+  ++*static_cast<int*>(Count);
+  return 0;
+}
+
+TEST_F(SQLiteTableTest, CountingAndNumberingRecordsRunNoStatement) {
+  MakeCustomers(500);
+  auto table = OpenTable("customer");
+  table->SetRecNo(250);
+  int statements = 0;
+  sqlite3* db = table->Database()->Handle();
+  sqlite3_trace_v2(db, SQLITE_TRACE_STMT, CountStatement, &statements);
+  int64_t sum = 0;
+  for (int i = 0; i < 1000; ++i) sum += table->RecordCount() + table->RecNo();
+  sqlite3_trace_v2(db, 0, nullptr, nullptr);
+  EXPECT_EQ(sum, 1000 * 750);
+  EXPECT_EQ(statements, 0);
+}
+
+TEST_F(SQLiteTableTest, AMissingTableOrAliasRaisesTheEngineCode) {
+  auto table = std::make_unique<TTable>(nullptr);
+  table->SetDatabaseName("TESTDB");
+  table->SetTableName("nothing.db");
+  try {
+    table->Open();
+    ADD_FAILURE() << "opened a missing table";
+  } catch (const EDBEngineError& E) {
+    EXPECT_EQ(E.ErrorCode(), eeNoSuchTable);
+  }
+  table->SetDatabaseName("NO_SUCH_ALIAS");
+  try {
+    table->Open();
+    ADD_FAILURE() << "opened an unknown alias";
+  } catch (const EDBEngineError& E) {
+    EXPECT_EQ(E.ErrorCode(), 0x2208);
+  }
+  EXPECT_FALSE(table->Active());
+}
+
+}  // namespace
