@@ -46,9 +46,23 @@ void TDBDataSet::CloseCursor() {
   FDatabase.reset();
 }
 
+// A statement refused for want of rights or a password is tried again as long as the user
+// gives a password when asked.
 std::unique_ptr<TCursorProvider> TDBDataSet::ExecuteStatement(const std::string& Text,
                                                               const TParamValues& Params,
                                                               bool Live) {
+  for (;;) {
+    try {
+      return RunStatement(Text, Params, Live);
+    } catch (const EDBEngineError& E) {
+      bool rights = E.ErrorCode() >= eeFieldRights && E.ErrorCode() <= eePassword;
+      if (!rights || !Session().GetPassword()) throw;
+    }
+  }
+}
+
+std::unique_ptr<TCursorProvider> TDBDataSet::RunStatement(const std::string& Text,
+                                                          const TParamValues& Params, bool Live) {
   TDBEngine& engine = Session().Engine();
   std::unique_ptr<TEngineStatement> statement;
   TEngineResult result = engine.AllocStatement(OpenDatabase(), qlSQL, statement);

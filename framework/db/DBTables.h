@@ -47,11 +47,15 @@ class TDBDataSet : public TBDEDataSet {
   TDatabase& OpenDatabase();
   void CloseCursor() override;
   // Runs Text as SQL on the database through the session's engine; the answer's cursor, or
-  // nil for a statement without one. Engine failures raise EDBEngineError.
+  // nil for a statement without one. Engine failures raise EDBEngineError; a missing right or
+  // password asks the session for a password and tries again while one is given.
   std::unique_ptr<TCursorProvider> ExecuteStatement(const std::string& Text,
                                                     const TParamValues& Params, bool Live);
 
  private:
+  std::unique_ptr<TCursorProvider> RunStatement(const std::string& Text, const TParamValues& Params,
+                                                bool Live);
+
   std::string FDatabaseName;
   std::shared_ptr<TDatabase> FDatabase;
 };

@@ -85,6 +85,7 @@ class TSession {
   // Passwords given so far, for an engine that checks them.
   const std::vector<std::string>& Passwords() const { return FPasswords; }
   void AddPassword(const std::string& Password) { FPasswords.push_back(Password); }
+  void RemoveAllPasswords() { FPasswords.clear(); }
 
   // The engine datasets call: the SQLite engine unless another was set (nil: back to it).
   TDBEngine& Engine() const { return *FEngine; }
