@@ -99,20 +99,20 @@ void TSQLiteCursor::ReadTableColumns() {
   }
   if (FColumns.empty()) EngineError(eeNoSuchTable, FTable);
   for (TFieldDef& def : FFieldDefs)
-    if (def.DataType == ftUnknown) def.DataType = TypeOfStoredValues(def.Name);
+    if (def.DataType == ftUnknown) def = FieldDefOfStoredValues(def.Name);
 }
 
 // A column declared without a type (an expression of a statement's answer) takes the type of
-// the values it holds.
-TFieldType TSQLiteCursor::TypeOfStoredValues(const std::string& Column) {
+// the values it holds; text as a string of up to 255 characters, as a grid shows it.
+TFieldDef TSQLiteCursor::FieldDefOfStoredValues(const std::string& Column) {
   TSQLiteStatement statement(FDatabase->Handle(), "SELECT typeof(" + QuoteName(Column) + ") FROM " +
                                                       QualifiedTable() + " WHERE " +
                                                       QuoteName(Column) + " IS NOT NULL LIMIT 1");
   std::string type = statement.Step() ? statement.ColumnText(0) : "";
-  if (type == "integer") return ftLargeint;
-  if (type == "real") return ftFloat;
-  if (type == "blob") return ftBlob;
-  return ftMemo;
+  if (type == "integer") return {Column, ftLargeint, 0};
+  if (type == "real") return {Column, ftFloat, 0};
+  if (type == "blob") return {Column, ftBlob, 0};
+  return {Column, ftString, 255};
 }
 
 void TSQLiteCursor::Open() {

@@ -66,7 +66,7 @@ class TSQLiteCursor : public TCursorProvider {
 
  private:
   void ReadTableColumns();
-  TFieldType TypeOfStoredValues(const std::string& Column);
+  TFieldDef FieldDefOfStoredValues(const std::string& Column);
   std::string QualifiedTable() const;
   void ReadRowIds();
   void CheckWritable() const;

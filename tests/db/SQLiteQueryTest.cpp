@@ -34,14 +34,16 @@ class SQLiteQueryTest : public SQLiteFixture {
 
 TEST_F(SQLiteQueryTest, ASelectGivesAReadOnlyAnswerTypedByItsColumns) {
   auto query = MakeQuery(
-      "SELECT Name, Price * 2 AS Twice, count(*) OVER () AS Total\n"
-      "FROM customer WHERE ID > 3 ORDER BY ID DESC;");
+      "SELECT Name, Price * 2 AS Twice, count(*) OVER () AS Total,\n"
+      "'#' || ID AS Tag FROM customer WHERE ID > 3 ORDER BY ID DESC;");
   query->Open();
   EXPECT_EQ(query->RecordCount(), 2);
   EXPECT_EQ(query->FieldByName("Name")->ClassName(), "TStringField");
   EXPECT_EQ(query->FieldByName("Name")->Size(), 20);
   EXPECT_EQ(query->FieldByName("Twice")->ClassName(), "TFloatField");
   EXPECT_EQ(query->FieldByName("Total")->ClassName(), "TLargeintField");
+  EXPECT_EQ(query->FieldByName("Tag")->ClassName(), "TStringField");
+  EXPECT_EQ(query->FieldByName("Tag")->AsString(), "#5");
   EXPECT_EQ(Column(*query, "Name"), (std::vector<std::string>{"Name 5", "Name 4"}));
   EXPECT_FALSE(query->CanModify());
   EXPECT_THROW(query->Edit(), EDatabaseError);
