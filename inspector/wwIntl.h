@@ -9,11 +9,11 @@
 
 #include "framework/Component.h"
 #include "framework/GraphicsObjects.h"
+#include "framework/db/Field.h"
 #include "inspector/wwIntlTexts.h"
 
 class TButton;
 class TCustomForm;
-class TField;
 
 enum TwwCheckBoxInGridStyle { cbStyleAuto, cbStyleCheckmark, cbStyleXmark, cbStyleCheckmarkFlat };
 enum TwwGridPaintStyle { gpsBitmapCanvas, gpsDynamicDeviceContext };

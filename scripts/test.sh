@@ -134,6 +134,7 @@ asan_runs=(
   "pipeline_tests FolderSource*"
   "pipeline_tests Relay*"
   "album_tests AlbumMovie*"
+  "db_tests *"
 )
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt"
 checked_runs build-asan address "${asan_runs[@]}"

@@ -108,6 +108,8 @@ void TDataSet::RemoveField(TField* Field) {
   Field->FDataSet = nullptr;
   Field->FFieldNo = 0;
   Field->FSlot = -1;
+  // A field freed while open: the controls let go of it.
+  if (Active()) DataEvent(deLayoutChange);
 }
 
 void TDataSet::MoveField(TField* Field, int NewIndex) {
