@@ -13,6 +13,8 @@
 
 namespace {
 
+const QString RichTextMime = QStringLiteral("text/rtf");
+
 QClipboard* System() {
   EnsureQtApplication();
   return QGuiApplication::clipboard();
@@ -78,6 +80,23 @@ std::string TClipboard::AsText() const { return System()->text().toStdString(); 
 
 void TClipboard::SetAsText(const std::string& Value) {
   System()->setText(QString::fromStdString(Value));
+}
+
+bool TClipboard::HasRichText() const {
+  const QMimeData* data = System()->mimeData();
+  return data && data->hasFormat(RichTextMime);
+}
+
+std::string TClipboard::AsRichText() const {
+  const QMimeData* data = System()->mimeData();
+  return data ? data->data(RichTextMime).toStdString() : std::string();
+}
+
+void TClipboard::SetAsRichText(const std::string& RichText, const std::string& PlainText) {
+  auto* data = new QMimeData;
+  data->setData(RichTextMime, QByteArray::fromStdString(RichText));
+  data->setText(QString::fromStdString(PlainText));
+  System()->setMimeData(data);
 }
 
 void TClipboard::Clear() { System()->clear(); }

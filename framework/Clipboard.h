@@ -17,6 +17,10 @@ class TClipboard : public TPersistent {
   void Assign(TPersistent* Source) override;
   std::string AsText() const;
   void SetAsText(const std::string& Value);
+  // Rich text ("text/rtf") with its plain text beside it, for the editors that read either.
+  bool HasRichText() const;
+  std::string AsRichText() const;
+  void SetAsRichText(const std::string& RichText, const std::string& PlainText);
   void Clear();
 
  protected:

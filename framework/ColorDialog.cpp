@@ -6,20 +6,7 @@
 #include "framework/Strings.h"
 #include "framework/SysUtils.h"
 #include "framework/internal/QtApplication.h"
-
-namespace {
-
-QColor ToQColor(TColor Color) {
-  const TColor rgb = ColorToRGB(Color);
-  return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
-}
-
-TColor FromQColor(const QColor& Color) {
-  return RGB(static_cast<uint8_t>(Color.red()), static_cast<uint8_t>(Color.green()),
-             static_cast<uint8_t>(Color.blue()));
-}
-
-}  // namespace
+#include "framework/internal/QtColor.h"
 
 TColorDialog::TColorDialog(TComponent* AOwner)
     : TComponent(AOwner), FCustomColors(std::make_unique<TStringList>()) {}

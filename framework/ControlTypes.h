@@ -3,4 +3,6 @@
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+
 enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };

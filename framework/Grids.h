@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/ControlTypes.h"
 #include "framework/WinControl.h"
 #include "framework/WindowScrollBar.h"
 
@@ -41,8 +42,6 @@ using TGridDrawState = TSet<TGridDrawStateItem>;
 
 // What a press of the mouse started, until the release.
 enum TGridState { gsNormal, gsSelecting, gsRowSizing, gsColSizing, gsRowMoving, gsColMoving };
-
-enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
 enum TGridScrollDirectionItem { sdLeft, sdRight, sdUp, sdDown };
 using TGridScrollDirection = TSet<TGridScrollDirectionItem>;
