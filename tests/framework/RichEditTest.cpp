@@ -44,13 +44,15 @@ int CountPixels(TBitmap* Pixels, const TRect& R, TColor Color) {
   return count;
 }
 
-// Pixels with much more blue than red and green: the links' colour, antialiased or not.
-int BluePixels(TBitmap* Pixels) {
+// Pixels that are clearly blue (or red): text of that colour, antialiased or not.
+int BluePixels(TBitmap* Pixels, bool Red = false) {
   int count = 0;
   for (int y = 0; y < Pixels->Height(); ++y)
     for (int x = 0; x < Pixels->Width(); ++x) {
       const TColor c = Pixels->Canvas()->Pixels(x, y);
-      if (GetBValue(c) > 150 && GetRValue(c) < 100 && GetGValue(c) < 100) ++count;
+      const int strong = Red ? GetRValue(c) : GetBValue(c);
+      const int other = Red ? GetBValue(c) : GetRValue(c);
+      if (strong > 150 && other < 100 && GetGValue(c) < 100) ++count;
     }
   return count;
 }
@@ -131,6 +133,37 @@ TEST_F(RichEditTest, TypedTextAndTheSelectionArePainted) {
   TestInput::KeyPress(Form, VK_HOME, {ssShift});
   EXPECT_EQ(Edit->SelText(), "Hello there");
   EXPECT_GT(CountPixels(TestInput::Grab(Edit).get(), text, clHighlight), 50);
+}
+
+TEST_F(RichEditTest, NothingIsPaintedWhileTheLinesAreBeingUpdated) {
+  const TRect text = Edit->FormatRect();
+  const int caret = CountPixels(TestInput::Grab(Edit).get(), text, clNone);
+  Edit->Lines()->BeginUpdate();
+  Edit->SetText("Hello there");
+  EXPECT_EQ(CountPixels(TestInput::Grab(Edit).get(), text, clNone), caret);
+  Edit->Lines()->EndUpdate();
+  EXPECT_GT(CountPixels(TestInput::Grab(Edit).get(), text, clNone), caret + 50);
+}
+
+TEST_F(RichEditTest, AFormattingRectangleWiderThanTheWindowSetsTheLineWidth) {
+  std::string paragraph;
+  for (int i = 0; i < 20; ++i) paragraph += "word ";
+  Edit->SetText(paragraph);
+  EXPECT_GT(Edit->PosFromChar(95).Y, Edit->PosFromChar(0).Y);
+  Edit->SetFormatRect(Rect(2, 1, 3000, 200));
+  EXPECT_EQ(Edit->PosFromChar(95).Y, Edit->PosFromChar(0).Y);
+  EXPECT_EQ(Edit->Lines()->Count(), 1);
+}
+
+TEST_F(RichEditTest, TextWithoutFormatsOfItsOwnTakesTheDefaultAttributes) {
+  Edit->Font()->SetName("DejaVu Serif");
+  Edit->Font()->SetSize(12);
+  EXPECT_EQ(Edit->DefAttributes()->Name(), "DejaVu Serif");
+  EXPECT_EQ(Edit->DefAttributes()->Size(), 12);
+  Edit->DefAttributes()->SetColor(clRed);
+  Type("MMMM");
+  EXPECT_EQ(Edit->SelAttributes()->Name(), "DejaVu Serif");
+  EXPECT_GT(BluePixels(TestInput::Grab(Edit).get(), true), 10);
 }
 
 TEST_F(RichEditTest, ReadOnlyRefusesTypingAndPlainTextLoadsRichTextAsItsCharacters) {
