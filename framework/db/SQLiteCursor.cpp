@@ -13,7 +13,9 @@
 
 namespace {
 
-constexpr size_t CacheSize = 256;
+// Rows kept, and rows read by one statement: a grid's page and more.
+constexpr size_t CacheSize = 512;
+constexpr int BlockSize = 64;
 
 TBookmark BookmarkOf(int64_t RowId) {
   return TBookmark(reinterpret_cast<const char*>(&RowId), sizeof RowId);
@@ -153,33 +155,55 @@ void TSQLiteCursor::Fetch(int Position, TRecordValues& Values, TBookmark& Bookma
   if (Position < 0 || Position >= RecordCount()) DatabaseError("Record position out of range");
   int64_t id = FRowIds[Position];
   Bookmark = BookmarkOf(id);
+  int step = Position - FLastFetch;
+  FLastFetch = Position;
   auto cached = FCache.find(id);
-  if (cached != FCache.end()) {
-    Values = cached->second;
-    return;
+  if (cached == FCache.end()) {
+    ReadRows(Position, step);
+    cached = FCache.find(id);
   }
+  // A row another connection deleted since the list was read shows as empty until Refresh.
+  if (cached == FCache.end())
+    Values.assign(FColumns.size(), Variant());
+  else
+    Values = cached->second;
+}
+
+// Reads the row at Position into the cache, and when the reads walk the records (Step 1 or -1
+// from the last), the rows that come next that way too, all with one statement: walking costs
+// a statement per block, a jump one row.
+void TSQLiteCursor::ReadRows(int Position, int Step) {
+  int first = Position, last = Position + 1;
+  if (Step == 1) last = std::min(RecordCount(), Position + BlockSize);
+  if (Step == -1) first = std::max(0, Position - BlockSize + 1);
   if (!FFetch) {
-    std::string columns;
-    for (const std::string& column : FColumns)
-      columns += (columns.empty() ? "" : ", ") + QuoteName(column);
+    std::string columns, marks;
+    for (const std::string& column : FColumns) columns += ", " + QuoteName(column);
+    for (int i = 1; i <= BlockSize; ++i) marks += (i > 1 ? ", ?" : "?") + IntToStr(i);
     FFetch = std::make_unique<TSQLiteStatement>(
         FDatabase->Handle(),
-        "SELECT " + columns + " FROM " + QualifiedTable() + " WHERE rowid = ?1");
+        "SELECT rowid" + columns + " FROM " + QualifiedTable() + " WHERE rowid IN (" + marks + ")");
   }
   FFetch->Reset();
-  FFetch->Bind(1, Variant(id));
-  Values.assign(FColumns.size(), Variant());
-  // A row another connection deleted since the list was read shows as empty until Refresh.
-  if (FFetch->Step())
-    for (size_t i = 0; i < FColumns.size(); ++i)
-      Values[i] = FFetch->Column(static_cast<int>(i), FFieldDefs[i].DataType);
+  for (int i = first; i < last; ++i) FFetch->Bind(i - first + 1, Variant(FRowIds[i]));
+  while (FFetch->Step()) {
+    int64_t id = FFetch->ColumnInt64(0);
+    TRecordValues values(FColumns.size());
+    for (size_t c = 0; c < FColumns.size(); ++c)
+      values[c] = FFetch->Column(static_cast<int>(c + 1), FFieldDefs[c].DataType);
+    Remember(id, std::move(values));
+  }
   FFetch->Reset();
-  if (FCacheOrder.size() >= CacheSize) {
+}
+
+void TSQLiteCursor::Remember(int64_t RowId, TRecordValues Values) {
+  auto [entry, added] = FCache.insert_or_assign(RowId, std::move(Values));
+  if (!added) return;
+  FCacheOrder.push_back(RowId);
+  if (FCacheOrder.size() > CacheSize) {
     FCache.erase(FCacheOrder.front());
     FCacheOrder.pop_front();
   }
-  FCache[id] = Values;
-  FCacheOrder.push_back(id);
 }
 
 int TSQLiteCursor::PositionOf(const TBookmark& Bookmark) {

@@ -2,7 +2,8 @@
 // TSQLiteCursor: the rows of a SQLite table as a cursor provider. The order is a vector of
 // rowids read once (and again on Refresh or after a write that may move a row), so counting
 // and numbering records read nothing; a row's values are read by rowid through one prepared
-// statement into a small cache. Writes go by rowid, each in a transaction of its own.
+// statement into a small cache, a block of rows at a time. Writes go by rowid, each in a
+// transaction of its own.
 //
 // The same cursor serves a table, a statement's answer copied into a temporary table, and a
 // "live" statement over one table, whose rowid list comes from the statement itself.
@@ -72,6 +73,8 @@ class TSQLiteCursor : public TCursorProvider {
   void CheckWritable() const;
   int64_t Insert(sqlite3* Db, const TRecordValues& Values);
   void Update(sqlite3* Db, int64_t RowId, const TRecordValues& Values);
+  void ReadRows(int Position, int Step);
+  void Remember(int64_t RowId, TRecordValues Values);
   void Forget(int64_t RowId);
 
   std::shared_ptr<TDatabase> FDatabase;
@@ -95,4 +98,6 @@ class TSQLiteCursor : public TCursorProvider {
   // The rows read last, by rowid, and the order they were read in.
   std::unordered_map<int64_t, TRecordValues> FCache;
   std::deque<int64_t> FCacheOrder;
+  // The position read last, to tell whether the reads walk the records.
+  int FLastFetch = -2;
 };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -230,6 +231,23 @@ TEST_F(SQLiteTableTest, CountingAndNumberingRecordsRunNoStatement) {
   sqlite3_trace_v2(db, 0, nullptr, nullptr);
   EXPECT_EQ(sum, 1000 * 750);
   EXPECT_EQ(statements, 0);
+}
+
+TEST_F(SQLiteTableTest, WalkingEitherWayReadsTheRowsInBlocks) {
+  MakeCustomers(300);
+  auto table = OpenTable("customer");
+  table->SetIndexFieldNames("Price");
+  int statements = 0;
+  sqlite3* db = table->Database()->Handle();
+  sqlite3_trace_v2(db, SQLITE_TRACE_STMT, CountStatement, &statements);
+  std::vector<int64_t> forward = Ids(*table), backward;
+  for (table->Last(); !table->Bof(); table->Prior())
+    backward.push_back(table->FieldByName("ID")->AsInteger());
+  sqlite3_trace_v2(db, 0, nullptr, nullptr);
+  ASSERT_EQ(forward.size(), 300u);
+  EXPECT_EQ(forward.front(), 1);
+  EXPECT_TRUE(std::equal(forward.rbegin(), forward.rend(), backward.begin(), backward.end()));
+  EXPECT_LE(statements, 20);
 }
 
 TEST_F(SQLiteTableTest, AMissingTableOrAliasRaisesTheEngineCode) {
