@@ -36,7 +36,7 @@ TCustomRichEdit::TCustomRichEdit(TComponent* AOwner)
       FDefAttributes(std::make_unique<TTextAttributes>(this, atDefaultText)),
       FParagraph(std::make_unique<TParaAttributes>(this)),
       FDefaultFormat(std::make_unique<QTextCharFormat>()) {
-  ControlStyle = {csClickEvents, csSetCaption, csDoubleClicks, csFramed, csCaptureMouse};
+  ControlStyle = {csClickEvents, csDoubleClicks, csFramed, csCaptureMouse};
   SetBounds(Left(), Top(), 185, 89);
   SetColor(clWindow);
   SetParentColor(false);

@@ -275,6 +275,8 @@ class TCustomRichEdit : public TWinControl {
   void PaintWindow(TCanvas* DC) override;
   void WMEraseBkgnd(TMessage& Message) override { Message.Result = 1; }
   void WMSize(TMessage& Message) override;
+  // A notch of the wheel not taken by the events scrolls three lines of the default font.
+  bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
   void CMFontChanged(TMessage& Message) override;
   void CMColorChanged(TMessage& Message) override;
 
@@ -336,7 +338,7 @@ class TCustomRichEdit : public TWinControl {
   bool FAutoURLDetect = false;
   bool FChangeNotify = true;
   bool FSelecting = false;
-  TScrollStyle FScrollBars = ssBoth;
+  TScrollStyle FScrollBars = ssNone;
   int FMaxLength = 0;
   TRect FRect;
   int FScrollTop = 0;

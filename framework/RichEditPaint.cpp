@@ -2,6 +2,7 @@
 // into the control's surface and drawing a range of the text into another canvas.
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QTextBlock>
@@ -166,6 +167,13 @@ void TCustomRichEdit::SetScrollTop(int Value) {
   if (Value == FScrollTop) return;
   FScrollTop = Value;
   Invalidate();
+}
+
+bool TCustomRichEdit::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
+  if (TWinControl::DoMouseWheel(Shift, WheelDelta, MousePos)) return true;
+  const int line = QFontMetrics(FDocument->Document()->defaultFont()).lineSpacing();
+  SetScrollTop(FScrollTop - WheelDelta * 3 * line / 120);
+  return true;
 }
 
 void TCustomRichEdit::ScrollCaretIntoView() {

@@ -155,6 +155,22 @@ TEST_F(RichEditTest, AFormattingRectangleWiderThanTheWindowSetsTheLineWidth) {
   EXPECT_EQ(Edit->Lines()->Count(), 1);
 }
 
+TEST_F(RichEditTest, TheWheelScrollsTheTextAndTheCaretIsKeptInView) {
+  std::string text;
+  for (int i = 0; i < 100; ++i) text += "Line " + std::to_string(i) + "\r\n";
+  Edit->SetText(text);
+  const TPoint first = Edit->PosFromChar(0);
+  TestInput::MouseWheel(Edit, 50, 50, -120);
+  EXPECT_GT(Edit->ScrollTop(), 0);
+  EXPECT_LT(Edit->PosFromChar(0).Y, first.Y);
+  TestInput::MouseWheel(Edit, 50, 50, 240);
+  EXPECT_EQ(Edit->ScrollTop(), 0);
+  TestInput::KeyPress(Form, VK_END, {ssCtrl});
+  const TPoint caret = Edit->PosFromChar(Edit->SelStart());
+  EXPECT_GE(caret.Y, Edit->FormatRect().Top);
+  EXPECT_LT(caret.Y, Edit->FormatRect().Bottom);
+}
+
 TEST_F(RichEditTest, TextWithoutFormatsOfItsOwnTakesTheDefaultAttributes) {
   Edit->Font()->SetName("DejaVu Serif");
   Edit->Font()->SetSize(12);
