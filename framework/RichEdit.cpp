@@ -12,15 +12,13 @@
 
 namespace {
 
-std::string Utf8(const QString& Text) { return Text.toStdString(); }
-
 // The document's text of a range with paragraph ends as CR LF.
-std::string WithCrLf(QString Text) {
+std::string TextWithCrLf(QString Text) {
   Text.replace(QChar(QChar::ParagraphSeparator), QLatin1String("\r\n"));
-  return Utf8(Text);
+  return Text.toStdString();
 }
 
-std::string RestOfStream(TStream* Stream) {
+std::string RemainingBytes(TStream* Stream) {
   std::string data(static_cast<size_t>(Stream->Size() - Stream->Position()), '\0');
   Stream->ReadBuffer(data.data(), static_cast<int64_t>(data.size()));
   return data;
@@ -51,7 +49,9 @@ TCustomRichEdit::~TCustomRichEdit() = default;
 
 // --- Text and selection --------------------------------------------------------------------
 
-std::string TCustomRichEdit::Text() const { return WithCrLf(FDocument->Document()->toRawText()); }
+std::string TCustomRichEdit::Text() const {
+  return TextWithCrLf(FDocument->Document()->toRawText());
+}
 
 int TCustomRichEdit::GetTextLen() const { return FDocument->Length(); }
 
@@ -59,7 +59,7 @@ std::string TCustomRichEdit::GetTextRange(int Start, int End) const {
   QTextCursor cursor(FDocument->Document());
   cursor.setPosition(std::clamp(Start, 0, GetTextLen()));
   cursor.setPosition(std::clamp(End, 0, GetTextLen()), QTextCursor::KeepAnchor);
-  return WithCrLf(cursor.selectedText());
+  return TextWithCrLf(cursor.selectedText());
 }
 
 void TCustomRichEdit::SetText(const std::string& Value) {
@@ -238,7 +238,7 @@ void TCustomRichEdit::SaveSelectionToStream(TStream* Stream) const {
 
 void TCustomRichEdit::LoadSelectionFromStream(TStream* Stream) {
   if (FReadOnly) return;
-  const std::string data = RestOfStream(Stream);
+  const std::string data = RemainingBytes(Stream);
   UserEdit([&](QTextCursor& Cursor) {
     if (FPlainText)
       ReadPlainText(Cursor, data);
@@ -257,7 +257,7 @@ int TRichEditStrings::Count() const {
 
 std::string TRichEditStrings::Get(int Index) const {
   if (Index < 0 || Index >= Count()) return "";
-  return Utf8(FRichEdit->FDocument->Document()->findBlockByNumber(Index).text());
+  return FRichEdit->FDocument->Document()->findBlockByNumber(Index).text().toStdString();
 }
 
 void TRichEditStrings::Put(int Index, const std::string& S) {

@@ -28,8 +28,6 @@ enum TParaAlignment { paLeftJustify, paRightJustify, paCenter, paJustify };
 enum TSearchType { stWholeWord, stMatchCase };
 using TSearchTypes = TSet<TSearchType>;
 
-constexpr int MaxTabStops = 32;
-
 // The character format of the selection (or of the text typed next, when nothing is
 // selected), or the control's default format. Reading a mixed selection gives the format of
 // its first character.
@@ -79,6 +77,8 @@ class TTextAttributes : public TPersistent {
 class TParaAttributes : public TPersistent {
   FW_CLASS(TParaAttributes, TPersistent)
  public:
+  static constexpr int MaxTabCount = 32;
+
   explicit TParaAttributes(TCustomRichEdit* RichEdit) : FRichEdit(RichEdit) {}
 
   TNumberingStyle Numbering() const;
@@ -93,7 +93,7 @@ class TParaAttributes : public TPersistent {
   void SetRightIndent(int Value);
   int Offset() const;
   void SetOffset(int Value);
-  // Up to MaxTabStops tab stops; Tab(i) of a stop that is not set is 0.
+  // Up to MaxTabCount tab stops; Tab(i) of a stop that is not set is 0.
   int TabCount() const;
   void SetTabCount(int Value);
   int Tab(int Index) const;

@@ -213,13 +213,13 @@ void TTextAttributes::AssignTo(TPersistent* Dest) {
 
 namespace {
 
-QTextBlock FirstBlock(TCustomRichEdit* Edit) {
+QTextBlock SelectedBlock(TCustomRichEdit* Edit) {
   return Edit->Document()->Document()->findBlock(Edit->SelStart());
 }
 
-QTextBlockFormat BlockFormat(TCustomRichEdit* Edit) { return FirstBlock(Edit).blockFormat(); }
-
-int Twips(double Pixels) { return PixelsToTwips(Pixels); }
+QTextBlockFormat SelectedBlockFormat(TCustomRichEdit* Edit) {
+  return SelectedBlock(Edit).blockFormat();
+}
 
 }  // namespace
 
@@ -229,7 +229,7 @@ void TParaAttributes::Change(const std::function<void(QTextCursor&)>& Edit) {
 }
 
 TNumberingStyle TParaAttributes::Numbering() const {
-  return FirstBlock(FRichEdit).textList() ? nsBullet : nsNone;
+  return SelectedBlock(FRichEdit).textList() ? nsBullet : nsNone;
 }
 
 void TParaAttributes::SetNumbering(TNumberingStyle Value) {
@@ -259,7 +259,7 @@ void TParaAttributes::SetNumbering(TNumberingStyle Value) {
 }
 
 TParaAlignment TParaAttributes::Alignment() const {
-  const Qt::Alignment align = BlockFormat(FRichEdit).alignment();
+  const Qt::Alignment align = SelectedBlockFormat(FRichEdit).alignment();
   if (align & Qt::AlignJustify) return paJustify;
   if (align & Qt::AlignHCenter) return paCenter;
   if (align & Qt::AlignRight) return paRightJustify;
@@ -276,15 +276,19 @@ void TParaAttributes::SetAlignment(TParaAlignment Value) {
 }
 
 int TParaAttributes::FirstIndent() const {
-  const QTextBlockFormat format = BlockFormat(FRichEdit);
-  return Twips(format.leftMargin() + format.textIndent());
+  const QTextBlockFormat format = SelectedBlockFormat(FRichEdit);
+  return PixelsToTwips(format.leftMargin() + format.textIndent());
 }
 
-int TParaAttributes::LeftIndent() const { return Twips(BlockFormat(FRichEdit).leftMargin()); }
+int TParaAttributes::LeftIndent() const {
+  return PixelsToTwips(SelectedBlockFormat(FRichEdit).leftMargin());
+}
 
 int TParaAttributes::Offset() const { return LeftIndent() - FirstIndent(); }
 
-int TParaAttributes::RightIndent() const { return Twips(BlockFormat(FRichEdit).rightMargin()); }
+int TParaAttributes::RightIndent() const {
+  return PixelsToTwips(SelectedBlockFormat(FRichEdit).rightMargin());
+}
 
 // The first line keeps its place relative to the other lines.
 void TParaAttributes::SetFirstIndent(int Value) {
@@ -311,25 +315,26 @@ void TParaAttributes::SetRightIndent(int Value) {
 }
 
 int TParaAttributes::TabCount() const {
-  return static_cast<int>(BlockFormat(FRichEdit).tabPositions().size());
+  return static_cast<int>(SelectedBlockFormat(FRichEdit).tabPositions().size());
 }
 
 int TParaAttributes::Tab(int Index) const {
-  const QList<QTextOption::Tab> tabs = BlockFormat(FRichEdit).tabPositions();
-  return Index >= 0 && Index < tabs.size() ? Twips(tabs[Index].position) : 0;
+  const QList<QTextOption::Tab> tabs = SelectedBlockFormat(FRichEdit).tabPositions();
+  return Index >= 0 && Index < tabs.size() ? PixelsToTwips(tabs[Index].position) : 0;
 }
 
 void TParaAttributes::SetTabCount(int Value) {
-  QList<QTextOption::Tab> tabs = BlockFormat(FRichEdit).tabPositions();
-  tabs.resize(std::clamp(Value, 0, MaxTabStops), QTextOption::Tab(0, QTextOption::LeftTab));
+  QList<QTextOption::Tab> tabs = SelectedBlockFormat(FRichEdit).tabPositions();
+  tabs.resize(std::clamp(Value, 0, TParaAttributes::MaxTabCount),
+              QTextOption::Tab(0, QTextOption::LeftTab));
   QTextBlockFormat change;
   change.setTabPositions(tabs);
   Change([&](QTextCursor& Cursor) { Cursor.mergeBlockFormat(change); });
 }
 
 void TParaAttributes::SetTab(int Index, int Value) {
-  QList<QTextOption::Tab> tabs = BlockFormat(FRichEdit).tabPositions();
-  if (Index < 0 || Index >= MaxTabStops) return;
+  QList<QTextOption::Tab> tabs = SelectedBlockFormat(FRichEdit).tabPositions();
+  if (Index < 0 || Index >= TParaAttributes::MaxTabCount) return;
   if (Index >= tabs.size()) tabs.resize(Index + 1, QTextOption::Tab(0, QTextOption::LeftTab));
   tabs[Index] = QTextOption::Tab(TwipsToPixels(std::max(Value, 0)), QTextOption::LeftTab);
   QTextBlockFormat change;
@@ -337,7 +342,9 @@ void TParaAttributes::SetTab(int Index, int Value) {
   Change([&](QTextCursor& Cursor) { Cursor.mergeBlockFormat(change); });
 }
 
-int TParaAttributes::SpaceBefore() const { return Twips(BlockFormat(FRichEdit).topMargin()); }
+int TParaAttributes::SpaceBefore() const {
+  return PixelsToTwips(SelectedBlockFormat(FRichEdit).topMargin());
+}
 
 void TParaAttributes::SetSpaceBefore(int Value) {
   QTextBlockFormat change;
@@ -345,7 +352,9 @@ void TParaAttributes::SetSpaceBefore(int Value) {
   Change([&](QTextCursor& Cursor) { Cursor.mergeBlockFormat(change); });
 }
 
-int TParaAttributes::SpaceAfter() const { return Twips(BlockFormat(FRichEdit).bottomMargin()); }
+int TParaAttributes::SpaceAfter() const {
+  return PixelsToTwips(SelectedBlockFormat(FRichEdit).bottomMargin());
+}
 
 void TParaAttributes::SetSpaceAfter(int Value) {
   QTextBlockFormat change;
@@ -354,7 +363,7 @@ void TParaAttributes::SetSpaceAfter(int Value) {
 }
 
 int TParaAttributes::LineSpacingRule() const {
-  const QTextBlockFormat format = BlockFormat(FRichEdit);
+  const QTextBlockFormat format = SelectedBlockFormat(FRichEdit);
   switch (format.lineHeightType()) {
     case QTextBlockFormat::MinimumHeight: return 3;
     case QTextBlockFormat::FixedHeight: return 4;
@@ -370,10 +379,10 @@ int TParaAttributes::LineSpacingRule() const {
 }
 
 int TParaAttributes::LineSpacing() const {
-  const QTextBlockFormat format = BlockFormat(FRichEdit);
+  const QTextBlockFormat format = SelectedBlockFormat(FRichEdit);
   switch (LineSpacingRule()) {
     case 3:
-    case 4: return Twips(format.lineHeight());
+    case 4: return PixelsToTwips(format.lineHeight());
     case 5: return static_cast<int>(std::lround(format.lineHeight() / 5));
     default: return 0;
   }
@@ -397,7 +406,7 @@ void TParaAttributes::SetLineSpacing(int Rule, int Spacing) {
 void TParaAttributes::Assign(TPersistent* Source) {
   auto* source = dynamic_cast<TParaAttributes*>(Source);
   if (!source) return TPersistent::Assign(Source);
-  const QTextBlockFormat format = BlockFormat(source->FRichEdit);
+  const QTextBlockFormat format = SelectedBlockFormat(source->FRichEdit);
   Change([&](QTextCursor& Cursor) { Cursor.mergeBlockFormat(format); });
   SetNumbering(source->Numbering());
 }

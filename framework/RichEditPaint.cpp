@@ -21,11 +21,11 @@
 namespace {
 
 // A 24-bit bitmap and a painter drawing on its pixels.
-struct TPaintTarget {
+struct TDocumentPaintTarget {
   TBitmap Bitmap;
   std::unique_ptr<QImage> Image;
 
-  TPaintTarget(int Width, int Height) {
+  TDocumentPaintTarget(int Width, int Height) {
     Bitmap.SetPixelFormat(pf24bit);
     Bitmap.SetSize(std::max(Width, 1), std::max(Height, 1));
     Image = std::make_unique<QImage>(Bitmap.ScanLine(0), Bitmap.Width(), Bitmap.Height(),
@@ -34,7 +34,7 @@ struct TPaintTarget {
 };
 
 // The top of the line holding Pos, in document coordinates.
-QTextLine LineAt(const QTextDocument* Document, int Pos, double& Top) {
+QTextLine DocumentLineAt(const QTextDocument* Document, int Pos, double& Top) {
   const QTextBlock block = Document->findBlock(Pos);
   Document->documentLayout()->blockBoundingRect(block);  // lays the block out
   const QTextLayout* layout = block.layout();
@@ -55,7 +55,7 @@ struct TRangeFit {
 
 TRangeFit FitRange(const QTextDocument* Document, int Start, int End, double Height) {
   TRangeFit fit{End, 0, 0};
-  const QTextLine first = LineAt(Document, Start, fit.Top);
+  const QTextLine first = DocumentLineAt(Document, Start, fit.Top);
   fit.Bottom = fit.Top;
   const double limit = fit.Top + Height;
   bool placed = false;
@@ -152,7 +152,7 @@ TPoint TCustomRichEdit::PosFromChar(int Pos) const {
   const QTextDocument* document = FDocument->Document();
   Pos = std::clamp(Pos, 0, GetTextLen());
   double top = 0;
-  const QTextLine line = LineAt(document, Pos, top);
+  const QTextLine line = DocumentLineAt(document, Pos, top);
   const QTextBlock block = document->findBlock(Pos);
   const double x = block.layout()->position().x() +
                    (line.isValid() ? line.cursorToX(Pos - block.position()) : 0);
@@ -178,7 +178,7 @@ bool TCustomRichEdit::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint Mou
 
 void TCustomRichEdit::ScrollCaretIntoView() {
   double top = 0;
-  const QTextLine line = LineAt(FDocument->Document(), FCaret, top);
+  const QTextLine line = DocumentLineAt(FDocument->Document(), FCaret, top);
   const int height = line.isValid() ? static_cast<int>(std::ceil(line.height())) : 0;
   const int view = FormatRect().Height();
   if (top < FScrollTop) {
@@ -197,7 +197,7 @@ void TCustomRichEdit::ScrollCaretIntoView() {
 void TCustomRichEdit::PaintWindow(TCanvas* DC) {
   const TRect client = ClientRect();
   const TRect rect = FormatRect();
-  TPaintTarget target(client.Width(), client.Height());
+  TDocumentPaintTarget target(client.Width(), client.Height());
   target.Image->fill(ToQColor(Color()));
   QTextDocument* document = FDocument->Document();
   {
@@ -250,7 +250,7 @@ int TCustomRichEdit::FormatRange(TCanvas* Canvas, const TRect& Rect, int StartPo
   if (StartPos >= end) return end;
   const TRangeFit fit = FitRange(FRangeDocument.get(), StartPos, end, Rect.Height() / scale);
   if (Render && Canvas && fit.Bottom > fit.Top) {
-    TPaintTarget target(Rect.Width(), Rect.Height());
+    TDocumentPaintTarget target(Rect.Width(), Rect.Height());
     target.Bitmap.Canvas()->CopyRect(::Rect(0, 0, Rect.Width(), Rect.Height()), Canvas, Rect);
     QPainter painter(target.Image.get());
     painter.scale(scale, scale);
