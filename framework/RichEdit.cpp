@@ -196,6 +196,12 @@ void TCustomRichEdit::SetReadOnly(bool Value) {
   FReadOnly = Value;
 }
 
+void TCustomRichEdit::SetScrollBars(TScrollStyle Value) {
+  if (Value == FScrollBars) return;
+  FScrollBars = Value;
+  UpdateLayoutWidth();
+}
+
 void TCustomRichEdit::SetWordWrap(bool Value) {
   if (Value == FWordWrap) return;
   FWordWrap = Value;

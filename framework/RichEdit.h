@@ -15,6 +15,7 @@
 #include "framework/ControlTypes.h"
 #include "framework/Strings.h"
 #include "framework/WinControl.h"
+#include "framework/WindowScrollBar.h"
 
 class TCustomRichEdit;
 class TRichTextDocument;
@@ -208,8 +209,10 @@ class TCustomRichEdit : public TWinControl {
   void SetWantTabs(bool Value) { FWantTabs = Value; }
   bool HideSelection() const { return FHideSelection; }
   void SetHideSelection(bool Value);
+  // ssVertical and ssBoth give a vertical bar at the right edge, outside the client area;
+  // the text never runs wider than the window, so there is no horizontal one.
   TScrollStyle ScrollBars() const { return FScrollBars; }
-  void SetScrollBars(TScrollStyle Value) { FScrollBars = Value; }
+  void SetScrollBars(TScrollStyle Value);
   // The most characters the user may type or paste (0: no limit); loads are not cut.
   int MaxLength() const { return FMaxLength; }
   void SetMaxLength(int Value) { FMaxLength = std::max(Value, 0); }
@@ -272,6 +275,7 @@ class TCustomRichEdit : public TWinControl {
   virtual void DoLinkNotify(unsigned Msg, const TCharRange& Range);
 
   void DefaultHandler(TMessage& Message) override;
+  TRect GetClientRect() const override;
   void PaintWindow(TCanvas* DC) override;
   void WMEraseBkgnd(TMessage& Message) override { Message.Result = 1; }
   void WMSize(TMessage& Message) override;
@@ -308,6 +312,14 @@ class TCustomRichEdit : public TWinControl {
   TCharRange LinkAt(int Pos) const;
 
   // Layout and painting (RichEditPaint.cpp).
+  bool VertBarShown() const { return FScrollBars == ssVertical || FScrollBars == ssBoth; }
+  TRect VertBarRect() const;
+  // Bar positions count ScrollUnit pixels, so that long documents fit the bar's range.
+  int ScrollUnit() const;
+  void UpdateScrollBar();
+  void VerticalScroll(int Code, int Pos);
+  // A press on the bar belongs to it until the release; true for the messages it took.
+  bool RouteToScrollBar(TMessage& Message);
   void UpdateLayoutWidth();
   void ScrollCaretIntoView();
   int VerticalMove(int Pos, int Lines) const;
@@ -342,4 +354,6 @@ class TCustomRichEdit : public TWinControl {
   int FMaxLength = 0;
   TRect FRect;
   int FScrollTop = 0;
+  TWindowScrollBar FVertBar{this, SB_VERT};
+  bool FBarPressed = false;
 };

@@ -103,6 +103,11 @@ void AddLinkSelections(const QTextDocument* Document, const QRectF& Clip,
 
 // --- Formatting rectangle ------------------------------------------------------------------
 
+TRect TCustomRichEdit::GetClientRect() const {
+  const int bar = VertBarShown() ? TWindowScrollBar::Size : 0;
+  return Rect(0, 0, std::max(Width() - bar, 0), Height());
+}
+
 TRect TCustomRichEdit::FormatRect() const {
   if (!IsRectEmpty(FRect)) return FRect;
   const TRect client = ClientRect();
@@ -159,6 +164,39 @@ TPoint TCustomRichEdit::PosFromChar(int Pos) const {
   const TRect rect = FormatRect();
   return {rect.Left + static_cast<int>(std::lround(x)),
           rect.Top + static_cast<int>(std::lround(top)) - FScrollTop};
+}
+
+// --- Scroll bar ----------------------------------------------------------------------------
+
+TRect TCustomRichEdit::VertBarRect() const {
+  const TRect client = ClientRect();
+  return Rect(client.Right, 0, client.Right + TWindowScrollBar::Size, client.Bottom);
+}
+
+int TCustomRichEdit::ScrollUnit() const {
+  return 1 + static_cast<int>(FDocument->Document()->size().height()) / 30000;
+}
+
+void TCustomRichEdit::UpdateScrollBar() {
+  const int unit = ScrollUnit();
+  const int height = static_cast<int>(FDocument->Document()->size().height());
+  FVertBar.SetInfo(0, height / unit, std::max(FormatRect().Height() / unit, 1), FScrollTop / unit);
+}
+
+void TCustomRichEdit::VerticalScroll(int Code, int Pos) {
+  const int line = QFontMetrics(FDocument->Document()->defaultFont()).lineSpacing();
+  const int page = FormatRect().Height();
+  switch (Code) {
+    case SB_LINEUP: return SetScrollTop(FScrollTop - line);
+    case SB_LINEDOWN: return SetScrollTop(FScrollTop + line);
+    case SB_PAGEUP: return SetScrollTop(FScrollTop - page);
+    case SB_PAGEDOWN: return SetScrollTop(FScrollTop + page);
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: return SetScrollTop(Pos * ScrollUnit());
+    case SB_TOP: return SetScrollTop(0);
+    case SB_BOTTOM: return SetScrollTop(static_cast<int>(FDocument->Document()->size().height()));
+    default: return;
+  }
 }
 
 void TCustomRichEdit::SetScrollTop(int Value) {
@@ -223,6 +261,10 @@ void TCustomRichEdit::PaintWindow(TCanvas* DC) {
     document->documentLayout()->draw(&painter, context);
   }
   DC->Draw(client.Left, client.Top, &target.Bitmap);
+  if (VertBarShown()) {
+    UpdateScrollBar();
+    FVertBar.Paint(DC, VertBarRect());
+  }
 }
 
 // --- Drawing a range into a canvas ---------------------------------------------------------

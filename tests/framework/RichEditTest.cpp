@@ -171,6 +171,22 @@ TEST_F(RichEditTest, TheWheelScrollsTheTextAndTheCaretIsKeptInView) {
   EXPECT_LT(caret.Y, Edit->FormatRect().Bottom);
 }
 
+TEST_F(RichEditTest, AVerticalBarStandsBesideTheTextAndScrollsIt) {
+  std::string text;
+  for (int i = 0; i < 100; ++i) text += "Line " + std::to_string(i) + "\r\n";
+  Edit->SetText(text);
+  Edit->SetScrollBars(ssVertical);
+  const int bar = Edit->Width() - TWindowScrollBar::Size;
+  EXPECT_LE(Edit->FormatRect().Right, bar);
+  auto pixels = TestInput::Grab(Edit);
+  EXPECT_GT(CountPixels(pixels.get(), Rect(bar, 0, Edit->Width(), Edit->Height()), clBtnFace), 100);
+  TestInput::MouseClick(Edit, Edit->Width() - 8, Edit->Height() - 8);
+  EXPECT_GT(Edit->ScrollTop(), 0);
+  EXPECT_EQ(Edit->SelStart(), 0);
+  TestInput::MouseClick(Edit, Edit->Width() - 8, Edit->Height() / 2);
+  EXPECT_GT(Edit->ScrollTop(), Edit->FormatRect().Height());
+}
+
 TEST_F(RichEditTest, TextWithoutFormatsOfItsOwnTakesTheDefaultAttributes) {
   Edit->Font()->SetName("DejaVu Serif");
   Edit->Font()->SetSize(12);
