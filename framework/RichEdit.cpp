@@ -175,6 +175,7 @@ void TCustomRichEdit::Load(const std::function<void()>& Loader) {
   FModified = false;
   FAnchor = FCaret = 0;
   FScrollTop = 0;
+  FScrollLeft = 0;
   FTypingFormat.reset();
   ReleaseFormatRange();
   Invalidate();

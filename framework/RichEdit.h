@@ -322,6 +322,7 @@ class TCustomRichEdit : public TWinControl {
   bool RouteToScrollBar(TMessage& Message);
   void UpdateLayoutWidth();
   void ScrollCaretIntoView();
+  void ScrollCaretIntoViewAcross();
   int VerticalMove(int Pos, int Lines) const;
 
   std::unique_ptr<TRichTextDocument> FDocument;
@@ -354,6 +355,7 @@ class TCustomRichEdit : public TWinControl {
   int FMaxLength = 0;
   TRect FRect;
   int FScrollTop = 0;
+  int FScrollLeft = 0;
   TWindowScrollBar FVertBar{this, SB_VERT};
   bool FBarPressed = false;
 };

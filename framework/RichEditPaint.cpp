@@ -148,7 +148,7 @@ void TCustomRichEdit::CMColorChanged(TMessage& Message) {
 
 int TCustomRichEdit::CharFromPos(TPoint Pos) const {
   const TRect rect = FormatRect();
-  const QPointF point(Pos.X - rect.Left, Pos.Y - rect.Top + FScrollTop);
+  const QPointF point(Pos.X - rect.Left + FScrollLeft, Pos.Y - rect.Top + FScrollTop);
   const int hit = FDocument->Document()->documentLayout()->hitTest(point, Qt::FuzzyHit);
   return std::clamp(hit, 0, GetTextLen());
 }
@@ -162,7 +162,7 @@ TPoint TCustomRichEdit::PosFromChar(int Pos) const {
   const double x = block.layout()->position().x() +
                    (line.isValid() ? line.cursorToX(Pos - block.position()) : 0);
   const TRect rect = FormatRect();
-  return {rect.Left + static_cast<int>(std::lround(x)),
+  return {rect.Left + static_cast<int>(std::lround(x)) - FScrollLeft,
           rect.Top + static_cast<int>(std::lround(top)) - FScrollTop};
 }
 
@@ -226,6 +226,20 @@ void TCustomRichEdit::ScrollCaretIntoView() {
     FScrollTop = std::max(static_cast<int>(std::ceil(top + height)) - view, 0);
     Invalidate();
   }
+  ScrollCaretIntoViewAcross();
+}
+
+// Without word wrap a line may run past the right edge: the text moves sideways to show the
+// caret, by a quarter of the width at a time.
+void TCustomRichEdit::ScrollCaretIntoViewAcross() {
+  const int width = FormatRect().Width();
+  const int x = PosFromChar(FCaret).X - FormatRect().Left + FScrollLeft;
+  int left = FWordWrap ? 0 : FScrollLeft;
+  if (x < left) left = std::max(x - width / 4, 0);
+  if (x >= left + width) left = x - width + width / 4;
+  if (left == FScrollLeft) return;
+  FScrollLeft = left;
+  Invalidate();
 }
 
 // --- Painting ------------------------------------------------------------------------------
@@ -241,9 +255,9 @@ void TCustomRichEdit::PaintWindow(TCanvas* DC) {
   {
     QPainter painter(target.Image.get());
     painter.setClipRect(rect.Left, rect.Top, rect.Width(), rect.Height());
-    painter.translate(rect.Left, rect.Top - FScrollTop);
+    painter.translate(rect.Left - FScrollLeft, rect.Top - FScrollTop);
     QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = QRectF(0, FScrollTop, rect.Width(), rect.Height());
+    context.clip = QRectF(FScrollLeft, FScrollTop, rect.Width(), rect.Height());
     context.palette.setColor(QPalette::Text,
                              FDefaultFormat->hasProperty(QTextFormat::ForegroundBrush)
                                  ? FDefaultFormat->foreground().color()

@@ -187,6 +187,21 @@ TEST_F(RichEditTest, AVerticalBarStandsBesideTheTextAndScrollsIt) {
   EXPECT_GT(Edit->ScrollTop(), Edit->FormatRect().Height());
 }
 
+TEST_F(RichEditTest, WithoutWordWrapTheTextMovesSidewaysToShowTheCaret) {
+  Edit->SetWordWrap(false);
+  std::string line;
+  for (int i = 0; i < 40; ++i) line += "word ";
+  Type(line + "end");
+  EXPECT_EQ(Edit->Lines()->Count(), 1);
+  const TRect rect = Edit->FormatRect();
+  const TPoint caret = Edit->PosFromChar(Edit->SelStart());
+  EXPECT_GE(caret.X, rect.Left);
+  EXPECT_LT(caret.X, rect.Right);
+  EXPECT_LT(Edit->PosFromChar(0).X, rect.Left);
+  TestInput::KeyPress(Form, VK_HOME);
+  EXPECT_EQ(Edit->PosFromChar(0).X, rect.Left);
+}
+
 TEST_F(RichEditTest, TextWithoutFormatsOfItsOwnTakesTheDefaultAttributes) {
   Edit->Font()->SetName("DejaVu Serif");
   Edit->Font()->SetSize(12);
