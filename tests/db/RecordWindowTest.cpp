@@ -113,13 +113,37 @@ TEST_F(RecordWindowTest, GrowingTheBufferCountKeepsTheCurrentRecordWhereItIs) {
   Table.Open();
   Table.SetRecNo(9);
   EXPECT_EQ(link.WindowIds(), (std::vector<int>{7, 8, 9}));
+  link.Events.clear();
   link.SetBufferCount(6);
+  EXPECT_TRUE(link.Events.empty());
   // The window grows upwards, as no records follow to fill it.
   EXPECT_EQ(link.WindowIds(), (std::vector<int>{5, 6, 7, 8, 9, 10}));
   EXPECT_EQ(CurrentId(), 9);
   link.SetBufferCount(2);
   EXPECT_EQ(CurrentId(), 9);
   EXPECT_EQ(link.RecordCount(), 2);
+}
+
+TEST_F(RecordWindowTest, ResizingWhileEditingKeepsTheRecordBeingEdited) {
+  TRecordingLink link(&Source, 2);
+  Table.Open();
+  Table.SetRecNo(5);
+  Table.Insert();
+  Table.FieldByName("ID")->SetAsInteger(50);
+  link.SetBufferCount(5);
+  EXPECT_EQ(Table.State(), dsInsert);
+  EXPECT_EQ(CurrentId(), 50);
+  EXPECT_EQ(link.RecordCount(), 5);
+  Table.Post();
+  EXPECT_EQ(Table.RecNo(), 5);
+
+  Table.Edit();
+  Table.FieldByName("Name")->SetAsString("Edited");
+  link.SetBufferCount(3);
+  EXPECT_EQ(CurrentName(), "Edited");
+  Table.Post();
+  Table.Refresh();
+  EXPECT_EQ(CurrentName(), "Edited");
 }
 
 TEST_F(RecordWindowTest, JumpsShowTheRecordMovingTheWindowAsLittleAsNeeded) {
