@@ -184,6 +184,7 @@ class TDataSet : public TComponent {
   void CheckActive() const;
   void CheckEditing() const;
   std::vector<TField*> FieldList(const std::string& FieldNames) const;
+  void ReadRow(TRecordBuffer& Row, int Position, const std::vector<TField*>& Fields);
   int FindRecord(const std::vector<TField*>& Fields, const std::vector<Variant>& Values,
                  TLocateOptions Options);
 

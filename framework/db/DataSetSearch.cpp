@@ -1,6 +1,8 @@
 // Finding records in TDataSet: bookmarks, Locate and Lookup. Positions and bookmarks are the
 // cursor's; a search reads the cursor's rows without moving the window.
 
+#include <algorithm>
+
 #include "framework/SysUtils.h"
 #include "framework/db/DataSet.h"
 #include "framework/db/Field.h"
@@ -54,6 +56,19 @@ int TDataSet::CompareBookmarks(const TBookmark& A, const TBookmark& B) {
   return a < b ? -1 : 1;
 }
 
+// Reads the record at Position for a search; the calculated-field pass runs only when one of
+// Fields needs it, so a lookup field never looks up through its own dataset's search.
+void TDataSet::ReadRow(TRecordBuffer& Row, int Position, const std::vector<TField*>& Fields) {
+  bool calculated = std::any_of(Fields.begin(), Fields.end(),
+                                [](const TField* f) { return f->FieldKind() != fkData; });
+  if (calculated) {
+    FetchRecord(Row, Position);
+    return;
+  }
+  FCursor->Fetch(Position, Row.Values, Row.Bookmark);
+  Row.Values.resize(FSlotCount);
+}
+
 // The position of the first record whose Fields hold Values; -1 when none does.
 int TDataSet::FindRecord(const std::vector<TField*>& Fields, const std::vector<Variant>& Values,
                          TLocateOptions Options) {
@@ -62,7 +77,7 @@ int TDataSet::FindRecord(const std::vector<TField*>& Fields, const std::vector<V
   TRecordBuffer row;
   int count = FCursor->RecordCount();
   for (int position = 0; position < count; ++position) {
-    FetchRecord(row, position);
+    ReadRow(row, position, Fields);
     bool matches = true;
     for (size_t i = 0; i < Fields.size() && matches; ++i)
       matches = ValueMatches(row.Values[Fields[i]->FSlot], Values[i], Options);
@@ -89,6 +104,6 @@ Variant TDataSet::Lookup(const std::string& KeyFields, const std::vector<Variant
   int position = FindRecord(FieldList(KeyFields), KeyValues, {});
   if (position < 0) return Variant();
   TRecordBuffer row;
-  FetchRecord(row, position);
+  ReadRow(row, position, {result});
   return row.Values[result->FSlot];
 }

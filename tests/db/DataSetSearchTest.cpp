@@ -111,6 +111,34 @@ TEST_F(DataSetSearchTest, ALookupFieldShowsTheResultOfTheMatchingRecord) {
   EXPECT_EQ(names, (std::vector<std::string>{"Name 3", "", ""}));
 }
 
+TEST_F(DataSetSearchTest, ALookupFieldMayLookUpInItsOwnDataSet) {
+  TMemoryDataSet people(nullptr);
+  people.Store().AddFieldDef("ID", ftInteger);
+  people.Store().AddFieldDef("Name", ftString);
+  people.Store().AddFieldDef("Parent", ftInteger);
+  people.Store().AppendRow({1, "Ada", Variant()});
+  people.Store().AppendRow({2, "Ben", 1});
+  for (auto [column, type] :
+       {std::pair{"ID", ftInteger}, {"Name", ftString}, {"Parent", ftInteger}}) {
+    TField* field = CreateField(&people, type);
+    field->SetFieldName(column);
+    field->SetDataSet(&people);
+  }
+  auto* parentName = new TStringField(&people);
+  parentName->SetFieldName("ParentName");
+  parentName->SetFieldKind(fkLookup);
+  parentName->KeyFields = "Parent";
+  parentName->LookupDataSet = &people;
+  parentName->LookupKeyFields = "ID";
+  parentName->LookupResultField = "Name";
+  parentName->SetDataSet(&people);
+  people.Open();
+  people.Last();
+  EXPECT_EQ(parentName->AsString(), "Ada");
+  EXPECT_TRUE(people.Locate("ParentName", {"Ada"}, {}));
+  EXPECT_EQ(people.FieldByName("Name")->AsString(), "Ben");
+}
+
 TEST_F(DataSetSearchTest, AFieldMadeBeforehandMustNameAColumn) {
   TField* field = new TStringField(&Table);
   field->SetFieldName("Missing");
