@@ -10,9 +10,11 @@
 #include "framework/Strings.h"
 #include "framework/db/DBEngine.h"
 #include "framework/db/DataSet.h"
+#include "framework/db/IndexDefs.h"
 
 class TDataSource;
 class TQueryMasterLink;
+class TSQLiteCursor;
 
 class TBDEDataSet : public TDataSet {
   FW_CLASS(TBDEDataSet, TDataSet)
@@ -65,7 +67,7 @@ enum TTableType { ttDefault, ttParadox, ttDBase, ttASCII };
 class TTable : public TDBDataSet {
   FW_CLASS(TTable, TDBDataSet)
  public:
-  explicit TTable(TComponent* AOwner) : TDBDataSet(AOwner) {}
+  explicit TTable(TComponent* AOwner);
   ~TTable() override { Close(); }
   // Kept as given: "customer.db" opens the table customer.
   const std::string& TableName() const { return FTableName; }
@@ -74,18 +76,56 @@ class TTable : public TDBDataSet {
   void SetTableType(TTableType Value) { FTableType = Value; }
   bool ReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool Value);
-  // Orders the records by these fields (";"-separated); empty: the table's own order.
+
+  // ----- indexes -----
+  // The table's indexes, read on first use and again by Update.
+  TIndexDefs& IndexDefs();
+  // Orders the records by the named index, with its collations and directions, then by
+  // rowid; empty: the primary index (the rowid when there is none). Clears IndexFieldNames.
+  const std::string& IndexName() const { return FIndexName; }
+  void SetIndexName(const std::string& Value);
+  // Orders the records by these fields (";"-separated), each as BINARY ascending; empty: the
+  // order of IndexName. Clears IndexName.
   const std::string& IndexFieldNames() const { return FIndexFieldNames; }
   void SetIndexFieldNames(const std::string& Value);
+  // The key fields of the current order (while open).
+  int IndexFieldCount() const;
+  TField* IndexFields(int Index) const;
+
+  // ----- key searches -----
+  // Binary searches on the current order. A key of fewer values than the order's fields
+  // matches on its leading fields.
+  // Makes current the first record whose key equals KeyValues; false, without moving, when
+  // none does.
+  bool FindKey(const std::vector<Variant>& KeyValues);
+  // Makes current the first record whose key orders at or after KeyValues (the last record
+  // when none does).
+  void FindNearest(const std::vector<Variant>& KeyValues);
+  // dsSetKey: assigning the index fields builds the key GotoKey and GotoNearest search.
+  void SetKey();
+  bool GotoKey();
+  void GotoNearest();
 
  protected:
   std::unique_ptr<TCursorProvider> CreateHandle() override;
 
  private:
+  std::shared_ptr<TDatabase> TableDatabase();
+  TSQLiteCursor& TableCursor() const;
+  // The key columns of the current order.
+  TKeyColumns OrderKeys();
+  void ApplyOrder(TSQLiteCursor& Cursor);
+  void ReorderOpenTable();
+  // The key assigned in dsSetKey, leaving dsSetKey: the leading index fields assigned.
+  TRecordValues TakeKey();
+  void AssignKey(const std::vector<Variant>& KeyValues);
+
   std::string FTableName;
   TTableType FTableType = ttDefault;
   bool FReadOnly = false;
+  std::string FIndexName;
   std::string FIndexFieldNames;
+  TIndexDefs FIndexDefs;
 };
 
 class TQuery : public TDBDataSet {
@@ -113,6 +153,7 @@ class TQuery : public TDBDataSet {
 
  private:
   friend class TQueryMasterLink;
+  class TSQLiteCursor;
   TParamValues CurrentParams() const;
   void MasterChanged();
 

@@ -183,6 +183,7 @@ std::vector<TField*> TDataSet::FieldList(const std::string& FieldNames) const {
 
 Variant TDataSet::GetFieldValue(const TField* Field) const {
   if (Field->FSlot < 0) return Variant();
+  if (FState == dsSetKey) return FKeyBuffer[Field->FSlot].value_or(Variant());
   const TRecordBuffer* buffer = FState == dsCalcFields ? FCalcBuffer : CurrentBuffer();
   return buffer ? buffer->Values[Field->FSlot] : Variant();
 }
@@ -193,6 +194,13 @@ void TDataSet::SetFieldValue(TField* Field, const Variant& Value) {
     if (Field->FieldKind() == fkData)
       DatabaseError("Field '" + Field->DisplayName() + "' cannot be modified");
     FCalcBuffer->Values[Field->FSlot] = Field->ConvertValue(Value);
+    return;
+  }
+  if (FState == dsSetKey) {
+    if (Field->FieldKind() != fkData)
+      DatabaseError("Field '" + Field->DisplayName() + "' cannot be modified");
+    FKeyBuffer[Field->FSlot] = Field->ConvertValue(Value);
+    DataEvent(deFieldChange, reinterpret_cast<intptr_t>(Field));
     return;
   }
   CheckEditing();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,14 @@ class TDataSet : public TComponent {
   // The provider the next Open reads; the dataset does not own it. Only while closed.
   void SetCursor(TCursorProvider* Value);
   TCursorProvider* Cursor() const { return FCursor; }
+  // Key editing: in dsSetKey field writes go to a key buffer, not the record, and fields read
+  // it. Leaving dsSetKey (EndSetKey, Cancel, CheckBrowseMode) keeps the record as it was.
+  void BeginSetKey();
+  void EndSetKey();
+  // The value written to Field's key since BeginSetKey; nullopt when none was.
+  std::optional<Variant> KeyValueOf(const TField* Field) const;
+  // Makes the record at Position current, refilling the window.
+  void GotoPosition(int Position);
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
@@ -210,6 +219,8 @@ class TDataSet : public TComponent {
   int FInsertPosition = 0;
   // The buffer the calculated-field pass is filling.
   TRecordBuffer* FCalcBuffer = nullptr;
+
+  std::vector<std::optional<Variant>> FKeyBuffer;
 
   int FDisableCount = 0;
   bool FDataChangedWhileDisabled = false;

@@ -71,7 +71,9 @@ void TDataSet::Post() {
 }
 
 void TDataSet::Cancel() {
-  if (FState == dsEdit) {
+  if (FState == dsSetKey) {
+    EndSetKey();
+  } else if (FState == dsEdit) {
     FBuffers[FActiveRecord] = FOldRecord;
     FModified = false;
     SetState(dsBrowse);
@@ -107,6 +109,7 @@ void TDataSet::Delete() {
 
 void TDataSet::CheckBrowseMode() {
   CheckActive();
+  if (FState == dsSetKey) EndSetKey();
   if (FState != dsEdit && FState != dsInsert) return;
   UpdateRecord();
   if (FModified)

@@ -107,3 +107,28 @@ Variant TDataSet::Lookup(const std::string& KeyFields, const std::vector<Variant
   ReadRow(row, position, {result});
   return row.Values[result->FSlot];
 }
+
+void TDataSet::BeginSetKey() {
+  CheckBrowseMode();
+  FKeyBuffer.assign(static_cast<size_t>(FSlotCount), std::nullopt);
+  SetState(dsSetKey);
+  DataEvent(deDataSetChange);
+}
+
+void TDataSet::EndSetKey() {
+  if (FState != dsSetKey) return;
+  SetState(dsBrowse);
+  DataEvent(deDataSetChange);
+}
+
+std::optional<Variant> TDataSet::KeyValueOf(const TField* Field) const {
+  if (Field->FSlot < 0 || static_cast<size_t>(Field->FSlot) >= FKeyBuffer.size())
+    return std::nullopt;
+  return FKeyBuffer[Field->FSlot];
+}
+
+void TDataSet::GotoPosition(int Position) {
+  ShowRecord(Position);
+  FBOF = FEOF = false;
+  DataEvent(deDataSetChange);
+}

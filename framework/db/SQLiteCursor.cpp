@@ -138,7 +138,7 @@ void TSQLiteCursor::ReadRowIds() {
   std::string sql = FRowListSql;
   if (sql.empty()) {
     sql = "SELECT rowid FROM " + QualifiedTable() + " ORDER BY ";
-    sql += FOrder.empty() ? std::string("rowid") : FOrder + ", rowid";
+    sql += FKeys.empty() ? std::string("rowid") : KeyOrderSql(FKeys, FColumns) + ", rowid";
   }
   TSQLiteStatement statement(db, sql);
   for (int i = 1; i <= statement.ParameterCount(); ++i) {
@@ -248,10 +248,10 @@ TBookmark TSQLiteCursor::Post(const TBookmark& Bookmark, const TRecordValues& Va
     // A live statement's new row stays in view until the statement runs again.
     if (Bookmark.empty()) FRowIds.push_back(id);
     FPositionsStale = true;
-  } else if (Bookmark.empty() && FOrder.empty() && (FRowIds.empty() || FRowIds.back() < id)) {
+  } else if (Bookmark.empty() && FKeys.empty() && (FRowIds.empty() || FRowIds.back() < id)) {
     FRowIds.push_back(id);
     if (!FPositionsStale) FPositions[id] = static_cast<int>(FRowIds.size()) - 1;
-  } else if (Bookmark.empty() || !FOrder.empty()) {
+  } else if (Bookmark.empty() || !FKeys.empty()) {
     ReadRowIds();
   }
   return BookmarkOf(id);
@@ -308,7 +308,7 @@ void TSQLiteCursor::Forget(int64_t RowId) {
 }
 
 void TSQLiteCursor::SetOrder(const std::string& FieldNames) {
-  std::string order;
+  TKeyColumns keys;
   size_t start = 0;
   while (start <= FieldNames.size()) {
     size_t end = FieldNames.find(';', start);
@@ -319,12 +319,31 @@ void TSQLiteCursor::SetOrder(const std::string& FieldNames) {
     auto def = std::find_if(FFieldDefs.begin(), FFieldDefs.end(),
                             [&](const TFieldDef& d) { return AnsiSameText(d.Name, name); });
     if (def == FFieldDefs.end()) DatabaseError("Field '" + name + "' not found");
-    order += (order.empty() ? "" : ", ") + QuoteName(FColumns[def - FFieldDefs.begin()]);
+    keys.push_back({static_cast<int>(def - FFieldDefs.begin())});
   }
-  if (!order.empty() && !FRowListSql.empty())
+  SetKeyOrder(std::move(keys));
+}
+
+void TSQLiteCursor::SetKeyOrder(TKeyColumns Keys) {
+  if (!Keys.empty() && !FRowListSql.empty())
     EngineError(eeNotSupported, "a statement's answer keeps the statement's order");
-  FOrder = order;
+  FKeys = std::move(Keys);
   if (FOpen) ReadRowIds();
+}
+
+int TSQLiteCursor::LowerBound(const TRecordValues& Key) {
+  int low = 0, high = RecordCount();
+  TRecordValues row;
+  TBookmark bookmark;
+  while (low < high) {
+    int middle = low + (high - low) / 2;
+    Fetch(middle, row, bookmark);
+    if (CompareKeyPrefix(FKeys, row, Key) < 0)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  return low;
 }
 
 void TSQLiteCursor::Refresh() {

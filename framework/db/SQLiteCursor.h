@@ -18,6 +18,7 @@
 #include "framework/db/CursorProvider.h"
 #include "framework/db/DBEngine.h"
 #include "framework/db/Database.h"
+#include "framework/db/KeyOrder.h"
 
 class TSQLiteStatement;
 
@@ -52,6 +53,12 @@ class TSQLiteCursor : public TCursorProvider {
   TBookmark Post(const TBookmark& Bookmark, const TRecordValues& Values, int Position) override;
   void Delete(const TBookmark& Bookmark) override;
   void SetOrder(const std::string& FieldNames) override;
+  // Orders the rows by these key columns, then by rowid.
+  void SetKeyOrder(TKeyColumns Keys);
+  const TKeyColumns& KeyOrder() const { return FKeys; }
+  // The first position whose leading key columns (as many as Key holds) order at or after
+  // Key; RecordCount when none does. A binary search: a read per step.
+  int LowerBound(const TRecordValues& Key);
   void Refresh() override;
   bool IsSequenced() const override { return true; }
   bool CanModify() const override;
@@ -83,10 +90,10 @@ class TSQLiteCursor : public TCursorProvider {
   std::vector<TFieldDef> FFieldDefs;
   std::vector<std::string> FColumns;
   std::vector<std::string> FDeclaredTypes;
-  // Live statements list their own rows; tables are listed in FOrder (a SQL ORDER BY list).
+  // Live statements list their own rows; tables are listed in the order of FKeys.
   std::string FRowListSql;
   TParamValues FParams;
-  std::string FOrder;
+  TKeyColumns FKeys;
   bool FReadOnly = false;
   bool FOwnsTable = false;
   bool FOpen = false;

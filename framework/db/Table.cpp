@@ -1,12 +1,22 @@
-// TTable: a SQLite table as a dataset.
+// TTable: a SQLite table as a dataset, ordered by an index or by named fields, with key
+// searches on that order.
 
+#include "framework/SysUtils.h"
 #include "framework/db/DBTables.h"
+#include "framework/db/Field.h"
 #include "framework/db/SQLiteCursor.h"
+
+TTable::TTable(TComponent* AOwner)
+    : TDBDataSet(AOwner), FIndexDefs([this] {
+        TTableLocation location = LocateTable(FTableName);
+        return ReadIndexDefs(TableDatabase()->Handle(), "main", location.Table);
+      }) {}
 
 void TTable::SetTableName(const std::string& Value) {
   if (Value == FTableName) return;
   CheckInactive();
   FTableName = Value;
+  FIndexDefs.Clear();
 }
 
 void TTable::SetReadOnly(bool Value) {
@@ -15,16 +25,79 @@ void TTable::SetReadOnly(bool Value) {
   FReadOnly = Value;
 }
 
+TIndexDefs& TTable::IndexDefs() {
+  if (!FIndexDefs.Updated()) FIndexDefs.Update();
+  return FIndexDefs;
+}
+
+void TTable::SetIndexName(const std::string& Value) {
+  if (Value == FIndexName && FIndexFieldNames.empty()) return;
+  std::string oldName = FIndexName, oldFields = FIndexFieldNames;
+  FIndexName = Value;
+  FIndexFieldNames.clear();
+  try {
+    ReorderOpenTable();
+  } catch (...) {
+    FIndexName = oldName;
+    FIndexFieldNames = oldFields;
+    throw;
+  }
+}
+
 void TTable::SetIndexFieldNames(const std::string& Value) {
   if (Value == FIndexFieldNames) return;
   if (Active()) {
     CheckBrowseMode();
     Handle()->SetOrder(Value);
     FIndexFieldNames = Value;
+    FIndexName.clear();
     First();
   } else {
     FIndexFieldNames = Value;
+    FIndexName.clear();
   }
+}
+
+void TTable::ReorderOpenTable() {
+  if (!Active()) return;
+  CheckBrowseMode();
+  ApplyOrder(TableCursor());
+  First();
+}
+
+TKeyColumns TTable::OrderKeys() {
+  const TIndexDef* def = nullptr;
+  if (FIndexName.empty()) {
+    for (int i = 0; i < IndexDefs().Count() && !def; ++i)
+      if (IndexDefs().Items(i).Options.Contains(ixPrimary)) def = &IndexDefs().Items(i);
+    if (!def) return {};
+  } else {
+    def = IndexDefs().Find(FIndexName);
+    if (!def) DatabaseError("Index '" + FIndexName + "' not found");
+  }
+  if (def->Options.Contains(ixExpression))
+    EngineError(eeNotSupported, "index '" + def->Name + "' orders by an expression");
+  return def->Keys;
+}
+
+void TTable::ApplyOrder(TSQLiteCursor& Cursor) {
+  if (FIndexFieldNames.empty())
+    Cursor.SetKeyOrder(OrderKeys());
+  else
+    Cursor.SetOrder(FIndexFieldNames);
+}
+
+std::shared_ptr<TDatabase> TTable::TableDatabase() {
+  if (FTableName.empty()) DatabaseError("Missing TableName property");
+  TTableLocation location = LocateTable(FTableName);
+  if (!location.FileName.empty()) return Session().OpenDatabase(location.FileName);
+  if (Database()) return Database()->shared_from_this();
+  return Session().OpenDatabase(DatabaseName());
+}
+
+TSQLiteCursor& TTable::TableCursor() const {
+  if (!Active()) DatabaseError("Cannot perform this operation on a closed dataset");
+  return static_cast<TSQLiteCursor&>(*Handle());
 }
 
 std::unique_ptr<TCursorProvider> TTable::CreateHandle() {
@@ -34,6 +107,79 @@ std::unique_ptr<TCursorProvider> TTable::CreateHandle() {
                                             ? OpenDatabase().shared_from_this()
                                             : Session().OpenDatabase(location.FileName);
   auto cursor = std::make_unique<TSQLiteCursor>(database, "main", location.Table, FReadOnly);
-  if (!FIndexFieldNames.empty()) cursor->SetOrder(FIndexFieldNames);
+  FIndexDefs.Update();
+  ApplyOrder(*cursor);
   return cursor;
+}
+
+int TTable::IndexFieldCount() const {
+  return Active() ? static_cast<int>(TableCursor().KeyOrder().size()) : 0;
+}
+
+TField* TTable::IndexFields(int Index) const {
+  const TKeyColumns& keys = TableCursor().KeyOrder();
+  if (Index < 0 || Index >= static_cast<int>(keys.size()))
+    DatabaseError("Index field " + IntToStr(int64_t{Index}) + " out of range");
+  for (TField* field : Fields())
+    if (field->FieldNo() == keys[Index].Column + 1) return field;
+  DatabaseError("Field '" + TableCursor().Columns()[keys[Index].Column] + "' not found");
+}
+
+void TTable::SetKey() { BeginSetKey(); }
+
+TRecordValues TTable::TakeKey() {
+  if (State() != dsSetKey) DatabaseError("Dataset not in set key mode");
+  TRecordValues key;
+  for (int i = 0; i < IndexFieldCount(); ++i) {
+    std::optional<Variant> value = KeyValueOf(IndexFields(i));
+    if (!value) break;
+    key.push_back(*value);
+  }
+  EndSetKey();
+  return key;
+}
+
+bool TTable::GotoKey() {
+  TRecordValues key = TakeKey();
+  TSQLiteCursor& cursor = TableCursor();
+  int position = cursor.LowerBound(key);
+  if (position >= cursor.RecordCount()) return false;
+  TRecordValues row;
+  TBookmark bookmark;
+  cursor.Fetch(position, row, bookmark);
+  if (CompareKeyPrefix(cursor.KeyOrder(), row, key) != 0) return false;
+  GotoPosition(position);
+  return true;
+}
+
+void TTable::GotoNearest() {
+  TRecordValues key = TakeKey();
+  TSQLiteCursor& cursor = TableCursor();
+  int count = cursor.RecordCount();
+  if (count == 0) return;
+  GotoPosition(std::min(cursor.LowerBound(key), count - 1));
+}
+
+void TTable::AssignKey(const std::vector<Variant>& KeyValues) {
+  CheckBrowseMode();
+  if (static_cast<int>(KeyValues.size()) > IndexFieldCount())
+    DatabaseError("The key has more values than the index has fields");
+  SetKey();
+  try {
+    for (size_t i = 0; i < KeyValues.size(); ++i)
+      IndexFields(static_cast<int>(i))->SetValue(KeyValues[i]);
+  } catch (...) {
+    EndSetKey();
+    throw;
+  }
+}
+
+bool TTable::FindKey(const std::vector<Variant>& KeyValues) {
+  AssignKey(KeyValues);
+  return GotoKey();
+}
+
+void TTable::FindNearest(const std::vector<Variant>& KeyValues) {
+  AssignKey(KeyValues);
+  GotoNearest();
 }
