@@ -15,7 +15,7 @@ int StorageClassRank(const Variant& Value) {
 
 char FoldAsciiLetter(char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C + 32) : C; }
 
-int CompareText(const std::string& A, const std::string& B, bool NoCase) {
+int CompareCollatedText(const std::string& A, const std::string& B, bool NoCase) {
   if (!NoCase) return A.compare(B);
   size_t common = std::min(A.size(), B.size());
   for (size_t i = 0; i < common; ++i) {
@@ -32,7 +32,7 @@ int CompareSQLiteValues(const Variant& A, const Variant& B, bool NoCase) {
   int rankA = StorageClassRank(A), rankB = StorageClassRank(B);
   if (rankA != rankB) return rankA < rankB ? -1 : 1;
   if (rankA == 0) return 0;
-  if (rankA == 2) return CompareText(A.AsString(), B.AsString(), NoCase);
+  if (rankA == 2) return CompareCollatedText(A.AsString(), B.AsString(), NoCase);
   double a = A.AsFloat(), b = B.AsFloat();
   if (a == b) return 0;
   return a < b ? -1 : 1;
