@@ -38,14 +38,19 @@ int64_t FileKiloBytes(const std::string& FileName) {
 
 std::string SizeText(int Width, int Height) { return IntToStr(Width) + "x" + IntToStr(Height); }
 
+// The largest album picture, in pixels: 2^26 (192 MB in 24 bits) holds the photos of the
+// largest cameras people carry, about 60 million pixels.
+constexpr int64_t kMaxPhotoPixels = int64_t{1} << 26;
+
 // The picture of a ".JPG" through the JPEG decoder into a bitmap, any other by the picture's
-// own loader. The decoder refuses a header that promises more pixels than it will reserve.
+// own loader. The decoder refuses a header that promises more pixels than a photo has.
 void LoadAlbumPicture(const std::string& FileName, const std::string& Kind, TPicture& Picture) {
   if (Kind != ".JPG") {
     Picture.LoadFromFile(FileName);
     return;
   }
   TJPEGImage jpeg;
+  jpeg.SetMaxPixels(kMaxPhotoPixels);
   jpeg.LoadFromFile(FileName);
   Picture.Bitmap()->Assign(&jpeg);
 }

@@ -23,6 +23,7 @@
 #include "inspector/wwInspectorItem.h"
 #include "pipeline/FolderSource.h"
 #include "pipeline/OptionSwitches.h"
+#include "pipeline/VideoSources.h"
 #include "platform/JPEGImage.h"
 #include "platform/PictureFile.h"
 #include "shell/CurrentFolderKeeper.h"
@@ -64,12 +65,13 @@ bool LoadPicture(const std::string& Path, TBitmap& Target) {
   const std::string extension = UpperCase(ExtractFileExt(Path));
   if (extension == ".JPG") {
     TJPEGImage jpeg;
+    jpeg.SetMaxPixels(kMaxVideoPixels);
     jpeg.LoadFromFile(Path);
     Target.Assign(&jpeg);
   } else if (extension == ".PNG" || extension == ".GIF" || extension == ".TIF" ||
              extension == ".ICO") {
     TPictureFile picture;
-    picture.LoadFromFile(Path);
+    picture.LoadFromFile(Path, kMaxVideoPixels);
     Target.Assign(&picture.Bitmap());
   } else if (extension == ".BMP") {
     TBitmap bitmap;

@@ -12,6 +12,7 @@
 #include "inspector/wwDBComboDlg.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
+#include "pipeline/VideoSources.h"
 #include "platform/JPEGImage.h"
 #include "platform/PictureFile.h"
 #include "shell/CurrentFolderKeeper.h"
@@ -89,11 +90,12 @@ void TFormRozaz::LoadWatermark() {
       TBytes alpha;
       if (extension == ".JPG") {
         TJPEGImage jpeg;
+        jpeg.SetMaxPixels(kMaxVideoPixels);
         jpeg.LoadFromFile(file);
         FWatermark->Assign(&jpeg);
       } else if (ReadByPictureFile(extension)) {
         TPictureFile picture;
-        picture.LoadFromFile(file);
+        picture.LoadFromFile(file, kMaxVideoPixels);
         FWatermark->Assign(&picture.Bitmap());
         // Only a PNG brings its own transparency; the other formats are drawn over black.
         if (extension == ".PNG" && picture.HasAlpha()) alpha = picture.Alpha();

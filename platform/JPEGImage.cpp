@@ -101,7 +101,7 @@ void TJPEGImage::LoadFromStream(TStream* Stream) {
   const int64_t available = std::max<int64_t>(0, Stream->Size() - Stream->Position());
   std::vector<uint8_t> data(static_cast<size_t>(available));
   if (available > 0) Stream->ReadBuffer(data.data(), available);
-  TPixels24 pixels = DecodeJpeg(data.data(), data.size());
+  TPixels24 pixels = DecodeJpeg(data.data(), data.size(), FMaxPixels);
   Replace(std::move(pixels), std::move(data));
 }
 

@@ -39,12 +39,17 @@ class TJPEGImage : public TGraphic {
   int CompressionQuality() const { return FCompressionQuality; }
   void SetCompressionQuality(int Value);
 
+  // The largest picture a load accepts, in pixels; the decoder's own bound at first. A caller
+  // that knows the sizes it needs (the video, a photo) lowers it for data from outside.
+  int64_t MaxPixels() const { return FMaxPixels; }
+  void SetMaxPixels(int64_t Value) { FMaxPixels = Value; }
+
   // The pixels, top row first, rows padded to a multiple of 4 bytes.
   const TPixels24& Pixels() const { return FPixels; }
 
   void Draw(TCanvas* ACanvas, const TRect& Rect) override;
   // Reads from the stream's position to its end and decodes; raises EJPEG and stays as it
-  // was when that is not a whole JPEG stream.
+  // was when that is not a whole JPEG stream or its picture is over MaxPixels.
   void LoadFromStream(TStream* Stream) override;
   // Writes the JPEG stream, encoding the pixels first when they changed since the stream was
   // made; raises EJPEG for an empty image.
@@ -62,6 +67,7 @@ class TJPEGImage : public TGraphic {
   // The JPEG stream of FPixels; empty while it still has to be made.
   std::vector<uint8_t> FData;
   int FCompressionQuality = 90;
+  int64_t FMaxPixels = kMaxJpegPixels;
   // The pixels as a framework bitmap, made on the first draw.
   std::unique_ptr<TBitmap> FDrawBitmap;
 };

@@ -2,7 +2,9 @@
 
 #include <QImage>
 #include <QImageReader>
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 
 #include "framework/Bitmap.h"
 
@@ -19,6 +21,29 @@ namespace {
 
 std::atomic<bool> readersMissing{false};
 
+// The reader's format for the file's extension; empty for none here.
+QByteArray FormatOfExtension(const std::string& FileName) {
+  const size_t dot = FileName.find_last_of("./");
+  if (dot == std::string::npos || FileName[dot] != '.') return {};
+  std::string extension = FileName.substr(dot + 1);
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (extension == "tif") extension = "tiff";
+  for (const char* format : {"png", "gif", "tiff", "ico"})
+    if (extension == format) return format;
+  return {};
+}
+
+[[noreturn]] void Refuse(const std::string& FileName, const std::string& Why) {
+  throw EPictureFileError("Can't read picture file " + FileName + ": " + Why);
+}
+
+// The reader's own bound on what it allocates, in whole megabytes: the pixels in 32 bits and
+// as much again for a conversion, so a picture within MaxPixels is never cut off by it.
+int AllocationMegabytes(int64_t MaxPixels) {
+  return static_cast<int>(std::min<int64_t>(MaxPixels * 8 / (1024 * 1024) + 1, 1 << 20));
+}
+
 }  // namespace
 
 void TPictureFile::SetReadersMissing(bool Missing) { readersMissing = Missing; }
@@ -31,13 +56,23 @@ bool TPictureFile::Available() {
   return true;
 }
 
-void TPictureFile::LoadFromFile(const std::string& FileName) {
-  QImageReader reader(QString::fromStdString(FileName));
-  reader.setDecideFormatFromContent(true);
+void TPictureFile::LoadFromFile(const std::string& FileName, int64_t MaxPixels) {
+  const QByteArray format = FormatOfExtension(FileName);
+  if (format.isEmpty()) Refuse(FileName, "the extension names no picture format read here");
+  // The extension decides: a content of another format would reach a reader that the
+  // caller never meant, with limits of its own.
+  QImageReader reader(QString::fromStdString(FileName), format);
+  reader.setAutoDetectImageFormat(false);
+  reader.setAllocationLimit(AllocationMegabytes(MaxPixels));
+  if (!reader.canRead()) Refuse(FileName, reader.errorString().toStdString());
+  const QSize declared = reader.size();
+  if (declared.isValid() && int64_t{declared.width()} * declared.height() > MaxPixels)
+    Refuse(FileName, std::to_string(declared.width()) + " x " + std::to_string(declared.height()) +
+                         " pixels is too large");
   const QImage read = reader.read();
-  if (read.isNull())
-    throw EPictureFileError("Can't read picture file " + FileName + ": " +
-                            reader.errorString().toStdString());
+  if (read.isNull()) Refuse(FileName, reader.errorString().toStdString());
+  if (int64_t{read.width()} * read.height() > MaxPixels)
+    Refuse(FileName, "the picture is too large");
   const QImage image = read.convertToFormat(QImage::Format_ARGB32);
   const bool hasAlpha = read.hasAlphaChannel();
   auto bitmap = std::make_unique<TBitmap>();

@@ -1,6 +1,6 @@
 #pragma once
 // Pictures in the formats beyond the bitmap and JPEG files of the framework: PNG, GIF, TIFF and
-// ICO (any format the installed image readers know, told by the file's content). A picture is
+// ICO, told by the file's extension (".tif" and ".tiff" for TIFF). A picture is
 // loaded as a 24-bit bitmap of its size, drawn over opaque black (transparent areas come out
 // black), and, when the file carries an alpha channel, a separate plane of one alpha byte per
 // pixel. Loading touches no windowing resource and may run on any thread.
@@ -18,6 +18,9 @@ class TBitmap;
 // names the file and the cause.
 FW_EXCEPTION(EPictureFileError, EInvalidGraphic)
 
+// The largest picture a load accepts unless its caller asks for less, in pixels.
+inline constexpr int64_t kMaxPictureFilePixels = int64_t{1} << 27;
+
 class TPictureFile {
  public:
   TPictureFile();
@@ -28,9 +31,11 @@ class TPictureFile {
   // Test hook: while Missing, Available() answers false, as on a machine without them.
   static void SetReadersMissing(bool Missing);
 
-  // Replaces the picture by the one in FileName. Raises EPictureFileError and keeps the
-  // picture as it was when the file cannot be read.
-  void LoadFromFile(const std::string& FileName);
+  // Replaces the picture by the one in FileName, read in the format its extension names.
+  // Raises EPictureFileError and keeps the picture as it was when the file cannot be read:
+  // an extension of no format here, a content of another format, or a picture that declares
+  // more than MaxPixels (refused from its header, before it is reserved).
+  void LoadFromFile(const std::string& FileName, int64_t MaxPixels = kMaxPictureFilePixels);
 
   // The picture in 24 bits, pixel format pf24bit; empty before the first load.
   TBitmap& Bitmap() { return *FBitmap; }

@@ -1,5 +1,5 @@
-// Any bytes as a picture file (PNG, GIF, TIFF, ICO or whatever the installed readers take
-// from the content): a picture with a consistent alpha plane, or EPictureFileError.
+// Any bytes as a picture file under each name the reader knows (PNG, GIF, TIFF, ICO): a
+// picture with a consistent alpha plane, or EPictureFileError.
 
 #include <cstdint>
 #include <cstdio>
@@ -10,8 +10,10 @@
 #include "platform/PictureFile.h"
 #include "tests/fuzz/ScratchFile.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  const std::string path = WriteScratchFile("picture", Data, Size);
+namespace {
+
+void LoadAs(const uint8_t* Data, size_t Size, const char* Extension) {
+  const std::string path = WriteScratchFile("picture", Data, Size, Extension);
   TPictureFile picture;
   bool loaded = true;
   try {
@@ -20,10 +22,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     loaded = false;
   }
   std::remove(path.c_str());
-  if (!loaded) return 0;
+  if (!loaded) return;
   const size_t pixels = static_cast<size_t>(picture.Width()) * picture.Height();
   if (picture.Bitmap().PixelFormat() != pf24bit) std::abort();
   if (picture.HasAlpha() ? picture.Alpha().size() != pixels : !picture.Alpha().empty())
     std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  for (const char* extension : {".png", ".gif", ".tif", ".ico"}) LoadAs(Data, Size, extension);
   return 0;
 }

@@ -343,6 +343,16 @@ INSTANTIATE_TEST_SUITE_P(
             "GigabyteBitmap", "bmp",
             Decoded("Qk02AAAAAAAAADYAAAAoAAAAAEAAAP8/AAABACAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA")},
         THostile{"GiantJpeg", "jpg", GiantJpeg()},
+        // 56 bytes that declare 3 x 8,257,543 pixels: the bitmap reader refuses them as a
+        // bitmap, and the PNG reader as no PNG.
+        THostile{
+            "TallBitmapNamedPng", "png",
+            Decoded(
+                "Qk1OAAAAAAAAADYAAAAoAAAAAwAAAAcAfgABABgAAAAAABgAAAAAAAAAAAAAAAABACabwOUKL1Q=")},
+        THostile{
+            "TallBitmap", "bmp",
+            Decoded(
+                "Qk1OAAAAAAAAADYAAAAoAAAAAwAAAAcAfgABABgAAAAAABgAAAAAAAAAAAAAAAABACabwOUKL1Q=")},
         THostile{
             "TruncatedPng", "png",
             Decoded(

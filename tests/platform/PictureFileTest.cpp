@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "framework/Bitmap.h"
+#include "platform/Base64.h"
+#include "tests/ResourceUse.h"
 #include "tests/platform/GifFile.h"
 #include "tests/platform/MovieFixture.h"
 
@@ -95,8 +97,8 @@ TEST_F(PictureFileTest, FormatsLoadAs24BitsOverBlackWithTheirAlpha) {
   }
 }
 
-TEST_F(PictureFileTest, GifWithATransparentColourIsReadByContentWhateverItsName) {
-  for (const char* name : {"picture.gif", "misnamed.png"}) {
+TEST_F(PictureFileTest, GifWithATransparentColourIsReadWithItsTransparency) {
+  for (const char* name : {"picture.gif", "upper.GIF"}) {
     SCOPED_TRACE(name);
     WriteGif(FFolder / name, 2, 2, {1, 2, 3, 0});
     TPictureFile picture;
@@ -136,6 +138,63 @@ TEST_F(PictureFileTest, UnreadableFilesRaiseAndKeepThePicture) {
     EXPECT_EQ(picture.Width(), 4);
     EXPECT_TRUE(picture.HasAlpha());
     EXPECT_EQ(picture.Alpha().size(), 8u);
+  }
+}
+
+// The extension names the format: a content of another one is refused by the reader of the
+// named format, so a bitmap named ".png" never reaches a reader without the bitmap's limits.
+TEST_F(PictureFileTest, TheExtensionDecidesTheFormatAndAnotherContentIsRefused) {
+  WriteGif(FFolder / "gif.png", 2, 2, {1, 2, 3, 0});
+  WriteImage(FFolder / "png.gif", QImage::Format_ARGB32, "png");
+  WriteImage(FFolder / "png.jpg", QImage::Format_ARGB32, "png");
+  WriteImage(FFolder / "png", QImage::Format_ARGB32, "png");
+  for (const char* name : {"gif.png", "png.gif", "png.jpg", "png"}) {
+    SCOPED_TRACE(name);
+    TPictureFile picture;
+    EXPECT_THROW(picture.LoadFromFile((FFolder / name).string()), EPictureFileError);
+    EXPECT_EQ(picture.Width(), 0);
+  }
+}
+
+// A 56-byte bitmap that declares 3 x 8,257,543 pixels, under either name.
+TEST_F(PictureFileTest, AHostileBitmapUnderAPictureNameIsRefusedCheaply) {
+  const std::string bytes =
+      *DecodeBase64("Qk1OAAAAAAAAADYAAAAoAAAAAwAAAAcAfgABABgAAAAAABgAAAAAAAAAAAAAAAABACabwOUKL1Q=");
+  ASSERT_EQ(bytes.size(), 56u);
+  for (const char* name : {"tall.png", "tall.tif", "tall.ico", "tall.gif"}) {
+    SCOPED_TRACE(name);
+    WriteBytes(FFolder / name, bytes);
+    TPictureFile picture;
+    const TResourceUse use = MeasureResourceUse(
+        [&] { EXPECT_THROW(picture.LoadFromFile((FFolder / name).string()), EPictureFileError); });
+    EXPECT_LT(use.CpuSeconds, 0.05);
+    EXPECT_LT(use.PeakGrowthBytes, 16 << 20);
+  }
+}
+
+// A header that declares more than the caller's bound is refused before the picture is
+// reserved; one within it is read.
+TEST_F(PictureFileTest, APictureOverTheCallersBoundIsRefusedFromItsHeader) {
+  QImage wide(64, 16, QImage::Format_RGB32);
+  wide.fill(Qt::red);
+  for (const char* type : {"png", "gif", "tiff", "ico"}) {
+    SCOPED_TRACE(type);
+    const fs::path file = FFolder / (std::string("wide.") + type);
+    if (std::string(type) == "gif") {
+      WriteGif(file, 64, 16, std::vector<uint8_t>(64 * 16, 1));
+    } else {
+      QImageWriter writer(QString::fromStdString(file.string()), type);
+      ASSERT_TRUE(writer.write(wide));
+    }
+    TPictureFile picture;
+    try {
+      picture.LoadFromFile(file.string(), 64 * 16 - 1);
+      ADD_FAILURE() << "loaded";
+    } catch (const EPictureFileError& e) {
+      EXPECT_NE(std::string(e.what()).find("too large"), std::string::npos) << e.what();
+    }
+    picture.LoadFromFile(file.string(), 64 * 16);
+    EXPECT_EQ(picture.Width(), 64);
   }
 }
 
