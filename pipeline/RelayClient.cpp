@@ -1,5 +1,6 @@
-// The relay source: each preview tick fetches the current picture of another copy's picture
-// server into the capture bitmap; the compositor takes it from there unchanged.
+// The relay source: each preview tick takes the picture that the last fetch brought from
+// another copy's picture server into the capture bitmap, for the compositor to take from
+// there unchanged, and starts the next fetch on a thread of its own.
 #include "pipeline/RelayClient.h"
 
 #include <cctype>
@@ -12,9 +13,10 @@
 #include "framework/PageControl.h"
 #include "framework/Picture.h"
 #include "framework/Splitter.h"
-#include "framework/Stream.h"
 #include "framework/SysUtils.h"
 #include "imaging/fcImager.h"
+#include "pipeline/RelayFetch.h"
+#include "pipeline/VideoSources.h"
 #include "platform/IdHTTP.h"
 #include "platform/JPEGImage.h"
 #include "shell/DataModule1.h"
@@ -79,30 +81,35 @@ void TFormRozaz::DrawRelayErrorPicture() {
 }
 
 void TDataModule1::FetchRelayFrame() {
-  // A fetch is running already: this tick came through its message processing.
-  if (IdHTTPClient->Connected()) return;
-  TFormRozaz* form = FormRozaz;
+  TakeRelayFrame();
+  // A peer slower than the preview rate: its last picture stays until the fetch is done.
+  if (FRelayFetch) return;
   PrepareRequest(*IdHTTPClient);
-  TMemoryStream body;
-  try {
-    IdHTTPClient->Get(RelayUrl(form), &body);
-    if (body.Size() > 0) {
-      body.SetPosition(0);
-      TJPEGImage jpeg;
-      jpeg.LoadFromStream(&body);
-      form->FCaptureBitmap->Assign(&jpeg);
+  FRelayFetch = std::make_unique<TRelayFetch>(*IdHTTPClient, RelayUrl(FormRozaz), kMaxVideoPixels);
+}
+
+bool TDataModule1::TakeRelayFrame() {
+  if (!FRelayFetch || !FRelayFetch->Done()) return false;
+  const std::unique_ptr<TRelayFetch> fetch = std::move(FRelayFetch);
+  fetch->Stop();
+  TFormRozaz* form = FormRozaz;
+  switch (fetch->Outcome()) {
+    case TRelayFetch::roPicture:
+      form->FCaptureBitmap->Assign(&fetch->Picture());
       // Only a picture ends a series of failures: an empty answer leaves the error picture.
       FRelayFailing = false;
-    }
-  } catch (const EIdReadTimeout&) {
-    // A slow peer keeps the last good frame on screen.
-  } catch (const std::exception& E) {
-    form->FCaptureBitmap->Assign(form->ImagePipeMsg->Picture()->Graphic());
-    // One line for a whole outage: the history tells why the error picture shows.
-    if (!FRelayFailing) form->WriteErrorLog(std::string("Relay peer failed: ") + E.what());
-    FRelayFailing = true;
+      break;
+    case TRelayFetch::roEmpty:
+    case TRelayFetch::roTimedOut:
+      // A slow peer keeps the last good frame on screen.
+      break;
+    case TRelayFetch::roFailed:
+      form->FCaptureBitmap->Assign(form->ImagePipeMsg->Picture()->Graphic());
+      // One line for a whole outage: the history tells why the error picture shows.
+      if (!FRelayFailing) form->WriteErrorLog("Relay peer failed: " + fetch->Error());
+      FRelayFailing = true;
+      break;
   }
-  IdHTTPClient->Disconnect();
   const int width = form->FCaptureBitmap->Width(), height = form->FCaptureBitmap->Height();
   if (width != form->FVideoWidth || height != form->FVideoHeight) {
     form->FVideoWidth = width;
@@ -112,6 +119,11 @@ void TDataModule1::FetchRelayFrame() {
   // After the size is taken: fitted before, the gamer window would hold the size of the
   // last picture but one, and a picture of another size would show cut until the next tick.
   FitGamerViewToVideo();
+  return true;
+}
+
+void TDataModule1::StopRelayFetch() {
+  if (FRelayFetch) FRelayFetch->Stop();
 }
 
 void TDataModule1::FitGamerViewToVideo() {

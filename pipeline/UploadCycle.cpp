@@ -79,6 +79,12 @@ void ReportBoth(TFormRozaz* Form, const std::string& Text) {
   Form->ShowStatusMessage(Text);
 }
 
+// The history tells why, as the relay's and the mail's lines do; the status line stays short.
+void ReportWithCause(TFormRozaz* Form, const std::string& Text, const std::string& Cause) {
+  Form->WriteErrorLog(Text + ": " + Cause);
+  Form->ShowStatusMessage(Text);
+}
+
 // A refused login: the server's lines on one line, with a hint when it names the account.
 std::string LoginRefusal(const std::string& ServerText) {
   std::string message = ServerText;
@@ -202,14 +208,14 @@ void TDataModule1::UploadPictureCycle() {
     FFtpConnecting = false;
     ReportBoth(form, LoginRefusal(e.Message));
     return;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     FFtpConnecting = false;
-    ReportBoth(form, "FTP connection failed");
+    ReportWithCause(form, "FTP connection failed", e.what());
     return;
   }
   FFtpConnecting = false;
   if (!IdFTP1->Connected()) {
-    ReportBoth(form, "FTP connection failed");
+    ReportWithCause(form, "FTP connection failed", "the server closed the connection");
     return;
   }
   try {
@@ -253,8 +259,8 @@ void TDataModule1::UploadPictureCycle() {
     }
     IdFTP1->Rename(names.Temporary, names.Final);
     if (IdFTP1->Connected()) IdFTP1->Disconnect();
-  } catch (const std::exception&) {
-    form->WriteErrorLog("Ftp put file failed");
+  } catch (const std::exception& e) {
+    form->WriteErrorLog(std::string("Ftp put file failed: ") + e.what());
   }
 }
 
@@ -270,7 +276,7 @@ void TDataModule1::IdFTP1WorkBegin(TObject* /*Sender*/, TWorkMode /*AWorkMode*/,
   form->FPreviewPaused = false;
   // The transfer has the line to itself: a relay fetch or a grab in progress is broken off.
   const std::string source = form->OptionString("Video Source");
-  if (source == kSourceRelay && IdHTTPClient->Connected()) IdHTTPClient->Disconnect();
+  StopRelayFetch();
   if (source == kSourceCapture && form->FCaptureWnd) form->FCaptureWnd->Abort();
   Application->ProcessMessages();
 }

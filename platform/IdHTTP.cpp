@@ -100,3 +100,7 @@ void TIdHTTP::Disconnect() {
   else
     FSession->Close();
 }
+
+void TIdHTTP::Abort() {
+  if (FBusy) FSession->Abort();
+}

@@ -47,6 +47,8 @@ class TIdHTTP : public TComponent {
   // From any thread while a request runs: breaks it off. Otherwise, on the thread that uses
   // the client: closes the kept connection.
   void Disconnect();
+  // From any thread at any time: breaks off the request that runs now, if one does.
+  void Abort();
 
   TIdHTTPRequest Request;
   // Milliseconds; 0 means no limit of this client's own.

@@ -11,6 +11,7 @@
 #include "framework/ImageList.h"
 #include "framework/Menus.h"
 #include "framework/Timer.h"
+#include "pipeline/RelayFetch.h"
 #include "platform/IdAntiFreeze.h"
 #include "platform/IdFTP.h"
 #include "platform/IdHTTP.h"
@@ -86,6 +87,8 @@ TDataModule1::TDataModule1(TComponent* AOwner) : TDataModule(AOwner) {
   ConnectCaptureDialogs();
   ConnectLivenessWatchdog();
 }
+
+TDataModule1::~TDataModule1() { FRelayFetch.reset(); }
 
 void TDataModule1::CreateTimers() {
   Timer1 = NewTimer(this, "Timer1", 1000);

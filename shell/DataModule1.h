@@ -16,6 +16,7 @@ class TActionList;
 class TAction;
 class TIdHTTPServer;
 class TIdHTTP;
+class TRelayFetch;
 class TIdSMTP;
 class TIdMessage;
 class TIdAntiFreeze;
@@ -38,6 +39,8 @@ class TDataModule1 : public TDataModule {
   FW_CLASS(TDataModule1, TDataModule)
  public:
   explicit TDataModule1(TComponent* AOwner);
+  // A relay fetch still running is stopped before the client it uses goes.
+  ~TDataModule1() override;
 
   // Timers; every one starts disabled.
   TTimer* Timer1;
@@ -249,9 +252,16 @@ class TDataModule1 : public TDataModule {
   TAction* ActionHangUp;
   void ActionHangUpExecute(TObject* Sender);
 
-  // The relay source (pipeline/RelayClient.cpp): one picture of the peer into the capture
-  // bitmap, or the error picture when the peer fails.
+  // The relay source (pipeline/RelayClient.cpp), one step a preview tick: the picture of the
+  // fetch finished since the last tick goes into the capture bitmap (the error picture when
+  // the peer failed), and the next fetch starts unless one still runs.
   void FetchRelayFrame();
+  // The first half of that step; false while a fetch runs or when none ran.
+  bool TakeRelayFrame();
+  // Breaks a running fetch off and waits for its thread; its outcome is taken at the next
+  // tick.
+  void StopRelayFetch();
+  std::unique_ptr<TRelayFetch> FRelayFetch;
   // Set by a failed fetch, cleared by a good one: one error-history line a series.
   bool FRelayFailing = false;
 

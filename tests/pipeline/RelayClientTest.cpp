@@ -2,9 +2,9 @@
 #include <functional>
 
 #include "framework/Picture.h"
-#include "framework/Timer.h"
+#include "framework/TestInput.h"
 #include "pipeline/RelayClient.h"
-#include "platform/IdAntiFreeze.h"
+#include "pipeline/RelayFetch.h"
 #include "platform/IdFTP.h"
 #include "platform/IdHTTP.h"
 #include "platform/JpegCodec.h"
@@ -25,12 +25,14 @@ std::string JpegOf(int W, int H, uint32_t Frame) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-// A small JPEG whose frame header claims 11585 x 11585 pixels.
-std::string HugeClaimJpeg() {
+// A small JPEG whose frame header claims Side x Side pixels, its scan padded to Bytes in all,
+// so that the data is long enough for the picture the header announces.
+std::string HugeClaimJpeg(int Side = 11585, size_t Bytes = 0) {
   std::string jpeg = JpegOf(8, 8, 1);
   const size_t frame = jpeg.find("\xFF\xC0");
-  jpeg[frame + 5] = jpeg[frame + 7] = static_cast<char>(11585 >> 8);
-  jpeg[frame + 6] = jpeg[frame + 8] = static_cast<char>(11585 & 255);
+  jpeg[frame + 5] = jpeg[frame + 7] = static_cast<char>(Side >> 8);
+  jpeg[frame + 6] = jpeg[frame + 8] = static_cast<char>(Side & 255);
+  if (Bytes > jpeg.size()) jpeg.insert(jpeg.size() - 2, Bytes - jpeg.size(), '\x55');
   return jpeg;
 }
 
@@ -62,6 +64,11 @@ class RelayClientTest : public PipelineTest {
   void Fetch(int Port) {
     SetOption("Vadoze Relay IP Address", "http://127.0.0.1:" + std::to_string(Port) + "/");
     Module->FetchRelayFrame();
+    TakeFetched();
+  }
+  // The tick after the fetch: its outcome goes into the frame.
+  void TakeFetched() {
+    ASSERT_TRUE(TestInput::WaitUntil([&] { return Module->TakeRelayFrame(); }, 20000));
   }
   // The frame before a fetch: one colour, so that any change shows.
   void MarkFrame() { FillBitmap(*Form->FCaptureBitmap, 100, 50, {1, 2, 3}); }
@@ -119,6 +126,7 @@ TEST_F(RelayClientTest, TheRequestPathIsTheSameWithOrWithoutTheFinalSlashAndCarr
     SetOption("Vadoze Relay IP Address",
               " http://127.0.0.1:" + std::to_string(Good->Port) + c.Suffix + " ");
     Module->FetchRelayFrame();
+    TakeFetched();
     ASSERT_FALSE(Good->RequestLines().empty());
     EXPECT_EQ(Good->RequestLines().back(), std::string("GET ") + c.Target + " HTTP/1.1")
         << c.Suffix;
@@ -240,34 +248,43 @@ TEST_F(RelayClientTest, AnEndlessBodyIsCutAtThirtyTwoMegabytes) {
   EXPECT_NE(ErrorHistory().find("Relay peer failed: "), std::string::npos);
 }
 
-TEST_F(RelayClientTest, APictureClaimingAHugeSizeIsRefusedWithoutReservingIt) {
-  TRelayPeer huge(Fixed(Answer("200 OK", HugeClaimJpeg())));
-  const TResourceUse use = MeasureResourceUse([&] { Fetch(huge.Port); });
-  EXPECT_TRUE(FrameIsErrorPicture());
-  EXPECT_LT(use.PeakGrowthBytes, 50 * kMegabyte);
+// Pictures whose data could hold the size they announce: only the bound of the video sizes
+// keeps them from being decoded, which would take seconds and hundreds of megabytes.
+TEST_F(RelayClientTest, APictureOverTheVideoBoundIsRefusedWithoutReservingIt) {
+  const std::pair<int, size_t> claims[] = {{11585, 0}, {11585, 402 * 1024}, {8192, 202 * 1024}};
+  for (const auto& [side, bytes] : claims) {
+    SCOPED_TRACE(side);
+    TRelayPeer huge(Fixed(Answer("200 OK", HugeClaimJpeg(side, bytes))));
+    MarkFrame();
+    const int linesBefore = FailureLines();
+    const TResourceUse use = MeasureResourceUse([&] { Fetch(huge.Port); });
+    EXPECT_TRUE(FrameIsErrorPicture());
+    EXPECT_LT(use.PeakGrowthBytes, 50 * kMegabyte);
+    EXPECT_EQ(FailureLines() - linesBefore, 1);
+    EXPECT_NE(ErrorHistory().find("is too large"), std::string::npos);
+    Fetch(Good->Port);
+  }
 }
 
-TEST_F(RelayClientTest, ANestedTickReturnsAtOnceAndAnFtpTransferBreaksTheFetchOff) {
+// The request and the decode run on a thread of the fetch's own: a tick while it runs
+// starts no second request, and the FTP transfer's start breaks it off with an error.
+TEST_F(RelayClientTest, ATickWhileAFetchRunsStartsNoOtherAndAnFtpTransferBreaksItOff) {
   TSilentListener silent;
   Module->IdHTTPClient->ReadTimeout = 10000;
   Module->IdHTTPClient->RequestTimeout = 10000;
-  Module->IdAntiFreeze1->SetActive(true);
   SetOption("Video Source", "Vadoze Relay");
-  bool nestedReturned = false;
-  TTimer interrupt(nullptr);
-  interrupt.SetInterval(100);
-  interrupt.OnTimer = [&](TObject*) {
-    interrupt.SetEnabled(false);
-    Module->FetchRelayFrame();
-    nestedReturned = Module->IdHTTPClient->Connected();
-    Module->IdFTP1WorkBegin(Module->IdFTP1, wmWrite, 100);
-  };
-  interrupt.SetEnabled(true);
+  SetOption("Vadoze Relay IP Address", "http://127.0.0.1:" + std::to_string(silent.Port) + "/");
   MarkFrame();
   const auto start = std::chrono::steady_clock::now();
-  Fetch(silent.Port);
+  Module->FetchRelayFrame();
+  ASSERT_TRUE(TestInput::WaitUntil([&] { return Module->IdHTTPClient->Connected(); }));
+  TRelayFetch* running = Module->FRelayFetch.get();
+  Module->FetchRelayFrame();
+  EXPECT_EQ(Module->FRelayFetch.get(), running);
+  EXPECT_TRUE(FrameIsMarked());
+  Module->IdFTP1WorkBegin(Module->IdFTP1, wmWrite, 100);
+  TakeFetched();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-  EXPECT_TRUE(nestedReturned);
   EXPECT_TRUE(FrameIsErrorPicture());
   Fetch(Good->Port);
   EXPECT_EQ(Form->FCaptureBitmap->Width(), 352);

@@ -11,6 +11,7 @@
 #include "framework/ProgressBar.h"
 #include "framework/Stream.h"
 #include "framework/TestInput.h"
+#include "pipeline/RelayFetch.h"
 #include "platform/CaptureWindow.h"
 #include "platform/IdHTTP.h"
 #include "tests/pipeline/UploadCycleFixture.h"
@@ -119,11 +120,11 @@ TEST_F(UploadCycleTest, FailuresAreReportedAndTheNextRunUploads) {
        "FTP error is: Access is denied. User cannot log in. User name or password is not valid.",
        false},
       {"refuse-cwd", "Target FTP folder not found", "Target FTP folder not found", true},
-      {"dead", "FTP connection failed", "FTP connection failed", false},
-      {"silent", "FTP connection failed", "FTP connection failed", false},
-      {"drop-stor", "Ftp put file failed", "", false},
-      {"garbage", "FTP connection failed", "FTP connection failed", false},
-      {"drop-greet", "FTP connection failed", "FTP connection failed", false},
+      {"dead", "FTP connection failed: ", "FTP connection failed", false},
+      {"silent", "FTP connection failed: ", "FTP connection failed", false},
+      {"drop-stor", "Ftp put file failed: ", "", false},
+      {"garbage", "FTP connection failed: ", "FTP connection failed", false},
+      {"drop-greet", "FTP connection failed: ", "FTP connection failed", false},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Mode);
@@ -351,23 +352,16 @@ TEST_F(UploadCycleTest, ATransferBreaksOffARunningRelayFetch) {
   TSilentListener relay;  // takes the request and never answers
   // Bounds the wait should nothing break the fetch off.
   Module->IdHTTPClient->ReadTimeout = 30000;
-  TTimer upload(nullptr);
-  upload.SetInterval(50);
-  upload.OnTimer = [&](TObject*) {
-    upload.SetEnabled(false);
-    UploadOnce();
-  };
-  upload.SetEnabled(true);
-  TMemoryStream body;
-  std::string outcome = "answered";
-  try {
-    Module->IdHTTPClient->Get("http://127.0.0.1:" + std::to_string(relay.Port) + "/", &body);
-  } catch (const EIdReadTimeout&) {
-    outcome = "timed out";
-  } catch (const EIdSocketError&) {
-    outcome = "broken off";
-  }
-  EXPECT_EQ(outcome, "broken off");
+  Module->IdHTTPClient->RequestTimeout = 30000;
+  SetOption("Vadoze Relay IP Address", "http://127.0.0.1:" + std::to_string(relay.Port) + "/");
+  Module->FetchRelayFrame();
+  ASSERT_TRUE(TestInput::WaitUntil([&] { return Module->IdHTTPClient->Connected(); }));
+  UploadOnce();
+  ASSERT_TRUE(Module->FRelayFetch);
+  EXPECT_TRUE(Module->FRelayFetch->Done());
+  EXPECT_EQ(Module->FRelayFetch->Outcome(), TRelayFetch::roFailed);
+  EXPECT_NE(Module->FRelayFetch->Error().find("aborted"), std::string::npos)
+      << Module->FRelayFetch->Error();
   EXPECT_EQ(Held(), std::set<std::string>{"vz.jpg"});
 }
 

@@ -1,0 +1,50 @@
+// The relay fetch's thread: the request, then the decode, each failure kept as the outcome.
+#include "pipeline/RelayFetch.h"
+
+#include <chrono>
+
+#include "framework/Exceptions.h"
+#include "framework/Stream.h"
+#include "platform/IdHTTP.h"
+
+TRelayFetch::TRelayFetch(TIdHTTP& Client, std::string Url, int64_t MaxPixels) : FClient(Client) {
+  FPicture.SetMaxPixels(MaxPixels);
+  FThread = std::thread([this, url = std::move(Url)] { Run(url); });
+}
+
+TRelayFetch::~TRelayFetch() { Stop(); }
+
+void TRelayFetch::Run(const std::string& Url) {
+  try {
+    if (FStopping) throw EIdSocketError("Cannot get " + Url + ": the connection was aborted");
+    TMemoryStream body;
+    FClient.Get(Url, &body);
+    FOutcome = roEmpty;
+    if (body.Size() > 0) {
+      body.SetPosition(0);
+      FPicture.LoadFromStream(&body);
+      FOutcome = roPicture;
+    }
+  } catch (const EIdReadTimeout&) {
+    FOutcome = roTimedOut;
+  } catch (const std::exception& E) {
+    FOutcome = roFailed;
+    FError = E.what();
+  }
+  FClient.Disconnect();
+  std::lock_guard<std::mutex> guard(FLock);
+  FDone = true;
+  FFinished.notify_all();
+}
+
+void TRelayFetch::Stop() {
+  FStopping = true;
+  std::unique_lock<std::mutex> guard(FLock);
+  // The abort is repeated: one that comes before the request has begun is not yet heard.
+  while (!FDone) {
+    FClient.Abort();
+    FFinished.wait_for(guard, std::chrono::milliseconds(10));
+  }
+  guard.unlock();
+  if (FThread.joinable()) FThread.join();
+}

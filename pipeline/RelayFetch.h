@@ -1,0 +1,53 @@
+#pragma once
+// One fetch of the relay peer's picture on a thread of its own: the request and the JPEG
+// decode both run there, so a slow peer or a picture that is costly to decode never holds the
+// window. The window's thread starts a fetch at one preview tick and takes its outcome at a
+// later one.
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/JPEGImage.h"
+
+class TIdHTTP;
+
+class TRelayFetch {
+ public:
+  enum TOutcome { roPicture, roEmpty, roTimedOut, roFailed };
+
+  // Starts fetching Url through Client, which this fetch has to itself until it is done;
+  // pictures over MaxPixels are refused as undecodable.
+  TRelayFetch(TIdHTTP& Client, std::string Url, int64_t MaxPixels);
+  // Stops the fetch when it still runs.
+  ~TRelayFetch();
+  TRelayFetch(const TRelayFetch&) = delete;
+  TRelayFetch& operator=(const TRelayFetch&) = delete;
+
+  bool Done() const { return FDone; }
+  // Breaks the request off and waits for the thread; the outcome is then a failure (or what
+  // the fetch had reached when it was already past the request).
+  void Stop();
+
+  // After Done: what came. Picture holds the decoded picture for roPicture; Error the cause
+  // of a failure.
+  TOutcome Outcome() const { return FOutcome; }
+  TJPEGImage& Picture() { return FPicture; }
+  const std::string& Error() const { return FError; }
+
+ private:
+  void Run(const std::string& Url);
+
+  TIdHTTP& FClient;
+  TOutcome FOutcome = roFailed;
+  TJPEGImage FPicture;
+  std::string FError;
+  std::atomic<bool> FStopping{false};
+  std::atomic<bool> FDone{false};
+  std::mutex FLock;
+  std::condition_variable FFinished;
+  std::thread FThread;
+};
