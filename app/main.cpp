@@ -6,6 +6,8 @@
 int main() {
   try {
     Application->Initialize();
+    // Settings are saved at the end of the session however early it comes.
+    Application->CatchSessionEnd();
     Application->SetTitle(" Quellor Vadoze");
     Application->CreateForm(DataModule1);
     Application->CreateForm(FormRozaz);

@@ -44,10 +44,15 @@ void TApplication::Run() {
   if (FMainForm && ShowMainForm) FMainForm->Show();
   InstallSessionEndHandler();
   if (!FTerminated) QApplication::exec();
-  RemoveSessionEndHandler();
+  RemoveSessionEndHandler(FSessionEndCaught);
   // The forms and data modules go with the loop, as at the end of the program.
   while (ComponentCount() > 0) delete Components(ComponentCount() - 1);
   FMainForm = nullptr;
+}
+
+void TApplication::CatchSessionEnd() {
+  FSessionEndCaught = true;
+  CatchSessionEndSignal();
 }
 
 void TApplication::ProcessMessages() {

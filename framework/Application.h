@@ -42,6 +42,10 @@ class TApplication : public TComponent {
   // Shows the main form and processes messages until Terminate. Meanwhile the end of the
   // desktop session reaches the main form as WM_ENDSESSION (internal/SessionEnd.h).
   void Run();
+  // From now until the program ends, the end of the desktop session never ends the process
+  // by the signal: one that comes before Run reaches the main form once the loop runs, one
+  // that comes after the loop changes nothing.
+  void CatchSessionEnd();
   // Processes the messages that are waiting, then returns.
   void ProcessMessages();
   // Ends the message loop.
@@ -89,6 +93,7 @@ class TApplication : public TComponent {
   std::string FTitle;
   TForm* FMainForm = nullptr;
   bool FTerminated = false;
+  bool FSessionEndCaught = false;
   std::string FHint;
   unsigned FMessageTime = 0;
 };

@@ -35,12 +35,9 @@ void EndSession() {
 
 }  // namespace
 
-void InstallSessionEndHandler() {
-  if (Notifier) return;
-  Application->Initialize();
+void CatchSessionEndSignal() {
+  if (SignalPipe[0] != -1) return;
   if (::pipe2(SignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-  Notifier = std::make_unique<QSocketNotifier>(SignalPipe[0], QSocketNotifier::Read);
-  QObject::connect(Notifier.get(), &QSocketNotifier::activated, [] { EndSession(); });
   struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
@@ -48,10 +45,19 @@ void InstallSessionEndHandler() {
   ::sigaction(SIGTERM, &action, &PreviousAction);
 }
 
-void RemoveSessionEndHandler() {
-  if (!Notifier) return;
-  ::sigaction(SIGTERM, &PreviousAction, nullptr);
+void InstallSessionEndHandler() {
+  if (Notifier) return;
+  Application->Initialize();
+  CatchSessionEndSignal();
+  if (SignalPipe[0] == -1) return;
+  Notifier = std::make_unique<QSocketNotifier>(SignalPipe[0], QSocketNotifier::Read);
+  QObject::connect(Notifier.get(), &QSocketNotifier::activated, [] { EndSession(); });
+}
+
+void RemoveSessionEndHandler(bool KeepCatching) {
   Notifier.reset();
+  if (KeepCatching || SignalPipe[0] == -1) return;
+  ::sigaction(SIGTERM, &PreviousAction, nullptr);
   ::close(SignalPipe[0]);
   ::close(SignalPipe[1]);
   SignalPipe[0] = SignalPipe[1] = -1;

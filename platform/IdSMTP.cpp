@@ -72,6 +72,10 @@ void TIdSMTP::Disconnect() {
 
 bool TIdSMTP::Connected() const { return FBusy || FSession->ConnectionKept(); }
 
+void TIdSMTP::Abort() {
+  if (FBusy) FSession->Abort();
+}
+
 void TIdSMTP::Prepare() {
   TCurlSession& session = *FSession;
   session.Reset();

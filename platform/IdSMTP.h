@@ -35,6 +35,9 @@ class TIdSMTP : public TComponent {
   // Ends the session with QUIT.
   void Disconnect();
   bool Connected() const;
+  // From any thread: breaks off the running call, which raises EIdSocketError; the
+  // connection closes with it. Does nothing when idle.
+  void Abort();
 
   std::string Host;
   int Port = 25;

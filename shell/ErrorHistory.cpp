@@ -49,10 +49,16 @@ TErrorHistory::TErrorHistory(std::string ProgramFolder, TOptionsReader ReadOptio
 void TErrorHistory::WriteErrorLog(const std::string& Text) noexcept {
   try {
     std::lock_guard<std::mutex> lock(FLock);
-    Write(Text);
+    if (!FClosed) Write(Text);
   } catch (...) {
     // The history is where failures are reported; a failure to report is dropped.
   }
+}
+
+void TErrorHistory::WriteClosingMark() noexcept {
+  WriteErrorLog("\r\n");
+  std::lock_guard<std::mutex> lock(FLock);
+  FClosed = true;
 }
 
 std::string TErrorHistory::LogFilePath(const std::string& LogFile) const {

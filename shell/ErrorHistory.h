@@ -30,6 +30,9 @@ class TErrorHistory {
   // blanks, Text and CR LF. Safe from any thread;
   // never raises: an entry that cannot be written is lost.
   void WriteErrorLog(const std::string& Text) noexcept;
+  // Writes the closing mark of the run, an entry of CR LF, which stays its last: a transfer
+  // the exit broke off or a request still being answered reports nothing after it.
+  void WriteClosingMark() noexcept;
 
   // The "Log File" text trimmed; a bare file name is taken from the program folder.
   std::string LogFilePath(const std::string& LogFile) const;
@@ -41,6 +44,7 @@ class TErrorHistory {
   TOptionsReader FReadOptions;
   TClock FClock;
   std::mutex FLock;
+  bool FClosed = false;
 };
 
 // Reads the history's options from the options tree; safe from any thread.

@@ -487,6 +487,7 @@ class TFormRozaz : public TForm {
   void ConnectShutdown();
   void MinimizeToTrayOrTaskBar();
   void KeepTypedTimeFormat();
+  void AbortTransfers();
   // The program folder, where "vz.ini" is written and the help file and the error history
   // chooser look; tests point it elsewhere.
   std::string FSettingsFolder;

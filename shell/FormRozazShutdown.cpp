@@ -27,12 +27,15 @@
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
 #include "pipeline/CurrentFrame.h"
+#include "pipeline/RelayFetch.h"
 #include "platform/IdAntiFreeze.h"
 #include "platform/IdFTP.h"
 #include "platform/IdHTTPServer.h"
+#include "platform/IdSMTP.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TrayIcon.h"
 #include "shell/DataModule1.h"
+#include "shell/ErrorHistory.h"
 #include "shell/FormRozaz.h"
 #include "shell/OptionRowText.h"
 #include "shell/SettingsFile.h"
@@ -167,12 +170,36 @@ void TFormRozaz::FormClose(TObject* /*Sender*/, TCloseAction& Action) {
   FShutDown = true;
   FComposing = FFtpBusy = FSaveBusy = FMotionBusy = true;
   FConnectBusy = FLiveCheckBusy = FPreviewPaused = true;
+  AbortTransfers();
 
   for (TMediaPlayer* player : {MediaPlayerAlbum, MediaPlayerImage})
     if (player->DeviceOpen()) player->Close();
   DataModule1->IdAntiFreeze1->SetActive(false);
   DataModule1->HTTPServer->SetActive(false);
-  TIdFTP* ftp = DataModule1->IdFTP1;
+  if (FFullScreenDC && DataModule1->FFullScreenForm) {
+    ReleaseDC(DataModule1->FFullScreenForm, FFullScreenDC);
+    FFullScreenDC = nullptr;
+  }
+  DisconnectCaptureDriver();
+  FScreenSaverLib.reset();
+
+  if (FErrorHistory) FErrorHistory->WriteClosingMark();
+  TTrayIcon* tray = DataModule1->TrayIcon;
+  try {
+    tray->SetVisible(false);
+  } catch (const Exception&) {
+  }
+  tray->Update();
+}
+
+// Every transfer that may run is broken off through its client's abort before anything waits
+// for it: a blocking call of a mail or an upload, on the stack below this close, then returns
+// at once, and the end of the session is never held by a silent server.
+void TFormRozaz::AbortTransfers() {
+  TDataModule1* module = DataModule1;
+  module->SMTP->Abort();
+  module->FRelayFetch.reset();
+  TIdFTP* ftp = module->IdFTP1;
   try {
     if (ftp->Connected()) {
       if (FFtpTransferring) ftp->Abort();
@@ -181,20 +208,6 @@ void TFormRozaz::FormClose(TObject* /*Sender*/, TCloseAction& Action) {
   } catch (const Exception&) {
     // The server going away while closing changes nothing.
   }
-  if (FFullScreenDC && DataModule1->FFullScreenForm) {
-    ReleaseDC(DataModule1->FFullScreenForm, FFullScreenDC);
-    FFullScreenDC = nullptr;
-  }
-  DisconnectCaptureDriver();
-  FScreenSaverLib.reset();
-
-  WriteErrorLog("\r\n");  // the closing mark of the run
-  TTrayIcon* tray = DataModule1->TrayIcon;
-  try {
-    tray->SetVisible(false);
-  } catch (const Exception&) {
-  }
-  tray->Update();
 }
 
 // Only a visible icon can bring back a window that left the task bar; without one the window

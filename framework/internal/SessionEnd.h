@@ -5,6 +5,10 @@
 // thread, and the message loop ends after the form has handled it.
 
 // Installed by Application->Run for the time of the loop; the previous handling of SIGTERM
-// comes back on removal.
+// comes back on removal unless the signal is to be caught on (KeepCatching).
 void InstallSessionEndHandler();
-void RemoveSessionEndHandler();
+void RemoveSessionEndHandler(bool KeepCatching = false);
+// Catches SIGTERM from now on without acting on it yet: a signal that comes before the loop
+// runs waits for it, and one that comes after the loop changes nothing. The handler installed
+// by Run acts on a signal caught before.
+void CatchSessionEndSignal();
