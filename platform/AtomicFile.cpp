@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "framework/Exceptions.h"
@@ -14,6 +17,12 @@ namespace {
 
 [[noreturn]] void RaiseCreateError(const std::string& Path, int Error) {
   throw EFCreateError("Cannot create file \"" + Path + "\". " + std::strerror(Error));
+}
+
+// The temporary names' tail: the six characters mkstemp puts for "XXXXXX".
+bool IsPendingSuffix(const std::string& Suffix) {
+  return Suffix.size() == 6 && std::all_of(Suffix.begin(), Suffix.end(),
+                                           [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 
 bool WriteAll(int Handle, std::string_view Content) {
@@ -61,4 +70,23 @@ void TPendingFile::Commit() {
 
 void ReplaceFileAtomically(const std::string& Path, std::string_view Content, unsigned Mode) {
   TPendingFile(Path, Content, Mode).Commit();
+}
+
+void RemoveStalePendingFiles(const std::string& Path) {
+  namespace fs = std::filesystem;
+  const fs::path path(Path);
+  const std::string prefix = path.filename().string() + ".";
+  std::error_code error;
+  for (fs::directory_iterator
+           it(path.parent_path().empty() ? fs::path(".") : path.parent_path(), error),
+       end;
+       !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    std::error_code ignored;
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0 ||
+        !IsPendingSuffix(name.substr(prefix.size())) || !it->is_regular_file(ignored) ||
+        it->is_symlink(ignored))
+      continue;
+    fs::remove(it->path(), ignored);
+  }
 }

@@ -32,3 +32,8 @@ class TPendingFile {
 // bits Mode and renames it over Path. Raises EFCreateError naming Path when any step
 // fails; Path then keeps its previous content.
 void ReplaceFileAtomically(const std::string& Path, std::string_view Content, unsigned Mode);
+
+// Removes what writes of Path left behind when the process ended between the write and the
+// rename: the regular files named Path + "." and six letters or digits. Nothing else beside
+// Path is touched. Failures are ignored (a file that stays is tried again next time).
+void RemoveStalePendingFiles(const std::string& Path);

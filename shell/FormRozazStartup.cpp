@@ -37,6 +37,7 @@
 #include "inspector/wwDateTimeText.h"
 #include "inspector/wwInspectorItem.h"
 #include "pipeline/CurrentFrame.h"
+#include "platform/AtomicFile.h"
 #include "platform/SystemVersion.h"
 #include "platform/TrayIcon.h"
 #include "shell/DataModule1.h"
@@ -207,6 +208,8 @@ void TFormRozaz::CreateStartupObjects() {
 // program starts on the design values and the next exit writes a fresh file beside it.
 void TFormRozaz::LoadSettingsFile() {
   const std::string path = FSettingsFolder + kSettingsFileName;
+  // A write that the end of the process cut short leaves its temporary file behind.
+  RemoveStalePendingFiles(path);
   std::error_code error;
   if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) return;
   std::string fault = SettingsFileFault(path);

@@ -434,4 +434,19 @@ TEST_F(StartupTest, HandEditedValuesThatDoNotConvertGiveTheDesignValue) {
   EXPECT_EQ(LogLines("Option"), 2) << Log();
 }
 
+// A write that the end of the process cut short left its temporary file; the next start
+// removes it, and only such files.
+TEST_F(StartupTest, TheTemporaryFilesOfAnUnfinishedSettingsWriteAreRemoved) {
+  WriteFile(Folder / "vz.ini", "[Options]\nSplitterAlbum=222\n");
+  for (const char* name : {"vz.ini.Ab12Cd", "vz.ini.zzzzzz", "vz.ini.bad", "vz.ini.Ab12Cde",
+                           "vz.ini.Ab-2Cd", "vz.log.Ab12Cd"})
+    WriteFile(Folder / name, "half");
+  Start();
+  EXPECT_EQ(FormRozaz->FAlbumSplitterPos, 222);
+  for (const char* gone : {"vz.ini.Ab12Cd", "vz.ini.zzzzzz"})
+    EXPECT_FALSE(fs::exists(Folder / gone)) << gone;
+  for (const char* kept : {"vz.ini.bad", "vz.ini.Ab12Cde", "vz.ini.Ab-2Cd", "vz.log.Ab12Cd"})
+    EXPECT_TRUE(fs::exists(Folder / kept)) << kept;
+}
+
 }  // namespace
