@@ -133,6 +133,9 @@ void TDataModule1::HTTPServerCommandGet(TIdPeerThread* /*AThread*/,
     AResponseInfo->ResponseNo = 200;
     AResponseInfo->ContentType = "text/html";
     AResponseInfo->ContentBytes = FHttpServing->Page();
+  } else {
+    // A 200 for a name that is not served would tell a client the file is there.
+    AResponseInfo->ResponseNo = 404;
   }
 }
 

@@ -194,14 +194,21 @@ void FireConnectionEvent(const std::function<void(TIdPeerThread*)>& Event, TIdPe
 
 }  // namespace
 
-// The connections the server holds: how many each address has open, and by when each one's
-// request has to be in. A helper thread shuts down the sockets that miss that time; the
-// server's own thread then sees the end of the socket and closes the connection, so a socket
-// is only ever shut down while its connection is still listed here.
+// The connections the server holds, and by when each one's request has to be in. A
+// connection is unfinished until its first whole request is in: that is all an attacker who
+// holds connections open has to show, so unfinished connections have a share of their own,
+// well below the whole cap, and a bound per address; when the share is full, the oldest
+// unfinished connection makes way for a new one. Connections that sent a whole request count
+// only against the whole cap.
+//
+// A helper thread shuts down the sockets that miss their time, and the admission shuts down
+// the one that makes way; the server's own thread then sees the end of the socket and closes
+// the connection, so a socket is only ever shut down while its connection is still listed.
 class TIdHTTPServer::TWatch {
  public:
-  TWatch(int MaxConnections, int MaxConnectionsPerIP, int RequestTimeOut)
+  TWatch(int MaxConnections, int MaxUnfinished, int MaxConnectionsPerIP, int RequestTimeOut)
       : FMaxAll(MaxConnections),
+        FMaxUnfinished(std::max(1, MaxUnfinished)),
         FMaxPerIP(MaxConnectionsPerIP),
         FRequestTime(std::max(1, RequestTimeOut)),
         FThread([this] { Run(); }) {}
@@ -214,21 +221,22 @@ class TIdHTTPServer::TWatch {
     FThread.join();
   }
 
-  // Counts a new connection from IP in, unless it would pass a limit.
+  // Counts a new connection from IP in, unless it would pass a limit that no older
+  // connection can make way for.
   bool Admit(const std::string& IP) {
     std::lock_guard lock(FLock);
-    int& fromIP = FPerIP[IP];
-    if (FAll >= FMaxAll || fromIP >= FMaxPerIP) {
-      if (fromIP == 0) FPerIP.erase(IP);
-      return false;
-    }
-    ++fromIP;
+    if (FAll >= FMaxAll) return false;
+    const auto fromIP = FUnfinishedPerIP.find(IP);
+    if (fromIP != FUnfinishedPerIP.end() && fromIP->second >= FMaxPerIP) return false;
+    if (FUnfinished >= FMaxUnfinished && !MakeWay()) return false;
     ++FAll;
+    CountUnfinished(IP, +1);
     return true;
   }
   void Opened(TIdPeerThread* Thread, int Socket) {
     std::lock_guard lock(FLock);
-    FDue[Thread] = {Socket, Clock::now() + FRequestTime, true};
+    const auto now = Clock::now();
+    FDue[Thread] = {Socket, now + FRequestTime, now, true, true};
   }
   // The request is in (Waiting false), or answered and the next one awaited.
   void Expect(TIdPeerThread* Thread, bool Waiting) {
@@ -237,12 +245,18 @@ class TIdHTTPServer::TWatch {
     if (due == FDue.end()) return;
     due->second.Waiting = Waiting;
     due->second.Deadline = Clock::now() + FRequestTime;
+    if (!Waiting && due->second.Unfinished) {
+      due->second.Unfinished = false;
+      CountUnfinished(Thread->PeerIP(), -1);
+    }
   }
   void Closed(TIdPeerThread* Thread) {
     std::lock_guard lock(FLock);
-    FDue.erase(Thread);
-    const auto fromIP = FPerIP.find(Thread->PeerIP());
-    if (fromIP != FPerIP.end() && --fromIP->second <= 0) FPerIP.erase(fromIP);
+    const auto due = FDue.find(Thread);
+    if (due != FDue.end()) {
+      if (due->second.Unfinished) CountUnfinished(Thread->PeerIP(), -1);
+      FDue.erase(due);
+    }
     if (FAll > 0) --FAll;
   }
 
@@ -251,8 +265,33 @@ class TIdHTTPServer::TWatch {
   struct TDue {
     int Socket;
     Clock::time_point Deadline;
+    Clock::time_point Opened;
     bool Waiting;
+    // Counted among the unfinished connections: no whole request yet, not made to give way.
+    bool Unfinished;
   };
+
+  void CountUnfinished(const std::string& IP, int Change) {
+    FUnfinished += Change;
+    int& fromIP = FUnfinishedPerIP[IP];
+    fromIP += Change;
+    if (fromIP <= 0) FUnfinishedPerIP.erase(IP);
+  }
+
+  // Shuts the oldest unfinished connection down and stops counting it; false when none is
+  // listed yet (all are still being opened).
+  bool MakeWay() {
+    auto oldest = FDue.end();
+    for (auto it = FDue.begin(); it != FDue.end(); ++it)
+      if (it->second.Unfinished &&
+          (oldest == FDue.end() || it->second.Opened < oldest->second.Opened))
+        oldest = it;
+    if (oldest == FDue.end()) return false;
+    shutdown(oldest->second.Socket, SHUT_RDWR);
+    oldest->second.Unfinished = oldest->second.Waiting = false;
+    CountUnfinished(oldest->first->PeerIP(), -1);
+    return true;
+  }
 
   void Run() {
     const auto step = std::clamp(FRequestTime / 10, std::chrono::milliseconds(10),
@@ -269,13 +308,15 @@ class TIdHTTPServer::TWatch {
   }
 
   const int FMaxAll;
+  const int FMaxUnfinished;
   const int FMaxPerIP;
   const std::chrono::milliseconds FRequestTime;
   std::mutex FLock;
   std::condition_variable FWake;
   bool FStopping = false;
   int FAll = 0;
-  std::map<std::string, int> FPerIP;
+  int FUnfinished = 0;
+  std::map<std::string, int> FUnfinishedPerIP;
   std::unordered_map<TIdPeerThread*, TDue> FDue;
   std::thread FThread;
 };
@@ -399,7 +440,8 @@ void TIdHTTPServer::SetActive(bool Value) {
 
 void TIdHTTPServer::Start() {
   if (Bindings.empty()) Bindings.push_back({"", DefaultPort});
-  FWatch = std::make_unique<TWatch>(MaxConnections, MaxConnectionsPerIP, RequestTimeOut);
+  FWatch = std::make_unique<TWatch>(MaxConnections, MaxUnfinishedConnections, MaxConnectionsPerIP,
+                                    RequestTimeOut);
   const unsigned idleSeconds = static_cast<unsigned>(std::max(1, (SessionTimeOut + 999) / 1000));
   const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
   try {

@@ -11,10 +11,16 @@
 // and a path holding a NUL byte are answered by the server itself (400 for the NUL byte) and
 // never reach the handler.
 //
-// Hostile peers are bounded: connections past MaxConnections, or past MaxConnectionsPerIP from
-// one address, are closed at once; a connection silent for SessionTimeOut is closed, and so is
-// one whose request (request line and headers) has not arrived in full RequestTimeOut after the
-// connection or the previous answer.
+// Hostile peers are bounded. A connection is unfinished until its first whole request (request
+// line and headers) is in: at most MaxUnfinishedConnections are, well below the whole cap, and
+// when they are that many the oldest of them is closed to make way for a new connection; past
+// MaxConnectionsPerIP unfinished connections from one address, a new one from there is closed
+// at once, and so is any past MaxConnections. So peers that hold connections open without
+// asking for anything never keep a client who asks from being served, however many addresses
+// they have, while viewers behind one address (a proxy, one network's router) may keep as many
+// connections as the whole cap allows. A connection silent for SessionTimeOut is closed, and
+// so is one whose request has not arrived in full RequestTimeOut after the connection or the
+// previous answer.
 
 #include <atomic>
 #include <cstdint>
@@ -117,7 +123,10 @@ class TIdHTTPServer : public TComponent {
   // Sent as the "Server" header when not empty.
   std::string ServerSoftware;
   // Bounds of hostile peers, in force from the next start (milliseconds for the times).
-  int MaxConnections = 64;
+  // The threads serve their connections by readiness, so a connection costs them nothing
+  // while it waits; the whole cap keeps within the descriptors a process has by default.
+  int MaxConnections = 512;
+  int MaxUnfinishedConnections = 128;
   int MaxConnectionsPerIP = 16;
   int SessionTimeOut = 30000;
   int RequestTimeOut = 10000;

@@ -90,21 +90,22 @@ TEST_F(HttpServerTest, AnswersEachNameAsTheServerDoes) {
   const std::string picture = EncodedNow(75);
   const struct {
     const char* Target;
+    int Status;
     const char* Type;
     std::string Body;
   } table[] = {
-      {"/vz.jpg", "image/jpeg", picture},
-      {"/sub/vz.jpg", "image/jpeg", picture},
-      {"/VZ.JPG", "text/html", ""},
-      {"/index.html", "text/html", ""},
-      {"/", "text/html", kBuiltInPage},
-      {"/sub/", "text/html", kBuiltInPage},
-      {"/vz.jpg?n=x&p=y", "image/jpeg", picture},
+      {"/vz.jpg", 200, "image/jpeg", picture},
+      {"/sub/vz.jpg", 200, "image/jpeg", picture},
+      {"/VZ.JPG", 404, "text/html", ""},
+      {"/index.html", 404, "text/html", ""},
+      {"/", 200, "text/html", kBuiltInPage},
+      {"/sub/", 200, "text/html", kBuiltInPage},
+      {"/vz.jpg?n=x&p=y", 200, "image/jpeg", picture},
   };
   for (const auto& row : table) {
     SCOPED_TRACE(row.Target);
     const std::string answer = Get(row.Target);
-    EXPECT_EQ(StatusOf(answer), 200);
+    EXPECT_EQ(StatusOf(answer), row.Status);
     EXPECT_EQ(HeaderOf(answer, "Content-Type"), row.Type);
     EXPECT_EQ(HeaderOf(answer, "Server"), "VadOze");
     EXPECT_EQ(HeaderOf(answer, "Content-Length"), std::to_string(row.Body.size()));

@@ -1,6 +1,6 @@
 // Hostile peers against the server component: silent and slow connections, too many
-// connections, a NUL byte in a path and an oversized request line. After each the server
-// still answers a plain request.
+// connections, peers on many addresses holding unfinished requests, a NUL byte in a path and
+// an oversized request line. After each the server still answers a plain request.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -41,6 +44,30 @@ class TPeer {
   bool Send(const std::string& Text) {
     return send(FSocket, Text.data(), Text.size(), MSG_NOSIGNAL) ==
            static_cast<ssize_t>(Text.size());
+  }
+  // Whether a whole answer with the body "ok" came within Bound.
+  bool AnsweredWithin(std::chrono::milliseconds Bound) {
+    const auto end = std::chrono::steady_clock::now() + Bound;
+    std::string answer;
+    while (answer.find("\r\n\r\nok") == std::string::npos) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          end - std::chrono::steady_clock::now());
+      pollfd wait{FSocket, POLLIN, 0};
+      if (left.count() <= 0 || poll(&wait, 1, static_cast<int>(left.count())) <= 0) return false;
+      char buffer[4096];
+      const ssize_t n = recv(FSocket, buffer, sizeof buffer, 0);
+      if (n <= 0) return false;
+      answer.append(buffer, static_cast<size_t>(n));
+    }
+    return true;
+  }
+  // Whether the server has closed the connection by now (what it sent before is skipped).
+  bool ClosedNow() {
+    for (pollfd wait{FSocket, POLLIN, 0}; poll(&wait, 1, 0) > 0; wait.revents = 0) {
+      char buffer[4096];
+      if (recv(FSocket, buffer, sizeof buffer, 0) <= 0) return true;
+    }
+    return false;
   }
   // Whether the server closed the connection within Bound (what it sent before is skipped).
   bool ClosedWithin(std::chrono::milliseconds Bound) {
@@ -99,6 +126,48 @@ class IdHTTPServerLimitsTest : public ::testing::Test {
   TIdHTTPServer Server{nullptr};
 };
 
+// Peers on several addresses, each holding Count connections with a request that never ends
+// and opening a new one for each the server closes, until they go.
+class TUnfinishedRequests {
+ public:
+  TUnfinishedRequests(int Port, const std::vector<std::string>& Addresses, int Count)
+      : FPort(Port) {
+    for (const std::string& address : Addresses)
+      for (int i = 0; i < Count; ++i) FPeers.push_back({address, Open(address)});
+    FThread = std::thread([this] { Keep(); });
+  }
+  ~TUnfinishedRequests() {
+    FStopping = true;
+    FThread.join();
+  }
+  int Reopened() const { return FReopened; }
+
+ private:
+  struct THeld {
+    std::string Address;
+    std::unique_ptr<TPeer> Peer;
+  };
+  std::unique_ptr<TPeer> Open(const std::string& Address) {
+    auto peer = std::make_unique<TPeer>(FPort, Address.c_str());
+    peer->Send("GET / HTTP/1.1\r\nHost: x\r\n");
+    return peer;
+  }
+  void Keep() {
+    for (; !FStopping; std::this_thread::sleep_for(5ms))
+      for (THeld& held : FPeers)
+        if (held.Peer->ClosedNow()) {
+          held.Peer = Open(held.Address);
+          ++FReopened;
+        }
+  }
+
+  const int FPort;
+  std::vector<THeld> FPeers;
+  std::atomic<bool> FStopping{false};
+  std::atomic<int> FReopened{0};
+  std::thread FThread;
+};
+
 }  // namespace
 
 TEST_F(IdHTTPServerLimitsTest, ASilentConnectionIsClosedAtTheIdleTimeOut) {
@@ -139,17 +208,58 @@ TEST_F(IdHTTPServerLimitsTest, ConnectionsPastTheAddressLimitAreClosedAtOnce) {
   EXPECT_TRUE(AnswersSoon(port));
 }
 
-TEST_F(IdHTTPServerLimitsTest, ConnectionsPastTheTotalLimitAreClosedAtOnce) {
+// Connections that asked for something count only against the whole cap: many from one
+// address are all kept, and one past the cap is closed at once.
+TEST_F(IdHTTPServerLimitsTest, ConnectionsThatAskedAreKeptUpToTheWholeCap) {
+  Server.MaxConnections = 24;
+  Server.MaxConnectionsPerIP = 4;
+  const int port = Start();
+  std::vector<std::unique_ptr<TPeer>> kept;
+  for (int i = 0; i < 24; ++i) {
+    kept.push_back(std::make_unique<TPeer>(port));
+    ASSERT_TRUE(kept.back()->Send("GET / HTTP/1.1\r\nHost: x\r\n\r\n"));
+    ASSERT_TRUE(kept.back()->AnsweredWithin(5s)) << i;
+  }
+  TPeer extra(port, "127.0.0.2");
+  EXPECT_TRUE(extra.ClosedWithin(5s));
+  EXPECT_EQ(ClosedAmong(kept), 0);
+  kept.pop_back();
+  EXPECT_TRUE(AnswersSoon(port));
+}
+
+// When the unfinished connections' share is full, the oldest of them makes way.
+TEST_F(IdHTTPServerLimitsTest, TheOldestUnfinishedConnectionMakesWayForANewOne) {
+  Server.MaxUnfinishedConnections = 4;
   const int port = Start();
   std::vector<std::unique_ptr<TPeer>> idle;
-  for (int i = 0; i < 64; ++i) {
-    const std::string from = "127.0.1." + std::to_string(1 + i / 16);
+  for (int i = 0; i < 4; ++i) {
+    const std::string from = "127.0.1." + std::to_string(1 + i);
     idle.push_back(std::make_unique<TPeer>(port, from.c_str()));
   }
-  idle.push_back(std::make_unique<TPeer>(port, "127.0.2.1"));
+  EXPECT_EQ(ClosedAmong(idle), 0);
+  EXPECT_TRUE(Answers(port, "127.0.2.1"));
   EXPECT_EQ(ClosedAmong(idle), 1);
-  idle.clear();
-  EXPECT_TRUE(AnswersSoon(port));
+}
+
+// Eight addresses keep sixteen unfinished requests each, opened anew as they are cut: a
+// client on a ninth address still has each of its requests answered.
+TEST_F(IdHTTPServerLimitsTest, PeersHoldingUnfinishedRequestsOnEightAddressesLeaveRoom) {
+  Server.RequestTimeOut = 2000;
+  const int port = Start();
+  std::vector<std::string> addresses;
+  for (int i = 2; i <= 9; ++i) addresses.push_back("127.0.0." + std::to_string(i));
+  TUnfinishedRequests attack(port, addresses, 16);
+  // The attack is in full swing once the server has cut its first requests.
+  for (int wait = 0; wait < 400 && attack.Reopened() == 0; ++wait)
+    std::this_thread::sleep_for(50ms);
+  ASSERT_GT(attack.Reopened(), 0);
+  int answered = 0;
+  for (int i = 0; i < 50; ++i) {
+    TPeer client(port, "127.0.0.10");
+    answered += client.Send("GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n") &&
+                client.AnsweredWithin(1s);
+  }
+  EXPECT_EQ(answered, 50);
 }
 
 TEST_F(IdHTTPServerLimitsTest, MalformedRequestsAreRefusedByTheServer) {
