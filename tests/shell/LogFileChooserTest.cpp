@@ -46,6 +46,8 @@ class LogFileChooserTest : public ::testing::Test {
   void TearDown() override {
     ShellExecuteHook = nullptr;
     FreeMainWindow();
+    // The tests move the current folder into Folder, which goes now.
+    fs::current_path(StartFolder);
     fs::remove_all(Folder);
   }
   void SetLogFile(const std::string& Text) {
@@ -54,6 +56,7 @@ class LogFileChooserTest : public ::testing::Test {
   }
 
   fs::path Folder;
+  const fs::path StartFolder = fs::current_path();
   TwwDBComboDlg* Chooser = nullptr;
   TwwInspectorItem* Row = nullptr;
   std::vector<std::string> Opened;
