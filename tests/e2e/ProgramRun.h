@@ -239,8 +239,9 @@ class TProgramRun {
   std::string Output() const { return "error history:\n" + ReadFile("vz.log"); }
 
   // Starts the program from another folder than its own (it must find its files by its own
-  // path) and returns once it catches SIGTERM, i.e. once its message loop runs. Raises when
-  // it ends or does not get there within StartBound.
+  // path) and returns once it catches SIGTERM, which it does from the start of its session (a
+  // signal that comes before its message loop runs is acted on once the loop runs). Raises
+  // when it ends or does not get there within StartBound.
   void Start() {
     const pid_t test = ::getpid();
     FPid = ::fork();
