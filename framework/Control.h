@@ -369,6 +369,11 @@ void SetCaptureControl(TControl* Control);
 // The last known position of the mouse pointer, in screen coordinates.
 TPoint GetCursorPos();
 void SetCursorPos(int X, int Y);
+// What a WM_SETCURSOR handler calls to show a cursor of its choosing over its window; the
+// handler then answers 1. Unanswered, the control's own Cursor shows.
+void SetCursorOver(TWinControl* Window, TCursor Cursor);
+// The cursor the windowing system shows over the window now.
+TCursor CursorShownOver(TWinControl* Window);
 // The control under the mouse pointer as the framework last saw it.
 TControl* GetMouseControl();
 // The innermost visible control at a screen position, graphic controls included.

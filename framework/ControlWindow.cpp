@@ -450,8 +450,23 @@ void ShowCursorOf(TControl* Control) {
   }
   if (!Control) return;
   auto* windowed = dynamic_cast<TWinControl*>(Control);
+  // A window may choose a cursor by the place under the pointer (a grid's sizing edges).
+  if (windowed && windowed->Window() && windowed->Perform(WM_SETCURSOR, 0, 0) != 0) return;
   TWinControl* host = windowed ? windowed : Control->Parent();
   if (host && host->Window()) host->Window()->setCursor(ShapeOf(Control->Cursor()));
+}
+
+void SetCursorOver(TWinControl* Window, TCursor Cursor) {
+  if (Window && Window->Window()) Window->Window()->setCursor(ShapeOf(Cursor));
+}
+
+TCursor CursorShownOver(TWinControl* Window) {
+  if (!Window || !Window->Window()) return crDefault;
+  const Qt::CursorShape shape = Window->Window()->cursor().shape();
+  if (shape == Qt::ArrowCursor) return crDefault;
+  for (TCursor cursor = crCross; cursor >= crSizeAll; --cursor)
+    if (ShapeOf(cursor) == shape) return cursor;
+  return crDefault;
 }
 
 void ProcessEventsOnce(bool Wait) {

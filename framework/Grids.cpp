@@ -598,6 +598,7 @@ void TCustomGrid::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case WM_VSCROLL: WMVScroll(Message); break;
     case WM_HSCROLL: WMHScroll(Message); break;
+    case WM_SETCURSOR: WMSetCursor(Message); break;
     default: TCustomControl::Dispatch(Message); break;
   }
 }

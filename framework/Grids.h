@@ -268,6 +268,8 @@ class TCustomGrid : public TCustomControl {
   // Scroll-bar messages: rows and columns move by one, by a page, or to the thumb.
   virtual void WMVScroll(TMessage& Message);
   virtual void WMHScroll(TMessage& Message);
+  // The sizing cursors over the edges that can be dragged.
+  virtual void WMSetCursor(TMessage& Message);
 
   // The client area is the window less its scroll bars.
   TRect GetClientRect() const override;

@@ -78,6 +78,20 @@ void TCustomGrid::CalcSizingState(int X, int Y, TGridState& State, int& Index, i
   }
 }
 
+void TCustomGrid::WMSetCursor(TMessage& Message) {
+  TGridState state = FGridState;
+  if (state == gsNormal) {
+    const TPoint p = ScreenToClient(GetCursorPos());
+    TGridDrawInfo info;
+    CalcDrawInfo(info);
+    int index = -1, pos = 0, ofs = 0;
+    CalcSizingState(p.X, p.Y, state, index, pos, ofs, info);
+  }
+  if (state != gsColSizing && state != gsRowSizing) return;
+  SetCursorOver(this, state == gsColSizing ? crHSplit : crVSplit);
+  Message.Result = 1;
+}
+
 bool TCustomGrid::Sizing(int X, int Y) {
   TGridDrawInfo info;
   CalcDrawInfo(info);

@@ -308,6 +308,8 @@ class TwwDataInspector : public TCustomGrid, public IwwInspectorOwner {
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void CalcSizingState(int X, int Y, TGridState& State, int& Index, int& SizingPos, int& SizingOfs,
                        TGridDrawInfo& FixedInfo) override;
+  // Only the caption column's edge shows the column sizing cursor.
+  void WMSetCursor(TMessage& Message) override;
   bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
   bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
   void CMEnter(TMessage& Message) override;

@@ -140,6 +140,19 @@ void TwwDataInspector::CalcSizingState(int X, int Y, TGridState& State, int& Ind
   }
 }
 
+void TwwDataInspector::WMSetCursor(TMessage& Message) {
+  const TPoint p = ScreenToClient(GetCursorPos());
+  TGridState state = FGridState;
+  if (state == gsNormal) {
+    TGridDrawInfo info;
+    CalcDrawInfo(info);
+    int index = -1, pos = 0, ofs = 0;
+    CalcSizingState(p.X, p.Y, state, index, pos, ofs, info);
+  }
+  if (state == gsColSizing && !InCaptionSizeZone(p.X)) return;
+  TCustomGrid::WMSetCursor(Message);
+}
+
 void TwwDataInspector::MouseMove(TShiftState Shift, int X, int Y) {
   if (FGridState != gsColSizing) {
     TCustomGrid::MouseMove(Shift, X, Y);

@@ -18,6 +18,7 @@
 #include "framework/Splitter.h"
 #include "framework/Strings.h"
 #include "imaging/fcImager.h"
+#include "inspector/wwDBSpinEdit.h"
 #include "inspector/wwDataInspector.h"
 #include "shell/DataModule1.h"
 #include "shell/MakeControl.h"
@@ -50,11 +51,17 @@ TfcShapeBtn* NamedButton(TfcCustomButtonGroup* Group, const char* Name, const ch
   return static_cast<TfcShapeBtn*>(button);
 }
 
+// A small slanted caption beside its toggle, centred on the toggle's height.
 TfcLabel* ServiceLabel(TComponent* Owner, TWinControl* Parent, const char* Name,
-                       const char* Caption, int Left) {
+                       const char* Caption, int Left, int Rotation) {
   auto* label = Make<TfcLabel>(Owner, Parent, Name);
+  label->Font()->SetHeight(-9);
+  label->Font()->SetStyle({fsItalic});
+  label->TextOptions()->SetRotation(Rotation);
+  label->TextOptions()->SetDoubleBuffered(true);
   label->SetCaption(Caption);
-  label->SetBounds(Left, 18, 40, 14);
+  label->SetLeft(Left);
+  label->SetTop(25 - label->Height() / 2);
   return label;
 }
 
@@ -63,7 +70,10 @@ TfcShapeBtn* ServiceToggle(TComponent* Owner, TWinControl* Parent, const char* N
                            int GroupIndex, const char* Hint) {
   auto* button = Make<TfcShapeBtn>(Owner, Parent, Name);
   button->SetCaption("");
-  button->SetShape(bsEllipse);
+  button->SetShape(bsCustom);
+  button->PointList()->SetText("0, 0\nWidth, 0\n0, Height");
+  button->SetOrientation(soDown);
+  button->SetShadeStyle(fbsFlat);
   button->SetGroupIndex(GroupIndex);
   button->SetAllowAllUp(true);
   button->SetOptions(button->Options() + TfcButtonOptions{boToggleOnUp});
@@ -144,16 +154,23 @@ void TFormRozaz::CreateTitle() {
   fcPanelTitle->SetHeight(110);
   fcButtonGroupTitle = Make<TfcButtonGroup>(this, fcPanelTitle, "fcButtonGroupTitle");
   fcButtonGroupTitle->SetLayout(loHorizontal);
-  fcButtonGroupTitle->SetBounds(230, 60, 330, 40);
+  fcButtonGroupTitle->SetControlSpacing(25);
+  fcButtonGroupTitle->SetMaxControlSize(80);
+  fcButtonGroupTitle->SetBounds(230, 60, 291, 46);
   fcButtonGroupTitlefcShapeBtnVadOze =
       NamedButton(fcButtonGroupTitle, "fcButtonGroupTitlefcShapeBtnVadOze", "VadOze");
   fcButtonGroupTitlefcShapeBtnAlbum =
       NamedButton(fcButtonGroupTitle, "fcButtonGroupTitlefcShapeBtnAlbum", "Album");
   fcButtonGroupTitlefcShapeBtnImage =
       NamedButton(fcButtonGroupTitle, "fcButtonGroupTitlefcShapeBtnImage", "Image");
+  for (TfcShapeBtn* button : {fcButtonGroupTitlefcShapeBtnVadOze, fcButtonGroupTitlefcShapeBtnAlbum,
+                              fcButtonGroupTitlefcShapeBtnImage})
+    button->SetShape(bsTrapezoid);
   fcButtonGroupTitlefcShapeBtnVadOze->SetDown(true);
   fcShapeBtnExit = Make<TfcShapeBtn>(this, fcPanelTitle, "fcShapeBtnExit");
   fcShapeBtnExit->SetCaption("_");
+  fcShapeBtnExit->SetShape(bsTriangle);
+  fcShapeBtnExit->SetOrientation(soDown);
   fcShapeBtnExit->SetHint("Minimize application  Alt+M");
   fcShapeBtnExit->SetShowHint(true);
   fcShapeBtnExit->SetBounds(690, 8, 32, 24);
@@ -165,7 +182,16 @@ void TFormRozaz::CreateTitle() {
   fcLabelQuellorVadOze = Make<TfcLabel>(this, fcPanelQuellorVadOze, "fcLabelQuellorVadOze");
   fcLabelQuellorVadOze->SetCaption("Quellor VadOze");
   fcLabelQuellorVadOze->Font()->SetHeight(-20);
-  fcLabelQuellorVadOze->SetBounds(8, 30, 200, 30);
+  fcLabelQuellorVadOze->Font()->SetStyle({fsBold});
+  fcLabelQuellorVadOze->SetLeft(8);
+  fcLabelQuellorVadOze->SetTop(30);
+  // Raised letters standing out of the panel: the far layer has the panel's colour.
+  TfcCaptionText* title = fcLabelQuellorVadOze->TextOptions();
+  title->SetStyle(fclsRaised);
+  title->ExtrudeEffects()->SetFarColor(fcPanelQuellorVadOze->Color());
+  title->ExtrudeEffects()->SetDepth(4);
+  title->ExtrudeEffects()->SetEnabled(true);
+  title->SetDoubleBuffered(true);
 }
 
 void TFormRozaz::CreatePages() {
@@ -216,6 +242,7 @@ void TFormRozaz::CreateOptionsPanel() {
   fcOutlookBar1->SetActivePage(options->Button());
   InspectorOptions = Make<TwwDataInspector>(this, OutlookPanel1, "InspectorOptions");
   InspectorOptions->SetAlign(alClient);
+  ApplyInspectorSettings(InspectorOptions, 139);
 
   fcImageBtnExpand = Make<TfcImageBtn>(this, fcPanelInspector, "fcImageBtnExpand");
   fcImageBtnExpand->SetCaption("");
@@ -261,16 +288,16 @@ void TFormRozaz::CreateServiceButtons() {
   fcGroupBoxButtons->SetCaption("");
   fcGroupBoxButtons->SetParentColor(true);
   fcGroupBoxButtons->SetBounds(0, 250, 323, 43);
-  fcLabelFtp = ServiceLabel(this, fcGroupBoxButtons, "fcLabelFtp", "FTP", 32);
+  fcLabelFtp = ServiceLabel(this, fcGroupBoxButtons, "fcLabelFtp", "FTP", 32, 45);
   fcShapeBtnFtp = ServiceToggle(this, fcGroupBoxButtons, "fcShapeBtnFtp", 10, 1,
                                 "Enable FTP upload cycle  Ctrl+F");
-  fcLabelHttp = ServiceLabel(this, fcGroupBoxButtons, "fcLabelHttp", "HTTP", 110);
+  fcLabelHttp = ServiceLabel(this, fcGroupBoxButtons, "fcLabelHttp", "HTTP", 110, 45);
   fcShapeBtnHttp = ServiceToggle(this, fcGroupBoxButtons, "fcShapeBtnHttp", 88, 2,
                                  "Enable HTTP server broadcasting  Ctrl+H");
-  fcLabelFile = ServiceLabel(this, fcGroupBoxButtons, "fcLabelFile", "File", 188);
+  fcLabelFile = ServiceLabel(this, fcGroupBoxButtons, "fcLabelFile", "File", 188, 45);
   fcShapeBtnLocally = ServiceToggle(this, fcGroupBoxButtons, "fcShapeBtnLocally", 166, 3,
                                     "Enable save picture cycle  Ctrl+P");
-  fcLabelMotion = ServiceLabel(this, fcGroupBoxButtons, "fcLabelMotion", "motion", 266);
+  fcLabelMotion = ServiceLabel(this, fcGroupBoxButtons, "fcLabelMotion", "motion", 266, 40);
   fcShapeBtnMotion = ServiceToggle(this, fcGroupBoxButtons, "fcShapeBtnMotion", 244, 4,
                                    "Enable motion detection cycle  Ctrl+D");
   // Available only with a source that can detect motion.
@@ -300,9 +327,11 @@ void TFormRozaz::CreateImagePage() {
   fcOutlookBarImage->SetAlign(alClient);
   TfcOutlookPage* page = fcOutlookBarImage->OutlookItems()->AddPage();
   page->Button()->SetCaption("Image");
+  static_cast<TfcShapeBtn*>(page->Button())->SetShape(bsRoundRect);
   fcOutlookBarImage->SetActivePage(page->Button());
   InspectorImageEffects = Make<TwwDataInspector>(this, page->Panel(), "InspectorImageEffects");
   InspectorImageEffects->SetAlign(alClient);
+  ApplyInspectorSettings(InspectorImageEffects, 129);
 }
 
 void TFormRozaz::CreateStatusBars() {
@@ -340,4 +369,7 @@ void TFormRozaz::CreateOptionTrees() {
   BuildOptionTree(InspectorImageEffects->Tree(), ImageEffectsCatalogue(), OptionHandlers());
   AttachRowEditors(InspectorOptions, OptionsCatalogue());
   AttachRowEditors(InspectorImageEffects, ImageEffectsCatalogue());
+  // The one spin edit whose buttons stay flat until the pointer is over them.
+  if (auto* spin = dynamic_cast<TwwDBSpinEdit*>(FindComponent("wwDBSpinEditJPEGQuality")))
+    spin->ButtonEffects()->SetFlat(true);
 }

@@ -1011,6 +1011,8 @@ class TFormRozaz : public TForm {
   static void ShowTriangle(TfcImageBtn* Button, int Index);
   void CreateStatusBars();
   void CreateOptionTrees();
+  // Both option inspectors' shared settings; only their caption widths differ.
+  void ApplyInspectorSettings(TwwDataInspector* Inspector, int CaptionWidth);
   void ShowExpandGlyph();
   // Makes the in-place editor of each row that names one, and attaches it to the row.
   void AttachRowEditors(TwwDataInspector* Inspector, const std::vector<TOptionRow>& Rows);

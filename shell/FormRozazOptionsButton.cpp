@@ -62,6 +62,7 @@ void TFormRozaz::ConnectOptionsButtonAndLinks() {
     label->SetLeft(16);
     label->SetTop(top);
     label->SetCursor(crHandPoint);
+    label->Font()->SetStyle({fsUnderline});
     label->SetHint(link.Target);
     label->SetShowHint(true);
     label->OnClick = [this, click = link.Click](TObject* Sender) { (this->*click)(Sender); };

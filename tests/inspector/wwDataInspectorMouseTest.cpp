@@ -46,6 +46,28 @@ TEST_F(MouseTest, DraggingTheCaptionEdgeResizesTheCaptionColumnDownToTen) {
   EXPECT_EQ(Inspector->CaptionWidth(), 10);
 }
 
+TEST_F(MouseTest, TheSizingCursorShowsOverTheCaptionEdgeAndAResizeableRowsEdgeOnly) {
+  ShowFocused();
+  Name->Resizeable = true;
+  const TRect name = Inspector->CellRect(0, Inspector->GetRowOfItem(Name));
+  const int y = Inspector->CellRect(0, 4).Top + 5;
+  struct Case {
+    int X, Y;
+    TCursor Shown;
+  };
+  const Case cases[] = {
+      {Inspector->ColWidths(0), y, crHSplit},
+      {Inspector->ColWidths(0) - 20, y, crDefault},
+      {Inspector->ClientWidth() - 1, y, crDefault},  // the value column's own edge
+      {name.Left + 10, name.Bottom, crVSplit},
+      {name.Left + 10, Inspector->CellRect(0, 0).Bottom, crDefault},  // not resizeable
+  };
+  for (const Case& c : cases) {
+    TestInput::MouseMove(Inspector, c.X, c.Y);
+    EXPECT_EQ(CursorShownOver(Inspector), c.Shown) << c.X << "," << c.Y;
+  }
+}
+
 TEST_F(MouseTest, OnlyResizeableRowsAreSizedAndNeverBelowTheTextHeight) {
   ShowFocused();
   auto drag = [&](TwwInspectorItem* Item, int To) {
