@@ -6,6 +6,7 @@
 
 #include "controls/fcLabel.h"
 #include "controls/fcPanel.h"
+#include "controls/fcShapeButton.h"
 #include "framework/ShellCtrls.h"
 #include "framework/Splitter.h"
 #include "framework/Timer.h"
@@ -271,7 +272,8 @@ TEST_F(AlbumMovieTest, LeavingThePageWhileTheMoviePlaysClosesIt) {
   ASSERT_TRUE(Preview(path));
   TMediaPlayer* player = FormRozaz->MediaPlayerAlbum;
   FormRozaz->ShellListView1->SetFocus();
-  TestInput::MouseClick(FormRozaz->fcButtonGroupTitlefcShapeBtnVadOze, 10, 10);
+  TfcShapeBtn* title = FormRozaz->fcButtonGroupTitlefcShapeBtnVadOze;
+  TestInput::MouseClick(title, title->Width() / 2, title->Height() / 2);  // inside the trapezoid
   EXPECT_FALSE(player->DeviceOpen());
   EXPECT_FALSE(DataModule1->TimerAlbum->Enabled());
   EXPECT_EQ(player->EnabledButtons(), (TButtons{btPlay, btNext, btPrev, btStep}));

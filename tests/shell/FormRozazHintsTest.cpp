@@ -68,6 +68,9 @@ TEST_F(FormRozazHintsTest, RowWithoutAHintClearsItAndRestoresTheUsualPause) {
   MoveOver(effects, "Image Effects");
   EXPECT_EQ(effects->Hint(), "Image effect options.");
   EXPECT_EQ(Application->HintPause, 1);
+  // The last rows lie below the inspector's bottom until it is scrolled to its end.
+  effects->SetTopRow(effects->RowCount() - effects->VisibleRowCount());
+  Settle();
   MoveOver(effects, "Send Email Image");
   EXPECT_EQ(effects->Hint(), "");
   EXPECT_EQ(Application->HintPause, 500);

@@ -89,9 +89,10 @@ TEST_F(FormRozazRowPaintTest, SelectedOptionRowIsUnderlinedButAnEmptyGroupIsNot)
   Inspector->SetOptions(options);
   Inspector->SetLineStyleData(ovDottedLine);
   Inspector->SetDottedLineColor(clYellow);
+  // Focus first: the focus arriving makes the first row current.
+  Inspector->EnsureFocused();
   TwwInspectorItem* option = Inspector->FindItemByTagString("Always on top");
   Inspector->SetActiveItem(option);
-  Inspector->EnsureFocused();
   Settle();
   const TColor shadow = ColorToRGB(clBtnShadow);
   TRect value = ValueCell("Always on top");
