@@ -106,6 +106,21 @@ class TTable : public TDBDataSet {
   bool GotoKey();
   void GotoNearest();
 
+  // ----- ranges -----
+  // dsSetKey: assigning the index fields builds the first or the last key of the range.
+  void SetRangeStart();
+  void SetRangeEnd();
+  // Keeps only the records whose key lies between the two bounds, both inclusive; a bound
+  // of fewer values compares on the leading fields, an unassigned one does not limit. The
+  // range applied is remembered: applying the same bounds again reads nothing until
+  // ForgetAppliedRange.
+  void ApplyRange();
+  // Gives every record back.
+  void CancelRange();
+  void ForgetAppliedRange() { FRangeRemembered = false; }
+  // The bounds in one call: SetRangeStart, SetRangeEnd, ApplyRange.
+  void SetRange(const std::vector<Variant>& StartValues, const std::vector<Variant>& EndValues);
+
  protected:
   std::unique_ptr<TCursorProvider> CreateHandle() override;
 
@@ -118,7 +133,13 @@ class TTable : public TDBDataSet {
   void ReorderOpenTable();
   // The key assigned in dsSetKey, leaving dsSetKey: the leading index fields assigned.
   TRecordValues TakeKey();
-  void AssignKey(const std::vector<Variant>& KeyValues);
+  enum TKeyTarget { ktSearch, ktRangeStart, ktRangeEnd };
+  // Assigns KeyValues to the leading index fields in dsSetKey, for a search or a bound.
+  void AssignKey(const std::vector<Variant>& KeyValues, TKeyTarget Target);
+  void EditKey(TKeyTarget Target);
+  // Keeps the bound being assigned, leaving dsSetKey.
+  void TakeRangeBound();
+  void ClearAppliedRange();
 
   std::string FTableName;
   TTableType FTableType = ttDefault;
@@ -126,6 +147,13 @@ class TTable : public TDBDataSet {
   std::string FIndexName;
   std::string FIndexFieldNames;
   TIndexDefs FIndexDefs;
+  TKeyTarget FKeyTarget = ktSearch;
+  TRecordValues FRangeStart;
+  TRecordValues FRangeEnd;
+  bool FRangeApplied = false;
+  bool FRangeRemembered = false;
+  TRecordValues FAppliedStart;
+  TRecordValues FAppliedEnd;
 };
 
 class TQuery : public TDBDataSet {

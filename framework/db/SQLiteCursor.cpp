@@ -149,6 +149,46 @@ void TSQLiteCursor::ReadRowIds() {
   while (statement.Step()) rows.push_back(statement.ColumnInt64(0));
   FRowIds = std::move(rows);
   FPositionsStale = true;
+  ++FRowListReads;
+  if (FRanged) CutToRange();
+}
+
+// The rows are in key order, so the range is one run of them, found by two binary searches.
+void TSQLiteCursor::CutToRange() {
+  int first = FRangeStart.empty() ? 0 : LowerBound(FRangeStart);
+  int last = RecordCount();
+  if (!FRangeEnd.empty()) {
+    int low = first;
+    TRecordValues row;
+    TBookmark bookmark;
+    while (low < last) {
+      int middle = low + (last - low) / 2;
+      Fetch(middle, row, bookmark);
+      if (CompareKeyPrefix(FKeys, row, FRangeEnd) <= 0)
+        low = middle + 1;
+      else
+        last = middle;
+    }
+  }
+  last = std::max(first, last);
+  FRowIds.erase(FRowIds.begin() + last, FRowIds.end());
+  FRowIds.erase(FRowIds.begin(), FRowIds.begin() + first);
+  FPositionsStale = true;
+}
+
+void TSQLiteCursor::SetRange(TRecordValues Start, TRecordValues End) {
+  FRanged = true;
+  FRangeStart = std::move(Start);
+  FRangeEnd = std::move(End);
+  if (FOpen) ReadRowIds();
+}
+
+void TSQLiteCursor::ClearRange() {
+  if (!FRanged) return;
+  FRanged = false;
+  FRangeStart.clear();
+  FRangeEnd.clear();
+  if (FOpen) ReadRowIds();
 }
 
 void TSQLiteCursor::Fetch(int Position, TRecordValues& Values, TBookmark& Bookmark) {
@@ -328,6 +368,9 @@ void TSQLiteCursor::SetKeyOrder(TKeyColumns Keys) {
   if (!Keys.empty() && !FRowListSql.empty())
     EngineError(eeNotSupported, "a statement's answer keeps the statement's order");
   FKeys = std::move(Keys);
+  FRanged = false;
+  FRangeStart.clear();
+  FRangeEnd.clear();
   if (FOpen) ReadRowIds();
 }
 

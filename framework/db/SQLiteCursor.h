@@ -59,6 +59,13 @@ class TSQLiteCursor : public TCursorProvider {
   // The first position whose leading key columns (as many as Key holds) order at or after
   // Key; RecordCount when none does. A binary search: a read per step.
   int LowerBound(const TRecordValues& Key);
+  // Keeps only the rows whose key lies between Start and End, both inclusive, each compared on
+  // as many leading key columns as it holds (an empty bound does not limit); the rows are
+  // listed again. ClearRange gives every row back.
+  void SetRange(TRecordValues Start, TRecordValues End);
+  void ClearRange();
+  // How many times the row list was read: a range applied again reads nothing.
+  int RowListReads() const { return FRowListReads; }
   void Refresh() override;
   bool IsSequenced() const override { return true; }
   bool CanModify() const override;
@@ -77,6 +84,7 @@ class TSQLiteCursor : public TCursorProvider {
   TFieldDef FieldDefOfStoredValues(const std::string& Column);
   std::string QualifiedTable() const;
   void ReadRowIds();
+  void CutToRange();
   void CheckWritable() const;
   int64_t Insert(sqlite3* Db, const TRecordValues& Values);
   void Update(sqlite3* Db, int64_t RowId, const TRecordValues& Values);
@@ -94,6 +102,10 @@ class TSQLiteCursor : public TCursorProvider {
   std::string FRowListSql;
   TParamValues FParams;
   TKeyColumns FKeys;
+  bool FRanged = false;
+  TRecordValues FRangeStart;
+  TRecordValues FRangeEnd;
+  int FRowListReads = 0;
   bool FReadOnly = false;
   bool FOwnsTable = false;
   bool FOpen = false;

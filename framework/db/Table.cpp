@@ -48,6 +48,7 @@ void TTable::SetIndexFieldNames(const std::string& Value) {
   if (Value == FIndexFieldNames) return;
   if (Active()) {
     CheckBrowseMode();
+    ClearAppliedRange();
     Handle()->SetOrder(Value);
     FIndexFieldNames = Value;
     FIndexName.clear();
@@ -59,6 +60,7 @@ void TTable::SetIndexFieldNames(const std::string& Value) {
 }
 
 void TTable::ReorderOpenTable() {
+  ClearAppliedRange();
   if (!Active()) return;
   CheckBrowseMode();
   ApplyOrder(TableCursor());
@@ -125,7 +127,13 @@ TField* TTable::IndexFields(int Index) const {
   DatabaseError("Field '" + TableCursor().Columns()[keys[Index].Column] + "' not found");
 }
 
-void TTable::SetKey() { BeginSetKey(); }
+void TTable::SetKey() { EditKey(ktSearch); }
+
+void TTable::EditKey(TKeyTarget Target) {
+  TakeRangeBound();
+  BeginSetKey();
+  FKeyTarget = Target;
+}
 
 TRecordValues TTable::TakeKey() {
   if (State() != dsSetKey) DatabaseError("Dataset not in set key mode");
@@ -160,11 +168,12 @@ void TTable::GotoNearest() {
   GotoPosition(std::min(cursor.LowerBound(key), count - 1));
 }
 
-void TTable::AssignKey(const std::vector<Variant>& KeyValues) {
+void TTable::AssignKey(const std::vector<Variant>& KeyValues, TKeyTarget Target) {
+  TakeRangeBound();
   CheckBrowseMode();
   if (static_cast<int>(KeyValues.size()) > IndexFieldCount())
     DatabaseError("The key has more values than the index has fields");
-  SetKey();
+  EditKey(Target);
   try {
     for (size_t i = 0; i < KeyValues.size(); ++i)
       IndexFields(static_cast<int>(i))->SetValue(KeyValues[i]);
@@ -175,11 +184,62 @@ void TTable::AssignKey(const std::vector<Variant>& KeyValues) {
 }
 
 bool TTable::FindKey(const std::vector<Variant>& KeyValues) {
-  AssignKey(KeyValues);
+  AssignKey(KeyValues, ktSearch);
   return GotoKey();
 }
 
 void TTable::FindNearest(const std::vector<Variant>& KeyValues) {
-  AssignKey(KeyValues);
+  AssignKey(KeyValues, ktSearch);
   GotoNearest();
+}
+
+void TTable::TakeRangeBound() {
+  if (State() != dsSetKey) return;
+  if (FKeyTarget == ktSearch) {
+    EndSetKey();
+    return;
+  }
+  TKeyTarget target = FKeyTarget;
+  TRecordValues bound = TakeKey();
+  (target == ktRangeStart ? FRangeStart : FRangeEnd) = std::move(bound);
+}
+
+void TTable::SetRangeStart() { EditKey(ktRangeStart); }
+
+void TTable::SetRangeEnd() { EditKey(ktRangeEnd); }
+
+void TTable::ApplyRange() {
+  TakeRangeBound();
+  CheckBrowseMode();
+  if (FRangeRemembered && FRangeApplied && FRangeStart == FAppliedStart && FRangeEnd == FAppliedEnd)
+    return;
+  TableCursor().SetRange(FRangeStart, FRangeEnd);
+  FAppliedStart = FRangeStart;
+  FAppliedEnd = FRangeEnd;
+  FRangeApplied = FRangeRemembered = true;
+  First();
+}
+
+void TTable::CancelRange() {
+  TakeRangeBound();
+  CheckBrowseMode();
+  FRangeStart.clear();
+  FRangeEnd.clear();
+  if (!FRangeApplied) return;
+  ClearAppliedRange();
+  TableCursor().ClearRange();
+  First();
+}
+
+void TTable::ClearAppliedRange() {
+  FRangeApplied = FRangeRemembered = false;
+  FAppliedStart.clear();
+  FAppliedEnd.clear();
+}
+
+void TTable::SetRange(const std::vector<Variant>& StartValues,
+                      const std::vector<Variant>& EndValues) {
+  AssignKey(StartValues, ktRangeStart);
+  AssignKey(EndValues, ktRangeEnd);
+  ApplyRange();
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/db/SQLiteCursor.h"
 #include "tests/db/SQLiteFixture.h"
 
 namespace {
@@ -218,6 +219,55 @@ TEST_F(SQLiteIndexTest, IndexNameAndIndexFieldNamesReplaceEachOther) {
   EXPECT_EQ(Column(*table, "Last").front(), "Adams");
   table->SetIndexName("");
   EXPECT_EQ(Column(*table, "Last").front(), "Smythe");
+}
+
+TEST_F(SQLiteIndexTest, RangesKeepTheRecordsBetweenTheirInclusiveBounds) {
+  MakePeople();
+  auto table = OpenTable("people", "byName");
+  table->SetRange({"Jones"}, {"Smith"});
+  EXPECT_EQ(Column(*table, "Last"), (std::vector<std::string>{"Jones", "Smith", "Smith"}));
+  EXPECT_EQ(table->RecordCount(), 3);
+  EXPECT_FALSE(table->FindKey({"Adams"}));
+
+  // A start only, built through the fields.
+  table->SetRangeStart();
+  table->FieldByName("Last")->SetAsString("Smith");
+  table->FieldByName("First")->SetAsString("Bob");
+  table->SetRangeEnd();
+  table->ApplyRange();
+  EXPECT_EQ(Column(*table, "First"), (std::vector<std::string>{"Bob", "Cy"}));
+
+  table->CancelRange();
+  EXPECT_EQ(table->RecordCount(), 5);
+  EXPECT_EQ(Column(*table, "Last").front(), "Adams");
+}
+
+TEST_F(SQLiteIndexTest, ADescendingIndexTakesItsBoundsInItsOwnOrder) {
+  Exec("CREATE TABLE prices (ID INTEGER PRIMARY KEY, Price REAL)");
+  Exec("CREATE INDEX byPrice ON prices (Price DESC)");
+  Exec("INSERT INTO prices (Price) VALUES (2), (5), (1), (4), (3)");
+  auto table = OpenTable("prices", "byPrice");
+  table->SetRange({4}, {2});
+  EXPECT_EQ(Column(*table, "Price"), (std::vector<std::string>{"4", "3", "2"}));
+  table->SetRange({2}, {4});
+  EXPECT_TRUE(table->IsEmpty());
+}
+
+TEST_F(SQLiteIndexTest, TheSameRangeAppliedAgainReadsNothingUntilForgotten) {
+  MakePeople();
+  auto table = OpenTable("people", "byName");
+  auto& cursor = static_cast<TSQLiteCursor&>(*table->Handle());
+  table->SetRange({"Smith"}, {"Smith"});
+  int reads = cursor.RowListReads();
+  table->SetRange({"Smith"}, {"Smith"});
+  EXPECT_EQ(cursor.RowListReads(), reads);
+  Exec("INSERT INTO people (Last, First) VALUES ('Smith', 'Ed')");
+  table->ForgetAppliedRange();
+  table->SetRange({"Smith"}, {"Smith"});
+  EXPECT_EQ(cursor.RowListReads(), reads + 1);
+  EXPECT_EQ(Column(*table, "First"), (std::vector<std::string>{"Al", "Bob", "Ed"}));
+  table->SetRange({"Smith"}, {"Smythe"});
+  EXPECT_EQ(cursor.RowListReads(), reads + 2);
 }
 
 }  // namespace
