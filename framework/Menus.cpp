@@ -149,6 +149,7 @@ void TPopupMenu::Popup(int X, int Y) {
   int answer = 0;
   uint64_t command =
       AnswerDialog(request, answer) ? static_cast<uint64_t>(answer) : ShowQtMenu(this, X, Y);
+  if (OnClose) OnClose(this);
   if (command != 0)
     PostToEventLoop(ClickCommand, reinterpret_cast<void*>(static_cast<uintptr_t>(command)));
 }

@@ -106,6 +106,9 @@ class TPopupMenu : public TComponent {
   virtual void Popup(int X, int Y);
 
   TNotifyEvent OnPopup;
+  // Fires once the menu has closed, chosen or dismissed, before a chosen item clicks: what
+  // the opening held back is let go here, as a dismissed menu clicks nothing.
+  TNotifyEvent OnClose;
 
  private:
   TMenuItem* FItems = nullptr;

@@ -341,6 +341,10 @@ class TFormRozaz : public TForm {
   void Open1Click(TObject* Sender);
   void Close1Click(TObject* Sender);
   void PopupMenuTrayPopup(TObject* Sender);
+  // The menu closed, chosen or dismissed: the picture the opening held goes on.
+  void PopupMenuTrayClose(TObject* Sender);
+  // The tray menu's opening paused the preview (it was not paused already).
+  bool FTrayMenuPaused = false;
   std::shared_ptr<TErrorHistory> FErrorHistory;
   // The "Log File" row's chooser and the status bar's draw hook.
   void wwDBComboDlgLogFileCustomDlg(TObject* Sender);

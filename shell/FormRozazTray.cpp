@@ -29,6 +29,7 @@ void TFormRozaz::ConnectStatusLineAndTray() {
   tray->OnMinimize = [this](TObject* Sender) { TrayIconMinimize(Sender); };
   tray->OnRestore = [this](TObject* Sender) { TrayIconRestore(Sender); };
   DataModule1->PopupMenuTray->OnPopup = [this](TObject* Sender) { PopupMenuTrayPopup(Sender); };
+  DataModule1->PopupMenuTray->OnClose = [this](TObject* Sender) { PopupMenuTrayClose(Sender); };
   DataModule1->MenuItemOpen->OnClick = [this](TObject* Sender) { Open1Click(Sender); };
   DataModule1->MenuItemExit->OnClick = [this](TObject* Sender) { Close1Click(Sender); };
 }
@@ -106,7 +107,16 @@ void TFormRozaz::TrayIconMinimize(TObject* /*Sender*/) {
     DataModule1->TimerPreview->SetEnabled(false);
 }
 
-void TFormRozaz::PopupMenuTrayPopup(TObject* /*Sender*/) { FPreviewPaused = true; }
+void TFormRozaz::PopupMenuTrayPopup(TObject* /*Sender*/) {
+  FTrayMenuPaused = !FPreviewPaused;
+  FPreviewPaused = true;
+}
+
+// A pause some other step held before the menu opened is that step's to end.
+void TFormRozaz::PopupMenuTrayClose(TObject* /*Sender*/) {
+  if (FTrayMenuPaused) FPreviewPaused = false;
+  FTrayMenuPaused = false;
+}
 
 void TFormRozaz::Open1Click(TObject* /*Sender*/) {
   DataModule1->TrayIcon->Restore();

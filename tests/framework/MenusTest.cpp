@@ -73,6 +73,16 @@ TEST_F(MenusTest, ADisabledItemOrNoChoiceClicksNothing) {
   EXPECT_EQ(Clicked, "");
 }
 
+TEST_F(MenusTest, ClosingTheMenuChosenOrDismissedFiresOnCloseBeforeTheClick) {
+  Menu->OnClose = [this](TObject*) { Clicked += "closed;"; };
+  Menu->Popup(0, 0);  // off screen without an answerer: dismissed
+  EXPECT_EQ(Clicked, "closed;");
+  Choose(Menu->Items()->Items(0));
+  Menu->Popup(0, 0);
+  Settle();
+  EXPECT_EQ(Clicked, "closed;closed;One");
+}
+
 TEST_F(MenusTest, AnInputBoxAnswersTheEditedTextOrItsDefault) {
   Previous = SetDialogAnswerer([](const TDialogRequest& r) {
     EXPECT_EQ(r.Kind, dkInputBox);

@@ -10,6 +10,7 @@
 #include "framework/Application.h"
 #include "framework/Dialogs.h"
 #include "framework/Menus.h"
+#include "framework/TestInput.h"
 #include "framework/Timer.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
@@ -38,7 +39,9 @@ class TrayTest : public ::testing::Test {
     CreateMainWindow();
     Previous = SetDialogAnswerer([this](const TDialogRequest& Request) {
       Asked.push_back(Request);
-      return IDOK;
+      if (Request.Kind != dkPopupMenu) return IDOK;
+      PausedWhileMenuOpen = FormRozaz->FPreviewPaused;
+      return MenuChoice ? static_cast<int>(MenuChoice->Command()) : 0;
     });
   }
   void TearDown() override {
@@ -65,6 +68,8 @@ class TrayTest : public ::testing::Test {
   fs::path Folder;
   TDialogAnswerer Previous;
   std::vector<TDialogRequest> Asked;
+  TMenuItem* MenuChoice = nullptr;  // the tray menu's answer; none dismisses it
+  bool PausedWhileMenuOpen = false;
 };
 
 TEST_F(TrayTest, IconOptionWithoutANotificationAreaFailsQuietlyAndTakesHideFromItsOption) {
@@ -113,18 +118,30 @@ TEST_F(TrayTest, RestoreShowsTheWindowForGoodAndRestartsThePreviewOfAConnectedDr
   }
 }
 
-TEST_F(TrayTest, MenuPausesThePreviewOpenResumesItExitRequestsTheExit) {
+TEST_F(TrayTest, TheMenuPausesThePreviewWhileOpenAndClosingItByAnyWayResumesIt) {
   TPopupMenu* menu = DataModule1->PopupMenuTray;
-  ASSERT_TRUE(menu->OnPopup);
-  menu->OnPopup(menu);
-  EXPECT_TRUE(FormRozaz->FPreviewPaused);
-  FormRozaz->FMinimized = true;
-  DataModule1->MenuItemOpen->Click();
-  EXPECT_FALSE(FormRozaz->FPreviewPaused);
-  EXPECT_FALSE(FormRozaz->FMinimized);
+  for (TMenuItem* choice : {static_cast<TMenuItem*>(nullptr), DataModule1->MenuItemOpen}) {
+    SCOPED_TRACE(choice ? "Open" : "dismissed");
+    MenuChoice = choice;
+    PausedWhileMenuOpen = false;
+    FormRozaz->FMinimized = true;
+    menu->Popup(0, 0);
+    EXPECT_TRUE(PausedWhileMenuOpen);
+    EXPECT_FALSE(FormRozaz->FPreviewPaused);
+  }
+  // The chosen "Open" clicks once the menu's event is over.
+  EXPECT_TRUE(TestInput::WaitUntil([] { return !FormRozaz->FMinimized; }, 5000));
   EXPECT_TRUE(FormRozaz->FWindowShown);
   EXPECT_TRUE(FormRozaz->Visible());
+}
 
+TEST_F(TrayTest, APauseHeldBeforeTheMenuOpenedOutlastsItsDismissal) {
+  FormRozaz->FPreviewPaused = true;  // say an upload is running
+  DataModule1->PopupMenuTray->Popup(0, 0);
+  EXPECT_TRUE(FormRozaz->FPreviewPaused);
+}
+
+TEST_F(TrayTest, ExitRequestsTheExit) {
   EXPECT_EQ(DataModule1->MenuItemExit->Hint(), "Application Close");
   FormRozaz->FSettingsFolder = Folder.string() + "/";
   DataModule1->MenuItemExit->Click();
