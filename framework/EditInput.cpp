@@ -196,10 +196,12 @@ void TCustomEdit::DeleteBackward() {
   ReplaceSelection("", false);
 }
 
-// Characters type into the text; Backspace deletes; Ctrl+C, Ctrl+V, Ctrl+X and Ctrl+Z copy,
-// paste, cut and undo; Enter breaks the line of a multi-line edit that wants returns.
+// Characters type into the text; Backspace deletes; Ctrl+A selects everything; Ctrl+C,
+// Ctrl+V, Ctrl+X and Ctrl+Z copy, paste, cut and undo; Enter breaks the line of a multi-line
+// edit that wants returns.
 void TCustomEdit::NativeChar(unsigned Code) {
   switch (Code) {
+    case 1: SetSelection(0, Text().size()); return;
     case 3: Perform(WM_COPY, 0, 0); return;
     case 22: Perform(WM_PASTE, 0, 0); return;
     case 24: Perform(WM_CUT, 0, 0); return;

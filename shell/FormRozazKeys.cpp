@@ -9,6 +9,7 @@
 #include "controls/fcImageButton.h"
 #include "controls/fcShapeButton.h"
 #include "framework/ActnList.h"
+#include "framework/Edit.h"
 #include "framework/Keyboard.h"
 #include "framework/Shell.h"
 #include "framework/ShellCtrls.h"
@@ -56,9 +57,40 @@ bool PressTitle(TObject* Sender, TfcCustomBitBtn* Button) {
   return RunClick(Sender, Button);
 }
 
+// A key that types a character: a letter, digit, blank, punctuation or a key of the numeric
+// pad, with neither Ctrl nor Alt held.
+bool TypesCharacter(uint16_t Key, TShiftState Shift) {
+  if (Shift.Contains(ssCtrl) || Shift.Contains(ssAlt)) return false;
+  return (Key >= '0' && Key <= '9') || (Key >= 'A' && Key <= 'Z') || Key == VK_SPACE ||
+         (Key >= VK_NUMPAD0 && Key <= VK_DIVIDE) || (Key >= VK_OEM_1 && Key <= 0xE2);
+}
+
+// The keys an edit control moves, selects, deletes, copies and pastes with.
+bool EditingKey(uint16_t Key, TShiftState Shift) {
+  switch (Key) {
+    case VK_HOME:
+    case VK_END:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_DELETE:
+    case VK_BACK: return true;
+    case 'A':
+    case 'C':
+    case 'V':
+    case 'X':
+    case 'Z': return Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt);
+    default: return TypesCharacter(Key, Shift);
+  }
+}
+
 }  // namespace
 
 void TFormRozaz::FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift) {
+  // Ctrl+A in a text row selects its text rather than sending a mail, and Home moves the
+  // caret rather than the folder source; the window's other shortcuts work from an editor.
+  if (EditingKey(Key, Shift) && dynamic_cast<TCustomEdit*>(ActiveControl())) return;
   const bool taken =
       AlwaysShortcut(Sender, Key, Shift) ||
       (fcButtonGroupTitlefcShapeBtnVadOze->Down() && VadOzeShortcut(Sender, Key, Shift)) ||

@@ -170,6 +170,9 @@ TEST_F(EditTest, ClipboardKeysCopyCutAndPasteAndCtrlCReachesKeyPressAsThree) {
   Key('V', {ssCtrl});
   EXPECT_EQ(Edit->Text(), " mecopy");
   EXPECT_EQ(pressed, (std::vector<char>{3, 24, 22}));
+  Key('A', {ssCtrl});
+  EXPECT_EQ(Edit->SelStart(), 0);
+  EXPECT_EQ(Edit->SelLength(), 7);
 }
 
 TEST_F(EditTest, ConsumingTheCharacterKeepsItOutOfTheText) {

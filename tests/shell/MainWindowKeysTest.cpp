@@ -18,6 +18,7 @@
 #include "framework/TestInput.h"
 #include "framework/TestKeyInput.h"
 #include "inspector/wwDataInspector.h"
+#include "inspector/wwInspectorEdit.h"
 #include "platform/ProgramFolder.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
@@ -170,6 +171,8 @@ TEST_F(MainWindowKeysTest, TakenKeysNeverReachTheFocusedInspector) {
   inspector->OnKeyDown = [&](TObject*, uint16_t& Key, TShiftState) { seen.push_back(Key); };
   Press(VK_DOWN);
   Press(VK_DOWN);
+  // A heading row: no editor, the inspector itself holds the focus.
+  inspector->SetActiveItem(inspector->FindItemByTagString("Preferences"));
   TwwInspectorItem* active = inspector->ActiveItem();
   ASSERT_NE(active, nullptr);
   Press(VK_HOME);  // the directory source's navigation is shown: steps the source
@@ -179,6 +182,36 @@ TEST_F(MainWindowKeysTest, TakenKeysNeverReachTheFocusedInspector) {
   EXPECT_EQ(Log, "ActionFirstFile ");
   Press(VK_F1);  // help, and the inspector still sees F1
   EXPECT_EQ(seen.back(), VK_F1);
+}
+
+TEST_F(MainWindowKeysTest, AnOpenTextEditorKeepsItsEditingKeysAndTheOtherShortcutsStillWork) {
+  TwwDataInspector* inspector = FormRozaz->InspectorOptions;
+  inspector->SetFocus();
+  inspector->SetActiveItem(inspector->FindItemByTagString("HTTP Server Send Email To"));
+  TwwDataInspectorEdit* editor = inspector->InplaceEditor();
+  ASSERT_TRUE(TestInput::WaitUntil([&] { return editor && editor->Focused(); }));
+  const std::string text = editor->Text();
+  ASSERT_GT(text.size(), 3u);
+  editor->SetSelStart(2);
+  editor->SetSelLength(0);
+  auto pressInEditor = [&](uint16_t Key, TShiftState Shift = {}) {
+    TestInput::KeyPress(editor, Key, Shift);
+    TestInput::WaitUntil([] { return false; }, 20);
+  };
+  pressInEditor(VK_HOME);
+  EXPECT_EQ(editor->SelStart(), 0);
+  pressInEditor(VK_END);
+  EXPECT_EQ(editor->SelStart(), static_cast<int>(text.size()));
+  pressInEditor(VK_LEFT);
+  EXPECT_EQ(editor->SelStart(), static_cast<int>(text.size()) - 1);
+  pressInEditor('A', {ssCtrl});
+  EXPECT_EQ(editor->SelLength(), static_cast<int>(text.size()));
+  pressInEditor('Y');
+  EXPECT_EQ(editor->Text(), "y");
+  EXPECT_EQ(Log, "");  // no mail, no step of the folder source, no cycling
+  pressInEditor('F', {ssCtrl});
+  pressInEditor(VK_F8);
+  EXPECT_EQ(Log, "fcShapeBtnFtp+ fcImageBtnHide ");
 }
 
 TEST_F(MainWindowKeysTest, HelpOpensTheProgramFoldersHelpFileOrSaysItIsMissing) {
