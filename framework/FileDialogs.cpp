@@ -1,6 +1,7 @@
 #include "framework/FileDialogs.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStringList>
 #include <filesystem>
 #include <vector>
@@ -123,6 +124,31 @@ bool SelectDirectory(const std::string& Caption, std::string& Directory) {
 
 namespace {
 
+// A folder chooser: Choose takes the folder selected in the list (or, with none, the one
+// shown), a double click enters a folder, and a name typed for a folder that does not exist
+// yet is taken too when AllowNew; the caller decides whether to make it.
+class TFolderChooser : public QFileDialog {
+ public:
+  TFolderChooser(const std::string& Caption, const std::string& Folder, bool AllowNew)
+      : QFileDialog(nullptr, QString::fromStdString(Caption), QString::fromStdString(Folder)),
+        FAllowNew(AllowNew) {
+    setFileMode(QFileDialog::Directory);
+    setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+  }
+
+  void accept() override {
+    const QStringList chosen = selectedFiles();
+    if (FAllowNew && !chosen.isEmpty() && !QFileInfo::exists(chosen.first())) {
+      QDialog::accept();  // the plain dialog would refuse a folder it cannot find
+      return;
+    }
+    QFileDialog::accept();
+  }
+
+ private:
+  bool FAllowNew;
+};
+
 // The folder the user named, made when the options allow it; false when it is refused.
 bool AcceptFolder(const std::string& Folder, TSelectDirOpts Options) {
   std::error_code error;
@@ -148,11 +174,7 @@ bool SelectDirectory(std::string& Directory, TSelectDirOpts Options, int /*HelpC
   int answer = IDCANCEL;
   if (!AnswerDialog(request, answer)) {
     EnsureQtApplication();
-    QFileDialog dialog(nullptr, QString::fromStdString(caption), QString::fromStdString(value));
-    // A name typed into the box may be a folder still to be made.
-    dialog.setFileMode(Options.Contains(sdAllowCreate) ? QFileDialog::AnyFile
-                                                       : QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
+    TFolderChooser dialog(caption, value, Options.Contains(sdAllowCreate));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     value = dialog.selectedFiles().first().toStdString();
     answer = IDOK;
