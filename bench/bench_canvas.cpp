@@ -1,6 +1,8 @@
 // Canvas operations on a 640x480 24-bit picture, the size of a video frame.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "framework/Bitmap.h"
 
 namespace {
@@ -44,5 +46,17 @@ void BM_DrawTextWordBreak(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DrawTextWordBreak);
+
+// An option row's value cell showing a caption of thousands of characters, cut with "...".
+void BM_DrawTextEllipsisOfALongCaption(benchmark::State& state) {
+  TBitmap b;
+  Size(b, 200, 20);
+  const std::string caption(static_cast<size_t>(state.range(0)), 'W');
+  for (auto _ : state) {
+    TRect r = Rect(0, 0, 200, 20);
+    b.Canvas()->DrawText(caption, r, DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE);
+  }
+}
+BENCHMARK(BM_DrawTextEllipsisOfALongCaption)->Arg(30)->Arg(3000);
 
 }  // namespace

@@ -287,17 +287,24 @@ class TTextLayout {
     return end;
   }
 
+  // The longest run of whole characters that fits with "..." after it, found by halving:
+  // a long text (a caption of thousands of characters) is measured a dozen times, not once
+  // per character.
   void Ellipsize(TLine& Line) const {
     if (Width(Line.Text) <= FWidth) return;
-    std::string kept = Line.Text;
-    while (!kept.empty() && Width(kept + "...") > FWidth) {
-      size_t cut = kept.size() - 1;
-      while (cut > 0 && (static_cast<unsigned char>(kept[cut]) & 0xC0) == 0x80) --cut;
-      kept.resize(cut);
+    std::vector<size_t> ends{0};
+    for (size_t at = 0; at < Line.Text.size();) ends.push_back(at = CharEnd(Line.Text, at));
+    size_t fits = 0, fails = ends.size() - 1;
+    while (fails - fits > 1) {
+      const size_t middle = (fits + fails) / 2;
+      if (Width(Line.Text.substr(0, ends[middle]) + "...") <= FWidth)
+        fits = middle;
+      else
+        fails = middle;
     }
-    if (Line.Accel != std::string::npos && Line.Accel >= kept.size())
-      Line.Accel = std::string::npos;
-    Line.Text = kept + "...";
+    const size_t kept = ends[fits];
+    if (Line.Accel != std::string::npos && Line.Accel >= kept) Line.Accel = std::string::npos;
+    Line.Text = Line.Text.substr(0, kept) + "...";
   }
 
   const TFont& FFont;

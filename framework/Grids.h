@@ -201,6 +201,9 @@ class TCustomGrid : public TCustomControl {
   void HideEditor();
   // Loads the current cell's text into the editor again.
   void InvalidateEditor();
+  // The editor, text, caret and focus as they are, now edits the current cell and moves onto
+  // it: for a descendant whose rows moved under the cell being edited.
+  void MoveEditorToCurrentCell();
   // Whether the editor may show: goEditing without goRowSelect, EditorMode on, a window,
   // and goAlwaysShowEditor or the focus.
   virtual bool CanEditShow();

@@ -31,6 +31,13 @@ void TCustomGrid::InvalidateEditor() {
   UpdateEdit();
 }
 
+void TCustomGrid::MoveEditorToCurrentCell() {
+  if (!FInplaceEdit || FInplaceCol < 0 || FInplaceRow < 0) return;
+  FInplaceCol = FCurrent.X;
+  FInplaceRow = FCurrent.Y;
+  if (CanEditShow()) FInplaceEdit->Move(CellRect(FCurrent.X, FCurrent.Y));
+}
+
 bool TCustomGrid::CanEditShow() {
   return FOptions.Contains(goEditing) && !FOptions.Contains(goRowSelect) && FEditorMode &&
          !ComponentState().Contains(csDesigning) && HandleAllocated() &&

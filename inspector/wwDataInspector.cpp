@@ -83,6 +83,9 @@ void TwwDataInspector::CustomControlChanged(TwwInspectorItem* Item, TWinControl*
   if (Item->Collection() && Item->Collection()->UpdateCount() > 0) return;
   // Inside the tree's update bracket the closing EndUpdate repaints once for every change.
   if (FTree->UpdateLevel() > 0) return;
+  // A window being freed frees its editors one by one: nobody sees the repaints.
+  for (TComponent* owner = this; owner; owner = owner->Owner())
+    if (owner->ComponentState().Contains(csDestroying)) return;
   Update();
   Invalidate();
   Update();
@@ -253,6 +256,8 @@ void TwwDataInspector::RebuildRows() {
   if (FDefaultRowHeight == 0 && FMinRowHeight != TCustomGrid::DefaultRowHeight())
     TCustomGrid::SetDefaultRowHeight(FMinRowHeight);
   const int rows = CountVisibleRows();
+  // Before the table shrinks: a row past its new end would take the editor with it.
+  if (rows < RowCount()) FollowInplaceItem();
   if (rows > 0 && rows != RowCount()) SetRowCount(rows);
   FRowsDirty = false;
   int row = FIndicatorRow->Enabled() ? 1 : 0;
@@ -274,7 +279,10 @@ void TwwDataInspector::RebuildRows() {
   if (ColCount() > 1 && Col() == 0) SetCol(1);
   EndUpdate(true);
   ReconcileEditorsWithRows();
-  if (UsesDefaultEditor()) ShowEditor();
+  if (UsesDefaultEditor())
+    ShowEditor();
+  else if (InplaceEditor() && InplaceEditor()->Visible())
+    HideEditorQuietly();
 }
 
 // ----- columns ------------------------------------------------------------------------------

@@ -353,8 +353,11 @@ class TwwDataInspector : public TCustomGrid, public IwwInspectorOwner {
   TwwInspectorItem* InplaceItemOr(TwwInspectorItem* Item) const;
   // Commits the row left by a move: the placed control's value, or the in-place edit.
   void CommitRow(TwwInspectorItem* Item);
-  // After the rows were rebuilt, an editor holding another row's item is reloaded.
+  // After the rows were rebuilt, the in-place editor follows its item, or an editor holding
+  // another row's item is reloaded.
   void ReconcileEditorsWithRows();
+  void FollowInplaceItem();
+  void HideEditorQuietly();
   // The nearest inspector at or above Control.
   static TwwDataInspector* InspectorOf(TControl* Control);
   bool InCaptionSizeZone(int X) const { return X <= ColWidths(0) + 3; }

@@ -288,23 +288,25 @@ std::string TwwDataInspector::GetEditText(int ACol, int ARow) {
 void TwwDataInspector::SetEditText(int ACol, int ARow, const std::string& Value) {
   if (FSuppressEditText) return;
   TwwInspectorItem* item = InplaceItemOr(GetItemByRow(ARow));
-  if (!item) return;
+  if (!item || item->DisableDefaultEditor) return;
   item->SetEditText(Value);
   FLastEditText = Value;
 }
 
 bool TwwDataInspector::CanEditModify() {
   const TwwInspectorItem* item = ActiveItem();
-  return !ReadOnly && item && !item->ReadOnly && RowCount() >= 1;
+  return !ReadOnly && item && !item->ReadOnly && !item->DisableDefaultEditor && RowCount() >= 1;
 }
 
 TInplaceEdit* TwwDataInspector::CreateEditor() { return new TwwDataInspectorEdit(this); }
 
 bool TwwDataInspector::CanEditShow() { return TCustomGrid::CanEditShow() && UsesDefaultEditor(); }
 
-// An editor holding an item that no longer sits at its row (rows were rebuilt under it)
-// is reloaded, so that its text never lands in another option.
+// Rows rebuilt under an open editor (a group opened or closed above its row): the in-place
+// editor goes with the item it edits when that item is still shown; otherwise, like a placed
+// editor, it gives way to the row's own, so that its text never lands in another option.
 void TwwDataInspector::ReconcileEditorsWithRows() {
+  FollowInplaceItem();
   TwwInspectorItem* item = ActiveItem();
   if (FCurrentEditor && (FEditorItem != item || FEditorRow != Row())) DropCurrentEditor();
   if (FInplaceItem && FInplaceItem != item && InplaceEditor()) {
@@ -313,6 +315,29 @@ void TwwDataInspector::ReconcileEditorsWithRows() {
     InvalidateEditor();
     FSuppressEditText = suppressed;
   }
+}
+
+// The current row moves to the edited item's new row and the editor with it, untouched, so
+// the edit goes on and is committed when the row is left.
+void TwwDataInspector::FollowInplaceItem() {
+  TwwDataInspectorEdit* editor = InplaceEditor();
+  if (!editor || !editor->Visible() || !FInplaceItem || FInplaceItem == ActiveItem()) return;
+  const int row = GetRowOfItem(FInplaceItem);
+  if (row < FixedRows() || row >= RowCount()) return;
+  MoveColRow(Col(), row, true, true);
+  MoveEditorToCurrentCell();
+}
+
+// The editor leaves a row that takes no typed text (a heading) without handing it its text.
+void TwwDataInspector::HideEditorQuietly() {
+  const bool suppressed = std::exchange(FSuppressEditText, true);
+  try {
+    HideEditor();
+  } catch (...) {
+    FSuppressEditText = suppressed;
+    throw;
+  }
+  FSuppressEditText = suppressed;
 }
 
 // ----- focus and clicks ---------------------------------------------------------------------
@@ -324,14 +349,7 @@ void TwwDataInspector::WMSetFocus(TMessage& Message) {
       ShowEditor();
       if (InplaceEditor()) InplaceEditor()->SelectAll();
     } else {
-      FSuppressEditText = true;
-      try {
-        HideEditor();
-      } catch (...) {
-        FSuppressEditText = false;
-        throw;
-      }
-      FSuppressEditText = false;
+      HideEditorQuietly();
     }
   }
   if (FMouseFocusing || FCurrentEditor || !UpdateActiveEditor()) return;

@@ -141,21 +141,57 @@ TEST_F(EditingTest, CellSelectionCanBeRefused) {
   EXPECT_EQ(Inspector->ActiveItem()->Caption(), "Frame rate");
 }
 
-TEST_F(EditingTest, RowsRebuiltUnderAnOpenEditorKeepEachValueInItsOwnItem) {
+TEST_F(EditingTest, TheEditorFollowsItsItemWhenAGroupAboveOpensOrCloses) {
   ShowFocused();
   ClickValue(Name);
   TestInput::KeyPress(Editor(), VK_END);
   TestInput::TypeText(Editor(), "x");
-  ASSERT_EQ(Editor()->Text(), "camx") << Inspector->ActiveItem()->Caption() << Editor()->Focused();
   ASSERT_EQ(Name->EditText(), "camx");
-  const int row = Inspector->Row();
-  Video->SetExpanded(false);  // Name moves up; another item now sits at the editor's row
-  EXPECT_NE(Inspector->GetItemByRow(row), Name);
-  TestInput::TypeText(Editor(), "y");
-  ClickValue(Output);
-  EXPECT_EQ(Name->EditText(), "camx");
+  for (bool expanded : {true, false}) {
+    SCOPED_TRACE(expanded);
+    const int row = Inspector->Row();
+    Output->SetExpanded(expanded);  // Folder shows or goes above Name
+    EXPECT_EQ(Inspector->ActiveItem(), Name);
+    EXPECT_EQ(Inspector->Row(), row + (expanded ? 1 : -1));
+    EXPECT_EQ(Editor()->BoundsRect().Top, Inspector->CellRect(1, Inspector->Row()).Top);
+    EXPECT_EQ(Editor()->Text(), "camx");
+    EXPECT_TRUE(Editor()->Focused());
+    EXPECT_EQ(Editor()->SelStart(), 4);
+  }
+  TestInput::TypeText(Editor(), "y");  // the caret stayed at the end
+  EXPECT_EQ(Editor()->Text(), "camxy");
+  EXPECT_EQ(Name->EditText(), "camxy");
+  ClickValue(FrameRate);
+  EXPECT_EQ(Changes, std::vector<std::string>{"Name=camxy"});
   EXPECT_EQ(Folder->EditText(), "/tmp");
   EXPECT_EQ(Output->EditText(), "");
+}
+
+// A window of many row editors used to repaint the inspector once for each as they went.
+TEST_F(EditingTest, FreeingTheWindowFreesItsRowEditorsWithoutRepaintingTheInspector) {
+  for (TwwInspectorItem* item : {FrameRate, Folder, Name}) PlaceEdit(item);
+  ShowFocused();
+  int paints = 0;
+  Inspector->OnBeforePaint = [&](TObject*) { ++paints; };
+  delete Form;
+  Form = nullptr;
+  EXPECT_EQ(paints, 0);
+}
+
+TEST_F(EditingTest, AnEditedItemThatGoesOutOfSightLeavesAHeadingRowUntyped) {
+  Output->SetExpanded(true);
+  Name->DisableDefaultEditor = true;  // a heading, as the program makes its group rows
+  ShowFocused();
+  ClickValue(Folder);
+  ASSERT_TRUE(Editor()->Visible());
+  const int row = Inspector->Row();
+  Output->SetExpanded(false);  // Folder is hidden; the heading Name moves to its row
+  ASSERT_EQ(Inspector->GetItemByRow(row), Name);
+  EXPECT_FALSE(Editor()->Visible());
+  TestInput::TypeText(Inspector, "ZZZ");
+  TestInput::TypeText(Editor(), "ZZZ");
+  EXPECT_EQ(Name->EditText(), "cam");
+  EXPECT_EQ(Folder->EditText(), "/tmp");
 }
 
 }  // namespace
