@@ -125,7 +125,10 @@ void DeliverMouse(QMouseEvent* Event) {
       Event->timestamp() ? static_cast<unsigned>(Event->timestamp()) : MonotonicMilliseconds();
   Application->SetMessageTime(time);
   SetMouseControl(FindControlAtScreen(screen));
-  const bool pressed = Event->type() == QEvent::MouseButtonPress;
+  // The windowing system reports a second press in quick succession as a double click
+  // only; whether it makes one here is decided by the presses themselves.
+  const bool pressed =
+      Event->type() == QEvent::MouseButtonPress || Event->type() == QEvent::MouseButtonDblClick;
   TWinControl* receiver = MouseReceiver(screen);
   if (!receiver) {
     ApplicationHintMouse(GetMouseControl(), pressed);
@@ -133,8 +136,7 @@ void DeliverMouse(QMouseEvent* Event) {
   }
   unsigned msg = WM_MOUSEMOVE;
   if (Event->type() != QEvent::MouseMove) {
-    bool isDouble = Event->type() == QEvent::MouseButtonPress &&
-                    IsDoubleClick(Event->button(), time, screen, receiver);
+    bool isDouble = pressed && IsDoubleClick(Event->button(), time, screen, receiver);
     msg = ButtonMessage(Event->button(), Event->type(), isDouble);
   }
   TPoint p = receiver->ScreenToClient(screen);
@@ -221,8 +223,8 @@ class TControlWindow : public QWidget {
   void mousePressEvent(QMouseEvent* Event) override { DeliverMouse(Event); }
   void mouseReleaseEvent(QMouseEvent* Event) override { DeliverMouse(Event); }
   void mouseMoveEvent(QMouseEvent* Event) override { DeliverMouse(Event); }
-  // Double clicks are recognised from the presses themselves.
-  void mouseDoubleClickEvent(QMouseEvent* Event) override {}
+  // The second press of a double click comes only as this event.
+  void mouseDoubleClickEvent(QMouseEvent* Event) override { DeliverMouse(Event); }
   void wheelEvent(QWheelEvent* Event) override { DeliverWheel(Event); }
 
   void leaveEvent(QEvent* Event) override {

@@ -51,7 +51,7 @@ void Send(TControl* Control, QEvent::Type Type, Qt::MouseButton Button, int X, i
   TPoint screen = Control->ClientToScreen({X, Y});
   QPointF global(screen.X, screen.Y);
   QPointF local = window->mapFromGlobal(global);
-  if (Type == QEvent::MouseButtonPress) Held |= Button;
+  if (Type == QEvent::MouseButtonPress || Type == QEvent::MouseButtonDblClick) Held |= Button;
   if (Type == QEvent::MouseButtonRelease) Held &= ~Button;
   QMouseEvent event(Type, local, local, global, Button, Held, QtModifiers(Shift));
   event.setTimestamp(++Clock);
@@ -77,9 +77,11 @@ void MouseClick(TControl* Control, int X, int Y, TMouseButton Button, TShiftStat
   MouseRelease(Control, Button, X, Y, Shift);
 }
 
+// As the windowing system reports it: the second press comes as a double click only.
 void MouseDblClick(TControl* Control, int X, int Y, TMouseButton Button) {
   MouseClick(Control, X, Y, Button);
-  MouseClick(Control, X, Y, Button);
+  Send(Control, QEvent::MouseButtonDblClick, QtButton(Button), X, Y, {});
+  MouseRelease(Control, Button, X, Y);
 }
 
 void MouseWheel(TControl* Control, int X, int Y, int Delta, TShiftState Shift) {

@@ -17,7 +17,7 @@ void MouseRelease(TControl* Control, TMouseButton Button, int X, int Y, TShiftSt
 // Press and release at one place.
 void MouseClick(TControl* Control, int X, int Y, TMouseButton Button = mbLeft,
                 TShiftState Shift = {});
-// Two clicks within the double-click time.
+// Two clicks within the double-click time, the second press reported as a double click.
 void MouseDblClick(TControl* Control, int X, int Y, TMouseButton Button = mbLeft);
 // Turns the wheel by Delta (120 per notch, positive away from the user) over (X, Y).
 void MouseWheel(TControl* Control, int X, int Y, int Delta, TShiftState Shift = {});
