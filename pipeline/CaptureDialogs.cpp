@@ -108,14 +108,23 @@ void TFormRozaz::RunCaptureDialog(int Kind) {
   }
   // Held here: a reconnect run from the dialog's message loop may replace the window.
   const std::shared_ptr<TCaptureWindow> window = FCaptureWnd;
+  TCaptureStatus before{};
+  const bool sizeKnown = window && window->GetStatus(before);
   if (window) OpenDriverDialog(*window, Kind);
   // The live view exists only while the source dialog is open: a delay that has not run out
   // starts no stream.
   if (source) module->TimerDelayPreview->SetEnabled(false);
   Application->ProcessMessages();
-  // The user may have changed the format or the size.
+  // The user may have changed the format or the size. The driver's size is taken only when
+  // the dialog changed it: the picture keeps a size chosen in the options that the driver's
+  // frames are stretched to.
   PrepareFrameDecoder();
-  ReadCaptureStatus();
+  TCaptureStatus after{};
+  if (!sizeKnown || !window->GetStatus(after) || after.uiImageWidth != before.uiImageWidth ||
+      after.uiImageHeight != before.uiImageHeight)
+    ReadCaptureStatus();
+  else
+    RefreshImageMain(false);
   if (window) {
     window->Stop();
     WaitForCaptureEnd(*window);

@@ -236,6 +236,19 @@ TEST_F(CaptureDialogsTest, AChosenSizeIsTakenUpAndTheServerRestartedOnItsPort) {
   Form->OnOptionHandlerRun = nullptr;
 }
 
+TEST_F(CaptureDialogsTest, ASizeChosenInTheOptionsOutlastsTheSourceDialog) {
+  Choose(1);
+  SetOption("Video Window Size", "352 x 288");
+  Form->InspectorOptionsItems0Items5ItemChanged(nullptr, nullptr, "0");
+  ASSERT_EQ(Form->FVideoWidth, 352);
+  Answer([](const TDialogRequest& Request) { return Press(Request.Form, "ButtonClose"); });
+  Module->ActionSourceSetup->Execute();
+  EXPECT_EQ(Form->FVideoWidth, 352);
+  EXPECT_EQ(Form->FVideoHeight, 288);
+  EXPECT_EQ(Form->InspectorOptions->FindItemByTagString("Video Window Size")->EditText(),
+            "352 x 288");
+}
+
 TEST_F(CaptureDialogsTest, WithoutACaptureWindowEveryRoutineEndsAtOnceWithThePreviewOn) {
   ASSERT_EQ(Form->FCaptureWnd, nullptr);
   Answer([](const TDialogRequest&) { return IDOK; });
