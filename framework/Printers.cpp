@@ -66,11 +66,12 @@ void TPrinter::CheckPrinting(bool Value) const {
 void TPrinter::BeginDoc() {
   CheckPrinting(false);
   QPrinter& printer = FDevice->Printer;
-  if (!printer.isValid()) throw EPrinter("There is no default printer currently selected");
+  if (!printer.isValid() || !HasDevice())
+    throw EPrinter("There is no default printer currently selected");
   if (!FDevice->Painter.begin(&printer))
     throw EPrinter(printer.outputFileName().isEmpty()
-                       ? "Printer " + printer.printerName().toStdString() + " cannot start a job"
-                       : "Cannot write the print file " + printer.outputFileName().toStdString());
+                       ? "Printer " + DeviceName() + " cannot start a job"
+                       : "Cannot write the print file " + DeviceName());
   FAborted = false;
   FPrinting = true;
   const int width = PageWidth(), height = PageHeight();
@@ -99,7 +100,14 @@ void TPrinter::FinishJob() {
   FCanvas->Unbind();
   FPage = {};
   FPrinting = false;
-  if (!FDevice->Painter.end() && !FAborted) throw EPrinter("Printing failed");
+  if (!FDevice->Painter.end() && !FAborted)
+    throw EPrinter("Printing on " + DeviceName() + " failed");
+}
+
+std::string TPrinter::DeviceName() const {
+  const QPrinter& printer = FDevice->Printer;
+  return (printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName())
+      .toStdString();
 }
 
 int TPrinter::PageWidth() const { return FDevice->Printer.width(); }

@@ -22,7 +22,7 @@ class TPrinter : public TObject {
   ~TPrinter() override;
 
   // Starts a job; raises EPrinter when one is running or the printer cannot take it (no
-  // printer, an output file that cannot be written).
+  // printer, an output file that cannot be written), naming the printer.
   void BeginDoc();
   // Sends the page and ends the job; raises EPrinter without a job. The job is over even when
   // sending fails.
@@ -39,6 +39,11 @@ class TPrinter : public TObject {
   int PageHeight() const;
   int PixelsPerInchX() const;
   int PixelsPerInchY() const;
+
+  // Where jobs go: the PDF file chosen, else the default printer's name; empty when no
+  // printer is configured and no file chosen.
+  std::string DeviceName() const;
+  bool HasDevice() const { return !DeviceName().empty(); }
 
   // Sends the jobs from now on to a PDF file at DotsPerInch in place of the default printer;
   // an empty name goes back to the default printer. Raises EPrinter while a job runs.

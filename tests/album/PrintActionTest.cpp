@@ -99,6 +99,37 @@ TEST_F(PrintActionTest, APrinterThatFailsIsReportedAndLeavesNoJobOpen) {
   EXPECT_TRUE(fs::exists(Pdf()));
 }
 
+TEST_F(PrintActionTest, WithoutAPrinterThePageGoesToAPdfFileTheUserNames) {
+  if (Printer()->HasDevice()) GTEST_SKIP() << "this machine has a printer configured";
+  Form->FAlbumFile = (LogFolder / "shot.jpg").string();
+  SetDialogAnswerer([this](const TDialogRequest& Request) {
+    Boxes.push_back(Request);
+    if (Request.Kind == dkFileDialog) *Request.Value = Pdf().string();
+    return Answer;
+  });
+  Print();
+  ASSERT_EQ(Boxes.size(), 2u);
+  EXPECT_EQ(Boxes[1].Kind, dkFileDialog);
+  EXPECT_EQ(Boxes[1].Caption, "Print to PDF file");
+  EXPECT_EQ(Boxes[1].Text, "PDF files (*.pdf)|*.pdf");
+  const QImage page = RenderPrintedPage(Pdf(), LogFolder / "page.png", 300);
+  ASSERT_FALSE(page.isNull());
+  const QRect box = PrintedBox(page);
+  EXPECT_NEAR(box.width(), 320 * 3, 2);
+  EXPECT_NEAR(box.height(), 240 * 3, 2);
+  EXPECT_NEAR(page.pixelColor(box.center()).red(), kPictureColour[2], 8);
+  EXPECT_FALSE(Printer()->HasDevice());  // the next print looks for a printer again
+
+  fs::remove(Pdf());
+  Answer = IDOK;
+  SetDialogAnswerer([this](const TDialogRequest& Request) {
+    return Request.Kind == dkFileDialog ? IDCANCEL : Answer;
+  });
+  Print();
+  EXPECT_FALSE(fs::exists(Pdf()));
+  EXPECT_FALSE(Printer()->Printing());
+}
+
 TEST_F(PrintActionTest, AltPOnTheImagePagePrints) {
   Printer()->SelectPdfPrinter(Pdf().string(), 100);
   const fs::path entry = LogFolder / "entry.jpg";
