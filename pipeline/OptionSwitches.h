@@ -9,6 +9,8 @@ bool OptionOn(const char* Key);
 
 constexpr TColor kCycleOnColor = clLime;
 constexpr TColor kCycleOffColor = 0xC0DCC0;
+// A cycle that is on but whose last run failed.
+constexpr TColor kCycleFailingColor = clRed;
 
 // The motion button shows off as a cycle's button does, and greyed while no source gives
 // motion to detect.

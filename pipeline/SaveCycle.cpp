@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "controls/fcShapeButton.h"
 #include "framework/ActnList.h"
@@ -122,7 +123,9 @@ void TDataModule1::TimerSaveLocallyTimer(TObject* /*Sender*/) {
   if (TimerSaveLocally->Interval() == 1) TimerSaveLocally->SetInterval(form->FSavedSaveInterval);
   const bool on = OptionOn("Enable Picture");
   TimerSaveLocally->SetEnabled(on);
-  form->fcShapeBtnLocally->SetColor(on ? kCycleOnColor : kCycleOffColor);
+  form->fcShapeBtnLocally->SetColor(!on            ? kCycleOffColor
+                                    : FSaveFailing ? kCycleFailingColor
+                                                   : kCycleOnColor);
   Application->ProcessMessages();
 }
 
@@ -145,10 +148,18 @@ void TDataModule1::SavePictureCycle() {
     TPendingFile written(target.Path(), content, kSavedFileMode);
     target.ShiftHistory();
     written.Commit();
-  } catch (const std::exception&) {
-    form->WriteErrorLog("Save picture failed");
-    form->ShowStatusMessage("Save locally failed");
+    FSaveFailing = false;
+  } catch (const std::exception& E) {
+    ReportSaveFailure(E.what());
   }
+}
+
+// The file's path and the system's reason, once for a run of failures: a folder that cannot
+// be written fails every cycle alike.
+void TDataModule1::ReportSaveFailure(const std::string& Reason) {
+  if (std::exchange(FSaveFailing, true)) return;
+  FormRozaz->WriteErrorLog("Save picture failed: " + Reason);
+  FormRozaz->ShowStatusMessage("Save locally failed: " + Reason);
 }
 
 void TDataModule1::ActionCaptureImageExecute(TObject* /*Sender*/) { FormRozaz->CaptureNow(); }

@@ -187,6 +187,9 @@ class TDataModule1 : public TDataModule {
   int FMotionLabelLeft = 0;
   int FMotionLabelTop = 0;
   int FDirectSaveNumber = 1;
+  // The save cycle's last write failed: reported once until a write succeeds again, and
+  // shown on the File button meanwhile.
+  bool FSaveFailing = false;
   bool FMotionMailAllowed = true;
   // Directory-source navigation: 0 none, 1 first, 2 next, 3 prior, 4 last, 5 source
   // switched, 6 cycling switched off.
@@ -235,6 +238,7 @@ class TDataModule1 : public TDataModule {
   void TimerSaveLocallyTimer(TObject* Sender);
   // One run: the current picture into the picture folder. Raises on an unexpected failure.
   void SavePictureCycle();
+  void ReportSaveFailure(const std::string& Reason);
   void ActionCaptureImageExecute(TObject* Sender);
   // The upload cycle (pipeline/UploadCycle.cpp).
   void TimerFTPTimer(TObject* Sender);

@@ -97,16 +97,29 @@ TEST_F(SaveCycleTest, FailingRunsLeaveEveryOlderPictureInPlace) {
   const auto logSize = static_cast<rlim_t>(ErrorHistory().size());
   const auto limit = static_cast<rlim_t>(first.size() / 2);
   ASSERT_LT(logSize + 1000, limit);
+  SetCheck("Enable Picture", true);
   {
     TFileSizeLimit nearlyFull(limit);
     for (int run = 0; run < 3; ++run) SaveOnce();
+    EXPECT_EQ(Form->fcShapeBtnLocally->Color(), clRed);  // failing while it lasts
   }
   EXPECT_EQ(Bytes("vz0001.jpg"), first);
   EXPECT_EQ(Bytes("vz0002.jpg"), second);
   EXPECT_EQ(Saved(), (std::set<std::string>{"vz0001.jpg", "vz0002.jpg"}));  // no leftovers
-  EXPECT_EQ(Count(ErrorHistory(), "Save picture failed"), 3);
-  EXPECT_EQ(StatusText(), "  Save locally failed");
+  // Once for the series, with the file and the system's reason.
+  const std::string reason =
+      "Cannot create file \"" + (Pictures / "vz0001.jpg").string() + "\". File too large";
+  EXPECT_EQ(Count(ErrorHistory(), "Save picture failed: " + reason), 1);
+  EXPECT_EQ(Count(ErrorHistory(), "Save picture failed"), 1);
+  EXPECT_EQ(StatusText(), "  Save locally failed: " + reason);
   EXPECT_FALSE(Form->FCurrentFrame->FFrameInUseSave());
+  SaveOnce();
+  EXPECT_EQ(Form->fcShapeBtnLocally->Color(), clLime);
+  {
+    TFileSizeLimit nearlyFull(limit);
+    SaveOnce();  // a new series is reported again
+  }
+  EXPECT_EQ(Count(ErrorHistory(), "Save picture failed"), 2);
 }
 
 TEST_F(SaveCycleTest, ASaveLastTextThatIsNoNumberFailsTheRun) {
