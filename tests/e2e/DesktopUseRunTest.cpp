@@ -1,0 +1,211 @@
+// What a user meets on a desktop with a window manager and a notification area: the picture
+// goes on after the tray menu is dismissed, a double click on the live picture opens the
+// album, and a second start from the same folder brings the running copy to the front.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "tests/e2e/DesktopFixture.h"
+#include "tests/e2e/GreyJpeg.h"
+#include "tests/e2e/ProgramRun.h"
+#include "tests/platform/RawHttp.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A notification-area host, started again when a busy machine never maps its window.
+std::unique_ptr<TDisplayClient> StartTrayHost(const TXDisplay& Display) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    auto host = std::make_unique<TDisplayClient>(
+        Display, std::vector<std::string>{"trayer", "--edge", "bottom", "--align", "right",
+                                          "--widthtype", "request", "--height", "24"});
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (!ShownWindows(Display, "trayer").empty()) return host;
+      std::this_thread::sleep_for(50ms);
+    }
+  }
+  return nullptr;
+}
+
+bool ShowsTrayIcon(const TXDisplay& Display) {
+  for (const TWindowSize& window : ShownWindows(Display, "vadoze"))
+    if (window.Width <= 24 && window.Height <= 24) return true;
+  return false;
+}
+
+std::string Picture(int Port) { return BodyOf(RawGet(Port, "/vz.jpg")); }
+
+TEST(DesktopUseRunTest, ThePictureGoesOnAfterTheTrayMenuIsDismissed) {
+  TXDisplay display;
+  TProgramRun run("tray-menu");
+  run.SetDisplay(&display);
+  TDisplayClient windowManager(display, {"openbox"});
+  ASSERT_TRUE(run.WaitFor("the window manager", [&] { return WindowManagerReady(display); }));
+  const std::unique_ptr<TDisplayClient> trayHost = StartTrayHost(display);
+  ASSERT_TRUE(trayHost) << "the notification-area host never showed";
+  const int port = FreeLoopbackPort();
+  run.WriteSettings({{"Options", "Select driver", "Test Pattern 1.0"},
+                     {"Options", "Enable HTTP Server", "True"},
+                     {"Options", "HTTP Server Port", std::to_string(port)},
+                     {"Options", "HTTP Temp Address", "http://127.0.0.1:" + std::to_string(port)},
+                     {"Options", "Enable time/time stamp", "True"}});
+  run.Start();
+  ASSERT_TRUE(run.WaitFor(
+      "the icon", [&] { return ShowsTrayIcon(display); }, TProgramRun::StartBound));
+  ASSERT_TRUE(run.WaitFor("a picture from the server", [&] { return !Picture(port).empty(); }));
+
+  const size_t before = ShownWindows(display, "vadoze").size();
+  ASSERT_TRUE(display.XDoTool({"search", "--onlyvisible", "--class", "trayer", "mousemove",
+                               "--window", "%1", "12", "12", "click", "3"}));
+  ASSERT_TRUE(
+      run.WaitFor("the menu", [&] { return ShownWindows(display, "vadoze").size() > before; }));
+  ASSERT_TRUE(display.XDoTool({"key", "Escape"}));
+  ASSERT_TRUE(run.WaitFor("the menu to go",
+                          [&] { return ShownWindows(display, "vadoze").size() == before; }));
+  const std::string first = Picture(port);
+  std::this_thread::sleep_for(1s);  // the time caption moves on by a second
+  EXPECT_TRUE(run.WaitFor(
+      "a newer picture", [&] { return Picture(port) != first; }, 10s));
+  run.StopCleanly();
+}
+
+// Starts the program of Run once more from its folder, on Display and with the same home,
+// as a user starting it again would; answers how long it took to end, or -1 s when it did not
+// end within Bound (it is then killed).
+std::chrono::milliseconds StartAgain(const TProgramRun& Run, const TXDisplay& Display,
+                                     std::chrono::seconds Bound) {
+  const std::filesystem::path root = Run.Folder().parent_path();
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t test = ::getpid();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    EndWithTheTest(test);
+    ::setenv("HOME", (root / "home").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", (root / "runtime").c_str(), 1);
+    ::setenv("DISPLAY", Display.Name().c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    const std::string program = Run.Program().string();
+    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  while (::waitpid(pid, nullptr, WNOHANG) != pid) {
+    if (std::chrono::steady_clock::now() - start > Bound) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+      return -1s;
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               start);
+}
+
+std::string ActiveWindowPid(const TXDisplay& Display) {
+  std::string pid = XDoToolOutput(Display, "getactivewindow getwindowpid");
+  while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
+  return pid;
+}
+
+TEST(DesktopUseRunTest, ASecondStartFromTheSameFolderBringsTheFirstWindowToTheFrontAndEnds) {
+  TXDisplay display;
+  TProgramRun run("second-start");
+  run.SetDisplay(&display);
+  TDisplayClient windowManager(display, {"openbox"});
+  ASSERT_TRUE(run.WaitFor("the window manager", [&] { return WindowManagerReady(display); }));
+  // Minimised at start, without a notification area: the window is not in front.
+  run.WriteSettings({{"Options", "Show VadOze icon in system tray", "False"},
+                     {"Options", "Minimize on start", "True"}});
+  run.Start();
+  const std::string first = std::to_string(run.Pid());
+  ASSERT_NE(ActiveWindowPid(display), first);
+  const std::chrono::milliseconds took = StartAgain(run, display, 30s);
+  ASSERT_GE(took.count(), 0) << "the second start did not end";
+  EXPECT_LT(took, 2s) << took.count() << " ms";
+  EXPECT_TRUE(
+      run.WaitFor("the first window in front", [&] { return ActiveWindowPid(display) == first; }));
+  run.StopCleanly();
+  EXPECT_FALSE(std::filesystem::exists(run.Folder() / "vz.lock") &&
+               !run.ReadFile("vz.lock").empty());  // let go at the end
+}
+
+struct TScreenBox {
+  int Left = -1, Top = -1, Right = -1, Bottom = -1;
+  bool Empty() const { return Right < Left; }
+};
+
+// Where the screen shows pixels of exactly Grey; empty when it shows none.
+TScreenBox GreyOnScreen(const TXDisplay& Display, int Grey) {
+  std::string shot;
+  const std::string command = "ffmpeg -v error -f x11grab -i " + Display.Name() +
+                              " -frames:v 1 -c:v ppm -f image2pipe - 2>/dev/null";
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[65536];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+      shot.append(buffer, n);
+    ::pclose(pipe);
+  }
+  std::istringstream header(shot);
+  std::string magic;
+  int width = 0, height = 0, maximum = 0;
+  header >> magic >> width >> height >> maximum;
+  TScreenBox box{width, height, -1, -1};
+  if (magic != "P6" || maximum != 255) return box;
+  const std::size_t start = static_cast<std::size_t>(header.tellg()) + 1;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const std::size_t at = start + 3 * (static_cast<std::size_t>(y) * width + x);
+      if (at + 2 >= shot.size()) return box;
+      if (static_cast<uint8_t>(shot[at]) != Grey || static_cast<uint8_t>(shot[at + 1]) != Grey ||
+          static_cast<uint8_t>(shot[at + 2]) != Grey)
+        continue;
+      box.Left = std::min(box.Left, x), box.Top = std::min(box.Top, y);
+      box.Right = std::max(box.Right, x), box.Bottom = std::max(box.Bottom, y);
+    }
+  return box;
+}
+
+TEST(DesktopUseRunTest, ADoubleClickOnTheLivePictureOpensTheAlbumPage) {
+  TXDisplay display;
+  TProgramRun run("double-click");
+  run.SetDisplay(&display);
+  TDisplayClient windowManager(display, {"openbox"});
+  ASSERT_TRUE(run.WaitFor("the window manager", [&] { return WindowManagerReady(display); }));
+  const std::filesystem::path folder = run.Folder().parent_path() / "pictures";
+  std::filesystem::create_directories(folder);
+  constexpr int kGrey = 37;
+  WriteGreyJpeg(folder / "grey.jpg", 320, 240, kGrey);
+  run.WriteSettings({{"Options", "Show VadOze icon in system tray", "False"},
+                     {"Options", "Video Source", "Hard disk directory"},
+                     {"Options", "Hard disk directory Name", folder.string()},
+                     {"Options", "Enable text/text stamp", "False"},
+                     {"Options", "Enable time/time stamp", "False"}});
+  run.Start();
+  TScreenBox picture;
+  ASSERT_TRUE(run.WaitFor("the picture on the screen", [&] {
+    picture = GreyOnScreen(display, kGrey);
+    return !picture.Empty() && picture.Right - picture.Left > 100;
+  }));
+  const std::string x = std::to_string((picture.Left + picture.Right) / 2);
+  const std::string y = std::to_string((picture.Top + picture.Bottom) / 2);
+  ASSERT_TRUE(display.XDoTool({"mousemove", x, y, "click", "--repeat", "2", "--delay", "80", "1"}));
+  EXPECT_TRUE(run.WaitFor("the album page instead of the picture",
+                          [&] { return GreyOnScreen(display, kGrey).Empty(); }));
+  run.StopCleanly();
+  EXPECT_EQ(run.SettingsValue("Options", "TitleActiveButton"), "1");
+}
+
+}  // namespace
