@@ -10,13 +10,20 @@
 
 namespace {
 
+// The font configuration names a family that more than one foundry provides once for each,
+// as "Family [foundry]"; the family alone picks one of them.
+std::string WithoutFoundry(const std::string& Name) {
+  const size_t bracket = Name.rfind(" [");
+  return bracket != std::string::npos && Name.back() == ']' ? Name.substr(0, bracket) : Name;
+}
+
 // Upper-cased name to the family's own spelling; read once, as the font list is.
 const std::map<std::string, std::string>& Families() {
   static const std::map<std::string, std::string> families = [] {
     EnsureQtApplication();
     std::map<std::string, std::string> result;
     for (const QString& family : QFontDatabase::families()) {
-      const std::string name = family.toStdString();
+      const std::string name = WithoutFoundry(family.toStdString());
       result.emplace(UpperCase(name), name);
     }
     return result;
@@ -25,6 +32,12 @@ const std::map<std::string, std::string>& Families() {
 }
 
 }  // namespace
+
+std::vector<std::string> InstalledFontFamilies() {
+  std::vector<std::string> names;
+  for (const auto& [upper, name] : Families()) names.push_back(name);
+  return names;
+}
 
 std::string InstalledFontFamily(const std::string& Name) {
   const auto& families = Families();

@@ -2,6 +2,10 @@
 // What the font configuration says of the installed font families.
 
 #include <string>
+#include <vector>
+
+// The installed families, each once: a family that two foundries provide is one name.
+std::vector<std::string> InstalledFontFamilies();
 
 // The installed family of that name (ignoring case), empty when none is installed.
 std::string InstalledFontFamily(const std::string& Name);

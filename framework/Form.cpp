@@ -1,6 +1,5 @@
 #include "framework/Form.h"
 
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
@@ -8,6 +7,7 @@
 
 #include "framework/Application.h"
 #include "framework/Exceptions.h"
+#include "framework/FontFamilies.h"
 #include "framework/Strings.h"
 #include "framework/internal/ControlWindow.h"
 
@@ -327,7 +327,7 @@ TStrings* TScreen::Fonts() {
     Application->Initialize();
     auto list = std::make_unique<TStringList>();
     list->SetSorted(true);
-    for (const QString& family : QFontDatabase::families()) list->Add(family.toStdString());
+    for (const std::string& family : InstalledFontFamilies()) list->Add(family);
     FFonts = std::move(list);
   }
   return FFonts.get();

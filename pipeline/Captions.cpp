@@ -1,5 +1,7 @@
 #include "pipeline/Captions.h"
 
+#include <algorithm>
+
 #include "framework/Canvas.h"
 
 std::string CaptionDateTime(const std::string& Format, TDateTime Time, double Hours) {
@@ -14,6 +16,19 @@ std::string JoinCaptionParts(bool FirstOn, const std::string& First, bool Second
   return text;
 }
 
+namespace {
+
+// A caption placed past the picture's edge (a placement made for a larger video, as the gamer
+// view's is smaller) is moved in so that it shows whole, shadow included, where it fits.
+TPoint InsidePicture(TCanvas& Canvas, const std::string& Text, int X, int Y) {
+  const TPixelBuffer& picture = Canvas.Buffer();
+  const int right = picture.Width - Canvas.TextWidth(Text) - 1;
+  const int bottom = picture.Height - Canvas.TextHeight(Text) - 1;
+  return {std::max(0, std::min(X, right)), std::max(0, std::min(Y, bottom))};
+}
+
+}  // namespace
+
 void DrawCaption(TCanvas& Canvas, const std::string& Text, const TCaptionStyle& Style, float ScaleX,
                  float Scale) {
   const int size = static_cast<int>(Style.FontSize * Scale);
@@ -23,11 +38,12 @@ void DrawCaption(TCanvas& Canvas, const std::string& Text, const TCaptionStyle& 
   font->SetSize(size);
   font->SetCharset(Style.Charset);
   Canvas.Brush()->SetStyle(bsClear);
+  const TPoint at = InsidePicture(Canvas, Text, static_cast<int>(Style.X * ScaleX),
+                                  static_cast<int>(Style.Y * Scale));
   if (Style.ShadowColor != clNone) {
     font->SetColor(Style.ShadowColor);
-    Canvas.TextOut(static_cast<int>(Style.X * ScaleX + 1), static_cast<int>(Style.Y * Scale + 1),
-                   Text);
+    Canvas.TextOut(at.X + 1, at.Y + 1, Text);
   }
   font->SetColor(Style.Color);
-  Canvas.TextOut(static_cast<int>(Style.X * ScaleX), static_cast<int>(Style.Y * Scale), Text);
+  Canvas.TextOut(at.X, at.Y, Text);
 }

@@ -28,6 +28,7 @@ std::string CaptionDateTime(const std::string& Format, TDateTime Time, double Ho
 std::string JoinCaptionParts(bool FirstOn, const std::string& First, bool SecondOn,
                              const std::string& Second);
 // Draws Text with no background at (X x ScaleX, Y x Scale), font size FontSize x Scale,
-// after its shadow one pixel right and below. A font size that truncates to 0 draws nothing.
+// after its shadow one pixel right and below, moved in from an edge of the picture that it
+// would cross. A font size that truncates to 0 draws nothing.
 void DrawCaption(TCanvas& Canvas, const std::string& Text, const TCaptionStyle& Style, float ScaleX,
                  float Scale);

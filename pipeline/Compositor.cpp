@@ -27,6 +27,26 @@ namespace {
 
 bool ActionChecked(TAction* Action) { return Action && Action->Checked(); }
 
+// The picture as large as the screen allows with its own proportions, centred; the bars
+// beside or above and below it are black.
+void ShowOverScreen(TCanvas* Target, int ScreenWidth, int ScreenHeight, TCanvas* Picture, int Width,
+                    int Height) {
+  if (Width <= 0 || Height <= 0) return;
+  int width = ScreenWidth, height = ScreenHeight;
+  if (static_cast<long long>(Width) * ScreenHeight > static_cast<long long>(Height) * ScreenWidth)
+    height = static_cast<int>(static_cast<long long>(ScreenWidth) * Height / Width);
+  else
+    width = static_cast<int>(static_cast<long long>(ScreenHeight) * Width / Height);
+  const TRect shown{(ScreenWidth - width) / 2, (ScreenHeight - height) / 2,
+                    (ScreenWidth - width) / 2 + width, (ScreenHeight - height) / 2 + height};
+  Target->Brush()->SetColor(clBlack);
+  Target->FillRect(TRect{0, 0, ScreenWidth, shown.Top});
+  Target->FillRect(TRect{0, shown.Bottom, ScreenWidth, ScreenHeight});
+  Target->FillRect(TRect{0, shown.Top, shown.Left, shown.Bottom});
+  Target->FillRect(TRect{shown.Right, shown.Top, ScreenWidth, shown.Bottom});
+  Target->CopyRect(shown, Picture, TRect{0, 0, Width, Height});
+}
+
 }  // namespace
 
 std::string TFormRozaz::OptionString(const std::string& Key) {
@@ -186,9 +206,8 @@ void TFormRozaz::ShowFrame(TBitmap& Work, const std::string& Source) {
       WriteErrorLog("Assign main image failed");
     }
     if (ActionChecked(DataModule1->ActionFullScreen) && FFullScreenDC && Source != kSourceDesktop)
-      FFullScreenDC->CopyRect(TRect{0, 0, Screen->Width(), Screen->Height()},
-                              ImageMain->WorkBitmap()->Canvas(),
-                              TRect{0, 0, fcPanel1->Width(), fcPanel1->Height()});
+      ShowOverScreen(FFullScreenDC, Screen->Width(), Screen->Height(),
+                     ImageMain->WorkBitmap()->Canvas(), fcPanel1->Width(), fcPanel1->Height());
   }
   if (FDriverConnected) Application->ProcessMessages();
 }

@@ -140,8 +140,12 @@ void TFormRozaz::wwDBComboDlgPictureStampCustomDlg(TObject* Sender) {
   auto* editor = dynamic_cast<TwwDBComboDlg*>(Sender);
   TCurrentFolderKeeper keeper;
   TOpenDialog* dialog = DataModule1->OpenPictureDialogPictureStamp;
-  dialog->SetInitialDir(FSettingsFolder);
-  if (editor) dialog->SetFileName(editor->Text());
+  // The dialog opens where the current picture lies; a bare name lies in the program folder.
+  const std::string current = editor ? editor->Text() : std::string();
+  const std::string folder = ExtractFilePath(current);
+  const bool inItsFolder = !folder.empty() && DirectoryExists(folder);
+  dialog->SetInitialDir(inItsFolder ? folder : FSettingsFolder);
+  dialog->SetFileName(inItsFolder ? ExtractFileName(current) : current);
   if (dialog->Execute() && FileExists(dialog->FileName())) {
     const std::string chosen = std::filesystem::absolute(dialog->FileName()).string();
     if (editor) editor->SetText(chosen);

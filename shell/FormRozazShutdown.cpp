@@ -124,6 +124,8 @@ void TFormRozaz::FormClose(TObject* /*Sender*/, TCloseAction& Action) {
   SetOptionNumber(options, "SplitterAlbum", FAlbumSplitterPos);
   SetOptionNumber(options, "BtnImageHideTag", fcImageBtnImageHide->Tag);
   SetOptionNumber(options, "PanelInspectorWidth", fcPanelInspector->Width());
+  SetOptionNumber(options, "CaptionWidthOptions", InspectorOptions->CaptionWidth());
+  SetOptionNumber(options, "CaptionWidthImage", InspectorImageEffects->CaptionWidth());
   // A parked options panel keeps the width it had before.
   if (Splitter3->Visible()) SetOptionNumber(options, "PanelImageWidth", fcPanelImage->Width());
   SaveSelectedID(options, "OutlookBarActiveButton", fcOutlookBar1);

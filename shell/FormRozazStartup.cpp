@@ -94,7 +94,8 @@ const std::pair<const char*, const char*> kPasswordEditors[] = {
     {"wwDBEditHTTPPassword", "Picture Server Password  Protection"},
     {"wwDBEditSMTPPassword", "SMTP Server Password"},
     {"wwDBEditPOPPassword", "POP Server Password"},
-    {"wwDBEditDialUpPassword", "Non-default connection Password"}};
+    {"wwDBEditDialUpPassword", "Non-default connection Password"},
+    {"wwDBEditRelayPassword", "Relay Authentication Password"}};
 
 const std::pair<const char*, const char*> kSchedulePickers[] = {
     {"wwTimePickerFTPRestrictCaptuningFrom", "FTP Schedule From"},
@@ -181,7 +182,9 @@ void TFormRozaz::CreateStartupObjects() {
     fcLabelBuildAbout = new TfcLabel(this);
     fcLabelBuildAbout->SetName("fcLabelBuildAbout");
     fcLabelBuildAbout->SetParent(OutlookPanel4);
-    fcLabelBuildAbout->SetBounds(8, 8, 120, 14);
+    // Under the about page's links, which it must not cover.
+    const int top = fcLabelInfo ? fcLabelInfo->Top() + fcLabelInfo->Height() + 8 : 8;
+    fcLabelBuildAbout->SetBounds(16, top, 120, 14);
   }
   fcLabelBuildAbout->SetCaption("Dec 16 2003");
   FCaptionBase = Caption();
@@ -284,6 +287,9 @@ void TFormRozaz::ApplyViewState() {
   if (auto* imageHide = dynamic_cast<TfcImageBtn*>(FindComponent("fcImageBtnImageHide")))
     imageHide->Tag = imageHideTag;
   fcPanelInspector->SetWidth(OptionNumber(options, "PanelInspectorWidth"));
+  // The caption columns as the user dragged them.
+  InspectorOptions->SetCaptionWidth(OptionNumber(options, "CaptionWidthOptions"));
+  InspectorImageEffects->SetCaptionWidth(OptionNumber(options, "CaptionWidthImage"));
   fcPanelImage->SetWidth(OptionNumber(options, "PanelImageWidth"));
   const int videoOptionsTag = OptionNumber(options, "VideoOptionsTag");
   if (TAction* action = ModuleAction("ActionVideoOptions")) action->Tag = videoOptionsTag;

@@ -150,7 +150,7 @@ std::vector<TOptionRow> VideoDevice() {
       Pick(3, "IP Address:Port", "Vadoze Relay IP Address", kLoopbackAddress, {kLoopbackAddress}),
       Check(3, "Authentication", "Relay Authentication", "False"),
       Text(4, "Name", "Relay Authentication Name"),
-      Text(4, "Password", "Relay Authentication Password"),
+      Password(4, "Password", "Relay Authentication Password", "wwDBEditRelayPassword"),
       Text(2, "Desktop", "Desktop"),
       Check(3, "Whole screen", "Whole screen", "True"),
       Spin(3, "X", "Desktop X", "0", "wwDBSpinEditDesktopX"),
@@ -547,7 +547,9 @@ std::vector<TOptionRow> Misc() {
                                                         {"DirectCurrNumber", "1"},
                                                         {"ImageCycleChecked", "True"},
                                                         {"lastDirectoryFile", ""},
-                                                        {"After Full Screen", "320 x 240"}};
+                                                        {"After Full Screen", "320 x 240"},
+                                                        {"CaptionWidthOptions", "139"},
+                                                        {"CaptionWidthImage", "129"}};
   for (auto [key, value] : values) {
     bool flag = std::string(key) == "AlbumSorted" || std::string(key) == "ImageCycleChecked";
     rows.push_back(flag ? Pick(1, key, key, value, {"True", "False"}) : Text(1, key, key, value));

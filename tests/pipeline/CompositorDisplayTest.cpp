@@ -49,7 +49,8 @@ TEST_F(CompositorDisplayTest, CopyingTheLastShotSkipsTheWholeDisplay) {
 TEST_F(CompositorDisplayTest, TheFullScreenCanvasGetsThePictureWithEffectsExceptForTheDesktop) {
   TForm target(nullptr);
   target.SetBorderStyle(bsNone);
-  target.SetBounds(0, 0, 160, 120);
+  const int width = Screen->Width(), height = Screen->Height();
+  target.SetBounds(0, 0, width, height);
   target.SetColor(clBlack);
   target.Show();
   TestInput::WaitUntil([] { return false; }, 20);
@@ -57,7 +58,8 @@ TEST_F(CompositorDisplayTest, TheFullScreenCanvasGetsThePictureWithEffectsExcept
   Module->ActionFullScreen->SetChecked(true);
   Form->ImageMain->BitmapOptions()->SetInverted(true);
   ComposeGrey(100);
-  EXPECT_EQ(TestInput::Grab(&target)->Canvas()->Pixels(80, 60), static_cast<TColor>(0x9B9B9B));
+  EXPECT_EQ(TestInput::Grab(&target)->Canvas()->Pixels(width / 2, height / 2),
+            static_cast<TColor>(0x9B9B9B));
   EXPECT_EQ(PixelAt(Current(), 5, 5)[0], 100);  // the published picture has no effects
 
   TBitmap screen;
@@ -65,9 +67,34 @@ TEST_F(CompositorDisplayTest, TheFullScreenCanvasGetsThePictureWithEffectsExcept
   TScreenGrab::SetTestScreen(&screen);
   SetOption("Video Source", "Desktop");
   Form->FFullScreenDC->Brush()->SetColor(clRed);
-  Form->FFullScreenDC->FillRect(TRect{0, 0, 160, 120});
+  Form->FFullScreenDC->FillRect(TRect{0, 0, width, height});
   Form->RefreshImageMain(false);
-  EXPECT_EQ(TestInput::Grab(&target)->Canvas()->Pixels(80, 60), clRed);
+  EXPECT_EQ(TestInput::Grab(&target)->Canvas()->Pixels(width / 2, height / 2), clRed);
+  ReleaseDC(&target, Form->FFullScreenDC);
+  Form->FFullScreenDC = nullptr;
+}
+
+TEST_F(CompositorDisplayTest, TheFullScreenPictureKeepsItsProportionsBetweenBlackBars) {
+  const int width = Screen->Width(), height = Screen->Height();
+  TForm target(nullptr);
+  target.SetBorderStyle(bsNone);
+  target.SetBounds(0, 0, width, height);
+  target.SetColor(clRed);
+  target.Show();
+  TestInput::WaitUntil([] { return false; }, 20);
+  Form->FFullScreenDC = GetWindowDC(&target);
+  Module->ActionFullScreen->SetChecked(true);
+  // A picture four times as wide as high, on a screen that is not.
+  Form->fcPanel1->SetBounds(0, 0, 320, 80);
+  Form->ImageMain->SetBounds(0, 0, 320, 80);
+  ASSERT_LT(width, 4 * height);
+  ComposeGrey(100);
+  const auto shot = TestInput::Grab(&target);
+  const int shown = width / 4;  // the picture's height on the screen
+  EXPECT_EQ(shot->Canvas()->Pixels(width / 2, height / 2), static_cast<TColor>(0x646464));
+  EXPECT_EQ(shot->Canvas()->Pixels(width / 2, (height - shown) / 2 - 2), clBlack);
+  EXPECT_EQ(shot->Canvas()->Pixels(width / 2, (height + shown) / 2 + 2), clBlack);
+  EXPECT_EQ(shot->Canvas()->Pixels(1, height / 2), static_cast<TColor>(0x646464));
   ReleaseDC(&target, Form->FFullScreenDC);
   Form->FFullScreenDC = nullptr;
 }

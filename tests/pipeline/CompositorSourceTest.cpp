@@ -95,6 +95,25 @@ TEST_F(CompositorDesktopTest, TheWholeScreenScalesTheCaptionsByThePanelQuotient)
   EXPECT_EQ(withShadow.Bottom, text.Bottom + 1);
 }
 
+TEST_F(CompositorDesktopTest, ACaptionPlacedPastThePictureIsMovedInAndShowsWhole) {
+  FillBitmap(ScreenPicture, 1366, 768, {0, 0, 0});
+  TScreenGrab::SetTestScreen(&ScreenPicture);
+  CaptionsOff();
+  SetCheck("Enable text/text stamp", true);
+  SetOption("Text/Text", "VadOze");
+  SetOption("Text horisontal placement", "5000");
+  SetOption("Text vertical placement", "5000");
+  SetOption("Color Text Stamp", "Red");
+  SetOption("Shadow Color Text Stamp", "Blue");
+  Form->RefreshImageMain(false);
+  const TRect ink = InkBox(Current());
+  ASSERT_GT(ink.Right, ink.Left);
+  EXPECT_LE(ink.Right, 1366);
+  EXPECT_LE(ink.Bottom, 768);
+  EXPECT_GT(ink.Left, 1366 / 2);  // moved in from the corner it was placed past
+  EXPECT_GT(ink.Top, 768 / 2);
+}
+
 TEST_F(CompositorDesktopTest, ARectanglePastTheScreenEdgeCopiesOnlyTheOnScreenPart) {
   CaptionsOff();
   SetCheck("Whole screen", false);

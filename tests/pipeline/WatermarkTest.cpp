@@ -287,6 +287,16 @@ TEST_F(WatermarkEditorTest, TheDialogWritesAnExistingChoiceAndLoadsIt) {
   }
 }
 
+TEST_F(WatermarkEditorTest, TheDialogOpensWhereTheCurrentPictureLies) {
+  fs::create_directories(LogFolder / "stamps");
+  const std::string chosen = (LogFolder / "stamps" / "logo.bmp").string();
+  fs::copy_file(WriteBmp("logo.bmp", 12, 4), chosen);
+  RunPictureChooser(Editor, chosen, LogFolder);
+  const TPictureChooserRun again = RunPictureChooser(Editor, "", LogFolder);
+  EXPECT_EQ(fs::path(again.InitialDir), fs::path(LogFolder / "stamps" / ""));
+  EXPECT_EQ(again.FileName, "logo.bmp");
+}
+
 TEST_F(WatermarkEditorTest, TypingIntoTheFileEditorChangesNothing) {
   const std::string chosen = WriteBmp("chosen.bmp", 12, 4);
   TwwInspectorItem* row = Form->InspectorOptions->FindItemByTagString("Picture file");

@@ -18,7 +18,7 @@ std::vector<std::pair<std::string, int>> GroupSizes(const std::vector<TOptionRow
 }
 
 TEST(OptionCatalogueTest, TheTreesHaveTheirGroupsAndRowCounts) {
-  EXPECT_EQ(OptionsCatalogue().size(), 266u);
+  EXPECT_EQ(OptionsCatalogue().size(), 268u);
   EXPECT_EQ(GroupSizes(OptionsCatalogue()),
             (std::vector<std::pair<std::string, int>>{{"Video Device", 23},
                                                       {"Preferences", 45},
@@ -30,7 +30,7 @@ TEST(OptionCatalogueTest, TheTreesHaveTheirGroupsAndRowCounts) {
                                                       {"Picture", 20},
                                                       {"Motion detection", 22},
                                                       {"Image Effects", 34},
-                                                      {"Misc", 29},
+                                                      {"Misc", 31},
                                                       {"Send Photo Vadoze", 4},
                                                       {"Gamer View", 7},
                                                       {"Full Screen", 5}}));
@@ -322,7 +322,7 @@ TEST(OptionCatalogueTest, TheTreesHoldExactlyTheHintedKeysAndTheUnhintedOnes) {
     for (const TOptionRow& row : *rows) keys.insert(row.TagString);
   std::set<std::string> unhinted = keys;
   for (const std::string& key : kHintedKeys) EXPECT_EQ(unhinted.erase(key), 1u) << key;
-  EXPECT_EQ(unhinted.size(), 34u);
+  EXPECT_EQ(unhinted.size(), 36u);
   EXPECT_TRUE(unhinted.count("DirectX") && unhinted.count("Misc") &&
               unhinted.count("After Full Screen") && unhinted.count("Send Email Image Body"));
 }

@@ -59,7 +59,7 @@ TEST(OptionHintsTest, OnlyHiddenRowsAndTheImageMailGroupLackAHint) {
       EXPECT_TRUE(hidden || mailGroup.count(row.TagString)) << row.TagString;
     }
   }
-  EXPECT_EQ(without, 34);
+  EXPECT_EQ(without, 36);
 }
 
 }  // namespace

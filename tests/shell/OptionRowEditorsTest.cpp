@@ -204,6 +204,19 @@ TEST_F(OptionRowEditorsTest, ATypedTimeIsKeptAsHoursMinutesSecondsAndRoundTripsT
   EXPECT_EQ(options.FindItemByTagString("FTP Schedule From")->EditText(), "10:30:00");
 }
 
+TEST_F(OptionRowEditorsTest, ATimeTypedAfterAClickOnItsHoursFillsTheFollowingFieldsToo) {
+  Enter("FTP Schedule From");
+  auto* picker = dynamic_cast<TwwDBDateTimePicker*>(Item("FTP Schedule From")->CustomControl());
+  ASSERT_NE(picker, nullptr);
+  ASSERT_TRUE(picker->Visible());
+  TestInput::AdvanceTime(1000);
+  TestInput::MouseClick(picker, 4, picker->Height() / 2);  // on the hours
+  Settle();
+  Type("1030");
+  Leave();
+  EXPECT_EQ(Item("FTP Schedule From")->EditText(), "10:30:00");
+}
+
 TEST_F(OptionRowEditorsTest, LeavingASpinRowHoldsTheTypedNumberToTheEditorsLimits) {
   const std::string thirtyNines(30, '9');
   struct Case {

@@ -103,11 +103,13 @@ TEST_F(ShutdownTest, EveryExitPathSavesTheViewStateAndEndsTheRun) {
     FormRozaz->SetBounds(37, 41, 700, 500);
     FormRozaz->FVideoWidth = 352;
     FormRozaz->FVideoHeight = 288;
+    FormRozaz->InspectorOptions->SetCaptionWidth(150);
     SetOption("Vadoze Relay IP Address", "10.1.2.3:81");
     exit();
     const std::string ini = Settings();
-    for (const char* line : {"FormLeft=37", "FormTop=41", "FormWidth=700", "FormHeight=500",
-                             "PanelWidth=352", "PanelHeight=288", "[Relay]"})
+    for (const char* line :
+         {"FormLeft=37", "FormTop=41", "FormWidth=700", "FormHeight=500", "PanelWidth=352",
+          "PanelHeight=288", "CaptionWidthOptions=150", "[Relay]"})
       EXPECT_NE(ini.find(line), std::string::npos) << line << "\n" << ini;
     EXPECT_NE(ini.find("=10.1.2.3:81"), std::string::npos) << ini;
     EXPECT_FALSE(FormRozaz->FExitRequested);  // a further close only hides

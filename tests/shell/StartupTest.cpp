@@ -12,6 +12,7 @@
 #include "controls/fcColorCombo.h"
 #include "controls/fcFontCombo.h"
 #include "controls/fcImageButton.h"
+#include "controls/fcLabel.h"
 #include "controls/fcOutlookBar.h"
 #include "controls/fcPanel.h"
 #include "controls/fcShapeButton.h"
@@ -168,6 +169,11 @@ TEST_F(StartupTest, SavedViewStateComesBackThroughTheRealWindow) {
          EXPECT_EQ(addresses->Text(), "Default");
          EXPECT_EQ(Text("Picture Server IP Addresses"), "Default");
        }},
+      {"caption columns", "[Options]\nCaptionWidthOptions=170\nCaptionWidthImage=90\n",
+       [] {
+         EXPECT_EQ(FormRozaz->InspectorOptions->CaptionWidth(), 170);
+         EXPECT_EQ(FormRozaz->InspectorImageEffects->CaptionWidth(), 90);
+       }},
       {"own time format", "[Options]\nTime Format=yyyy HH\n",
        [] { EXPECT_EQ(Editor<TwwDBComboBox>("wwDBComboBoxTimeFormat")->Text(), "yyyy HH"); }},
   };
@@ -189,6 +195,19 @@ TEST_F(StartupTest, SavedTimeFormatsFillTheFormatList) {
   TStrings* items = Editor<TwwDBComboBox>("wwDBComboBoxTimeFormat")->Items();
   ASSERT_EQ(items->Count(), 2);
   EXPECT_EQ(items->Strings(1), "yy HH");
+}
+
+TEST_F(StartupTest, TheBuildDateOfTheAboutPageCoversNoLink) {
+  Start();
+  const TControl* date = FormRozaz->fcLabelBuildAbout;
+  ASSERT_NE(date, nullptr);
+  EXPECT_EQ(FormRozaz->fcLabelBuildAbout->Caption(), "Dec 16 2003");
+  for (const TControl* link :
+       {FormRozaz->fcLabelWebSite, FormRozaz->fcLabelForum, FormRozaz->fcLabelSupport,
+        FormRozaz->fcLabelSales, FormRozaz->fcLabelInfo}) {
+    TRect overlap;
+    EXPECT_FALSE(IntersectRect(overlap, date->BoundsRect(), link->BoundsRect())) << link->Name();
+  }
 }
 
 TEST_F(StartupTest, AnOlderPlatformHidesTheSeeThroughRows) {
@@ -232,7 +251,8 @@ TEST_F(StartupTest, EditorsShowTheirOptionsAfterStartUp) {
   Start(
       "[Options]\nFTPPassword=ftp-secret\nPicture Server Password  Protection=http-secret\n"
       "SMTP Server Password=smtp-secret\nPOP Server Password=pop-secret\n"
-      "Non-default connection Password=dial-secret\nFTP Schedule From=8:15:00\n"
+      "Non-default connection Password=dial-secret\nRelay Authentication Password=relay-secret\n"
+      "FTP Schedule From=8:15:00\n"
       "FTP Schedule To=18:30:00\nPicture Schedule From=7:05:00\nPicture Schedule To=20:00:00\n"
       "Text horisontal placement=11\nText vertical placement=12\n"
       "Time horisontal placement=21\nTime vertical placement=22\n"
@@ -242,12 +262,13 @@ TEST_F(StartupTest, EditorsShowTheirOptionsAfterStartUp) {
       "Shadow Color Time Stamp=None\nImage Effects Color=Navy\nImage Effects TintColor=Teal\n"
       "[Image]\nImage Effects Color=Maroon\nImage Effects TintColor=Olive\n");
   const std::pair<const char*, const char*> passwords[] = {
-      {"wwDBEditFTPPassword", "ftp-secret"},
-      {"wwDBEditHTTPPassword", "http-secret"},
-      {"wwDBEditSMTPPassword", "smtp-secret"},
-      {"wwDBEditPOPPassword", "pop-secret"},
-      {"wwDBEditDialUpPassword", "dial-secret"}};
-  for (auto [name, text] : passwords) EXPECT_EQ(Editor<TwwDBEdit>(name)->Text(), text) << name;
+      {"wwDBEditFTPPassword", "ftp-secret"},     {"wwDBEditHTTPPassword", "http-secret"},
+      {"wwDBEditSMTPPassword", "smtp-secret"},   {"wwDBEditPOPPassword", "pop-secret"},
+      {"wwDBEditDialUpPassword", "dial-secret"}, {"wwDBEditRelayPassword", "relay-secret"}};
+  for (auto [name, text] : passwords) {
+    EXPECT_EQ(Editor<TwwDBEdit>(name)->Text(), text) << name;
+    EXPECT_EQ(Editor<TwwDBEdit>(name)->PasswordChar(), '*') << name;
+  }
   const std::pair<const char*, const char*> pickers[] = {
       {"wwTimePickerFTPRestrictCaptuningFrom", "8:15:00"},
       {"wwTimePickerFTPRestrictCaptuningTo", "18:30:00"},
