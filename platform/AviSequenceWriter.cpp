@@ -5,6 +5,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -16,6 +17,9 @@ namespace {
 
 // The picture quality of a movie frame: close to the source, about a tenth of its size.
 constexpr int kJpegQuality = 90;
+// The longest stretch of sound in one packet, in seconds: silence filled in at the end is
+// stored in pieces of this length, as players expect short chunks.
+constexpr int kSoundPacketSeconds = 1;
 
 }  // namespace
 
@@ -24,7 +28,7 @@ void TAviSequenceWriter::Fail(const std::string& What, int Error) const {
 }
 
 TAviSequenceWriter::TAviSequenceWriter(const std::string& FileName, int Width, int Height,
-                                       uint32_t MicroSecPerFrame)
+                                       uint32_t MicroSecPerFrame, int SoundRate)
     : FFileName(FileName),
       FWidth(Width),
       FHeight(Height),
@@ -47,6 +51,7 @@ TAviSequenceWriter::TAviSequenceWriter(const std::string& FileName, int Width, i
     av_reduce(&FStream->time_base.num, &FStream->time_base.den, FMicroSecPerFrame, 1000000,
               INT32_MAX);
     FStream->avg_frame_rate = av_inv_q(FStream->time_base);
+    if (SoundRate > 0) AddSoundStream(SoundRate);
     if ((result = avio_open(&FFormat->pb, FileName.c_str(), AVIO_FLAG_WRITE)) < 0)
       Fail("Can't create movie file", result);
     if ((result = avformat_write_header(FFormat, nullptr)) < 0)
@@ -55,6 +60,22 @@ TAviSequenceWriter::TAviSequenceWriter(const std::string& FileName, int Width, i
     Release();
     throw;
   }
+}
+
+void TAviSequenceWriter::AddSoundStream(int SoundRate) {
+  FSoundStream = avformat_new_stream(FFormat, nullptr);
+  if (!FSoundStream) Fail("Can't create movie file", AVERROR(ENOMEM));
+  FSoundRate = SoundRate;
+  AVCodecParameters* sound = FSoundStream->codecpar;
+  sound->codec_type = AVMEDIA_TYPE_AUDIO;
+  sound->codec_id = AV_CODEC_ID_PCM_S16LE;
+  sound->format = AV_SAMPLE_FMT_S16;
+  sound->sample_rate = SoundRate;
+  av_channel_layout_default(&sound->ch_layout, 1);
+  sound->bits_per_coded_sample = 16;
+  sound->block_align = 2;
+  sound->bit_rate = int64_t{SoundRate} * 16;
+  FSoundStream->time_base = {1, SoundRate};
 }
 
 TAviSequenceWriter::~TAviSequenceWriter() {
@@ -100,11 +121,53 @@ void TAviSequenceWriter::WriteFrame(const uint8_t* Pixels, int64_t Slot) {
   FPacket->stream_index = FStream->index;
   result = av_interleaved_write_frame(FFormat, FPacket);
   if (result < 0) Fail("Can't write movie file", result);
+  FVideoEnd = Slot + 1;
+  StoreSound(VideoEndSample(), false);
+}
+
+int64_t TAviSequenceWriter::VideoEndSample() const {
+  return av_rescale(FVideoEnd * FMicroSecPerFrame, FSoundRate, 1000000);
+}
+
+void TAviSequenceWriter::WriteSound(const int16_t* Samples, size_t Count) {
+  if (FFinished) throw ECaptureError("Movie file " + FFileName + " is already finished");
+  if (!FSoundStream || Count == 0) return;
+  FSoundWaiting.insert(FSoundWaiting.end(), Samples, Samples + Count);
+  StoreSound(VideoEndSample(), false);
+}
+
+void TAviSequenceWriter::StoreSound(int64_t End, bool Fill) {
+  if (!FSoundStream) return;
+  if (Fill && FSoundStored + static_cast<int64_t>(FSoundWaiting.size()) < End)
+    FSoundWaiting.resize(static_cast<size_t>(End - FSoundStored), 0);
+  size_t taken = 0;
+  while (FSoundStored < End && taken < FSoundWaiting.size()) {
+    const int64_t count =
+        std::min({End - FSoundStored, static_cast<int64_t>(FSoundWaiting.size() - taken),
+                  int64_t{FSoundRate} * kSoundPacketSeconds});
+    int result = av_new_packet(FPacket, static_cast<int>(count * 2));
+    if (result < 0) Fail("Can't write movie file", result);
+    // Stored as the machine holds them: little-endian, as the stream says.
+    std::memcpy(FPacket->data, FSoundWaiting.data() + taken, static_cast<size_t>(count) * 2);
+    const AVRational samples = {1, FSoundRate};
+    FPacket->pts = FPacket->dts = av_rescale_q(FSoundStored, samples, FSoundStream->time_base);
+    FPacket->duration = av_rescale_q(count, samples, FSoundStream->time_base);
+    FPacket->flags |= AV_PKT_FLAG_KEY;
+    FPacket->stream_index = FSoundStream->index;
+    result = av_interleaved_write_frame(FFormat, FPacket);
+    if (result < 0) Fail("Can't write movie file", result);
+    FSoundStored += count;
+    taken += static_cast<size_t>(count);
+  }
+  FSoundWaiting.erase(FSoundWaiting.begin(), FSoundWaiting.begin() + static_cast<ptrdiff_t>(taken));
 }
 
 void TAviSequenceWriter::Finish() {
   if (FFinished) return;
   FFinished = true;
+  // Sound past the last frame is dropped.
+  StoreSound(VideoEndSample(), true);
+  FSoundWaiting.clear();
   const int result = av_write_trailer(FFormat);
   if (result < 0) Fail("Can't finish movie file", result);
   if ((FFormat->pb->error) < 0) Fail("Can't write movie file", FFormat->pb->error);
