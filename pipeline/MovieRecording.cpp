@@ -56,11 +56,11 @@ bool TDataModule1::RecordMovie(const std::string& FileName) {
   TCaptureStatus status;
   PumpWhile([&] { return window->GetStatus(status) && status.fLiveWindow; }, TCaptureClock::now());
   form->FComposing = false;
-  ReportSilentMovie();
   const int failures = form->FStreamFailures;
   const auto start = TCaptureClock::now();
   bool recorded = false;
   if (form->StartCaptureSequence(true)) {
+    ReportSilentMovie(window->SoundErrorText());
     const auto limit = std::chrono::seconds(static_cast<long long>(
         std::trunc(std::max(0.0, form->OptionFloat("Motion detection Capture video (sec)")))));
     PumpWhile([] { return true; }, start + kStartPause);
@@ -87,9 +87,10 @@ void TDataModule1::StopCapture(TCaptureWindow& Window) {
   PumpWhile([&] { return CapturingNow(Window); }, TCaptureClock::now() + kStopWait);
 }
 
-// The capture service records no sound; the user who asked for it learns so once a run.
-void TDataModule1::ReportSilentMovie() {
-  if (FSilentMovieReported || !FormRozaz->OptionChecked("Capture Audio")) return;
+// A movie asked to record sound whose sound device cannot be had is recorded without it; the
+// user learns why once a run, not with every movie.
+void TDataModule1::ReportSilentMovie(const std::string& Cause) {
+  if (FSilentMovieReported || Cause.empty()) return;
   FSilentMovieReported = true;
-  FormRozaz->WriteErrorLog("Capture Audio: movies are recorded without sound in this version");
+  FormRozaz->WriteErrorLog("Capture Audio: the movie is recorded without sound: " + Cause);
 }

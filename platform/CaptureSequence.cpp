@@ -17,7 +17,8 @@ TCaptureSequenceThread::TCaptureSequenceThread(TCaptureWindow* Window,
                                                std::shared_ptr<TCaptureCallbacks> Callbacks,
                                                const TBitmapInfoHeader& Format,
                                                const TCaptureParms& Parms,
-                                               std::unique_ptr<TAviSequenceWriter> Writer)
+                                               std::unique_ptr<TAviSequenceWriter> Writer,
+                                               std::unique_ptr<TSoundCapture> Sound)
     : TThread(true),
       FWindow(Window),
       FDriver(std::move(Driver)),
@@ -25,6 +26,7 @@ TCaptureSequenceThread::TCaptureSequenceThread(TCaptureWindow* Window,
       FFormat(Format),
       FParms(Parms),
       FWriter(std::move(Writer)),
+      FSound(FWriter ? std::move(Sound) : nullptr),
       FPixels(Format.biSizeImage) {
   Start();
 }
@@ -62,6 +64,7 @@ bool TCaptureSequenceThread::TakeFrame(int64_t Slot, uint32_t Elapsed) {
   ++FFrames;
   if (!FWriter) return true;
   try {
+    StoreSound();
     FWriter->WriteFrame(FPixels.data(), Slot);
   } catch (const ECaptureError& e) {
     FCallbacks->Error(FWindow, capErrorFile, e.Message);
@@ -70,9 +73,18 @@ bool TCaptureSequenceThread::TakeFrame(int64_t Slot, uint32_t Elapsed) {
   return true;
 }
 
+void TCaptureSequenceThread::StoreSound() {
+  if (!FSound) return;
+  FSamples.clear();
+  FSound->TakeInto(FSamples);
+  FWriter->WriteSound(FSamples.data(), FSamples.size());
+}
+
 void TCaptureSequenceThread::FinishFile() {
   if (!FWriter) return;
   try {
+    if (FSound) FSound->Stop();
+    StoreSound();
     FWriter->Finish();
   } catch (const ECaptureError& e) {
     FCallbacks->Error(FWindow, capErrorFile, e.Message);
@@ -87,6 +99,7 @@ void TCaptureSequenceThread::Execute() {
       FParms.fLimitEnabled
           ? (int64_t{FParms.wTimeLimit} * 1000000 + period.count() - 1) / period.count()
           : std::numeric_limits<int64_t>::max();
+  if (FSound) FSound->Start();
   const auto start = Clock::now();
   for (int64_t slot = 0; slot < slots && WaitUntil(start + slot * period);) {
     const auto elapsed =

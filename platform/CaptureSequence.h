@@ -4,6 +4,8 @@
 // video-stream callback, stores what the callback left in the frame into the movie file when
 // there is one, and ends when terminated, at the time limit or on the first driver or file
 // error. Errors and the end of the capture are reported through the callbacks, on this thread.
+// A movie with sound records it from the start of the first slot to the end of the capture,
+// and hands it to the movie file with each frame.
 
 #include <atomic>
 #include <chrono>
@@ -14,15 +16,18 @@
 #include "platform/AviSequenceWriter.h"
 #include "platform/CaptureCallbacks.h"
 #include "platform/CaptureDriver.h"
+#include "platform/SoundCapture.h"
 
 class TCaptureSequenceThread : public TThread {
   FW_CLASS(TCaptureSequenceThread, TThread)
  public:
-  // Starts at once. Writer may be none (a stream without a file).
+  // Starts at once. Writer may be none (a stream without a file), and Sound none (a movie
+  // without sound); Sound goes only with a Writer that has a sound stream.
   TCaptureSequenceThread(TCaptureWindow* Window, std::shared_ptr<TCaptureDriver> Driver,
                          std::shared_ptr<TCaptureCallbacks> Callbacks,
                          const TBitmapInfoHeader& Format, const TCaptureParms& Parms,
-                         std::unique_ptr<TAviSequenceWriter> Writer);
+                         std::unique_ptr<TAviSequenceWriter> Writer,
+                         std::unique_ptr<TSoundCapture> Sound = nullptr);
   ~TCaptureSequenceThread() override;
 
   // Frames handed to the video-stream callback so far.
@@ -36,6 +41,8 @@ class TCaptureSequenceThread : public TThread {
   bool WaitUntil(std::chrono::steady_clock::time_point Deadline);
   // One frame of slot Slot, Elapsed milliseconds into the capture; false ends the capture.
   bool TakeFrame(int64_t Slot, uint32_t Elapsed);
+  // Hands the sound recorded so far to the movie file.
+  void StoreSound();
   void FinishFile();
 
   TCaptureWindow* FWindow;
@@ -44,6 +51,8 @@ class TCaptureSequenceThread : public TThread {
   TBitmapInfoHeader FFormat;
   TCaptureParms FParms;
   std::unique_ptr<TAviSequenceWriter> FWriter;
+  std::unique_ptr<TSoundCapture> FSound;
+  std::vector<int16_t> FSamples;
   std::vector<uint8_t> FPixels;
   std::atomic<uint32_t> FFrames{0};
 };

@@ -70,7 +70,7 @@ struct TCaptureParms {
   bool fAbortLeftMouse = false;
   bool fAbortRightMouse = false;
   bool fMCIControl = false;
-  // Sound is not recorded; the flag is kept as set.
+  // A capture into a file records the sound of the default sound capture device too.
   bool fCaptureAudio = false;
   // With fLimitEnabled the capture ends by itself after wTimeLimit seconds.
   bool fLimitEnabled = false;

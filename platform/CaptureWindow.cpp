@@ -11,11 +11,15 @@
 #include "platform/CaptureDriverList.h"
 #include "platform/CaptureDriverThread.h"
 #include "platform/CaptureSequence.h"
+#include "platform/SoundCapture.h"
 
 namespace {
 
 constexpr int kDefaultWidth = 320;
 constexpr int kDefaultHeight = 240;
+// The sound of a movie, 16-bit mono: 22050 samples a second carry speech and the sounds of a
+// room up to 11 kHz, at about a fifth of the bytes of the motion JPEG frames beside them.
+constexpr int kMovieSoundRate = 22050;
 
 // How long the GUI thread waits for a driver: a preview tick with a stalled camera costs at
 // most the grab wait; a driver that does not answer a connect or a format in time is dropped;
@@ -309,11 +313,15 @@ bool TCaptureWindow::StartSequence(bool ToFile) {
     return Fail(capErrorBusy, "The capture driver is still reading a frame");
   FGrabPending = false;
   std::unique_ptr<TAviSequenceWriter> writer;
+  std::unique_ptr<TSoundCapture> sound;
+  FSoundErrorText.clear();
   if (ToFile) {
     if (FCaptureFile.empty()) return Fail(capErrorFile, "No capture file is set");
+    sound = OpenSound();
     try {
       writer = std::make_unique<TAviSequenceWriter>(FCaptureFile, FFormat.biWidth, FFormat.biHeight,
-                                                    FParms.dwRequestMicroSecPerFrame);
+                                                    FParms.dwRequestMicroSecPerFrame,
+                                                    sound ? sound->SampleRate() : 0);
     } catch (const ECaptureError& e) {
       return Fail(capErrorFile, e.Message);
     }
@@ -321,8 +329,18 @@ bool TCaptureWindow::StartSequence(bool ToFile) {
   FSequence.reset();  // an ended stream of this connection
   FCallbacks->Status(this, capStatusCaptureStart, "Capture started");
   FSequence = std::make_unique<TCaptureSequenceThread>(this, FDriver, FCallbacks, FFormat, FParms,
-                                                       std::move(writer));
+                                                       std::move(writer), std::move(sound));
   return true;
+}
+
+std::unique_ptr<TSoundCapture> TCaptureWindow::OpenSound() {
+  if (!FParms.fCaptureAudio) return nullptr;
+  try {
+    return std::make_unique<TSoundCapture>(TSoundCapture::DefaultDevice(), kMovieSoundRate);
+  } catch (const ESoundError& e) {
+    FSoundErrorText = e.Message;
+    return nullptr;
+  }
 }
 
 bool TCaptureWindow::Stop() {

@@ -33,6 +33,7 @@
 
 class TCaptureDriverThread;
 class TCaptureSequenceThread;
+class TSoundCapture;
 
 class TCaptureWindow {
  public:
@@ -76,7 +77,9 @@ class TCaptureWindow {
   bool SetCaptureFile(const std::string& FileName);
   const std::string& CaptureFile() const { return FCaptureFile; }
   // Starts a stream into the capture file (replacing it) or without a file; both return at
-  // once. Not while a stream runs.
+  // once. Not while a stream runs. With fCaptureAudio the movie file records the sound of
+  // the default sound capture device too; when that device cannot be had the movie is made
+  // without sound, and SoundErrorText says why.
   bool Sequence();
   bool SequenceNoFile();
   // Ask a running stream to end; its file is finished either way. False when no driver is
@@ -100,6 +103,9 @@ class TCaptureWindow {
   bool DlgVideoDisplay() { return false; }
   bool DlgVideoCompression();
 
+  // Why the last stream into a file asked to record sound but records none; empty otherwise.
+  const std::string& SoundErrorText() const { return FSoundErrorText; }
+
   // The reason of the last call that failed, and its id (capErrorNoFrame: no frame in time).
   const std::string& ErrorText() const { return FErrorText; }
   int ErrorId() const { return FErrorId; }
@@ -110,6 +116,8 @@ class TCaptureWindow {
   // False (with the reason) when no driver is connected or a stream runs.
   bool Idle();
   bool StartSequence(bool ToFile);
+  // The sound of a stream into a file, when its settings ask for it and the device opens.
+  std::unique_ptr<TSoundCapture> OpenSound();
   // Waits for the streams of earlier connections that are still ending.
   void WaitForEndingStreams();
   // Runs Call on the driver's thread within the answer limit, the GUI thread staying
@@ -141,4 +149,5 @@ class TCaptureWindow {
   std::vector<std::unique_ptr<TCaptureSequenceThread>> FEndingSequences;
   std::string FErrorText;
   int FErrorId = 0;
+  std::string FSoundErrorText;
 };

@@ -386,7 +386,7 @@ class TDataModule1 : public TDataModule {
   void RecordMotionMovie();
   bool RecordMovie(const std::string& FileName);
   void StopCapture(TCaptureWindow& Window);
-  void ReportSilentMovie();
+  void ReportSilentMovie(const std::string& Cause);
   bool FSilentMovieReported = false;
 };
 

@@ -206,6 +206,8 @@ class TProgramRun {
   // The program folder.
   std::filesystem::path Folder() const { return FRoot / "VadOze"; }
   std::filesystem::path Program() const { return Folder() / "vadoze"; }
+  // The home folder the program runs with: its own ~/.asoundrc and the like go there.
+  std::filesystem::path Home() const { return FRoot / "home"; }
   pid_t Pid() const { return FPid; }
   // Runs the program on Display (kept by the caller) instead of headless.
   void SetDisplay(const TXDisplay* Display) { FDisplay = Display; }

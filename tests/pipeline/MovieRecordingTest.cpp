@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/AviStillFrames.h"
+#include "platform/SoundCapture.h"
 #include "tests/pipeline/MotionFixture.h"
 
 namespace {
@@ -27,6 +28,18 @@ class MovieRecordingTest : public MotionFixture {
     EXPECT_EQ(MovieFiles(), (std::set<std::string>{Name(1), Name(2), Name(3)}));
     for (int k = 1; k <= 3; ++k) EXPECT_EQ(Content(k), "movie " + std::to_string(k));
   }
+};
+
+// The sound capture device of a test, given back at its end.
+class TDefaultSoundCapture {
+ public:
+  explicit TDefaultSoundCapture(const std::string& Name) : FFormer(TSoundCapture::DefaultDevice()) {
+    TSoundCapture::SetDefaultDevice(Name);
+  }
+  ~TDefaultSoundCapture() { TSoundCapture::SetDefaultDevice(FFormer); }
+
+ private:
+  std::string FFormer;
 };
 
 bool Near(TBgr A, TBgr B) {
@@ -127,7 +140,21 @@ TEST_F(MovieRecordingTest, AStalledDriverEndsTheReactionWithinItsBound) {
   ExpectThreeMoviesUntouched();
 }
 
-TEST_F(MovieRecordingTest, CaptureAudioRecordsWithoutSoundAndSaysSoOnce) {
+// The sound system's null device records silence at any rate: the movie gets a sound track.
+TEST_F(MovieRecordingTest, CaptureAudioRecordsTheSoundDeviceBesideTheFrames) {
+  const TDefaultSoundCapture device("null");
+  Choose(1);
+  SetCheck("Capture Audio", true);
+  SetOption("Motion detection Capture video (sec)", "2");
+  React();
+  const TMovieProbe probe = ProbeMovie(Movies / Name(1));
+  EXPECT_EQ(probe.AudioStreams, 1);
+  EXPECT_NEAR(probe.Frames, 20, 2);
+  EXPECT_EQ(ErrorHistory().find("Capture Audio"), std::string::npos) << ErrorHistory();
+}
+
+TEST_F(MovieRecordingTest, WithoutASoundDeviceTheMovieIsSilentAndTheCauseIsToldOnce) {
+  const TDefaultSoundCapture device("vadoze_no_such_device");
   Choose(1);
   SetCheck("Capture Audio", true);
   React();
@@ -135,10 +162,12 @@ TEST_F(MovieRecordingTest, CaptureAudioRecordsWithoutSoundAndSaysSoOnce) {
   EXPECT_EQ(ProbeMovie(Movies / Name(1)).AudioStreams, 0);
   EXPECT_EQ(ProbeMovie(Movies / Name(2)).Codec, "mjpeg");
   const std::string history = ErrorHistory();
-  const std::string line = "Capture Audio: movies are recorded without sound in this version";
+  const std::string line =
+      "Capture Audio: the movie is recorded without sound: Can't open sound "
+      "capture device vadoze_no_such_device";
   const std::size_t first = history.find(line);
-  EXPECT_NE(first, std::string::npos);
-  EXPECT_EQ(history.find(line, first + 1), std::string::npos);
+  EXPECT_NE(first, std::string::npos) << history;
+  EXPECT_EQ(history.find("Capture Audio", first + 1), std::string::npos) << history;
 }
 
 }  // namespace
