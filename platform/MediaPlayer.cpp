@@ -8,6 +8,7 @@
 #include "framework/Timer.h"
 #include "platform/AviStillFrames.h"
 #include "platform/MediaDisplay.h"
+#include "platform/SoundDevice.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ void TMediaPlayer::Open() {
     Completed(notify, nvFailure);
     throw EMCIDeviceError(e.Message);
   }
+  OpenSoundTrack();
   FPosition = 0;
   FTimeFormat = tfFrames;
   ForgetDisplayRect();
@@ -105,6 +107,7 @@ void TMediaPlayer::Close() {
   const bool notify = BeginCommand(nvAborted);
   Halt();
   FMovie.reset();
+  FSound.reset();
   FPosition = 0;
   ForgetDisplayRect();
   delete FDisplayWindow;
@@ -118,10 +121,30 @@ TMPModes TMediaPlayer::Mode() const {
   return FPaused ? mpPaused : mpStopped;
 }
 
-void TMediaPlayer::Halt() {
+void TMediaPlayer::Halt(bool KeepSound) {
   FPlaying = false;
   FPaused = false;
   FFrameTimer->SetEnabled(false);
+  if (FSound && !KeepSound) FSound->Stop();
+}
+
+void TMediaPlayer::OpenSoundTrack() {
+  FSound.reset();
+  try {
+    FSound = std::make_unique<TSoundDevice>(FFileName);
+  } catch (const ESoundError&) {
+    // A movie without a sound track (or with one that cannot be read) plays as a picture.
+  }
+}
+
+void TMediaPlayer::StartSound() {
+  if (!FSound) return;
+  const int64_t from = FPosition * FMovie->MicroSecPerFrame() * FSound->Clip().SampleRate / 1000000;
+  try {
+    FSound->Play(nullptr, from);
+  } catch (const ESoundError&) {
+    // No output device: the picture plays alone.
+  }
 }
 
 void TMediaPlayer::Play() {
@@ -139,6 +162,7 @@ void TMediaPlayer::Play() {
   FPlayStart = NowMicroSeconds();
   FPlayNotify = notify;
   FFrameTimer->SetEnabled(true);
+  StartSound();
   while (wait && FPlaying) {
     Application->ProcessMessages();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -150,7 +174,7 @@ void TMediaPlayer::Tick() {
   const int64_t frame = FPlayFrom + (NowMicroSeconds() - FPlayStart) / FMovie->MicroSecPerFrame();
   if (frame >= FMovie->FrameCount()) {
     FPosition = FMovie->FrameCount();
-    Halt();
+    Halt(true);
     const bool notify = FPlayNotify;
     FPlayNotify = false;
     Completed(notify, nvSuccessful);

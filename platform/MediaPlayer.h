@@ -2,7 +2,9 @@
 // The media player control: a bar of buttons that drives a movie device. It opens a movie
 // file, plays it in real time (a timer shows the frame due at each tick), pauses, stops, steps,
 // seeks, reports position, length and mode, and shows the movie in a display window placed
-// inside another control. Every command can ask for a notification, fired through OnNotify
+// inside another control. A movie with a sound track plays it with the picture, from the
+// position on, on the default sound output device; where there is none, or the movie has no
+// sound, the picture plays alone. Every command can ask for a notification, fired through OnNotify
 // after the command has returned (for Play when the movie has played to its end).
 //
 // Positions and lengths count in the time format: frames (a movie of n frames has positions
@@ -19,6 +21,7 @@
 
 class TAviStillFrames;
 class TMediaDisplay;
+class TSoundDevice;
 class TTimer;
 
 // A device that cannot be opened or does not take a command; the message says why.
@@ -140,7 +143,11 @@ class TMediaPlayer : public TCustomControl {
   bool BeginCommand(TMPNotifyValues Interrupted);
   void Completed(bool Notify, TMPNotifyValues Value);
   void FireNotify();
-  void Halt();
+  // Ends playback: the picture, and the sound unless KeepSound (the end of the movie lets
+  // the sound the device still holds be heard).
+  void Halt(bool KeepSound = false);
+  void OpenSoundTrack();
+  void StartSound();
   void MoveTo(int Frame);
   void Tick();
   void ShowFrame();
@@ -153,6 +160,7 @@ class TMediaPlayer : public TCustomControl {
   std::string FFileName;
   TMPDeviceTypes FDeviceType = dtAutoSelect;
   std::unique_ptr<TAviStillFrames> FMovie;
+  std::unique_ptr<TSoundDevice> FSound;
   int FPosition = 0;
   bool FPlaying = false;
   bool FPaused = false;

@@ -1,5 +1,6 @@
 #include "platform/SoundDevice.h"
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <thread>
@@ -27,17 +28,19 @@ void TSoundDevice::Stop() {
   FPlayback.reset();
 }
 
-void TSoundDevice::Play(std::function<void(TSoundNotify)> Notify) {
+void TSoundDevice::Play(std::function<void(TSoundNotify)> Notify, int64_t From) {
   Stop();
+  From = std::clamp<int64_t>(From, 0, FClip->FrameCount());
   // Opened here, so that a missing device is reported to the caller at once.
   auto output = std::make_shared<TSoundOutput>(TSoundOutput::DefaultDevice(), FClip->SampleRate,
                                                FClip->Channels);
   auto playback = std::make_shared<TPlayback>();
-  playback->Thread =
-      std::thread([clip = FClip, output, state = playback, notify = std::move(Notify)]() mutable {
+  playback->Thread = std::thread(
+      [clip = FClip, output, state = playback, notify = std::move(Notify), From]() mutable {
         TSoundNotify result = snSuccessful;
         try {
-          output->Play(clip->Samples.data(), clip->FrameCount(), state->Stop);
+          output->Play(clip->Samples.data() + From * clip->Channels, clip->FrameCount() - From,
+                       state->Stop);
         } catch (const ESoundError&) {
           result = snFailure;
         }

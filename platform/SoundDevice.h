@@ -29,11 +29,12 @@ class TSoundDevice {
   const TSoundClip& Clip() const { return *FClip; }
 
   // Stops a sound still playing, opens the output device (TSoundOutput::DefaultDevice) and
-  // starts playing from the start; returns at once. Notify, when set, runs later on the GUI
+  // starts playing from frame From (the start when 0; nothing is left past the end); returns
+  // at once. Notify, when set, runs later on the GUI
   // thread: snSuccessful when the sound played to its end, snFailure when the device failed
   // on the way. A stopped or destroyed device notifies nothing. Raises ESoundError when no
   // output device can be opened; nothing plays then.
-  void Play(std::function<void(TSoundNotify)> Notify);
+  void Play(std::function<void(TSoundNotify)> Notify, int64_t From = 0);
   // Ends the sound at once and waits for its thread; nothing when it is not playing.
   void Stop();
   bool Playing() const;

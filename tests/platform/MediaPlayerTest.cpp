@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "framework/Application.h"
@@ -10,6 +11,7 @@
 #include "framework/Form.h"
 #include "framework/Panel.h"
 #include "framework/TestInput.h"
+#include "platform/SoundOutput.h"
 #include "tests/platform/MovieFixture.h"
 
 namespace fs = std::filesystem;
@@ -166,6 +168,60 @@ TEST_F(MediaPlayerTest, WaitingPlayReturnsAtTheEnd) {
   Player->Play();
   EXPECT_EQ(Player->Position(), 5);
   EXPECT_EQ(Player->Mode(), mpStopped);
+}
+
+// The sound system's file plugin stands in for the output device: what the player plays is
+// in the file once the sound has ended.
+TEST_F(MediaPlayerTest, TheSoundTrackPlaysFromThePositionWhereTheDesktopHasAnOutputDevice) {
+  const std::string sounding = (FFolder / "movie-sound.avi").string();
+  std::vector<int16_t> track;
+  {
+    TAviSequenceWriter writer(sounding, 64, 48, 100000, 22050);
+    const std::vector<uint8_t> pixels(64 * 3 * 48, 0x60);
+    for (int frame = 0; frame < 5; ++frame) {
+      std::vector<int16_t> sound;
+      for (int i = 0; i < 2205; ++i) sound.push_back(static_cast<int16_t>(frame * 3000 + i));
+      writer.WriteSound(sound.data(), sound.size());
+      writer.WriteFrame(pixels.data(), frame);
+      track.insert(track.end(), sound.begin(), sound.end());
+    }
+  }
+  struct TFormerDevice {
+    std::string Name = TSoundOutput::DefaultDevice();
+    ~TFormerDevice() { TSoundOutput::SetDefaultDevice(Name); }
+  } former;
+  const fs::path heard = FFolder / "heard.raw";
+  struct TCase {
+    std::string Movie;
+    std::string Device;
+    std::vector<int16_t> Heard;  // none: nothing is written
+  };
+  const TCase cases[] = {
+      {sounding, "file:FILE=" + heard.string() + ",FORMAT=raw",
+       std::vector<int16_t>(track.begin() + 2 * 2205, track.end())},
+      {FMovie, "file:FILE=" + heard.string() + ",FORMAT=raw", {}},  // a movie without sound
+      {sounding, "vadoze_no_such_device", {}},                      // no output device
+  };
+  for (const TCase& c : cases) {
+    fs::remove(heard);
+    TSoundOutput::SetDefaultDevice(c.Device);
+    Player->SetFileName(c.Movie);
+    Player->Open();
+    Player->SetPosition(2);
+    Player->SetWait(true);
+    Player->Play();  // the picture plays to its end either way
+    EXPECT_EQ(Player->Position(), 5) << c.Device;
+    const auto size = static_cast<std::uintmax_t>(c.Heard.size() * 2);
+    if (!c.Heard.empty())
+      ASSERT_TRUE(TestInput::WaitUntil(
+          [&] { return fs::exists(heard) && fs::file_size(heard) == size; }, 20000));
+    Player->Close();  // the sound has ended: its file is complete
+    std::vector<int16_t> samples(fs::exists(heard) ? fs::file_size(heard) / 2 : 0);
+    std::ifstream(heard, std::ios::binary)
+        .read(reinterpret_cast<char*>(samples.data()),
+              static_cast<std::streamsize>(samples.size() * 2));
+    EXPECT_EQ(samples, c.Heard) << c.Movie << " on " << c.Device;
+  }
 }
 
 TEST_F(MediaPlayerTest, TheDisplayShowsTheFrameAtThePositionInItsRectangle) {
