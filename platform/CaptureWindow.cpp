@@ -18,7 +18,7 @@ namespace {
 constexpr int kDefaultWidth = 320;
 constexpr int kDefaultHeight = 240;
 // The sound of a movie, 16-bit mono: 22050 samples a second carry speech and the sounds of a
-// room up to 11 kHz, at about a fifth of the bytes of the motion JPEG frames beside them.
+// room up to 11 kHz, for 44 KB a second.
 constexpr int kMovieSoundRate = 22050;
 
 // How long the GUI thread waits for a driver: a preview tick with a stalled camera costs at

@@ -212,9 +212,10 @@ TEST_F(MediaPlayerTest, TheSoundTrackPlaysFromThePositionWhereTheDesktopHasAnOut
     Player->Play();  // the picture plays to its end either way
     EXPECT_EQ(Player->Position(), 5) << c.Device;
     const auto size = static_cast<std::uintmax_t>(c.Heard.size() * 2);
-    if (!c.Heard.empty())
+    if (!c.Heard.empty()) {
       ASSERT_TRUE(TestInput::WaitUntil(
           [&] { return fs::exists(heard) && fs::file_size(heard) == size; }, 20000));
+    }
     Player->Close();  // the sound has ended: its file is complete
     std::vector<int16_t> samples(fs::exists(heard) ? fs::file_size(heard) / 2 : 0);
     std::ifstream(heard, std::ios::binary)
