@@ -36,6 +36,10 @@ TMediaPlayer::TMediaPlayer(TComponent* AOwner)
   FNotifyTimer->SetEnabled(false);
   FNotifyTimer->SetInterval(1);
   FNotifyTimer->OnTimer = [this](TObject*) { FireNotify(); };
+  FCarryOnTimer = new TTimer(this);
+  FCarryOnTimer->SetEnabled(false);
+  FCarryOnTimer->SetInterval(1);
+  FCarryOnTimer->OnTimer = [this](TObject*) { EndCarryOn(); };
 }
 
 TMediaPlayer::~TMediaPlayer() {
@@ -55,6 +59,7 @@ void TMediaPlayer::CheckOpen(const char* Command) const {
 }
 
 bool TMediaPlayer::BeginCommand(TMPNotifyValues Interrupted) {
+  EndCarryOn();
   const bool notify = FNotify;
   FNotify = false;
   FWait = false;
@@ -150,6 +155,8 @@ void TMediaPlayer::StartSound() {
 void TMediaPlayer::Play() {
   CheckOpen("play");
   const bool wait = FWait;
+  const bool carryOn = FCarryOn;
+  FCarryOn = false;
   const bool notify = BeginCommand(nvSuperseded);
   if (FPosition >= FMovie->FrameCount()) {
     Halt();
@@ -158,11 +165,13 @@ void TMediaPlayer::Play() {
   }
   FPlaying = true;
   FPaused = false;
-  FPlayFrom = FPosition;
-  FPlayStart = NowMicroSeconds();
+  if (!carryOn) {
+    FPlayFrom = FPosition;
+    FPlayStart = NowMicroSeconds();
+    StartSound();
+  }
   FPlayNotify = notify;
   FFrameTimer->SetEnabled(true);
-  StartSound();
   while (wait && FPlaying) {
     Application->ProcessMessages();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -206,9 +215,19 @@ void TMediaPlayer::Resume() {
 }
 
 void TMediaPlayer::MoveTo(int Frame) {
-  Halt();
+  const bool carryOn = FPlaying && Frame == FPosition;
+  Halt(carryOn);
+  FCarryOn = carryOn;
+  if (carryOn) FCarryOnTimer->SetEnabled(true);
   FPosition = Frame;
   ShowFrame();
+}
+
+void TMediaPlayer::EndCarryOn() {
+  FCarryOnTimer->SetEnabled(false);
+  if (!FCarryOn) return;
+  FCarryOn = false;
+  if (FSound) FSound->Stop();
 }
 
 void TMediaPlayer::SetPosition(int Value) {

@@ -84,7 +84,9 @@ class TMediaPlayer : public TCustomControl {
   int Position() const;
   int Length() const;
   // Moves to Value (stopping playback). A position outside 0 to Length is refused: the
-  // position stays and Error tells why.
+  // position stays and Error tells why. A move to the frame showing during playback that Play
+  // follows at once (as a track bar following the movie does) carries playback on: the
+  // picture keeps its pace and the sound plays on without a break.
   void SetPosition(int Value);
   // The result of the last command: 0 when it was carried out.
   int Error() const { return FError; }
@@ -148,6 +150,8 @@ class TMediaPlayer : public TCustomControl {
   void Halt(bool KeepSound = false);
   void OpenSoundTrack();
   void StartSound();
+  // After a move that may be carried on: the sound ends unless Play came meanwhile.
+  void EndCarryOn();
   void MoveTo(int Frame);
   void Tick();
   void ShowFrame();
@@ -186,4 +190,7 @@ class TMediaPlayer : public TCustomControl {
   TMPBtnType FPressed = btPlay;
   TTimer* FFrameTimer = nullptr;
   TTimer* FNotifyTimer = nullptr;
+  // A move kept the playback clock and the sound for a Play to carry on.
+  bool FCarryOn = false;
+  TTimer* FCarryOnTimer = nullptr;
 };

@@ -170,58 +170,95 @@ TEST_F(MediaPlayerTest, WaitingPlayReturnsAtTheEnd) {
   EXPECT_EQ(Player->Mode(), mpStopped);
 }
 
-// The sound system's file plugin stands in for the output device: what the player plays is
-// in the file once the sound has ended.
+// A movie of Frames frames, 100 ms each, with a sound track; answers the track's samples.
+std::vector<int16_t> WriteSoundingMovie(const std::string& File, int Frames) {
+  std::vector<int16_t> track;
+  TAviSequenceWriter writer(File, 64, 48, 100000, 22050);
+  const std::vector<uint8_t> pixels(64 * 3 * 48, 0x60);
+  for (int frame = 0; frame < Frames; ++frame) {
+    std::vector<int16_t> sound;
+    for (int i = 0; i < 2205; ++i) sound.push_back(static_cast<int16_t>(frame * 1500 + i));
+    writer.WriteSound(sound.data(), sound.size());
+    writer.WriteFrame(pixels.data(), frame);
+    track.insert(track.end(), sound.begin(), sound.end());
+  }
+  writer.Finish();
+  return track;
+}
+
+// The sound system's file plugin stands in for the output device: what the player plays goes
+// into File (anew at each start of the sound), complete once the sound has ended.
+class TSoundIntoFile {
+ public:
+  explicit TSoundIntoFile(const fs::path& File) : FFile(File) {
+    fs::remove(File);
+    TSoundOutput::SetDefaultDevice("file:FILE=" + File.string() + ",FORMAT=raw");
+  }
+  ~TSoundIntoFile() { TSoundOutput::SetDefaultDevice(FFormer); }
+  // The samples in the file, once it has Count of them (none when it never gets them).
+  std::vector<int16_t> Heard(size_t Count) const {
+    TestInput::WaitUntil([&] { return fs::exists(FFile) && fs::file_size(FFile) == Count * 2; },
+                         20000);
+    std::vector<int16_t> samples(fs::exists(FFile) ? fs::file_size(FFile) / 2 : 0);
+    std::ifstream(FFile, std::ios::binary)
+        .read(reinterpret_cast<char*>(samples.data()),
+              static_cast<std::streamsize>(samples.size() * 2));
+    return samples;
+  }
+
+ private:
+  fs::path FFile;
+  std::string FFormer = TSoundOutput::DefaultDevice();
+};
+
 TEST_F(MediaPlayerTest, TheSoundTrackPlaysFromThePositionWhereTheDesktopHasAnOutputDevice) {
   const std::string sounding = (FFolder / "movie-sound.avi").string();
-  std::vector<int16_t> track;
-  {
-    TAviSequenceWriter writer(sounding, 64, 48, 100000, 22050);
-    const std::vector<uint8_t> pixels(64 * 3 * 48, 0x60);
-    for (int frame = 0; frame < 5; ++frame) {
-      std::vector<int16_t> sound;
-      for (int i = 0; i < 2205; ++i) sound.push_back(static_cast<int16_t>(frame * 3000 + i));
-      writer.WriteSound(sound.data(), sound.size());
-      writer.WriteFrame(pixels.data(), frame);
-      track.insert(track.end(), sound.begin(), sound.end());
-    }
-  }
-  struct TFormerDevice {
-    std::string Name = TSoundOutput::DefaultDevice();
-    ~TFormerDevice() { TSoundOutput::SetDefaultDevice(Name); }
-  } former;
-  const fs::path heard = FFolder / "heard.raw";
+  const std::vector<int16_t> track = WriteSoundingMovie(sounding, 5);
   struct TCase {
     std::string Movie;
-    std::string Device;
-    std::vector<int16_t> Heard;  // none: nothing is written
+    bool Output;
+    std::vector<int16_t> Heard;  // none: nothing is played
   };
   const TCase cases[] = {
-      {sounding, "file:FILE=" + heard.string() + ",FORMAT=raw",
-       std::vector<int16_t>(track.begin() + 2 * 2205, track.end())},
-      {FMovie, "file:FILE=" + heard.string() + ",FORMAT=raw", {}},  // a movie without sound
-      {sounding, "vadoze_no_such_device", {}},                      // no output device
+      {sounding, true, std::vector<int16_t>(track.begin() + 2 * 2205, track.end())},
+      {FMovie, true, {}},     // a movie without sound
+      {sounding, false, {}},  // no output device
   };
   for (const TCase& c : cases) {
-    fs::remove(heard);
-    TSoundOutput::SetDefaultDevice(c.Device);
+    TSoundIntoFile output(FFolder / "heard.raw");
+    if (!c.Output) TSoundOutput::SetDefaultDevice("vadoze_no_such_device");
     Player->SetFileName(c.Movie);
     Player->Open();
     Player->SetPosition(2);
     Player->SetWait(true);
     Player->Play();  // the picture plays to its end either way
-    EXPECT_EQ(Player->Position(), 5) << c.Device;
-    const auto size = static_cast<std::uintmax_t>(c.Heard.size() * 2);
-    if (!c.Heard.empty()) {
-      ASSERT_TRUE(TestInput::WaitUntil(
-          [&] { return fs::exists(heard) && fs::file_size(heard) == size; }, 20000));
-    }
-    Player->Close();  // the sound has ended: its file is complete
-    std::vector<int16_t> samples(fs::exists(heard) ? fs::file_size(heard) / 2 : 0);
-    std::ifstream(heard, std::ios::binary)
-        .read(reinterpret_cast<char*>(samples.data()),
-              static_cast<std::streamsize>(samples.size() * 2));
-    EXPECT_EQ(samples, c.Heard) << c.Movie << " on " << c.Device;
+    EXPECT_EQ(Player->Position(), 5) << c.Movie;
+    const std::vector<int16_t> heard = output.Heard(c.Heard.size());
+    Player->Close();
+    EXPECT_EQ(heard, c.Heard) << c.Movie << (c.Output ? "" : " without output");
+  }
+}
+
+// A track bar following the movie moves the player to the frame it shows and plays on: the
+// sound is not started again. A move to another frame starts it there.
+TEST_F(MediaPlayerTest, AMoveToTheShowingFrameThatPlayFollowsCarriesTheSoundOn) {
+  const std::string sounding = (FFolder / "movie-sound.avi").string();
+  const std::vector<int16_t> track = WriteSoundingMovie(sounding, 20);
+  Player->SetFileName(sounding);
+  Player->Open();
+  for (const int target : {-1, 12}) {
+    TSoundIntoFile output(FFolder / "heard.raw");
+    Player->SetPosition(0);
+    Player->Play();
+    ASSERT_TRUE(TestInput::WaitUntil([&] { return Player->Position() >= 1; }, 20000));
+    if (Player->Position() > 10) continue;  // too late to tell on this loaded machine
+    Player->SetPosition(target < 0 ? Player->Position() : target);
+    Player->Play();
+    const size_t from = target < 0 ? 0 : static_cast<size_t>(target) * 2205;
+    EXPECT_EQ(output.Heard(track.size() - from),
+              std::vector<int16_t>(track.begin() + static_cast<ptrdiff_t>(from), track.end()))
+        << target;
+    Player->Stop();
   }
 }
 
