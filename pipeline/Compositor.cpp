@@ -22,6 +22,7 @@
 #include "pipeline/WatermarkBlend.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
+#include "shell/OptionColor.h"
 
 namespace {
 
@@ -158,11 +159,29 @@ TCaptionStyle TFormRozaz::CaptionStyle(const std::string& Name) {
   style.FontName = OptionString("Font " + Name + " Stamp");
   style.FontSize = static_cast<float>(OptionFloat(Name + " Font Size"));
   style.Charset = CharsetOfName(OptionString("Charset"));
-  style.Color = StringToColor("cl" + OptionString("Color " + Name + " Stamp"));
-  style.ShadowColor = StringToColor("cl" + OptionString("Shadow Color " + Name + " Stamp"));
+  style.Color = CaptionColor("Color " + Name + " Stamp");
+  style.ShadowColor = CaptionColor("Shadow Color " + Name + " Stamp");
   style.X = static_cast<float>(OptionFloat(Name + " horisontal placement"));
   style.Y = static_cast<float>(OptionFloat(Name + " vertical placement"));
   return style;
+}
+
+TColor TFormRozaz::CaptionColor(const std::string& Key) {
+  const std::string text = OptionString(Key);
+  TColor color = clNone;
+  if (OptionTextToColor(text, color)) {
+    FReportedColorTexts.erase(Key);
+    return color;
+  }
+  const std::string& design = DesignValueOf(OptionsCatalogue(), Key);
+  OptionTextToColor(design, color);
+  if (auto [reported, first] = FReportedColorTexts.try_emplace(Key, text);
+      first || reported->second != text) {
+    reported->second = text;
+    WriteErrorLog("Option \"" + Key + "\": \"" + text + "\" is not a colour; the design value \"" +
+                  design + "\" is used");
+  }
+  return color;
 }
 
 bool TFormRozaz::CaptionsShown() {

@@ -17,6 +17,7 @@
 #include "inspector/wwDateTimeText.h"
 #include "inspector/wwInspectorItem.h"
 #include "shell/FormRozaz.h"
+#include "shell/OptionColor.h"
 
 namespace {
 
@@ -59,11 +60,17 @@ TWinControl* NewTimePicker(TComponent* Owner, const TOptionRow& Row) {
 }
 
 // The colour is the row's value, a colour's name without its "cl"; the combo holds it as its
-// selected colour, and leaving the row gives the name back.
+// selected colour, and leaving the row gives the name back. A row that starts at none offers
+// "None" in its list, so that choosing it stores "None" and not a colour's RGB text.
 TWinControl* NewColorCombo(TComponent* Owner, const TOptionRow& Row) {
   auto* combo = new TfcColorCombo(Owner);
   combo->SetBorderStyle(bsNone);
-  combo->SetSelectedColor(StringToColor("cl" + Row.Default));
+  if (Row.Default == "None")
+    combo->ColorListOptions()->SetOptions(
+        {ccoShowColorNone, ccoShowStandardColors, ccoShowColorNames});
+  TColor color = clNone;
+  OptionTextToColor(Row.Default, color);
+  combo->SetSelectedColor(color);
   return combo;
 }
 

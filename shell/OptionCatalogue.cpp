@@ -631,3 +631,10 @@ const std::vector<TOptionRow>& ImageEffectsCatalogue() {
   });
   return rows;
 }
+
+const std::string& DesignValueOf(const std::vector<TOptionRow>& Catalogue, const std::string& Key) {
+  static const std::string none;
+  for (const TOptionRow& row : Catalogue)
+    if (row.TagString == Key) return row.Default;
+  return none;
+}

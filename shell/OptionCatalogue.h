@@ -46,3 +46,6 @@ struct TOptionRow {
 const std::vector<TOptionRow>& OptionsCatalogue();
 // InspectorImageEffects, settings section "Image": 38 rows in 2 groups.
 const std::vector<TOptionRow>& ImageEffectsCatalogue();
+
+// The design value of the row of Key in Catalogue; empty when it has no such row.
+const std::string& DesignValueOf(const std::vector<TOptionRow>& Catalogue, const std::string& Key);

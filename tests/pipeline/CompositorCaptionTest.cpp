@@ -87,4 +87,42 @@ TEST_F(CompositorCaptionTest, TheGamerViewGateLeavesCaptionsOutOnlyWithItsCaptio
   }
 }
 
+// Every form a colour row takes draws in that colour; a text that is no colour draws in the
+// row's design colour, and the history says so once for as long as the row keeps that text.
+TEST_F(CompositorCaptionTest, CaptionColoursReadEveryFormAndAnUnreadableOneFallsBackOnce) {
+  const std::pair<const char*, TColor> readable[] = {
+      {"None", clNone}, {"Red", clRed}, {"RGB: 255, 255, 255", clWhite}, {"$0000FF", clRed}};
+  for (const auto& [text, color] : readable) {
+    SetOption("Shadow Color Text Stamp", text);
+    EXPECT_EQ(Form->CaptionStyle("Text").ShadowColor, color) << text;
+  }
+  FillBitmap(*Form->FNoVideoPicture->Bitmap(), 320, 240, {0, 0, 0});
+  SetCheck("Enable text/text stamp", true);
+  SetOption("Text/Text", "Garden");
+  SetOption("Color Text Stamp", "RGB: 300, 0, 0");
+  SetOption("Shadow Color Text Stamp", "Nonsense");
+  for (int frame = 0; frame < 3; ++frame) {
+    EXPECT_EQ(Form->CaptionStyle("Text").Color, clAqua);
+    EXPECT_EQ(Form->CaptionStyle("Text").ShadowColor, clNone);
+    Form->RefreshImageMain(false);
+  }
+  bool aqua = false;
+  for (int y = 0; y < 40 && !aqua; ++y)
+    for (int x = 0; x < 320 && !aqua; ++x) {
+      const TBgr p = PixelAt(Current(), x, y);
+      aqua = p[0] > 200 && p[1] > 200 && p[2] < 60;
+    }
+  EXPECT_TRUE(aqua) << "the caption is drawn in the design colour";
+  const std::string history = ErrorHistory();
+  EXPECT_EQ(history.find("Refreshing main image failed"), std::string::npos) << history;
+  auto count = [&](const std::string& Text) {
+    size_t n = 0;
+    for (size_t at = history.find(Text); at != std::string::npos; at = history.find(Text, at + 1))
+      ++n;
+    return n;
+  };
+  EXPECT_EQ(count("\"RGB: 300, 0, 0\" is not a colour"), 1u) << history;
+  EXPECT_EQ(count("\"Nonsense\" is not a colour"), 1u) << history;
+}
+
 }  // namespace

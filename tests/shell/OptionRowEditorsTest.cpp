@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "controls/fcColorCombo.h"
 #include "controls/fcColorList.h"
 #include "controls/fcCombo.h"
 #include "controls/fcCommon.h"
@@ -102,11 +103,15 @@ class OptionRowEditorsTest : public ::testing::Test {
         }
     return box;
   }
-  // The text painted in a row's value cell, above the row's bottom line.
+  // The text painted in a row's value cell, above the row's bottom line; a colour row's text
+  // begins right of its colour box.
   TRect CellText(const std::string& Key) {
     const TRect cell = ValueCell(Key);
+    int left = cell.Left + 2;
+    if (auto* colour = dynamic_cast<TfcCustomColorCombo*>(Item(Key)->CustomControl()))
+      left = cell.Left + colour->GetBoxIndent(cell);
     return InkBox(TestInput::Grab(Inspector).get(),
-                  Rect(cell.Left + 2, cell.Top, cell.Right - 4, cell.Bottom - 1), clBlack);
+                  Rect(left, cell.Top, cell.Right - 4, cell.Bottom - 1), clBlack);
   }
   // The selected text of a row's focused editor.
   TRect SelectedText(const std::string& Key) {
@@ -300,6 +305,45 @@ TEST_F(OptionRowEditorsTest, AClickOnAnEntryOfARowsListTakesItAsEnterDoes) {
     Enter("Video Device");
     EXPECT_EQ(item->EditText(), wanted) << c.Key << " entry " << c.Entry;
     EXPECT_EQ(changes, c.Entry >= 0 && wanted != before ? 1 : 0) << c.Key << " entry " << c.Entry;
+  }
+}
+
+// A colour row that starts at none offers "None" first, so that choosing it stores "None";
+// a colour the row's list lacks is added under its RGB text, which is stored as it shows.
+TEST_F(OptionRowEditorsTest, ColourRowsThatStartAtNoneOfferNoneAndStoreAnAddedColoursText) {
+  for (auto [inspector, key] : {std::pair{FormRozaz->InspectorOptions, "Shadow Color Text Stamp"},
+                                {FormRozaz->InspectorOptions, "Shadow Color Time Stamp"},
+                                {FormRozaz->InspectorOptions, "Image Effects Color"},
+                                {FormRozaz->InspectorOptions, "Image Effects TintColor"},
+                                {FormRozaz->InspectorImageEffects, "Image Effects Color"},
+                                {FormRozaz->InspectorImageEffects, "Image Effects TintColor"}}) {
+    auto* combo =
+        dynamic_cast<TfcCustomColorCombo*>(inspector->FindItemByTagString(key)->CustomControl());
+    ASSERT_NE(combo, nullptr) << key;
+    EXPECT_EQ(fcListName(combo->ColorList()->Items(), 0), "None") << key;
+  }
+  for (const char* key : {"Shadow Color Text Stamp", "Shadow Color Time Stamp"}) {
+    TwwInspectorItem* item = Item(key);
+    auto* combo = dynamic_cast<TfcCustomColorCombo*>(item->CustomControl());
+    combo->SetSelectedColor(static_cast<TColor>(0x123456));
+    Enter(key);
+    TControl* button = combo->Button();
+    TestInput::MouseClick(button, button->Width() / 2, button->Height() / 2);
+    Settle();
+    ASSERT_TRUE(combo->IsDroppedDown()) << key;
+    TWinControl* list = combo->GetDropDownControl();
+    static_cast<TfcColorList*>(list)->SetTopIndex(0);
+    std::string first;
+    const TPoint at = EntryPoint(list, 0, first);
+    TestInput::MouseMove(list, at.X, at.Y);
+    TestInput::MouseClick(list, at.X, at.Y);
+    Settle();
+    Enter("Video Device");
+    EXPECT_EQ(item->EditText(), "None") << key;
+    Enter(key);
+    Type("RG");
+    Enter("Video Device");
+    EXPECT_EQ(item->EditText(), "RGB: 86, 52, 18") << key;
   }
 }
 
