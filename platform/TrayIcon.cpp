@@ -56,9 +56,14 @@ struct TTrayIcon::TImpl : QObject {
       bool was = change->oldState() & Qt::WindowMinimized;
       bool now = static_cast<QWidget*>(Watched)->windowState() & Qt::WindowMinimized;
       // Acted on after the window has finished changing; gone with this object.
+      // Only the state the window is in by then counts: a change that a later one has
+      // undone already (a window shown minimised, then restored) must not be answered.
       if (was != now)
-        QTimer::singleShot(0, this, [this, now] {
-          GuardedCall(Owner, [this, now] { Owner->MainFormStateChanged(now); });
+        QTimer::singleShot(0, this, [this] {
+          QWidget* window = MainFormWidget();
+          if (!window || !window->isVisible()) return;
+          const bool minimized = window->windowState() & Qt::WindowMinimized;
+          GuardedCall(Owner, [this, minimized] { Owner->MainFormStateChanged(minimized); });
         });
     }
     return false;
@@ -150,8 +155,10 @@ void TTrayIcon::Restore() {
   FMinimized = false;
   if (!FVisible) qApp->removeEventFilter(FImpl.get());
   if (TForm* form = MainForm()) {
-    form->Show();
+    // Restored before it is shown: a hidden window that was minimised would otherwise show
+    // minimised first, and that change would minimise it again.
     Application->Restore();
+    form->Show();
     Application->BringToFront();
   }
   if (OnRestore) OnRestore(this);

@@ -19,29 +19,6 @@ using namespace std::chrono_literals;
 
 bool EndedWithStatusZero(int Status) { return WIFEXITED(Status) && WEXITSTATUS(Status) == 0; }
 
-// The notification-area icon: a shown window of the program no larger than the tray's row.
-bool ShowsTrayIcon(const TXDisplay& Display) {
-  for (const TWindowSize& window : ShownWindows(Display, "vadoze"))
-    if (window.Width <= 24 && window.Height <= 24) return true;
-  return false;
-}
-
-// A notification-area host started while the machine is very busy has been seen never to map
-// its window; one that has not shown after a while is started again.
-std::unique_ptr<TDisplayClient> StartTrayHost(const TXDisplay& Display) {
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    auto host = std::make_unique<TDisplayClient>(
-        Display, std::vector<std::string>{"trayer", "--edge", "bottom", "--align", "right",
-                                          "--widthtype", "request", "--height", "24"});
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (!ShownWindows(Display, "trayer").empty()) return host;
-      std::this_thread::sleep_for(50ms);
-    }
-  }
-  return nullptr;
-}
-
 TEST(DesktopExitTest, AltXInTheWindowEndsTheProcessWithStatusZero) {
   TXDisplay display;
   TProgramRun run("alt-x");

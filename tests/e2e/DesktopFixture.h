@@ -7,10 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/ProgramRun.h"
@@ -90,4 +93,27 @@ inline std::vector<TWindowSize> ShownWindows(const TXDisplay& Display,
 // How many windows of the program are shown: its main window and any box it opened.
 inline int ShownProgramWindows(const TXDisplay& Display) {
   return static_cast<int>(ShownWindows(Display, "vadoze").size());
+}
+
+// The notification-area icon: a shown window of the program no larger than the tray's row.
+inline bool ShowsTrayIcon(const TXDisplay& Display) {
+  for (const TWindowSize& window : ShownWindows(Display, "vadoze"))
+    if (window.Width <= 24 && window.Height <= 24) return true;
+  return false;
+}
+
+// A notification-area host started while the machine is very busy has been seen never to map
+// its window; one that has not shown after a while is started again.
+inline std::unique_ptr<TDisplayClient> StartTrayHost(const TXDisplay& Display) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    auto host = std::make_unique<TDisplayClient>(
+        Display, std::vector<std::string>{"trayer", "--edge", "bottom", "--align", "right",
+                                          "--widthtype", "request", "--height", "24"});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (!ShownWindows(Display, "trayer").empty()) return host;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  return nullptr;
 }
