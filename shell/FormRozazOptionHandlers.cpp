@@ -1,5 +1,4 @@
-// The change handlers of the option rows, found by the names the catalogue gives them. A row
-// whose handler is not in the table yet stays without one, and a run by name skips it.
+// The change handlers of the option rows, found by the names the catalogue gives them.
 
 #include <map>
 #include <string>
@@ -83,6 +82,11 @@ const std::map<std::string, TOptionHandler>& OptionHandlerTable() {
        &TFormRozaz::InspectorOptionsItems12Items0ItemChanged},
       {"InspectorOptionsItems12Items2ItemChanged",
        &TFormRozaz::InspectorOptionsItems12Items2ItemChanged},
+      // Full screen and the screen-saver mode.
+      {"InspectorOptionsItems13Items0ItemChanged",
+       &TFormRozaz::InspectorOptionsItems13Items0ItemChanged},
+      {"InspectorOptionsItems13Items2ItemChanged",
+       &TFormRozaz::InspectorOptionsItems13Items2ItemChanged},
       // The folder source.
       {"InspectorOptionsItems0Items0Items2Items1ItemChanged",
        &TFormRozaz::InspectorOptionsItems0Items0Items2Items1ItemChanged},

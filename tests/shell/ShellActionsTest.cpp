@@ -81,68 +81,10 @@ TEST(ShellActionsTest, TheShellsActionsHaveTheirDesignStateOnTheVideoToolBar) {
   FreeMainWindow();
 }
 
-// Every handler name of the catalogue that no row is bound to. A handler built later must be
-// added to the window's table, and its name taken off this list.
-TEST(ShellActionsTest, OptionRowsAreBoundToTheHandlersTheCatalogueNames) {
-  // Without the "InspectorImageEffects" or "InspectorOptions" (and its group, "Items10" or
-  // "Items0" for the effects) in front and "ItemChanged" behind. The effect rows of both
-  // image-effect groups:
-  const char* const effectRows[] = {
-      "Items0",        "Items1",        "Items2",        "Items3",        "Items3Items0",
-      "Items3Items1",  "Items3Items2",  "Items4",        "Items4Items0",  "Items4Items2",
-      "Items7",        "Items7Items0",  "Items8",        "Items9",        "Items10",
-      "Items10Items0", "Items11",       "Items11Items0", "Items12",       "Items12Items0",
-      "Items13",       "Items13Items0", "Items14",       "Items14Items0", "Items15",
-      "Items15Items0", "Items15Items1", "Items15Items2", "Items15Items3",
-  };
-  const char* const options[] = {"Items13Items0", "Items13Items2"};
-  std::set<std::string> unbound;
-  for (const char* name : options)
-    unbound.insert(std::string("InspectorOptions") + name + "ItemChanged");
-  std::set<std::string> bound = {
-      "InspectorOptionsItems0Items0ItemChanged",
-      "InspectorOptionsItems0Items2ItemChanged",
-      "InspectorOptionsItems0Items3ItemChanged",
-      "InspectorOptionsItems1Items6ItemChanged",
-      "InspectorOptionsItems1Items7ItemChanged",
-      "InspectorOptionsItems1Items8ItemChanged",
-      "InspectorOptionsItems1Items11ItemChanged",
-      "InspectorOptionsItems12Items1ItemChanged",
-      "InspectorOptionsItems12Items3ItemChanged",
-      // Feature switches and the interval, rate and format options.
-      "InspectorOptionsItems1Items12Items2Items2ItemChanged",
-      "InspectorOptionsItems1Items14ItemChanged",
-      "InspectorOptionsItems4Items3ItemChanged",
-      "InspectorOptionsItems5Items0ItemChanged",
-      "InspectorOptionsItems6Items0ItemChanged",
-      "InspectorOptionsItems6Items6Items0ItemChanged",
-      "InspectorOptionsItems6Items6Items1ItemChanged",
-      "InspectorOptionsItems7Items0ItemChanged",
-      "InspectorOptionsItems7Items2ItemChanged",
-      "InspectorOptionsItems8Items0ItemChanged",
-      "InspectorOptionsItems8Items3Items0ItemChanged",
-      "InspectorOptionsItems8Items3Items1ItemChanged",
-      "InspectorOptionsItems8Items5Items4ItemChanged",
-      "InspectorOptionsItems9Items0ItemChanged",
-      // Video source and size, watermark and captions, the live apply-all.
-      "InspectorOptionsItems0Items4ItemChanged",
-      "InspectorOptionsItems0Items5ItemChanged",
-      "InspectorOptionsItems3Items0ItemChanged",
-      "InspectorOptionsItems4Items0ItemChanged",
-      "InspectorOptionsItems10Items16ItemChanged",
-      // The folder source.
-      "InspectorOptionsItems0Items0Items2Items1ItemChanged",
-      // The gamer view.
-      "InspectorOptionsItems12Items0ItemChanged",
-      "InspectorOptionsItems12Items2ItemChanged",
-  };
-  for (const char* name : effectRows) {
-    bound.insert(std::string("InspectorOptionsItems10") + name + "ItemChanged");
-    bound.insert(std::string("InspectorImageEffectsItems0") + name + "ItemChanged");
-  }
-  bound.insert("InspectorImageEffectsItems0Items16ItemChanged");
+// Every handler the catalogue names is found, so that no row's change goes unheard; a row
+// without a handler gets none.
+TEST(ShellActionsTest, EveryHandlerTheCatalogueNamesIsBoundToItsRow) {
   CreateMainWindow();
-  std::set<std::string> boundNow, unboundNow;
   for (auto [inspector, rows] :
        {std::pair{FormRozaz->InspectorOptions, &OptionsCatalogue()},
         std::pair{FormRozaz->InspectorImageEffects, &ImageEffectsCatalogue()}}) {
@@ -150,16 +92,12 @@ TEST(ShellActionsTest, OptionRowsAreBoundToTheHandlersTheCatalogueNames) {
     TwwInspectorItem* item = tree.GetFirstItem(false);
     for (const TOptionRow& row : *rows) {
       ASSERT_NE(item, nullptr);
-      if (row.Handler.empty())
-        EXPECT_FALSE(item->OnItemChanged) << row.TagString;
-      else
-        (item->OnItemChanged ? boundNow : unboundNow).insert(row.Handler);
+      EXPECT_EQ(static_cast<bool>(item->OnItemChanged), !row.Handler.empty())
+          << row.TagString << ": " << row.Handler;
       item = tree.GetNextItem(item, false, false);
     }
   }
   FreeMainWindow();
-  EXPECT_EQ(boundNow, bound);
-  EXPECT_EQ(unboundNow, unbound);
 }
 
 // Runs the program's message loop with the real data module and window, in a process of
@@ -214,7 +152,7 @@ TEST(ShellActionsDeathTest, TheTrayMenusExitEndsTheLoopWithTheSettingsSaved) {
 
 TEST(ShellActionsTest, F1RunsTheHelpActionWhichOpensTheProgramFoldersHelpFile) {
   const fs::path folder = TestFolder("help");
-  std::ofstream(folder / "vz.chm") << "help";
+  std::ofstream(folder / "vz.htm") << "help";
   CreateMainWindow();
   FormRozaz->FSettingsFolder = folder.string() + "/";
   std::vector<std::string> opened;
@@ -235,7 +173,7 @@ TEST(ShellActionsTest, F1RunsTheHelpActionWhichOpensTheProgramFoldersHelpFile) {
   FreeMainWindow();
   fs::remove_all(folder);
   EXPECT_EQ(runs, 1);
-  EXPECT_EQ(opened, std::vector<std::string>{"open " + (folder / "vz.chm").string()});
+  EXPECT_EQ(opened, std::vector<std::string>{"open " + (folder / "vz.htm").string()});
 }
 
 }  // namespace
