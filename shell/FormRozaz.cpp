@@ -273,10 +273,13 @@ void TFormRozaz::CreateVideoPanel() {
   fcPanel1->SetColor(clBlack);
   ImageMain = Make<TfcImager>(this, fcPanel1, "ImageMain");
   ImageMain->SetAlign(alClient);
-  ImageMain->SetDrawStyle(dsStretch);
+  // The effects run at the panel's size, and a turned picture keeps its proportions.
+  ImageMain->SetPreProcess(false);
+  ImageMain->SetDrawStyle(dsProportional);
+  ImageMain->SetSmoothStretching(true);
   ImageLastShot = Make<TfcImager>(this, fcPanel1, "ImageLastShot");
   ImageLastShot->SetAlign(alClient);
-  ImageLastShot->SetDrawStyle(dsStretch);
+  ImageLastShot->SetDrawStyle(dsNormal);
   ImageLastShot->SetVisible(false);
   ImagePipeMsg = Make<TfcImager>(this, fcPanelVideo, "ImagePipeMsg");
   ImagePipeMsg->SetVisible(false);

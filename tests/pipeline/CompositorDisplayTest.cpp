@@ -2,6 +2,8 @@
 // shot copy, the full-screen canvas and the failures of a composition.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "framework/ActnList.h"
 #include "framework/Exceptions.h"
 #include "framework/Form.h"
@@ -97,6 +99,26 @@ TEST_F(CompositorDisplayTest, TheFullScreenPictureKeepsItsProportionsBetweenBlac
   EXPECT_EQ(shot->Canvas()->Pixels(1, height / 2), static_cast<TColor>(0x646464));
   ReleaseDC(&target, Form->FFullScreenDC);
   Form->FFullScreenDC = nullptr;
+}
+
+// A square in the middle of the frame, turned a quarter, is shown as a square: the turned
+// picture keeps its proportions in the panel instead of being squeezed into it.
+TEST_F(CompositorDisplayTest, ALiveFrameTurnedAQuarterKeepsItsProportionsInThePanel) {
+  TBitmap* frame = Form->FNoVideoPicture->Bitmap();
+  FillBitmap(*frame, 320, 240, {100, 100, 100});
+  for (int y = 80; y < 160; ++y)
+    for (int x = 120; x < 200; ++x) {
+      uint8_t* p = frame->ScanLine(y) + 3 * x;
+      p[0] = 0, p[1] = 0, p[2] = 255;
+    }
+  Form->ImageMain->BitmapOptions()->Rotation()->SetAngle(90);
+  Form->RefreshImageMain(false);
+  std::unique_ptr<TBitmap> shown = TestInput::Grab(Form->fcPanel1);
+  int tall = 0, wide = 0;
+  for (int i = 0; i < 240; ++i) tall += shown->Canvas()->Pixels(160, i) == clRed;
+  for (int i = 0; i < 320; ++i) wide += shown->Canvas()->Pixels(i, 120) == clRed;
+  EXPECT_EQ(tall, 80);
+  EXPECT_EQ(wide, 80);
 }
 
 TEST_F(CompositorDisplayTest, ACompositionThatRaisesIsReportedAndTheNextOneComposes) {
