@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -285,6 +286,8 @@ class TFormRozaz : public TForm {
   bool FMotionBusy = false;
   // The exit has run: the busy flags it set stay set.
   bool FShutDown = false;
+  // The desktop session is ending: nobody is there to answer a box.
+  bool FSessionEnding = false;
   // Failures of the driver or the movie file that streaming captures reported; the motion
   // movie keeps a recording only when none came during it.
   std::atomic<int> FStreamFailures{0};
@@ -710,6 +713,11 @@ class TFormRozaz : public TForm {
   bool DetectMotion(const uint8_t* Current, const uint8_t* Previous);
   // How the caption "Text" or "Time" is drawn, and what it says at Now, from its option rows.
   TCaptionStyle CaptionStyle(const std::string& Name);
+  // The caption colour of the option Key; a text that is no colour gives the design colour,
+  // reported once for as long as the row keeps that text.
+  TColor CaptionColor(const std::string& Key);
+  // The unreadable colour texts already reported, by option key.
+  std::map<std::string, std::string> FReportedColorTexts;
   std::string TextCaptionText(double Now);
   std::string TimeCaptionText(double Now);
   std::string OptionString(const std::string& Key);

@@ -56,12 +56,13 @@ void SaveSelectedID(TwwDataInspector* Inspector, const char* Key, TfcCustomButto
 }
 
 // Settings that could not be written are lost with the exit, so the user is told in every
-// way there is: the error history may sit in the same unwritable folder.
-void ReportUnsavedSettings(const std::string& Reason) {
+// way there is: the error history may sit in the same unwritable folder. At the end of the
+// desktop session nobody would answer a box, and the session would wait on it.
+void ReportUnsavedSettings(const std::string& Reason, bool SessionEnding) {
   const std::string text = "The settings were not saved. " + Reason;
   std::cerr << "Quellor VadOze: " << text << std::endl;
   WriteErrorLog(Reason);
-  MessageBox(text, "Quellor VadOze", MB_OK | MB_ICONERROR);
+  if (!SessionEnding) MessageBox(text, "Quellor VadOze", MB_OK | MB_ICONERROR);
 }
 
 }  // namespace
@@ -85,6 +86,7 @@ void TFormRozaz::Dispatch(TMessage& Message) {
 // A log-off that is cancelled after the notification still ends the program: the flag of
 // the message is not looked at.
 void TFormRozaz::WMEndSession(TMessage& /*Message*/) {
+  FSessionEnding = true;
   FExitRequested = true;
   Close();
 }
@@ -166,7 +168,7 @@ void TFormRozaz::FormClose(TObject* /*Sender*/, TCloseAction& Action) {
     TSettingsFile(FSettingsFolder, InspectorImageEffects->Tree(), InspectorOptions->Tree())
         .SaveOptions("vz.ini");
   } catch (const Exception& E) {
-    ReportUnsavedSettings(E.Message);  // the old file stays; the shutdown goes on
+    ReportUnsavedSettings(E.Message, FSessionEnding);  // the old file stays; the shutdown goes on
   }
 
   FShutDown = true;

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <chrono>
+#include <filesystem>
+#include <iostream>
 #include <string>
 
 #include "tests/e2e/ProgramRun.h"
@@ -31,6 +35,27 @@ TEST(EndOfSessionTest, SigtermWritesTheSettingsAndClosesTheHistory) {
   const std::string log = run.ReadFile("vz.log");
   ASSERT_GE(log.size(), 6u) << run.Output();
   EXPECT_EQ(log.substr(log.size() - 6), "  \r\n\r\n") << log;
+}
+
+// Nobody answers a box at the end of the desktop session: settings that cannot be written
+// (a folder stands where the file would be) are reported to the history, and the process
+// ends at once.
+TEST(EndOfSessionTest, SigtermWithAFolderInPlaceOfTheSettingsEndsWithStatusZero) {
+  TProgramRun run("end-of-session-folder");
+  std::filesystem::create_directory(run.Folder() / "vz.ini");
+  run.Start();
+  ::kill(run.Pid(), SIGTERM);
+  const auto asked = std::chrono::steady_clock::now();
+  // Generous for a loaded machine; a box waiting for an answer would never end.
+  const int status = run.WaitForEnd(std::chrono::seconds(10));
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - asked);
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n"
+                                                                             << run.Output();
+  std::cout << "ended " << took.count() << " ms after SIGTERM\n";
+  EXPECT_TRUE(std::filesystem::is_directory(run.Folder() / "vz.ini"));
+  const std::string log = run.ReadFile("vz.log");
+  EXPECT_NE(log.find("vz.ini"), std::string::npos) << log;
 }
 
 }  // namespace
