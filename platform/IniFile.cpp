@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "framework/Exceptions.h"
+#include "framework/Utf8.h"
 #include "platform/AtomicFile.h"
 
 namespace {
@@ -130,7 +131,9 @@ std::string ReadWholeFile(const std::string& path) {
 }  // namespace
 
 TIniFile::TIniFile(std::string FileName) : FFileName(std::move(FileName)) {
-  Parse(ReadWholeFile(FFileName));
+  std::string content = ReadWholeFile(FFileName);
+  FReadAsWindows1252 = !IsUtf8(content);
+  Parse(FReadAsWindows1252 ? Windows1252ToUtf8(content) : content);
 }
 
 void TIniFile::Parse(std::string_view content) {

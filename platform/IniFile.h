@@ -22,7 +22,11 @@ class TIniFile {
  public:
   // Reads FileName when it exists; a missing file is an empty one. Raises EFOpenError when
   // the file exists but cannot be read or is no regular file (a folder, a pipe, a device).
+  // A file that is not UTF-8 was written in the desktop's 8-bit code page of old: it is read
+  // as Windows-1252, and written back as UTF-8.
   explicit TIniFile(std::string FileName);
+  // Whether the file was read as Windows-1252.
+  bool ReadAsWindows1252() const { return FReadAsWindows1252; }
 
   const std::string& FileName() const { return FFileName; }
 
@@ -65,4 +69,5 @@ class TIniFile {
   std::string FFileName;
   std::vector<TLine> FPreamble;  // lines before the first section
   std::vector<TSection> FSections;
+  bool FReadAsWindows1252 = false;
 };

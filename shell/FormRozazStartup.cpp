@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "controls/fcButtonGroup.h"
 #include "controls/fcColorCombo.h"
@@ -43,6 +44,7 @@
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
 #include "shell/OptionCatalogue.h"
+#include "shell/OptionColor.h"
 #include "shell/OptionRowText.h"
 #include "shell/SettingsFile.h"
 #include "shell/SettingsFileCheck.h"
@@ -116,23 +118,8 @@ const std::pair<const char*, const char*> kImageColorCombos[] = {
     {"fcColorComboImageImageEffectsTint", "Image Effects TintColor"}};
 
 const std::string& DesignValue(TwwDataInspector* Inspector, const std::string& Key) {
-  static const std::string none;
   const bool options = Inspector->Name() == "InspectorOptions";
-  for (const TOptionRow& row : options ? OptionsCatalogue() : ImageEffectsCatalogue())
-    if (row.TagString == Key) return row.Default;
-  return none;
-}
-
-// A colour by its name without "cl", as "RGB: r, g, b" (the colour combo's text for a
-// colour it added) or as "$" and a hexadecimal number.
-bool TextToColor(const std::string& Text, TColor& Color) {
-  if (fcRGBTextToColor(Text, Color)) return true;
-  try {
-    Color = StringToColor(Text.rfind('$', 0) == 0 ? Text : "cl" + Text);
-    return true;
-  } catch (const EConvertError&) {
-    return false;
-  }
+  return DesignValueOf(options ? OptionsCatalogue() : ImageEffectsCatalogue(), Key);
 }
 
 }  // namespace
@@ -221,7 +208,18 @@ void TFormRozaz::LoadSettingsFile() {
       TSettingsFile settings(FSettingsFolder, InspectorImageEffects->Tree(),
                              InspectorOptions->Tree());
       settings.OnSpinEditExit = [this](TObject* Sender) { InspectorSpinEditExit(Sender); };
+      // Told once the whole file is in, so that the history's own options are the user's.
+      std::vector<std::string> refused;
+      settings.OnValueRefused = [&refused](const std::string& Key, const std::string& Text,
+                                           const std::string& Kept) {
+        refused.push_back("Option \"" + Key + "\": \"" + Text +
+                          "\" is not a whole number; the design value \"" + Kept + "\" is used");
+      };
       settings.LoadOptions(kSettingsFileName);
+      for (const std::string& line : refused) WriteErrorLog(line);
+      if (settings.ReadAsWindows1252())
+        WriteErrorLog("Settings file " + path +
+                      " is not UTF-8: read as Windows-1252, it is written as UTF-8 at exit");
       return;
     } catch (const Exception& E) {
       fault = E.Message;
@@ -500,9 +498,9 @@ double TFormRozaz::OptionTime(const std::string& Key) {
 
 TColor TFormRozaz::OptionColor(TwwDataInspector* Inspector, const std::string& Key) {
   TColor color = clNone;
-  if (TextToColor(OptionText(Inspector, Key), color)) return color;
+  if (OptionTextToColor(OptionText(Inspector, Key), color)) return color;
   RestoreDesignValue(Inspector, Key, "is not a colour");
-  TextToColor(DesignValue(Inspector, Key), color);
+  OptionTextToColor(DesignValue(Inspector, Key), color);
   return color;
 }
 

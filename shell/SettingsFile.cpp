@@ -29,11 +29,14 @@ void SaveTree(TIniFile& ini, const std::string& section, const TwwInspectorTree&
   }
 }
 
+using TValueRefused =
+    std::function<void(const std::string& Key, const std::string& Text, const std::string& Kept)>;
+
 // A row edited by a spin edit takes only a whole number; its editor shows that number
 // within the editor's limits while the row keeps the number as stored. Any other text
-// leaves the row and its editor at their design values.
+// leaves the row and its editor at their design values, and is refused.
 void LoadValue(const TIniFile& ini, const std::string& section, TwwInspectorItem* item,
-               const TNotifyEvent& spinEditExit) {
+               const TNotifyEvent& spinEditExit, const TValueRefused& refused) {
   std::string text = ini.ReadString(section, item->TagString(), item->EditText());
   auto* spin = dynamic_cast<TwwDBSpinEdit*>(item->CustomControl());
   int number = 0;
@@ -43,15 +46,17 @@ void LoadValue(const TIniFile& ini, const std::string& section, TwwInspectorItem
   } else if (TryStrToInt(text, number)) {
     item->SetEditText(text);
     spin->SetValue(number);
+  } else if (refused) {
+    refused(item->TagString(), text, item->EditText());
   }
 }
 
 void LoadTree(const TIniFile& ini, const std::string& section, TwwInspectorTree& tree,
-              const TNotifyEvent& spinEditExit) {
+              const TNotifyEvent& spinEditExit, const TValueRefused& refused) {
   tree.BeginUpdate();
   for (TwwInspectorItem* item = tree.GetFirstItem(false); item;
        item = tree.GetNextItem(item, false, false)) {
-    LoadValue(ini, section, item, spinEditExit);
+    LoadValue(ini, section, item, spinEditExit, refused);
     item->SetExpanded(ini.ReadString(section, item->TagString() + kExpandedSuffix, "false") ==
                       "true");
   }
@@ -82,8 +87,9 @@ void TSettingsFile::SaveOptions(const std::string& Name) {
 
 void TSettingsFile::LoadOptions(const std::string& Name) {
   TIniFile ini(FProgramFolder + Name);
-  LoadTree(ini, kImageSection, FImageEffects, OnSpinEditExit);
-  LoadTree(ini, kOptionsSection, FOptions, OnSpinEditExit);
+  FReadAsWindows1252 = ini.ReadAsWindows1252();
+  LoadTree(ini, kImageSection, FImageEffects, OnSpinEditExit, OnValueRefused);
+  LoadTree(ini, kOptionsSection, FOptions, OnSpinEditExit, OnValueRefused);
   for (const TKeptList& list : kKeptLists) {
     TwwInspectorItem* row = FOptions.FindItemByTagString(list.RowKey);
     if (!row) continue;

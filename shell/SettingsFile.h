@@ -2,6 +2,7 @@
 // The settings file "vz.ini" in the program folder: both option trees with each row's
 // expanded state, the remembered relay addresses and the user's time formats.
 
+#include <functional>
 #include <string>
 
 #include "framework/Control.h"
@@ -27,12 +28,21 @@ class TSettingsFile {
   // editor's limits) and expands the rows stored as "true", collapsing all others; then
   // appends to each of the two pick lists every stored entry it lacks (compared ignoring
   // case), up to the first missing key.
+  // A spin-edit row whose stored text is not a whole number keeps its text and is told to
+  // OnValueRefused.
   void LoadOptions(const std::string& Name);
   // Given by LoadOptions to every spin edit of a row as its OnExit.
   TNotifyEvent OnSpinEditExit;
+  // Told the key and the stored text of a row that LoadOptions could not take, and the
+  // text the row keeps.
+  std::function<void(const std::string& Key, const std::string& Text, const std::string& Kept)>
+      OnValueRefused;
+  // Whether the last LoadOptions read a file of the desktop's 8-bit code page.
+  bool ReadAsWindows1252() const { return FReadAsWindows1252; }
 
  private:
   std::string FProgramFolder;
   TwwInspectorTree& FImageEffects;
   TwwInspectorTree& FOptions;
+  bool FReadAsWindows1252 = false;
 };

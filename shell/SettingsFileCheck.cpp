@@ -16,32 +16,6 @@ namespace {
 
 constexpr int kMaxBadNames = 100;
 
-// Well-formed UTF-8: no stray continuation bytes, no overlong forms, no surrogates, nothing
-// past U+10FFFF.
-bool IsUtf8(const std::string& Text) {
-  size_t i = 0;
-  while (i < Text.size()) {
-    const auto lead = static_cast<unsigned char>(Text[i]);
-    int length = lead < 0x80             ? 1
-                 : (lead & 0xE0) == 0xC0 ? 2
-                 : (lead & 0xF0) == 0xE0 ? 3
-                 : (lead & 0xF8) == 0xF0 ? 4
-                                         : 0;
-    if (length == 0 || i + length > Text.size()) return false;
-    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-    for (int k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(Text[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      code = (code << 6) | (next & 0x3F);
-    }
-    static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-      return false;
-    i += length;
-  }
-  return true;
-}
-
 // A file whose mode grants its owner no reading is unreadable even to a user whose rights
 // would let the read through.
 bool ModeAllowsReading(const std::string& Path) {
@@ -64,7 +38,6 @@ std::string SettingsFileFault(const std::string& Path) {
   const std::string text = content.str();
   if (text.empty()) return "";
   if (text.find('\0') != std::string::npos) return "it holds a NUL byte";
-  if (!IsUtf8(text)) return "it holds text that is not UTF-8";
   try {
     TIniFile ini(Path);
     if (!ini.SectionExists("Image") && !ini.SectionExists("Options") && !ini.SectionExists("Relay"))

@@ -5,8 +5,9 @@
 #include <string>
 
 // Why the file at Path is no settings file, or "" when it is one (a missing or empty file
-// is). Faults: it cannot be read (no rights, or a folder in its place), it holds a NUL byte
-// or text that is not UTF-8, or it has none of the sections "Image", "Options", "Relay".
+// is). Faults: it cannot be read (no rights, or a folder in its place), it holds a NUL byte,
+// or it has none of the sections "Image", "Options", "Relay". Text that is not UTF-8 is no
+// fault: settings files of old were written in the desktop's 8-bit code page.
 std::string SettingsFileFault(const std::string& Path);
 
 // Renames the file at Path to Path + ".bad", or the first free of ".bad1", ".bad2", ...

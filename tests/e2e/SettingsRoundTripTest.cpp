@@ -152,4 +152,24 @@ TEST(SettingsRoundTripTest, RandomBytesAreSetAsideAndTheDefaultsWritten) {
   EXPECT_EQ(written, defaults);
 }
 
+// A settings file of old, written in the desktop's 8-bit code page, keeps every value: it is
+// read as Windows-1252, said so once in the history, and written back as UTF-8.
+TEST(SettingsRoundTripTest, AFileOfTheOldCodePageKeepsItsValuesAndIsWrittenAsUtf8) {
+  TProgramRun run("code-page");
+  const TSettings written = ParseSettings(
+      RunOnce(run,
+              "[Options]\r\nError history=True\r\nLog File=vz.log\r\nText/Text=Caf\xE9\r\n"
+              "Text/Time=\x80 \x93"
+              "Door\x94\r\n"));
+  EXPECT_EQ(written.at("Options").at("Text/Text"), "Caf\xC3\xA9");
+  EXPECT_EQ(written.at("Options").at("Text/Time"),
+            "\xE2\x82\xAC \xE2\x80\x9C"
+            "Door\xE2\x80\x9D");
+  EXPECT_FALSE(std::filesystem::exists(run.Folder() / "vz.ini.bad"));
+  const std::string log = run.ReadFile("vz.log");
+  const size_t said = log.find("Windows-1252");
+  EXPECT_NE(said, std::string::npos) << log;
+  EXPECT_EQ(log.find("Windows-1252", said + 1), std::string::npos) << log;
+}
+
 }  // namespace

@@ -382,11 +382,32 @@ std::string RandomBytes() {
   return bytes;
 }
 
+// Settings files of old were written in the desktop's 8-bit code page: every value is kept,
+// the history says so once, and the exit writes UTF-8.
+TEST_F(StartupTest, AFileOfTheOldCodePageKeepsEveryValueAndIsWrittenAsUtf8) {
+  WriteFile(Folder / "vz.ini", "[Options]\nFTPPassword=\xE9t\xE9\nText/Text=\x80 5\n");
+  Start();
+  EXPECT_EQ(Text("FTPPassword"), "\xC3\xA9t\xC3\xA9");
+  EXPECT_EQ(Text("Text/Text"), "\xE2\x82\xAC 5");
+  EXPECT_EQ(LogLines("read as Windows-1252"), 1) << Log();
+  EXPECT_FALSE(fs::exists(Folder / "vz.ini.bad"));
+  FormRozaz->Close1Click(nullptr);
+  EXPECT_NE(ReadFile(Folder / "vz.ini").find("FTPPassword=\xC3\xA9t\xC3\xA9"), std::string::npos);
+}
+
+// A spin row whose stored text is no whole number keeps its design value, and the history
+// names the option, as for every other row that does not convert.
+TEST_F(StartupTest, ASpinRowThatHoldsNoNumberKeepsItsDesignValueAndIsReported) {
+  WriteFile(Folder / "vz.ini", "[Options]\nPicture  Save Last=abc\n");
+  Start();
+  EXPECT_EQ(Text("Picture  Save Last"), "5");
+  EXPECT_EQ(LogLines("Option \"Picture  Save Last\": \"abc\" is not a whole number"), 1) << Log();
+}
+
 TEST_F(StartupTest, AFileThatIsNoSettingsFileIsSetAsideAndTheDesignValuesUsed) {
   const TBadFile cases[] = {
       {"random bytes", RandomBytes(), false},
       {"foreign section", "[Foo]\nFormTop=3\n", false},
-      {"not UTF-8", "[Options]\nFTPPassword=\xE9t\xE9\n", false},
       {"no rights", "[Options]\nFormTop=3\n", true},
   };
   for (const TBadFile& c : cases) {
