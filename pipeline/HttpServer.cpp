@@ -234,7 +234,8 @@ void TFormRozaz::InspectorOptionsItems7Items0ItemChanged(TwwDataInspector*, TwwI
     DataModule1->ActionHTTPServer->SetEnabled(true);
     if (OptionChecked("Auto Dial-Up")) DialUp();
   } else {
-    ClearConnectionList();
+    // Start-up has emptied the rows already; they stay empty until a count is kept.
+    if (FStarted) ClearConnectionList();
     DataModule1->ActionHTTPServer->SetEnabled(false);
   }
   fcShapeBtnHttp->SetColor(color);
