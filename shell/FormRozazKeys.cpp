@@ -19,7 +19,8 @@
 
 namespace {
 
-constexpr const char* HelpFileName = "vz.chm";
+// The help page the build puts beside the program, opened in the desktop's browser.
+constexpr const char* HelpFileName = "vz.htm";
 
 bool ActionEnabled(const char* Name) {
   TAction* action = ModuleAction(Name);

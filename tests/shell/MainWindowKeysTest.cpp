@@ -215,7 +215,7 @@ TEST_F(MainWindowKeysTest, AnOpenTextEditorKeepsItsEditingKeysAndTheOtherShortcu
 }
 
 TEST_F(MainWindowKeysTest, HelpOpensTheProgramFoldersHelpFileOrSaysItIsMissing) {
-  const std::string help = ProgramFolder() + "vz.chm";
+  const std::string help = ProgramFolder() + "vz.htm";
   std::remove(help.c_str());
   Press(VK_F1);
   EXPECT_TRUE(Opened.empty());
