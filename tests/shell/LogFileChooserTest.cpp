@@ -93,10 +93,12 @@ TEST_F(LogFileChooserTest, TheChooserCreatesOnlyAMissingHistoryAndTakesAnExistin
       *Request.Value = *row.Answer;
       return IDOK;
     });
+    const fs::path before = fs::current_path();
     fs::current_path(Folder / "elsewhere");
     Chooser->OnCustomDlg(Chooser);
     const fs::path after = fs::current_path();
-    fs::current_path(Folder);
+    // Back where the process was: the test's folder goes when the test ends.
+    fs::current_path(before);
     SetDialogAnswerer(previous);
 
     EXPECT_EQ(after, Folder / "elsewhere");
