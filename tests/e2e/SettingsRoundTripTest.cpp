@@ -57,12 +57,12 @@ TEST(SettingsRoundTripTest, WithoutAFileTheExitWritesTheCatalogueDefaults) {
   // View state that the running window gives: its size and its centred place, and the two
   // options panels shown (start-up's source switch lays the window out, which records it);
   // the first capture driver that connects, which a first run chooses; the server address of
-  // this machine's name and the connection count of the stopped server.
+  // this machine's name.
   const std::map<std::string, std::string> windowGiven = {
-      {"FormWidth", ""},        {"FormHeight", ""},        {"FormLeft", ""},
-      {"FormTop", ""},          {"IndexIpAddresses", "0"}, {"Log File", "vz.log"},
-      {"BtnHideTag", "0"},      {"Select driver", ""},     {"HTTP Temp Address", ""},
-      {"Connections Qty", "0"}, {"BtnImageHideTag", "0"}};
+      {"FormWidth", ""},       {"FormHeight", ""},        {"FormLeft", ""},
+      {"FormTop", ""},         {"IndexIpAddresses", "0"}, {"Log File", "vz.log"},
+      {"BtnHideTag", "0"},     {"Select driver", ""},     {"HTTP Temp Address", ""},
+      {"BtnImageHideTag", "0"}};
   for (const auto& [section, rows] :
        {std::pair{"Image", &ImageEffectsCatalogue()}, std::pair{"Options", &OptionsCatalogue()}}) {
     for (const TOptionRow& row : *rows) {

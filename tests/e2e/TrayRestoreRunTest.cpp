@@ -2,7 +2,9 @@
 // with a double click on the icon, and with the icon menu's "Open".
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "tests/e2e/DesktopFixture.h"
@@ -23,6 +25,25 @@ bool ClickTrayIcon(const TXDisplay& Display, const std::string& Button, int Coun
   return Display.XDoTool({"search", "--onlyvisible", "--class", "trayer", "mousemove", "--window",
                           "%1", "12", "12", "click", "--repeat", std::to_string(Count), "--delay",
                           "80", Button});
+}
+
+// Clicks the first entry of the program's open menu: a shown window of the program wider
+// than the icon and lower than the main window.
+bool ClickFirstMenuEntry(const TXDisplay& Display) {
+  const std::string out =
+      XDoToolOutput(Display, "search --onlyvisible --class vadoze getwindowgeometry %@");
+  // "  Position: <x>,<y> (screen: 0)" then "  Geometry: <width>x<height>" for each window.
+  std::istringstream lines(out);
+  int x = 0, y = 0;
+  for (std::string line; std::getline(lines, line);) {
+    int width = 0, height = 0;
+    if (std::sscanf(line.c_str(), " Position: %d,%d", &x, &y) == 2) continue;
+    if (std::sscanf(line.c_str(), " Geometry: %dx%d", &width, &height) == 2 && width > 24 &&
+        height > 24 && height < 300)
+      return Display.XDoTool(
+          {"mousemove", std::to_string(x + width / 2), std::to_string(y + 10), "click", "1"});
+  }
+  return false;
 }
 
 TEST(TrayRestoreRunTest, AMinimisedStartComesBackByADoubleClickAndByOpen) {
@@ -50,7 +71,7 @@ TEST(TrayRestoreRunTest, AMinimisedStartComesBackByADoubleClickAndByOpen) {
   ASSERT_TRUE(ClickTrayIcon(display, "3", 1));
   ASSERT_TRUE(
       run.WaitFor("the menu", [&] { return ShownWindows(display, "vadoze").size() > before; }));
-  ASSERT_TRUE(display.XDoTool({"key", "Down", "Return"}));
+  ASSERT_TRUE(ClickFirstMenuEntry(display));
   ASSERT_TRUE(run.WaitFor("the window after Open", [&] { return MainWindowShown(display); }));
 
   // The menu still opens once the window is back.

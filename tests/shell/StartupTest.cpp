@@ -382,6 +382,14 @@ std::string RandomBytes() {
   return bytes;
 }
 
+// No peer has been counted yet: the connection rows start empty, whatever was stored.
+TEST_F(StartupTest, TheConnectionRowsStartEmpty) {
+  WriteFile(Folder / "vz.ini", "[Options]\nConnections Qty=3\nConnections IP=10.0.0.7\n");
+  Start();
+  EXPECT_EQ(Text("Connections Qty"), "");
+  EXPECT_EQ(Text("Connections IP"), "");
+}
+
 // Settings files of old were written in the desktop's 8-bit code page: every value is kept,
 // the history says so once, and the exit writes UTF-8.
 TEST_F(StartupTest, AFileOfTheOldCodePageKeepsEveryValueAndIsWrittenAsUtf8) {
