@@ -27,23 +27,36 @@ bool ClickTrayIcon(const TXDisplay& Display, const std::string& Button, int Coun
                           "80", Button});
 }
 
-// Clicks the first entry of the program's open menu: a shown window of the program wider
-// than the icon and lower than the main window.
-bool ClickFirstMenuEntry(const TXDisplay& Display) {
+// Where the program's open menu lies: a shown window of the program wider than the icon and
+// taller than a hint, lower than the main window. Width 0 when there is none.
+struct TMenuPlace {
+  int X = 0, Y = 0, Width = 0;
+};
+TMenuPlace MenuPlace(const TXDisplay& Display) {
   const std::string out =
       XDoToolOutput(Display, "search --onlyvisible --class vadoze getwindowgeometry %@");
   // "  Position: <x>,<y> (screen: 0)" then "  Geometry: <width>x<height>" for each window.
   std::istringstream lines(out);
-  int x = 0, y = 0;
+  TMenuPlace place;
   for (std::string line; std::getline(lines, line);) {
     int width = 0, height = 0;
-    if (std::sscanf(line.c_str(), " Position: %d,%d", &x, &y) == 2) continue;
+    if (std::sscanf(line.c_str(), " Position: %d,%d", &place.X, &place.Y) == 2) continue;
     if (std::sscanf(line.c_str(), " Geometry: %dx%d", &width, &height) == 2 && width > 24 &&
-        height > 24 && height < 300)
-      return Display.XDoTool(
-          {"mousemove", std::to_string(x + width / 2), std::to_string(y + 10), "click", "1"});
+        height > 30 && height < 300) {
+      place.Width = width;
+      return place;
+    }
   }
-  return false;
+  return {};
+}
+
+// Opens the icon's menu with a right click and clicks its first entry, "Open".
+bool OpenFromTheMenu(const TProgramRun& Run, const TXDisplay& Display) {
+  if (!ClickTrayIcon(Display, "3", 1)) return false;
+  TMenuPlace menu;
+  if (!Run.WaitFor("the menu", [&] { return (menu = MenuPlace(Display)).Width > 0; })) return false;
+  return Display.XDoTool({"mousemove", std::to_string(menu.X + menu.Width / 2),
+                          std::to_string(menu.Y + 10), "click", "1"});
 }
 
 TEST(TrayRestoreRunTest, AMinimisedStartComesBackByADoubleClickAndByOpen) {
@@ -67,18 +80,12 @@ TEST(TrayRestoreRunTest, AMinimisedStartComesBackByADoubleClickAndByOpen) {
   // Alt+M hides the window to the tray again; the menu's first entry, "Open", brings it back.
   ASSERT_TRUE(run.PressKeys({"alt+m"}));
   ASSERT_TRUE(run.WaitFor("the window to hide", [&] { return !MainWindowShown(display); }));
-  const size_t before = ShownWindows(display, "vadoze").size();
-  ASSERT_TRUE(ClickTrayIcon(display, "3", 1));
-  ASSERT_TRUE(
-      run.WaitFor("the menu", [&] { return ShownWindows(display, "vadoze").size() > before; }));
-  ASSERT_TRUE(ClickFirstMenuEntry(display));
+  ASSERT_TRUE(OpenFromTheMenu(run, display));
   ASSERT_TRUE(run.WaitFor("the window after Open", [&] { return MainWindowShown(display); }));
 
   // The menu still opens once the window is back.
-  const size_t shown = ShownWindows(display, "vadoze").size();
   ASSERT_TRUE(ClickTrayIcon(display, "3", 1));
-  EXPECT_TRUE(run.WaitFor("the menu again",
-                          [&] { return ShownWindows(display, "vadoze").size() > shown; }));
+  EXPECT_TRUE(run.WaitFor("the menu again", [&] { return MenuPlace(display).Width > 0; }));
   ASSERT_TRUE(display.XDoTool({"key", "Escape"}));
   run.StopCleanly();
 }

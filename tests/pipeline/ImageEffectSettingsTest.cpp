@@ -569,7 +569,9 @@ TEST_F(ImageEffectSettingsTest, TheLiveImagerShowsTheEffectsAndTheCurrentFrameNo
   Form->Show();
   TfcImager reference(nullptr);
   reference.SetBounds(0, 0, 320, 240);
-  reference.SetDrawStyle(dsStretch);
+  reference.SetPreProcess(false);
+  reference.SetDrawStyle(dsProportional);
+  reference.SetSmoothStretching(true);
   reference.BitmapOptions()->SetGrayScale(true);
   reference.BitmapOptions()->Rotation()->SetAngle(90);
   reference.SetPicture(&pattern);

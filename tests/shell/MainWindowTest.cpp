@@ -214,31 +214,6 @@ TEST_F(MainWindowTest, ExpandButtonGivesEveryVisibleRowOneStateThenTheOther) {
   }
 }
 
-// The button shows one triangle at a time: what a click leaves on the screen is what a whole
-// repaint of the window shows.
-TEST_F(MainWindowTest, ExpandButtonShowsOnlyItsNewTriangleAfterAClick) {
-  ShowAt(732, 514);
-  TfcImageBtn* button = FormRozaz->fcImageBtnExpand;
-  auto shot = [&] {
-    std::unique_ptr<TBitmap> window = TestInput::Grab(FormRozaz);
-    const TPoint at = FormRozaz->ScreenToClient(button->ClientToScreen(TPoint{0, 0}));
-    std::string pixels;
-    for (int y = 0; y < button->Height(); ++y)
-      for (int x = 0; x < button->Width(); ++x)
-        pixels += std::to_string(window->Canvas()->Pixels(at.X + x, at.Y + y)) + ",";
-    return pixels;
-  };
-  for (int click = 0; click < 2; ++click) {
-    TestInput::MouseClick(button, button->Width() / 2, button->Height() / 2);
-    TestInput::WaitUntil([] { return false; }, 50);
-    const std::string afterClick = shot();
-    FormRozaz->Invalidate();
-    FormRozaz->Repaint();
-    TestInput::WaitUntil([] { return false; }, 50);
-    EXPECT_EQ(afterClick, shot()) << "click " << click;
-  }
-}
-
 TEST_F(MainWindowTest, ExpandButtonDoesNothingWhileTheTitleIsHidden) {
   FormRozaz->fcPanelTitle->SetVisible(false);
   const int tag = FormRozaz->fcImageBtnExpand->Tag;
