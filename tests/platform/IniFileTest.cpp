@@ -69,6 +69,20 @@ TEST_F(IniFileTest, ReadsIgnoringCaseWithTheFirstOccurrenceWinning) {
             (std::vector<std::string>{"Text/Text", "FTPServer", "ftpserver"}));
 }
 
+// A file of the desktop's old 8-bit code page is read as Windows-1252 (its unassigned bytes
+// as Latin-1) and written back as UTF-8; a UTF-8 file is read as it is.
+TEST_F(IniFileTest, AFileThatIsNotUtf8IsReadAsWindows1252AndWrittenAsUtf8) {
+  WriteRaw("[Options]\nText=Caf\xE9 \x80\x81\x9F\n");
+  TIniFile eightBit(Path);
+  EXPECT_TRUE(eightBit.ReadAsWindows1252());
+  EXPECT_EQ(eightBit.ReadString("Options", "Text", ""), "Caf\xC3\xA9 \xE2\x82\xAC\xC2\x81\xC5\xB8");
+  eightBit.UpdateFile();
+  TIniFile rewritten(Path);
+  EXPECT_FALSE(rewritten.ReadAsWindows1252());
+  EXPECT_EQ(rewritten.ReadString("Options", "Text", ""),
+            "Caf\xC3\xA9 \xE2\x82\xAC\xC2\x81\xC5\xB8");
+}
+
 TEST_F(IniFileTest, WriteReplacesInPlaceAndAppendsNewKeysToTheirSection) {
   WriteRaw("[Image]\nA=1\n; note\nB=2\n\n[Options]\nC=3\n");
   TIniFile ini(Path);
