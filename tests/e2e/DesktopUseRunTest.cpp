@@ -25,27 +25,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A notification-area host, started again when a busy machine never maps its window.
-std::unique_ptr<TDisplayClient> StartTrayHost(const TXDisplay& Display) {
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    auto host = std::make_unique<TDisplayClient>(
-        Display, std::vector<std::string>{"trayer", "--edge", "bottom", "--align", "right",
-                                          "--widthtype", "request", "--height", "24"});
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (!ShownWindows(Display, "trayer").empty()) return host;
-      std::this_thread::sleep_for(50ms);
-    }
-  }
-  return nullptr;
-}
-
-bool ShowsTrayIcon(const TXDisplay& Display) {
-  for (const TWindowSize& window : ShownWindows(Display, "vadoze"))
-    if (window.Width <= 24 && window.Height <= 24) return true;
-  return false;
-}
-
 std::string Picture(int Port) { return BodyOf(RawGet(Port, "/vz.jpg")); }
 
 TEST(DesktopUseRunTest, ThePictureGoesOnAfterTheTrayMenuIsDismissed) {
