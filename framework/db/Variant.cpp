@@ -14,6 +14,8 @@ template <typename... F>
 struct Visitor : F... {
   using F::operator()...;
 };
+template <typename... F>
+Visitor(F...) -> Visitor<F...>;
 
 // Decimal text with an optional sign and surrounding blanks, in the full 64-bit range.
 int64_t TextToInt64(const std::string& Text) {
