@@ -18,7 +18,6 @@ int64_t NowMicroSeconds() {
 }
 
 // MCI's error numbers for the refusals a movie device makes.
-constexpr int kErrorNotOpen = 263;
 constexpr int kErrorOutOfRange = 264;
 constexpr int kErrorOpen = 275;
 

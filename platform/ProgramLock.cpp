@@ -24,7 +24,7 @@ constexpr int kShowSignal = SIGUSR1;
 
 int RequestPipe[2] = {-1, -1};
 struct sigaction PreviousAction;
-std::unique_ptr<QSocketNotifier> Notifier;
+std::unique_ptr<QSocketNotifier> RequestNotifier;
 std::function<void()> ShowRequested;
 bool RequestPending = false;
 
@@ -45,9 +45,9 @@ void RunShowRequests() {
 }
 
 void ListenForShowRequests() {
-  if (Notifier || ::pipe2(RequestPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-  Notifier = std::make_unique<QSocketNotifier>(RequestPipe[0], QSocketNotifier::Read);
-  QObject::connect(Notifier.get(), &QSocketNotifier::activated, [] { RunShowRequests(); });
+  if (RequestNotifier || ::pipe2(RequestPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  RequestNotifier = std::make_unique<QSocketNotifier>(RequestPipe[0], QSocketNotifier::Read);
+  QObject::connect(RequestNotifier.get(), &QSocketNotifier::activated, [] { RunShowRequests(); });
   struct sigaction action {};
   action.sa_handler = OnShowSignal;
   sigemptyset(&action.sa_mask);
@@ -56,9 +56,9 @@ void ListenForShowRequests() {
 }
 
 void StopListening() {
-  if (!Notifier) return;
+  if (!RequestNotifier) return;
   ::sigaction(kShowSignal, &PreviousAction, nullptr);
-  Notifier.reset();
+  RequestNotifier.reset();
   ::close(RequestPipe[0]);
   ::close(RequestPipe[1]);
   RequestPipe[0] = RequestPipe[1] = -1;
