@@ -29,6 +29,10 @@ namespace {
 constexpr int64_t kRelayMaxBody = 32 * 1024 * 1024;
 constexpr const char* kRelayUserAgent = "Mozilla/4.0 (compatible; MSIE 5.0; Windows NT; DigExt)";
 constexpr const char* kRelayErrorText = "The Vadoze Relay peer cannot be reached.";
+// A peer that asks for a name and password does not take the ones given: a reason the user
+// can act on, unlike an outage.
+constexpr const char* kRelayRefusedText = "The Vadoze Relay peer refused the name or password.";
+constexpr int kHttpUnauthorized = 401;
 
 std::string RelayUrl(TFormRozaz* Form) {
   std::string url = Trim(Form->OptionString("Vadoze Relay IP Address"));
@@ -64,17 +68,21 @@ std::string EncodeQueryParameter(const std::string& Text) {
   return encoded;
 }
 
-void TFormRozaz::DrawRelayErrorPicture() {
-  TBitmap picture;
-  picture.SetPixelFormat(pf24bit);
-  picture.SetSize(320, 240);
-  TCanvas* canvas = picture.Canvas();
+void DrawRelayMessage(TBitmap& Picture, const std::string& Text) {
+  Picture.SetPixelFormat(pf24bit);
+  Picture.SetSize(320, 240);
+  TCanvas* canvas = Picture.Canvas();
   canvas->Brush()->SetColor(static_cast<TColor>(0x202020));
   canvas->FillRect(TRect(0, 0, 320, 240));
   canvas->Font()->SetName("Verdana");
   canvas->Font()->SetHeight(-11);
   canvas->Font()->SetColor(clWhite);
-  canvas->TextOut((320 - canvas->TextWidth(kRelayErrorText)) / 2, 112, kRelayErrorText);
+  canvas->TextOut((320 - canvas->TextWidth(Text)) / 2, 112, Text);
+}
+
+void TFormRozaz::DrawRelayErrorPicture() {
+  TBitmap picture;
+  DrawRelayMessage(picture, kRelayErrorText);
   TJPEGImage jpeg;
   jpeg.Assign(&picture);
   ImagePipeMsg->Picture()->Assign(&jpeg);
@@ -104,7 +112,10 @@ bool TDataModule1::TakeRelayFrame() {
       // A slow peer keeps the last good frame on screen.
       break;
     case TRelayFetch::roFailed:
-      form->FCaptureBitmap->Assign(form->ImagePipeMsg->Picture()->Graphic());
+      if (fetch->Status() == kHttpUnauthorized)
+        DrawRelayMessage(*form->FCaptureBitmap, kRelayRefusedText);
+      else
+        form->FCaptureBitmap->Assign(form->ImagePipeMsg->Picture()->Graphic());
       // One line for a whole outage: the history tells why the error picture shows.
       if (!FRelayFailing) form->WriteErrorLog("Relay peer failed: " + fetch->Error());
       FRelayFailing = true;

@@ -27,6 +27,10 @@ void TRelayFetch::Run(const std::string& Url) {
     }
   } catch (const EIdReadTimeout&) {
     FOutcome = roTimedOut;
+  } catch (const EIdHTTPProtocolException& E) {
+    FOutcome = roFailed;
+    FError = E.what();
+    FStatus = E.ReplyErrorCode;
   } catch (const std::exception& E) {
     FOutcome = roFailed;
     FError = E.what();

@@ -33,10 +33,12 @@ class TRelayFetch {
   void Stop();
 
   // After Done: what came. Picture holds the decoded picture for roPicture; Error the cause
-  // of a failure.
+  // of a failure, and Status the peer's HTTP status when it refused the request (0 for a
+  // failure of another kind).
   TOutcome Outcome() const { return FOutcome; }
   TJPEGImage& Picture() { return FPicture; }
   const std::string& Error() const { return FError; }
+  int Status() const { return FStatus; }
 
  private:
   void Run(const std::string& Url);
@@ -45,6 +47,7 @@ class TRelayFetch {
   TOutcome FOutcome = roFailed;
   TJPEGImage FPicture;
   std::string FError;
+  int FStatus = 0;
   std::atomic<bool> FStopping{false};
   std::atomic<bool> FDone{false};
   std::mutex FLock;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
@@ -16,6 +17,15 @@
 namespace {
 
 constexpr int64_t kMegabyte = 1024 * 1024;
+constexpr const char* kRefusedText = "The Vadoze Relay peer refused the name or password.";
+
+bool SamePixels(const TBitmap& A, const TBitmap& B) {
+  if (A.Width() != 320 || B.Width() != 320 || A.Height() != 240 || B.Height() != 240) return false;
+  for (int y = 0; y < 240; y += 3)
+    for (int x = 0; x < 320; x += 3)
+      if (PixelAt(A, x, y) != PixelAt(B, x, y)) return false;
+  return true;
+}
 
 std::string JpegOf(int W, int H, uint32_t Frame) {
   TBitmap picture;
@@ -79,11 +89,12 @@ class RelayClientTest : public PipelineTest {
   bool FrameIsErrorPicture() {
     TBitmap error;
     error.Assign(Form->ImagePipeMsg->Picture()->Graphic());
-    if (Form->FCaptureBitmap->Width() != 320 || error.Width() != 320) return false;
-    for (int y = 0; y < 240; y += 7)
-      for (int x = 0; x < 320; x += 7)
-        if (PixelAt(*Form->FCaptureBitmap, x, y) != PixelAt(error, x, y)) return false;
-    return true;
+    return SamePixels(*Form->FCaptureBitmap, error);
+  }
+  bool FrameIsRefusalPicture() {
+    TBitmap refusal;
+    DrawRelayMessage(refusal, kRefusedText);
+    return SamePixels(*Form->FCaptureBitmap, refusal);
   }
   int FailureLines() {
     const std::string history = ErrorHistory();
@@ -138,7 +149,7 @@ struct TAnswerCase {
   // The peer's port; may keep a peer of its own in Keep.
   std::function<int(std::unique_ptr<TRelayPeer>& Keep, std::unique_ptr<TSilentListener>& Silent)>
       Arrange;
-  enum { Picture, ErrorPicture, PreviousFrame } Frame;
+  enum { Picture, ErrorPicture, RefusalPicture, PreviousFrame } Frame;
 };
 
 int PeerAnswering(std::unique_ptr<TRelayPeer>& Keep, TRelayPeer::TAnswer Answer) {
@@ -150,6 +161,9 @@ TEST_F(RelayClientTest, EachAnswerLeavesTheFrameItShouldAndAFailureSeriesWritesO
   const TAnswerCase cases[] = {
       {"401",
        [](auto& Keep, auto&) { return PeerAnswering(Keep, Fixed(Answer("401 Unauthorized", ""))); },
+       TAnswerCase::RefusalPicture},
+      {"403",
+       [](auto& Keep, auto&) { return PeerAnswering(Keep, Fixed(Answer("403 Forbidden", ""))); },
        TAnswerCase::ErrorPicture},
       {"refused",
        [](auto&, auto&) {
@@ -204,10 +218,11 @@ TEST_F(RelayClientTest, EachAnswerLeavesTheFrameItShouldAndAFailureSeriesWritesO
       Fetch(port);
       EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
       EXPECT_EQ(FrameIsErrorPicture(), c.Frame == TAnswerCase::ErrorPicture);
+      EXPECT_EQ(FrameIsRefusalPicture(), c.Frame == TAnswerCase::RefusalPicture);
       EXPECT_EQ(FrameIsMarked(), c.Frame == TAnswerCase::PreviousFrame);
       EXPECT_FALSE(Module->IdHTTPClient->Connected());
     }
-    EXPECT_EQ(FailureLines() - linesBefore, c.Frame == TAnswerCase::ErrorPicture ? 1 : 0);
+    EXPECT_EQ(FailureLines() - linesBefore, c.Frame == TAnswerCase::PreviousFrame ? 0 : 1);
     // A body over the limit is not read to its end.
     if (keep) {
       EXPECT_LT(keep->BytesSent, 33 * kMegabyte);
@@ -215,6 +230,19 @@ TEST_F(RelayClientTest, EachAnswerLeavesTheFrameItShouldAndAFailureSeriesWritesO
     Fetch(Good->Port);
     EXPECT_EQ(Form->FCaptureBitmap->Width(), 352);
   }
+}
+
+// The longest message must show whole: lit pixels stay clear of both edges.
+TEST(RelayMessageTest, TheRefusalTextFitsInsideThePicture) {
+  TBitmap picture;
+  DrawRelayMessage(picture, kRefusedText);
+  int left = 320, right = -1;
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 320; ++x)
+      if (PixelAt(picture, x, y)[2] > 128) left = std::min(left, x), right = std::max(right, x);
+  EXPECT_GE(left, 2);
+  EXPECT_LE(right, 317);
+  EXPECT_GT(right - left, 160);  // the text is there
 }
 
 TEST_F(RelayClientTest, APeerPictureOfAnotherSizeBecomesTheVideoSizeAndThePanelsFollow) {
