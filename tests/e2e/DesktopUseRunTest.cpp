@@ -7,18 +7,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "tests/e2e/DesktopFixture.h"
 #include "tests/e2e/GreyJpeg.h"
 #include "tests/e2e/ProgramRun.h"
+#include "tests/e2e/ScreenShot.h"
 #include "tests/platform/RawHttp.h"
 
 namespace {
@@ -119,42 +117,6 @@ TEST(DesktopUseRunTest, ASecondStartFromTheSameFolderBringsTheFirstWindowToTheFr
   run.StopCleanly();
   EXPECT_FALSE(std::filesystem::exists(run.Folder() / "vz.lock") &&
                !run.ReadFile("vz.lock").empty());  // let go at the end
-}
-
-struct TScreenBox {
-  int Left = -1, Top = -1, Right = -1, Bottom = -1;
-  bool Empty() const { return Right < Left; }
-};
-
-// Where the screen shows pixels of exactly Grey; empty when it shows none.
-TScreenBox GreyOnScreen(const TXDisplay& Display, int Grey) {
-  std::string shot;
-  const std::string command = "ffmpeg -v error -f x11grab -i " + Display.Name() +
-                              " -frames:v 1 -c:v ppm -f image2pipe - 2>/dev/null";
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[65536];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-      shot.append(buffer, n);
-    ::pclose(pipe);
-  }
-  std::istringstream header(shot);
-  std::string magic;
-  int width = 0, height = 0, maximum = 0;
-  header >> magic >> width >> height >> maximum;
-  TScreenBox box{width, height, -1, -1};
-  if (magic != "P6" || maximum != 255) return box;
-  const std::size_t start = static_cast<std::size_t>(header.tellg()) + 1;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const std::size_t at = start + 3 * (static_cast<std::size_t>(y) * width + x);
-      if (at + 2 >= shot.size()) return box;
-      if (static_cast<uint8_t>(shot[at]) != Grey || static_cast<uint8_t>(shot[at + 1]) != Grey ||
-          static_cast<uint8_t>(shot[at + 2]) != Grey)
-        continue;
-      box.Left = std::min(box.Left, x), box.Top = std::min(box.Top, y);
-      box.Right = std::max(box.Right, x), box.Bottom = std::max(box.Bottom, y);
-    }
-  return box;
 }
 
 TEST(DesktopUseRunTest, ADoubleClickOnTheLivePictureOpensTheAlbumPage) {
