@@ -1,0 +1,84 @@
+// A table of 100,000 rows ordered by a NOCASE index: opening it in that order, key searches
+// on the order, and a range applied again after being forgotten.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "framework/db/DBTables.h"
+#include "framework/db/Field.h"
+
+namespace {
+
+constexpr int Rows = 100000;
+
+// The file is made once per program run and removed when the program ends.
+class TIndexBenchFile {
+ public:
+  TIndexBenchFile()
+      : FPath(std::filesystem::temp_directory_path() /
+              ("vz_bench_index_" + std::to_string(getpid()) + ".sqlite")) {
+    std::filesystem::remove(FPath);
+    Session().AddAlias("BENCHINDEX", FPath.string());
+    TQuery fill(nullptr);
+    fill.SetDatabaseName("BENCHINDEX");
+    fill.SQL()->SetText(
+        "CREATE TABLE big (ID INTEGER PRIMARY KEY, Name VARCHAR(30), Price FLOAT);"
+        "CREATE INDEX byName ON big (Name COLLATE NOCASE);"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+        std::to_string(Rows) + ") INSERT INTO big SELECT i, 'Name ' || ((i * 7919) % " +
+        std::to_string(Rows) + "), i * 1.5 FROM n");
+    fill.ExecSQL();
+  }
+  ~TIndexBenchFile() {
+    Session().DeleteAlias("BENCHINDEX");
+    Session().CloseDatabases();
+    std::filesystem::remove(FPath);
+  }
+
+ private:
+  std::filesystem::path FPath;
+};
+
+void OpenByName(TTable& Table) {
+  static TIndexBenchFile file;
+  Table.SetDatabaseName("BENCHINDEX");
+  Table.SetTableName("big.db");
+  Table.SetIndexName("byName");
+  Table.Open();
+}
+
+void BM_OpenByIndex(benchmark::State& state) {
+  TTable table(nullptr);
+  OpenByName(table);
+  table.Close();
+  for (auto _ : state) {
+    table.Open();
+    table.Close();
+  }
+}
+BENCHMARK(BM_OpenByIndex)->Unit(benchmark::kMillisecond);
+
+void BM_FindKey(benchmark::State& state) {
+  TTable table(nullptr);
+  OpenByName(table);
+  int n = 0;
+  for (auto _ : state) {
+    n = (n + 4099) % Rows;
+    benchmark::DoNotOptimize(table.FindKey({"NAME " + std::to_string(n)}));
+  }
+}
+BENCHMARK(BM_FindKey)->Unit(benchmark::kMicrosecond);
+
+void BM_RangeReapplied(benchmark::State& state) {
+  TTable table(nullptr);
+  OpenByName(table);
+  for (auto _ : state) {
+    table.ForgetAppliedRange();
+    table.SetRange({"Name 2"}, {"Name 3"});
+  }
+}
+BENCHMARK(BM_RangeReapplied)->Unit(benchmark::kMillisecond);
+
+}  // namespace
