@@ -1,5 +1,6 @@
 // A table of 100,000 rows ordered by a NOCASE index: opening it in that order, key searches
-// on the order, and a range applied again after being forgotten.
+// on the order, a range applied again after being forgotten, and a filter that keeps a tenth
+// of the records, run as a record handler and as an expression.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -80,5 +81,33 @@ void BM_RangeReapplied(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RangeReapplied)->Unit(benchmark::kMillisecond);
+
+// Each iteration lists the records through the filter and then without it.
+void RunFilter(benchmark::State& State, TTable& Table, TFilterHandle Filter) {
+  for (auto _ : State) {
+    Table.ActivateFilter(Filter);
+    benchmark::DoNotOptimize(Table.RecordCount());
+    Table.DeactivateFilter(Filter);
+  }
+}
+
+void BM_FilterHandler(benchmark::State& state) {
+  TTable table(nullptr);
+  OpenByName(table);
+  TFilterHandle filter = table.AddFilter([](TDataSet* DataSet, bool& Accept) {
+    Accept = DataSet->FieldByName("Price")->AsFloat() > 135000.0;
+  });
+  RunFilter(state, table, filter);
+}
+BENCHMARK(BM_FilterHandler)->Unit(benchmark::kMillisecond);
+
+void BM_FilterExpression(benchmark::State& state) {
+  TTable table(nullptr);
+  OpenByName(table);
+  TFilterHandle filter = table.AddFilter(TFilterNode::Operator(
+      foGreater, TFilterNode::Field("Price"), TFilterNode::Constant(135000.0)));
+  RunFilter(state, table, filter);
+}
+BENCHMARK(BM_FilterExpression)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -116,6 +116,8 @@ TWinControl* KeyTarget(TWinControl* WindowControl) {
   return form ? form : WindowControl;
 }
 
+TPostedKeyInterceptor PostedKeyInterceptor;
+
 struct TPostedMessage {
   std::unique_ptr<TWinControlWatch> Target;
   TMessage Message;
@@ -126,6 +128,9 @@ void DeliverPosted(void* Data) {
   TWinControl* target = posted->Target->Control();
   if (!target) return;
   const TMessage& m = posted->Message;
+  if (IsKeyMessage(m.Msg) && PostedKeyInterceptor &&
+      PostedKeyInterceptor(target, m.Msg, m.WParam, m.LParam))
+    return;
   if (IsKeyMessage(m.Msg))
     DispatchKeyMessage(target, m.Msg, m.WParam, m.LParam);
   else
@@ -192,6 +197,10 @@ void DispatchKeyMessage(TWinControl* Control, unsigned Msg, intptr_t WParam, int
     charCode = static_cast<unsigned char>(
         KeyToChar(static_cast<uint16_t>(WParam), KeyDataToShiftState(LParam)));
   RunKeyMessage(Control, Msg, WParam, LParam, charCode);
+}
+
+void SetPostedKeyInterceptor(TPostedKeyInterceptor Interceptor) {
+  PostedKeyInterceptor = std::move(Interceptor);
 }
 
 void PostMessage(TWinControl* Control, unsigned Msg, intptr_t WParam, intptr_t LParam) {

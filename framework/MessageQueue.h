@@ -13,6 +13,11 @@ class TWinControl;
 // for a control destroyed meanwhile is dropped.
 void PostMessage(TWinControl* Control, unsigned Msg, intptr_t WParam, intptr_t LParam);
 
+// Handles the events pending now, once, and answers whether an Esc key was pressed among
+// them. Only that press is taken: every other key event, typed or posted, is put back in its
+// order and reaches its control afterwards. A long loop polls this to let the user break off.
+bool pollEscapePressed();
+
 // Runs a key message through the key pipeline of Control at once, as PostMessage does later.
 void DispatchKeyMessage(TWinControl* Control, unsigned Msg, intptr_t WParam, intptr_t LParam);
 

@@ -2,6 +2,7 @@
 // database and statements they read.
 
 #include "framework/db/DBTables.h"
+#include "framework/db/SQLiteCursor.h"
 
 TBDEDataSet::TBDEDataSet(TComponent* AOwner) : TDataSet(AOwner) {}
 
@@ -17,12 +18,59 @@ void TBDEDataSet::OpenCursor() {
     FHandle.reset();
     throw;
   }
+  try {
+    PrepareCursor();
+  } catch (...) {
+    CloseCursor();
+    throw;
+  }
 }
 
 void TBDEDataSet::CloseCursor() {
   TDataSet::CloseCursor();
   SetCursor(nullptr);
   FHandle.reset();
+}
+
+TSQLiteCursor& TBDEDataSet::FilterCursor() const {
+  auto* cursor = dynamic_cast<TSQLiteCursor*>(FHandle.get());
+  if (!FHandle) DatabaseError("Cannot perform this operation on a closed dataset");
+  if (!cursor) EngineError(eeNotSupported, "this cursor takes no filters");
+  return *cursor;
+}
+
+TFilterHandle TBDEDataSet::AddFilter(std::unique_ptr<TFilterNode> Expression) {
+  return FilterCursor().AddFilter(std::move(Expression));
+}
+
+TFilterHandle TBDEDataSet::AddFilter(TFilterRecordEvent Handler) {
+  if (!Handler) DatabaseError("A filter needs a handler");
+  return FilterCursor().AddFilter(
+      [this, Handler](const TRecordValues& Row) { return FilterRecord(Handler, Row); });
+}
+
+void TBDEDataSet::ActivateFilter(TFilterHandle Handle) {
+  if (Active()) CheckBrowseMode();
+  FilterCursor().ActivateFilter(Handle);
+  FilteredRowsChanged();
+}
+
+void TBDEDataSet::DeactivateFilter(TFilterHandle Handle) {
+  if (Active()) CheckBrowseMode();
+  FilterCursor().DeactivateFilter(Handle);
+  FilteredRowsChanged();
+}
+
+void TBDEDataSet::DropFilter(TFilterHandle Handle) {
+  if (Active()) CheckBrowseMode();
+  FilterCursor().DropFilter(Handle);
+  FilteredRowsChanged();
+}
+
+// While opening, the first records are read after PrepareCursor; an open dataset shows them
+// again.
+void TBDEDataSet::FilteredRowsChanged() {
+  if (Active()) CursorRowsChanged();
 }
 
 void TBDEDataSet::CheckInactive() const {

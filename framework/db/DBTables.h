@@ -8,6 +8,7 @@
 #include <string>
 
 #include "framework/Strings.h"
+#include "framework/db/CursorFilters.h"
 #include "framework/db/DBEngine.h"
 #include "framework/db/DataSet.h"
 #include "framework/db/IndexDefs.h"
@@ -15,6 +16,7 @@
 class TDataSource;
 class TQueryMasterLink;
 class TSQLiteCursor;
+class TTableMasterLink;
 
 class TBDEDataSet : public TDataSet {
   FW_CLASS(TBDEDataSet, TDataSet)
@@ -24,14 +26,32 @@ class TBDEDataSet : public TDataSet {
   // The engine cursor the dataset reads; nil while closed.
   TCursorProvider* Handle() const { return FHandle.get(); }
 
+  // ----- filters the engine runs on the cursor -----
+  // An expression on the record's fields, or a handler reading the fields of each record
+  // considered (State dsFilter). A filter is added inactive and lives until dropped or until
+  // the cursor closes; only while the cursor exists (from PrepareCursor on). Activating,
+  // deactivating or dropping one lists the records again: RecordCount, moves, Locate and the
+  // key searches see only the records every active filter keeps.
+  TFilterHandle AddFilter(std::unique_ptr<TFilterNode> Expression);
+  TFilterHandle AddFilter(TFilterRecordEvent Handler);
+  void ActivateFilter(TFilterHandle Handle);
+  void DeactivateFilter(TFilterHandle Handle);
+  void DropFilter(TFilterHandle Handle);
+
  protected:
   // The cursor the next Open reads.
   virtual std::unique_ptr<TCursorProvider> CreateHandle() = 0;
+  // Runs while opening, once the cursor is open and the fields bound, before the first
+  // records are read: the place to add filters.
+  virtual void PrepareCursor() {}
   void OpenCursor() override;
   void CloseCursor() override;
   void CheckInactive() const;
 
  private:
+  TSQLiteCursor& FilterCursor() const;
+  void FilteredRowsChanged();
+
   std::unique_ptr<TCursorProvider> FHandle;
 };
 
@@ -68,7 +88,7 @@ class TTable : public TDBDataSet {
   FW_CLASS(TTable, TDBDataSet)
  public:
   explicit TTable(TComponent* AOwner);
-  ~TTable() override { Close(); }
+  ~TTable() override;
   // Kept as given: "customer.db" opens the table customer.
   const std::string& TableName() const { return FTableName; }
   void SetTableName(const std::string& Value);
@@ -121,10 +141,27 @@ class TTable : public TDBDataSet {
   // The bounds in one call: SetRangeStart, SetRangeEnd, ApplyRange.
   void SetRange(const std::vector<Variant>& StartValues, const std::vector<Variant>& EndValues);
 
+  // ----- master and detail -----
+  // A detail table shows the records whose leading index fields equal the MasterFields
+  // (";"-separated) of the master source's current record: a range applied on opening and
+  // again whenever the master moves or changes order (a closed master limits nothing).
+  TDataSource* MasterSource() const { return FMasterSource; }
+  void SetMasterSource(TDataSource* Value);
+  const std::string& MasterFields() const { return FMasterFields; }
+  void SetMasterFields(const std::string& Value);
+
  protected:
   std::unique_ptr<TCursorProvider> CreateHandle() override;
+  void DoAfterOpen() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
+  friend class TTableMasterLink;
+  bool HasMaster() const;
+  void MasterChanged();
+  void ApplyMasterRange();
+  void RangeAfterReorder();
+
   std::shared_ptr<TDatabase> TableDatabase();
   TSQLiteCursor& TableCursor() const;
   // The key columns of the current order.
@@ -154,6 +191,11 @@ class TTable : public TDBDataSet {
   bool FRangeRemembered = false;
   TRecordValues FAppliedStart;
   TRecordValues FAppliedEnd;
+  TDataSource* FMasterSource = nullptr;
+  std::string FMasterFields;
+  std::unique_ptr<TTableMasterLink> FMasterLink;
+  // The master's values the applied range was made from; empty for a range of another origin.
+  std::vector<Variant> FMasterValuesApplied;
 };
 
 class TQuery : public TDBDataSet {

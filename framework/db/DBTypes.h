@@ -34,7 +34,8 @@ enum TFieldType {
 };
 
 // Ordered: code compares states ("below dsInsert" means browsing or editing).
-enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsSetKey, dsCalcFields };
+// dsFilter: a filter handler is reading the record a filter considers.
+enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsSetKey, dsCalcFields, dsFilter };
 
 enum TFieldKind { fkData, fkCalculated, fkLookup };
 

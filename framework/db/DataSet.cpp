@@ -184,7 +184,9 @@ std::vector<TField*> TDataSet::FieldList(const std::string& FieldNames) const {
 Variant TDataSet::GetFieldValue(const TField* Field) const {
   if (Field->FSlot < 0) return Variant();
   if (FState == dsSetKey) return FKeyBuffer[Field->FSlot].value_or(Variant());
-  const TRecordBuffer* buffer = FState == dsCalcFields ? FCalcBuffer : CurrentBuffer();
+  const TRecordBuffer* buffer = FState == dsCalcFields ? FCalcBuffer
+                                : FState == dsFilter   ? FFilterBuffer
+                                                       : CurrentBuffer();
   return buffer ? buffer->Values[Field->FSlot] : Variant();
 }
 
@@ -241,6 +243,28 @@ void TDataSet::CalculateFields(TRecordBuffer& Buffer) {
   }
   FState = saved;
   FCalcBuffer = savedBuffer;
+}
+
+bool TDataSet::FilterRecord(const TFilterRecordEvent& Handler, const TRecordValues& Row) {
+  TRecordBuffer record;
+  record.Values = Row;
+  record.Values.resize(static_cast<size_t>(FSlotCount));
+  if (FHasCalcFields) CalculateFields(record);
+  TDataSetState saved = FState;
+  const TRecordBuffer* savedBuffer = FFilterBuffer;
+  FState = dsFilter;
+  FFilterBuffer = &record;
+  bool accept = true;
+  try {
+    Handler(this, accept);
+  } catch (...) {
+    FState = saved;
+    FFilterBuffer = savedBuffer;
+    throw;
+  }
+  FState = saved;
+  FFilterBuffer = savedBuffer;
+  return accept;
 }
 
 // ----- state and events -----

@@ -31,6 +31,8 @@ enum TDataEvent {
 };
 
 using TDataSetNotifyEvent = std::function<void(TDataSet* DataSet)>;
+// A filter handler: reads the fields of the record considered and clears Accept to leave it out.
+using TFilterRecordEvent = std::function<void(TDataSet* DataSet, bool& Accept)>;
 
 class TDataSet : public TComponent {
   FW_CLASS(TDataSet, TComponent)
@@ -138,6 +140,12 @@ class TDataSet : public TComponent {
   // Runs for each record read while calculated or lookup fields exist, with the record
   // current and State dsCalcFields; the calculated fields start null.
   virtual void DoOnCalcFields();
+  // Runs Handler on Row as the record its fields read, State dsFilter (the calculated fields
+  // calculated), and answers whether it kept the record. Nothing is told to the controls.
+  bool FilterRecord(const TFilterRecordEvent& Handler, const TRecordValues& Row);
+  // The cursor's rows were listed again: the current record stays current where it still is,
+  // else the record now at its place; the window is refilled.
+  void CursorRowsChanged();
   // The provider the next Open reads; the dataset does not own it. Only while closed.
   void SetCursor(TCursorProvider* Value);
   TCursorProvider* Cursor() const { return FCursor; }
@@ -167,6 +175,7 @@ class TDataSet : public TComponent {
   void FetchRecord(TRecordBuffer& Buffer, int Position);
   void FillWindow(int Top, int ActivePosition);
   void ResyncAt(int Position, int PreferredIndex);
+  void ShowRecordAgain(const TBookmark& Bookmark, int Position, int PreferredIndex);
   void ShowRecord(int Position);
   int ScrollWindow(int NewTop);
   void ShowInsertedRecord(TRecordBuffer Record, int Top);
@@ -217,8 +226,9 @@ class TDataSet : public TComponent {
   // The record as it was before Edit, for Cancel; where an inserted record will go.
   TRecordBuffer FOldRecord;
   int FInsertPosition = 0;
-  // The buffer the calculated-field pass is filling.
+  // The buffer the calculated-field pass is filling, and the record a filter considers.
   TRecordBuffer* FCalcBuffer = nullptr;
+  const TRecordBuffer* FFilterBuffer = nullptr;
 
   std::vector<std::optional<Variant>> FKeyBuffer;
 

@@ -172,8 +172,17 @@ void TDataSet::Refresh() {
   int position = ActivePosition();
   int index = FActiveRecord;
   FCursor->Refresh();
-  int found = bookmark.empty() ? -1 : FCursor->PositionOf(bookmark);
-  ResyncAt(found >= 0 ? found : position, index);
+  ShowRecordAgain(bookmark, position, index);
+}
+
+void TDataSet::CursorRowsChanged() {
+  CheckBrowseMode();
+  ShowRecordAgain(GetBookmark(), ActivePosition(), FActiveRecord);
+}
+
+void TDataSet::ShowRecordAgain(const TBookmark& Bookmark, int Position, int PreferredIndex) {
+  int found = Bookmark.empty() ? -1 : FCursor->PositionOf(Bookmark);
+  ResyncAt(found >= 0 ? found : Position, PreferredIndex);
   FBOF = FEOF = FRecordCount == 0;
   DataEvent(deDataSetChange);
 }

@@ -126,6 +126,7 @@ void TSQLiteCursor::Open() {
 void TSQLiteCursor::Close() {
   FOpen = false;
   FRowIds.clear();
+  FListedRowIds.clear();
   FPositions.clear();
   FPositionsStale = true;
   FCache.clear();
@@ -151,6 +152,46 @@ void TSQLiteCursor::ReadRowIds() {
   FPositionsStale = true;
   ++FRowListReads;
   if (FRanged) CutToRange();
+  FListedRowIds = FRowIds;
+  ApplyFilters();
+}
+
+// The filtered rows are a part of the ordered ones in the same order, so key searches and
+// ranges still find them by binary search.
+void TSQLiteCursor::ApplyFilters() {
+  FRowIds = FListedRowIds;
+  FPositionsStale = true;
+  if (!FFilters.AnyActive()) return;
+  std::vector<int64_t> kept;
+  TRecordValues row;
+  TBookmark bookmark;
+  for (int position = 0; position < RecordCount(); ++position) {
+    Fetch(position, row, bookmark);
+    if (FFilters.Accepts(row)) kept.push_back(FRowIds[position]);
+  }
+  FRowIds = std::move(kept);
+}
+
+TFilterHandle TSQLiteCursor::AddFilter(std::unique_ptr<TFilterNode> Expression) {
+  return FFilters.AddExpression(std::move(Expression), FFieldDefs);
+}
+
+TFilterHandle TSQLiteCursor::AddFilter(TFilterRecordCallback Callback) {
+  return FFilters.AddCallback(std::move(Callback));
+}
+
+void TSQLiteCursor::ActivateFilter(TFilterHandle Handle) {
+  FiltersChanged(FFilters.Activate(Handle));
+}
+
+void TSQLiteCursor::DeactivateFilter(TFilterHandle Handle) {
+  FiltersChanged(FFilters.Deactivate(Handle));
+}
+
+void TSQLiteCursor::DropFilter(TFilterHandle Handle) { FiltersChanged(FFilters.Drop(Handle)); }
+
+void TSQLiteCursor::FiltersChanged(bool Changed) {
+  if (Changed && FOpen) ApplyFilters();
 }
 
 // The rows are in key order, so the range is one run of them, found by two binary searches.
@@ -286,10 +327,14 @@ TBookmark TSQLiteCursor::Post(const TBookmark& Bookmark, const TRecordValues& Va
   Forget(id);
   if (!FRowListSql.empty()) {
     // A live statement's new row stays in view until the statement runs again.
-    if (Bookmark.empty()) FRowIds.push_back(id);
+    if (Bookmark.empty()) {
+      FRowIds.push_back(id);
+      FListedRowIds.push_back(id);
+    }
     FPositionsStale = true;
   } else if (Bookmark.empty() && FKeys.empty() && (FRowIds.empty() || FRowIds.back() < id)) {
     FRowIds.push_back(id);
+    FListedRowIds.push_back(id);
     if (!FPositionsStale) FPositions[id] = static_cast<int>(FRowIds.size()) - 1;
   } else if (Bookmark.empty() || !FKeys.empty()) {
     ReadRowIds();
@@ -340,6 +385,7 @@ void TSQLiteCursor::Delete(const TBookmark& Bookmark) {
   }
   Forget(id);
   std::erase(FRowIds, id);
+  std::erase(FListedRowIds, id);
   FPositionsStale = true;
 }
 

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "framework/db/CursorFilters.h"
 #include "framework/db/CursorProvider.h"
 #include "framework/db/DBEngine.h"
 #include "framework/db/Database.h"
@@ -64,6 +65,14 @@ class TSQLiteCursor : public TCursorProvider {
   // listed again. ClearRange gives every row back.
   void SetRange(TRecordValues Start, TRecordValues End);
   void ClearRange();
+  // Filters on the rows: an added filter starts inactive. While the cursor is open, a change
+  // of the active filters lists the rows again at once (from the rows of the order and range,
+  // without reading them from the table); every listing runs the active filters on each row.
+  TFilterHandle AddFilter(std::unique_ptr<TFilterNode> Expression);
+  TFilterHandle AddFilter(TFilterRecordCallback Callback);
+  void ActivateFilter(TFilterHandle Handle);
+  void DeactivateFilter(TFilterHandle Handle);
+  void DropFilter(TFilterHandle Handle);
   // How many times the row list was read: a range applied again reads nothing.
   int RowListReads() const { return FRowListReads; }
   void Refresh() override;
@@ -85,6 +94,8 @@ class TSQLiteCursor : public TCursorProvider {
   std::string QualifiedTable() const;
   void ReadRowIds();
   void CutToRange();
+  void ApplyFilters();
+  void FiltersChanged(bool Changed);
   void CheckWritable() const;
   int64_t Insert(sqlite3* Db, const TRecordValues& Values);
   void Update(sqlite3* Db, int64_t RowId, const TRecordValues& Values);
@@ -106,11 +117,14 @@ class TSQLiteCursor : public TCursorProvider {
   TRecordValues FRangeStart;
   TRecordValues FRangeEnd;
   int FRowListReads = 0;
+  TCursorFilters FFilters;
   bool FReadOnly = false;
   bool FOwnsTable = false;
   bool FOpen = false;
 
   std::vector<int64_t> FRowIds;
+  // The rows of the order and range before the filters.
+  std::vector<int64_t> FListedRowIds;
   std::unordered_map<int64_t, int> FPositions;
   bool FPositionsStale = true;
   std::unique_ptr<TSQLiteStatement> FFetch;

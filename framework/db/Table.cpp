@@ -5,12 +5,18 @@
 #include "framework/db/DBTables.h"
 #include "framework/db/Field.h"
 #include "framework/db/SQLiteCursor.h"
+#include "framework/db/TableMasterLink.h"
 
 TTable::TTable(TComponent* AOwner)
     : TDBDataSet(AOwner), FIndexDefs([this] {
         TTableLocation location = LocateTable(FTableName);
         return ReadIndexDefs(TableDatabase()->Handle(), "main", location.Table);
       }) {}
+
+TTable::~TTable() {
+  Close();
+  if (FMasterLink) FMasterLink->SetDataSource(nullptr);
+}
 
 void TTable::SetTableName(const std::string& Value) {
   if (Value == FTableName) return;
@@ -53,6 +59,7 @@ void TTable::SetIndexFieldNames(const std::string& Value) {
     FIndexFieldNames = Value;
     FIndexName.clear();
     First();
+    RangeAfterReorder();
   } else {
     FIndexFieldNames = Value;
     FIndexName.clear();
@@ -65,6 +72,7 @@ void TTable::ReorderOpenTable() {
   CheckBrowseMode();
   ApplyOrder(TableCursor());
   First();
+  RangeAfterReorder();
 }
 
 TKeyColumns TTable::OrderKeys() {
@@ -217,6 +225,7 @@ void TTable::ApplyRange() {
   FAppliedStart = FRangeStart;
   FAppliedEnd = FRangeEnd;
   FRangeApplied = FRangeRemembered = true;
+  FMasterValuesApplied.clear();
   First();
 }
 
@@ -235,6 +244,7 @@ void TTable::ClearAppliedRange() {
   FRangeApplied = FRangeRemembered = false;
   FAppliedStart.clear();
   FAppliedEnd.clear();
+  FMasterValuesApplied.clear();
 }
 
 void TTable::SetRange(const std::vector<Variant>& StartValues,

@@ -3,6 +3,7 @@
 // the focused control, and how key code learns that a control it is working on went away.
 
 #include <cstdint>
+#include <functional>
 
 class QEvent;
 class QKeyEvent;
@@ -23,6 +24,12 @@ intptr_t KeyDataOf(const QKeyEvent* Event);
 // A key event that reached the window of WindowControl goes to the control holding the focus
 // in that window's form, through the key pipeline. Answers false for other events.
 bool DeliverKeyInput(TWinControl* WindowControl, QEvent* Event);
+
+// While set, a posted key message is offered to it before it goes to its control; answering
+// true takes the message (the Esc poll holds keys this way and posts them again later).
+using TPostedKeyInterceptor =
+    std::function<bool(TWinControl* Target, unsigned Msg, intptr_t WParam, intptr_t LParam)>;
+void SetPostedKeyInterceptor(TPostedKeyInterceptor Interceptor);
 
 // Remembers a control while key or focus code calls into it; Control() turns nil when the
 // control is destroyed meanwhile.

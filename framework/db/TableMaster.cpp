@@ -1,0 +1,68 @@
+// TTable as a detail: its records limited to those whose leading index fields equal the master
+// fields of the master's current record.
+
+#include "framework/db/DBTables.h"
+#include "framework/db/DataSource.h"
+#include "framework/db/Field.h"
+#include "framework/db/TableMasterLink.h"
+
+void TTable::SetMasterSource(TDataSource* Value) {
+  if (Value == FMasterSource) return;
+  if (Value && Value->DataSet() == this) DatabaseError("Circular datalinks are not allowed");
+  if (FMasterSource) FMasterSource->RemoveFreeNotification(this);
+  FMasterSource = Value;
+  if (Value) Value->FreeNotification(this);
+  if (!FMasterLink) FMasterLink = std::make_unique<TTableMasterLink>(this);
+  FMasterLink->SetDataSource(Value);
+  MasterChanged();
+}
+
+void TTable::SetMasterFields(const std::string& Value) {
+  if (Value == FMasterFields) return;
+  FMasterFields = Value;
+  MasterChanged();
+}
+
+void TTable::Notification(TComponent* AComponent, TOperation Operation) {
+  TDBDataSet::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FMasterSource) SetMasterSource(nullptr);
+}
+
+bool TTable::HasMaster() const { return FMasterSource && !FMasterFields.empty(); }
+
+// A detail whose master went away (or closed) shows every record again.
+void TTable::MasterChanged() {
+  if (!Active() || State() == dsSetKey) return;
+  TDataSet* master = HasMaster() ? FMasterSource->DataSet() : nullptr;
+  if (master && master->Active())
+    ApplyMasterRange();
+  else if (!FMasterValuesApplied.empty())
+    CancelRange();
+}
+
+// The master's values are compared before the range is built, so that the many events of a
+// master that stays on its record cost nothing.
+void TTable::ApplyMasterRange() {
+  TDataSet* master = FMasterSource->DataSet();
+  std::vector<Variant> values;
+  size_t start = 0;
+  while (start <= FMasterFields.size()) {
+    size_t end = FMasterFields.find(';', start);
+    if (end == std::string::npos) end = FMasterFields.size();
+    std::string name = Trim(FMasterFields.substr(start, end - start));
+    if (!name.empty()) values.push_back(master->FieldByName(name)->Value());
+    start = end + 1;
+  }
+  if (FRangeRemembered && !FMasterValuesApplied.empty() && values == FMasterValuesApplied) return;
+  SetRange(values, values);
+  FMasterValuesApplied = values;
+}
+
+void TTable::RangeAfterReorder() {
+  if (HasMaster()) MasterChanged();
+}
+
+void TTable::DoAfterOpen() {
+  if (HasMaster()) MasterChanged();
+  TDBDataSet::DoAfterOpen();
+}
