@@ -1,8 +1,8 @@
 // Every image effect at its heaviest setting, and the neighbourhood and geometry effects also
-// at the settings the live picture uses (blur 2, sharpen 100, rotation 10 degrees), on a
-// 1280 x 720 frame and a full-HD picture, on one thread and with the effects' pool of up to 4
-// threads (the third argument). BM_Memcpy copies the same picture once, the yardstick
-// of the per-pixel tone effects.
+// at the settings the live picture uses (blur 2, sharpen 100, rotation 10 degrees), sharpen
+// also at the option's default 1, on a 1280 x 720 frame and a full-HD picture, on one thread
+// and with the effects' pool of up to 4 threads (the third argument). BM_Memcpy copies the
+// same picture once, the yardstick of the per-pixel tone effects.
 #include <benchmark/benchmark.h>
 
 #include <cstring>

@@ -41,8 +41,14 @@ EFFECTS = [
     ("rotate 10", "[0:v]" + ROTATE, "[0:v]null", "BM_RotateLive/{w}/{h}/1"),
     ("gaussian blur 2 / gblur", "[0:v]format=gbrp,gblur=sigma=2", "[0:v]format=gbrp",
      "BM_GaussianBlurLive/{w}/{h}/1"),
-    ("sharpen / unsharp=3:3", "[0:v]format=yuv444p,unsharp=3:3:1:3:3:1", "[0:v]format=yuv444p",
-     "BM_SharpenLive/{w}/{h}/1"),
+    # Sharpen at the option's default 1, at the live picture's 100 and at the heaviest 500,
+    # against unsharp's nearest matrix (13 x 13 is the largest it takes for all three planes).
+    ("sharpen 1 / unsharp=3:3", "[0:v]format=yuv444p,unsharp=3:3:1:3:3:1", "[0:v]format=yuv444p",
+     "BM_Sharpen1/{w}/{h}/1"),
+    ("sharpen 100 / unsharp=13:13", "[0:v]format=yuv444p,unsharp=13:13:1:13:13:1",
+     "[0:v]format=yuv444p", "BM_SharpenLive/{w}/{h}/1"),
+    ("sharpen 500 / unsharp=13:13", "[0:v]format=yuv444p,unsharp=13:13:1:13:13:1",
+     "[0:v]format=yuv444p", "BM_SharpenHeaviest/{w}/{h}/1"),
     ("blend / scale+blend", "[0:v]null[a];" + BLEND, READ_ONLY, "BM_AlphaBlendLive/{w}/{h}/1"),
 ]
 

@@ -183,6 +183,15 @@ class TfcBitmap : public TGraphic {
   void TakeScratch();
   void BlurPixel(TfcPixel* Row, const TfcPixel* Lower, const TfcPixel* Upper, int R, int X) const;
   void SharpenPixel(TfcPixel* Row, const TfcPixel* Up, const TfcPixel* Down, int D, int X) const;
+  // What a pass of sharpen keeps from row to row.
+  struct TSharpenScratch {
+    std::vector<int16_t> Known;
+    std::vector<uint8_t> Block, UpEdge, RowEdge, DownEdge;
+  };
+  void SharpenKnown(int16_t* Known, const TfcPixel* Up, const TfcPixel* Row, const TfcPixel* Down,
+                    int D) const;
+  void SharpenRowInBlocks(TfcPixel* Row, const TfcPixel* Up, const TfcPixel* Down, int D,
+                          TSharpenScratch& Scratch) const;
 
   int FWidth = 0;
   int FHeight = 0;

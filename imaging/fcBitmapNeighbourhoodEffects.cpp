@@ -94,6 +94,17 @@ inline uint8_t Sharpened(int Centre, int Others) {
   return static_cast<uint8_t>(fcClampByte((16 * Centre - Others) / 8));
 }
 
+// The result of a pixel byte from its Known part (16 * centre less the seven samples that the
+// pass has not written when the row begins) and its left sample.
+inline uint8_t SharpenedFrom(int Known, int Left) {
+  const int v = (Known - Left) / 8;
+  return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+}
+
+// Below this distance the blocks of D pixels that the pass can compute at once are too short
+// to vectorise: the row is written pixel by pixel from its Known bytes instead.
+constexpr int kBlockedSharpenDistance = 6;
+
 // The nine samples of a run of pixels as byte pointers that advance with the run: left,
 // centre and right in the row above, the row itself and the row below.
 struct TSharpenSamples {
@@ -110,6 +121,41 @@ void SharpenRun(uint8_t* __restrict Out, const TSharpenSamples& S, int Count) {
                                              s.DownL[k] + s.Down[k] + s.DownR[k]);
     const auto v = static_cast<int16_t>(static_cast<int16_t>(16 * s.Row[k] - others) / 8);
     Out[k] = static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+  }
+}
+
+// Known bytes of columns whose samples need no clamping, across the row so that the loop
+// vectorises: 16 * centre less the right sample and the three samples above and below.
+void SharpenKnownSpan(int16_t* __restrict Known, const uint8_t* __restrict Up,
+                      const uint8_t* __restrict Row, const uint8_t* __restrict Down, int Offset,
+                      int Count) {
+  for (int k = 0; k < Count; ++k)
+    Known[k] = static_cast<int16_t>(16 * Row[k] -
+                                    (Up[k - Offset] + Up[k] + Up[k + Offset] + Row[k + Offset] +
+                                     Down[k - Offset] + Down[k] + Down[k + Offset]));
+}
+
+// Writes a row of W pixels from its Known bytes, left to right, D < kBlockedSharpenDistance.
+// Column 0 takes itself as its left sample, columns 1 .. D - 1 take column 0 as written, the
+// others the pixel D to their left as written. At distance 1 each result waits for the one
+// before it, so the three channels are carried in registers: a round trip through memory
+// would double the wait.
+void SharpenShortRow(uint8_t* Row, const int16_t* Known, int W, int D) {
+  for (int c = 0; c < 3; ++c) Row[c] = SharpenedFrom(Known[c], Row[c]);
+  if (D > 1) {
+    const int first = std::min(D, W);
+    for (int k = 3; k < 3 * first; ++k) Row[k] = SharpenedFrom(Known[k], Row[k % 3]);
+    for (int k = 3 * D; k < 3 * W; ++k) Row[k] = SharpenedFrom(Known[k], Row[k - 3 * D]);
+    return;
+  }
+  int blue = Row[0], green = Row[1], red = Row[2];
+  for (int k = 3; k < 3 * W; k += 3) {
+    blue = SharpenedFrom(Known[k], blue);
+    green = SharpenedFrom(Known[k + 1], green);
+    red = SharpenedFrom(Known[k + 2], red);
+    Row[k] = static_cast<uint8_t>(blue);
+    Row[k + 1] = static_cast<uint8_t>(green);
+    Row[k + 2] = static_cast<uint8_t>(red);
   }
 }
 
@@ -138,48 +184,90 @@ void TfcBitmap::SharpenPixel(TfcPixel* Row, const TfcPixel* Up, const TfcPixel* 
                     Sharpened(centre.Red, red)};
 }
 
+// The Known bytes of a whole row before any of its pixels is written: the columns near the
+// edges clamp their samples, the others take them D pixels away.
+void TfcBitmap::SharpenKnown(int16_t* Known, const TfcPixel* Up, const TfcPixel* Row,
+                             const TfcPixel* Down, int D) const {
+  auto clamped = [&](int X) {
+    const int l = fcClampRange(X - D, 0, FWidth - 1), r = fcClampRange(X + D, 0, FWidth - 1);
+    const TfcPixel samples[7] = {Up[l], Up[X], Up[r], Row[r], Down[l], Down[X], Down[r]};
+    int blue = 0, green = 0, red = 0;
+    for (const TfcPixel& p : samples) {
+      blue += p.Blue;
+      green += p.Green;
+      red += p.Red;
+    }
+    Known[3 * X] = static_cast<int16_t>(16 * Row[X].Blue - blue);
+    Known[3 * X + 1] = static_cast<int16_t>(16 * Row[X].Green - green);
+    Known[3 * X + 2] = static_cast<int16_t>(16 * Row[X].Red - red);
+  };
+  const int inner = std::min(D, FWidth), outer = std::max(FWidth - D, inner);
+  for (int x = 0; x < inner; ++x) clamped(x);
+  SharpenKnownSpan(Known + 3 * inner, Bytes(Up + inner), Bytes(Row + inner), Bytes(Down + inner),
+                   3 * D, 3 * (outer - inner));
+  for (int x = outer; x < FWidth; ++x) clamped(x);
+}
+
+// A row of more than 2D pixels, D >= kBlockedSharpenDistance. Every pixel takes its left
+// sample from this pass and its centre and right samples from the picture, so runs of at most
+// D pixels are computed at once: columns 1 .. D - 1 (left samples clamped to column 0, already
+// written), the middle in blocks of D, and columns W - D .. W - 2 (right samples clamped to
+// column W - 1, not yet written).
+void TfcBitmap::SharpenRowInBlocks(TfcPixel* Row, const TfcPixel* Up, const TfcPixel* Down, int D,
+                                   TSharpenScratch& Scratch) const {
+  const int w = FWidth;
+  auto run = [&](int X, int Count, const TSharpenSamples& Samples) {
+    SharpenRun(Scratch.Block.data(), Samples, 3 * Count);
+    std::memcpy(Row + X, Scratch.Block.data(), 3 * static_cast<size_t>(Count));
+  };
+  std::vector<uint8_t>&upEdge = Scratch.UpEdge, &rowEdge = Scratch.RowEdge,
+  &downEdge = Scratch.DownEdge;
+  SharpenPixel(Row, Up, Down, D, 0);
+  Repeat(upEdge, Up[0], D);
+  Repeat(rowEdge, Row[0], D);
+  Repeat(downEdge, Down[0], D);
+  run(1, D - 1,
+      {upEdge.data(), Bytes(Up + 1), Bytes(Up + 1 + D), rowEdge.data(), Bytes(Row + 1),
+       Bytes(Row + 1 + D), downEdge.data(), Bytes(Down + 1), Bytes(Down + 1 + D)});
+  for (int x = D; x < w - D; x += D)
+    run(x, std::min(D, w - D - x),
+        {Bytes(Up + x - D), Bytes(Up + x), Bytes(Up + x + D), Bytes(Row + x - D), Bytes(Row + x),
+         Bytes(Row + x + D), Bytes(Down + x - D), Bytes(Down + x), Bytes(Down + x + D)});
+  Repeat(upEdge, Up[w - 1], D);
+  Repeat(rowEdge, Row[w - 1], D);
+  Repeat(downEdge, Down[w - 1], D);
+  const int x = w - D;
+  run(x, D - 1,
+      {Bytes(Up + x - D), Bytes(Up + x), upEdge.data(), Bytes(Row + x - D), Bytes(Row + x),
+       rowEdge.data(), Bytes(Down + x - D), Bytes(Down + x), downEdge.data()});
+  SharpenPixel(Row, Up, Down, D, w - 1);
+}
+
 void TfcBitmap::ApplySharpen(int D) {
   D = HeldDistance(D, FWidth, FHeight);
   if (D == 0) return;
-  std::vector<uint8_t> block(3 * static_cast<size_t>(D)), upEdge, rowEdge, downEdge;
+  TSharpenScratch scratch;
+  if (D < kBlockedSharpenDistance)
+    scratch.Known.resize(3 * static_cast<size_t>(FWidth));
+  else
+    scratch.Block.resize(3 * static_cast<size_t>(D));
   for (int y = 0; y < FHeight; ++y) {
     const TfcPixel* up = FRowTable[fcClampRange(y - D, 0, FHeight - 1)];
     const TfcPixel* down = FRowTable[fcClampRange(y + D, 0, FHeight - 1)];
     TfcPixel* row = FRowTable[y];
-    // The first and the last row sample themselves, and a picture of 2D columns or fewer
-    // has no middle: those keep the pixel order.
-    if (y == 0 || y == FHeight - 1 || FWidth <= 2 * D) {
+    // The first and the last row sample themselves above or below: they keep the pixel
+    // order. Every other row takes only its left samples from this pass.
+    if (y == 0 || y == FHeight - 1) {
       for (int x = 0; x < FWidth; ++x) SharpenPixel(row, up, down, D, x);
-      continue;
+    } else if (D < kBlockedSharpenDistance) {
+      SharpenKnown(scratch.Known.data(), up, row, down, D);
+      SharpenShortRow(reinterpret_cast<uint8_t*>(row), scratch.Known.data(), FWidth, D);
+    } else if (FWidth > 2 * D) {
+      SharpenRowInBlocks(row, up, down, D, scratch);
+    } else {
+      // No middle: the pixel order.
+      for (int x = 0; x < FWidth; ++x) SharpenPixel(row, up, down, D, x);
     }
-    // Every pixel takes its left sample from this pass and its centre and right samples
-    // from the picture, so runs of at most D pixels are computed at once: columns 1 .. D - 1
-    // (left samples clamped to column 0, already written), the middle in blocks of D, and
-    // columns W - D .. W - 2 (right samples clamped to column W - 1, not yet written).
-    const int w = FWidth;
-    auto run = [&](int X, int Count, const TSharpenSamples& Samples) {
-      SharpenRun(block.data(), Samples, 3 * Count);
-      std::memcpy(row + X, block.data(), 3 * static_cast<size_t>(Count));
-    };
-    SharpenPixel(row, up, down, D, 0);
-    Repeat(upEdge, up[0], D);
-    Repeat(rowEdge, row[0], D);
-    Repeat(downEdge, down[0], D);
-    run(1, D - 1,
-        {upEdge.data(), Bytes(up + 1), Bytes(up + 1 + D), rowEdge.data(), Bytes(row + 1),
-         Bytes(row + 1 + D), downEdge.data(), Bytes(down + 1), Bytes(down + 1 + D)});
-    for (int x = D; x < w - D; x += D)
-      run(x, std::min(D, w - D - x),
-          {Bytes(up + x - D), Bytes(up + x), Bytes(up + x + D), Bytes(row + x - D), Bytes(row + x),
-           Bytes(row + x + D), Bytes(down + x - D), Bytes(down + x), Bytes(down + x + D)});
-    Repeat(upEdge, up[w - 1], D);
-    Repeat(rowEdge, row[w - 1], D);
-    Repeat(downEdge, down[w - 1], D);
-    const int x = w - D;
-    run(x, D - 1,
-        {Bytes(up + x - D), Bytes(up + x), upEdge.data(), Bytes(row + x - D), Bytes(row + x),
-         rowEdge.data(), Bytes(down + x - D), Bytes(down + x), downEdge.data()});
-    SharpenPixel(row, up, down, D, w - 1);
   }
 }
 

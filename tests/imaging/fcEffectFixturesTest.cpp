@@ -92,7 +92,7 @@ std::vector<TEffectCase> EffectCases() {
     add("Blur " + std::to_string(r), [r](TfcBitmap& b) { b.ApplyBlur(r); });
   for (int n : {1, 2, 10})
     add("GaussianBlur " + std::to_string(n), [n](TfcBitmap& b) { b.ApplyGaussianBlur(n); });
-  for (int d : {1, 2, 3, 7, 100, 500})
+  for (int d : {1, 2, 3, 5, 6, 7, 13, 100, 500})
     add("Sharpen " + std::to_string(d), [d](TfcBitmap& b) { b.ApplySharpen(d); });
   add("Emboss", [](TfcBitmap& b) { b.ApplyEmboss(); });
   for (int n : {2, 5, 500})
