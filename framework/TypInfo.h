@@ -1,9 +1,11 @@
 #pragma once
 // Published properties looked up by name. A class registers the properties it publishes
 // (name, kind, reader, writer); a lookup by name, ignoring case, walks the class and its
-// ancestors. Ordinal properties (integers, enumerations, Booleans) are read and written
-// as whole numbers, string properties as text, class properties as objects.
+// ancestors. Ordinal properties (integers, enumerations, Booleans, sets) are read and written
+// as whole numbers, string properties as text, class properties as objects, and method
+// properties (events) as the event's function held in a std::any.
 
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -12,7 +14,7 @@
 
 #include "framework/Object.h"
 
-enum TTypeKind { tkInteger, tkEnumeration, tkString, tkClass };
+enum TTypeKind { tkInteger, tkEnumeration, tkString, tkClass, tkSet, tkMethod };
 
 struct TPropInfo {
   std::string Name;
@@ -26,8 +28,10 @@ struct TPropInfo {
   std::function<void(TObject*, const std::string&)> SetStr;
   std::function<TObject*(TObject*)> GetObject;
   std::function<void(TObject*, TObject*)> SetObject;
+  std::function<std::any(TObject*)> GetMethod;
 
-  bool IsOrdinal() const { return Kind == tkInteger || Kind == tkEnumeration; }
+  // A set is read and written as its members' bits (member n is bit n).
+  bool IsOrdinal() const { return Kind == tkInteger || Kind == tkEnumeration || Kind == tkSet; }
   bool Writable() const { return SetOrd || SetStr || SetObject; }
 };
 
@@ -70,6 +74,27 @@ void PublishStrProp(const char* Name, Get Reader, Set Writer) {
   info.Kind = tkString;
   info.GetStr = [Reader](TObject* o) { return std::string(Reader(static_cast<C*>(o))); };
   info.SetStr = [Writer](TObject* o, const std::string& v) { Writer(static_cast<C*>(o), v); };
+  RegisterPropInfo(C::StaticClassInfo(), std::move(info));
+}
+
+// A class property with a writer (a reference to another component).
+template <class C, class Get, class Set>
+void PublishReferenceProp(const char* Name, Get Reader, Set Writer) {
+  TPropInfo info;
+  info.Name = Name;
+  info.Kind = tkClass;
+  info.GetObject = [Reader](TObject* o) -> TObject* { return Reader(static_cast<C*>(o)); };
+  info.SetObject = [Writer](TObject* o, TObject* v) { Writer(static_cast<C*>(o), v); };
+  RegisterPropInfo(C::StaticClassInfo(), std::move(info));
+}
+
+// An event: Reader answers the event's function (empty when unassigned).
+template <class C, class Get>
+void PublishMethodProp(const char* Name, Get Reader) {
+  TPropInfo info;
+  info.Name = Name;
+  info.Kind = tkMethod;
+  info.GetMethod = [Reader](TObject* o) -> std::any { return Reader(static_cast<C*>(o)); };
   RegisterPropInfo(C::StaticClassInfo(), std::move(info));
 }
 

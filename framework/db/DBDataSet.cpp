@@ -1,8 +1,20 @@
 // TBDEDataSet and TDBDataSet: engine cursors opened and closed with the dataset, and the
 // database and statements they read.
 
+#include "framework/TypInfo.h"
 #include "framework/db/DBTables.h"
 #include "framework/db/SQLiteCursor.h"
+
+namespace {
+
+const bool DBDataSetPublished = [] {
+  PublishStrProp<TDBDataSet>(
+      "DatabaseName", [](TDBDataSet* d) { return d->DatabaseName(); },
+      [](TDBDataSet* d, const std::string& v) { d->SetDatabaseName(v); });
+  return true;
+}();
+
+}  // namespace
 
 TBDEDataSet::TBDEDataSet(TComponent* AOwner) : TDataSet(AOwner) {}
 

@@ -1,10 +1,25 @@
 // TTable as a detail: its records limited to those whose leading index fields equal the master
 // fields of the master's current record.
 
+#include "framework/TypInfo.h"
 #include "framework/db/DBTables.h"
 #include "framework/db/DataSource.h"
 #include "framework/db/Field.h"
 #include "framework/db/TableMasterLink.h"
+
+namespace {
+
+const bool TablePublished = [] {
+  PublishReferenceProp<TTable>(
+      "MasterSource", [](TTable* t) { return t->MasterSource(); },
+      [](TTable* t, TObject* v) { t->SetMasterSource(dynamic_cast<TDataSource*>(v)); });
+  PublishStrProp<TTable>(
+      "MasterFields", [](TTable* t) { return t->MasterFields(); },
+      [](TTable* t, const std::string& v) { t->SetMasterFields(v); });
+  return true;
+}();
+
+}  // namespace
 
 void TTable::SetMasterSource(TDataSource* Value) {
   if (Value == FMasterSource) return;

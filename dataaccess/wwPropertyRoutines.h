@@ -1,0 +1,75 @@
+#pragma once
+// Routines the data grid, the lookup controls and the dataset wrappers share: configuration
+// lists and properties read by published name (any dataset or grid that publishes a property
+// of the name takes part), a field's control type, pruning entries of fields that no longer
+// exist, the selected-fields layout, typed text checked against a field's type, the
+// incremental index search, switching index on a SQL server, alias paths and answer tables.
+
+#include <string>
+
+#include "framework/db/DBTables.h"
+#include "framework/db/DBTypes.h"
+
+class TComponent;
+class TObject;
+class TStrings;
+
+// ----- published properties by name (nil, empty or the default when absent) -----
+
+TStrings* GetControlTypeList(TObject* Component);
+// "PictureMaskFromDataSet"; true when the grid publishes none.
+bool GetPictureMaskFromDataSetProp(TObject* Grid);
+TStrings* GetLookupFieldsList(TObject* DataSet);
+TStrings* GetLookupLinksList(TObject* DataSet);
+void GetDatabaseNameProp(TObject* DataSet, std::string& Name);
+// The object whose "PictureMasks" apply to the grid's cells: Component (nil: the dataset of
+// the grid's data source) when the grid takes masks from the dataset and it has a list,
+// else the grid.
+TObject* GetPictureMaskOwner(TObject* Grid, TObject* Component);
+
+// ----- control types and configuration entries -----
+
+// The type and parameters of the last "ControlType" entry naming FieldName (case-sensitive):
+// field;type;parameters. An entry without a second ";" gives the whole entry as parameters.
+void GetFieldControlType(TObject* Component, const std::string& FieldName, std::string& TypeName,
+                         std::string& Parameters);
+// The dataset is one and has a field of that name, ignoring case.
+bool HasFieldNamed(TDataSet* DataSet, const std::string& Name);
+bool IsDataSetAssigned(TDataSet* DataSet);
+// Deletes the entries of Paired (with the entry at the same place of Partner) and of Own whose
+// field (before the first ";") the dataset does not have.
+void PruneMissingFieldEntries(TDataSet* DataSet, TStrings* Paired, TStrings* Partner,
+                              TStrings* Own);
+// Shows only the fields of List (name TAB width TAB title), each at the place of its entry.
+// A missing or non-numeric width keeps the field's display width, a missing title its label.
+void ApplySelectedFields(TDataSet* DataSet, TStrings* List);
+// Calculated and lookup fields, and fields of datasets that are no engine datasets, are read
+// record by record through the dataset.
+bool NeedsFieldLevelRead(TField* Field);
+
+// ----- typed text -----
+
+bool IsValidTextForType(TFieldType DataType, const std::string& Text);
+bool IsValidFieldTypeText(TField* Field, const std::string& Text);
+// An empty text fits only types that hold text (or nothing at all); nil fits nothing.
+bool IsValidFieldText(TField* Field, const std::string& Text);
+bool IsNumericIndexType(TFieldType DataType);
+
+// ----- searches on an index -----
+
+// Moves the table to the first record whose key at FieldIndex (0: the first index field)
+// begins with Text, or narrows it to those records (NarrowSearch), and answers whether the
+// record reached matches. Shows "Table <Name>: Table index not found" for a table without
+// index fields.
+bool IncrementalIndexSearch(TDataSet* DataSet, const std::string& Text, int FieldIndex);
+// Orders the table by the index; on a SQL server (SyncSQLByRange) reopens it on that index
+// with a range starting at the record that was current.
+void SwitchIndexKeepingRecord(TDataSet* DataSet, const TIndexDef& Def);
+
+// ----- aliases and answer tables -----
+
+// The "path" of the alias in the engine's configuration; empty when there is no such alias.
+void GetAliasPath(const std::string& Alias, std::string& Path);
+// Keeps the answer set of an executed statement (Cursor) as the table AnswerTable;
+// ":ALIAS:table" names a table under an alias's path.
+void SaveAnswerTable(TDBDataSet* DataSet, TCursorProvider* Cursor, const std::string& AnswerTable);
