@@ -13,6 +13,7 @@
 #include "framework/Dialogs.h"
 #include "framework/Form.h"
 #include "framework/TypInfo.h"
+#include "inspector/wwDataRoutines.h"
 #include "inspector/wwIntl.h"
 #include "tests/db/SQLiteFixture.h"
 
@@ -175,6 +176,23 @@ TEST_F(wwIndexSearchTest, OnASQLServerSwitchingIndexReopensFromTheCurrentRecord)
   EXPECT_EQ(table.RecordCount(), 4) << "without SyncSQLByRange only the index changes";
   table.Close();
   Session().DeleteAlias("SQLDB");
+}
+
+TEST_F(wwIndexSearchTest, AnIndexIsSelectedByItsFieldsCaseSensitiveMatchFirst) {
+  Exec("CREATE TABLE people (ID INTEGER PRIMARY KEY, Name TEXT, City TEXT)");
+  Exec("CREATE INDEX byCity ON people (City)");
+  Exec("CREATE INDEX byNameCity ON people (Name, City)");
+  Exec("CREATE INDEX byName ON people (Name)");
+  auto table = Open("people.db", "byCity");
+  struct TCase {
+    const char* Fields;
+    const char* Index;
+  };
+  for (const TCase& c : std::vector<TCase>{
+           {"Name;City", "byNameCity"}, {"name", "byName"}, {"Name;Nope", "byName"}, {"ID", ""}}) {
+    SelectIndexForFields(table.get(), c.Fields);
+    EXPECT_EQ(table->IndexName(), c.Index) << c.Fields;
+  }
 }
 
 TEST_F(wwIndexSearchTest, AnAnswerSetIsKeptUnderAnAliasPath) {
