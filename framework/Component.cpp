@@ -103,6 +103,14 @@ void TComponent::EndLoading() {
   if (FComponentState.Contains(csLoading)) Loaded();
 }
 
+void TComponent::SetDesigning(bool Value) {
+  if (Value)
+    FComponentState.Include(csDesigning);
+  else
+    FComponentState.Exclude(csDesigning);
+  for (TComponent* c : FComponents) c->SetDesigning(Value);
+}
+
 void TComponent::Loaded() { FComponentState.Exclude(csLoading); }
 
 // The list is copied because a handler may free or release components.

@@ -44,6 +44,9 @@ class TComponent : public TPersistent {
   // Marks the component as being read; EndLoading ends it through Loaded.
   void BeginLoading();
   void EndLoading();
+  // Puts the component and those it owns into design mode (a form designer's view of them),
+  // or takes them out of it.
+  void SetDesigning(bool Value);
 
   // An owner marks its components destroying before it frees them. A derived destructor
   // that must see the mark, or must outlive its owned components, calls these first.

@@ -19,6 +19,7 @@ TDataLink::~TDataLink() {
 
 void TDataLink::SetDataSource(TDataSource* Value) {
   if (Value == FDataSource) return;
+  if (FDataSourceFixed) DatabaseError("Operation not allowed in a DBCtrlGrid");
   TDataSet* old = DataSet();
   if (FDataSource) FDataSource->RemoveLink(this);
   FDataSource = Value;

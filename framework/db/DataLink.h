@@ -21,7 +21,12 @@ class TDataLink : public TObject {
   ~TDataLink() override;
 
   TDataSource* DataSource() const { return FDataSource; }
+  // Raises EDatabaseError while DataSourceFixed.
   void SetDataSource(TDataSource* Value);
+  // A container that gives each of its rows the same data source fixes it for the controls
+  // of its rows.
+  bool DataSourceFixed() const { return FDataSourceFixed; }
+  void SetDataSourceFixed(bool Value) { FDataSourceFixed = Value; }
   TDataSet* DataSet() const;
   // The data source has an open dataset.
   bool Active() const { return FActive; }
@@ -77,6 +82,7 @@ class TDataLink : public TObject {
   bool FEditing = false;
   bool FReadOnly = false;
   bool FUpdating = false;
+  bool FDataSourceFixed = false;
 };
 
 class TFieldDataLink : public TDataLink {

@@ -81,6 +81,10 @@ void TDataSet::DoAfterOpen() {
   if (AfterOpen) AfterOpen(this);
 }
 
+void TDataSet::DoBeforeEdit() {
+  if (BeforeEdit) BeforeEdit(this);
+}
+
 void TDataSet::DoBeforePost() {
   if (BeforePost) BeforePost(this);
 }

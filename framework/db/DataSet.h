@@ -127,6 +127,8 @@ class TDataSet : public TComponent {
   int BufferedRecordCount() const { return FRecordCount; }
 
   TDataSetNotifyEvent AfterOpen;
+  // Raising refuses the edit: the dataset stays browsing (a record locked elsewhere).
+  TDataSetNotifyEvent BeforeEdit;
   TDataSetNotifyEvent BeforePost;
   TDataSetNotifyEvent OnCalcFields;
 
@@ -136,6 +138,7 @@ class TDataSet : public TComponent {
   virtual void OpenCursor();
   virtual void CloseCursor();
   virtual void DoAfterOpen();
+  virtual void DoBeforeEdit();
   virtual void DoBeforePost();
   // Runs for each record read while calculated or lookup fields exist, with the record
   // current and State dsCalcFields; the calculated fields start null.

@@ -13,6 +13,7 @@ void TDataSet::Edit() {
     return;
   }
   if (!CanModify()) DatabaseError("Cannot modify a read-only dataset");
+  DoBeforeEdit();
   FOldRecord = FBuffers[FActiveRecord];
   FModified = false;
   SetState(dsEdit);

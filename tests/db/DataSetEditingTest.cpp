@@ -26,6 +26,15 @@ TEST_F(DataSetEditingTest, PostWritesTheRecordAndReopeningReadsItBack) {
   EXPECT_EQ(CurrentName(), "Changed");
 }
 
+TEST_F(DataSetEditingTest, ABeforeEditHandlerThatRaisesKeepsTheDataSetBrowsing) {
+  Table.Open();
+  Table.BeforeEdit = [](TDataSet*) { DatabaseError("Record locked by another user"); };
+  TRecordingLink link(&Source);
+  EXPECT_THROW(Table.Edit(), EDatabaseError);
+  EXPECT_EQ(Table.State(), dsBrowse);
+  EXPECT_EQ(link.Count("EditingChanged"), 0);
+}
+
 TEST_F(DataSetEditingTest, CancelBringsBackTheRecordAsItWas) {
   Table.Open();
   Table.Edit();

@@ -92,6 +92,16 @@ TEST_F(FieldDataLinkTest, FocusControlFocusesTheControlOfTheField) {
   Link.Control = nullptr;
 }
 
+TEST_F(FieldDataLinkTest, AFixedDataSourceCannotBeChanged) {
+  TDataSource other(nullptr);
+  Link.SetDataSourceFixed(true);
+  EXPECT_THROW(Link.SetDataSource(&other), EDatabaseError);
+  EXPECT_EQ(Link.DataSource(), &Source);
+  Link.SetDataSourceFixed(false);
+  Link.SetDataSource(&other);
+  EXPECT_EQ(Link.DataSource(), &other);
+}
+
 TEST_F(FieldDataLinkTest, TheSourceReportsStateAndDataChanges) {
   std::vector<std::string> heard;
   Source.OnStateChange = [&](TObject*) {
