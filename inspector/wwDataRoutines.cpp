@@ -255,8 +255,6 @@ void ValidateRecordPictureMasks(TDataSet* DataSet, const TwwInvalidValueEvent& O
     std::string mask;
     bool autoFill = true, flag2 = true;
     GetFieldPictureMask(DataSet, field->FieldName(), true, mask, autoFill, flag2);
-    const std::string tableMask = GetTablePictureMask(DataSet, field->FieldName());
-    if (!tableMask.empty()) mask = tableMask;
     if (mask.empty() || IsValidPictureText(mask, field->Text()) || field->ReadOnly()) continue;
     field->FocusControl();
     if (OnInvalidValue) OnInvalidValue(DataSet, field);

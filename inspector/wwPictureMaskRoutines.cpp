@@ -4,7 +4,9 @@
 #include "framework/Edit.h"
 #include "framework/Strings.h"
 #include "framework/SysUtils.h"
+#include "framework/db/DataSet.h"
 #include "inspector/wwCommon.h"
+#include "inspector/wwDataRoutines.h"
 #include "inspector/wwPictureMask.h"
 #include "inspector/wwStr.h"
 
@@ -36,18 +38,25 @@ int FindEntry(TStrings* List, const std::string& FieldName) {
 
 }  // namespace
 
+// A table's own mask wins over the list's; the list's entry is brought in line with it.
 void GetFieldPictureMask(TObject* Component, const std::string& FieldName, bool UseTableMask,
                          std::string& Mask, bool& AutoFill, bool& Flag2) {
   Mask.clear();
   AutoFill = Flag2 = true;
   TStrings* list = GetPictureMasksList(Component);
-  if (!list) return;
-  const int index = FindEntry(list, FieldName);
-  if (index < 0) return;
-  const TMaskEntry entry = ParseEntry(list->Strings(index));
-  Mask = entry.Mask;
-  AutoFill = entry.AutoFill;
-  Flag2 = entry.Flag2;
+  const int index = list ? FindEntry(list, FieldName) : -1;
+  if (index >= 0) {
+    const TMaskEntry entry = ParseEntry(list->Strings(index));
+    Mask = entry.Mask;
+    AutoFill = entry.AutoFill;
+    Flag2 = entry.Flag2;
+  }
+  if (!UseTableMask) return;
+  const std::string tableMask = GetTablePictureMask(dynamic_cast<TDataSet*>(Component), FieldName);
+  if (tableMask.empty()) return;
+  if (!Mask.empty() && Mask != tableMask)
+    SetFieldPictureMask(Component, FieldName, tableMask, AutoFill, Flag2, false, false, false);
+  Mask = tableMask;
 }
 
 void SetFieldPictureMask(TObject* Component, const std::string& FieldName, const std::string& Mask,

@@ -9,7 +9,8 @@ class TObject;
 class TCustomEdit;
 
 // Mask, AutoFill and Flag2 of the field's first entry; without one, an empty mask and
-// both flags true. UseTableMask asks for a table's own mask, which only datasets have.
+// both flags true. UseTableMask asks for a table's own mask (the library's tables keep one
+// per field); when it has one it wins, and a different mask in the list is replaced by it.
 void GetFieldPictureMask(TObject* Component, const std::string& FieldName, bool UseTableMask,
                          std::string& Mask, bool& AutoFill, bool& Flag2);
 // Rewrites the field's first entry (appends one when there is none and the mask is not

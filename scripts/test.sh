@@ -135,6 +135,8 @@ asan_runs=(
   "pipeline_tests Relay*"
   "album_tests AlbumMovie*"
   "db_tests *"
+  "dataaccess_tests *"
+  "framework_tests EscapePoll*"
 )
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt"
 checked_runs build-asan address "${asan_runs[@]}"

@@ -12,6 +12,7 @@
 #include "framework/Application.h"
 #include "framework/Dialogs.h"
 #include "framework/Form.h"
+#include "framework/Strings.h"
 #include "framework/TypInfo.h"
 #include "inspector/wwDataRoutines.h"
 #include "inspector/wwIntl.h"
@@ -27,6 +28,7 @@ class RovUrevu : public TTable {
   using TTable::TTable;
   bool NarrowSearch = false;
   bool SyncSQLByRange = false;
+  TStringList Query;
 };
 
 const bool RovUrevuPublished = [] {
@@ -36,6 +38,7 @@ const bool RovUrevuPublished = [] {
   PublishBoolProp<RovUrevu>(
       "SyncSQLByRange", [](RovUrevu* t) { return t->SyncSQLByRange; },
       [](RovUrevu* t, bool v) { t->SyncSQLByRange = v; });
+  PublishObjectProp<RovUrevu>("Query", [](RovUrevu* t) { return &t->Query; });
   return true;
 }();
 
@@ -193,6 +196,21 @@ TEST_F(wwIndexSearchTest, AnIndexIsSelectedByItsFieldsCaseSensitiveMatchFirst) {
     SelectIndexForFields(table.get(), c.Fields);
     EXPECT_EQ(table->IndexName(), c.Index) << c.Fields;
   }
+}
+
+TEST_F(wwIndexSearchTest, OnlyTheLibrarysTablesAnswerForIndexFieldsAndQueries) {
+  MakeCustomers(2);
+  auto library = Open("customer.db", "");
+  TTable plain(nullptr);
+  plain.SetDatabaseName("TESTDB");
+  plain.SetTableName("customer.db");
+  plain.Open();
+  EXPECT_TRUE(HasIndexFields(library.get())) << "the INTEGER PRIMARY KEY";
+  EXPECT_FALSE(HasIndexFields(&plain));
+  EXPECT_FALSE(TableHasQuery(library.get()));
+  library->Query.Add("SELECT * FROM customer");
+  EXPECT_TRUE(TableHasQuery(library.get()));
+  EXPECT_FALSE(NeedsFieldLevelRead(library->FieldByName("Name")));
 }
 
 TEST_F(wwIndexSearchTest, AnAnswerSetIsKeptUnderAnAliasPath) {

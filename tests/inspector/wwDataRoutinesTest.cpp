@@ -21,6 +21,7 @@
 #include "framework/db/Field.h"
 #include "framework/db/MemoryDataSet.h"
 #include "inspector/wwDataRoutines.h"
+#include "inspector/wwPictureMaskRoutines.h"
 
 namespace {
 
@@ -145,6 +146,37 @@ TEST_F(wwDataRoutinesTest, ARecordFailingAMaskFocusesTellsAndRaises) {
   ValidateRecordPictureMasks(&Data, handler);
   EXPECT_EQ(told, nullptr) << "a read-only field is not checked";
   EXPECT_FALSE(GetOnInvalidValueEvent(&Data.PictureMasks));
+}
+
+// Stands for the library's table class, whose own stored masks win over its list's.
+class RovUrevu : public TConfiguredDataSet {
+  FW_CLASS(RovUrevu, TConfiguredDataSet)
+ public:
+  using TConfiguredDataSet::TConfiguredDataSet;
+};
+
+TEST(wwTableMaskTest, ATablesOwnMaskWinsAndRewritesTheListEntry) {
+  RegisterGetParadoxPictureMask([](TDataSet*, const std::string& FieldName) {
+    return FieldName == "Name" ? std::string("&&&") : std::string();
+  });
+  RovUrevu table(nullptr);
+  table.PictureMasks.Add("Name\t###\tF\tT");
+  table.PictureMasks.Add("City\t@@\tT\tF");
+  std::string mask;
+  bool autoFill = true, flag2 = false;
+  GetFieldPictureMask(&table, "Name", false, mask, autoFill, flag2);
+  EXPECT_EQ(mask, "###");
+  GetFieldPictureMask(&table, "Name", true, mask, autoFill, flag2);
+  EXPECT_EQ(mask, "&&&");
+  EXPECT_FALSE(autoFill);
+  EXPECT_EQ(table.PictureMasks.Strings(0), "Name\t&&&\tF\tT");
+  GetFieldPictureMask(&table, "City", true, mask, autoFill, flag2);
+  EXPECT_EQ(mask, "@@") << "no mask of its own";
+  TConfiguredDataSet plain(nullptr);
+  plain.PictureMasks.Add("Name\t###\tF\tT");
+  GetFieldPictureMask(&plain, "Name", true, mask, autoFill, flag2);
+  EXPECT_EQ(mask, "###") << "only the library's tables have masks of their own";
+  RegisterGetParadoxPictureMask(nullptr);
 }
 
 TEST_F(wwDataRoutinesTest, LinksAndFilterOptionsAreReadByPropertyName) {
