@@ -21,7 +21,7 @@
 #include "imaging/fcImager.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
-#include "pipeline/CurrentFrame.h"
+#include "pipeline/core/CurrentFrame.h"
 #include "platform/TestPatternDriver.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"

@@ -7,7 +7,9 @@
 # - framework/db/ (the dataset layer, which any folder may include) stands on framework/ alone,
 #   without Qt's headers or framework/internal/, and the rest of framework/ stays below it;
 # - a program folder includes only the program folders listed for it below (dependencies
-#   point downwards; controls/ and inspector/ stand side by side). Tests may combine folders.
+#   point downwards; controls/ and inspector/ stand side by side). Tests may combine folders;
+# - pipeline/core/, the frame path below the window, includes no other program folder: not
+#   shell/, album/ or the rest of pipeline/, which stand on it.
 # Run at configure time (included with LAYERS_SOURCE_DIR set) and as the test LayerIncludes
 # (cmake -DLAYERS_SOURCE_DIR=<tree> -P CheckLayers.cmake), which also catches an edit made
 # after configuring. A new program folder needs a line here.
@@ -24,6 +26,7 @@ set(uses_shell imaging inspector controls grid dataaccess pipeline album)
 set(uses_pipeline ${uses_shell} shell)
 set(uses_album ${uses_shell} shell)
 set(uses_app ${uses_shell} shell)
+set(uses_pipeline/core "")
 
 function(check_folder folder allowed qt_allowed internal_allowed violations_var)
   set(violations ${${violations_var}})
@@ -46,6 +49,8 @@ function(check_folder folder allowed qt_allowed internal_allowed violations_var)
       elseif(line MATCHES "\"framework/Test(Key)?Input\\.h\"" AND file IN_LIST sources
              AND NOT name MATCHES "^framework/Test")
         list(APPEND violations "${name}: test support (${line})")
+      elseif(line MATCHES "\"${folder}/")
+        continue()
       elseif(line MATCHES "\"([a-z]+)/" AND NOT CMAKE_MATCH_1 STREQUAL folder
              AND file IN_LIST sources)
         set(target ${CMAKE_MATCH_1})
@@ -69,6 +74,7 @@ set(layer_violations "")
 check_folder(framework "" TRUE TRUE layer_violations)
 check_folder(framework/db "" FALSE FALSE layer_violations)
 check_folder(platform "" TRUE FALSE layer_violations)
+check_folder(pipeline/core "${uses_pipeline/core}" FALSE FALSE layer_violations)
 foreach(folder ${program_folders})
   check_folder(${folder} "${uses_${folder}}" FALSE FALSE layer_violations)
 endforeach()

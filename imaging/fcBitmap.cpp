@@ -6,6 +6,7 @@
 #include <new>
 
 #include "framework/Exceptions.h"
+#include "framework/ScopeExit.h"
 
 namespace {
 
@@ -149,14 +150,8 @@ void TfcBitmap::SaveToBitmap(TBitmap* Bitmap) {
   Bitmap->SetPixelFormat(SourcePixelFormat);
   Bitmap->SetSize(FWidth, FHeight);
   Bitmap->SetColorTable(0, ColorTable);
-  FCopyingOut = true;
-  try {
-    Bitmap->Canvas()->Draw(0, 0, this);
-  } catch (...) {
-    FCopyingOut = false;
-    throw;
-  }
-  FCopyingOut = false;
+  TFlagScope copyingOut(FCopyingOut);
+  Bitmap->Canvas()->Draw(0, 0, this);
 }
 
 // ---- copying between objects ------------------------------------------------------------

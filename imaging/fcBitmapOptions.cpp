@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "framework/ScopeExit.h"
 #include "imaging/fcDrawRoutines.h"
 #include "imaging/fcImager.h"
 
@@ -40,14 +41,8 @@ void TfcAlphaBlend::SetAmount(uint8_t Value) {
 
 void TfcAlphaBlend::BlendChanged() {
   if (InChange) return;
-  InChange = true;
-  try {
-    OwnerOptions->ApplyEffects();
-  } catch (...) {
-    InChange = false;
-    throw;
-  }
-  InChange = false;
+  TFlagScope changing(InChange);
+  OwnerOptions->ApplyEffects();
 }
 
 // --- TfcWave ---------------------------------------------------------------------------------
@@ -137,7 +132,7 @@ void TfcBitmapOptions::ApplyEffects() {
                Rect(0, 0, TargetBitmap->Width(), TargetBitmap->Height()));
   else
     StretchPicture(graphic);
-  RunOrReuseEffects();
+  RunEffects();
   if (OnChange) OnChange(this);
 }
 
@@ -170,60 +165,6 @@ void TfcBitmapOptions::StretchPicture(TGraphic* Graphic) {
     source.SmoothStretching = imager->SmoothStretching();
   TargetBitmap->Canvas()->StretchDraw(Rect(0, 0, TargetBitmap->Width(), TargetBitmap->Height()),
                                       &source);
-}
-
-// Colours are taken as resolved, since a system colour can change its value between runs.
-TfcBitmapOptions::TRunInputs TfcBitmapOptions::CurrentInputs() const {
-  auto resolved = [](TColor Color) { return Color == clNone ? clNone : ColorToRGB(Color); };
-  const TfcBitmap* blend = FAlphaBlend->Bitmap();
-  return TRunInputs{resolved(FColor),
-                    resolved(FTintColor),
-                    resolved(TargetBitmap->TransparentColor),
-                    TargetBitmap->Width(),
-                    TargetBitmap->Height(),
-                    FIntEffects,
-                    FBoolEffects,
-                    FRotation->CenterX(),
-                    FRotation->CenterY(),
-                    FRotation->Angle(),
-                    FWave->XDiv(),
-                    FWave->YDiv(),
-                    FWave->Ratio(),
-                    FWave->Wrap(),
-                    blend->Transparent(),
-                    blend->SmoothStretching,
-                    FAlphaBlend->Amount(),
-                    blend->ChangeCount()};
-}
-
-bool TfcBitmapOptions::AnyEffectOn() const {
-  const bool wave = FWave->Ratio() != 0 && FWave->XDiv() != 0 && FWave->YDiv() != 0;
-  const bool blend = FAlphaBlend->Amount() != 0 && !FAlphaBlend->Bitmap()->Empty();
-  return FColor != clNone || FTintColor != clNone ||
-         FIntEffects != std::array<int, 6>{0, -1, 0, 0, 0, 0} ||
-         FBoolEffects != std::array<bool, 5>{} || FRotation->Angle() != 0 || wave || blend;
-}
-
-void TfcBitmapOptions::RunOrReuseEffects() {
-  const uint8_t* pixels = TargetBitmap->PixelData();
-  const size_t size = TargetBitmap->PixelDataSize();
-  const TRunInputs inputs = CurrentInputs();
-  if (FLastValid && inputs == FLastInputs && FLastPicture.size() == size &&
-      std::memcmp(FLastPicture.data(), pixels, size) == 0) {
-    std::memcpy(TargetBitmap->PixelData(), FLastResult.data(), size);
-    return;
-  }
-  FLastValid = false;
-  if (Sponge() != 0 || !AnyEffectOn()) {
-    FLastPicture = FLastResult = std::vector<uint8_t>();
-    RunEffects();
-    return;
-  }
-  FLastPicture.assign(pixels, pixels + size);
-  RunEffects();
-  FLastResult.assign(pixels, pixels + size);
-  FLastInputs = inputs;
-  FLastValid = true;
 }
 
 void TfcBitmapOptions::RunEffects() {

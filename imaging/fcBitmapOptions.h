@@ -169,33 +169,10 @@ class TfcBitmapOptions : public TPersistent {
   std::function<void(TObject* Sender)> OnChange;
 
  private:
-  // Everything besides the copied picture that decides the chain's result.
-  struct TRunInputs {
-    TColor Color, TintColor, TargetKey;
-    int Width, Height;
-    std::array<int, 6> IntEffects;
-    std::array<bool, 5> BoolEffects;
-    int CenterX, CenterY, Angle, XDiv, YDiv, Ratio;
-    bool Wrap, BlendTransparent, BlendSmooth;
-    uint8_t Amount;
-    uint64_t BlendChanges;
-    bool operator==(const TRunInputs&) const = default;
-  };
-
   bool CanApply() const;
   void CopyPicture(TGraphic* Graphic);
   void StretchPicture(TGraphic* Graphic);
   void RunEffects();
-  TRunInputs CurrentInputs() const;
-  bool AnyEffectOn() const;
-  // The effects of a run whose picture and inputs equal the last run's give the last run's
-  // pixels; those are put back instead. Sponge draws random numbers, so it always runs.
-  void RunOrReuseEffects();
-
-  // The last run: its inputs, the copied picture it started from and its result.
-  bool FLastValid = false;
-  TRunInputs FLastInputs{};
-  std::vector<uint8_t> FLastPicture, FLastResult;
   // The picture as taken for stretching, kept between runs.
   std::unique_ptr<TfcBitmap> FStretchSource;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/Exceptions.h"
+#include "framework/ScopeExit.h"
 #include "framework/Thread.h"
 #include "imaging/fcDrawRoutines.h"
 
@@ -72,14 +73,8 @@ void TfcCustomImager::ResizeWorkBitmap() {
   if (InResize) {
     FBitmapOptions->ApplyEffects();
   } else {
-    InResize = true;
-    try {
-      UpdateImage();
-    } catch (...) {
-      InResize = false;
-      throw;
-    }
-    InResize = false;
+    TFlagScope resizing(InResize);
+    UpdateImage();
   }
   AdjustAutoSize();
 }
@@ -93,15 +88,9 @@ void TfcCustomImager::UpdateImage() {
 
 void TfcCustomImager::AdjustAutoSize() {
   if (!FAutoSize || PictureEmpty() || Loading() || Align() != alNone) return;
-  AutoSizing = true;
-  try {
-    if (FPicture->Width() != Width() || FPicture->Height() != Height())
-      SetBounds(Left(), Top(), FPicture->Width(), FPicture->Height());
-  } catch (...) {
-    AutoSizing = false;
-    throw;
-  }
-  AutoSizing = false;
+  TFlagScope sizing(AutoSizing);
+  if (FPicture->Width() != Width() || FPicture->Height() != Height())
+    SetBounds(Left(), Top(), FPicture->Width(), FPicture->Height());
 }
 
 void TfcCustomImager::SetAutoSize(bool Value) {
@@ -117,23 +106,17 @@ void TfcCustomImager::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     TGraphicControl::SetBounds(ALeft, ATop, AWidth, AHeight);
     return;
   }
-  InSetBounds = true;
-  try {
-    if (TWinControl* parent = Parent()) {
-      const bool wasOpaque = parent->ControlStyle.Contains(csOpaque);
-      parent->ControlStyle.Include(csOpaque);
-      TGraphicControl::SetBounds(ALeft, ATop, AWidth, AHeight);
-      if (!wasOpaque) parent->ControlStyle.Exclude(csOpaque);
-    } else {
-      TGraphicControl::SetBounds(ALeft, ATop, AWidth, AHeight);
-    }
-    if (Visible()) Update();
-    ResizeWorkBitmap();
-  } catch (...) {
-    InSetBounds = false;
-    throw;
+  TFlagScope settingBounds(InSetBounds);
+  if (TWinControl* parent = Parent()) {
+    const bool wasOpaque = parent->ControlStyle.Contains(csOpaque);
+    parent->ControlStyle.Include(csOpaque);
+    TGraphicControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (!wasOpaque) parent->ControlStyle.Exclude(csOpaque);
+  } else {
+    TGraphicControl::SetBounds(ALeft, ATop, AWidth, AHeight);
   }
-  InSetBounds = false;
+  if (Visible()) Update();
+  ResizeWorkBitmap();
 }
 
 void TfcCustomImager::Loaded() {

@@ -10,6 +10,7 @@
 #include "framework/Application.h"
 #include "framework/Bitmap.h"
 #include "framework/Form.h"
+#include "framework/ScopeExit.h"
 #include "framework/Stream.h"
 #include "framework/Thread.h"
 #include "framework/Timer.h"
@@ -17,10 +18,10 @@
 #include "inspector/wwDBComboBox.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
-#include "pipeline/CurrentFrame.h"
-#include "pipeline/HourGlass.h"
 #include "pipeline/OptionSwitches.h"
-#include "pipeline/VideoSources.h"
+#include "pipeline/core/CurrentFrame.h"
+#include "pipeline/core/HourGlass.h"
+#include "pipeline/core/VideoSources.h"
 #include "platform/CaptureDriverList.h"
 #include "platform/CaptureWindow.h"
 #include "shell/DataModule1.h"
@@ -82,17 +83,11 @@ void TFormRozaz::FillDriverList() {
 
 void TFormRozaz::ConnectCaptureDriver() {
   if (FConnectBusy) return;
-  FConnectBusy = true;
+  TFlagScope connecting(FConnectBusy);
   Application->ProcessMessages();
-  try {
-    THourGlass busy;
-    DisconnectCaptureDriver();
-    if (OptionString("Video Source") == kSourceCapture) ConnectChosenDriver();
-  } catch (...) {
-    FConnectBusy = false;
-    throw;
-  }
-  FConnectBusy = false;
+  THourGlass busy;
+  DisconnectCaptureDriver();
+  if (OptionString("Video Source") == kSourceCapture) ConnectChosenDriver();
 }
 
 void TFormRozaz::ConnectChosenDriver() {
@@ -275,7 +270,7 @@ bool TFormRozaz::DecodeCapturedFrame(const TVideoHeader& Header) {
   if (!Header.lpData || Header.dwBytesUsed < area) return false;
   std::memcpy(FFrameStream->Memory() + FFramePixels, Header.lpData, area);
   FFrameStream->SetPosition(0);
-  FCaptureBitmap->LoadFromStream(FFrameStream);
+  FCaptureBitmap->LoadFromStream(FFrameStream.get());
   return true;
 }
 

@@ -15,11 +15,11 @@
 #include "imaging/fcImager.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
-#include "pipeline/Captions.h"
-#include "pipeline/CurrentFrame.h"
-#include "pipeline/PipelineClock.h"
-#include "pipeline/VideoSources.h"
-#include "pipeline/WatermarkBlend.h"
+#include "pipeline/core/Captions.h"
+#include "pipeline/core/CurrentFrame.h"
+#include "pipeline/core/PipelineClock.h"
+#include "pipeline/core/VideoSources.h"
+#include "pipeline/core/WatermarkBlend.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
 #include "shell/OptionColor.h"
@@ -84,7 +84,7 @@ void TFormRozaz::ComposeFrame() {
   TBitmap work;
   if (source == kSourceRelay) {
     // The peer has stamped its own frame already.
-    work.Assign(FCaptureBitmap);
+    work.Assign(FCaptureBitmap.get());
   } else {
     float scaleX = 1, scale = 1;
     const TDateTime now = PipelineNow();
@@ -102,7 +102,7 @@ void TFormRozaz::TakeSourceFrame(const std::string& Source, TBitmap& Work, float
                                  float& Scale) {
   if (Source == kSourceCapture) {
     if (FDriverConnected) {
-      Work.Assign(FCaptureBitmap);
+      Work.Assign(FCaptureBitmap.get());
       return;
     }
     if (!FLastShotCopying && FNoVideoPicture) Work.Assign(FNoVideoPicture->Bitmap());
@@ -215,8 +215,8 @@ void TFormRozaz::DrawCaptions(TBitmap& Work, TDateTime Now, float ScaleX, float 
 
 void TFormRozaz::ShowFrame(TBitmap& Work, const std::string& Source) {
   if (FLastShotCopying) return;
+  // The new picture runs the imager's effect chain once, into its display bitmap.
   ImageMain->SetPicture(&Work);
-  ImageMain->UpdateImage();
   if (!FCurrentFrame->Held()) {
     try {
       FCurrentFrame->Publish(*ImageMain->Picture()->Bitmap());

@@ -9,12 +9,13 @@
 #include <mutex>
 
 #include "framework/Exceptions.h"
+#include "framework/ScopeExit.h"
 #include "framework/Strings.h"
 #include "framework/SyncObjs.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
 #include "pipeline/ConnectionList.h"
-#include "pipeline/PipelineClock.h"
+#include "pipeline/core/PipelineClock.h"
 #include "platform/IdHTTPServer.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
@@ -56,7 +57,7 @@ void TDataModule1::TimerHTTPConnectionsTimer(TObject*) {
   std::lock_guard lock(ConnectionsLock);
   if (!form->FConnections || form->FConnectionsBusy) return;
   form->FConnectionsBusy = true;
-  TStringList* rows = form->FConnections;
+  TStringList* rows = form->FConnections.get();
   TwwInspectorItem* shown = form->InspectorOptions->FindItemByTagString("Connections IP");
   if (shown) shown->PickList()->Items()->BeginUpdate();
   try {
@@ -85,24 +86,19 @@ void TFormRozaz::UpdateConnectionList(const std::string& IP, const std::string& 
   TwwInspectorItem* shown = InspectorOptions->FindItemByTagString("Connections IP");
   if (!shown || !shown->Visible()) return;
   FLock->Enter();
-  try {
-    TStringList* addresses = shown->PickList()->Items();
-    const int at = addresses->IndexOf(IP);
-    if (Remove == "true") {
-      if (at >= 0) addresses->Delete(at);
-    } else if (at < 0) {
-      if (addresses->Count() == 0) shown->SetEditText(IP);
-      addresses->Add(IP);
-    }
-    if (TwwInspectorItem* count = InspectorOptions->FindItemByTagString("Connections Qty"))
-      count->SetEditText(std::to_string(addresses->Count()));
-    if (addresses->Count() == 0) shown->SetEditText("");
-    InspectorOptions->Refresh();
-  } catch (...) {
-    FLock->Leave();
-    throw;
+  TScopeExit leave([this] { FLock->Leave(); });
+  TStringList* addresses = shown->PickList()->Items();
+  const int at = addresses->IndexOf(IP);
+  if (Remove == "true") {
+    if (at >= 0) addresses->Delete(at);
+  } else if (at < 0) {
+    if (addresses->Count() == 0) shown->SetEditText(IP);
+    addresses->Add(IP);
   }
-  FLock->Leave();
+  if (TwwInspectorItem* count = InspectorOptions->FindItemByTagString("Connections Qty"))
+    count->SetEditText(std::to_string(addresses->Count()));
+  if (addresses->Count() == 0) shown->SetEditText("");
+  InspectorOptions->Refresh();
 }
 
 // The server was switched off: no peers are shown or kept.

@@ -3,10 +3,11 @@
 #include "framework/Bitmap.h"
 #include "framework/Exceptions.h"
 #include "framework/Picture.h"
+#include "framework/ScopeExit.h"
 #include "framework/Stream.h"
 #include "imaging/fcImager.h"
 #include "inspector/wwDBSpinEdit.h"
-#include "platform/JPEGImage.h"
+#include "pipeline/core/FrameEncoder.h"
 #include "shell/FormRozaz.h"
 
 int CurrentJpegQuality() {
@@ -14,26 +15,35 @@ int CurrentJpegQuality() {
   return spin ? static_cast<int>(spin->Value()) : 90;
 }
 
+namespace {
+
+// A picture that cannot be taken or is empty is reported; a failed encoding raises.
+bool EncodeCurrentJpeg(TFrameConsumer Consumer, std::string& Content) {
+  TFormRozaz* form = FormRozaz;
+  std::shared_ptr<const std::string> bytes;
+  bool copied = false;
+  try {
+    bytes = form->FFrameEncoder->Jpeg(Consumer, CurrentJpegQuality(), copied);
+  } catch (const std::exception&) {
+    if (copied) throw;
+  }
+  if (!bytes) {
+    form->WriteErrorLog("Assign jpg failed");
+    return false;
+  }
+  Content = *bytes;
+  return true;
+}
+
+}  // namespace
+
 bool EncodeCurrentPicture(TFrameConsumer Consumer, bool Jpeg, std::string& Content) {
   TFormRozaz* form = FormRozaz;
+  if (Jpeg) return EncodeCurrentJpeg(Consumer, Content);
   TMemoryStream stream;
-  if (!Jpeg) {
+  {
     TFrameHold hold(*form->FCurrentFrame, Consumer);
     const_cast<TBitmap&>(hold.Picture()).SaveToStream(&stream);
-  } else {
-    TJPEGImage jpeg;
-    try {
-      {
-        TFrameHold hold(*form->FCurrentFrame, Consumer);
-        jpeg.Assign(const_cast<TBitmap*>(&hold.Picture()));
-      }
-      if (jpeg.Empty()) throw EInvalidGraphic("The current picture is empty");
-      jpeg.SetCompressionQuality(CurrentJpegQuality());
-    } catch (const std::exception&) {
-      form->WriteErrorLog("Assign jpg failed");
-      return false;
-    }
-    jpeg.SaveToStream(&stream);
   }
   Content.assign(reinterpret_cast<const char*>(stream.Bytes().data()), stream.Bytes().size());
   return true;
@@ -41,15 +51,13 @@ bool EncodeCurrentPicture(TFrameConsumer Consumer, bool Jpeg, std::string& Conte
 
 bool CopyLastShot(TFrameConsumer Consumer, const char* FailureText) {
   TFormRozaz* form = FormRozaz;
-  bool copied = true;
-  form->FLastShotCopying = true;
+  TFlagScope copying(form->FLastShotCopying);
   try {
     TFrameHold hold(*form->FCurrentFrame, Consumer);
     form->ImageLastShot->Picture()->Assign(const_cast<TBitmap*>(&hold.Picture()));
   } catch (const std::exception&) {
     form->WriteErrorLog(FailureText);
-    copied = false;
+    return false;
   }
-  form->FLastShotCopying = false;
-  return copied;
+  return true;
 }

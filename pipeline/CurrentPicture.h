@@ -4,12 +4,13 @@
 
 #include <string>
 
-#include "pipeline/CurrentFrame.h"
+#include "pipeline/core/CurrentFrame.h"
 
 // The quality the publishing cycles encode JPEG pictures at: "Jpeg Quality", truncated.
 int CurrentJpegQuality();
 // The current picture as the bytes of a JPEG file at "Jpeg Quality" (Jpeg) or of a bitmap
-// file: read under the Consumer's hold, encoded after it. False (and "Assign jpg failed") when
+// file: read under the Consumer's hold, encoded after it (the JPEG once per picture and
+// quality, whoever asks for it). False (and "Assign jpg failed") when
 // there is no picture to encode as JPEG; raises when the bitmap cannot be written.
 bool EncodeCurrentPicture(TFrameConsumer Consumer, bool Jpeg, std::string& Content);
 // The picture into the last-shot imager, which the compositor leaves alone meanwhile. False

@@ -10,6 +10,7 @@
 #include "framework/Bitmap.h"
 #include "framework/Exceptions.h"
 #include "framework/Messages.h"
+#include "framework/ScopeExit.h"
 #include "framework/Stream.h"
 #include "framework/SysUtils.h"
 #include "framework/Timer.h"
@@ -18,10 +19,11 @@
 #include "imaging/fcImager.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
-#include "pipeline/CurrentFrame.h"
 #include "pipeline/CurrentPicture.h"
-#include "pipeline/HourGlass.h"
-#include "pipeline/PipelineClock.h"
+#include "pipeline/core/CurrentFrame.h"
+#include "pipeline/core/FrameEncoder.h"
+#include "pipeline/core/HourGlass.h"
+#include "pipeline/core/PipelineClock.h"
 #include "platform/IdMessage.h"
 #include "platform/IdSMTP.h"
 #include "platform/JPEGImage.h"
@@ -51,16 +53,31 @@ class TAttachmentFile {
   TAttachmentFile& operator=(const TAttachmentFile&) = delete;
 
   const std::string& Path() const { return FPath; }
-  void Write(TJPEGImage& Jpeg) {
+  void Write(const std::string& Bytes) {
     TFileStream file(FPath, fmCreate);
     FWritten = true;
-    Jpeg.SaveToStream(&file);
+    file.WriteBuffer(Bytes.data(), static_cast<int64_t>(Bytes.size()));
   }
 
  private:
   std::string FPath;
   bool FWritten = false;
 };
+
+// The album picture as shown, effects included, as the bytes of a JPEG file; nullptr when
+// there is none.
+std::shared_ptr<const std::string> AlbumPictureJpeg(TFormRozaz* Form) {
+  TBitmap picture;
+  Form->fcImagerAlbumImage->WorkBitmap()->SaveToBitmap(&picture);
+  TJPEGImage jpeg;
+  jpeg.Assign(&picture);
+  if (jpeg.Empty()) return nullptr;
+  jpeg.SetCompressionQuality(CurrentJpegQuality());
+  TMemoryStream stream;
+  jpeg.SaveToStream(&stream);
+  return std::make_shared<const std::string>(reinterpret_cast<const char*>(stream.Memory()),
+                                             static_cast<size_t>(stream.Size()));
+}
 
 std::string ImageOption(TFormRozaz* Form, const std::string& Key) {
   TwwInspectorItem* item = Form->InspectorImageEffects->FindItemByTagString(Key);
@@ -71,16 +88,14 @@ bool OptionOn(TFormRozaz* Form, const std::string& Key) {
   return Form->OptionString(Key) == "True";
 }
 
-// Writes the picture that Take makes as the attachment; a picture that cannot be made or
+// Writes the JPEG file that Encode makes as the attachment; a picture that cannot be made or
 // written leaves the mail without one.
 template <typename F>
-void AttachPicture(TIdMessage& Message, TAttachmentFile& File, F Take) {
-  TJPEGImage jpeg;
+void AttachPicture(TIdMessage& Message, TAttachmentFile& File, F Encode) {
   try {
-    Take(jpeg);
-    if (jpeg.Empty()) throw EInvalidGraphic("The picture to attach is empty");
-    jpeg.SetCompressionQuality(CurrentJpegQuality());
-    File.Write(jpeg);
+    const std::shared_ptr<const std::string> bytes = Encode();
+    if (!bytes) throw EInvalidGraphic("The picture to attach is empty");
+    File.Write(*bytes);
     Message.AddAttachment(File.Path());
   } catch (const std::exception&) {
     WriteErrorLog("Assign mail attachment failed");
@@ -103,15 +118,11 @@ template <typename F>
 void WithFrameTimerStopped(F Work) {
   DataModule1->TimerPreview->SetEnabled(false);
   FormRozaz->FPreviewPaused = true;
-  try {
-    Work();
-  } catch (...) {
+  TScopeExit resume([] {
     FormRozaz->FPreviewPaused = false;
     DataModule1->TimerPreview->SetEnabled(true);
-    throw;
-  }
-  FormRozaz->FPreviewPaused = false;
-  DataModule1->TimerPreview->SetEnabled(true);
+  });
+  Work();
 }
 
 // Opens the option panel with the group expanded and scrolled up to the top less Keep rows.
@@ -196,16 +207,10 @@ void TFormRozaz::SendEmail(const std::string& From, const std::string& ReplyTo,
   TIdMessage& message = *DataModule1->IdMsgSend;
   message.Clear();
   if (AttachLivePicture)
-    AttachPicture(message, attachment, [this](TJPEGImage& Jpeg) {
-      TFrameHold hold(*FCurrentFrame, ckHttp);
-      Jpeg.Assign(const_cast<TBitmap*>(&hold.Picture()));
-    });
+    AttachPicture(message, attachment,
+                  [this] { return FFrameEncoder->Jpeg(ckHttp, CurrentJpegQuality()); });
   if (AttachAlbumImage)
-    AttachPicture(message, attachment, [this](TJPEGImage& Jpeg) {
-      TBitmap picture;
-      fcImagerAlbumImage->WorkBitmap()->SaveToBitmap(&picture);
-      Jpeg.Assign(&picture);
-    });
+    AttachPicture(message, attachment, [this] { return AlbumPictureJpeg(this); });
   message.Body.Add(Trim(Body));
   message.From.Address = Trim(From);
   message.From.Name = Trim(OptionString("Email Settings Your Name"));

@@ -23,7 +23,7 @@
 #include "inspector/wwInspectorItem.h"
 #include "pipeline/FolderSource.h"
 #include "pipeline/OptionSwitches.h"
-#include "pipeline/VideoSources.h"
+#include "pipeline/core/VideoSources.h"
 #include "platform/JPEGImage.h"
 #include "platform/PictureFile.h"
 #include "shell/CurrentFolderKeeper.h"

@@ -9,8 +9,9 @@
 #include "framework/Control.h"
 #include "framework/Exceptions.h"
 #include "framework/Messages.h"
+#include "framework/ScopeExit.h"
 #include "framework/Timer.h"
-#include "pipeline/VideoSources.h"
+#include "pipeline/core/VideoSources.h"
 #include "platform/CaptureWindow.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
@@ -71,25 +72,19 @@ void TDataModule1::TimerRefreshMainTimer(TObject* /*Sender*/) {
 
 void TDataModule1::PauseWhileMenuHovered() {
   if (FToolBarScanBusy) return;
-  FToolBarScanBusy = true;
+  TFlagScope busy(FToolBarScanBusy);
   FToolMenuHot = false;
   TFormRozaz* form = FormRozaz;
   const std::pair<TfcShapeBtn*, TActionManager*> pages[] = {
       {form->fcButtonGroupTitlefcShapeBtnVadOze, ActionManagerVadOze},
       {form->fcButtonGroupTitlefcShapeBtnAlbum, ActionManagerAlbum},
       {form->fcButtonGroupTitlefcShapeBtnImage, ActionManagerImage}};
-  try {
-    for (const auto& [button, manager] : pages) {
-      if (!button->Down()) continue;
-      for (int i = 0; i < manager->ActionBarCount(); ++i)
-        manager->ActionBars(i)->Items()->Walk(
-            [this](TActionClientItem* Item) { ToolbarHoverProbe(Item); });
-    }
-  } catch (...) {
-    FToolBarScanBusy = false;
-    throw;
+  for (const auto& [button, manager] : pages) {
+    if (!button->Down()) continue;
+    for (int i = 0; i < manager->ActionBarCount(); ++i)
+      manager->ActionBars(i)->Items()->Walk(
+          [this](TActionClientItem* Item) { ToolbarHoverProbe(Item); });
   }
-  FToolBarScanBusy = false;
 }
 
 void TDataModule1::ToolbarHoverProbe(TActionClientItem* Item) {

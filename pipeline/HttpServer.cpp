@@ -17,8 +17,9 @@
 #include "inspector/wwDBComboBox.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
-#include "pipeline/HttpRequestChecks.h"
-#include "pipeline/HttpServing.h"
+#include "pipeline/core/FrameEncoder.h"
+#include "pipeline/core/HttpRequestChecks.h"
+#include "pipeline/core/HttpServing.h"
 #include "platform/IdHTTPServer.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
@@ -115,8 +116,10 @@ void TDataModule1::HTTPServerCommandGet(TIdPeerThread* /*AThread*/,
     FHttpServing->RequestBegins();
     bool copied = false;
     try {
-      AResponseInfo->ContentBytes =
-          FHttpServing->Picture(*FormRozaz->FCurrentFrame, JpegQuality(), copied);
+      std::shared_ptr<const std::string> picture =
+          FormRozaz->FFrameEncoder->Jpeg(ckHttp, JpegQuality(), copied);
+      if (!picture) throw EInvalidGraphic("The current picture is empty");
+      AResponseInfo->ContentBytes = std::move(picture);
       AResponseInfo->ResponseNo = 200;
       AResponseInfo->ContentType = "image/jpeg";
     } catch (...) {

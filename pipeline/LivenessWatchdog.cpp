@@ -6,9 +6,10 @@
 #include <cstring>
 
 #include "framework/Bitmap.h"
+#include "framework/ScopeExit.h"
 #include "framework/Timer.h"
 #include "inspector/wwDBComboBox.h"
-#include "pipeline/CurrentFrame.h"
+#include "pipeline/core/CurrentFrame.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
 
@@ -47,16 +48,13 @@ void TDataModule1::TimerInLiveTimer(TObject*) {
   // A picture held still by an upload is not taken for a frozen camera.
   if (form->FFtpBusy) form->FLivePrevFrame.clear();
   form->FLiveCheckBusy = true;
-  try {
-    const int entry = DriverEntry(*form);
-    if (!LiveCheckLost && form->FDriverConnected) form->CheckFrozenPicture(entry);
-    if (entry > 0 && !form->FDriverConnected) form->ReconnectLostDriver();
-  } catch (...) {
-    if (!form->FShutDown) form->FLiveCheckBusy = false;
-    throw;
-  }
   // The exit sets the flag for good.
-  if (!form->FShutDown) form->FLiveCheckBusy = false;
+  TScopeExit done([form] {
+    if (!form->FShutDown) form->FLiveCheckBusy = false;
+  });
+  const int entry = DriverEntry(*form);
+  if (!LiveCheckLost && form->FDriverConnected) form->CheckFrozenPicture(entry);
+  if (entry > 0 && !form->FDriverConnected) form->ReconnectLostDriver();
 }
 
 void TFormRozaz::CheckFrozenPicture(int DriverEntry) {

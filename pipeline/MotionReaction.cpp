@@ -11,13 +11,14 @@
 #include "framework/ActnList.h"
 #include "framework/Application.h"
 #include "framework/Color.h"
+#include "framework/ScopeExit.h"
 #include "framework/Shell.h"
 #include "framework/SysUtils.h"
 #include "framework/Timer.h"
 #include "inspector/wwDBSpinEdit.h"
 #include "inspector/wwDataInspector.h"
 #include "pipeline/OptionSwitches.h"
-#include "pipeline/PipelineClock.h"
+#include "pipeline/core/PipelineClock.h"
 #include "platform/ProgramLaunch.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
@@ -93,13 +94,12 @@ void TDataModule1::SendMotionMail() {
       DateTimeToStr(PipelineNow()) + " : " + form->OptionString("Message motion detection");
   FMotionMailAllowed = false;
   const std::string from = form->OptionString("Email Settings Your Email");
-  try {
+  {
+    TScopeExit reopen([this] { FMotionMailAllowed = true; });
     form->SendEmail(from, from, form->OptionString("Recipient motion detection"),
                     form->OptionString("Subject motion detection"), body,
                     form->OptionChecked("Send Email Attachment"), false);
-  } catch (...) {
-    FMotionMailAllowed = true;
-    throw;
+    reopen.Dismiss();
   }
   auto* minutes = dynamic_cast<TwwDBSpinEdit*>(form->FindComponent("wwDBSpinEditMessagePerMin"));
   TimerMessagePer->SetEnabled(false);

@@ -13,8 +13,8 @@
 
 #include "framework/Application.h"
 #include "framework/Timer.h"
-#include "pipeline/CaptureWait.h"
-#include "pipeline/MovieFiles.h"
+#include "pipeline/core/CaptureWait.h"
+#include "pipeline/core/MovieFiles.h"
 #include "platform/CaptureWindow.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"

@@ -6,7 +6,7 @@
 
 #include "framework/SysUtils.h"
 #include "inspector/wwDBDateTimePicker.h"
-#include "pipeline/PipelineClock.h"
+#include "pipeline/core/PipelineClock.h"
 #include "shell/FormRozaz.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
 #include "pipeline/OptionSwitches.h"
-#include "pipeline/VideoSources.h"
+#include "pipeline/core/VideoSources.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
 

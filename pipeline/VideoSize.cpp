@@ -8,14 +8,15 @@
 #include "framework/Application.h"
 #include "framework/Form.h"
 #include "framework/PageControl.h"
+#include "framework/ScopeExit.h"
 #include "framework/Splitter.h"
 #include "framework/Strings.h"
 #include "framework/SysUtils.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
 #include "inspector/wwInspectorPickList.h"
-#include "pipeline/HourGlass.h"
-#include "pipeline/HttpServing.h"
+#include "pipeline/core/HourGlass.h"
+#include "pipeline/core/HttpServing.h"
 #include "platform/CaptureWindow.h"
 #include "platform/IdHTTPServer.h"
 #include "shell/DataModule1.h"
@@ -89,14 +90,10 @@ void TDataModule1::ActionVideoWindowSizeExecute(TObject*) {
     try {
       if (form->FDriverConnected && form->FCaptureWnd) {
         // The panels are laid out once, by the driver's answer.
-        form->FNoRelayout = true;
-        try {
+        {
+          TFlagScope noRelayout(form->FNoRelayout);
           runSizeHandler();
-        } catch (...) {
-          form->FNoRelayout = false;
-          throw;
         }
-        form->FNoRelayout = false;
         TFormRozaz::FillBitmapInfoHeader(form->FOutFormat, form->FVideoWidth, form->FVideoHeight,
                                          24);
         form->FCaptureWnd->SetVideoFormat(form->FOutFormat);

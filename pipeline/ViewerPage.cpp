@@ -14,7 +14,7 @@
 #include "inspector/wwDBComboBox.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
-#include "pipeline/HttpServing.h"
+#include "pipeline/core/HttpServing.h"
 #include "platform/LocalHost.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"

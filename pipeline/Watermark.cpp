@@ -12,7 +12,7 @@
 #include "inspector/wwDBComboDlg.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
-#include "pipeline/VideoSources.h"
+#include "pipeline/core/VideoSources.h"
 #include "platform/JPEGImage.h"
 #include "platform/PictureFile.h"
 #include "shell/CurrentFolderKeeper.h"

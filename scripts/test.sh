@@ -54,7 +54,9 @@ runs_sources() {
   local -
   set -f  # the patterns are matched against names, not expanded to files
   shift
-  for file in $(find "tests/${program%_tests}" -name '*.cpp' | sort); do
+  # pipeline_core_tests are the tests in tests/pipeline/core.
+  local folder=${program%_tests}
+  for file in $(find "tests/${folder//_//}" -name '*.cpp' | sort); do
     names=$(perl -0777 -ne 'print "$1\n" while /\b(?:TYPED_)?TEST(?:_F|_P)?\(\s*(\w+)/g;
       print "$1\n" while /INSTANTIATE_(?:TYPED_)?TEST_SUITE_P\(\s*(\w+)/g' "$file")
     [[ -z $names ]] && { echo "$file"; continue; }
@@ -149,7 +151,7 @@ checked_runs build-asan address "${asan_runs[@]}"
 tsan_runs=(
   "inspector_tests wwInspectorThreadTest.*:wwInspectorTreeTest.*"
   "platform_tests Capture*:RemoteAccess*:SoundDevice*:Registry*:IniFile*:IdFTP*:IdHTTP*:IdSMTP*"
-  "pipeline_tests CurrentFrame*"
+  "pipeline_core_tests CurrentFrame*:FrameEncoder*"
 )
 export TSAN_OPTIONS="suppressions=$PWD/scripts/tsan-suppressions.txt"
 checked_runs build-tsan thread "${tsan_runs[@]}"

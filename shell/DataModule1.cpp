@@ -11,7 +11,7 @@
 #include "framework/ImageList.h"
 #include "framework/Menus.h"
 #include "framework/Timer.h"
-#include "pipeline/RelayFetch.h"
+#include "pipeline/core/RelayFetch.h"
 #include "platform/IdAntiFreeze.h"
 #include "platform/IdFTP.h"
 #include "platform/IdHTTP.h"

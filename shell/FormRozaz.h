@@ -57,6 +57,7 @@ class TwwDBComboBox;
 class TErrorHistory;
 class TOpenDialog;
 class TCurrentFrame;
+class TFrameEncoder;
 class TCaptureWindow;
 struct TCaptionStyle;
 
@@ -255,7 +256,7 @@ class TFormRozaz : public TForm {
   unsigned FSoundDeviceID = 0;
   std::string FDirectoryFile;
   std::string FCaptionBase;
-  TBitmap* FWatermark = nullptr;
+  std::unique_ptr<TBitmap> FWatermark;
   // The watermark's pixels (24-bit, bottom-up, rows of exactly width x 3 bytes) and one alpha
   // byte a pixel; a blend keeps its own reference, so a new load never frees them under it.
   std::shared_ptr<const std::vector<uint8_t>> FWatermarkPixels;
@@ -274,13 +275,15 @@ class TFormRozaz : public TForm {
   bool FWindowShown = false;
   bool FLastShotCopying = false;
   std::unique_ptr<TStringList> FViewerPage;
-  TCriticalSection* FLock = nullptr;
+  std::unique_ptr<TCriticalSection> FLock;
   std::string FLocalHostName = "0";
   std::string FServerPort;
   std::string FServerHost;
-  TPicture* FNoVideoPicture = nullptr;
+  std::unique_ptr<TPicture> FNoVideoPicture;
   // The composed picture the publishing consumers read under their holds.
-  TCurrentFrame* FCurrentFrame = nullptr;
+  std::unique_ptr<TCurrentFrame> FCurrentFrame;
+  // Its JPEG, made once per picture and quality for the server, the cycles and e-mail.
+  std::unique_ptr<TFrameEncoder> FFrameEncoder;
   int FMotionFrameSize = 0;
   int FLiveFrameSize = 0;
   bool FMotionBusy = false;
@@ -300,7 +303,7 @@ class TFormRozaz : public TForm {
   bool FLiveCheckBusy = false;
   bool FMinimized = false;
   int FOutFormatSize = 0;
-  TBitmap* FCaptureBitmap = nullptr;
+  std::unique_ptr<TBitmap> FCaptureBitmap;
   // The raw frame of the last motion sample.
   std::vector<uint8_t> FMotionPrevFrame;
   // The current-frame picture's pixels at the last liveness check (24-bit, bottom row first;
@@ -322,7 +325,7 @@ class TFormRozaz : public TForm {
   int FVideoWidth = 0;
   int FVideoHeight = 0;
   std::string FAlbumFile;
-  TStringList* FConnections = nullptr;
+  std::unique_ptr<TStringList> FConnections;
 
   // Status line, error history, tray icon and autostart.
   // Appends to the error history; safe from any thread.
@@ -507,7 +510,7 @@ class TFormRozaz : public TForm {
   // Leaving a spin-edit row after start-up moves the focus out of the inspector.
   void InspectorSpinEditExit(TObject* Sender);
   TfcLabel* fcLabelBuildAbout = nullptr;
-  TMemoryStream* FFrameStream = nullptr;
+  std::unique_ptr<TMemoryStream> FFrameStream;
 
   // The capture driver and the decoding of its frames (pipeline/CaptureDriver.cpp).
   TCaptureDriverCaps FDriverCaps;

@@ -10,11 +10,12 @@
 #include "framework/Application.h"
 #include "framework/Keyboard.h"
 #include "framework/Menus.h"
+#include "framework/ScopeExit.h"
 #include "framework/Timer.h"
 #include "framework/WindowDC.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
-#include "pipeline/VideoSources.h"
+#include "pipeline/core/VideoSources.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
 
@@ -59,19 +60,13 @@ void TFormRozaz::ActionFullScreenExecute(TObject*) {
     return;
   }
   if (module->FFullScreenBusy) return;
-  module->FFullScreenBusy = true;
-  try {
-    if (TwwInspectorItem* item = InspectorOptions->FindItemByTagString("Full Screen Enable"))
-      item->SetChecked(action->Checked());
-    if (!action->Checked() || module->FFullScreenForm)
-      LeaveFullScreen();
-    else
-      EnterFullScreen();
-  } catch (...) {
-    module->FFullScreenBusy = false;
-    throw;
-  }
-  module->FFullScreenBusy = false;
+  TFlagScope busy(module->FFullScreenBusy);
+  if (TwwInspectorItem* item = InspectorOptions->FindItemByTagString("Full Screen Enable"))
+    item->SetChecked(action->Checked());
+  if (!action->Checked() || module->FFullScreenForm)
+    LeaveFullScreen();
+  else
+    EnterFullScreen();
 }
 
 void TFormRozaz::LeaveFullScreen() {

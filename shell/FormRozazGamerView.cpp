@@ -19,7 +19,7 @@
 #include "imaging/fcImager.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
-#include "pipeline/VideoSources.h"
+#include "pipeline/core/VideoSources.h"
 #include "platform/IdHTTPServer.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"

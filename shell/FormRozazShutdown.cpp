@@ -19,6 +19,7 @@
 #include "framework/Picture.h"
 #include "framework/ShellCtrls.h"
 #include "framework/Splitter.h"
+#include "framework/Stream.h"
 #include "framework/Strings.h"
 #include "framework/SyncObjs.h"
 #include "framework/SysUtils.h"
@@ -26,8 +27,9 @@
 #include "inspector/wwDBComboBox.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
-#include "pipeline/CurrentFrame.h"
-#include "pipeline/RelayFetch.h"
+#include "pipeline/core/CurrentFrame.h"
+#include "pipeline/core/FrameEncoder.h"
+#include "pipeline/core/RelayFetch.h"
 #include "platform/IdAntiFreeze.h"
 #include "platform/IdFTP.h"
 #include "platform/IdHTTPServer.h"
@@ -238,19 +240,13 @@ void TFormRozaz::FormDestroy(TObject* /*Sender*/) {
   // The server's requests read what goes below.
   DataModule1->HTTPServer->SetActive(false);
   DestroyCaptureWindow();  // a stream ending meanwhile still finds the frame buffers
-  delete FNoVideoPicture;
-  FNoVideoPicture = nullptr;
-  delete FCurrentFrame;
-  FCurrentFrame = nullptr;
+  FNoVideoPicture.reset();
+  FFrameEncoder.reset();
+  FCurrentFrame.reset();
   FViewerPage.reset();
-  delete FLock;
-  FLock = nullptr;
-  delete FFrameStream;
-  FFrameStream = nullptr;
-  delete FCaptureBitmap;
-  FCaptureBitmap = nullptr;
-  delete FWatermark;
-  FWatermark = nullptr;
-  delete FConnections;  // with the entries its rows own
-  FConnections = nullptr;
+  FLock.reset();
+  FFrameStream.reset();
+  FCaptureBitmap.reset();
+  FWatermark.reset();
+  FConnections.reset();  // with the entries its rows own
 }

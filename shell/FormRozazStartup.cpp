@@ -37,7 +37,8 @@
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwDateTimeText.h"
 #include "inspector/wwInspectorItem.h"
-#include "pipeline/CurrentFrame.h"
+#include "pipeline/core/CurrentFrame.h"
+#include "pipeline/core/FrameEncoder.h"
 #include "platform/AtomicFile.h"
 #include "platform/SystemVersion.h"
 #include "platform/TrayIcon.h"
@@ -175,14 +176,15 @@ void TFormRozaz::CreateStartupObjects() {
   }
   fcLabelBuildAbout->SetCaption("Dec 16 2003");
   FCaptionBase = Caption();
-  FNoVideoPicture = new TPicture;
+  FNoVideoPicture = std::make_unique<TPicture>();
   FNoVideoPicture->Bitmap()->Assign(ImageMain->Picture()->Bitmap());
-  FCurrentFrame = new TCurrentFrame;
+  FCurrentFrame = std::make_unique<TCurrentFrame>();
+  FFrameEncoder = std::make_unique<TFrameEncoder>(*FCurrentFrame);
   ImageMain->SetPicture(nullptr);
-  FLock = new TCriticalSection;
-  FWatermark = new TBitmap;
-  FFrameStream = new TMemoryStream;
-  FCaptureBitmap = new TBitmap;
+  FLock = std::make_unique<TCriticalSection>();
+  FWatermark = std::make_unique<TBitmap>();
+  FFrameStream = std::make_unique<TMemoryStream>();
+  FCaptureBitmap = std::make_unique<TBitmap>();
   FOutFormatSize = 40;
   fcStatusBar1->BringToFront();
   TabSheetAlbum->SetTabVisible(false);
@@ -348,7 +350,7 @@ void TFormRozaz::ApplyMachineLists() {
   EnumDialUpEntries();
   SetOptionText(InspectorOptions, "Connections Qty", "");
   SetOptionText(InspectorOptions, "Connections IP", "");
-  FConnections = new TStringList;
+  FConnections = std::make_unique<TStringList>();
   FConnections->OwnsObjects = true;
   DataModule1->TimerHTTPConnections->SetEnabled(true);
   if (auto* driver = dynamic_cast<TwwDBComboBox*>(FindComponent("wwDBComboBoxSelectDriver"))) {

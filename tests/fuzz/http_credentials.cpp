@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "framework/SysUtils.h"
-#include "pipeline/HttpRequestChecks.h"
+#include "pipeline/core/HttpRequestChecks.h"
 #include "platform/Base64.h"
 #include "platform/IdHTTPServer.h"
 

@@ -7,7 +7,7 @@
 
 #include "framework/ActnList.h"
 #include "framework/Edit.h"
-#include "pipeline/Captions.h"
+#include "pipeline/core/Captions.h"
 #include "tests/pipeline/PipelineFixture.h"
 
 namespace {

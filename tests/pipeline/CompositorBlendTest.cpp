@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "framework/Thread.h"
-#include "pipeline/WatermarkBlend.h"
+#include "pipeline/core/WatermarkBlend.h"
 #include "tests/pipeline/PipelineFixture.h"
 
 namespace {

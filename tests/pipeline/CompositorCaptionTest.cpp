@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/ActnList.h"
-#include "pipeline/Captions.h"
+#include "pipeline/core/Captions.h"
 #include "tests/pipeline/PipelineFixture.h"
 
 namespace {

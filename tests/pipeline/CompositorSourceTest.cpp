@@ -1,7 +1,7 @@
 // The compositor's sources: the no-video picture, relay frames and the desktop.
 #include <gtest/gtest.h>
 
-#include "pipeline/Captions.h"
+#include "pipeline/core/Captions.h"
 #include "tests/pipeline/PipelineFixture.h"
 
 namespace {

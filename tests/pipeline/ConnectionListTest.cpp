@@ -7,7 +7,7 @@
 
 #include "framework/Strings.h"
 #include "pipeline/ConnectionList.h"
-#include "pipeline/PipelineClock.h"
+#include "pipeline/core/PipelineClock.h"
 #include "platform/IdHTTPServer.h"
 #include "tests/pipeline/PipelineFixture.h"
 

@@ -5,7 +5,7 @@
 #include "framework/Picture.h"
 #include "framework/TestInput.h"
 #include "pipeline/RelayClient.h"
-#include "pipeline/RelayFetch.h"
+#include "pipeline/core/RelayFetch.h"
 #include "platform/IdFTP.h"
 #include "platform/IdHTTP.h"
 #include "platform/JpegCodec.h"

@@ -11,7 +11,7 @@
 #include "framework/ProgressBar.h"
 #include "framework/Stream.h"
 #include "framework/TestInput.h"
-#include "pipeline/RelayFetch.h"
+#include "pipeline/core/RelayFetch.h"
 #include "platform/CaptureWindow.h"
 #include "platform/IdHTTP.h"
 #include "tests/pipeline/UploadCycleFixture.h"

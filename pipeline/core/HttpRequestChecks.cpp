@@ -1,4 +1,4 @@
-#include "pipeline/HttpRequestChecks.h"
+#include "pipeline/core/HttpRequestChecks.h"
 
 #include <filesystem>
 

@@ -1,4 +1,4 @@
-#include "pipeline/MovieFiles.h"
+#include "pipeline/core/MovieFiles.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,22 +1,17 @@
 #pragma once
 // What the picture server's request threads share with the GUI thread: the folder they serve,
-// the viewer page, the JPEG of the current frame, and the state of the HTTP toggle.
-//
-// The JPEG is encoded once per composed frame and quality and the same bytes go to every
-// request of that frame. The toggle is coloured on the GUI thread: requests only note what it
+// the viewer page and the state of the HTTP toggle (the picture itself comes from the frame
+// encoder). The toggle is coloured on the GUI thread: requests only note what it
 // should show, and at most one update waits on the GUI thread at a time, however many
 // requests come.
 
 #include <atomic>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 
 #include "framework/Color.h"
-
-class TCurrentFrame;
 
 // The toggle's colour while the server is off.
 constexpr TColor kHttpOffColor = 0xC0DCC0;
@@ -39,11 +34,6 @@ class THttpServing : public std::enable_shared_from_this<THttpServing> {
   std::shared_ptr<const std::string> Page() const;
   void SetPage(std::string Text);
 
-  // The picture held by Frame as a JPEG at Quality (0 to 100). Copied is set once the picture
-  // was copied for encoding (or the bytes of that picture were at hand); a failure before
-  // that raises with Copied false, a failed encoding raises with Copied true.
-  std::shared_ptr<const std::string> Picture(TCurrentFrame& Frame, int Quality, bool& Copied);
-
   // A picture request begins, and ends leaving the toggle RestColor.
   void RequestBegins();
   void RequestEnds(TColor RestColor);
@@ -57,11 +47,6 @@ class THttpServing : public std::enable_shared_from_this<THttpServing> {
   std::string FFolder;
   mutable std::mutex FPageLock;
   std::shared_ptr<const std::string> FPage = std::make_shared<const std::string>();
-
-  std::mutex FPictureLock;
-  uint64_t FPictureSerial = 0;
-  int FPictureQuality = -1;
-  std::shared_ptr<const std::string> FPicture;
 
   std::atomic<int> FRequests{0};
   std::atomic<TColor> FRestColor{kHttpOffColor};

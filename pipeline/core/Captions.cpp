@@ -1,4 +1,4 @@
-#include "pipeline/Captions.h"
+#include "pipeline/core/Captions.h"
 
 #include <algorithm>
 

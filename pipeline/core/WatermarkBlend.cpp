@@ -1,4 +1,4 @@
-#include "pipeline/WatermarkBlend.h"
+#include "pipeline/core/WatermarkBlend.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The relay fetch's thread: the request, then the decode, each failure kept as the outcome.
-#include "pipeline/RelayFetch.h"
+#include "pipeline/core/RelayFetch.h"
 
 #include <chrono>
 

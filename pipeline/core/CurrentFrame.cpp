@@ -1,4 +1,4 @@
-#include "pipeline/CurrentFrame.h"
+#include "pipeline/core/CurrentFrame.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "pipeline/PipelineClock.h"
+#include "pipeline/core/PipelineClock.h"
 
 #include <mutex>
 

@@ -1,4 +1,4 @@
-#include "pipeline/CaptureWait.h"
+#include "pipeline/core/CaptureWait.h"
 
 #include <thread>
 

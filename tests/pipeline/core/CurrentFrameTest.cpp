@@ -1,5 +1,5 @@
 // The current-frame picture shared by the compositor and its readers on other threads.
-#include "pipeline/CurrentFrame.h"
+#include "pipeline/core/CurrentFrame.h"
 
 #include <gtest/gtest.h>
 
