@@ -138,21 +138,27 @@ void TFormRozaz::LoadDirectoryFrame(TBitmap& Target) {
   }
   if (command == dcCycleOff) return;
   Application->ProcessMessages();
-  const std::string extension = UpperCase(ExtractFileExt(shown));
+  LoadDirectoryFile(shown, Target);
+}
+
+// The picture of File into Target; a file whose reader is missing or that is gone leaves
+// Target as it is.
+void TFormRozaz::LoadDirectoryFile(const std::string& File, TBitmap& Target) {
+  const std::string extension = UpperCase(ExtractFileExt(File));
   const bool needsReaders =
       extension == ".PNG" || extension == ".GIF" || extension == ".TIF" || extension == ".ICO";
   if (needsReaders && !TPictureFile::Available()) return;
-  if (!FileExists(shown)) return;
+  if (!FileExists(File)) return;
   bool loaded = false;
   try {
-    loaded = LoadPicture(shown, Target);
+    loaded = LoadPicture(File, Target);
   } catch (const std::exception&) {
     WriteErrorLog("Load directory source file failed");
   }
   // Only a picture that was shown goes: one still being written stays for a later turn.
   if (loaded && OptionOn("Hard disk directory Delete File")) {
     std::error_code ignored;
-    std::filesystem::remove(shown, ignored);
+    std::filesystem::remove(File, ignored);
   }
 }
 

@@ -119,6 +119,47 @@ void ApplyConnectionSettings(TFormRozaz* Form, TIdFTP* Client) {
   Client->ProxyPassword = Client->Password;
 }
 
+// The numbered history moves up a place on the server: name k-1 becomes name k, the oldest
+// goes. The toggle switched off stops it.
+void ShiftUploadHistory(TFormRozaz* Form, TIdFTP* Ftp, const TUploadNames& Names,
+                        TStringList& List) {
+  const int count = StrToInt(Trim(Form->OptionString("FTPSaveLast")));
+  for (int k = count; k >= 2 && Form->fcShapeBtnFtp->Down(); --k) {
+    ListNames(Ftp, List, "*" + Names.Ext);
+    if (Listed(List, Names.History(k))) {
+      try {
+        Ftp->Delete(Names.History(k));
+      } catch (const std::exception&) {
+        Form->WriteErrorLog("1 Ftp delete file failed");
+      }
+    }
+    SetPanelText(Form, " Renaming " + Names.History(k - 1) + " to " + Names.History(k));
+    try {
+      Ftp->Rename(Names.History(k - 1), Names.History(k));
+    } catch (const std::exception&) {
+    }
+  }
+}
+
+// Sent under a temporary name, then renamed over the final one once the numbered history has
+// moved up a place.
+void PutUploadFile(TFormRozaz* Form, TIdFTP* Ftp, TStream& Content, const TUploadNames& Names) {
+  Ftp->SetTransferType(ftASCII);
+  Ftp->SetTransferType(ftBinary);
+  Ftp->Put(&Content, Names.Temporary, false);
+  TStringList list;
+  if (Names.Numbered) ShiftUploadHistory(Form, Ftp, Names, list);
+  ListNames(Ftp, list, "*" + Names.Ext);
+  if (Listed(list, Names.Final)) {
+    try {
+      Ftp->Delete(Names.Final);
+    } catch (const std::exception&) {
+    }
+  }
+  Ftp->Rename(Names.Temporary, Names.Final);
+  if (Ftp->Connected()) Ftp->Disconnect();
+}
+
 }  // namespace
 
 void TDataModule1::ConnectUploadCycle() {
@@ -179,45 +220,11 @@ void TDataModule1::UploadPictureCycle() {
   // A window hidden in the tray composes nothing by itself.
   if (form->FMinimized) TimerPreviewTimer(nullptr);
   std::string content;
-  try {
-    if (!EncodeCurrentPicture(ckUpload, form->OptionString("JPEG") == "JPEG", content)) return;
-  } catch (const std::exception&) {
-    form->WriteErrorLog("Save bitmap failed");
-    return;
-  }
-  if (!CopyLastShot(ckUpload, "Assign bitmap failed")) return;
+  if (!TakeUploadPicture(content)) return;
   ActionLastSaved->SetEnabled(true);
   form->FForceFtp = false;
   if (OptionOn("Auto Dial-Up")) form->DialUp();
-
-  if (IdFTP1->Connected()) {
-    try {
-      if (form->FFtpTransferring) IdFTP1->Abort();
-      IdFTP1->Disconnect();
-    } catch (const std::exception&) {
-      form->WriteErrorLog("FTP disconnection failed");
-      return;
-    }
-  }
-  ApplyConnectionSettings(form, IdFTP1);
-  FFtpConnecting = true;
-  try {
-    IdFTP1->Connect();
-  } catch (const EIdProtocolReplyError& e) {
-    // The login happens inside the connect: a refusal of USER or PASS.
-    FFtpConnecting = false;
-    ReportBoth(form, LoginRefusal(e.Message));
-    return;
-  } catch (const std::exception& e) {
-    FFtpConnecting = false;
-    ReportWithCause(form, "FTP connection failed", e.what());
-    return;
-  }
-  FFtpConnecting = false;
-  if (!IdFTP1->Connected()) {
-    ReportWithCause(form, "FTP connection failed", "the server closed the connection");
-    return;
-  }
+  if (!ConnectFtpServer()) return;
   try {
     IdFTP1->ChangeDir(Trim(form->OptionString("FTPFolder")));
   } catch (const std::exception&) {
@@ -228,40 +235,58 @@ void TDataModule1::UploadPictureCycle() {
   stream.SetPosition(0);
   const TUploadNames names = UploadNames(form);
   try {
-    IdFTP1->SetTransferType(ftASCII);
-    IdFTP1->SetTransferType(ftBinary);
-    IdFTP1->Put(&stream, names.Temporary, false);
-    TStringList list;
-    if (names.Numbered) {
-      const int count = StrToInt(Trim(form->OptionString("FTPSaveLast")));
-      for (int k = count; k >= 2 && form->fcShapeBtnFtp->Down(); --k) {
-        ListNames(IdFTP1, list, "*" + names.Ext);
-        if (Listed(list, names.History(k))) {
-          try {
-            IdFTP1->Delete(names.History(k));
-          } catch (const std::exception&) {
-            form->WriteErrorLog("1 Ftp delete file failed");
-          }
-        }
-        SetPanelText(form, " Renaming " + names.History(k - 1) + " to " + names.History(k));
-        try {
-          IdFTP1->Rename(names.History(k - 1), names.History(k));
-        } catch (const std::exception&) {
-        }
-      }
-    }
-    ListNames(IdFTP1, list, "*" + names.Ext);
-    if (Listed(list, names.Final)) {
-      try {
-        IdFTP1->Delete(names.Final);
-      } catch (const std::exception&) {
-      }
-    }
-    IdFTP1->Rename(names.Temporary, names.Final);
-    if (IdFTP1->Connected()) IdFTP1->Disconnect();
+    PutUploadFile(form, IdFTP1, stream, names);
   } catch (const std::exception& e) {
     form->WriteErrorLog(std::string("Ftp put file failed: ") + e.what());
   }
+}
+
+// The picture to send, and its copy as the last shot; false when either failed.
+bool TDataModule1::TakeUploadPicture(std::string& Content) {
+  TFormRozaz* form = FormRozaz;
+  try {
+    if (!EncodeCurrentPicture(ckUpload, form->OptionString("JPEG") == "JPEG", Content))
+      return false;
+  } catch (const std::exception&) {
+    form->WriteErrorLog("Save bitmap failed");
+    return false;
+  }
+  return CopyLastShot(ckUpload, "Assign bitmap failed");
+}
+
+// A connection left from the last cycle is closed first; false (reported) when no new one
+// is made.
+bool TDataModule1::ConnectFtpServer() {
+  TFormRozaz* form = FormRozaz;
+  if (IdFTP1->Connected()) {
+    try {
+      if (form->FFtpTransferring) IdFTP1->Abort();
+      IdFTP1->Disconnect();
+    } catch (const std::exception&) {
+      form->WriteErrorLog("FTP disconnection failed");
+      return false;
+    }
+  }
+  ApplyConnectionSettings(form, IdFTP1);
+  FFtpConnecting = true;
+  try {
+    IdFTP1->Connect();
+  } catch (const EIdProtocolReplyError& e) {
+    // The login happens inside the connect: a refusal of USER or PASS.
+    FFtpConnecting = false;
+    ReportBoth(form, LoginRefusal(e.Message));
+    return false;
+  } catch (const std::exception& e) {
+    FFtpConnecting = false;
+    ReportWithCause(form, "FTP connection failed", e.what());
+    return false;
+  }
+  FFtpConnecting = false;
+  if (!IdFTP1->Connected()) {
+    ReportWithCause(form, "FTP connection failed", "the server closed the connection");
+    return false;
+  }
+  return true;
 }
 
 void TDataModule1::IdFTP1WorkBegin(TObject* /*Sender*/, TWorkMode /*AWorkMode*/,

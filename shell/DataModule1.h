@@ -244,6 +244,13 @@ class TDataModule1 : public TDataModule {
   void TimerFTPTimer(TObject* Sender);
   // One run: the current picture to the FTP server. Raises on an unexpected failure.
   void UploadPictureCycle();
+
+ private:
+  // The steps of one upload run.
+  bool TakeUploadPicture(std::string& Content);
+  bool ConnectFtpServer();
+
+ public:
   void IdFTP1WorkBegin(TObject* Sender, TWorkMode AWorkMode, int64_t AWorkCountMax);
   void IdFTP1Work(TObject* Sender, TWorkMode AWorkMode, int64_t AWorkCount);
   void IdFTP1WorkEnd(TObject* Sender, TWorkMode AWorkMode);

@@ -114,20 +114,7 @@ TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
   CreateOptionTrees();
   BindOptionHints();
   BindOptionRowPainting();
-  OnResize = [this](TObject* Sender) { FormResize(Sender); };
-  OnKeyDown = [this](TObject* Sender, uint16_t& Key, TShiftState Shift) {
-    FormKeyDown(Sender, Key, Shift);
-  };
-  DataModule1->ActionHelp->OnExecute = [this](TObject* Sender) { ActionHelpExecute(Sender); };
-  Splitter1->OnMoved = [this](TObject* Sender) { Splitter1Moved(Sender); };
-  fcImageBtnExpand->OnClick = [this](TObject* Sender) { fcImageBtnExpandClick(Sender); };
-  fcOutlookBar1->OnChange = [this](TfcCustomButtonGroup* Group, TfcButtonGroupItem* Old,
-                                   TfcButtonGroupItem* Selected) {
-    fcOutlookBar1Change(Group, Old, Selected);
-  };
-  fcButtonGroupTitlefcShapeBtnVadOze->OnClick = [this](TObject* Sender) {
-    fcButtonGroupTitlefcShapeBtnVadOzeClick(Sender);
-  };
+  ConnectWindowEvents();
   ShowExpandGlyph();
   ConnectStatusLineAndTray();
   ConnectLogFileChooser();
@@ -147,6 +134,24 @@ TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
   ConnectToolbarToggles();
   ConnectFullScreen();
   ConnectStartup();
+}
+
+// The window's own events and those of the controls made above.
+void TFormRozaz::ConnectWindowEvents() {
+  OnResize = [this](TObject* Sender) { FormResize(Sender); };
+  OnKeyDown = [this](TObject* Sender, uint16_t& Key, TShiftState Shift) {
+    FormKeyDown(Sender, Key, Shift);
+  };
+  DataModule1->ActionHelp->OnExecute = [this](TObject* Sender) { ActionHelpExecute(Sender); };
+  Splitter1->OnMoved = [this](TObject* Sender) { Splitter1Moved(Sender); };
+  fcImageBtnExpand->OnClick = [this](TObject* Sender) { fcImageBtnExpandClick(Sender); };
+  fcOutlookBar1->OnChange = [this](TfcCustomButtonGroup* Group, TfcButtonGroupItem* Old,
+                                   TfcButtonGroupItem* Selected) {
+    fcOutlookBar1Change(Group, Old, Selected);
+  };
+  fcButtonGroupTitlefcShapeBtnVadOze->OnClick = [this](TObject* Sender) {
+    fcButtonGroupTitlefcShapeBtnVadOzeClick(Sender);
+  };
 }
 
 TFormRozaz::~TFormRozaz() {

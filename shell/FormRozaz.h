@@ -498,6 +498,17 @@ class TFormRozaz : public TForm {
   void MinimizeToTrayOrTaskBar();
   void KeepTypedTimeFormat();
   void AbortTransfers();
+
+ private:
+  // The steps of the exit path, in their order.
+  void SaveWindowState();
+  void SaveViewState();
+  void CommitOpenRowEditor();
+  void SaveSettingsFile();
+  void StopServices();
+  void HideTrayIcon();
+
+ public:
   // The program folder, where "vz.ini" is written and the help file and the error history
   // chooser look; tests point it elsewhere.
   std::string FSettingsFolder;
@@ -765,6 +776,10 @@ class TFormRozaz : public TForm {
   // Offers the package of picture readers that PNG, GIF, TIFF and ICO files need.
   void OfferPictureReaders();
 
+ private:
+  void LoadDirectoryFile(const std::string& File, TBitmap& Target);
+
+ public:
   // The image-effect settings of the live picture (InspectorOptions, ImageMain) and of the
   // album picture (InspectorImageEffects, fcImagerAlbumImage): one family of handlers behind
   // the published names (pipeline/ImageEffectSettings.cpp, ImageEffectHandlers.cpp).
@@ -1003,6 +1018,7 @@ class TFormRozaz : public TForm {
   bool ImageShortcut(TObject* Sender, uint16_t Key, TShiftState Shift);
   void ShowHelp();
   void CreateTitle();
+  void ConnectWindowEvents();
   void CreatePages();
   void CreateOptionsPanel();
   void CreateVideoPanel();

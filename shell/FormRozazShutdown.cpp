@@ -108,6 +108,17 @@ void TFormRozaz::FormClose(TObject* /*Sender*/, TCloseAction& Action) {
     return;
   }
   if (OptionChecked("Disconnect After Usage")) HangUp();
+  SaveWindowState();
+  SaveViewState();
+  FExitRequested = false;  // a close during the rest of the shutdown only hides
+  CommitOpenRowEditor();
+  SaveSettingsFile();
+  StopServices();
+  HideTrayIcon();
+}
+
+// The window's size, place and panel widths as the next start lays them out.
+void TFormRozaz::SaveWindowState() {
   TwwDataInspector* options = InspectorOptions;
   // A size of nothing would make the video panel vanish at the next start; the last good
   // size stays.
@@ -132,6 +143,11 @@ void TFormRozaz::FormClose(TObject* /*Sender*/, TCloseAction& Action) {
   SetOptionNumber(options, "CaptionWidthImage", InspectorImageEffects->CaptionWidth());
   // A parked options panel keeps the width it had before.
   if (Splitter3->Visible()) SetOptionNumber(options, "PanelImageWidth", fcPanelImage->Width());
+}
+
+// The pages, choices and places the user left, as the next start shows them again.
+void TFormRozaz::SaveViewState() {
+  TwwDataInspector* options = InspectorOptions;
   SaveSelectedID(options, "OutlookBarActiveButton", fcOutlookBar1);
   SaveSelectedID(options, "TitleActiveButton", fcButtonGroupTitle);
   if (auto* addresses = dynamic_cast<TwwDBComboBox*>(FindComponent("wwDBComboBoxIPAddresses")))
@@ -157,27 +173,33 @@ void TFormRozaz::FormClose(TObject* /*Sender*/, TCloseAction& Action) {
     TStringList* items = relay->PickList()->Items();
     if (items->IndexOf(relay->EditText()) < 0) items->Add(relay->EditText());
   }
-  FExitRequested = false;  // a close during the rest of the shutdown only hides
+}
 
-  // Leaving the inspectors commits an open row editor. A window hidden to the tray takes
-  // no focus (it would raise and the settings would be lost).
+// Leaving the inspectors commits an open row editor. A window hidden to the tray takes no
+// focus (it would raise and the settings would be lost).
+void TFormRozaz::CommitOpenRowEditor() {
   TAction* gamers = ModuleAction("ActionGamers");
   TWinControl* away = gamers && gamers->Checked() ? static_cast<TWinControl*>(ActionToolBar2)
                                                   : static_cast<TWinControl*>(fcPanelTitle);
   if (FWindowShown && Visible() && Enabled() && away->CanFocus()) FocusControl(away);
+}
 
+void TFormRozaz::SaveSettingsFile() {
   try {
     TSettingsFile(FSettingsFolder, InspectorImageEffects->Tree(), InspectorOptions->Tree())
         .SaveOptions("vz.ini");
   } catch (const Exception& E) {
     ReportUnsavedSettings(E.Message, FSessionEnding);  // the old file stays; the shutdown goes on
   }
+}
 
+// The busy flags stay set for good, so no timer starts work again; then everything that runs
+// is stopped.
+void TFormRozaz::StopServices() {
   FShutDown = true;
   FComposing = FFtpBusy = FSaveBusy = FMotionBusy = true;
   FConnectBusy = FLiveCheckBusy = FPreviewPaused = true;
   AbortTransfers();
-
   for (TMediaPlayer* player : {MediaPlayerAlbum, MediaPlayerImage})
     if (player->DeviceOpen()) player->Close();
   DataModule1->IdAntiFreeze1->SetActive(false);
@@ -188,8 +210,10 @@ void TFormRozaz::FormClose(TObject* /*Sender*/, TCloseAction& Action) {
   }
   DisconnectCaptureDriver();
   FScreenSaverLib.reset();
-
   if (FErrorHistory) FErrorHistory->WriteClosingMark();
+}
+
+void TFormRozaz::HideTrayIcon() {
   TTrayIcon* tray = DataModule1->TrayIcon;
   try {
     tray->SetVisible(false);
