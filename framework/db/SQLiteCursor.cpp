@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 #include "framework/SysUtils.h"
 #include "framework/db/DeclaredType.h"
@@ -157,19 +158,41 @@ void TSQLiteCursor::ReadRowIds() {
 }
 
 // The filtered rows are a part of the ordered ones in the same order, so key searches and
-// ranges still find them by binary search.
+// ranges still find them by binary search. Many rows of a table are judged in one pass over
+// the table, few by reading them by rowid.
 void TSQLiteCursor::ApplyFilters() {
   FRowIds = FListedRowIds;
   FPositionsStale = true;
   if (!FFilters.AnyActive()) return;
   std::vector<int64_t> kept;
-  TRecordValues row;
-  TBookmark bookmark;
-  for (int position = 0; position < RecordCount(); ++position) {
-    Fetch(position, row, bookmark);
-    if (FFilters.Accepts(row)) kept.push_back(FRowIds[position]);
+  if (FRowListSql.empty() && FRowIds.size() > CacheSize) {
+    std::unordered_set<int64_t> keep = RowsKeptByScan();
+    for (int64_t id : FRowIds)
+      if (keep.count(id)) kept.push_back(id);
+  } else {
+    TRecordValues row;
+    TBookmark bookmark;
+    for (int position = 0; position < RecordCount(); ++position) {
+      Fetch(position, row, bookmark);
+      if (FFilters.Accepts(row)) kept.push_back(FRowIds[position]);
+    }
   }
   FRowIds = std::move(kept);
+}
+
+std::unordered_set<int64_t> TSQLiteCursor::RowsKeptByScan() {
+  std::string columns;
+  for (const std::string& column : FColumns) columns += ", " + QuoteName(column);
+  TSQLiteStatement scan(FDatabase->Handle(),
+                        "SELECT rowid" + columns + " FROM " + QualifiedTable());
+  std::unordered_set<int64_t> keep;
+  TRecordValues values(FColumns.size());
+  while (scan.Step()) {
+    for (size_t c = 0; c < FColumns.size(); ++c)
+      values[c] = scan.Column(static_cast<int>(c + 1), FFieldDefs[c].DataType);
+    if (FFilters.Accepts(values)) keep.insert(scan.ColumnInt64(0));
+  }
+  return keep;
 }
 
 TFilterHandle TSQLiteCursor::AddFilter(std::unique_ptr<TFilterNode> Expression) {

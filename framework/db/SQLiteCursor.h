@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "framework/db/CursorFilters.h"
@@ -95,6 +96,8 @@ class TSQLiteCursor : public TCursorProvider {
   void ReadRowIds();
   void CutToRange();
   void ApplyFilters();
+  // The rowids of the table's rows the active filters keep.
+  std::unordered_set<int64_t> RowsKeptByScan();
   void FiltersChanged(bool Changed);
   void CheckWritable() const;
   int64_t Insert(sqlite3* Db, const TRecordValues& Values);

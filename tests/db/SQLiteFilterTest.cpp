@@ -166,6 +166,21 @@ TEST_F(SQLiteFilterTest, AFilterAddedWhileOpeningWorksWithRangesAndRefresh) {
   EXPECT_EQ(table.RecordCount(), 4);
 }
 
+// Past a few hundred rows the filters judge the rows in one pass over the table; the answer
+// is the same: the rows of the range the filter keeps, in order.
+TEST_F(SQLiteFilterTest, AFilterOnManyRowsKeepsTheSameRowsInTheirOrder) {
+  MakeCustomers(1000);
+  Exec("CREATE INDEX byName ON customer (Name)");
+  auto table = OpenTable("customer.db", "byName");
+  table->SetRange({"Name 3"}, {"Name 995"});
+  TFilterHandle filter = table->AddFilter(
+      Op(foOr, Op(foGreater, Field("ID"), Const(993)), Op(foLess, Field("Price"), Const(6))));
+  table->ActivateFilter(filter);
+  EXPECT_EQ(Ids(*table), (std::vector<int>{3, 994, 995}));
+  table->CancelRange();
+  EXPECT_EQ(Ids(*table), (std::vector<int>{1, 1000, 2, 3, 994, 995, 996, 997, 998, 999}));
+}
+
 TEST_F(SQLiteFilterTest, ScrollingTheMasterRangesTheDetail) {
   Exec("CREATE TABLE orders (ID INTEGER PRIMARY KEY, Customer INTEGER, Item TEXT)");
   Exec("CREATE INDEX byCustomer ON orders (Customer, Item)");
