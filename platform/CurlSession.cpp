@@ -1,7 +1,5 @@
 #include "platform/CurlSession.h"
 
-#include <linux/sockios.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,6 +13,9 @@
 namespace {
 
 constexpr int kPollMilliseconds = 50;
+// The library's bound on the answer to a whole upload while the session's own clock keeps
+// that wait: it only must not come first.
+constexpr long kLiftedReplyBoundSeconds = 24 * 60 * 60;
 
 void InitializeLibraryOnce() {
   static std::once_flag once;
@@ -75,12 +76,25 @@ void TCurlSession::Reset() {
   curl_easy_setopt(FEasy, CURLOPT_CLOSESOCKETDATA, this);
   curl_easy_setopt(FEasy, CURLOPT_PREREQFUNCTION, &TCurlSession::ConnectionReady);
   curl_easy_setopt(FEasy, CURLOPT_PREREQDATA, this);
+  // The library calls this at least once a second even inside the steps it runs to their
+  // end, such as the wait for the answer to a mail's end mark, where the loop of Perform
+  // does not run.
+  curl_easy_setopt(FEasy, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(FEasy, CURLOPT_XFERINFOFUNCTION, &TCurlSession::Progress);
+  curl_easy_setopt(FEasy, CURLOPT_XFERINFODATA, this);
   Received.clear();
   Outgoing.clear();
   FOutgoingSent = 0;
   ReuseOnly = false;
   RequestTimeout = 0;
   MaxReceived = 0;
+  AnswerFollowsReading = false;
+  FReplyBound = 0;
+}
+
+void TCurlSession::BoundReplies() {
+  FReplyBound = ReadTimeout > 0 ? (ReadTimeout + 999) / 1000 : 0;
+  if (FReplyBound > 0) curl_easy_setopt(FEasy, CURLOPT_SERVER_RESPONSE_TIMEOUT, FReplyBound);
 }
 
 CURLcode TCurlSession::Perform() {
@@ -100,7 +114,10 @@ CURLcode TCurlSession::Perform() {
   FRefusalText.clear();
   BytesReceived = 0;
   BytesSent = 0;
-  FQueuedBytes = 0;
+  FIntake.Clear();
+  FOutgoingEnded = false;
+  FTailMeasured = false;
+  FTailAllowance = {};
 
   curl_multi_add_handle(FMulti, FEasy);
   CURLcode result = CURLE_OK;
@@ -112,8 +129,7 @@ CURLcode TCurlSession::Perform() {
       result = CURLE_ABORTED_BY_CALLBACK;
       break;
     }
-    NoteQueuedBytesLeaving();
-    if (ReadTimeoutExpired() || RequestTimeoutExpired()) {
+    if (Overdue()) {
       FReadTimedOut = true;
       result = CURLE_OPERATION_TIMEDOUT;
       break;
@@ -125,11 +141,17 @@ CURLcode TCurlSession::Perform() {
     if (message->msg == CURLMSG_DONE) result = message->data.result;
   // A connection shut down by Abort fails in the library's own words.
   if (FAbort && result != CURLE_OK) result = CURLE_ABORTED_BY_CALLBACK;
+  if (FReadTimedOut) result = CURLE_OPERATION_TIMEDOUT;
   // Only while the handle belongs to the multi handle can the library name the connection
   // it keeps.
   curl_socket_t kept = CURL_SOCKET_BAD;
   curl_easy_getinfo(FEasy, CURLINFO_ACTIVESOCKET, &kept);
-  FKeptSocket = result == CURLE_ABORTED_BY_CALLBACK ? CURL_SOCKET_BAD : kept;
+  // A connection whose peer left a reply unanswered is of no use to the next transfer.
+  const bool broken = result == CURLE_ABORTED_BY_CALLBACK || result == CURLE_OPERATION_TIMEDOUT;
+  FKeptSocket = broken ? CURL_SOCKET_BAD : kept;
+  // A connection closed with the transfer waits for the answer to QUIT no longer than usual.
+  if (FOutgoingEnded && FReplyBound > 0)
+    curl_easy_setopt(FEasy, CURLOPT_SERVER_RESPONSE_TIMEOUT, FReplyBound);
   curl_multi_remove_handle(FMulti, FEasy);
   return result;
 }
@@ -150,9 +172,15 @@ void TCurlSession::Close() {
   CreateHandles();
 }
 
+bool TCurlSession::Overdue() {
+  LookAtPeers();
+  return ReadTimeoutExpired() || RequestTimeoutExpired();
+}
+
 bool TCurlSession::ReadTimeoutExpired() {
   if (ReadTimeout <= 0 || !FPeerReached) return false;
-  return std::chrono::steady_clock::now() - FLastByte > std::chrono::milliseconds(ReadTimeout);
+  return std::chrono::steady_clock::now() - FLastByte >
+         std::chrono::milliseconds(ReadTimeout) + FTailAllowance;
 }
 
 bool TCurlSession::RequestTimeoutExpired() const {
@@ -166,18 +194,32 @@ void TCurlSession::PeerSpoke() {
 }
 
 // The library hands an upload's last bytes to the system long before a slow peer has taken
-// them; while what the system holds shrinks, the peer is still reading.
-void TCurlSession::NoteQueuedBytesLeaving() {
-  int64_t queued = 0;
+// them; while the peer is seen taking them, it is not silent.
+void TCurlSession::LookAtPeers() {
+  bool tookBytes = false;
   {
     std::lock_guard<std::mutex> guard(FSocketLock);
-    for (curl_socket_t socket : FSockets) {
-      int unsent = 0;
-      if (ioctl(socket, SIOCOUTQ, &unsent) == 0) queued += unsent;
-    }
+    tookBytes = FIntake.Look(FSockets);
   }
-  if (queued < FQueuedBytes) FLastByte = std::chrono::steady_clock::now();
-  FQueuedBytes = queued;
+  const auto now = std::chrono::steady_clock::now();
+  if (tookBytes) FLastByte = now;
+  if (!FOutgoingEnded || (FTailMeasured && !tookBytes)) return;
+  // The pace of reading so far, from the start of the transfer: rather slow than fast.
+  const int64_t read = FIntake.Read();
+  FTailAllowance = {};
+  if (read > 0)
+    FTailAllowance = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        (now - FStarted) * (static_cast<double>(FIntake.Unread()) / static_cast<double>(read)));
+  FTailMeasured = true;
+}
+
+// A server that answers only once it has read the whole upload may take longer than the
+// library's bound on a reply: the wait is kept by the session's own clock instead.
+void TCurlSession::OutgoingHandedOver() {
+  if (!AnswerFollowsReading || FOutgoingEnded) return;
+  FOutgoingEnded = true;
+  if (FReplyBound > 0)
+    curl_easy_setopt(FEasy, CURLOPT_SERVER_RESPONSE_TIMEOUT, kLiftedReplyBoundSeconds);
 }
 
 size_t TCurlSession::Receive(char* Data, size_t Size, size_t Count, void* Session) {
@@ -198,6 +240,7 @@ size_t TCurlSession::Send(char* Buffer, size_t Size, size_t Count, void* Session
   std::memcpy(Buffer, session->Outgoing.data() + session->FOutgoingSent, count);
   session->FOutgoingSent += count;
   session->BytesSent = static_cast<int64_t>(session->FOutgoingSent);
+  if (session->FOutgoingSent == session->Outgoing.size()) session->OutgoingHandedOver();
   return count;
 }
 
@@ -225,6 +268,18 @@ int TCurlSession::CloseSocket(void* Session, curl_socket_t Socket) {
   std::lock_guard<std::mutex> guard(session->FSocketLock);
   session->FSockets.erase(Socket);
   return close(Socket);
+}
+
+// Keeps the read time-out and the abort where the library's own steps keep the loop of
+// Perform from running; the connection is shut down with them, so that closing it does not
+// wait for the peer either.
+int TCurlSession::Progress(void* Session, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto* session = static_cast<TCurlSession*>(Session);
+  if (!session->FAbort && !session->Overdue()) return 0;
+  if (!session->FAbort) session->FReadTimedOut = true;
+  std::lock_guard<std::mutex> guard(session->FSocketLock);
+  for (curl_socket_t socket : session->FSockets) shutdown(socket, SHUT_RDWR);
+  return 1;
 }
 
 int TCurlSession::ConnectionReady(void* Session, char*, char*, int, int) {

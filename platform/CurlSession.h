@@ -18,6 +18,8 @@
 #include <set>
 #include <string>
 
+#include "platform/PeerIntake.h"
+
 // Marks a component's transfer as running for its Connected and Disconnect; a second
 // transfer at the same time is refused with an EIdException of Refusal.
 class TSessionBusy {
@@ -57,8 +59,17 @@ class TCurlSession {
   bool ConnectionKept() const { return FKeptSocket != CURL_SOCKET_BAD; }
 
   // Milliseconds without a byte from or to a connected peer after which Perform gives up;
-  // 0: none.
+  // 0: none. A peer that is seen reading what was sent to it is not silent.
   int ReadTimeout = 0;
+  // Bounds the library's own wait for each reply of an FTP or SMTP server by ReadTimeout in
+  // whole seconds; it also bounds the wait for the answer to QUIT when the connection is
+  // closed. After setting ReadTimeout.
+  void BoundReplies();
+  // Set for a server that answers an upload only once it has read all of it (the end of a
+  // mail): after the last byte is handed over, the answer is awaited for ReadTimeout after the
+  // peer was last seen reading plus the time its unread bytes need at the pace it has read so
+  // far. Needs BoundReplies; cleared by Reset.
+  bool AnswerFollowsReading = false;
   // When set, a transfer may only use the kept connection: one that would need a new
   // connection (the kept one was lost) is refused before its request, so that commands meant
   // for a session's state (its folder) never reach a fresh one. Cleared by Reset.
@@ -98,9 +109,12 @@ class TCurlSession {
   static int ConnectionReady(void* Session, char*, char*, int, int);
   static int LimitSendBuffer(void*, curl_socket_t Socket, curlsocktype);
   static curl_socket_t OpenSocket(void* Session, curlsocktype, curl_sockaddr* Address);
+  static int Progress(void* Session, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
   static int CloseSocket(void* Session, curl_socket_t Socket);
   void PeerSpoke();
-  void NoteQueuedBytesLeaving();
+  void LookAtPeers();
+  void OutgoingHandedOver();
+  bool Overdue();
   void TakeReplyLine(const std::string& Line);
   bool ReadTimeoutExpired();
   bool RequestTimeoutExpired() const;
@@ -124,8 +138,13 @@ class TCurlSession {
   std::set<curl_socket_t> FSockets;
   size_t FOutgoingSent = 0;
   std::chrono::steady_clock::time_point FLastByte;
-  // What the system held of the sockets' outgoing bytes at the last look.
-  int64_t FQueuedBytes = 0;
+  TPeerIntake FIntake;
+  long FReplyBound = 0;  // seconds; 0: the library's own
+  // From the handover of the last outgoing byte (with AnswerFollowsReading): the time the
+  // peer's unread bytes need, as measured at the last look that saw it read.
+  bool FOutgoingEnded = false;
+  bool FTailMeasured = false;
+  std::chrono::steady_clock::duration FTailAllowance{};
   char FErrorText[CURL_ERROR_SIZE] = "";
   std::string FPartialLine;
   std::string FReplyLines;

@@ -176,10 +176,7 @@ void TIdFTP::Prepare(const std::string& APath) {
   curl_easy_setopt(easy, CURLOPT_FTP_USE_EPSV, 0L);
   curl_easy_setopt(easy, CURLOPT_FTP_USE_EPRT, 0L);
   curl_easy_setopt(easy, CURLOPT_FTPPORT, FSettings.Passive ? nullptr : "-");
-  // Also bounds the wait for the answer to QUIT when the connection is closed.
-  if (ReadTimeout > 0)
-    curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT,
-                     static_cast<long>((ReadTimeout + 999) / 1000));
+  session.BoundReplies();
 }
 
 // Runs the prepared transfer as a blocking call; AData marks a data transfer, reported by the

@@ -58,6 +58,7 @@ void TIdSMTP::Send(TIdMessage* AMsg) {
   curl_easy_setopt(easy, CURLOPT_MAIL_FROM, from.c_str());
   curl_easy_setopt(easy, CURLOPT_MAIL_RCPT, recipients.get());
   curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
+  FSession->AnswerFollowsReading = true;
   curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE,
                    static_cast<curl_off_t>(FSession->Outgoing.size()));
   if (ConnectTimeout > 0)
@@ -89,10 +90,7 @@ void TIdSMTP::Prepare() {
     curl_easy_setopt(easy, CURLOPT_PASSWORD, Password.c_str());
     curl_easy_setopt(easy, CURLOPT_LOGIN_OPTIONS, "AUTH=LOGIN");
   }
-  // Also bounds the wait for the answer to QUIT when the connection is closed.
-  if (ReadTimeout > 0)
-    curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT,
-                     static_cast<long>((ReadTimeout + 999) / 1000));
+  session.BoundReplies();
 }
 
 void TIdSMTP::Run(const std::string& Action) {

@@ -10,6 +10,7 @@
 #include "platform/IdSMTP.h"
 #include "tests/platform/MailPeerScript.h"
 #include "tests/platform/PythonPeer.h"
+#include "tests/platform/SlowReadingMailPeer.h"
 
 namespace fs = std::filesystem;
 
@@ -180,4 +181,64 @@ TEST_F(IdSMTPTest, ASlowlyReadMailOutlastsTheReadTimeoutAndArrivesWhole) {
   EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4000));
   EXPECT_GT(Read("mail1/raw").size(), 1024u * 1024);
   EXPECT_EQ(Read("mail1/attachment-big.bin"), picture);
+}
+
+namespace {
+
+// A message of about 1 MB.
+void FillLongMessage(TIdMessage& Message) {
+  Message.From.Address = "cam@example.com";
+  Message.Recipients.SetEMailAddresses("ann@example.com");
+  Message.Subject = "Long";
+  const std::string line(98, 'x');
+  for (int i = 0; i < 10000; ++i) Message.Body.Add(line);
+}
+
+}  // namespace
+
+// The server reads 256 KB a second through a buffer that holds seconds of the message after
+// the client has handed over its last byte, and answers once it has read the end.
+TEST(IdSMTPTailTest, TheAnswerIsAwaitedWhileTheServerReadsTheMessagesTail) {
+  TSlowReadingMailPeer server(256 * 1024, TSlowReadingMailPeer::sNever);
+  TIdSMTP client(nullptr);
+  client.Host = "127.0.0.1";
+  client.Port = server.Port;
+  client.ReadTimeout = 1000;
+  TIdMessage message(nullptr);
+  FillLongMessage(message);
+  client.Send(&message);
+  EXPECT_GT(server.MessageBytes.load(), 1000000u);
+}
+
+// A server that has read the whole message and never answers is given up on with the read
+// time-out and the time its reading needed, not the library's long bound.
+TEST(IdSMTPTailTest, AServerSilentAfterReadingTheMessageTimesOut) {
+  TSlowReadingMailPeer server(4 * 1024 * 1024, TSlowReadingMailPeer::sAfterTheMessage);
+  TIdSMTP client(nullptr);
+  client.Host = "127.0.0.1";
+  client.Port = server.Port;
+  client.ReadTimeout = 500;
+  TIdMessage message(nullptr);
+  FillLongMessage(message);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_THROW(client.Send(&message), EIdReadTimeout);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  EXPECT_FALSE(client.Connected());
+}
+
+// After a message the library's bound on a reply is the usual one again for the answer to
+// QUIT.
+TEST(IdSMTPTailTest, ASilentAnswerToQuitIsAwaitedNoLongerThanUsual) {
+  TSlowReadingMailPeer server(4 * 1024 * 1024, TSlowReadingMailPeer::sAtQuit);
+  TIdSMTP client(nullptr);
+  client.Host = "127.0.0.1";
+  client.Port = server.Port;
+  client.ReadTimeout = 500;
+  TIdMessage message(nullptr);
+  FillLongMessage(message);
+  client.Send(&message);
+  const auto start = std::chrono::steady_clock::now();
+  client.Disconnect();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  EXPECT_FALSE(client.Connected());
 }
