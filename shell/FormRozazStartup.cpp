@@ -318,11 +318,16 @@ void TFormRozaz::ApplyTitlePage() {
   TwwInspectorItem* timeFormatRow = InspectorOptions->FindItemByTagString("Time Format");
   if (timeFormat && timeFormatRow && timeFormatRow->PickList()->Items()->Count() > 0)
     timeFormat->Items()->Assign(timeFormatRow->PickList()->Items());
-  const bool hidden = fcImageBtnHide->Tag != 0;
+  // A panel that shows counts as shown whatever its saved tag says, as after a move of its
+  // splitter: the window shows and takes keys before the start-up is over, and F8 then hides
+  // the panel the user sees instead of widening it.
+  const bool hidden = fcImageBtnHide->Tag != 0 && fcPanelInspector->Width() == 1;
+  fcImageBtnHide->Tag = hidden ? 1 : 0;
   fcImageBtnHide->SetDown(hidden);
   fcImageBtnHide->SetHint(hidden ? "Restore Options F8" : "Hide Options F8");
   if (auto* imageHide = dynamic_cast<TfcImageBtn*>(FindComponent("fcImageBtnImageHide"))) {
-    const bool imageHidden = imageHide->Tag != 0;
+    const bool imageHidden = imageHide->Tag != 0 && fcPanelImage->Width() <= 1;
+    imageHide->Tag = imageHidden ? 1 : 0;
     imageHide->SetDown(imageHidden);
     imageHide->SetHint(imageHidden ? "Restore Image Options F8" : "Hide Image Options F8");
   }

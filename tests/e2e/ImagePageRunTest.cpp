@@ -15,12 +15,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The pixels of the Image page's options panel, a colour nothing else on the page has.
+int OptionsPanelPixels(const TXDisplay& Display) { return Display.CountPixels(240, 251, 255); }
+
 TEST(ImagePageRunTest, TheDeleteKeyRemovesThePictureOnceConfirmedAndTheLayoutIsKept) {
   TXDisplay display;
   TProgramRun run("imagepage");
   run.SetDisplay(&display);
   const fs::path picture = StartOnImagePage(run, {{"Options", "PanelImageWidth", "200"}});
-  ASSERT_TRUE(run.PressKeys({"F8", "Delete"}));
+  // Each key once the window shows what the one before did.
+  ASSERT_TRUE(run.WaitFor("the options panel", [&] { return OptionsPanelPixels(display) > 0; }));
+  ASSERT_TRUE(run.PressKeys({"F8"}));
+  ASSERT_TRUE(
+      run.WaitFor("the options panel to hide", [&] { return OptionsPanelPixels(display) == 0; }));
+  ASSERT_TRUE(run.PressKeys({"Delete"}));
   ASSERT_TRUE(
       run.WaitFor("the confirmation box", [&] { return ShownProgramWindows(display) == 2; }));
   EXPECT_TRUE(fs::exists(picture)) << "nothing goes before the answer";

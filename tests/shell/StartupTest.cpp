@@ -7,6 +7,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "controls/fcButtonGroup.h"
 #include "controls/fcColorCombo.h"
@@ -20,9 +21,11 @@
 #include "framework/ActionToolBar.h"
 #include "framework/Application.h"
 #include "framework/Form.h"
+#include "framework/Keyboard.h"
 #include "framework/PageControl.h"
 #include "framework/Strings.h"
 #include "framework/TestInput.h"
+#include "framework/TestKeyInput.h"
 #include "framework/Timer.h"
 #include "inspector/wwDBComboBox.h"
 #include "inspector/wwDBCustomEdit.h"
@@ -31,6 +34,7 @@
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwDateTimeText.h"
 #include "inspector/wwInspectorItem.h"
+#include "platform/JpegCodec.h"
 #include "platform/SystemVersion.h"
 #include "platform/TrayIcon.h"
 #include "shell/DataModule1.h"
@@ -245,6 +249,37 @@ TEST_F(StartupTest, WithoutANotificationAreaTheWindowStartsAsWithoutTheTray) {
   EXPECT_EQ(FormRozaz->WindowState(), wsMinimized);
   EXPECT_TRUE(Application->ShowMainForm);
   EXPECT_EQ(LogLines("No notification area"), 1) << Log();
+}
+
+// The window shows, and takes keys, before its start-up is over. F8 pressed then on the Image
+// page hides the options panel the user sees, though its hide tag, left at its design value,
+// says hidden.
+TEST_F(StartupTest, F8WhileTheStartUpGoesOnHidesTheImageOptionsThatShow) {
+  const fs::path picture = Folder / "shot.jpg";
+  const std::vector<uint8_t> jpeg = EncodeJpeg(TPixels24::Blank(8, 8).View(), 90);
+  WriteFile(picture, std::string(jpeg.begin(), jpeg.end()));
+  TTimer* press = nullptr;
+  bool pressedDuringStartUp = false;
+  Start(
+      "[Options]\nSelect driver=no driver\nTitleActiveButton=2\nPanelImageWidth=200\n"
+      "SelectedPathName=" +
+          picture.string() + "\n",
+      false, [&] {
+        // Timers run wherever the start-up lets messages through.
+        press = new TTimer(FormRozaz);
+        press->SetInterval(1);
+        press->OnTimer = [&](TObject*) {
+          if (!FormRozaz->Visible()) return;
+          press->SetEnabled(false);
+          pressedDuringStartUp = !FormRozaz->FStarted;
+          TestInput::KeyPress(FormRozaz->InspectorImageEffects, VK_F8);
+        };
+      });
+  press->SetEnabled(false);
+  ASSERT_TRUE(pressedDuringStartUp);
+  EXPECT_EQ(FormRozaz->fcPanelImage->Width(), 1);
+  EXPECT_EQ(FormRozaz->fcImageBtnImageHide->Tag, 1);
+  EXPECT_EQ(FormRozaz->FImagePanelWidth, 200);
 }
 
 TEST_F(StartupTest, EditorsShowTheirOptionsAfterStartUp) {
