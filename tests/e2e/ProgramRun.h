@@ -302,10 +302,15 @@ class TProgramRun {
                                         "--window",
                                         "%1",
                                         "100",
-                                        "100",
-                                        "key"};
-    command.insert(command.end(), Keys.begin(), Keys.end());
-    return FDisplay->XDoTool(command);
+                                        "100"};
+    // The keys in a command of their own, so that they go through the server's keyboard to
+    // whatever has the focus, as a person's do. Chained after the search they would go to the
+    // window found, and once a key hides that window the rest (the releases among them) would
+    // reach nothing: the server would keep Alt held, and the window manager would take every
+    // later click on the notification area for an Alt+click.
+    std::vector<std::string> keys = {"key"};
+    keys.insert(keys.end(), Keys.begin(), Keys.end());
+    return FDisplay->XDoTool(command) && FDisplay->XDoTool(keys);
   }
 
   // Sends SIGTERM and waits for the program to end; returns its wait status. Past StopBound
