@@ -84,10 +84,6 @@ std::string ImageOption(TFormRozaz* Form, const std::string& Key) {
   return item ? item->EditText() : std::string();
 }
 
-bool OptionOn(TFormRozaz* Form, const std::string& Key) {
-  return Form->OptionString(Key) == "True";
-}
-
 // Writes the JPEG file that Encode makes as the attachment; a picture that cannot be made or
 // written leaves the mail without one.
 template <typename F>
@@ -166,7 +162,7 @@ void TDataModule1::ActionSendEmailExecute(TObject* /*Sender*/) {
 void TDataModule1::ActionSendEmailInstantExecute(TObject* /*Sender*/) {
   WithFrameTimerStopped([] {
     TFormRozaz* form = FormRozaz;
-    if (OptionOn(form, "Play  capture sound"))
+    if (form->OptionChecked("Play  capture sound"))
       form->PlaySoundFile(form->OptionString("Play  capture sound File name"));
     form->ForceSaveCycle();
     form->fcImageBtnExpand->Tag = 1;
