@@ -64,7 +64,8 @@ void SetFieldPictureMask(TObject* Component, const std::string& FieldName, const
                          bool KeepFlag2) {
   TStrings* list = GetPictureMasksList(Component);
   if (!list) return;
-  TMaskEntry entry{FieldName, Mask, AutoFill, Flag2};
+  const std::string tableMask = GetTablePictureMask(dynamic_cast<TDataSet*>(Component), FieldName);
+  TMaskEntry entry{FieldName, tableMask.empty() ? Mask : tableMask, AutoFill, Flag2};
   const int index = FindEntry(list, FieldName);
   if (index >= 0) {
     const TMaskEntry existing = ParseEntry(list->Strings(index));

@@ -14,7 +14,8 @@ class TCustomEdit;
 void GetFieldPictureMask(TObject* Component, const std::string& FieldName, bool UseTableMask,
                          std::string& Mask, bool& AutoFill, bool& Flag2);
 // Rewrites the field's first entry (appends one when there is none and the mask is not
-// empty; deletes it when the resulting mask is empty). Each Keep flag takes that value
+// empty; deletes it when the resulting mask is empty). A library table's own mask for the
+// field replaces Mask. Each Keep flag takes that value
 // from the existing entry instead of the given one.
 void SetFieldPictureMask(TObject* Component, const std::string& FieldName, const std::string& Mask,
                          bool AutoFill, bool Flag2, bool KeepMask, bool KeepAutoFill,

@@ -170,6 +170,8 @@ TEST(wwTableMaskTest, ATablesOwnMaskWinsAndRewritesTheListEntry) {
   EXPECT_EQ(mask, "&&&");
   EXPECT_FALSE(autoFill);
   EXPECT_EQ(table.PictureMasks.Strings(0), "Name\t&&&\tF\tT");
+  SetFieldPictureMask(&table, "Name", "999", true, true, false, false, false);
+  EXPECT_EQ(table.PictureMasks.Strings(0), "Name\t&&&\tT\tT") << "its own mask is kept";
   GetFieldPictureMask(&table, "City", true, mask, autoFill, flag2);
   EXPECT_EQ(mask, "@@") << "no mask of its own";
   TConfiguredDataSet plain(nullptr);
