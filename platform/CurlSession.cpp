@@ -204,12 +204,16 @@ void TCurlSession::LookAtPeers() {
   const auto now = std::chrono::steady_clock::now();
   if (tookBytes) FLastByte = now;
   if (!FOutgoingEnded || (FTailMeasured && !tookBytes)) return;
-  // The pace of reading so far, from the start of the transfer: rather slow than fast.
+  // The pace of reading so far, from the start of the transfer: rather slow than fast. A
+  // pace measured on the few bytes of a peer that has hardly read anything says nothing: the
+  // peer never gets longer for the rest than the transfer has taken so far.
   const int64_t read = FIntake.Read();
+  const int64_t unread = FIntake.Unread();
   FTailAllowance = {};
   if (read > 0)
     FTailAllowance = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        (now - FStarted) * (static_cast<double>(FIntake.Unread()) / static_cast<double>(read)));
+        (now - FStarted) *
+        (static_cast<double>(std::min(unread, read)) / static_cast<double>(read)));
   FTailMeasured = true;
 }
 

@@ -68,7 +68,8 @@ class TCurlSession {
   // Set for a server that answers an upload only once it has read all of it (the end of a
   // mail): after the last byte is handed over, the answer is awaited for ReadTimeout after the
   // peer was last seen reading plus the time its unread bytes need at the pace it has read so
-  // far. Needs BoundReplies; cleared by Reset.
+  // far, at most as long as the transfer has taken until then. Needs BoundReplies; cleared by
+  // Reset.
   bool AnswerFollowsReading = false;
   // When set, a transfer may only use the kept connection: one that would need a new
   // connection (the kept one was lost) is refused before its request, so that commands meant

@@ -210,20 +210,23 @@ TEST(IdSMTPTailTest, TheAnswerIsAwaitedWhileTheServerReadsTheMessagesTail) {
   EXPECT_GT(server.MessageBytes.load(), 1000000u);
 }
 
-// A server that has read the whole message and never answers is given up on with the read
-// time-out and the time its reading needed, not the library's long bound.
-TEST(IdSMTPTailTest, AServerSilentAfterReadingTheMessageTimesOut) {
-  TSlowReadingMailPeer server(4 * 1024 * 1024, TSlowReadingMailPeer::sAfterTheMessage);
-  TIdSMTP client(nullptr);
-  client.Host = "127.0.0.1";
-  client.Port = server.Port;
-  client.ReadTimeout = 500;
-  TIdMessage message(nullptr);
-  FillLongMessage(message);
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_THROW(client.Send(&message), EIdReadTimeout);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
-  EXPECT_FALSE(client.Connected());
+// A server that reads none of the message, or all of it and never answers, is given up on
+// with the read time-out and the time its reading needed, not the library's long bound.
+TEST(IdSMTPTailTest, AServerSilentInOrAfterTheMessageTimesOut) {
+  for (auto silence :
+       {TSlowReadingMailPeer::sInTheMessage, TSlowReadingMailPeer::sAfterTheMessage}) {
+    TSlowReadingMailPeer server(4 * 1024 * 1024, silence);
+    TIdSMTP client(nullptr);
+    client.Host = "127.0.0.1";
+    client.Port = server.Port;
+    client.ReadTimeout = 500;
+    TIdMessage message(nullptr);
+    FillLongMessage(message);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(client.Send(&message), EIdReadTimeout) << silence;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << silence;
+    EXPECT_FALSE(client.Connected()) << silence;
+  }
 }
 
 // After a message the library's bound on a reply is the usual one again for the answer to

@@ -1,8 +1,8 @@
 #pragma once
 // A mail server on loopback for one session that reads a message at a fixed pace through a
 // large receive buffer, so that the message's tail still waits there long after the client
-// has handed over its last byte. It answers the message once it has read all of it, or never;
-// it may stay silent at QUIT too.
+// has handed over its last byte. It answers the message once it has read all of it, or never,
+// or reads none of it; it may stay silent at QUIT too.
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -16,7 +16,7 @@
 
 class TSlowReadingMailPeer {
  public:
-  enum TSilence { sNever, sAfterTheMessage, sAtQuit };
+  enum TSilence { sNever, sInTheMessage, sAfterTheMessage, sAtQuit };
 
   TSlowReadingMailPeer(int BytesPerSecond, TSilence Silence)
       : FBytesPerSecond(BytesPerSecond), FSilence(Silence) {
@@ -48,6 +48,7 @@ class TSlowReadingMailPeer {
     while (!FStop && ReadLine(socket, line)) {
       if (line.rfind("DATA", 0) == 0) {
         Say(socket, "354 Go ahead");
+        if (FSilence == sInTheMessage) WaitForTheEnd();
         if (!ReadMessage(socket)) break;
         if (FSilence == sAfterTheMessage) WaitForTheEnd();
         Say(socket, "250 OK");
