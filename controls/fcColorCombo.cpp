@@ -258,13 +258,14 @@ void TfcCustomColorCombo::DropDown() {
   list->ResetDropDownState();
   FSavedItemIndex = FItemIndex;
   FSavedColor = FSelectedColor;
+  if (BoundWithoutField()) return;
   if (ButtonStyle() == TfcComboButtonStyle::cbsEllipsis) {
     DoDropDown();
     list->FillItems();
     ExecuteColorDialog();
   } else {
     TfcColorListOptions* options = FColorListOptions.get();
-    list->SetAlignment(FUnboundAlignment);
+    list->SetAlignment(UnboundAlignment());
     list->SetColor(options->Color());
     list->SetColorAlignment(FColorAlignment);
     list->SetItemHeight(options->ItemHeight());
@@ -293,7 +294,15 @@ void TfcCustomColorCombo::CloseUp(bool Accept) {
   TfcCustomCombo::CloseUp(Accept);
   if (wasDown) {
     TfcColorList* list = FList;
-    if (Accept && list->SelectedColor() != FSavedColor && EditCanModify()) {
+    bool commit = false;
+    try {
+      commit = Accept && list->SelectedColor() != FSavedColor && EditCanModify();
+    } catch (...) {
+      // A dataset that refuses to edit keeps its colour: so does the combo.
+      RestoreSavedColor();
+      throw;
+    }
+    if (commit) {
       if (list->ItemIndex() >= 0) {
         const std::string name = fcListName(list->Items(), list->ItemIndex());
         if (!name.empty()) FItemIndex = list->ItemIndex();
@@ -309,15 +318,20 @@ void TfcCustomColorCombo::CloseUp(bool Accept) {
         SetModified(true);
       }
     } else {
-      FItemIndex = RowOfColor(FSavedColor);
-      list->SelectIndex(FItemIndex);
-      SetSelectedColor(FSavedColor);
-      if (list->ItemIndex() >= 0 && fcListName(list->Items(), list->ItemIndex()) != Text())
-        SetText(fcListName(list->Items(), list->ItemIndex()));
+      RestoreSavedColor();
     }
     DoCloseUp(Accept);
   }
   SelectAll();
+}
+
+void TfcCustomColorCombo::RestoreSavedColor() {
+  TfcColorList* list = ColorList();
+  FItemIndex = RowOfColor(FSavedColor);
+  list->SelectIndex(FItemIndex);
+  SetSelectedColor(FSavedColor);
+  if (list->ItemIndex() >= 0 && fcListName(list->Items(), list->ItemIndex()) != Text())
+    SetText(fcListName(list->Items(), list->ItemIndex()));
 }
 
 void TfcCustomColorCombo::ListMouseDown(TMouseButton Button, int X, int Y) {

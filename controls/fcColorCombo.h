@@ -5,7 +5,8 @@
 // shown name (Text) in step; a double click (or the ellipsis button) may open the colour
 // dialog. The option rows use it as their colour editor: the row's value is the name it shows.
 //
-// The combo is unbound: its value lives in SelectedColor and Text.
+// Bound to a field, the combo shows and writes the colour it holds: an integer field keeps the
+// colour's value, any other field the colour's name as the combo shows it.
 
 #include <memory>
 #include <string>
@@ -90,7 +91,8 @@ class TfcCustomColorCombo : public TfcCustomCombo {
   void SetCustomColors(TStrings* Value);
   TAlignment ColorAlignment() const { return FColorAlignment; }
   void SetColorAlignment(TAlignment Value);
-  TAlignment UnboundAlignment() const { return FUnboundAlignment; }
+  // Bound, the alignment of a string field, else left.
+  TAlignment UnboundAlignment() const;
   void SetUnboundAlignment(TAlignment Value) { FUnboundAlignment = Value; }
   bool AutoDropDown() const { return FAutoDropDown; }
   void SetAutoDropDown(bool Value) { FAutoDropDown = Value; }
@@ -106,6 +108,8 @@ class TfcCustomColorCombo : public TfcCustomCombo {
 
   // The name of the row holding the colour, else its RGB text; empty for NoColor.
   virtual void ColorToText(TColor AColor, std::string& AText);
+  // The bound field holds whole numbers.
+  virtual bool IsIntegerField() const;
   virtual void SelectByName(const std::string& Name);
   virtual void RebuildList();
   void SetColorIndex(int Index);
@@ -155,6 +159,9 @@ class TfcCustomColorCombo : public TfcCustomCombo {
 
   void CreateWnd() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  void DataChange(TObject* Sender) override;
+  void UpdateData(TObject* Sender) override;
+  void CMTextChanged(TMessage& Message) override;
   void DblClick() override;
   void HideEditCaret() override;
   bool IsEditStyle() override;
@@ -171,10 +178,16 @@ class TfcCustomColorCombo : public TfcCustomCombo {
 
  private:
   void ApplySelectedColor();
+  // The colour the text names: its row's, the RGB text's, else SelectedColor.
+  TColor ColorOfText();
+  // The shown name of the bound field's colour.
+  std::string FieldColorText();
   // The row of the list's rows named like Name (ignoring case), or -1.
   int RowNamed(const std::string& Name);
   int RowOfColor(TColor AColor);
   int Margin() const;
+  // The colour and row from before the drop-down.
+  void RestoreSavedColor();
   void ListMouseDown(TMouseButton Button, int X, int Y);
   void ListMouseUp(TMouseButton Button, int X, int Y);
   // The key messages before the base handles them; true when the message was used up.

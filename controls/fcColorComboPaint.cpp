@@ -106,7 +106,7 @@ void TfcCustomColorCombo::DrawColorBox(TCanvas* Canvas, TRect R, bool Highlight,
 }
 
 void TfcCustomColorCombo::PaintText(TCanvas* Canvas, TRect R, bool Highlight, bool CellPaint,
-                                    const std::string& AText) {
+                                    const std::string& Shown) {
   const int saved = Canvas->SaveDC();
   const TColor brushColor = Canvas->Brush()->Color();
   const TColor fontColor = Canvas->Font()->Color();
@@ -115,6 +115,8 @@ void TfcCustomColorCombo::PaintText(TCanvas* Canvas, TRect R, bool Highlight, bo
   const bool paintCopy = ControlState.Contains(csPaintCopy);
   const bool inGrid = fcIsInGrid(this);
   const bool focused = FocusedState();
+  // An integer field's value is a number: a copy, or the combo unfocused, shows its name.
+  const std::string AText = IsIntegerField() && (paintCopy || !focused) ? FieldColorText() : Shown;
   TStringList* table = ColorList()->AllColors();
   const int named = AText.empty() ? -1 : fcListIndexOfName(AText, table);
   const bool dbGridFocused = fcIsFocusedDBGridChild(this);
@@ -140,7 +142,7 @@ void TfcCustomColorCombo::PaintText(TCanvas* Canvas, TRect R, bool Highlight, bo
     Canvas->Font()->SetColor(f ? clWindow : Enabled() ? clWindowText : clGrayText);
     TRect text;
     GetTextRect(R, text);
-    Canvas->DrawText(AText, text, vertical | (FUnboundAlignment == taRightJustify ? DT_RIGHT : 0));
+    Canvas->DrawText(AText, text, vertical | (UnboundAlignment() == taRightJustify ? DT_RIGHT : 0));
   } else if (!focused && !inGrid) {
     if (!IsTransparentPaint()) {
       const TColor nonFocus = Frame()->NonFocusColor;
@@ -149,7 +151,7 @@ void TfcCustomColorCombo::PaintText(TCanvas* Canvas, TRect R, bool Highlight, bo
     }
     R.Right += m;
     uint32_t flags = vertical;
-    if (FUnboundAlignment == taRightJustify) {
+    if (UnboundAlignment() == taRightJustify) {
       R.Right -= 2;
       flags |= DT_RIGHT;
     }

@@ -14,6 +14,9 @@
 #include "framework/MessageQueue.h"
 #include "framework/SystemMetrics.h"
 #include "framework/WindowBorder.h"
+#include "framework/db/DataLink.h"
+#include "framework/db/DataSource.h"
+#include "framework/db/Fields.h"
 
 namespace {
 
@@ -166,10 +169,21 @@ TfcCustomCombo::TfcCustomCombo(TComponent* AOwner)
   FButton->OnMouseDown = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
                                 int Y) { ButtonMouseDown(Sender, Button, Shift, X, Y); };
   FButtonEffects = std::make_unique<TfcComboButtonEffects>(this, FButton);
+  FDataLink = std::make_unique<TFieldDataLink>();
+  FDataLink->Control = this;
+  FDataLink->OnDataChange = [this](TObject* Sender) { DataChange(Sender); };
+  FDataLink->OnEditingChange = [this](TObject* Sender) { EditingChange(Sender); };
+  FDataLink->OnUpdateData = [this](TObject* Sender) { UpdateData(Sender); };
   (void)DropDownMessage();
 }
 
-TfcCustomCombo::~TfcCustomCombo() { RemoveComboMouseHook(); }
+TfcCustomCombo::~TfcCustomCombo() {
+  RemoveComboMouseHook();
+  FDataLink->OnDataChange = nullptr;
+  FDataLink->OnEditingChange = nullptr;
+  FDataLink->OnUpdateData = nullptr;
+  FDataLink.reset();
+}
 
 void TfcCustomCombo::Loaded() {
   if (FButtonWidth == 0) FButton->SetWidth(SystemButtonWidth());
@@ -270,13 +284,74 @@ void TfcCustomCombo::UpdateButtonGlyph() {
   }
 }
 
+// --- Data link -------------------------------------------------------------------------------
+
+TDataSource* TfcCustomCombo::DataSource() const { return FDataLink->DataSource(); }
+
+void TfcCustomCombo::SetDataSource(TDataSource* Value) {
+  FDataLink->SetDataSource(Value);
+  if (Value) Value->FreeNotification(this);
+}
+
+const std::string& TfcCustomCombo::DataField() const { return FDataLink->FieldName(); }
+
+void TfcCustomCombo::SetDataField(const std::string& Value) { FDataLink->SetFieldName(Value); }
+
+TField* TfcCustomCombo::Field() const { return FDataLink->Field(); }
+
+bool TfcCustomCombo::BoundWithoutField() const {
+  return !Field() && (DataSource() || !DataField().empty());
+}
+
+void TfcCustomCombo::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomEdit::Notification(AComponent, Operation);
+  if (Operation == opRemove && FDataLink && AComponent == DataSource()) SetDataSource(nullptr);
+}
+
+void TfcCustomCombo::DataChange(TObject* Sender) {
+  const TField* field = Field();
+  if (!field) {
+    SetText(fcIsDesigning(this) ? Name() : std::string());
+    return;
+  }
+  if (!fcIsDesigning(this) && dynamic_cast<const TStringField*>(field) && MaxLength() == 0)
+    SetMaxLength(field->Size());
+  SetText(FFocused && FDataLink->CanModify() ? field->Text() : field->DisplayText());
+}
+
+void TfcCustomCombo::EditingChange(TObject* Sender) {
+  TCustomEdit::SetReadOnly(!FDataLink->Editing());
+}
+
+void TfcCustomCombo::UpdateData(TObject* Sender) {
+  TField* field = Field();
+  if (field->Text() != Text()) field->SetText(Text());
+}
+
 // --- Value -----------------------------------------------------------------------------------
 
-void TfcCustomCombo::SetModified(bool Value) { TCustomEdit::SetModified(Value); }
+bool TfcCustomCombo::IsReadOnly() const {
+  const TField* field = Field();
+  return FReadOnly || FDataLink->ReadOnly() || (field && !field->CanModify());
+}
 
-bool TfcCustomCombo::EditCanModify() { return !IsReadOnly(); }
+void TfcCustomCombo::SetModified(bool Value) {
+  const TDataSource* source = DataSource();
+  if (Value && source && (source->State() == dsEdit || source->State() == dsInsert))
+    FDataLink->Modified();
+  TCustomEdit::SetModified(Value);
+}
+
+bool TfcCustomCombo::EditCanModify() {
+  if (IsReadOnly()) return false;
+  TDataSource* source = DataSource();
+  if (source && !source->AutoEdit && source->State() != dsEdit && source->State() != dsInsert)
+    return false;
+  return Field() ? FDataLink->Edit() : true;
+}
 
 void TfcCustomCombo::Reset() {
+  if (Field()) FDataLink->Reset();
   SelectAll();
   SetModified(false);
   Invalidate();
@@ -285,13 +360,13 @@ void TfcCustomCombo::Reset() {
 void TfcCustomCombo::SelectAll() { TCustomEdit::SelectAll(); }
 
 void TfcCustomCombo::Change() {
-  TCustomEdit::SetModified(true);
+  if (!Field()) TCustomEdit::SetModified(true);
   TCustomEdit::Change();
 }
 
 void TfcCustomCombo::DoEnter() {
   TCustomEdit::DoEnter();
-  TCustomEdit::SetModified(false);
+  if (!Field()) TCustomEdit::SetModified(false);
 }
 
 void TfcCustomCombo::HideEditCaret() {
@@ -434,7 +509,7 @@ void TfcCustomCombo::PaintWindow(TCanvas* DC) {
   if (own) {
     TRect r;
     GetEditClientRect(r);
-    PaintText(DC, r, true, false, Text());
+    PaintText(DC, r, true, false, Field() ? Field()->AsString() : Text());
   } else {
     PaintContents(DC);
   }
@@ -451,7 +526,7 @@ void TfcCustomCombo::DrawFrame(TCanvas* Canvas) {
 void TfcCustomCombo::CMEnter(TMessage& Message) {
   if (AutoSelect() && !ControlState.Contains(csLButtonDown)) SelectAll();
   TCustomEdit::CMEnter(Message);
-  FFocused = true;
+  SetFocused(true);
   if (FButtonEffects->Flat()) FButton->Invalidate();
   if (IsTransparentPaint()) {
     FFrame->TransparentWindow = false;
@@ -461,9 +536,16 @@ void TfcCustomCombo::CMEnter(TMessage& Message) {
   if (FFrame->Enabled()) Invalidate();
 }
 
+void TfcCustomCombo::SetFocused(bool Value) {
+  if (Value == FFocused) return;
+  FFocused = Value;
+  if (Field()) FDataLink->Reset();
+}
+
 void TfcCustomCombo::CMExit(TMessage& Message) {
   try {
-    FFocused = false;
+    FDataLink->UpdateRecord();
+    SetFocused(false);
     if (FButtonEffects->Flat()) FButton->Invalidate();
     if (IsTransparentPaint()) {
       SetWindowExStyle(WindowExStyle() | WS_EX_TRANSPARENT);

@@ -7,18 +7,22 @@
 // back to the host, typing reports a change at once, and the host may paint copies of the
 // combo into other rows.
 //
-// Every combo here is unbound: the dataset link of the original design has no dataset to
-// talk to in this program, so the combo's value lives in its text.
+// A combo with a DataSource and a DataField shows that field of the current record and writes
+// its value back through its field data link; an unbound combo keeps its value in its text.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "framework/ControlTypes.h"
 #include "framework/Edit.h"
 #include "framework/SpeedButton.h"
 
 class TBitmap;
+class TDataSource;
+class TField;
+class TFieldDataLink;
 class TfcButtonEffects;
 class TfcCustomCombo;
 class TfcEditFrame;
@@ -84,6 +88,15 @@ class TfcCustomCombo : public TCustomEdit {
   TfcComboStyle Style() const { return FStyle; }
   void SetStyle(TfcComboStyle Value);
 
+  // The field data link: the bound field of the data source's dataset.
+  TDataSource* DataSource() const;
+  void SetDataSource(TDataSource* Value);
+  const std::string& DataField() const;
+  void SetDataField(const std::string& Value);
+  // The bound field while the link is active; nil otherwise.
+  TField* Field() const;
+  TFieldDataLink* DataLink() const { return FDataLink.get(); }
+
   TfcDropDownButton* Button() const { return FButton; }
   TWinControl* ButtonHost() const;
 
@@ -97,7 +110,8 @@ class TfcCustomCombo : public TCustomEdit {
   virtual void SelectAll();
   virtual void SetModified(bool Value);
   virtual bool EditCanModify();
-  virtual bool IsReadOnly() const { return FReadOnly; }
+  // The own flag, a read-only link, or a bound field that cannot be modified.
+  virtual bool IsReadOnly() const;
   virtual void Reset();
   virtual void DrawFrame(TCanvas* Canvas);
   // The combo holds the focus (between its enter and exit).
@@ -122,6 +136,14 @@ class TfcCustomCombo : public TCustomEdit {
   friend class TfcDropDownButton;
   class TBtnWinControl;
   class TfcComboButtonEffects;
+
+  // The link's events: the field's value changed, the dataset started or stopped editing,
+  // the link asks for the control's value.
+  virtual void DataChange(TObject* Sender);
+  virtual void EditingChange(TObject* Sender);
+  virtual void UpdateData(TObject* Sender);
+  // A combo with a data source or a data field but no field to show does not open.
+  bool BoundWithoutField() const;
 
   virtual int GetLeftIndent() { return 0; }
   virtual void ButtonMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
@@ -160,6 +182,7 @@ class TfcCustomCombo : public TCustomEdit {
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
   void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
   void WndProc(TMessage& Message) override;
   void Change() override;
   void DoEnter() override;
@@ -193,6 +216,8 @@ class TfcCustomCombo : public TCustomEdit {
   // Focus the parent and hand it the key; Key := 0.
   void SendToGrid(uint16_t& Key);
   void PassToGrid(uint16_t& Key, TShiftState Shift);
+  // A change of the focus shows the bound field again, as edit text or as display text.
+  void SetFocused(bool Value);
 
   TfcAlignVertical FAlignmentVertical = fcavTop;
   TBtnWinControl* FBtnParent = nullptr;
@@ -209,4 +234,5 @@ class TfcCustomCombo : public TCustomEdit {
   TCursor FSavedCursor = crIBeam;
   bool FSettingCursor = false;
   bool FFocused = false;
+  std::unique_ptr<TFieldDataLink> FDataLink;
 };

@@ -14,6 +14,7 @@
 #include "framework/Keyboard.h"
 #include "framework/MessageQueue.h"
 #include "framework/SystemMetrics.h"
+#include "framework/db/DataLink.h"
 
 namespace {
 
@@ -154,6 +155,9 @@ void TfcCustomCombo::WndProc(TMessage& Message) {
     if (!IsDroppedDown() && Focused()) DropDown();
   } else if (Message.Msg == WM_NCLBUTTONDOWN) {
     CloseUp(true);
+  } else if (Message.Msg == CM_GETDATALINK) {
+    Message.Result = PointerParam(FDataLink.get());
+    return;
   } else if (Message.Msg == WM_CUT || Message.Msg == WM_PASTE) {
     if (fcIsInGrid(this)) Change();
     CutOrPaste(Message);

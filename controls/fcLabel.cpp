@@ -4,6 +4,9 @@
 
 #include "framework/Bitmap.h"
 #include "framework/WinControl.h"
+#include "framework/db/DataLink.h"
+#include "framework/db/DataSource.h"
+#include "framework/db/Field.h"
 
 namespace {
 
@@ -143,4 +146,87 @@ void TfcCustomLabel::CMDialogChar(TMessage& Message) {
     return;
   FFocusControl->SetFocus();
   Message.Result = 1;
+}
+
+// ----- TfcDBCustomLabel -----
+
+TfcDBCustomLabel::TfcDBCustomLabel(TComponent* AOwner)
+    : TfcCustomLabel(AOwner), FDataLink(std::make_unique<TFieldDataLink>()) {
+  FDataLink->Control = this;
+  FDataLink->OnDataChange = [this](TObject* Sender) { DataChange(Sender); };
+}
+
+TfcDBCustomLabel::~TfcDBCustomLabel() {
+  FDataLink->OnDataChange = nullptr;
+  FDataLink.reset();
+}
+
+TDataSource* TfcDBCustomLabel::DataSource() const { return FDataLink->DataSource(); }
+
+void TfcDBCustomLabel::SetDataSource(TDataSource* Value) {
+  if (!(FDataLink->DataSourceFixed() && ComponentState().Contains(csLoading)))
+    FDataLink->SetDataSource(Value);
+  if (Value) Value->FreeNotification(this);
+}
+
+const std::string& TfcDBCustomLabel::DataField() const { return FDataLink->FieldName(); }
+
+void TfcDBCustomLabel::SetDataField(const std::string& Value) { FDataLink->SetFieldName(Value); }
+
+TField* TfcDBCustomLabel::Field() const { return FDataLink->Field(); }
+
+void TfcDBCustomLabel::SetAutoSize(bool Value) {
+  // The rows of a fixed-source container share one size.
+  if (Value && !AutoSize() && FDataLink->DataSourceFixed())
+    DatabaseError("Operation not allowed in a DBCtrlGrid");
+  TfcCustomLabel::SetAutoSize(Value);
+}
+
+void TfcDBCustomLabel::Loaded() {
+  TfcCustomLabel::Loaded();
+  if (ComponentState().Contains(csDesigning)) DataChange(this);
+}
+
+void TfcDBCustomLabel::Notification(TComponent* AComponent, TOperation Operation) {
+  TfcCustomLabel::Notification(AComponent, Operation);
+  if (Operation == opRemove && FDataLink && AComponent == DataSource()) SetDataSource(nullptr);
+}
+
+void TfcDBCustomLabel::Dispatch(TMessage& Message) {
+  if (Message.Msg == CM_GETDATALINK)
+    Message.Result = PointerParam(FDataLink.get());
+  else
+    TfcCustomLabel::Dispatch(Message);
+}
+
+void TfcDBCustomLabel::CMTextChanged(TMessage& Message) {
+  if (!FShowingField) FOwnCaption = Caption();
+  TfcCustomLabel::CMTextChanged(Message);
+}
+
+std::string TfcDBCustomLabel::GetLabelText() const {
+  return ControlState.Contains(csPaintCopy) ? GetFieldText() : Caption();
+}
+
+std::string TfcDBCustomLabel::GetFieldText() const {
+  const TField* field = Field();
+  if (!field) {
+    if (FOwnCaption.empty() && DataSource() && ComponentState().Contains(csDesigning))
+      return Name();
+    return FOwnCaption;
+  }
+  if (field->DataType() == ftMemo) return field->AsString();
+  return field->DisplayText();
+}
+
+void TfcDBCustomLabel::DataChange(TObject* Sender) {
+  const std::string text = GetFieldText();
+  FShowingField = true;
+  try {
+    SetCaption(text);
+  } catch (...) {
+    FShowingField = false;
+    throw;
+  }
+  FShowingField = false;
 }

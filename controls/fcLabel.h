@@ -11,6 +11,10 @@
 #include "controls/fcCaptionText.h"
 #include "framework/Control.h"
 
+class TDataSource;
+class TField;
+class TFieldDataLink;
+
 class TfcCustomLabel : public TGraphicControl {
   FW_CLASS(TfcCustomLabel, TGraphicControl)
  public:
@@ -55,11 +59,42 @@ class TfcCustomLabel : public TGraphicControl {
   std::unique_ptr<TfcCaptionText> FTextOptions;
 };
 
-// The data-aware layer; with no datasets in this program it shows the caption.
+// The data-aware layer: a label with a DataSource and a DataField shows that field of the
+// current record as its caption. Without a field it shows the caption it was given.
 class TfcDBCustomLabel : public TfcCustomLabel {
   FW_CLASS(TfcDBCustomLabel, TfcCustomLabel)
  public:
-  using TfcCustomLabel::TfcCustomLabel;
+  explicit TfcDBCustomLabel(TComponent* AOwner);
+  ~TfcDBCustomLabel() override;
+
+  TDataSource* DataSource() const;
+  void SetDataSource(TDataSource* Value);
+  const std::string& DataField() const;
+  void SetDataField(const std::string& Value);
+  // The bound field while the link is active; nil otherwise.
+  TField* Field() const;
+  TFieldDataLink* DataLink() const { return FDataLink.get(); }
+
+  // Raises EDatabaseError when turned on while the link's data source is fixed.
+  void SetAutoSize(bool Value) override;
+
+ protected:
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Dispatch(TMessage& Message) override;
+  void CMTextChanged(TMessage& Message) override;
+  std::string GetLabelText() const override;
+  // The field's text becomes the caption.
+  virtual void DataChange(TObject* Sender);
+  // The caption given to the label; a memo field's whole text; else the field's display
+  // text.
+  std::string GetFieldText() const;
+
+ private:
+  std::unique_ptr<TFieldDataLink> FDataLink;
+  // The caption the label was given, shown again when no field is bound.
+  std::string FOwnCaption;
+  bool FShowingField = false;
 };
 
 class TfcLabel : public TfcDBCustomLabel {

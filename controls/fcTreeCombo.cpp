@@ -217,6 +217,7 @@ void TfcCustomTreeCombo::HideEditCaret() {
 }
 
 void TfcCustomTreeCombo::DropDown() {
+  if (BoundWithoutField()) return;
   FTreeView->HandleNeeded();
   FTreeView->ResetMouseState();
   SelectNodeByText(Text());
@@ -243,7 +244,15 @@ void TfcCustomTreeCombo::CloseUp(bool Accept) {
   const bool wasDown = IsDroppedDown();
   TfcCustomCombo::CloseUp(Accept);
   if (wasDown) {
-    if (Accept && FPendingNode != FOpeningNode && EditCanModify()) {
+    bool commit = false;
+    try {
+      commit = Accept && FPendingNode != FOpeningNode && EditCanModify();
+    } catch (...) {
+      // A dataset that refuses to edit keeps its value: so does the combo.
+      RestoreOpeningValue();
+      throw;
+    }
+    if (commit) {
       BeginSelectionChange();
       if (FPendingNode) {
         FTextFromSelection = true;
@@ -258,12 +267,16 @@ void TfcCustomTreeCombo::CloseUp(bool Accept) {
       DoSelectionChange();
       SetModified(true);
     } else {
-      FTreeView->SelectNode(FOpeningNode);
-      TfcTreeNode* selected = FTreeView->Selected();
-      SetText(selected ? selected->Text() : FOpeningText);
+      RestoreOpeningValue();
     }
     DoCloseUp(Accept);
   }
   FTreeView->StopScrollTimer();
   if (IsEditStyle()) SelectAll();
+}
+
+void TfcCustomTreeCombo::RestoreOpeningValue() {
+  FTreeView->SelectNode(FOpeningNode);
+  TfcTreeNode* selected = FTreeView->Selected();
+  SetText(selected ? selected->Text() : FOpeningText);
 }

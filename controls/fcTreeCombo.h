@@ -5,7 +5,8 @@
 // changing the value while the combo is closed). Opening remembers the node and the text;
 // closing without acceptance restores both.
 //
-// The combo is unbound: its value lives in its text.
+// Bound to a field, the combo shows and writes the field's text; with a data source or a
+// data field but no field to show, it does not open.
 
 #include <functional>
 #include <memory>
@@ -103,6 +104,8 @@ class TfcCustomTreeCombo : public TfcCustomCombo {
   bool FTextFromSelection = false;
 
  private:
+  // The tree's selection and the text as they were when the pop-up opened.
+  void RestoreOpeningValue();
   void ClearByKey(uint16_t& Key);
   void WalkByKey(uint16_t& Key, TShiftState Shift);
   // The first selectable node from the selection on (wrapping) whose text starts with S.

@@ -100,6 +100,11 @@ void TfcCustomTreeCombo::ClearByKey(uint16_t& Key) {
   if (AllowClearKey() &&
       (allSelected ||
        (!IsDroppedDown() && (Key == VK_DELETE || (Key == VK_BACK && !FShowMatchText))))) {
+    // A bound value is cleared only once its dataset is editing.
+    if (!EditCanModify()) {
+      Key = 0;
+      return;
+    }
     BeginSelectionChange();
     SetText("");
     TreeView()->SelectNode(nullptr);
@@ -121,6 +126,12 @@ void TfcCustomTreeCombo::WalkByKey(uint16_t& Key, TShiftState Shift) {
   if (Items()->Count() == 0) return;
   const bool upDown = Key == VK_UP || Key == VK_DOWN;
   if (Style() == csDropDownList || (upDown && !open)) {
+    // Walking while closed changes the value at once: a bound value only once its dataset
+    // is editing.
+    if (!open && !EditCanModify()) {
+      Key = 0;
+      return;
+    }
     BeginSelectionChange();
     if (!MoveSelection(TreeView()->Selected(), nullptr, Key)) {
       TRect r;

@@ -8,6 +8,7 @@
 #include "controls/fcEditFrame.h"
 #include "controls/fcTreeCombo.h"
 #include "framework/ImageList.h"
+#include "framework/db/Field.h"
 
 int TfcCustomTreeCombo::PaintedImageIndex(const std::string& AText) {
   TfcTreeNode* selected = TreeView()->Selected();
@@ -69,13 +70,16 @@ void TfcCustomTreeCombo::DrawValueText(TCanvas* Canvas, const TRect& R, const st
 }
 
 void TfcCustomTreeCombo::PaintText(TCanvas* Canvas, TRect R, bool Highlight, bool CellPaint,
-                                   const std::string& AText) {
+                                   const std::string& Shown) {
   const int saved = Canvas->SaveDC();
   Canvas->Font()->Assign(Font());
   if (!Enabled() && Color() != clGrayText) Canvas->Font()->SetColor(clGrayText);
   const bool paintCopy = ControlState.Contains(csPaintCopy);
   const bool inGrid = fcIsInGrid(this);
   const bool focused = FocusedState();
+  // A copy, or an unfocused framed combo, shows the record's value rather than a typed text.
+  const bool fieldValue = Field() && (paintCopy || (Frame()->IsFrameEffective() && !focused));
+  const std::string AText = fieldValue ? Field()->AsString() : Shown;
   const int imageIndex = PaintedImageIndex(AText);
   const bool selectedLook =
       ((Style() == csDropDownList && !IsDroppedDown() && !FShowMatchText && focused) ||
@@ -119,5 +123,5 @@ void TfcCustomTreeCombo::PaintContents(TCanvas* Canvas) {
 }
 
 void TfcCustomTreeCombo::PaintForCell(TCanvas* Canvas, const TRect& R, bool Highlight) {
-  PaintText(Canvas, R, Highlight, true, Text());
+  PaintText(Canvas, R, Highlight, true, Field() ? Field()->Text() : Text());
 }
