@@ -161,6 +161,12 @@ void TfcCustomTreeCombo::DoSelectionChange() {
 
 void TfcCustomTreeCombo::BeginSelectionChange() { FTreeView->UserSelection = true; }
 
+// The tree follows the record's value, so that the keys walk on from the node it names.
+void TfcCustomTreeCombo::DataChange(TObject* Sender) {
+  TfcCustomCombo::DataChange(Sender);
+  SelectNodeByText(Text());
+}
+
 void TfcCustomTreeCombo::Change() {
   if (FTextFromSelection) TCustomEdit::SetModified(true);
   TfcCustomCombo::Change();

@@ -94,6 +94,7 @@ class TfcCustomTreeCombo : public TfcCustomCombo {
   void HideEditCaret() override;
   void PaintContents(TCanvas* Canvas) override;
   void PaintForCell(TCanvas* Canvas, const TRect& R, bool Highlight) override;
+  void DataChange(TObject* Sender) override;
   void CreateWnd() override;
   void Loaded() override;
   void Change() override;
