@@ -33,6 +33,8 @@ const char kAuthenticationPage[] =
 const char kAccessDeniedPage[] =
     "<html><head><title>Error</title></head><body><h1>Access denied</h1>\n"
     "You do not have sufficient priviligies to access this document.</body></html>";
+const char kNoPicturePage[] =
+    "<html><head><title>Error</title></head><body><h1>No picture yet</h1></body></html>";
 // A busy port is replaced by one of these.
 constexpr int kFirstSparePort = 1278;
 constexpr int kSparePorts = 100;
@@ -56,6 +58,20 @@ int JpegQuality() {
 // The file-name part of a request's document: empty for a folder.
 std::string FileNameOf(const std::string& Document) {
   return Document.substr(Document.rfind('/') + 1);
+}
+
+void DenyAccess(TIdHTTPResponseInfo& Response) {
+  Response.ContentText = kAccessDeniedPage;
+  Response.ResponseNo = 403;
+}
+
+// Until the first frame is composed there is no picture: an empty 200 would pass for one, so
+// the client is told to come back a second later, when the frame timer has run.
+void AnswerNoPictureYet(TIdHTTPResponseInfo& Response) {
+  Response.ResponseNo = 503;
+  Response.ContentType = "text/html";
+  Response.ContentText = kNoPicturePage;
+  Response.CustomHeaders.emplace_back("Retry-After", "1");
 }
 
 void SetOption(const std::string& Key, const std::string& Value) {
@@ -107,8 +123,7 @@ void TDataModule1::HTTPServerCommandGet(TIdPeerThread* /*AThread*/,
   const std::optional<std::string> path =
       PathInside(FHttpServing->Folder(), ARequestInfo->Document);
   if (!path) {
-    AResponseInfo->ContentText = kAccessDeniedPage;
-    AResponseInfo->ResponseNo = 403;
+    DenyAccess(*AResponseInfo);
     return;
   }
   const std::string name = FileNameOf(ARequestInfo->Document);
@@ -116,12 +131,13 @@ void TDataModule1::HTTPServerCommandGet(TIdPeerThread* /*AThread*/,
     FHttpServing->RequestBegins();
     bool copied = false;
     try {
-      std::shared_ptr<const std::string> picture =
-          FormRozaz->FFrameEncoder->Jpeg(ckHttp, JpegQuality(), copied);
-      if (!picture) throw EInvalidGraphic("The current picture is empty");
-      AResponseInfo->ContentBytes = std::move(picture);
-      AResponseInfo->ResponseNo = 200;
-      AResponseInfo->ContentType = "image/jpeg";
+      AResponseInfo->ContentBytes = FormRozaz->FFrameEncoder->Jpeg(ckHttp, JpegQuality(), copied);
+      if (AResponseInfo->ContentBytes) {
+        AResponseInfo->ResponseNo = 200;
+        AResponseInfo->ContentType = "image/jpeg";
+      } else {
+        AnswerNoPictureYet(*AResponseInfo);
+      }
     } catch (...) {
       if (!copied) {
         FHttpServing->RequestEnds(clYellow);
@@ -131,7 +147,11 @@ void TDataModule1::HTTPServerCommandGet(TIdPeerThread* /*AThread*/,
     }
     FHttpServing->RequestEnds(OptionTrue("Enable HTTP Server") ? clLime : kHttpOffColor);
   } else if (name == "vz.jpg" || name == "vzCam.jar") {
-    AResponseInfo->ServeFile(*path);
+    // Only a file that is read needs its links followed: one may lead out of the folder.
+    if (const std::optional<std::string> file = FileInside(FHttpServing->Folder(), *path))
+      AResponseInfo->ServeFile(*file);
+    else
+      DenyAccess(*AResponseInfo);
   } else if (name.empty()) {
     AResponseInfo->ResponseNo = 200;
     AResponseInfo->ContentType = "text/html";

@@ -154,6 +154,8 @@ MHD_Result Send(MHD_Connection* Connection, const std::string& ServerSoftware,
   MHD_add_response_header(body, MHD_HTTP_HEADER_CONTENT_TYPE, Response.ContentType.c_str());
   if (!ServerSoftware.empty())
     MHD_add_response_header(body, MHD_HTTP_HEADER_SERVER, ServerSoftware.c_str());
+  for (const auto& [name, value] : Response.CustomHeaders)
+    MHD_add_response_header(body, name.c_str(), value.c_str());
   if (!Response.AuthRealm.empty()) {
     status = MHD_HTTP_UNAUTHORIZED;
     MHD_add_response_header(body, MHD_HTTP_HEADER_WWW_AUTHENTICATE,
@@ -173,6 +175,7 @@ void AnswerWith(TIdHTTPResponseInfo& Response, int Status, const char* Page) {
   if (Response.ContentFile >= 0) close(Response.ContentFile);
   Response.ContentFile = -1;
   Response.AuthRealm.clear();
+  Response.CustomHeaders.clear();
 }
 
 TIdPeerThread* PeerThreadOf(MHD_Connection* Connection) {

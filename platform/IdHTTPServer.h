@@ -29,6 +29,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "framework/Component.h"
@@ -86,6 +87,8 @@ class TIdHTTPResponseInfo : public TObject {
   std::shared_ptr<const std::string> ContentBytes;
   // When not empty the answer is 401 with a Basic challenge for this realm.
   std::string AuthRealm;
+  // Further header lines of the answer, as name and value.
+  std::vector<std::pair<std::string, std::string>> CustomHeaders;
 
   // Answers with the bytes of a file; one that cannot be opened gives 404.
   void ServeFile(const std::string& FileName);

@@ -20,12 +20,26 @@ std::string ServedFolder(const std::string& ProgramFolder) {
   return folder;
 }
 
+namespace {
+
+// Path when it is Folder itself or lies under it; Folder ends with "/".
+std::optional<std::string> Under(const std::string& Folder, std::string Path) {
+  if (Path == Folder || Path + "/" == Folder) return Folder;
+  if (Path.compare(0, Folder.size(), Folder) != 0) return std::nullopt;
+  return Path;
+}
+
+}  // namespace
+
 std::optional<std::string> PathInside(const std::string& Folder, const std::string& Document) {
   if (Document.find("..") != std::string::npos) return std::nullopt;
+  // Without "..", normalising only drops "." and repeated separators.
+  return Under(Folder, std::filesystem::path(Folder + Document).lexically_normal().string());
+}
+
+std::optional<std::string> FileInside(const std::string& Folder, const std::string& Path) {
   std::error_code error;
-  std::string path = std::filesystem::weakly_canonical(Folder + Document, error).string();
+  std::string file = std::filesystem::weakly_canonical(Path, error).string();
   if (error) return std::nullopt;
-  if (path == Folder || path + "/" == Folder) return Folder;
-  if (path.compare(0, Folder.size(), Folder) != 0) return std::nullopt;
-  return path;
+  return Under(Folder, std::move(file));
 }

@@ -12,10 +12,15 @@ class TIdHTTPRequestInfo;
 bool CredentialsPass(const TIdHTTPRequestInfo& Request, const std::string& Name,
                      const std::string& Password);
 
-// Folder with every link resolved and a final "/"; the folder served.
+// Folder with every link resolved and a final "/"; the folder served. Resolved once, when the
+// server starts.
 std::string ServedFolder(const std::string& ProgramFolder);
 
-// The file Document names inside Folder (a ServedFolder): the part of the path that exists is
-// resolved through its links and the rest normalised. nullopt when Document holds ".." or the
-// path leaves Folder; the comparison is exact and ends at a path separator.
+// The path Document names inside Folder (a ServedFolder), worked out from the text alone: the
+// disk is not asked. nullopt when Document holds ".." or the path leaves Folder.
 std::optional<std::string> PathInside(const std::string& Folder, const std::string& Document);
+
+// The file at Path (a PathInside of Folder) with the part of it that exists resolved through
+// its links and the rest normalised; nullopt when that leaves Folder. The comparison is exact
+// and ends at a path separator.
+std::optional<std::string> FileInside(const std::string& Folder, const std::string& Path);

@@ -28,7 +28,9 @@ void TRelayFetch::Run(const std::string& Url) {
   } catch (const EIdReadTimeout&) {
     FOutcome = roTimedOut;
   } catch (const EIdHTTPProtocolException& E) {
-    FOutcome = roFailed;
+    // A peer that has not composed its first frame yet says so with 503: like an empty
+    // answer, that keeps the last picture and is no failure of the peer.
+    FOutcome = E.ReplyErrorCode == 503 ? roEmpty : roFailed;
     FError = E.what();
     FStatus = E.ReplyErrorCode;
   } catch (const std::exception& E) {

@@ -23,7 +23,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string Picture(int Port) { return BodyOf(RawGet(Port, "/vz.jpg")); }
+// The served picture, empty while the server has none.
+std::string Picture(int Port) {
+  const std::string answer = RawGet(Port, "/vz.jpg");
+  return StatusOf(answer) == 200 ? BodyOf(answer) : "";
+}
 
 TEST(DesktopUseRunTest, ThePictureGoesOnAfterTheTrayMenuIsDismissed) {
   TXDisplay display;

@@ -232,7 +232,8 @@ TEST_F(CaptureDialogsTest, AChosenSizeIsTakenUpAndTheServerRestartedOnItsPort) {
             1);
   ASSERT_TRUE(Module->HTTPServer->Active());
   EXPECT_EQ(Module->HTTPServer->Bindings.at(0).Port, port);
-  EXPECT_EQ(RawGet(port, "/vz.jpg").substr(0, 15), "HTTP/1.1 200 OK");
+  // No frame is composed here: the server answers that it has no picture yet.
+  EXPECT_EQ(HeaderOf(RawGet(port, "/vz.jpg"), "Server"), "VadOze");
   Form->OnOptionHandlerRun = nullptr;
 }
 

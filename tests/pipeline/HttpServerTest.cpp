@@ -324,12 +324,19 @@ TEST_F(HttpServerTest, PictureRequestColoursTheToggleOnTheGuiThreadAndArmsTheRef
   EXPECT_EQ(Form->fcShapeBtnHttp->Color(), clLime);
 }
 
-TEST_F(HttpServerTest, AnEmptyPictureIsLoggedAndGetsTheDefaultAnswer) {
+TEST_F(HttpServerTest, BeforeTheFirstFrameThePictureIsUnavailableForASecondThenServed) {
   ASSERT_NE(Start(), 0);
   Form->FCurrentFrame->Clear();
+  const std::string early = Get("/vz.jpg");
+  EXPECT_EQ(StatusOf(early), 503);
+  EXPECT_EQ(HeaderOf(early, "Retry-After"), "1");
+  EXPECT_EQ(ErrorHistory().find("Assign http content stream failed"), std::string::npos);
+
+  TBitmap first;
+  FillTestPattern(first, 320, 240, 3);
+  ASSERT_TRUE(Form->FCurrentFrame->Publish(first));
   const std::string answer = Get("/vz.jpg");
   EXPECT_EQ(StatusOf(answer), 200);
-  EXPECT_EQ(HeaderOf(answer, "Content-Type"), "text/html");
-  EXPECT_EQ(BodyOf(answer), "");
-  EXPECT_NE(ErrorHistory().find("  Assign http content stream failed\r\n"), std::string::npos);
+  EXPECT_EQ(HeaderOf(answer, "Content-Type"), "image/jpeg");
+  EXPECT_TRUE(BodyOf(answer) == EncodedNow(90));
 }

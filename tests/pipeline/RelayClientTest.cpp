@@ -190,6 +190,11 @@ TEST_F(RelayClientTest, EachAnswerLeavesTheFrameItShouldAndAFailureSeriesWritesO
       {"empty body",
        [](auto& Keep, auto&) { return PeerAnswering(Keep, Fixed(Answer("200 OK", ""))); },
        TAnswerCase::PreviousFrame},
+      {"no picture yet (503)",
+       [](auto& Keep, auto&) {
+         return PeerAnswering(Keep, Fixed(Answer("503 Service Unavailable", "<html></html>")));
+       },
+       TAnswerCase::PreviousFrame},
       {"silent",
        [](auto&, auto& Silent) {
          Silent = std::make_unique<TSilentListener>();
