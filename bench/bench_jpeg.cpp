@@ -1,9 +1,13 @@
 // JPEG encoding and decoding of a video frame (640 x 480) and a full-HD picture
-// (1920 x 1080) at the default quality: every served, uploaded or saved picture is encoded
-// once, every relay frame decoded once. The test pattern's frames at 640 x 480 and 1280 x 720
-// are encoded as the save cycle and the server do: the composed bitmap into a TJPEGImage, then
-// its stream, beside the encoding alone, so the share of the copy shows.
+// (1920 x 1080) at the default quality and at 75: every served, uploaded or saved picture is
+// encoded once, every relay frame decoded once; the first encodes of a process beside warm
+// ones. The test pattern's frames at 640 x 480 and 1280 x 720 are encoded as the save cycle
+// and the server do: the composed bitmap into a TJPEGImage, then its stream, beside the
+// encoding alone, so the share of the copy shows. bench/jpeg_ratios.py compares the encodes
+// with tjbench.
 #include <benchmark/benchmark.h>
+
+#include <ctime>
 
 #include "framework/Bitmap.h"
 #include "framework/Stream.h"
@@ -25,11 +29,40 @@ TPixels24 Picture(int W, int H) {
   return picture;
 }
 
+// The third argument is the quality.
 void BM_EncodeJpeg(benchmark::State& state) {
   const TPixels24 picture =
       Picture(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  for (auto _ : state) benchmark::DoNotOptimize(EncodeJpeg(picture.View(), 90));
+  const int quality = static_cast<int>(state.range(2));
+  for (auto _ : state) benchmark::DoNotOptimize(EncodeJpeg(picture.View(), quality));
   state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(1));
+}
+
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Mean thread CPU time of Count encodes, in milliseconds.
+double EncodeMs(const TPixels24& Picture, int Quality, int Count) {
+  const double start = ThreadCpuSeconds();
+  for (int i = 0; i < Count; ++i) benchmark::DoNotOptimize(EncodeJpeg(Picture.View(), Quality));
+  return (ThreadCpuSeconds() - start) * 1000 / Count;
+}
+
+// The mean of the first ten encodes of a process beside that of fifty warm ones (after a
+// hundred more), in the thread's CPU time. Only the first benchmark that a process runs sees its
+// first encodes: run each alone in a fresh process (bench/jpeg_ratios.py does).
+void BM_FirstEncodesOfAProcess(benchmark::State& state) {
+  const TPixels24 picture =
+      Picture(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  const int quality = static_cast<int>(state.range(2));
+  for (auto _ : state) {
+    state.counters["first_ms"] = EncodeMs(picture, quality, 10);
+    EncodeMs(picture, quality, 100);
+    state.counters["warm_ms"] = EncodeMs(picture, quality, 50);
+  }
 }
 
 void BM_DecodeJpeg(benchmark::State& state) {
@@ -78,5 +111,11 @@ void BM_CopyTestPatternIntoJPEGImage(benchmark::State& state) {
 BENCHMARK(BM_EncodeTestPattern)->Args({640, 480})->Args({1280, 720});
 BENCHMARK(BM_SaveTestPatternThroughJPEGImage)->Args({640, 480})->Args({1280, 720});
 BENCHMARK(BM_CopyTestPatternIntoJPEGImage)->Args({640, 480})->Args({1280, 720});
-BENCHMARK(BM_EncodeJpeg)->Args({640, 480})->Args({1920, 1080});
+BENCHMARK(BM_EncodeJpeg)
+    ->ArgsProduct({{640}, {480}, {75, 90}})
+    ->ArgsProduct({{1920}, {1080}, {75, 90}});
+BENCHMARK(BM_FirstEncodesOfAProcess)
+    ->ArgsProduct({{640}, {480}, {75, 90}})
+    ->ArgsProduct({{1920}, {1080}, {75, 90}})
+    ->Iterations(1);
 BENCHMARK(BM_DecodeJpeg)->Args({640, 480})->Args({1920, 1080});

@@ -2,18 +2,22 @@
 # Load report of the picture server; not part of CI.
 #
 # 1. The program: a program folder like the end-to-end fixture's, the program started headless
-#    with the test pattern at 640 x 480 and its server on a free loopback port; wrk loads
-#    /vz.jpg with 16 connections (the server's limit for one address) while a sampler counts
-#    the distinct pictures it is served, i.e. the frames the program composes meanwhile. Then
-#    nginx serves one vz.jpg the program served, under the same load.
-#    Goals: at least 1500 answers a second with the 99th percentile at most 50 ms.
+#    with the test pattern at 320 x 240 and its server on a free loopback port, against nginx
+#    serving one vz.jpg the program served, with one worker per core: wrk loads /vz.jpg from
+#    one address with 16 and with 100 connections, with keep-alive and with a new connection
+#    per request, the program and nginx back to back. Each run's CPU time per answer is the
+#    server's whole process CPU (nginx: master and workers) over the answers.
+#    Goals: answers a second at least 1.0 times nginx's with keep-alive and 0.9 times with a
+#    new connection per request, no errors, CPU per answer at most 2 times nginx's.
+#    A sampler from 127.0.0.2 counts the distinct pictures served during the first run, i.e.
+#    the frames the program composes meanwhile.
 # 2. The server component alone (bench/http_component_server, one 1280 x 720 JPEG from memory)
-#    against nginx serving the same file with one worker per core, back to back, with
-#    keep-alive and with a new connection per request.
-#    Goal: at least 0.8 times nginx's answers a second in both.
+#    against nginx serving the same file, back to back, with keep-alive and with a new
+#    connection per request (64 connections).
 #
-# It fails only when a load run sees socket errors or answers other than 200, or when a body
-# is not a whole JPEG. wrk and nginx are installed when missing (Debian packages).
+# It fails when a load run sees socket errors or answers other than 200, or when a body is not
+# a whole JPEG. wrk and nginx are installed when missing (Debian packages). The machine's load
+# is printed with the figures.
 #
 # Usage: bench/http_load.sh [build folder]   (default: build; DURATION=10s by default)
 set -euo pipefail
@@ -117,34 +121,63 @@ EOF
 failures=0
 summary=()
 
-# Runs wrk; prints its report and keeps one summary line. Extra arguments go to wrk.
-load() {  # label url connections [wrk arguments]
-  local label=$1 url=$2 connections=$3 out
-  shift 3
-  out=$(wrk -t2 -c"$connections" -d"$duration" --latency "$@" "$url")
+# Process CPU time of processes so far, all their threads, in clock ticks.
+cpu_ticks() {  # pid...
+  local pid total=0 fields
+  for pid in "$@"; do
+    read -ra fields <"/proc/$pid/stat"
+    # utime and stime: fields 14 and 15, after a command name without blanks
+    total=$((total + fields[13] + fields[14]))
+  done
+  echo "$total"
+}
+
+# Runs wrk; prints its report and keeps one summary line with the CPU per answer of the
+# server's processes. Extra arguments go to wrk.
+load() {  # label url connections "server pids" [wrk arguments]
+  local label=$1 url=$2 connections=$3 pids=$4 out before after
+  shift 4
+  # shellcheck disable=SC2086
+  before=$(cpu_ticks $pids)
+  out=$(wrk -t4 -c"$connections" -d"$duration" --latency "$@" "$url")
+  # shellcheck disable=SC2086
+  after=$(cpu_ticks $pids)
   echo "== $label"
   echo "$out"
   if grep -qE "Socket errors|Non-2xx" <<<"$out"; then
     echo "FAILED: socket errors or answers other than 200" >&2
     failures=$((failures + 1))
   fi
-  local checked
+  summary+=("$(awk -v label="$label" -v ticks=$((after - before)) -v hz="$(getconf CLK_TCK)" '
+    $1 == "99%" { p99 = $2 } $1 == "50%" { p50 = $2 } $1 == "Requests/sec:" { rate = $2 }
+    $2 == "requests" && $3 == "in" { answers = $1 }
+    /Socket errors/ { errors = $0; sub(/^ *Socket errors: */, "", errors) }
+    /Non-2xx/ { non2xx = $NF }
+    END {
+      printf "%-40s %9.0f /s  p50 %-8s p99 %-8s cpu %6.1f us/answer  errors %s",
+        label, rate, p50, p99, answers ? ticks * 1e6 / hz / answers : 0,
+        errors == "" && non2xx == "" ? "none" : errors " non-2xx " non2xx + 0
+    }' <<<"$out")")
+}
+
+# Short runs whose every answer must be a 200 whose body is a whole JPEG.
+check_bodies() {  # label url connections [wrk arguments]
+  local label=$1 url=$2 connections=$3 checked
+  shift 3
   checked=$(wrk -t2 -c"$connections" -d2s -s "$work/check.lua" "$@" "$url" | tail -n 1)
-  echo "$checked"
+  echo "$label: $checked"
   if [[ $checked != *": 0" ]]; then
     echo "FAILED: $checked" >&2
     failures=$((failures + 1))
   fi
-  summary+=("$(awk -v label="$label" '
-    $1 == "99%" { p99 = $2 } $1 == "50%" { p50 = $2 } $1 == "Requests/sec:" { rate = $2 }
-    END { printf "%-44s %10.0f /s   p50 %-9s p99 %s", label, rate, p50, p99 }' <<<"$out")")
 }
 
-rate_of() {  # label
+# A figure of a summary line: the word before Unit.
+figure_of() {  # label unit
   local line
   for line in "${summary[@]}"; do
     if [[ $line == "$1 "* ]]; then
-      awk '{ for (i = 1; i <= NF; ++i) if ($i == "/s") print $(i - 1) }' <<<"$line"
+      awk -v unit="$2" '{ for (i = 1; i <= NF; ++i) if ($i == unit) print $(i - 1) }' <<<"$line"
     fi
   done
 }
@@ -167,7 +200,8 @@ EOF
 }
 
 cores=$(nproc)
-echo "# The program serving its live picture"
+echo "# The program serving its live picture against nginx serving one it served"
+echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 folder=$work/VadOze
 mkdir -p "$folder" "$work/home" "$work/config" "$work/runtime"
 chmod 700 "$work/runtime"
@@ -179,7 +213,7 @@ cat >"$folder/vz.ini" <<EOF
 Error history=True
 Log File=vz.log
 Select driver=Test Pattern 1.0
-Video Window Size=640 x 480
+Video Window Size=320 x 240
 Enable HTTP Server=True
 HTTP Server Port=$port
 HTTP Temp Address=http://127.0.0.1:$port/
@@ -187,14 +221,9 @@ Show VadOze icon in system tray=False
 EOF
 (cd "$work" && exec env -u DISPLAY HOME="$work/home" XDG_CONFIG_HOME="$work/config" \
   XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen "$folder/vadoze" 2>"$work/program.err") &
-children+=($!)
+program_pid=$!
+children+=($program_pid)
 wait_for "http://127.0.0.1:$port/vz.jpg"
-echo "idle: $(sample_frames "$port" 3)"
-sample_frames "$port" "${duration%s}" >"$work/frames" &
-load "program, live 640x480, 16 connections" "http://127.0.0.1:$port/vz.jpg" 16
-wait $!
-echo "under load: $(cat "$work/frames")"
-frames_under_load=$(cat "$work/frames")
 
 mkdir -p "$work/served"
 chmod 755 "$work/served"
@@ -202,7 +231,25 @@ curl -sf -o "$work/served/vz.jpg" "http://127.0.0.1:$port/vz.jpg"
 chmod 644 "$work/served/vz.jpg"
 nginx_port=$(free_port)
 start_nginx "$work/served" "$nginx_port" "$cores"
-load "nginx $cores workers, that vz.jpg, 16 connections" "http://127.0.0.1:$nginx_port/vz.jpg" 16
+nginx_pids="${children[-1]} $(pgrep -d' ' -P "${children[-1]}")"
+
+echo "idle: $(sample_frames "$port" 3)"
+check_bodies "program, keep-alive" "http://127.0.0.1:$port/vz.jpg" 16
+check_bodies "program, close" "http://127.0.0.1:$port/vz.jpg" 16 -H "Connection: close"
+sample_frames "$port" "${duration%s}" >"$work/frames" &
+sampler=$!
+for connections in 16 100; do
+  for mode in keep-alive close; do
+    headers=()
+    [[ $mode == close ]] && headers=(-H "Connection: close")
+    load "program, $mode, $connections" "http://127.0.0.1:$port/vz.jpg" "$connections" \
+      "$program_pid" "${headers[@]}"
+    wait "$sampler" 2>/dev/null || true
+    load "nginx $cores workers, $mode, $connections" "http://127.0.0.1:$nginx_port/vz.jpg" \
+      "$connections" "$nginx_pids" "${headers[@]}"
+  done
+done
+frames_under_load=$(cat "$work/frames")
 
 echo
 echo "# The server component against nginx, one 1280x720 JPEG"
@@ -215,22 +262,39 @@ wait_for "http://127.0.0.1:$component_port/vz.jpg"
 chmod 644 "$work/fixed/vz.jpg"
 fixed_port=$(free_port)
 start_nginx "$work/fixed" "$fixed_port" "$cores"
+component_pid=${children[-2]}
+fixed_nginx_pids="${children[-1]} $(pgrep -d' ' -P "${children[-1]}")"
 for mode in keep-alive close; do
   headers=()
   [[ $mode == close ]] && headers=(-H "Connection: close")
-  load "component, $mode, 64 connections" "http://127.0.0.1:$component_port/vz.jpg" 64 "${headers[@]}"
-  load "nginx $cores workers, $mode, 64 connections" "http://127.0.0.1:$fixed_port/vz.jpg" 64 \
+  load "component, $mode, 64" "http://127.0.0.1:$component_port/vz.jpg" 64 "$component_pid" \
     "${headers[@]}"
+  load "nginx $cores workers, component's, $mode, 64" "http://127.0.0.1:$fixed_port/vz.jpg" 64 \
+    "$fixed_nginx_pids" "${headers[@]}"
 done
 
 echo
 echo "# Summary (duration $duration, $cores cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
 printf '%s\n' "${summary[@]}"
-echo "program's composed frames while loaded: $frames_under_load"
+echo "program's composed frames during the first run: $frames_under_load"
+ratio() {  # what ours theirs goal
+  awk -v what="$1" -v a="$2" -v b="$3" -v goal="$4" \
+    'BEGIN { printf "%-52s %5.2f (goal %s)\n", what, b ? a / b : 0, goal }'
+}
+for connections in 16 100; do
+  for mode in keep-alive close; do
+    goal=">= 1.0"
+    [[ $mode == close ]] && goal=">= 0.9"
+    ratio "program / nginx answers, $mode, $connections:" \
+      "$(figure_of "program, $mode, $connections" /s)" \
+      "$(figure_of "nginx $cores workers, $mode, $connections" /s)" "$goal"
+    ratio "program / nginx CPU per answer, $mode, $connections:" \
+      "$(figure_of "program, $mode, $connections" us/answer)" \
+      "$(figure_of "nginx $cores workers, $mode, $connections" us/answer)" "<= 2.0"
+  done
+done
 for mode in keep-alive close; do
-  component_rate=$(rate_of "component, $mode,")
-  nginx_rate=$(rate_of "nginx $cores workers, $mode,")
-  awk -v a="$component_rate" -v b="$nginx_rate" -v m="$mode" \
-    'BEGIN { printf "component / nginx, %s: %.2f (goal >= 0.8)\n", m, a / b }'
+  ratio "component / nginx answers, $mode, 64:" "$(figure_of "component, $mode, 64" /s)" \
+    "$(figure_of "nginx $cores workers, component's, $mode, 64" /s)" "a report"
 done
 exit $((failures > 0))

@@ -47,7 +47,7 @@ void SetUpError(TJpegError& Error) {
 }
 
 // A destination that grows one malloc'd buffer; the buffer is always reachable from here, so
-// it is released whatever happens.
+// it is kept or released whatever happens.
 struct TGrowingDestination {
   jpeg_destination_mgr Manager;  // first, as above
   JOCTET* Buffer;
@@ -63,9 +63,12 @@ size_t ExpectedSize(const jpeg_compress_struct& Info) {
 void InitDestination(j_compress_ptr Info) {
   auto* dest = reinterpret_cast<TGrowingDestination*>(Info->dest);
   const size_t capacity = ExpectedSize(*Info);
-  dest->Buffer = static_cast<JOCTET*>(std::malloc(capacity));
-  if (!dest->Buffer) ERREXIT1(Info, JERR_OUT_OF_MEMORY, 0);
-  dest->Capacity = capacity;
+  if (dest->Capacity < capacity) {
+    auto* bigger = static_cast<JOCTET*>(std::realloc(dest->Buffer, capacity));
+    if (!bigger) ERREXIT1(Info, JERR_OUT_OF_MEMORY, 0);
+    dest->Buffer = bigger;
+    dest->Capacity = capacity;
+  }
   dest->Manager.next_output_byte = dest->Buffer;
   dest->Manager.free_in_buffer = dest->Capacity;
 }
@@ -155,6 +158,27 @@ bool FarTooShort(const jpeg_decompress_struct& Info, size_t Size) {
               std::to_string(Info.image_height) + " pixels " + Why);
 }
 
+// The output buffer of this thread's last encoding, kept for the next one: a buffer of this
+// size comes from the system as fresh pages and goes back to it when freed, so a new one
+// each time would make every encoding pay for faulting its pages in. One for a picture far
+// beyond the video sizes is let go.
+struct TKeptOutput {
+  static constexpr size_t kLargest = size_t{8} << 20;
+  JOCTET* Buffer = nullptr;
+  size_t Capacity = 0;
+
+  void Keep(JOCTET* ABuffer, size_t ACapacity) {
+    Buffer = ABuffer;
+    Capacity = ACapacity;
+    if (Capacity <= kLargest) return;
+    std::free(Buffer);
+    Buffer = nullptr;
+    Capacity = 0;
+  }
+  ~TKeptOutput() { std::free(Buffer); }
+};
+thread_local TKeptOutput KeptOutput;
+
 }  // namespace
 
 TPixels24 TPixels24::Blank(int AWidth, int AHeight) {
@@ -198,6 +222,8 @@ std::vector<uint8_t> EncodeJpeg(const TPixels24View& Picture, int Quality) {
   SetUpError(error);
   info.err = &error.Manager;
   TGrowingDestination dest{};
+  dest.Buffer = KeptOutput.Buffer;
+  dest.Capacity = KeptOutput.Capacity;
   const bool done = Compress(&info, &error, &dest, &Picture,
                              Quality < 1     ? 1
                              : Quality > 100 ? 100
@@ -206,7 +232,7 @@ std::vector<uint8_t> EncodeJpeg(const TPixels24View& Picture, int Quality) {
   std::vector<uint8_t> result;
   if (done) result.assign(dest.Buffer, dest.Buffer + size);
   jpeg_destroy_compress(&info);
-  std::free(dest.Buffer);
+  KeptOutput.Keep(dest.Buffer, dest.Capacity);
   if (!done) Fail("Cannot encode the picture as JPEG", error);
   return result;
 }

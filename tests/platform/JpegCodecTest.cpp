@@ -164,6 +164,19 @@ TEST(JpegCodecTest, LowerQualityGivesASmallerStreamAndQualityIsTakenIntoRange) {
   EXPECT_EQ(EncodeJpeg(picture.View(), 250), EncodeJpeg(picture.View(), 100));
 }
 
+// A thread's encodings share one output buffer: a stream that outgrows it, then a small one,
+// then the large one again each come out whole and as the first time.
+TEST(JpegCodecTest, EncodingsOneAfterAnotherEachGiveTheirOwnWholeStream) {
+  const TPixels24 noise = Noise(400, 300), small = Quarters(16, 8);
+  const std::vector<uint8_t> large = EncodeJpeg(noise.View(), 100);
+  ASSERT_GT(large.size(), size_t{400} * 300 / 8);
+  const std::vector<uint8_t> little = EncodeJpeg(small.View(), 90);
+  EXPECT_EQ(DecodeJpeg(little.data(), little.size()).Width, 16);
+  EXPECT_EQ(EncodeJpeg(noise.View(), 100), large);
+  EXPECT_EQ(EncodeJpeg(small.View(), 90), little);
+  EXPECT_EQ(DecodeJpeg(large.data(), large.size()).Width, 400);
+}
+
 TEST(JpegCodecTest, AGreyPictureDecodesIntoEqualChannels) {
   const std::vector<uint8_t> jpeg = GreyJpeg(20, 10, 77);
   const TPixels24 back = DecodeJpeg(jpeg.data(), jpeg.size());
