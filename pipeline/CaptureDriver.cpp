@@ -319,6 +319,12 @@ void TFormRozaz::WriteBackComposedFrame(TVideoHeader& Header) {
     std::memcpy(Header.lpData + (height - 1 - y) * rowBytes, picture.ScanLine(y), pixelBytes);
 }
 
+// A movie broken off would be kept cut short as if it were whole: it ends by its time limit.
+void TFormRozaz::BreakOffCapture() {
+  const std::shared_ptr<TCaptureWindow> window = FCaptureWnd;
+  if (window && !window->CapturingToFile()) window->Abort();
+}
+
 bool TFormRozaz::StartCaptureSequence(bool ToFile) {
   if (!FDriverConnected || !FCaptureWnd) return false;
   TCaptureParms parms;

@@ -11,6 +11,7 @@
 #include "framework/Messages.h"
 #include "framework/ScopeExit.h"
 #include "framework/Timer.h"
+#include "pipeline/core/CaptureWait.h"
 #include "pipeline/core/VideoSources.h"
 #include "platform/CaptureWindow.h"
 #include "shell/DataModule1.h"
@@ -27,7 +28,7 @@ void TDataModule1::TimerPreviewTimer(TObject* /*Sender*/) {
   const bool capture = form->OptionString("Video Source") == kSourceCapture;
   PauseWhileMenuHovered();
   if (form->FPreviewPaused || FToolMenuHot) {
-    if (capture && form->FCaptureWnd) form->FCaptureWnd->Abort();
+    if (capture) form->BreakOffCapture();
     Application->ProcessMessages();
     return;
   }
@@ -53,6 +54,8 @@ void TDataModule1::GrabDriverFrame() {
     // the driver only briefly: a camera slower than the preview rate has no frame on some
     // ticks, which is not worth a line in the history.
     const std::shared_ptr<TCaptureWindow> window = form->FCaptureWnd;
+    // A running stream (a movie, the live view) composes its own frames; a grab would fail.
+    if (CapturingNow(*window)) return;
     if (!window->GrabFrameNoStop() && window->ErrorId() != capErrorNoFrame)
       form->WriteErrorLog("capGrabFrameNoStop failed");
   } catch (const std::exception&) {

@@ -302,7 +302,7 @@ void TDataModule1::IdFTP1WorkBegin(TObject* /*Sender*/, TWorkMode /*AWorkMode*/,
   // The transfer has the line to itself: a relay fetch or a grab in progress is broken off.
   const std::string source = form->OptionString("Video Source");
   StopRelayFetch();
-  if (source == kSourceCapture && form->FCaptureWnd) form->FCaptureWnd->Abort();
+  if (source == kSourceCapture) form->BreakOffCapture();
   Application->ProcessMessages();
 }
 

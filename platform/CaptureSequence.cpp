@@ -27,7 +27,8 @@ TCaptureSequenceThread::TCaptureSequenceThread(TCaptureWindow* Window,
       FParms(Parms),
       FWriter(std::move(Writer)),
       FSound(FWriter ? std::move(Sound) : nullptr),
-      FPixels(Format.biSizeImage) {
+      FPixels(Format.biSizeImage),
+      FHasFile(FWriter != nullptr) {
   Start();
 }
 

@@ -32,6 +32,8 @@ class TCaptureSequenceThread : public TThread {
 
   // Frames handed to the video-stream callback so far.
   uint32_t FramesDelivered() const { return FFrames; }
+  // The stream stores its frames into a movie file.
+  bool HasFile() const { return FHasFile; }
 
  protected:
   void Execute() override;
@@ -55,4 +57,5 @@ class TCaptureSequenceThread : public TThread {
   std::vector<int16_t> FSamples;
   std::vector<uint8_t> FPixels;
   std::atomic<uint32_t> FFrames{0};
+  const bool FHasFile;
 };

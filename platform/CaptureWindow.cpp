@@ -350,3 +350,5 @@ bool TCaptureWindow::Stop() {
 }
 
 bool TCaptureWindow::Abort() { return Stop(); }
+
+bool TCaptureWindow::CapturingToFile() const { return Capturing() && FSequence->HasFile(); }

@@ -86,6 +86,8 @@ class TCaptureWindow {
   // connected.
   bool Stop();
   bool Abort();
+  // A stream into the capture file runs.
+  bool CapturingToFile() const;
 
   // The sizes and the picture settings the connected driver offers (none when none is).
   const std::vector<TFrameSize>& FrameSizes() const { return FOffer.Sizes; }

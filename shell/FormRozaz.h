@@ -558,6 +558,9 @@ class TFormRozaz : public TForm {
   // Starts streaming capture into the capture file or without a file; false when it did not
   // start.
   bool StartCaptureSequence(bool ToFile);
+  // Breaks off the driver's capture for work that wants it left alone (a paused frame cycle,
+  // an FTP transfer), except a movie being recorded into its file.
+  void BreakOffCapture();
   // Removes the callbacks and frees the capture window (exit, and a failed connect).
   void DestroyCaptureWindow();
   // Steps of the connect.

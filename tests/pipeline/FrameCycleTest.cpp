@@ -135,8 +135,9 @@ TEST_F(FrameCycleTest, ATickArrivingDuringATickReturnsAtOnce) {
   EXPECT_TRUE(Module->TimerPreview->Enabled());
 }
 
-// A refused grab is a fault of the tick; a frame that is merely late is not.
-TEST_F(FrameCycleTest, ARefusedGrabIsWrittenToTheHistoryALateFrameIsNot) {
+// A refused grab is a fault of the tick; a frame that is merely late is not, and a running
+// stream, which composes its own frames, is left alone.
+TEST_F(FrameCycleTest, ARefusedGrabIsWrittenToTheHistoryALateFrameOrARunningStreamIsNot) {
   auto script = std::make_shared<TDriverScript>();
   Window = std::make_shared<TCaptureWindow>();
   ASSERT_TRUE(Window->DriverConnect(std::make_unique<TScriptedDriver>(script)));
@@ -147,8 +148,13 @@ TEST_F(FrameCycleTest, ARefusedGrabIsWrittenToTheHistoryALateFrameIsNot) {
   EXPECT_EQ(Window->ErrorId(), capErrorNoFrame);
   EXPECT_EQ(ErrorHistory().find("capGrabFrameNoStop failed"), std::string::npos);
   script->Release();
-  // A grab cannot start while this stream runs (which starts once the late read is over).
+  // The stream starts once the late read is over.
   ASSERT_TRUE(TestInput::WaitUntil([&] { return Window->SequenceNoFile(); }));
+  Module->TimerPreviewTimer(Module->TimerPreview);
+  EXPECT_EQ(ErrorHistory().find("capGrabFrameNoStop failed"), std::string::npos);
+  Window->Stop();
+  ASSERT_TRUE(TestInput::WaitUntil([&] { return !Capturing(); }));
+  script->RaiseFromRead = script->Reads + 1;
   Module->TimerPreviewTimer(Module->TimerPreview);
   EXPECT_NE(ErrorHistory().find("  capGrabFrameNoStop failed"), std::string::npos);
   EXPECT_TRUE(Module->TimerPreview->Enabled());

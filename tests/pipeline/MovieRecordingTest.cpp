@@ -2,12 +2,19 @@
 // recording which fails, is stalled or cannot happen leaves the movies as they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
+#include "controls/fcShapeButton.h"
 #include "platform/AviStillFrames.h"
+#include "platform/CaptureWindow.h"
 #include "platform/SoundCapture.h"
 #include "tests/pipeline/MotionFixture.h"
+#include "tests/platform/FtpPeerScript.h"
+#include "tests/platform/PythonPeer.h"
 
 namespace {
 
@@ -138,6 +145,59 @@ TEST_F(MovieRecordingTest, AStalledDriverEndsTheReactionWithinItsBound) {
   EXPECT_LT(took, std::chrono::seconds(30));
   EXPECT_FALSE(Form->FMotionBusy);
   ExpectThreeMoviesUntouched();
+}
+
+// Work that breaks off the driver's capture (an upload starting, a frame-cycle tick while the
+// cycle is paused, as under an open tray menu) once cut the movie being recorded, which was
+// then kept as if whole. Each runs from a timer of the test, as the program's timers run it.
+struct TInterruptionCase {
+  const char* Name;
+  std::function<void(TDataModule1&, TFormRozaz&)> Run;
+};
+
+TEST_F(MovieRecordingTest, UploadsAndPausedTicksDuringTheRecordingLeaveTheMovieWhole) {
+  const std::filesystem::path home = LogFolder / "ftp";
+  std::filesystem::create_directories(home);
+  const TPythonPeer server(kFtpPeerScript,
+                           {home.string(), (LogFolder / "ftp.log").string(), "0", "good", "0"});
+  Choose(1);
+  SetCheck("EnableFTP", true);
+  Form->fcShapeBtnFtp->SetDown(true);
+  SetOption("FTPServer", "127.0.0.1");
+  SetOption("FTPPort", std::to_string(server.Port));
+  SetOption("FTPUsername", "cam");
+  SetOption("FTPPassword", "secret");
+  SetOption("FTPCaptureValue", "1");
+  SetOption("FTPCapturePeriod", "hours");
+  SetOption("Motion detection Capture video (sec)", "3");
+  const TInterruptionCase cases[] = {
+      {"an upload", [](TDataModule1& M, TFormRozaz&) { M.TimerFTPTimer(M.TimerFTP); }},
+      {"a paused tick",
+       [](TDataModule1& M, TFormRozaz& F) {
+         F.FPreviewPaused = true;
+         M.TimerPreviewTimer(M.TimerPreview);
+         F.FPreviewPaused = false;
+       }},
+  };
+  for (const TInterruptionCase& c : cases) {
+    int duringRecording = 0;
+    TTimer interrupt(nullptr);
+    interrupt.SetInterval(700);
+    interrupt.OnTimer = [&](TObject*) {
+      const std::shared_ptr<TCaptureWindow> window = Form->FCaptureWnd;
+      if (window && window->CapturingToFile()) ++duringRecording;
+      c.Run(*Module, *Form);
+    };
+    interrupt.SetEnabled(true);
+    React();
+    interrupt.SetEnabled(false);
+    Module->TimerFTP->SetEnabled(false);
+    EXPECT_GT(duringRecording, 0) << c.Name;
+    EXPECT_NEAR(ProbeMovie(Movies / Name(1)).Frames, 30, 3) << c.Name;
+  }
+  EXPECT_TRUE(std::filesystem::exists(home / "vz.jpg"));
+  // The frame cycle, started again by the upload's end, leaves a running stream alone.
+  EXPECT_EQ(ErrorHistory().find("capGrabFrameNoStop failed"), std::string::npos) << ErrorHistory();
 }
 
 // The sound system's null device records silence at any rate: the movie gets a sound track.
