@@ -1,7 +1,8 @@
 // The movie of a motion reaction: a streaming capture of the connected driver into a file of
 // its own, which becomes video01.avi only once the capture has ended by its time limit with
 // frames in it and without a failure. A recording that fails, is cut short or never starts
-// leaves every movie where it was and no file behind.
+// leaves every movie where it was and no file behind. A sound device that fails during the
+// recording leaves the rest of the movie's sound track silent, and the error history says why.
 //
 // Every wait is bounded, so a driver that stalls cannot keep the reaction (and with it every
 // later reaction) waiting: the recording gets its time limit and a grace period, then it is
@@ -70,6 +71,8 @@ bool TDataModule1::RecordMovie(const std::string& FileName) {
     recorded = ended && form->FStreamFailures == failures && form->FDriverConnected &&
                window == form->FCaptureWnd && window->GetStatus(status) &&
                status.dwCurrentVideoFrame > 0;
+    // Asked before the next stream replaces the one that has ended.
+    if (recorded) ReportLostSound(window->SoundLostText());
   }
   // Started without a file and stopped at once; a capture still running keeps it from
   // starting.
@@ -93,4 +96,16 @@ void TDataModule1::ReportSilentMovie(const std::string& Cause) {
   if (FSilentMovieReported || Cause.empty()) return;
   FSilentMovieReported = true;
   FormRozaz->WriteErrorLog("Capture Audio: the movie is recorded without sound: " + Cause);
+}
+
+// A sound device that fails during a movie leaves the rest of its sound track silent. The
+// user is told once for a series of such movies; a movie whose sound lasts ends the series.
+void TDataModule1::ReportLostSound(const std::string& Cause) {
+  if (Cause.empty()) {
+    FLostSoundReported = false;
+    return;
+  }
+  if (FLostSoundReported) return;
+  FLostSoundReported = true;
+  FormRozaz->WriteErrorLog("Capture Audio: the movie's sound stopped before its end: " + Cause);
 }

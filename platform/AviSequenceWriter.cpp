@@ -136,6 +136,11 @@ void TAviSequenceWriter::WriteSound(const int16_t* Samples, size_t Count) {
   StoreSound(VideoEndSample(), false);
 }
 
+void TAviSequenceWriter::FillSoundToLastFrame() {
+  if (FFinished) throw ECaptureError("Movie file " + FFileName + " is already finished");
+  StoreSound(VideoEndSample(), true);
+}
+
 void TAviSequenceWriter::StoreSound(int64_t End, bool Fill) {
   if (!FSoundStream) return;
   if (Fill && FSoundStored + static_cast<int64_t>(FSoundWaiting.size()) < End)

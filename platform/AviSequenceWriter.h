@@ -35,6 +35,10 @@ class TAviSequenceWriter {
   // Adds Count samples to the sound track, after those added before; nothing in a movie
   // without sound. Raises ECaptureError when they cannot be stored.
   void WriteSound(const int16_t* Samples, size_t Count);
+  // Stores the samples added so far and fills the sound track with silence up to the end of
+  // the last frame written: for a sound source that has ended. Raises ECaptureError when they
+  // cannot be stored.
+  void FillSoundToLastFrame();
   // Ends the sound track at the end of the last frame, writes the index and closes the file. Raises
   // ECaptureError when that fails.
   void Finish();

@@ -76,15 +76,22 @@ bool TCaptureSequenceThread::TakeFrame(int64_t Slot, uint32_t Elapsed) {
 
 void TCaptureSequenceThread::StoreSound() {
   if (!FSound) return;
+  // Asked first: a device that has failed has handed over all it recorded.
+  const bool lost = !FSound->ErrorText().empty();
   FSamples.clear();
   FSound->TakeInto(FSamples);
   FWriter->WriteSound(FSamples.data(), FSamples.size());
+  // The track goes on as silence beside the frames that still come.
+  if (lost) FWriter->FillSoundToLastFrame();
 }
 
 void TCaptureSequenceThread::FinishFile() {
   if (!FWriter) return;
   try {
-    if (FSound) FSound->Stop();
+    if (FSound) {
+      FSound->Stop();
+      FSoundLostText = FSound->ErrorText();
+    }
     StoreSound();
     FWriter->Finish();
   } catch (const ECaptureError& e) {

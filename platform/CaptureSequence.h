@@ -5,11 +5,13 @@
 // there is one, and ends when terminated, at the time limit or on the first driver or file
 // error. Errors and the end of the capture are reported through the callbacks, on this thread.
 // A movie with sound records it from the start of the first slot to the end of the capture,
-// and hands it to the movie file with each frame.
+// and hands it to the movie file with each frame. When the sound device fails meanwhile, the
+// rest of the movie's sound track is silence, and SoundLostText says why.
 
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/Thread.h"
@@ -34,6 +36,9 @@ class TCaptureSequenceThread : public TThread {
   uint32_t FramesDelivered() const { return FFrames; }
   // The stream stores its frames into a movie file.
   bool HasFile() const { return FHasFile; }
+  // Why the movie's sound ended before the stream did; empty when it did not. Read only once
+  // the stream has finished.
+  const std::string& SoundLostText() const { return FSoundLostText; }
 
  protected:
   void Execute() override;
@@ -58,4 +63,5 @@ class TCaptureSequenceThread : public TThread {
   std::vector<uint8_t> FPixels;
   std::atomic<uint32_t> FFrames{0};
   const bool FHasFile;
+  std::string FSoundLostText;
 };

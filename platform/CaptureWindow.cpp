@@ -351,4 +351,8 @@ bool TCaptureWindow::Stop() {
 
 bool TCaptureWindow::Abort() { return Stop(); }
 
+std::string TCaptureWindow::SoundLostText() const {
+  return FSequence && FSequence->Finished() ? FSequence->SoundLostText() : std::string();
+}
+
 bool TCaptureWindow::CapturingToFile() const { return Capturing() && FSequence->HasFile(); }

@@ -107,6 +107,10 @@ class TCaptureWindow {
 
   // Why the last stream into a file asked to record sound but records none; empty otherwise.
   const std::string& SoundErrorText() const { return FSoundErrorText; }
+  // Why the sound of the stream into a file that has just ended stopped before the stream
+  // did (the device failed; the rest of the track is silence); empty when it did not, and
+  // while a stream runs.
+  std::string SoundLostText() const;
 
   // The reason of the last call that failed, and its id (capErrorNoFrame: no frame in time).
   const std::string& ErrorText() const { return FErrorText; }

@@ -395,6 +395,8 @@ class TDataModule1 : public TDataModule {
   void StopCapture(TCaptureWindow& Window);
   void ReportSilentMovie(const std::string& Cause);
   bool FSilentMovieReported = false;
+  void ReportLostSound(const std::string& Cause);
+  bool FLostSoundReported = false;
 };
 
 extern TDataModule1* DataModule1;

@@ -12,6 +12,7 @@
 #include "platform/AviStillFrames.h"
 #include "platform/CaptureWindow.h"
 #include "platform/SoundCapture.h"
+#include "tests/devices/FailingSoundCapture.h"
 #include "tests/pipeline/MotionFixture.h"
 #include "tests/platform/FtpPeerScript.h"
 #include "tests/platform/PythonPeer.h"
@@ -211,6 +212,41 @@ TEST_F(MovieRecordingTest, CaptureAudioRecordsTheSoundDeviceBesideTheFrames) {
   EXPECT_EQ(probe.AudioStreams, 1);
   EXPECT_NEAR(probe.Frames, 20, 2);
   EXPECT_EQ(ErrorHistory().find("Capture Audio"), std::string::npos) << ErrorHistory();
+}
+
+// A device unplugged during the movie: what it recorded stays, the rest of the track is
+// silence as long as the picture, and the history says why once for the series of movies.
+TEST_F(MovieRecordingTest, ASoundDeviceFailingDuringTheMovieLeavesASilentRestToldOnce) {
+  const long recorded = 5000;
+  const TFailingSoundCapture failing(LogFolder / "home", recorded);
+  const TDefaultSoundCapture device(TFailingSoundCapture::Device);
+  Choose(1);
+  SetCheck("Capture Audio", true);
+  SetOption("Motion detection Capture video (sec)", "2");
+  React();
+  React();
+  for (int movie : {1, 2}) {
+    const TMovieProbe probe = ProbeMovie(Movies / Name(movie));
+    EXPECT_EQ(probe.AudioStreams, 1) << movie;
+    EXPECT_NEAR(probe.Frames, 20, 2) << movie;
+    const std::vector<int16_t> sound = MovieSound(Movies / Name(movie));
+    // 2205 samples a frame at 10 frames a second.
+    EXPECT_EQ(sound.size(), static_cast<std::size_t>(probe.Frames) * 2205) << movie;
+    ASSERT_GT(sound.size(), static_cast<std::size_t>(recorded)) << movie;
+    EXPECT_EQ(std::count(sound.begin(), sound.begin() + recorded, TFailingSoundCapture::Level),
+              recorded)
+        << movie;
+    EXPECT_EQ(std::count(sound.begin() + recorded, sound.end(), 0),
+              static_cast<long>(sound.size()) - recorded)
+        << movie;
+  }
+  const std::string history = ErrorHistory();
+  const std::string line =
+      "Capture Audio: the movie's sound stopped before its end: Can't record from sound capture "
+      "device vadoze_failing: No such device";
+  const std::size_t first = history.find(line);
+  EXPECT_NE(first, std::string::npos) << history;
+  EXPECT_EQ(history.find("Capture Audio", first + 1), std::string::npos) << history;
 }
 
 TEST_F(MovieRecordingTest, WithoutASoundDeviceTheMovieIsSilentAndTheCauseIsToldOnce) {

@@ -2,11 +2,14 @@
 // A movie file as ffprobe (of the system's FFmpeg) sees it: an outside reader's view of what
 // the capture layer wrote.
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 // What ffprobe reports of a movie.
 struct TMovieProbe {
@@ -18,19 +21,24 @@ struct TMovieProbe {
   double Duration = 0;
 };
 
-inline TMovieProbe ProbeMovie(const std::filesystem::path& File) {
-  const std::string command =
-      "ffprobe -v error -count_frames -show_entries "
-      "stream=codec_type,codec_name,width,height,nb_read_frames:format=duration "
-      "-of default '" +
-      File.string() + "' 2>/dev/null";
+// What Command writes on its standard output.
+inline std::string MovieToolOutput(const std::string& Command) {
   std::string out;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+  if (FILE* pipe = ::popen((Command + " 2>/dev/null").c_str(), "r")) {
     char buffer[4096];
     for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
       out.append(buffer, n);
     ::pclose(pipe);
   }
+  return out;
+}
+
+inline TMovieProbe ProbeMovie(const std::filesystem::path& File) {
+  const std::string out = MovieToolOutput(
+      "ffprobe -v error -count_frames -show_entries "
+      "stream=codec_type,codec_name,width,height,nb_read_frames:format=duration "
+      "-of default '" +
+      File.string() + "'");
   // One [STREAM] block after the other, then the [FORMAT] block.
   TMovieProbe probe;
   std::map<std::string, std::string> block;
@@ -53,4 +61,13 @@ inline TMovieProbe ProbeMovie(const std::filesystem::path& File) {
     }
   }
   return probe;
+}
+
+// The samples of a movie's sound track, 16-bit mono, as ffmpeg decodes them.
+inline std::vector<int16_t> MovieSound(const std::filesystem::path& File) {
+  const std::string bytes =
+      MovieToolOutput("ffmpeg -v error -i '" + File.string() + "' -map 0:a:0 -ac 1 -f s16le -");
+  std::vector<int16_t> samples(bytes.size() / 2);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  return samples;
 }

@@ -1,13 +1,19 @@
 // Recording from a sound capture device. The sound system's null device hands out silence as
-// fast as it is read, so it shows that the recording keeps to the clock.
+// fast as it is read, so it shows that the recording keeps to the clock; the failing device of
+// the tests stands for one that is unplugged during a recording.
 #include "platform/SoundCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <vector>
 
 #include "framework/TestInput.h"
+#include "tests/devices/FailingSoundCapture.h"
 
 namespace {
 
@@ -46,6 +52,25 @@ TEST(SoundCaptureTest, RecordsOnItsThreadNeverAheadOfTheClockUntilStopped) {
   const size_t recorded = samples.size();
   capture.TakeInto(samples);
   EXPECT_EQ(samples.size(), recorded);
+}
+
+TEST(SoundCaptureTest, ADeviceFailingWhileRecordingEndsTheRecordingKeepingWhatItRecorded) {
+  const std::filesystem::path home =
+      std::filesystem::temp_directory_path() / ("vadoze-sound-" + std::to_string(::getpid()));
+  {
+    const TFailingSoundCapture device(home, 5000);
+    TSoundCapture capture(TFailingSoundCapture::Device, 22050);
+    std::vector<int16_t> samples;
+    capture.Start();
+    ASSERT_TRUE(TestInput::WaitUntil([&] { return !capture.ErrorText().empty(); }, 20000));
+    capture.Stop();
+    capture.TakeInto(samples);
+    EXPECT_EQ(capture.ErrorText(),
+              "Can't record from sound capture device vadoze_failing: No such device");
+    EXPECT_EQ(samples.size(), 5000u);
+    EXPECT_EQ(std::count(samples.begin(), samples.end(), TFailingSoundCapture::Level), 5000);
+  }
+  std::filesystem::remove_all(home);
 }
 
 TEST(SoundCaptureTest, ADeviceOpenedButNeverStartedClosesCleanly) {
