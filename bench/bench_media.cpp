@@ -1,11 +1,16 @@
 // Still frames of a 640 x 480 motion video: the frame at an index in playing order (what each
 // tick of a playing movie costs) and at a far index (what a seek of the track bar or a still
 // frame of a paused movie costs). And the recording of a 320 x 240 motion movie at 10 frames a
-// second: what storing one frame costs, without sound and with the sound of its time slot.
+// second: what the sound of its time slot adds to storing one frame.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "framework/Bitmap.h"
@@ -59,39 +64,76 @@ void BM_SeekFrame(benchmark::State& state) { ReadFrames(state, kFrames / 2 + 1);
 BENCHMARK(BM_NextFrame);
 BENCHMARK(BM_SeekFrame);
 
-// Stores frames of a moving picture into a new movie, with SoundRate samples a second beside
-// them (none when 0); the file is removed at the end.
-void RecordFrames(benchmark::State& state, int SoundRate) {
-  constexpr int width = 320;
-  constexpr int height = 240;
-  const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                     ("vadoze-bench-record-" + std::to_string(::getpid()) + ".avi");
+// The processor time this thread has used: what the work itself cost, whatever else the
+// machine runs meanwhile.
+std::chrono::nanoseconds ThreadTime() {
+  timespec now{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// One movie being recorded: a new file with SoundRate samples a second beside the frames
+// (none when 0), removed at the end, and the thread time spent storing its frames.
+struct TRecording {
+  static constexpr int Width = 320;
+  static constexpr int Height = 240;
+  std::filesystem::path Path;
+  TAviSequenceWriter Writer;
+  std::vector<int16_t> Sound;
+  std::chrono::nanoseconds Spent{0};
+
+  explicit TRecording(int SoundRate)
+      : Path(std::filesystem::temp_directory_path() /
+             ("vadoze-bench-record-" + std::to_string(::getpid()) + "-" +
+              std::to_string(SoundRate) + ".avi")),
+        Writer(Path.string(), Width, Height, 100000, SoundRate),
+        Sound(static_cast<size_t>(SoundRate / 10)) {
+    for (size_t i = 0; i < Sound.size(); ++i) Sound[i] = static_cast<int16_t>(i * 97);
+  }
+  ~TRecording() { std::filesystem::remove(Path); }
+
+  // Stores the frame of time slot Slot with the sound of its slot.
+  void Store(const std::vector<uint8_t>& Picture, int64_t Slot) {
+    const auto start = ThreadTime();
+    Writer.WriteSound(Sound.data(), Sound.size());
+    Writer.WriteFrame(Picture.data(), Slot);
+    Spent += ThreadTime() - start;
+  }
+};
+
+// What sound adds to storing a frame of a 320 x 240 movie at 10 frames a second (2205
+// samples a frame at 22050 Hz). The two movies are recorded side by side, a frame of each in
+// turn and in alternating order, so both meet the same load of the machine; each is charged
+// the processor time of its own thread spent on it. The counters give the cost of a frame
+// without and with sound, in microseconds, and what sound adds, in per cent.
+void BM_RecordFrameSoundCost(benchmark::State& state) {
   // A few pictures of the moving stripes, made beforehand and taken in turn.
-  std::vector<std::vector<uint8_t>> pictures(8, std::vector<uint8_t>(size_t{width} * 3 * height));
+  std::vector<std::vector<uint8_t>> pictures(
+      8, std::vector<uint8_t>(size_t{TRecording::Width} * 3 * TRecording::Height));
   for (size_t k = 0; k < pictures.size(); ++k)
     for (size_t i = 0; i < pictures[k].size(); ++i)
-      pictures[k][i] = static_cast<uint8_t>((i / 3 % width + k * 8) & 0xF0);
-  std::vector<int16_t> sound(static_cast<size_t>(SoundRate / 10));
-  for (size_t i = 0; i < sound.size(); ++i) sound[i] = static_cast<int16_t>(i * 97);
-  {
-    TAviSequenceWriter writer(path.string(), width, height, 100000, SoundRate);
-    int64_t slot = 0;
-    for (auto _ : state) {
-      writer.WriteSound(sound.data(), sound.size());
-      writer.WriteFrame(pictures[static_cast<size_t>(slot) % pictures.size()].data(), slot);
-      ++slot;
-    }
-    writer.Finish();
+      pictures[k][i] = static_cast<uint8_t>((i / 3 % TRecording::Width + k * 8) & 0xF0);
+  TRecording silent(0), withSound(22050);
+  int64_t slot = 0;
+  for (auto _ : state) {
+    const std::vector<uint8_t>& picture = pictures[static_cast<size_t>(slot) % pictures.size()];
+    TRecording& first = slot % 2 ? silent : withSound;
+    TRecording& second = slot % 2 ? withSound : silent;
+    first.Store(picture, slot);
+    second.Store(picture, slot);
+    ++slot;
   }
-  std::filesystem::remove(path);
+  silent.Writer.Finish();
+  withSound.Writer.Finish();
+  const double frames = static_cast<double>(std::max<int64_t>(slot, 1));
+  const double without = std::chrono::duration<double, std::micro>(silent.Spent).count() / frames;
+  const double with = std::chrono::duration<double, std::micro>(withSound.Spent).count() / frames;
+  state.counters["without_us"] = without;
+  state.counters["with_us"] = with;
+  state.counters["sound_adds_pct"] = without > 0 ? 100 * (with - without) / without : 0;
   state.SetItemsProcessed(state.iterations());
 }
 
-void BM_RecordFrame(benchmark::State& state) { RecordFrames(state, 0); }
-
-void BM_RecordFrameWithSound(benchmark::State& state) { RecordFrames(state, 22050); }
-
-BENCHMARK(BM_RecordFrame);
-BENCHMARK(BM_RecordFrameWithSound);
+BENCHMARK(BM_RecordFrameSoundCost)->MinTime(2);
 
 }  // namespace
