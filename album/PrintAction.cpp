@@ -24,7 +24,7 @@ void PrintPicture(TBitmap& Picture, int ScaleX, int ScaleY) {
   TPrinter* printer = Printer();
   printer->BeginDoc();
   try {
-    printer->Canvas()->StretchDraw(TRect(0, 0, Picture.Width() * ScaleX, Picture.Height() * ScaleY),
+    printer->Canvas()->StretchDraw(Rect(0, 0, Picture.Width() * ScaleX, Picture.Height() * ScaleY),
                                    &Picture);
   } catch (...) {
     printer->Abort();

@@ -73,7 +73,7 @@ void DrawRelayMessage(TBitmap& Picture, const std::string& Text) {
   Picture.SetSize(320, 240);
   TCanvas* canvas = Picture.Canvas();
   canvas->Brush()->SetColor(static_cast<TColor>(0x202020));
-  canvas->FillRect(TRect(0, 0, 320, 240));
+  canvas->FillRect(Rect(0, 0, 320, 240));
   canvas->Font()->SetName("Verdana");
   canvas->Font()->SetHeight(-11);
   canvas->Font()->SetColor(clWhite);

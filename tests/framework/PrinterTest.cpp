@@ -30,9 +30,9 @@ class PrinterTest : public ::testing::Test {
     TBitmap block;
     block.SetSize(Width, Height);
     block.Canvas()->Brush()->SetColor(clBlack);
-    block.Canvas()->FillRect(TRect(0, 0, Width, Height));
+    block.Canvas()->FillRect(Rect(0, 0, Width, Height));
     Printer()->BeginDoc();
-    Printer()->Canvas()->StretchDraw(TRect(0, 0, Width * Scale, Height * Scale), &block);
+    Printer()->Canvas()->StretchDraw(Rect(0, 0, Width * Scale, Height * Scale), &block);
     Printer()->EndDoc();
   }
 
@@ -68,7 +68,7 @@ TEST_F(PrinterTest, AnAbortedJobPrintsNothingThatWasDrawn) {
   Printer()->SelectPdfPrinter(pdf.string(), 150);
   Printer()->BeginDoc();
   Printer()->Canvas()->Brush()->SetColor(clBlack);
-  Printer()->Canvas()->FillRect(TRect(0, 0, 100, 100));
+  Printer()->Canvas()->FillRect(Rect(0, 0, 100, 100));
   Printer()->Abort();
   EXPECT_FALSE(Printer()->Printing());
   EXPECT_TRUE(Printer()->Aborted());
