@@ -353,7 +353,7 @@ void PresentControlWindow(TControlWindow* Window, const TRect& R) {
 namespace {
 
 // Every window shows again the screen area R (in screen coordinates) where it covers it.
-void PresentScreenArea(const QRect& R) {
+void PresentScreenArea(const QRegion& R) {
   if (R.isEmpty()) return;
   for (QWidget* top : QApplication::topLevelWidgets()) {
     if (!top->isVisible()) continue;
@@ -361,8 +361,13 @@ void PresentScreenArea(const QRect& R) {
     windows.prepend(top);
     for (QWidget* w : windows)
       if (dynamic_cast<TControlWindow*>(w))
-        w->update(QRect(w->mapFromGlobal(R.topLeft()), R.size()) & w->rect());
+        w->update(R.translated(-w->mapToGlobal(QPoint(0, 0))) & w->rect());
   }
+}
+
+// The part of a window's rectangle that its mask lets through.
+QRegion ShownPart(const QWidget* Window) {
+  return Window->mask().isEmpty() ? QRegion(Window->rect()) : Window->mask();
 }
 
 }  // namespace
@@ -391,7 +396,13 @@ void SetControlWindowMask(TControlWindow* Window, const TRegion* Region) {
   }
   QRegion mask;
   for (const TRect& r : Region->Rects()) mask += QRect(r.Left, r.Top, r.Width(), r.Height());
+  const QRegion uncovered = ShownPart(Window) - mask;
   Window->setMask(mask);
+  // The windowing system only repaints the parent where a child's shape shrank; where the
+  // parent is covered there by other children, the old shape's pixels would stay on the
+  // screen. Every window under the uncovered part paints it again.
+  if (!Window->isWindow() && Window->isVisible())
+    PresentScreenArea(uncovered.translated(Window->mapToGlobal(QPoint(0, 0))));
 }
 
 void RaiseWindow(TControlWindow* Window) { Window->raise(); }

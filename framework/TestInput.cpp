@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QScreen>
 #include <QWheelEvent>
 #include <QWidget>
 #include <chrono>
@@ -96,22 +97,48 @@ void MouseWheel(TControl* Control, int X, int Y, int Delta, TShiftState Shift) {
 
 void AdvanceTime(unsigned Milliseconds) { Clock += Milliseconds; }
 
-std::unique_ptr<TBitmap> Grab(TControl* Control) {
-  auto* windowed = dynamic_cast<TWinControl*>(Control);
-  TWinControl* host = windowed ? windowed : Control->Parent();
-  if (!host) throw EInvalidOperation("Control has no window");
-  host->HandleNeeded();
-  QWidget* widget = WidgetOf(host->Window());
-  TRect r = windowed ? Rect(0, 0, Control->Width(), Control->Height()) : Control->BoundsRect();
-  QImage image = widget->grab(QRect(r.Left, r.Top, r.Width(), r.Height()))
-                     .toImage()
-                     .convertToFormat(QImage::Format_BGR888);
+namespace {
+
+std::unique_ptr<TBitmap> ToBitmap(const QPixmap& Pixmap) {
+  QImage image = Pixmap.toImage().convertToFormat(QImage::Format_BGR888);
   auto bitmap = std::make_unique<TBitmap>();
   bitmap->SetPixelFormat(pf24bit);
   bitmap->SetSize(image.width(), image.height());
   for (int y = 0; y < image.height(); ++y)
     std::copy_n(image.constScanLine(y), image.width() * 3, bitmap->ScanLine(y));
   return bitmap;
+}
+
+// The control's window, or its parent's for a graphic control, and the control's rectangle
+// in it.
+QWidget* HostWidget(TControl* Control, TRect& Area) {
+  auto* windowed = dynamic_cast<TWinControl*>(Control);
+  TWinControl* host = windowed ? windowed : Control->Parent();
+  if (!host) throw EInvalidOperation("Control has no window");
+  host->HandleNeeded();
+  Area = windowed ? Rect(0, 0, Control->Width(), Control->Height()) : Control->BoundsRect();
+  return WidgetOf(host->Window());
+}
+
+}  // namespace
+
+std::unique_ptr<TBitmap> Grab(TControl* Control) {
+  TRect r;
+  QWidget* widget = HostWidget(Control, r);
+  return ToBitmap(widget->grab(QRect(r.Left, r.Top, r.Width(), r.Height())));
+}
+
+// The top-level window's picture as the windowing system keeps it (the off-screen platform
+// keeps it in the window's backing store).
+std::unique_ptr<TBitmap> Shown(TControl* Control) {
+  TRect r;
+  QWidget* widget = HostWidget(Control, r);
+  QApplication::processEvents();
+  QWidget* top = widget->window();
+  const QPoint at = widget->mapTo(top, QPoint(r.Left, r.Top));
+  QScreen* screen = top->screen();
+  if (!screen) throw EInvalidOperation("Control is on no screen");
+  return ToBitmap(screen->grabWindow(top->winId(), at.x(), at.y(), r.Width(), r.Height()));
 }
 
 bool WaitUntil(const std::function<bool()>& Done, int TimeoutMs) {

@@ -27,6 +27,10 @@ void AdvanceTime(unsigned Milliseconds);
 // The pixels the screen shows of the control (its window and the windows on it), after
 // the paints that are pending.
 std::unique_ptr<TBitmap> Grab(TControl* Control);
+// The pixels the windowing system holds for the control's place now, after the paints that
+// are pending but without painting anything again: what a user sees until the window is
+// painted whole. A part left stale by an incremental update shows here, not in Grab.
+std::unique_ptr<TBitmap> Shown(TControl* Control);
 
 // Processes messages until Done answers true or TimeoutMs passed; answers Done().
 bool WaitUntil(const std::function<bool()>& Done, int TimeoutMs = 3000);

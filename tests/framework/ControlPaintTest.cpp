@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "framework/Application.h"
 #include "framework/Form.h"
 #include "framework/Region.h"
@@ -297,6 +299,24 @@ TEST_F(ControlPaintTest, AWindowRegionShapesHitTesting) {
   EXPECT_EQ(Form->ControlAtPos({35, 15}, false, true), nullptr);
   shaped->SetWindowRegion(nullptr, false);
   EXPECT_EQ(Form->ControlAtPos({35, 15}, false, true), shaped);
+}
+
+// Where a shape shrinks over another window, the screen shows that window again, not what the
+// shape covered before.
+TEST_F(ControlPaintTest, AShrunkWindowRegionUncoversTheWindowUnderIt) {
+  auto* under = new TSwatch(Form, clBlue);
+  under->SetBounds(0, 0, 100, 100);
+  under->SetParent(Form);
+  auto* shaped = new TSwatch(Form, clRed);
+  shaped->SetBounds(10, 10, 40, 40);
+  shaped->SetParent(Form);
+  ShowForm();
+  TRegion left(Rect(0, 0, 20, 40));
+  shaped->SetWindowRegion(&left, false);
+  TestInput::WaitUntil([] { return false; }, 30);
+  std::unique_ptr<TBitmap> shown = TestInput::Shown(Form);
+  EXPECT_EQ(shown->Canvas()->Pixels(15, 15), clRed);
+  EXPECT_EQ(shown->Canvas()->Pixels(35, 15), clBlue);
 }
 
 TEST_F(ControlPaintTest, FreeingAFormFreesItsControls) {

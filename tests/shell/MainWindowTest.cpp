@@ -214,6 +214,25 @@ TEST_F(MainWindowTest, ExpandButtonGivesEveryVisibleRowOneStateThenTheOther) {
   }
 }
 
+// The button shows one triangle at a time: after a click the screen holds what a whole
+// repaint of the window would show, with no trace of the triangle before.
+TEST_F(MainWindowTest, ExpandButtonShowsOnlyItsNewTriangleAfterAClick) {
+  ShowAt(732, 514);
+  TfcImageBtn* button = FormRozaz->fcImageBtnExpand;
+  auto navy = [](TBitmap& Picture) {
+    std::string cells;
+    for (int y = 0; y < Picture.Height(); ++y, cells += '\n')
+      for (int x = 0; x < Picture.Width(); ++x)
+        cells += Picture.Canvas()->Pixels(x, y) == clNavy ? '#' : '.';
+    return cells;
+  };
+  for (int click = 0; click < 2; ++click) {
+    TestInput::MouseClick(button, button->Width() / 2, button->Height() / 2);
+    TestInput::WaitUntil([] { return false; }, 50);
+    EXPECT_EQ(navy(*TestInput::Shown(button)), navy(*TestInput::Grab(button))) << "click " << click;
+  }
+}
+
 TEST_F(MainWindowTest, ExpandButtonDoesNothingWhileTheTitleIsHidden) {
   FormRozaz->fcPanelTitle->SetVisible(false);
   const int tag = FormRozaz->fcImageBtnExpand->Tag;
