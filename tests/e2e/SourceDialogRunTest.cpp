@@ -3,10 +3,7 @@
 // still moving.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
 #include <string>
-#include <thread>
 
 #include "tests/e2e/DesktopFixture.h"
 #include "tests/e2e/ProgramRun.h"
@@ -14,33 +11,31 @@
 
 namespace {
 
-bool Within(const std::function<bool()>& Done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!Done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return true;
+// The served picture; empty while there is none. Before the first frame the server answers
+// the picture's address with an empty 200, so a status alone does not show a picture.
+std::string Picture(int Port) {
+  const std::string answer = RawGet(Port, "/vz.jpg");
+  return StatusOf(answer) == 200 ? BodyOf(answer) : std::string();
 }
 
 // A later picture differs from the one fetched now. A loaded machine can hold the frame timer
-// back for a while, so a later picture has a few seconds to come; a picture frozen behind the
-// dialog never does.
-bool PictureMoves(int Port) {
-  const std::string first = BodyOf(RawGet(Port, "/vz.jpg"));
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!first.empty() && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const std::string later = BodyOf(RawGet(Port, "/vz.jpg"));
-    if (!later.empty() && later != first) return true;
-  }
-  return false;
+// back for a while, so the wait is the run's generous bound; a picture frozen behind the
+// dialog never changes.
+bool PictureMoves(const TProgramRun& Run, int Port) {
+  std::string first;
+  if (!Run.WaitFor("a picture", [&] { return !(first = Picture(Port)).empty(); })) return false;
+  return Run.WaitFor("a later picture", [&] {
+    const std::string later = Picture(Port);
+    return !later.empty() && later != first;
+  });
 }
 
 TEST(SourceDialogRunTest, ThePictureKeepsMovingBehindTheSourceDialog) {
   TXDisplay display;
   TProgramRun run("source-dialog");
   run.SetDisplay(&display);
+  TDisplayClient windowManager(display, {"openbox"});
+  ASSERT_TRUE(run.WaitFor("the window manager", [&] { return WindowManagerReady(display); }));
   const int port = FreeLoopbackPort();
   run.WriteSettings(
       {{"Options", "Select driver", "Test Pattern 1.0"},
@@ -49,18 +44,18 @@ TEST(SourceDialogRunTest, ThePictureKeepsMovingBehindTheSourceDialog) {
        {"Options", "HTTP Temp Address", "http://127.0.0.1:" + std::to_string(port) + "/"},
        {"Options", "Show VadOze icon in system tray", "False"}});
   run.Start();
-  ASSERT_TRUE(Within([&] { return StatusOf(RawGet(port, "/vz.jpg")) == 200; })) << run.Output();
-  ASSERT_TRUE(Within([&] { return ShownProgramWindows(display) == 1; }));
+  ASSERT_TRUE(PictureMoves(run, port));
+  ASSERT_TRUE(run.WaitFor("the main window", [&] { return ShownProgramWindows(display) == 1; }));
 
-  ASSERT_TRUE(display.XDoTool({"search", "--sync", "--onlyvisible", "--name", "Quellor VadOze",
-                               "windowfocus", "--sync", "key", "ctrl+v"}));
-  ASSERT_TRUE(Within([&] { return ShownProgramWindows(display) == 2; })) << run.Output();
-  EXPECT_TRUE(PictureMoves(port));
+  ASSERT_TRUE(run.PressKeys({"ctrl+v"}));
+  ASSERT_TRUE(run.WaitFor("the source dialog", [&] { return ShownProgramWindows(display) == 2; }));
+  EXPECT_TRUE(PictureMoves(run, port));
 
   ASSERT_TRUE(display.XDoTool({"search", "--sync", "--onlyvisible", "--name", "Video Source",
                                "windowfocus", "--sync", "key", "Escape"}));
-  ASSERT_TRUE(Within([&] { return ShownProgramWindows(display) == 1; })) << run.Output();
-  EXPECT_TRUE(PictureMoves(port));
+  ASSERT_TRUE(
+      run.WaitFor("the dialog to close", [&] { return ShownProgramWindows(display) == 1; }));
+  EXPECT_TRUE(PictureMoves(run, port));
   run.StopCleanly();
 }
 
