@@ -38,6 +38,10 @@ QString FamilyFor(const TFont& Font) {
     if (SameName(Font.Name(), name)) return QStringLiteral("DejaVu Sans Mono");
   for (const char* name : serif)
     if (SameName(Font.Name(), name)) return QStringLiteral("DejaVu Serif");
+  // Tahoma is a narrow face: captions laid out for its widths would be cut in the wider sans.
+  // The condensed cut keeps the sans's heights, so only the widths change.
+  if (SameName(Font.Name(), "Tahoma") && !InstalledFontFamily("DejaVu Sans Condensed").empty())
+    return QStringLiteral("DejaVu Sans Condensed");
   if (Font.Pitch() == fpFixed) return QStringLiteral("DejaVu Sans Mono");
   return QStringLiteral("DejaVu Sans");
 }

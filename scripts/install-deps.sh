@@ -11,7 +11,7 @@ packages=(
   libv4l-dev libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libasound2-dev libxcb1-dev libglib2.0-dev
   python3-pyftpdlib python3-aiosmtpd poppler-utils
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-dejavu-extra
   xvfb xauth xdotool x11-apps netpbm openbox trayer curl ffmpeg
   chromium-headless-shell
 )

@@ -229,6 +229,24 @@ TEST_F(MainWindowDesignTest, AValueWiderThanItsCellShowsItsHint) {
   EXPECT_EQ(HintWindow()->Caption(), text);
 }
 
+// The caption column's width was chosen for its font: the groups' captions and the video rows'
+// show whole (longer captions, such as "Enable Text/Time Captions", are cut as designed).
+TEST_F(MainWindowDesignTest, TheGroupAndVideoCaptionsShowWhole) {
+  TBitmap page;
+  page.SetSize(10, 10);
+  page.Canvas()->Font()->Assign(Inspector->CaptionFont());
+  std::vector<TwwInspectorItem*> items = {Inspector->FindItemByTagString("Video Window Size"),
+                                          Inspector->FindItemByTagString("Preview Rate")};
+  for (TwwInspectorItem* item = Inspector->Tree().GetFirstItem(true); item;
+       item = Inspector->Tree().GetNextItem(item, true, false))
+    if (item->Level() == 0) items.push_back(item);
+  for (TwwInspectorItem* item : items) {
+    ASSERT_NE(item, nullptr);
+    const int room = Inspector->ColWidths(0) - (item->Level() + 1) * Inspector->CaptionIndent();
+    EXPECT_LE(page.Canvas()->TextWidth(item->Caption()), room) << item->Caption();
+  }
+}
+
 TEST_F(MainWindowDesignTest, TheCaptionColumnsEdgeShowsTheSizingCursor) {
   const int y = Inspector->CellRect(0, 0).Top + 5;
   TestInput::MouseMove(Inspector, Inspector->ColWidths(0), y);
