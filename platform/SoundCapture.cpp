@@ -10,7 +10,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // How long one wait for samples lasts, in milliseconds, so that Stop is heard soon.
-constexpr int kWaitSlice = 50;
+constexpr int kRecordWaitSlice = 50;
 // The device's buffer, in microseconds: room for the samples of a stall of the thread.
 constexpr unsigned kLatency = 500000;
 // Samples read at most at a time: a twentieth of a second at the highest rate used.
@@ -96,7 +96,7 @@ void TSoundCapture::Record() {
         FPcm, FBuffer.data(), static_cast<snd_pcm_uframes_t>(std::min(due, kReadChunk)));
     int failure = 0;
     if (got == -EAGAIN) {
-      const int waited = snd_pcm_wait(FPcm, kWaitSlice);
+      const int waited = snd_pcm_wait(FPcm, kRecordWaitSlice);
       if (waited < 0) failure = snd_pcm_recover(FPcm, waited, 1);
     } else if (got < 0) {
       // An overrun loses what the device could not keep; the recording goes on.

@@ -9,7 +9,7 @@
 namespace {
 
 // How long one wait for room in the device's buffer lasts, in milliseconds.
-constexpr int kWaitSlice = 50;
+constexpr int kPlayWaitSlice = 50;
 // The device's buffer, in microseconds.
 constexpr unsigned kLatency = 200000;
 
@@ -65,7 +65,7 @@ void TSoundOutput::Play(const int16_t* Samples, int64_t Frames, const std::atomi
     const snd_pcm_sframes_t written = snd_pcm_writei(FPcm, Samples + done * FChannels,
                                                      static_cast<snd_pcm_uframes_t>(Frames - done));
     if (written == -EAGAIN) {
-      const int waited = snd_pcm_wait(FPcm, kWaitSlice);
+      const int waited = snd_pcm_wait(FPcm, kPlayWaitSlice);
       if (waited < 0 && snd_pcm_recover(FPcm, waited, 1) < 0) Fail("Can't play on", waited);
     } else if (written < 0) {
       const int result = snd_pcm_recover(FPcm, static_cast<int>(written), 1);
