@@ -44,6 +44,9 @@ QIcon IconOf(TBitmap* Bitmap) {
   return QIcon(QPixmap::fromImage(image));
 }
 
+// How long after Restore a minimised report is taken for the window manager's late answer.
+constexpr std::chrono::seconds kLateMinimizeBound{3};
+
 }  // namespace
 
 // The windowing system's side: the icon and the watch over the main form's window.
@@ -153,6 +156,7 @@ void TTrayIcon::Minimize() {
 
 void TTrayIcon::Restore() {
   FMinimized = false;
+  FRestoredAt = std::chrono::steady_clock::now();
   if (!FVisible) qApp->removeEventFilter(FImpl.get());
   if (TForm* form = MainForm()) {
     // Restored before it is shown: a hidden window that was minimised would otherwise show
@@ -166,6 +170,12 @@ void TTrayIcon::Restore() {
 
 void TTrayIcon::MainFormStateChanged(bool Minimized) {
   if (Minimized == FMinimized || (!FVisible && Minimized)) return;
+  // A busy window manager can carry out the minimise that hid the window to the tray only
+  // after Restore has shown it again: that window is brought back, not hidden once more.
+  if (Minimized && std::chrono::steady_clock::now() - FRestoredAt < kLateMinimizeBound) {
+    Restore();
+    return;
+  }
   if (Minimized)
     Minimize();
   else

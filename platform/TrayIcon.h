@@ -6,6 +6,7 @@
 // program; one of the kind PopupMenuOn opens PopupMenu at the mouse. Where the desktop has
 // no notification area, showing the icon raises EOutOfResources and nothing changes.
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -70,6 +71,9 @@ class TTrayIcon : public TComponent {
   // What Minimize and Restore last made of the main form; a change of its window to the
   // same state is their own doing.
   bool FMinimized = false;
+  // When Restore last brought the window back: a minimised report soon after it is the window
+  // manager's late answer to the minimise before, not the user's.
+  std::chrono::steady_clock::time_point FRestoredAt;
   std::string FHint;
   std::unique_ptr<TBitmap> FIcon;
   TPopupMenu* FPopupMenu = nullptr;
