@@ -12,39 +12,39 @@ using Clock = std::chrono::steady_clock;
 // How long one wait for samples lasts, in milliseconds, so that Stop is heard soon.
 constexpr int kRecordWaitSlice = 50;
 // The device's buffer, in microseconds: room for the samples of a stall of the thread.
-constexpr unsigned kLatency = 500000;
+constexpr unsigned kRecordLatency = 500000;
 // Samples read at most at a time: a twentieth of a second at the highest rate used.
 constexpr int64_t kReadChunk = 2400;
 
-std::mutex DefaultLock;
-std::string DefaultName = "default";
+std::mutex CaptureDefaultLock;
+std::string CaptureDefaultName = "default";
 
 // The sound library reports errors on the standard error as well; they reach the owner as
 // exceptions and error texts instead.
-void Quiet(const char*, int, const char*, int, const char*, ...) {}
+void QuietCapture(const char*, int, const char*, int, const char*, ...) {}
 
 }  // namespace
 
 std::string TSoundCapture::DefaultDevice() {
-  std::lock_guard lock(DefaultLock);
-  return DefaultName;
+  std::lock_guard lock(CaptureDefaultLock);
+  return CaptureDefaultName;
 }
 
 void TSoundCapture::SetDefaultDevice(const std::string& DeviceName) {
-  std::lock_guard lock(DefaultLock);
-  DefaultName = DeviceName;
+  std::lock_guard lock(CaptureDefaultLock);
+  CaptureDefaultName = DeviceName;
 }
 
 TSoundCapture::TSoundCapture(const std::string& DeviceName, int SampleRate)
     : FDeviceName(DeviceName), FSampleRate(SampleRate), FBuffer(kReadChunk) {
   static std::once_flag quiet;
-  std::call_once(quiet, [] { snd_lib_error_set_handler(Quiet); });
+  std::call_once(quiet, [] { snd_lib_error_set_handler(QuietCapture); });
   int result = snd_pcm_open(&FPcm, DeviceName.c_str(), SND_PCM_STREAM_CAPTURE, SND_PCM_NONBLOCK);
   const char* what = "Can't open";
   if (result >= 0) {
     what = "Can't set up";
     result = snd_pcm_set_params(FPcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1,
-                                static_cast<unsigned>(SampleRate), 1, kLatency);
+                                static_cast<unsigned>(SampleRate), 1, kRecordLatency);
     if (result < 0) snd_pcm_close(FPcm);
   }
   if (result < 0) {
