@@ -194,6 +194,13 @@ void FillLongMessage(TIdMessage& Message) {
   for (int i = 0; i < 10000; ++i) Message.Body.Add(line);
 }
 
+// A client of the server on Port that waits ReadTimeout milliseconds for an answer.
+void SetUpClient(TIdSMTP& Client, int Port, int ReadTimeout) {
+  Client.Host = "127.0.0.1";
+  Client.Port = Port;
+  Client.ReadTimeout = ReadTimeout;
+}
+
 }  // namespace
 
 // The server reads 256 KB a second through a buffer that holds seconds of the message after
@@ -201,9 +208,7 @@ void FillLongMessage(TIdMessage& Message) {
 TEST(IdSMTPTailTest, TheAnswerIsAwaitedWhileTheServerReadsTheMessagesTail) {
   TSlowReadingMailPeer server(256 * 1024, TSlowReadingMailPeer::sNever);
   TIdSMTP client(nullptr);
-  client.Host = "127.0.0.1";
-  client.Port = server.Port;
-  client.ReadTimeout = 1000;
+  SetUpClient(client, server.Port, 1000);
   TIdMessage message(nullptr);
   FillLongMessage(message);
   client.Send(&message);
@@ -217,9 +222,7 @@ TEST(IdSMTPTailTest, AServerSilentInOrAfterTheMessageTimesOut) {
        {TSlowReadingMailPeer::sInTheMessage, TSlowReadingMailPeer::sAfterTheMessage}) {
     TSlowReadingMailPeer server(4 * 1024 * 1024, silence);
     TIdSMTP client(nullptr);
-    client.Host = "127.0.0.1";
-    client.Port = server.Port;
-    client.ReadTimeout = 500;
+    SetUpClient(client, server.Port, 500);
     TIdMessage message(nullptr);
     FillLongMessage(message);
     const auto start = std::chrono::steady_clock::now();
@@ -234,9 +237,7 @@ TEST(IdSMTPTailTest, AServerSilentInOrAfterTheMessageTimesOut) {
 TEST(IdSMTPTailTest, ASilentAnswerToQuitIsAwaitedNoLongerThanUsual) {
   TSlowReadingMailPeer server(4 * 1024 * 1024, TSlowReadingMailPeer::sAtQuit);
   TIdSMTP client(nullptr);
-  client.Host = "127.0.0.1";
-  client.Port = server.Port;
-  client.ReadTimeout = 500;
+  SetUpClient(client, server.Port, 500);
   TIdMessage message(nullptr);
   FillLongMessage(message);
   client.Send(&message);
