@@ -23,17 +23,6 @@ namespace {
 
 constexpr int kRate = 22050;
 
-std::string CommandOutput(const std::string& Command) {
-  std::string out;
-  if (FILE* pipe = ::popen((Command + " 2>/dev/null").c_str(), "r")) {
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-      out.append(buffer, n);
-    ::pclose(pipe);
-  }
-  return out;
-}
-
 // Ten seconds of a 440 Hz tone, 16-bit mono samples as the capture device delivers them.
 void WriteTone(const std::filesystem::path& File) {
   std::vector<int16_t> tone(10 * kRate);
@@ -47,9 +36,9 @@ void WriteTone(const std::filesystem::path& File) {
 // The codec of each stream, as ffprobe reports them.
 std::vector<std::string> StreamCodecs(const std::filesystem::path& Movie) {
   std::istringstream lines(
-      CommandOutput("ffprobe -v error -show_entries stream=codec_name -of "
-                    "csv=p=0 '" +
-                    Movie.string() + "'"));
+      MovieToolOutput("ffprobe -v error -show_entries stream=codec_name -of "
+                      "csv=p=0 '" +
+                      Movie.string() + "'"));
   std::vector<std::string> codecs;
   for (std::string line; std::getline(lines, line);) codecs.push_back(line);
   return codecs;
@@ -58,10 +47,10 @@ std::vector<std::string> StreamCodecs(const std::filesystem::path& Movie) {
 // How long the stream Kind ("v" or "a") lasts in seconds: where its last packet ends, as
 // ffprobe reads the packets (it gives no stream duration for PCM sound in AVI files).
 double StreamSeconds(const std::filesystem::path& Movie, const std::string& Kind) {
-  std::istringstream lines(CommandOutput("ffprobe -v error -select_streams " + Kind +
-                                         " -show_entries packet=pts_time,duration_time -of "
-                                         "csv=p=0 '" +
-                                         Movie.string() + "'"));
+  std::istringstream lines(MovieToolOutput("ffprobe -v error -select_streams " + Kind +
+                                           " -show_entries packet=pts_time,duration_time -of "
+                                           "csv=p=0 '" +
+                                           Movie.string() + "'"));
   double end = 0;
   for (std::string line; std::getline(lines, line);) {
     const std::size_t comma = line.find(',');
@@ -122,8 +111,8 @@ TEST(MotionMovieSoundRunTest, TheMovieCarriesTheToneOfTheCaptureDeviceForItsWhol
   EXPECT_NEAR(video, 2.0, 0.3);
   EXPECT_NEAR(StreamSeconds(movie, "a"), video, 0.1);  // one frame at 10 frames a second
 
-  const std::string sound = CommandOutput("ffmpeg -v error -i '" + movie.string() +
-                                          "' -map 0:a -f s16le -ac 1 -ar 22050 -");
+  const std::string sound = MovieToolOutput("ffmpeg -v error -i '" + movie.string() +
+                                            "' -map 0:a -f s16le -ac 1 -ar 22050 -");
   std::vector<int16_t> samples(sound.size() / 2);
   std::memcpy(samples.data(), sound.data(), samples.size() * 2);
   ASSERT_GE(samples.size(), static_cast<std::size_t>(kRate));
