@@ -84,24 +84,7 @@ TObject* GetPictureMaskOwner(TObject* Grid, TObject* Component) {
 
 void GetFieldControlType(TObject* Component, const std::string& FieldName, std::string& TypeName,
                          std::string& Parameters) {
-  TypeName.clear();
-  Parameters.clear();
-  TStrings* list = GetControlTypeList(Component);
-  if (!list) return;
-  for (int i = 0; i < list->Count(); ++i) {
-    const std::string& entry = list->Strings(i);
-    size_t first = entry.find(';');
-    if (entry.substr(0, first) != FieldName) continue;
-    if (first == std::string::npos) {
-      TypeName.clear();
-      Parameters = entry.substr(0, 255);
-      continue;
-    }
-    size_t second = entry.find(';', first + 1);
-    TypeName = entry.substr(first + 1,
-                            second == std::string::npos ? std::string::npos : second - first - 1);
-    Parameters = second == std::string::npos ? entry.substr(0, 255) : entry.substr(second + 1, 255);
-  }
+  GetControlTypeEntry(GetControlTypeList(Component), FieldName, TypeName, Parameters);
 }
 
 bool HasFieldNamed(TDataSet* DataSet, const std::string& Name) {

@@ -113,6 +113,27 @@ TStrings* GetControlTypeProp(TObject* Component) {
   return dynamic_cast<TStrings*>(ObjectProp(Component, "ControlType"));
 }
 
+void GetControlTypeEntry(TStrings* List, const std::string& FieldName, std::string& TypeName,
+                         std::string& Parameters) {
+  TypeName.clear();
+  Parameters.clear();
+  if (!List) return;
+  for (int i = 0; i < List->Count(); ++i) {
+    const std::string& entry = List->Strings(i);
+    size_t first = entry.find(';');
+    if (entry.substr(0, first) != FieldName) continue;
+    if (first == std::string::npos) {
+      TypeName.clear();
+      Parameters = entry.substr(0, 255);
+      continue;
+    }
+    size_t second = entry.find(';', first + 1);
+    TypeName = entry.substr(first + 1,
+                            second == std::string::npos ? std::string::npos : second - first - 1);
+    Parameters = second == std::string::npos ? entry.substr(0, 255) : entry.substr(second + 1, 255);
+  }
+}
+
 // ----- filter options -----
 
 TwwOnFilterOptions GetFilterOptions(TObject* DataSet) {

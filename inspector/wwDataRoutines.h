@@ -37,6 +37,11 @@ bool SetDataSourceProp(TObject* Control, TDataSource* DataSource);
 TwwInvalidValueEvent GetOnInvalidValueEvent(TObject* DataSet);
 // The "ControlType" string list; nil when the class publishes none.
 TStrings* GetControlTypeProp(TObject* Component);
+// The type and parameters of the last entry of a "ControlType" list naming FieldName
+// (case-sensitive): field;type;parameters. An entry without a second ";" gives the whole entry
+// as parameters. Both empty when none names it or there is no list.
+void GetControlTypeEntry(TStrings* List, const std::string& FieldName, std::string& TypeName,
+                         std::string& Parameters);
 
 // ----- filter options -----
 

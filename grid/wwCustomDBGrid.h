@@ -1,0 +1,442 @@
+#pragma once
+// The data grid at the root of the library's grid family: a grid over the records of a
+// dataset (through a data source), one row per record of its data link's window and one
+// column per shown field, with an optional title row and indicator column. Grid column 0 is
+// the indicator column with dgIndicator and grid row 0 the title row with dgTitles; field
+// index = grid column - FIndicatorCols and data row = grid row - FTitleRows.
+//
+// The member functions are defined by family: construction, properties and the data link
+// (wwCustomDBGrid.cpp), the field map and the layout pass (wwCustomDBGridLayout.cpp), column
+// widths and row heights (wwCustomDBGridSizes.cpp), record rows (wwCustomDBGridRows.cpp),
+// columns, column information and cell controls (wwCustomDBGridColumns.cpp).
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/Grids.h"
+#include "framework/Set.h"
+#include "framework/db/DataLink.h"
+#include "grid/wwGridColumn.h"
+
+class TBitmap;
+class TBrush;
+class TCanvas;
+class TCustomImageList;
+class TDataSource;
+class TField;
+class TFont;
+class TStrings;
+class TwwCustomDBGrid;
+class TwwDBCustomDateTimePicker;
+class TwwGridPaintOptions;
+
+enum TwwDBGridOption {
+  dgEditing,
+  dgAlwaysShowEditor,
+  dgTitles,
+  dgIndicator,
+  dgColumnResize,
+  dgColLines,
+  dgRowLines,
+  dgTabs,
+  dgRowSelect,
+  dgAlwaysShowSelection,
+  dgConfirmDelete,
+  dgCancelOnExit,
+  dgWordWrap,
+  dgPerfectRowFit,
+  dgMultiSelect,
+  dgShowFooter,
+  dgFooter3DCells,
+  dgNoLimitColSize,
+  dgTrailingEllipsis,
+  dgShowCellHint,
+  dgTabExitsOnLastCol,
+  dgFixedResizable,
+  dgFixedEditable,
+  dgProportionalColResize,
+  dgRowResize,
+  dgRowLinesDisableFixed,
+  dgColLinesDisableFixed,
+  dgFixedProportionalResize,
+  dgHideBottomDataLine
+};
+using TwwDBGridOptions = TSet<TwwDBGridOption>;
+
+enum TwwDBGridKeyOption { dgEnterToTab, dgAllowDelete, dgAllowInsert };
+using TwwDBGridKeyOptions = TSet<TwwDBGridKeyOption>;
+
+enum TwwMultiSelectOption { msoAutoUnselect, msoShiftSelect };
+using TwwMultiSelectOptions = TSet<TwwMultiSelectOption>;
+
+enum TwwEditControlOption {
+  ecoCheckboxSingleClick,
+  ecoSearchOwnerForm,
+  ecoDisableCustomControls,
+  ecoDisableDateTimePicker,
+  ecoDisableEditorIfReadOnly
+};
+using TwwEditControlOptions = TSet<TwwEditControlOption>;
+
+enum TwwGridLineStyle { glsSingle, gls3D, glsDynamic };
+enum TwwPadColumnStyle { pcsPlain, pcsPadHeader, pcsPadHeaderAndData };
+enum TIndicatorColorType { icBlack, icYellow };
+
+// The colours of the grid's lines (plain values; changing one repaints nothing by itself).
+class TwwGridLineColors : public TPersistent {
+  FW_CLASS(TwwGridLineColors, TPersistent)
+ public:
+  void Assign(TPersistent* Source) override;
+  TColor DataColor = clSilver;
+  TColor HighlightColor = clBtnHighlight;
+  TColor ShadowColor = clBtnShadow;
+  TColor FixedColor = clBlack;
+};
+
+using TwwDrawDataCellEvent =
+    std::function<void(TObject* Sender, const TRect& Rect, TField* Field, TGridDrawState State)>;
+using TCalcCellColorsEvent =
+    std::function<void(TObject* Sender, TField* Field, TGridDrawState State, bool Highlight,
+                       TFont* AFont, TBrush* ABrush)>;
+using TCalcTitleAttributesEvent =
+    std::function<void(TObject* Sender, const std::string& AFieldName, TFont* AFont, TBrush* ABrush,
+                       TAlignment& ATitleAlignment)>;
+using TwwDrawTitleCellEvent = std::function<void(TObject* Sender, TCanvas* Canvas, TField* Field,
+                                                 const TRect& Rect, bool& DefaultDrawing)>;
+using TwwDrawGroupHeaderCellEvent =
+    std::function<void(TObject* Sender, TCanvas* Canvas, const std::string& GroupHeaderName,
+                       const TRect& Rect, bool& DefaultDrawing)>;
+using TTitleButtonClickEvent = std::function<void(TObject* Sender, const std::string& AFieldName)>;
+using TwwValidateEvent = std::function<void(TObject* Sender, bool PassesPictureTest)>;
+using TwwLeftColChangedEvent = std::function<void(TObject* Sender, int NewLeftCol)>;
+using TMovedEvent = std::function<void(TObject* Sender, int FromIndex, int ToIndex)>;
+using TColWidthChangedEvent = std::function<void(TObject* Sender, int Column)>;
+using TDrawFooterCellEvent =
+    std::function<void(TObject* Sender, TCanvas* Canvas, const TRect& FooterCellRect, TField* Field,
+                       const std::string& FooterText, bool& DefaultDrawing)>;
+using TwwFieldChangedEvent = std::function<void(TObject* Sender, TField* Field)>;
+using TwwGridURLOpenEvent =
+    std::function<void(TObject* Sender, std::string& URLLink, TField* Field, bool& UseDefault)>;
+
+// The grid's view of its data source: a window of one buffer per visible data row, the map
+// from field columns to the dataset's fields, and the notifications the grid follows.
+class TwwGridDataLink : public TDataLink {
+  FW_CLASS(TwwGridDataLink, TDataLink)
+ public:
+  // At most this many fields are mapped.
+  static constexpr int MaxMappedFields = 16380;
+
+  explicit TwwGridDataLink(TwwCustomDBGrid* AGrid) : FGrid(AGrid) {}
+
+  // Maps the next field column to the dataset's field of that name; false when the dataset
+  // has none. Raises EInvalidGridOperation when the map is full.
+  bool AddFieldMapping(const std::string& FieldName);
+  void ClearMapping() { FFieldCount = 0; }
+  int MappedCount() const { return FFieldCount; }
+  // Room in the map: 8 at first, doubled when full, up to MaxMappedFields.
+  int MapCapacity() const { return static_cast<int>(FFieldMap.size()); }
+  // The field of field column Index; nil past the mapped count or without a dataset.
+  TField* MappedField(int Index) const;
+
+  // The editor's text differs from the field's.
+  bool EditorModified = false;
+  void MarkModified() { EditorModified = true; }
+
+ protected:
+  void ActiveChanged() override;
+  void DataSetChanged() override;
+  void DataSetScrolled(int Distance) override;
+  void LayoutChanged() override;
+  void EditingChanged() override;
+  void RecordChanged(TField* Field) override;
+  void FocusControl(TField*& Field) override;
+
+ private:
+  TwwCustomDBGrid* FGrid;
+  std::vector<int> FFieldMap;
+  int FFieldCount = 0;
+};
+
+class TwwCustomDBGrid : public TCustomGrid {
+  FW_CLASS(TwwCustomDBGrid, TCustomGrid)
+ public:
+  explicit TwwCustomDBGrid(TComponent* AOwner);
+  ~TwwCustomDBGrid() override;
+
+  // --- Properties ---
+  TDataSource* DataSource() const { return GetGridDataSource(); }
+  void SetDataSource(TDataSource* Value) { SetGridDataSource(Value); }
+  TwwDBGridOptions Options() const { return FOptions; }
+  void SetOptions(TwwDBGridOptions Value);
+  TwwDBGridKeyOptions KeyOptions = {dgAllowDelete, dgAllowInsert};
+  TwwMultiSelectOptions MultiSelectOptions;
+  TwwEditControlOptions EditControlOptions = {ecoSearchOwnerForm};
+  bool ReadOnly = false;
+  // Cells are drawn by the grid (besides OnDrawDataCell).
+  bool DefaultDrawing() const { return FDefaultDrawing; }
+  void SetDefaultDrawing(bool Value) { FDefaultDrawing = Value; }
+  // Calculated fields become editable and tab stops.
+  bool EditCalculated = false;
+  // The columns are the dataset's visible fields; off: the entries of Selected.
+  bool UseTFields() const { return FUseTFields; }
+  void SetUseTFields(bool Value);
+  // One entry per column: field name TAB width TAB title TAB read-only flag TAB group.
+  TStrings* Selected() const { return FSelected.get(); }
+  void SetSelected(TStrings* Value);
+  // Entries field name ";" type ";" parameters.
+  TStrings* ControlType() const { return FControlType.get(); }
+  void SetControlType(TStrings* Value);
+  TStrings* PictureMasks() const { return FPictureMasks.get(); }
+  void SetPictureMasks(TStrings* Value);
+  // The dataset's own ControlType list, when it publishes one, wins over the grid's.
+  bool ControlInfoInDataset = true;
+  bool PictureMaskFromDataSet = true;
+  TFont* TitleFont() const { return FTitleFont.get(); }
+  void SetTitleFont(TFont* Value);
+  TColor TitleColor() const { return FTitleColor; }
+  void SetTitleColor(TColor Value);
+  TAlignment TitleAlignment() const { return FTitleAlignment; }
+  void SetTitleAlignment(TAlignment Value);
+  // Lines of the title row; values <= 0 are ignored.
+  int TitleLines() const { return FTitleLines; }
+  void SetTitleLines(int Value);
+  bool TitleButtons() const { return FTitleButtons; }
+  void SetTitleButtons(bool Value);
+  // Data rows are this share of a line's height; a value <= 0 stores 100.
+  int RowHeightPercent() const { return FRowHeightPercent; }
+  void SetRowHeightPercent(int Value);
+  TColor IndicatorIconColor() const { return FIndicatorIconColor; }
+  void SetIndicatorIconColor(TColor Value);
+  TIndicatorColorType IndicatorColor() const { return FIndicatorColor; }
+  void SetIndicatorColor(TIndicatorColorType Value);
+  bool ShowHorzScrollBar() const { return FShowHorzScrollBar; }
+  void SetShowHorzScrollBar(bool Value);
+  bool ShowVertScrollBar() const { return FShowVertScrollBar; }
+  void SetShowVertScrollBar(bool Value);
+  TwwGridLineStyle LineStyle = glsDynamic;
+  TwwGridLineColors* LineColors() const { return FLineColors.get(); }
+  bool HideAllLines = false;
+  TwwPadColumnStyle PadColumnStyle = pcsPadHeaderAndData;
+  TColor FooterColor() const { return FFooterColor; }
+  void SetFooterColor(TColor Value);
+  TColor FooterCellColor() const { return FFooterCellColor; }
+  void SetFooterCellColor(TColor Value);
+  // 0: automatic; a negative value is stored as 0.
+  int FooterHeight() const { return FFooterHeight; }
+  void SetFooterHeight(int Value);
+  int DragVertOffset = 15;
+  TCustomImageList* ImageList = nullptr;
+  TCustomImageList* TitleImageList = nullptr;
+  TwwGridPaintOptions* PaintOptions() const { return FPaintOptions.get(); }
+
+  // --- Events ---
+  TNotifyEvent OnBeforePaint;
+  TNotifyEvent OnColEnter;
+  TNotifyEvent OnColExit;
+  TwwDrawDataCellEvent OnDrawDataCell;
+  TCalcCellColorsEvent OnCalcCellColors;
+  TCalcTitleAttributesEvent OnCalcTitleAttributes;
+  TwwDrawTitleCellEvent OnDrawTitleCell;
+  TwwDrawGroupHeaderCellEvent OnDrawGroupHeaderCell;
+  TTitleButtonClickEvent OnTitleButtonClick;
+  TwwValidateEvent OnCheckValue;
+  TNotifyEvent OnTopRowChanged;
+  TNotifyEvent OnRowChanged;
+  TNotifyEvent OnCellChanged;
+  TwwLeftColChangedEvent OnLeftColChanged;
+  TMovedEvent OnColumnMoved;
+  TColWidthChangedEvent OnColWidthChanged;
+  TDrawFooterCellEvent OnDrawFooterCell;
+  TwwFieldChangedEvent OnFieldChanged;
+  TNotifyEvent OnUpdateFooter;
+  TwwGridURLOpenEvent OnURLOpen;
+
+  // --- Field map and columns ---
+  TDataSource* GetGridDataSource() const;
+  void SetGridDataSource(TDataSource* Value);
+  int GetMappedFieldCount() const { return FLink->MappedCount(); }
+  TField* GetMappedField(int Index) const { return FLink->MappedField(Index); }
+  TField* GetColumnField(int Index) const { return GetMappedField(Index); }
+  int GetCurrentFieldIndex() const { return Col() - FIndicatorCols; }
+  TField* GetCurrentField() const;
+  void FocusFieldColumn(TField* Field);
+  void SetCurrentFieldIndex(int Index);
+  void SetCurrentColumn(int Index);
+  // The link is active and its dataset exists and is open.
+  bool IsDataSetActive() const;
+
+  int DataCol(int ACol) const { return FOptions.Contains(dgIndicator) ? ACol - 1 : ACol; }
+  int DataRow(int ARow) const { return FOptions.Contains(dgTitles) ? ARow - 1 : ARow; }
+  bool HasIndicator() const { return FOptions.Contains(dgIndicator); }
+  // A cell of a mapped field in a data row of an open dataset.
+  bool IsDataCell(int ACol, int ARow) const;
+  // The column of that field (ignoring case); the default column when none.
+  TwwColumn* ColumnByName(const std::string& FieldName) const;
+  TwwColumn* ColumnByIndex(int DataColumn) const;
+  std::string GetColumnFieldName(int ACol) const;
+
+  // The dataset's "ControlType" list when ControlInfoInDataset and it publishes one, else the
+  // grid's own.
+  TStrings* GetEffectiveControlTypeList() const;
+  // The values of a "CheckBox" column (field;CheckBox;checked;unchecked); false otherwise.
+  bool GetCheckBoxValues(int ACol, int ARow, std::string& CheckedValue,
+                         std::string& UncheckedValue) const;
+  // A check-box column of a field called "selected": it toggles the record selection.
+  bool IsSelectedCheckColumn(int ACol) const;
+  // The control a cell shows: the control named by the field's edit-control entry, else the
+  // grid's date/time picker for a date/time field.
+  bool GetCellControl(int ACol, int ARow, TWinControl*& Control) const;
+  // A window control of the owner form or frame (ecoSearchOwnerForm) or the parent form;
+  // "Frame1.Edit1" looks inside a frame, else on the dataset's owner.
+  TWinControl* FindControlByName(const std::string& Name) const;
+  bool CanShowCellControls() const;
+  void PlaceCellControl();
+  // RowHeightPercent back to the value stored last, and a new layout.
+  void RestoreRowHeightPercent();
+  // Records shown above the first data row (an opened detail grid); an odd change flips the
+  // alternating-row parity.
+  void SetRowShift(int Value);
+  TWinControl* ActiveCellControl() const { return FActiveCellControl; }
+  // Information on each grid column's cell control, one item per column.
+  TwwCacheColInfoItem* ColInfo(int ACol) const;
+  int ColInfoCount() const { return static_cast<int>(FColInfoCache.size()); }
+
+  // Grid rows show dataset records from the data link's window.
+  void UpdateRowCount();
+  void SyncCurrentRow();
+  // Row lines are drawn in the fixed area: dgRowLines, or no dgRowLinesDisableFixed.
+  bool ShowFixedRowLines() const;
+  // Focuses the grid before keyboard or scroll-bar navigation (when FFocusOnScroll); false
+  // when the focus could not be taken.
+  bool AcquireFocus();
+  int TitleRows() const { return FTitleRows; }
+  int IndicatorCols() const { return FIndicatorCols; }
+
+ protected:
+  friend class TwwGridDataLink;
+
+  // --- New virtual operations ---
+  virtual bool UsesProportionalColResize() const;
+  // The layout pass: field map, columns, widths, row heights.
+  virtual void RebuildLayout();
+  virtual void ScrollRecords(int Distance);
+  virtual void BuildFieldMap();
+  virtual void ResizeColumnsProportionally();
+  virtual void ApplyColumnLayout();
+  virtual void LinkActiveChanged(bool Active);
+  // The cell shows an in-cell control; none in the base.
+  virtual bool HasCellControl(int ACol, int ARow) { return false; }
+  virtual TColor GetColumnColor(int ACol) { return Color(); }
+  virtual void RefreshSelectionCache() {}
+  virtual void HideCellControls() {}
+  virtual void ClearRecordSelection() {}
+  virtual void DataChanged();
+  virtual void DoTopRowChanged();
+  virtual void DoRowChanged();
+  virtual void DoCellChanged();
+  // The type name and parameter text of the field's ControlType entry; empty when none.
+  virtual void GetControlType(const std::string& FieldName, std::string& TypeName,
+                              std::string& Parameters) const;
+  virtual void DoFieldChanged(TField* Field);
+  virtual void DoUpdateFooter();
+  virtual void RebuildColInfoCache();
+  virtual bool CanEditGrid() const;
+  // The cell's rectangle; data rows are DefaultRowHeight high and columns keep their full
+  // width when cut off. All zero when the cell is not shown.
+  virtual TRect GetCellRect(int ACol, int ARow) const;
+  // The run of adjacent columns around ACol with its group name (searched among the visible
+  // columns only with VisibleOnly), and the band their group header takes in the title row.
+  virtual void GetGroupHeaderRect(int ACol, int ARow, int& First, int& Last, bool VisibleOnly,
+                                  TRect& R) const;
+  virtual void ApplySelectedLayout() {}
+  virtual void SelectCurrentRecord() {}
+  virtual void UnselectCurrentRecord() {}
+  virtual bool IsRowSelected(int DataRow) { return false; }
+  virtual bool IsCurrentRecordSelected() { return false; }
+  virtual void CalcRowHeights();
+  virtual void ColEnter();
+  virtual void ColExit();
+
+  // --- Overrides of the base grid ---
+  void CreateWnd() override;
+  void CMFontChanged(TMessage& Message) override;
+  void CMParentFontChanged(TMessage& Message) override;
+  void WMSize(TMessage& Message) override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+  TwwGridDataLink* DataLink() const { return FLink.get(); }
+  // Repaints the current row's cells of Field (nil: the whole row) and reloads the editor
+  // when its text no longer matches the field.
+  void RefreshRecordCells(TField* Field);
+  void TitleFontChanged(TObject* Sender);
+  // Width of "0" in the grid font, the unit of field and Selected widths.
+  int CharWidth();
+
+  uint8_t FTitleRows = 1;
+  uint8_t FIndicatorCols = 1;
+  // > 0 while the grid itself sets column widths (user sizing is not written back then).
+  int FColWidthUpdateDepth = 0;
+  // > 0 while a layout pass runs.
+  uint8_t FLayoutLock = 0;
+  bool FColExitRunning = false;
+  bool FTitleFontSync = false;
+  int FIndicatorRow = -1;
+  std::string FEditorText;
+  int FIndicatorColWidth = 11;
+  bool FRowCountBusy = false;
+  bool FNoCellChangedEvent = false;
+  std::vector<std::unique_ptr<TwwColumn>> FColumns;
+  std::unique_ptr<TwwColumn> FDefaultColumn;
+  bool FFooterStale = false;
+  int FPrevCol = -1;
+  int FMinRowHeightPercent = 100;
+  std::unique_ptr<TBitmap> FBufferBitmap;
+  bool FAltRowParity = false;
+  // The column the user has just sized and its width before; -1 while fitting the whole grid.
+  int FSizingCol = -1;
+  int FSizingOldWidth = 0;
+  int FRowShift = 0;
+  std::vector<std::unique_ptr<TwwCacheColInfoItem>> FColInfoCache;
+  // Base widths of proportional sizing, by grid column; empty until the first such layout.
+  std::vector<int16_t> FBaseColWidths;
+  bool FWriteBackWidths = true;
+  bool FFocusOnScroll = true;
+  TWinControl* FActiveCellControl = nullptr;
+  // Made by the published grid for date/time cells.
+  TwwDBCustomDateTimePicker* FDateTimePickerCtl = nullptr;
+
+ private:
+  // The shown field's width in pixels, before titles and proportional sizing.
+  int DataColumnWidth(int FieldIndex, TField* Field, const std::vector<std::string>& Entry);
+  int TitleColumnWidth(TField* Field, const std::vector<std::string>& Entry);
+  void SetColumnTabStop(int ACol, TField* Field);
+  // The group step of a proportional fit after column s was sized.
+  void ResizeSizedGroup(int s, int MinWidth, int LineWidth);
+  void ApplyGridOptions();
+
+  std::unique_ptr<TStrings> FSelected;
+  std::unique_ptr<TwwGridLineColors> FLineColors;
+  std::unique_ptr<TFont> FTitleFont;
+  TColor FTitleColor = clBtnFace;
+  TColor FFooterColor = clBtnFace;
+  TColor FFooterCellColor = clBtnFace;
+  int FFooterHeight = 0;
+  TwwDBGridOptions FOptions = {dgEditing,  dgTitles, dgIndicator,     dgColumnResize, dgColLines,
+                               dgRowLines, dgTabs,   dgConfirmDelete, dgCancelOnExit, dgWordWrap};
+  bool FDefaultDrawing = true;
+  std::unique_ptr<TwwGridDataLink> FLink;
+  TIndicatorColorType FIndicatorColor = icBlack;
+  TColor FIndicatorIconColor = clBlack;
+  TAlignment FTitleAlignment = taLeftJustify;
+  int FRowHeightPercent = 100;
+  int FTitleLines = 1;
+  bool FShowHorzScrollBar = true;
+  bool FShowVertScrollBar = true;
+  bool FTitleButtons = false;
+  bool FUseTFields = true;
+  std::unique_ptr<TStrings> FControlType;
+  std::unique_ptr<TStrings> FPictureMasks;
+  std::unique_ptr<TwwGridPaintOptions> FPaintOptions;
+};

@@ -1,0 +1,157 @@
+// The published data grid: the properties it publishes by name.
+
+#include "grid/wwDBGrid.h"
+
+#include "framework/GraphicsObjects.h"
+#include "framework/Strings.h"
+#include "framework/TypInfo.h"
+#include "framework/db/DataSource.h"
+#include "inspector/wwGridPaintOptions.h"
+
+namespace {
+
+// A published set is read and written as its members' bits (member n is bit n).
+template <class E>
+int64_t BitsOf(TSet<E> Set, int Members) {
+  int64_t bits = 0;
+  for (int m = 0; m < Members; ++m)
+    if (Set.Contains(static_cast<E>(m))) bits |= int64_t{1} << m;
+  return bits;
+}
+
+template <class E>
+TSet<E> SetOf(int64_t Bits, int Members) {
+  TSet<E> set;
+  for (int m = 0; m < Members; ++m)
+    if (Bits & (int64_t{1} << m)) set.Include(static_cast<E>(m));
+  return set;
+}
+
+template <class E>
+void PublishSetProp(const char* Name, int Members, TSet<E> (*Get)(TwwDBGrid*),
+                    void (*Set)(TwwDBGrid*, TSet<E>)) {
+  PublishOrdProp<TwwDBGrid>(
+      Name, tkSet, [Get, Members](TwwDBGrid* g) { return BitsOf(Get(g), Members); },
+      [Set, Members](TwwDBGrid* g, int64_t v) { Set(g, SetOf<E>(v, Members)); });
+}
+
+template <class Get, class Set>
+void PublishBool(const char* Name, Get Reader, Set Writer) {
+  PublishBoolProp<TwwDBGrid>(Name, Reader, Writer);
+}
+
+template <class Get, class Set>
+void PublishInt(const char* Name, Get Reader, Set Writer) {
+  PublishOrdProp<TwwDBGrid>(Name, tkInteger, Reader, Writer);
+}
+
+template <class Get, class Set>
+void PublishEnum(const char* Name, Get Reader, Set Writer) {
+  PublishOrdProp<TwwDBGrid>(Name, tkEnumeration, Reader, Writer);
+}
+
+void PublishOptionSets() {
+  PublishSetProp<TwwDBGridOption>(
+      "Options", dgHideBottomDataLine + 1, [](TwwDBGrid* g) { return g->Options(); },
+      [](TwwDBGrid* g, TwwDBGridOptions v) { g->SetOptions(v); });
+  PublishSetProp<TwwDBGridKeyOption>(
+      "KeyOptions", dgAllowInsert + 1, [](TwwDBGrid* g) { return g->KeyOptions; },
+      [](TwwDBGrid* g, TwwDBGridKeyOptions v) { g->KeyOptions = v; });
+  PublishSetProp<TwwMultiSelectOption>(
+      "MultiSelectOptions", msoShiftSelect + 1, [](TwwDBGrid* g) { return g->MultiSelectOptions; },
+      [](TwwDBGrid* g, TwwMultiSelectOptions v) { g->MultiSelectOptions = v; });
+  PublishSetProp<TwwEditControlOption>(
+      "EditControlOptions", ecoDisableEditorIfReadOnly + 1,
+      [](TwwDBGrid* g) { return g->EditControlOptions; },
+      [](TwwDBGrid* g, TwwEditControlOptions v) { g->EditControlOptions = v; });
+}
+
+void PublishLists() {
+  PublishReferenceProp<TwwDBGrid>(
+      "DataSource", [](TwwDBGrid* g) { return g->DataSource(); },
+      [](TwwDBGrid* g, TObject* v) { g->SetDataSource(dynamic_cast<TDataSource*>(v)); });
+  PublishObjectProp<TwwDBGrid>("Selected", [](TwwDBGrid* g) { return g->Selected(); });
+  PublishObjectProp<TwwDBGrid>("ControlType", [](TwwDBGrid* g) { return g->ControlType(); });
+  PublishObjectProp<TwwDBGrid>("PictureMasks", [](TwwDBGrid* g) { return g->PictureMasks(); });
+  PublishObjectProp<TwwDBGrid>("TitleFont", [](TwwDBGrid* g) { return g->TitleFont(); });
+  PublishObjectProp<TwwDBGrid>("LineColors", [](TwwDBGrid* g) { return g->LineColors(); });
+  PublishObjectProp<TwwDBGrid>("PaintOptions", [](TwwDBGrid* g) { return g->PaintOptions(); });
+}
+
+void PublishFlags() {
+  PublishBool(
+      "ReadOnly", [](TwwDBGrid* g) { return g->ReadOnly; },
+      [](TwwDBGrid* g, bool v) { g->ReadOnly = v; });
+  PublishBool(
+      "EditCalculated", [](TwwDBGrid* g) { return g->EditCalculated; },
+      [](TwwDBGrid* g, bool v) { g->EditCalculated = v; });
+  PublishBool(
+      "UseTFields", [](TwwDBGrid* g) { return g->UseTFields(); },
+      [](TwwDBGrid* g, bool v) { g->SetUseTFields(v); });
+  PublishBool(
+      "ControlInfoInDataset", [](TwwDBGrid* g) { return g->ControlInfoInDataset; },
+      [](TwwDBGrid* g, bool v) { g->ControlInfoInDataset = v; });
+  PublishBool(
+      "PictureMaskFromDataSet", [](TwwDBGrid* g) { return g->PictureMaskFromDataSet; },
+      [](TwwDBGrid* g, bool v) { g->PictureMaskFromDataSet = v; });
+  PublishBool(
+      "TitleButtons", [](TwwDBGrid* g) { return g->TitleButtons(); },
+      [](TwwDBGrid* g, bool v) { g->SetTitleButtons(v); });
+  PublishBool(
+      "ShowHorzScrollBar", [](TwwDBGrid* g) { return g->ShowHorzScrollBar(); },
+      [](TwwDBGrid* g, bool v) { g->SetShowHorzScrollBar(v); });
+  PublishBool(
+      "ShowVertScrollBar", [](TwwDBGrid* g) { return g->ShowVertScrollBar(); },
+      [](TwwDBGrid* g, bool v) { g->SetShowVertScrollBar(v); });
+  PublishBool(
+      "HideAllLines", [](TwwDBGrid* g) { return g->HideAllLines; },
+      [](TwwDBGrid* g, bool v) { g->HideAllLines = v; });
+}
+
+void PublishLooks() {
+  PublishInt(
+      "TitleColor", [](TwwDBGrid* g) { return g->TitleColor(); },
+      [](TwwDBGrid* g, int64_t v) { g->SetTitleColor(static_cast<TColor>(v)); });
+  PublishEnum(
+      "TitleAlignment", [](TwwDBGrid* g) { return g->TitleAlignment(); },
+      [](TwwDBGrid* g, int64_t v) { g->SetTitleAlignment(static_cast<TAlignment>(v)); });
+  PublishInt(
+      "TitleLines", [](TwwDBGrid* g) { return g->TitleLines(); },
+      [](TwwDBGrid* g, int64_t v) { g->SetTitleLines(static_cast<int>(v)); });
+  PublishInt(
+      "RowHeightPercent", [](TwwDBGrid* g) { return g->RowHeightPercent(); },
+      [](TwwDBGrid* g, int64_t v) { g->SetRowHeightPercent(static_cast<int>(v)); });
+  PublishInt(
+      "IndicatorIconColor", [](TwwDBGrid* g) { return g->IndicatorIconColor(); },
+      [](TwwDBGrid* g, int64_t v) { g->SetIndicatorIconColor(static_cast<TColor>(v)); });
+  PublishEnum(
+      "LineStyle", [](TwwDBGrid* g) { return g->LineStyle; },
+      [](TwwDBGrid* g, int64_t v) { g->LineStyle = static_cast<TwwGridLineStyle>(v); });
+  PublishEnum(
+      "PadColumnStyle", [](TwwDBGrid* g) { return g->PadColumnStyle; },
+      [](TwwDBGrid* g, int64_t v) { g->PadColumnStyle = static_cast<TwwPadColumnStyle>(v); });
+  PublishInt(
+      "FooterColor", [](TwwDBGrid* g) { return g->FooterColor(); },
+      [](TwwDBGrid* g, int64_t v) { g->SetFooterColor(static_cast<TColor>(v)); });
+  PublishInt(
+      "FooterCellColor", [](TwwDBGrid* g) { return g->FooterCellColor(); },
+      [](TwwDBGrid* g, int64_t v) { g->SetFooterCellColor(static_cast<TColor>(v)); });
+  PublishInt(
+      "FooterHeight", [](TwwDBGrid* g) { return g->FooterHeight(); },
+      [](TwwDBGrid* g, int64_t v) { g->SetFooterHeight(static_cast<int>(v)); });
+  PublishInt(
+      "DragVertOffset", [](TwwDBGrid* g) { return g->DragVertOffset; },
+      [](TwwDBGrid* g, int64_t v) { g->DragVertOffset = static_cast<int>(v); });
+}
+
+const bool DBGridPublished = [] {
+  PublishOptionSets();
+  PublishLists();
+  PublishFlags();
+  PublishLooks();
+  return true;
+}();
+
+}  // namespace
+
+TwwDBGrid::TwwDBGrid(TComponent* AOwner) : TwwCustomDBGrid(AOwner) {}
