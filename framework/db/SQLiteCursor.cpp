@@ -256,6 +256,7 @@ void TSQLiteCursor::ClearRange() {
 }
 
 void TSQLiteCursor::Fetch(int Position, TRecordValues& Values, TBookmark& Bookmark) {
+  ++FRowFetches;
   if (Position < 0 || Position >= RecordCount()) DatabaseError("Record position out of range");
   int64_t id = FRowIds[Position];
   Bookmark = BookmarkOf(id);
@@ -444,6 +445,7 @@ void TSQLiteCursor::SetKeyOrder(TKeyColumns Keys) {
 }
 
 int TSQLiteCursor::LowerBound(const TRecordValues& Key) {
+  ++FKeySeeks;
   int low = 0, high = RecordCount();
   TRecordValues row;
   TBookmark bookmark;

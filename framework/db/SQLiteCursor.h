@@ -76,6 +76,10 @@ class TSQLiteCursor : public TCursorProvider {
   void DropFilter(TFilterHandle Handle);
   // How many times the row list was read: a range applied again reads nothing.
   int RowListReads() const { return FRowListReads; }
+  // Key seeks (LowerBound) and row reads (Fetch) asked of the cursor since it was made, to
+  // tell a search along the index from a scan.
+  int KeySeeks() const { return FKeySeeks; }
+  int RowFetches() const { return FRowFetches; }
   void Refresh() override;
   bool IsSequenced() const override { return true; }
   bool CanModify() const override;
@@ -120,6 +124,8 @@ class TSQLiteCursor : public TCursorProvider {
   TRecordValues FRangeStart;
   TRecordValues FRangeEnd;
   int FRowListReads = 0;
+  int FKeySeeks = 0;
+  int FRowFetches = 0;
   TCursorFilters FFilters;
   bool FReadOnly = false;
   bool FOwnsTable = false;

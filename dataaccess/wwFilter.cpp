@@ -1,0 +1,100 @@
+// Installing and removing the engine filters of the dataset wrappers.
+
+#include "dataaccess/wwFilter.h"
+
+#include "dataaccess/wwFilterCodec.h"
+#include "framework/Dialogs.h"
+#include "framework/db/Field.h"
+
+namespace {
+
+// The cursor's columns: the fields the engine binds the filter to, with a BCD column's scale.
+std::vector<TFieldDef> FieldDefsOf(const TBDEDataSet* Table) {
+  if (Table->Handle()) return Table->Handle()->FieldDefs();
+  std::vector<TFieldDef> defs;
+  for (const TField* field : Table->Fields())
+    if (field->FieldKind() == fkData)
+      defs.push_back({field->FieldName(), field->DataType(), field->Size()});
+  return defs;
+}
+
+// The engine refusing a filter (a name it cannot bind, no cursor yet) is an answer, not a fault.
+bool AddActiveFilter(TBDEDataSet* DataSet, TFilterHandle& Slot, auto&& Filter) {
+  try {
+    const TFilterHandle handle = DataSet->AddFilter(std::move(Filter));
+    DataSet->ActivateFilter(handle);
+    Slot = handle;
+    return true;
+  } catch (const EDatabaseError&) {
+    Slot = 0;
+    return false;
+  }
+}
+
+// A failed compilation must not leave the old filter behind, as if it were the new one.
+bool InstallExpression(const std::string& Text, TBDEDataSet* Table, TFilterHandle& Slot) {
+  std::string warning;
+  std::optional<TwwFilterBuffer> buffer;
+  try {
+    buffer = CompileFilter(Text, FieldDefsOf(Table), warning);
+  } catch (...) {
+    RemoveFilter(Table, Slot);
+    throw;
+  }
+  RemoveFilter(Table, Slot);
+  if (!buffer) {
+    if (!warning.empty()) MessageDlg(warning, mtWarning, {mbOK});
+    return false;
+  }
+  std::unique_ptr<TFilterNode> expression = DecodeFilterExpression(*buffer);
+  return expression && AddActiveFilter(Table, Slot, std::move(expression));
+}
+
+}  // namespace
+
+bool ApplyFilterExpression(const std::string& Text, TBDEDataSet* Table, TFilterHandle& Slot,
+                           bool Opening) {
+  if (!Table->Active() && !Opening) {
+    Slot = 0;
+    return true;
+  }
+  bool installed = true;
+  if (!Text.empty())
+    installed = InstallExpression(Text, Table, Slot);
+  else
+    RemoveFilter(Table, Slot);
+  if (Table->Active()) Table->Refresh();
+  return installed;
+}
+
+bool ChangeFilterExpression(const std::string& Text, TBDEDataSet* Table, TFilterHandle& Slot) {
+  if (!Table->Active()) return ApplyFilterExpression(Text, Table, Slot, false);
+  if (ApplyFilterExpression(Text, Table, Slot, false)) return true;
+  MessageDlg("Fail to set filter", mtWarning, {mbOK});
+  return false;
+}
+
+void RemoveFilter(TBDEDataSet* DataSet, TFilterHandle& Slot) {
+  if (!Slot) return;
+  const TFilterHandle handle = Slot;
+  Slot = 0;
+  // A closed cursor took its filters with it.
+  if (!DataSet->Handle()) return;
+  DataSet->DeactivateFilter(handle);
+  DataSet->DropFilter(handle);
+}
+
+bool InstallCallbackFilter(const TFilterRecordEvent& Callback, TBDEDataSet* DataSet,
+                           TFilterHandle& Slot) {
+  RemoveFilter(DataSet, Slot);
+  if (Callback && (!DataSet->Handle() || !AddActiveFilter(DataSet, Slot, Callback))) return false;
+  if (!DataSet->Active()) return true;
+  auto* table = dynamic_cast<TTable*>(DataSet);
+  if (table && table->IndexFieldCount() > 0) {
+    table->Refresh();
+  } else {
+    DataSet->UpdateCursorPos();
+    DataSet->Resync();
+  }
+  return true;
+}
