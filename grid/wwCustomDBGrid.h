@@ -322,6 +322,11 @@ class TwwCustomDBGrid : public TCustomGrid {
   // The layout pass: field map, columns, widths, row heights.
   virtual void RebuildLayout();
   virtual void ScrollRecords(int Distance);
+  // Whether a data cell paints in the highlight colours: selected, or the current row with
+  // an active-record colour; without dgAlwaysShowSelection only while the grid has the focus;
+  // with dgMultiSelect a scrolled cell exactly when its record is selected.
+  virtual bool IsHighlightCell(int ACol, int DataRow, TGridDrawState State,
+                               const std::string& Text);
   virtual void BuildFieldMap();
   virtual void ResizeColumnsProportionally();
   virtual void ApplyColumnLayout();

@@ -8,6 +8,7 @@
 #include "framework/db/DataSource.h"
 #include "framework/db/Field.h"
 #include "grid/wwCustomDBGrid.h"
+#include "inspector/wwGridPaintOptions.h"
 
 // ----- Rows -----
 
@@ -121,6 +122,15 @@ void TwwCustomDBGrid::RefreshRecordCells(TField* Field) {
     InvalidateEditor();
     if (InplaceEditor()) InplaceEditor()->Deselect();
   }
+}
+
+bool TwwCustomDBGrid::IsHighlightCell(int ACol, int DataRow, TGridDrawState State,
+                                      const std::string& Text) {
+  bool highlight = State.Contains(gdSelected) ||
+                   (DataRow == Row() - FTitleRows && FPaintOptions->ActiveRecordColor() != clNone);
+  if (!FOptions.Contains(dgAlwaysShowSelection)) highlight = highlight && IsActiveControl();
+  if (FOptions.Contains(dgMultiSelect) && ACol >= FixedCols()) return IsRowSelected(DataRow);
+  return highlight;
 }
 
 // ----- The current field column -----

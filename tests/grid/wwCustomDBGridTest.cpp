@@ -2,6 +2,7 @@
 
 #include "framework/Exceptions.h"
 #include "framework/TypInfo.h"
+#include "inspector/wwGridPaintOptions.h"
 #include "tests/grid/wwDBGridFixture.h"
 
 namespace {
@@ -207,6 +208,36 @@ TEST_F(wwCustomDBGridTest, AFocusRequestForAFieldMovesToItsColumn) {
   Data->FieldByName("Price")->FocusControl();
   EXPECT_EQ(Grid->GetCurrentField(), Data->FieldByName("Price"));
   EXPECT_EQ(Grid->Col(), 3);
+}
+
+TEST_F(wwCustomDBGridTest, HighlightFollowsSelectionFocusActiveRecordAndMultiSelection) {
+  Open();  // the first record is current; the grid has no focus
+  Grid->SelectedRows = {1};
+  const TGridDrawState selected{gdSelected};
+  struct TCase {
+    TwwDBGridOptions Add;
+    TColor ActiveRecordColor;
+    int Col;
+    int DataRow;
+    TGridDrawState State;
+    bool Expected;
+  } cases[] = {
+      {{}, clNone, 2, 0, selected, false},  // without the focus
+      {{dgAlwaysShowSelection}, clNone, 2, 0, selected, true},
+      {{dgAlwaysShowSelection}, clNone, 2, 0, {}, false},
+      {{dgAlwaysShowSelection}, clYellow, 2, 0, {}, true},
+      {{dgAlwaysShowSelection}, clYellow, 2, 1, {}, false},
+      {{dgAlwaysShowSelection, dgMultiSelect}, clNone, 2, 0, selected, false},
+      {{dgAlwaysShowSelection, dgMultiSelect}, clNone, 2, 1, {}, true},
+      {{dgAlwaysShowSelection, dgMultiSelect}, clNone, 0, 0, selected, true},  // indicator
+  };
+  const TwwDBGridOptions defaults = Grid->Options();
+  for (const TCase& c : cases) {
+    Grid->SetOptions(defaults + c.Add);
+    Grid->PaintOptions()->SetActiveRecordColor(c.ActiveRecordColor);
+    EXPECT_EQ(Grid->IsHighlightCell(c.Col, c.DataRow, c.State, ""), c.Expected)
+        << "case " << (&c - cases);
+  }
 }
 
 }  // namespace

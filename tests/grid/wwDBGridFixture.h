@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,12 +43,15 @@ class TProbeDBGrid : public TwwDBGrid {
   using TwwCustomDBGrid::GetCellRect;
   using TwwCustomDBGrid::GetControlType;
   using TwwCustomDBGrid::GetGroupHeaderRect;
+  using TwwCustomDBGrid::IsHighlightCell;
   using TwwCustomDBGrid::ResizeColumnsProportionally;
   using TwwDBGrid::TwwDBGrid;
 
   int Layouts = 0;
+  std::set<int> SelectedRows;
 
  protected:
+  bool IsRowSelected(int DataRow) override { return SelectedRows.count(DataRow) > 0; }
   void RebuildLayout() override {
     if (HandleAllocated() && FLayoutLock == 0) ++Layouts;
     TwwDBGrid::RebuildLayout();
