@@ -138,6 +138,18 @@ TEST_F(wwCustomDBGridTest, OneLayoutChangeOfTheDataSetRelaysOutOnce) {
   EXPECT_EQ(Grid->ColWidths(2), 30 * Zero() + 4);
 }
 
+TEST_F(wwCustomDBGridTest, AFailedLayoutPassLeavesTheGridReadyForTheNext) {
+  Open();
+  Grid->FailColumnLayout = true;
+  EXPECT_THROW(Data->FieldByName("Name")->SetDisplayWidth(30), Exception);
+  EXPECT_EQ(Grid->WidthUpdateDepth(), 0);
+  Grid->FailColumnLayout = false;
+  Grid->Layouts = 0;
+  Data->FieldByName("Name")->SetDisplayWidth(31);
+  EXPECT_EQ(Grid->Layouts, 1);
+  EXPECT_EQ(Grid->ColWidths(2), 31 * Zero() + 4);
+}
+
 TEST_F(wwCustomDBGridTest, TheFieldMapGrowsByDoublingAndRefusesTheField16381) {
   Open();
   TwwGridDataLink* link = Grid->DataLink();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/Canvas.h"
+#include "framework/Exceptions.h"
 #include "framework/Form.h"
 #include "framework/GraphicsObjects.h"
 #include "framework/Strings.h"
@@ -49,9 +50,15 @@ class TProbeDBGrid : public TwwDBGrid {
 
   int Layouts = 0;
   std::set<int> SelectedRows;
+  bool FailColumnLayout = false;
+  int WidthUpdateDepth() const { return FColWidthUpdateDepth; }
 
  protected:
   bool IsRowSelected(int DataRow) override { return SelectedRows.count(DataRow) > 0; }
+  void ApplyColumnLayout() override {
+    if (FailColumnLayout) throw Exception("column layout failed");
+    TwwDBGrid::ApplyColumnLayout();
+  }
   void RebuildLayout() override {
     if (HandleAllocated() && FLayoutLock == 0) ++Layouts;
     TwwDBGrid::RebuildLayout();
