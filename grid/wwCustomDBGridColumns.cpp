@@ -14,21 +14,6 @@
 #include "inspector/wwDataRoutines.h"
 #include "inspector/wwStr.h"
 
-namespace {
-
-std::vector<std::string> Tokens(const std::string& Text, char Delimiter) {
-  std::vector<std::string> tokens;
-  size_t start = 0;
-  while (true) {
-    const size_t at = Text.find(Delimiter, start);
-    tokens.push_back(Text.substr(start, at == std::string::npos ? at : at - start));
-    if (at == std::string::npos) return tokens;
-    start = at + 1;
-  }
-}
-
-}  // namespace
-
 // ----- Coordinates and columns -----
 
 bool TwwCustomDBGrid::IsDataCell(int ACol, int ARow) const {
@@ -51,7 +36,7 @@ TwwColumn* TwwCustomDBGrid::ColumnByIndex(int DataColumn) const {
     return FColumns[DataColumn].get();
   }
   if (DataColumn < 0 || DataColumn >= FSelected->Count()) return FDefaultColumn.get();
-  return ColumnByName(Tokens(FSelected->Strings(DataColumn), '\t')[0]);
+  return ColumnByName(SplitEntry(FSelected->Strings(DataColumn), '\t')[0]);
 }
 
 std::string TwwCustomDBGrid::GetColumnFieldName(int ACol) const {
@@ -61,7 +46,7 @@ std::string TwwCustomDBGrid::GetColumnFieldName(int ACol) const {
     return field ? field->FieldName() : "";
   }
   if (dataCol < 0 || dataCol >= FSelected->Count()) return "";
-  return Tokens(FSelected->Strings(dataCol), '\t')[0];
+  return SplitEntry(FSelected->Strings(dataCol), '\t')[0];
 }
 
 // ----- Control types -----
@@ -84,7 +69,7 @@ bool TwwCustomDBGrid::GetCheckBoxValues(int ACol, int ARow, std::string& Checked
   const std::string fieldName = GetMappedField(DataCol(ACol))->FieldName();
   TStrings* list = GetEffectiveControlTypeList();
   for (int i = 0; i < list->Count(); ++i) {
-    const std::vector<std::string> tokens = Tokens(list->Strings(i), ';');
+    const std::vector<std::string> tokens = SplitEntry(list->Strings(i), ';');
     if (tokens.size() > 3 && tokens[0] == fieldName && tokens[1] == "CheckBox") {
       CheckedValue = tokens[2];
       UncheckedValue = tokens[3];
@@ -108,7 +93,7 @@ void TwwCustomDBGrid::RebuildColInfoCache() {
     TField* field = GetMappedField(DataCol(c));
     if (field) GetControlType(field->FieldName(), item->ControlType, item->Parameters);
     if (field && IsEditControlTypeName(item->ControlType)) {
-      const std::vector<std::string> parameters = Tokens(item->Parameters, ';');
+      const std::vector<std::string> parameters = SplitEntry(item->Parameters, ';');
       item->AlwaysPaint = parameters.size() > 1 && parameters[1] == "T";
       TWinControl* control = nullptr;
       if (GetCellControl(c, 1, control) &&
@@ -136,7 +121,7 @@ bool TwwCustomDBGrid::GetCellControl(int ACol, int ARow, TWinControl*& Control) 
   TField* field = GetMappedField(DataCol(ACol));
   TStrings* list = GetEffectiveControlTypeList();
   for (int i = 0; i < list->Count(); ++i) {
-    const std::vector<std::string> tokens = Tokens(list->Strings(i), ';');
+    const std::vector<std::string> tokens = SplitEntry(list->Strings(i), ';');
     if (tokens[0] != field->FieldName() || tokens.size() < 2 || !IsEditControlTypeName(tokens[1]))
       continue;
     TWinControl* found = FindControlByName(tokens.size() > 2 ? tokens[2] : "");

@@ -25,8 +25,6 @@ class TCounterRaise {
   T& FCounter;
 };
 
-std::string FirstToken(const std::string& Entry) { return Entry.substr(0, Entry.find('\t')); }
-
 }  // namespace
 
 // ----- The field map -----
@@ -62,7 +60,7 @@ void TwwCustomDBGrid::BuildFieldMap() {
   } else {
     int i = 0;
     while (i < FSelected->Count()) {
-      const std::string name = FirstToken(FSelected->Strings(i));
+      const std::string name = SplitEntry(FSelected->Strings(i), '\t')[0];
       if (FLink->Active() && !dataSet->FindField(name)) {
         FSelected->Delete(i);
         continue;

@@ -17,17 +17,6 @@
 
 namespace {
 
-std::vector<std::string> SplitAt(const std::string& Text, char Delimiter) {
-  std::vector<std::string> pieces;
-  size_t start = 0;
-  while (true) {
-    const size_t at = Text.find(Delimiter, start);
-    pieces.push_back(Text.substr(start, at == std::string::npos ? at : at - start));
-    if (at == std::string::npos) return pieces;
-    start = at + 1;
-  }
-}
-
 int TextWidthIn(const TFont* Font, const std::string& Text) {
   TCanvas canvas;
   canvas.Font()->Assign(const_cast<TFont*>(Font));
@@ -67,7 +56,7 @@ void TwwCustomDBGrid::ApplyColumnLayout() {
     if (FUseTFields) {
       field = FLink->MappedField(i);
     } else {
-      entry = SplitAt(FSelected->Strings(i), '\t');
+      entry = SplitEntry(FSelected->Strings(i), '\t');
       field = dataSet->FindField(entry[0]);
     }
     int w = DataColumnWidth(i, field, entry);
@@ -106,7 +95,7 @@ int TwwCustomDBGrid::TitleColumnWidth(TField* Field, const std::vector<std::stri
   else if (Field)
     title = Field->DisplayLabel();
   int widest = 0;
-  for (const std::string& line : SplitAt(title, '~'))
+  for (const std::string& line : SplitEntry(title, '~'))
     widest = std::max(widest, TextWidthIn(FTitleFont.get(), line));
   return widest + 4;
 }

@@ -18,19 +18,23 @@ namespace {
 constexpr int EntryTokens = 5;
 
 std::vector<std::string> EntryTokensOf(const std::string& Entry) {
-  std::vector<std::string> tokens;
-  size_t start = 0;
-  while (true) {
-    const size_t tab = Entry.find('\t', start);
-    tokens.push_back(Entry.substr(start, tab == std::string::npos ? tab : tab - start));
-    if (tab == std::string::npos) break;
-    start = tab + 1;
-  }
+  std::vector<std::string> tokens = SplitEntry(Entry, '\t');
   tokens.resize(std::max<size_t>(tokens.size(), EntryTokens));
   return tokens;
 }
 
 }  // namespace
+
+std::vector<std::string> SplitEntry(const std::string& Text, char Delimiter) {
+  std::vector<std::string> pieces;
+  size_t start = 0;
+  while (true) {
+    const size_t at = Text.find(Delimiter, start);
+    pieces.push_back(Text.substr(start, at == std::string::npos ? at : at - start));
+    if (at == std::string::npos) return pieces;
+    start = at + 1;
+  }
+}
 
 std::string GetSelectedEntryToken(TStrings* List, const std::string& FieldName, int Token) {
   int index = 0;

@@ -5,12 +5,17 @@
 // one token of a Selected entry (field name TAB width TAB title TAB read-only flag TAB group).
 
 #include <string>
+#include <vector>
 
 #include "framework/Object.h"
 
 class TStrings;
 class TWinControl;
 class TwwCustomDBGrid;
+
+// The pieces of Text between the delimiters, the last one always (an empty text is one empty
+// piece): the tokens of Selected entries (TAB), ControlType entries (";") and titles ("~").
+std::vector<std::string> SplitEntry(const std::string& Text, char Delimiter);
 
 // The token k (0 field name, 1 width, 2 title, 3 read-only flag, 4 group name) of the entry
 // naming FieldName (ignoring case); empty when there is no such entry or token.
