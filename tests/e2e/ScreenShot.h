@@ -1,6 +1,6 @@
 #pragma once
 // What a test display shows, read once, and the things a user finds on it by eye: a picture of
-// one grey, a marked option row, the open/close boxes of the option groups.
+// one grey, a marked option row, the open/close boxes of the option groups, colour swatches.
 
 #include <algorithm>
 #include <cstdint>
@@ -146,4 +146,29 @@ inline std::vector<TToggleBox> ToggleBoxesOnScreen(const TScreenShot& Shot) {
       boxes.push_back({left + 4, top + 4, !Shot.Dark(left + 4, top + 2)});
     }
   return boxes;
+}
+
+// The squares of exactly Red, Green, Blue, 9 to 12 pixels a side, that colour rows and colour
+// lists draw beside a colour's name, top to bottom. A square counts only where nothing of its
+// colour touches it, so a larger patch of the colour in a picture is none.
+inline std::vector<TScreenBox> SwatchesOnScreen(const TScreenShot& Shot, uint8_t Red, uint8_t Green,
+                                                uint8_t Blue) {
+  const auto is = [&](int X, int Y) {
+    return X >= 0 && Y >= 0 && X < Shot.Width && Y < Shot.Height && Shot.Is(X, Y, Red, Green, Blue);
+  };
+  std::vector<TScreenBox> swatches;
+  for (int top = 0; top < Shot.Height; ++top)
+    for (int left = 0; left < Shot.Width; ++left) {
+      if (!is(left, top) || is(left - 1, top) || is(left, top - 1)) continue;
+      TScreenBox box{left, top, left, top};
+      while (is(box.Right + 1, top)) ++box.Right;
+      while (is(left, box.Bottom + 1)) ++box.Bottom;
+      const int width = box.Right - left + 1, height = box.Bottom - top + 1;
+      bool square = width >= 9 && width <= 12 && height >= 9 && height <= 12;
+      for (int y = top - 1; y <= box.Bottom + 1 && square; ++y)
+        for (int x = left - 1; x <= box.Right + 1 && square; ++x)
+          square = is(x, y) == (x >= left && x <= box.Right && y >= top && y <= box.Bottom);
+      if (square) swatches.push_back(box);
+    }
+  return swatches;
 }
