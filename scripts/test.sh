@@ -138,6 +138,7 @@ asan_runs=(
   "album_tests AlbumMovie*"
   "db_tests *"
   "dataaccess_tests *"
+  "grid_tests *"
   "framework_tests EscapePoll*"
 )
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt"
