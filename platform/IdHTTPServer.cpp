@@ -200,9 +200,13 @@ void FireConnectionEvent(const std::function<void(TIdPeerThread*)>& Event, TIdPe
 // The connections the server holds, and by when each one's request has to be in. A
 // connection is unfinished until its first whole request is in: that is all an attacker who
 // holds connections open has to show, so unfinished connections have a share of their own,
-// well below the whole cap, and a bound per address; when the share is full, the oldest
-// unfinished connection makes way for a new one. Connections that sent a whole request count
-// only against the whole cap.
+// well below the whole cap. When the share is full, the oldest unfinished connection of the
+// address holding the most of them makes way for a new one, so a flood from one address
+// pushes out its own connections and not another client's. An address may keep only so many
+// unfinished connections past a grace of about a second; any further is closed when its
+// grace ends. Clients that send their requests at once, however many share an address (a
+// proxy, a load tester reconnecting for every request), are thus never counted against it.
+// Connections that sent a whole request count only against the whole cap.
 //
 // A helper thread shuts down the sockets that miss their time, and the admission shuts down
 // the one that makes way; the server's own thread then sees the end of the socket and closes
@@ -224,22 +228,21 @@ class TIdHTTPServer::TWatch {
     FThread.join();
   }
 
-  // Counts a new connection from IP in, unless it would pass a limit that no older
-  // connection can make way for.
+  // Counts a new connection in, unless it would pass a limit that no older connection can
+  // make way for.
   bool Admit(const std::string& IP) {
     std::lock_guard lock(FLock);
     if (FAll >= FMaxAll) return false;
-    const auto fromIP = FUnfinishedPerIP.find(IP);
-    if (fromIP != FUnfinishedPerIP.end() && fromIP->second >= FMaxPerIP) return false;
-    if (FUnfinished >= FMaxUnfinished && !MakeWay()) return false;
+    if (FUnfinished >= FMaxUnfinished && !MakeWay(IP)) return false;
     ++FAll;
-    CountUnfinished(IP, +1);
+    ++FUnfinished;
+    ++FPerIP[IP].Unfinished;
     return true;
   }
   void Opened(TIdPeerThread* Thread, int Socket) {
     std::lock_guard lock(FLock);
     const auto now = Clock::now();
-    FDue[Thread] = {Socket, now + FRequestTime, now, true, true};
+    FDue[Thread] = {Socket, now + FRequestTime, now, true, true, false};
   }
   // The request is in (Waiting false), or answered and the next one awaited.
   void Expect(TIdPeerThread* Thread, bool Waiting) {
@@ -248,16 +251,13 @@ class TIdHTTPServer::TWatch {
     if (due == FDue.end()) return;
     due->second.Waiting = Waiting;
     due->second.Deadline = Clock::now() + FRequestTime;
-    if (!Waiting && due->second.Unfinished) {
-      due->second.Unfinished = false;
-      CountUnfinished(Thread->PeerIP(), -1);
-    }
+    if (!Waiting) StopCounting(Thread->PeerIP(), due->second);
   }
   void Closed(TIdPeerThread* Thread) {
     std::lock_guard lock(FLock);
     const auto due = FDue.find(Thread);
     if (due != FDue.end()) {
-      if (due->second.Unfinished) CountUnfinished(Thread->PeerIP(), -1);
+      StopCounting(Thread->PeerIP(), due->second);
       FDue.erase(due);
     }
     if (FAll > 0) --FAll;
@@ -265,6 +265,7 @@ class TIdHTTPServer::TWatch {
 
  private:
   using Clock = std::chrono::steady_clock;
+  static constexpr std::chrono::milliseconds kGrace{1000};
   struct TDue {
     int Socket;
     Clock::time_point Deadline;
@@ -272,42 +273,82 @@ class TIdHTTPServer::TWatch {
     bool Waiting;
     // Counted among the unfinished connections: no whole request yet, not made to give way.
     bool Unfinished;
+    // Counted against its address's limit: unfinished past the grace.
+    bool Aged;
+  };
+  struct TFromIP {
+    int Unfinished = 0;
+    int Aged = 0;
   };
 
-  void CountUnfinished(const std::string& IP, int Change) {
-    FUnfinished += Change;
-    int& fromIP = FUnfinishedPerIP[IP];
-    fromIP += Change;
-    if (fromIP <= 0) FUnfinishedPerIP.erase(IP);
+  // Counts a connection out of the unfinished ones: its request is in, it closed or it was
+  // closed.
+  void StopCounting(const std::string& IP, TDue& Due) {
+    if (!Due.Unfinished) return;
+    Due.Unfinished = false;
+    --FUnfinished;
+    const auto fromIP = FPerIP.find(IP);
+    if (fromIP == FPerIP.end()) return;
+    --fromIP->second.Unfinished;
+    if (Due.Aged) --fromIP->second.Aged;
+    Due.Aged = false;
+    if (fromIP->second.Unfinished <= 0) FPerIP.erase(fromIP);
   }
 
-  // Shuts the oldest unfinished connection down and stops counting it; false when none is
-  // listed yet (all are still being opened).
-  bool MakeWay() {
-    auto oldest = FDue.end();
-    for (auto it = FDue.begin(); it != FDue.end(); ++it)
-      if (it->second.Unfinished &&
-          (oldest == FDue.end() || it->second.Opened < oldest->second.Opened))
-        oldest = it;
-    if (oldest == FDue.end()) return false;
-    shutdown(oldest->second.Socket, SHUT_RDWR);
-    oldest->second.Unfinished = oldest->second.Waiting = false;
-    CountUnfinished(oldest->first->PeerIP(), -1);
+  void CloseNow(TIdPeerThread* Thread, TDue& Due) {
+    shutdown(Due.Socket, SHUT_RDWR);
+    Due.Waiting = false;
+    StopCounting(Thread->PeerIP(), Due);
+  }
+
+  // Shuts down the oldest unfinished connection of the address with the most of them, if that
+  // address holds more than IP does. A connection still being opened is not listed yet, so
+  // the flood's own connections may not be seen; without that test another client's would go
+  // in their place. False when none makes way.
+  bool MakeWay(const std::string& IP) {
+    auto chosen = FDue.end();
+    int chosenCount = 0;
+    for (auto it = FDue.begin(); it != FDue.end(); ++it) {
+      if (!it->second.Unfinished) continue;
+      const int count = UnfinishedFrom(it->first->PeerIP());
+      if (chosen == FDue.end() || count > chosenCount ||
+          (count == chosenCount && it->second.Opened < chosen->second.Opened)) {
+        chosen = it;
+        chosenCount = count;
+      }
+    }
+    if (chosen == FDue.end() || chosenCount <= UnfinishedFrom(IP)) return false;
+    CloseNow(chosen->first, chosen->second);
     return true;
+  }
+  int UnfinishedFrom(const std::string& IP) const {
+    const auto fromIP = FPerIP.find(IP);
+    return fromIP == FPerIP.end() ? 0 : fromIP->second.Unfinished;
+  }
+
+  // Closes the connections whose request is overdue, and those past the grace beyond their
+  // address's limit.
+  void Look(Clock::time_point Now) {
+    for (auto& [thread, due] : FDue) {
+      if (due.Waiting && due.Deadline <= Now) {
+        CloseNow(thread, due);
+      } else if (due.Unfinished && !due.Aged && Now - due.Opened >= kGrace) {
+        TFromIP& fromIP = FPerIP[thread->PeerIP()];
+        if (fromIP.Aged >= FMaxPerIP) {
+          CloseNow(thread, due);
+        } else {
+          due.Aged = true;
+          ++fromIP.Aged;
+        }
+      }
+    }
   }
 
   void Run() {
     const auto step = std::clamp(FRequestTime / 10, std::chrono::milliseconds(10),
                                  std::chrono::milliseconds(250));
     std::unique_lock lock(FLock);
-    while (!FWake.wait_for(lock, step, [this] { return FStopping; })) {
-      const auto now = Clock::now();
-      for (auto& [thread, due] : FDue)
-        if (due.Waiting && due.Deadline <= now) {
-          shutdown(due.Socket, SHUT_RDWR);
-          due.Waiting = false;
-        }
-    }
+    while (!FWake.wait_for(lock, step, [this] { return FStopping; })) Look(Clock::now());
   }
 
   const int FMaxAll;
@@ -319,7 +360,7 @@ class TIdHTTPServer::TWatch {
   bool FStopping = false;
   int FAll = 0;
   int FUnfinished = 0;
-  std::map<std::string, int> FUnfinishedPerIP;
+  std::map<std::string, TFromIP> FPerIP;
   std::unordered_map<TIdPeerThread*, TDue> FDue;
   std::thread FThread;
 };

@@ -13,14 +13,15 @@
 //
 // Hostile peers are bounded. A connection is unfinished until its first whole request (request
 // line and headers) is in: at most MaxUnfinishedConnections are, well below the whole cap, and
-// when they are that many the oldest of them is closed to make way for a new connection; past
-// MaxConnectionsPerIP unfinished connections from one address, a new one from there is closed
-// at once, and so is any past MaxConnections. So peers that hold connections open without
-// asking for anything never keep a client who asks from being served, however many addresses
-// they have, while viewers behind one address (a proxy, one network's router) may keep as many
-// connections as the whole cap allows. A connection silent for SessionTimeOut is closed, and
-// so is one whose request has not arrived in full RequestTimeOut after the connection or the
-// previous answer.
+// when they are that many the oldest unfinished connection of the address holding the most of
+// them is closed to make way for a new connection. An address may keep MaxConnectionsPerIP
+// unfinished connections past a grace of about a second; any further is closed when its grace
+// ends. Past MaxConnections a new connection is closed at once. So peers that hold
+// connections open without asking for anything never keep a client who asks from being
+// served, however many addresses they have, while clients behind one address (a proxy, one
+// network's router) that send their requests as they connect may keep as many connections as
+// the whole cap allows. A connection silent for SessionTimeOut is closed, and so is one whose
+// request has not arrived in full RequestTimeOut after the connection or the previous answer.
 
 #include <atomic>
 #include <cstdint>

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -113,6 +114,21 @@ class IdHTTPServerLimitsTest : public ::testing::Test {
     for (const auto& peer : Peers) closed += peer->ClosedWithin(20ms);
     return closed;
   }
+  // How many of Peers the server has closed by now (a closed one keeps reading as closed).
+  static int ClosedAmongNow(const std::vector<std::unique_ptr<TPeer>>& Peers) {
+    int closed = 0;
+    for (const auto& peer : Peers) closed += peer->ClosedNow();
+    return closed;
+  }
+  // Polls Done until it holds or Bound has passed.
+  static bool WaitUntil(const std::function<bool()>& Done, std::chrono::milliseconds Bound) {
+    const auto end = std::chrono::steady_clock::now() + Bound;
+    while (!Done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(10ms);
+    }
+    return true;
+  }
   static bool PlainGetAnswered(int Port) { return StatusOf(RawGet(Port, "/")) == 200; }
   // Peers that just closed free their places once the server has seen them go.
   static bool AnswersSoon(int Port) {
@@ -197,15 +213,64 @@ TEST_F(IdHTTPServerLimitsTest, AHeaderLineEveryFewSecondsIsClosedAtTheArrivalBou
   EXPECT_TRUE(PlainGetAnswered(port));
 }
 
-TEST_F(IdHTTPServerLimitsTest, ConnectionsPastTheAddressLimitAreClosedAtOnce) {
+// Of seventeen connections from one address that ask for nothing, one is closed once they
+// have waited past the grace; the others are kept, and a connection from there that asks at
+// once is still served.
+TEST_F(IdHTTPServerLimitsTest, UnfinishedConnectionsPastTheAddressLimitAreClosedAfterAGrace) {
   const int port = Start();
   std::vector<std::unique_ptr<TPeer>> idle;
   for (int i = 0; i < 17; ++i) idle.push_back(std::make_unique<TPeer>(port));
   // The pool's threads accept side by side, so any one of them may be the one too many.
-  EXPECT_EQ(ClosedAmong(idle), 1);
-  EXPECT_TRUE(Answers(port, "127.0.0.2"));
+  EXPECT_TRUE(WaitUntil([&] { return ClosedAmongNow(idle) > 0; }, 10s));
+  EXPECT_EQ(ClosedAmongNow(idle), 1);
+  TPeer asking(port);
+  ASSERT_TRUE(asking.Send("GET / HTTP/1.1\r\nHost: x\r\n\r\n"));
+  EXPECT_TRUE(asking.AnsweredWithin(5s));
   idle.clear();
   EXPECT_TRUE(AnswersSoon(port));
+}
+
+// A hundred clients behind one address (a proxy, a load tester) that send their requests as
+// they connect are all served, on kept connections and on a new connection per request.
+TEST_F(IdHTTPServerLimitsTest, AHundredConnectionsFromOneAddressAreAllServed) {
+  const int port = Start();
+  const auto connectAll = [port] {
+    std::vector<std::unique_ptr<TPeer>> clients;
+    for (int i = 0; i < 100; ++i) clients.push_back(std::make_unique<TPeer>(port));
+    return clients;
+  };
+  // Every client connects before any asks, so all hundred are unfinished together.
+  const auto answeredAll = [](std::vector<std::unique_ptr<TPeer>>& Clients,
+                              const std::string& Request) {
+    for (auto& client : Clients)
+      if (!client->Send(Request)) return false;
+    for (auto& client : Clients)
+      if (!client->AnsweredWithin(10s)) return false;
+    return true;
+  };
+  std::vector<std::unique_ptr<TPeer>> kept = connectAll();
+  for (int round = 0; round < 3; ++round)
+    EXPECT_TRUE(answeredAll(kept, "GET / HTTP/1.1\r\nHost: x\r\n\r\n")) << round;
+  kept.clear();
+  for (int round = 0; round < 3; ++round) {
+    std::vector<std::unique_ptr<TPeer>> once = connectAll();
+    EXPECT_TRUE(answeredAll(once, "GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n"))
+        << round;
+  }
+}
+
+// A flood of unfinished connections from one address pushes out its own connections when the
+// unfinished share is full, not an older one of another client.
+TEST_F(IdHTTPServerLimitsTest, AFloodFromOneAddressMakesWayWithItsOwnConnections) {
+  Server.MaxUnfinishedConnections = 8;
+  const int port = Start();
+  TPeer client(port, "127.0.0.2");
+  ASSERT_TRUE(client.Connected());
+  std::vector<std::unique_ptr<TPeer>> flood;
+  for (int i = 0; i < 30; ++i) flood.push_back(std::make_unique<TPeer>(port, "127.0.0.3"));
+  EXPECT_TRUE(WaitUntil([&] { return ClosedAmongNow(flood) == 30 - 7; }, 10s));
+  ASSERT_TRUE(client.Send("GET / HTTP/1.1\r\nHost: x\r\n\r\n"));
+  EXPECT_TRUE(client.AnsweredWithin(5s));
 }
 
 // Connections that asked for something count only against the whole cap: many from one
