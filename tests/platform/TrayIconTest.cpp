@@ -78,6 +78,21 @@ TEST_F(TrayIconTest, MinimisingTheShownIconsWindowHidesItAndADoubleClickBringsIt
   EXPECT_EQ(Main->WindowState(), wsNormal);
 }
 
+// A busy window manager may carry out the minimise that hid the window only after the icon
+// has brought it back: that late minimise must not hide the window again.
+TEST_F(TrayIconTest, AMinimiseThatComesJustAfterARestoreBringsTheWindowBack) {
+  Tray.SetVisible(true);
+  Main->SetWindowState(wsMinimized);
+  ASSERT_TRUE(TestInput::WaitUntil([this] { return Events == "minimize "; }, 10000));
+  Tray.IconMessage(imLeftDblClick);
+  Main->SetWindowState(wsMinimized);  // the window manager's late answer
+  // The answer to the change, whichever it is, comes after the window has finished changing.
+  TestInput::WaitUntil([this] { return Events != "minimize restore "; }, 10000);
+  EXPECT_EQ(Events, "minimize restore restore ");
+  EXPECT_TRUE(Main->Visible());
+  EXPECT_EQ(Main->WindowState(), wsNormal);
+}
+
 TEST_F(TrayIconTest, WithoutHideTheMinimisedWindowStaysOnTheTaskBar) {
   Tray.SetVisible(true);
   Tray.SetHide(false);
