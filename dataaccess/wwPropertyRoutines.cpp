@@ -56,11 +56,6 @@ int TabPartCount(const std::string& Entry) {
 
 TStrings* GetControlTypeList(TObject* Component) { return GetControlTypeProp(Component); }
 
-bool GetPictureMaskFromDataSetProp(TObject* Grid) {
-  const TPropInfo* info = GetPropInfo(Grid, "PictureMaskFromDataSet");
-  return !info || !info->IsOrdinal() || !info->GetOrd || info->GetOrd(Grid) != 0;
-}
-
 TStrings* GetLookupFieldsList(TObject* DataSet) { return StringListProp(DataSet, "LookupFields"); }
 
 TStrings* GetLookupLinksList(TObject* DataSet) { return StringListProp(DataSet, "LookupLinks"); }
@@ -68,16 +63,6 @@ TStrings* GetLookupLinksList(TObject* DataSet) { return StringListProp(DataSet, 
 void GetDatabaseNameProp(TObject* DataSet, std::string& Name) {
   const TPropInfo* info = GetPropInfo(DataSet, "DatabaseName");
   Name = info && info->Kind == tkString && info->GetStr ? info->GetStr(DataSet) : std::string();
-}
-
-TObject* GetPictureMaskOwner(TObject* Grid, TObject* Component) {
-  if (!Component) {
-    TDataSource* source = GetDataSourceProp(Grid);
-    Component = source ? source->DataSet() : nullptr;
-  }
-  if (Component && GetPictureMaskFromDataSetProp(Grid) && GetPictureMasksList(Component))
-    return Component;
-  return Grid;
 }
 
 // ----- control types and configuration entries -----

@@ -9,6 +9,7 @@
 
 #include "framework/db/DBTables.h"
 #include "framework/db/DBTypes.h"
+#include "inspector/wwDataRoutines.h"
 
 class TComponent;
 class TObject;
@@ -17,15 +18,9 @@ class TStrings;
 // ----- published properties by name (nil, empty or the default when absent) -----
 
 TStrings* GetControlTypeList(TObject* Component);
-// "PictureMaskFromDataSet"; true when the grid publishes none.
-bool GetPictureMaskFromDataSetProp(TObject* Grid);
 TStrings* GetLookupFieldsList(TObject* DataSet);
 TStrings* GetLookupLinksList(TObject* DataSet);
 void GetDatabaseNameProp(TObject* DataSet, std::string& Name);
-// The object whose "PictureMasks" apply to the grid's cells: Component (nil: the dataset of
-// the grid's data source) when the grid takes masks from the dataset and it has a list,
-// else the grid.
-TObject* GetPictureMaskOwner(TObject* Grid, TObject* Component);
 
 // ----- control types and configuration entries -----
 

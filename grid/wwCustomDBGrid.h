@@ -277,6 +277,9 @@ class TwwCustomDBGrid : public TCustomGrid {
   TwwColumn* ColumnByIndex(int DataColumn) const;
   std::string GetColumnFieldName(int ACol) const;
 
+  // Whose "PictureMasks" apply to the cells: the dataset's when PictureMaskFromDataSet and it
+  // publishes a list, else the grid's.
+  TObject* GetPictureMaskComponent();
   // The dataset's "ControlType" list when ControlInfoInDataset and it publishes one, else the
   // grid's own.
   TStrings* GetEffectiveControlTypeList() const;

@@ -63,6 +63,8 @@ void TwwCustomDBGrid::GetControlType(const std::string& FieldName, std::string& 
   GetControlTypeEntry(GetEffectiveControlTypeList(), FieldName, TypeName, Parameters);
 }
 
+TObject* TwwCustomDBGrid::GetPictureMaskComponent() { return GetPictureMaskOwner(this, nullptr); }
+
 bool TwwCustomDBGrid::GetCheckBoxValues(int ACol, int ARow, std::string& CheckedValue,
                                         std::string& UncheckedValue) const {
   if (!IsDataCell(ACol, ARow)) return false;

@@ -113,6 +113,21 @@ TStrings* GetControlTypeProp(TObject* Component) {
   return dynamic_cast<TStrings*>(ObjectProp(Component, "ControlType"));
 }
 
+bool GetPictureMaskFromDataSetProp(TObject* Grid) {
+  const TPropInfo* info = GetPropInfo(Grid, "PictureMaskFromDataSet");
+  return !info || !info->IsOrdinal() || !info->GetOrd || info->GetOrd(Grid) != 0;
+}
+
+TObject* GetPictureMaskOwner(TObject* Grid, TObject* Component) {
+  if (!Component) {
+    TDataSource* source = GetDataSourceProp(Grid);
+    Component = source ? source->DataSet() : nullptr;
+  }
+  if (Component && GetPictureMaskFromDataSetProp(Grid) && GetPictureMasksList(Component))
+    return Component;
+  return Grid;
+}
+
 void GetControlTypeEntry(TStrings* List, const std::string& FieldName, std::string& TypeName,
                          std::string& Parameters) {
   TypeName.clear();

@@ -37,6 +37,12 @@ bool SetDataSourceProp(TObject* Control, TDataSource* DataSource);
 TwwInvalidValueEvent GetOnInvalidValueEvent(TObject* DataSet);
 // The "ControlType" string list; nil when the class publishes none.
 TStrings* GetControlTypeProp(TObject* Component);
+// "PictureMaskFromDataSet"; true when the grid publishes none.
+bool GetPictureMaskFromDataSetProp(TObject* Grid);
+// The object whose "PictureMasks" apply to the grid's cells: Component (nil: the dataset of
+// the grid's data source) when the grid takes masks from the dataset and it has a list,
+// else the grid.
+TObject* GetPictureMaskOwner(TObject* Grid, TObject* Component);
 // The type and parameters of the last entry of a "ControlType" list naming FieldName
 // (case-sensitive): field;type;parameters. An entry without a second ";" gives the whole entry
 // as parameters. Both empty when none names it or there is no list.

@@ -39,6 +39,14 @@ TEST_F(wwCustomDBGridColumnsTest, TheLastControlTypeEntryOfAFieldWinsAndTheDataS
   EXPECT_EQ(type, "");
 }
 
+TEST_F(wwCustomDBGridColumnsTest, PictureMasksComeFromTheDataSetUnlessTheGridKeepsItsOwn) {
+  EXPECT_EQ(Grid->GetPictureMaskComponent(), Grid);  // no dataset yet
+  Open();
+  EXPECT_EQ(Grid->GetPictureMaskComponent(), Data);
+  Grid->PictureMaskFromDataSet = false;
+  EXPECT_EQ(Grid->GetPictureMaskComponent(), Grid);
+}
+
 TEST_F(wwCustomDBGridColumnsTest, CheckBoxValuesNeedFourTokens) {
   struct TCase {
     std::string Entry;

@@ -142,6 +142,21 @@ TEST_F(wwCustomDBGridSizesTest, RowHeightsFollowTheFontsPercentAndTitleLines) {
   }
 }
 
+TEST_F(wwCustomDBGridSizesTest, TheTitleFontFollowsTheParentsFontUntilItIsSetOfItsOwn) {
+  Open();
+  Form->Font()->SetHeight(-20);
+  EXPECT_EQ(Grid->Font()->Height(), -20);
+  EXPECT_EQ(Grid->TitleFont()->Height(), -20);
+  EXPECT_TRUE(Grid->ParentFont());
+  EXPECT_EQ(Grid->RowHeights(0), HeightIn(Grid->TitleFont(), "W") + 4);
+
+  Grid->TitleFont()->SetHeight(-9);
+  EXPECT_FALSE(Grid->ParentFont());
+  EXPECT_EQ(Grid->RowHeights(0), HeightIn(Grid->TitleFont(), "W") + 4);
+  Form->Font()->SetHeight(-30);
+  EXPECT_EQ(Grid->TitleFont()->Height(), -9);
+}
+
 TEST_F(wwCustomDBGridSizesTest, AGridInAGridTakesItsTitleHeightFromTheGridFont) {
   auto* outer = new TwwDBGrid(Form);
   outer->SetParent(Form);

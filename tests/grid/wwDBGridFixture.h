@@ -19,17 +19,20 @@
 #include "framework/db/MemoryDataSet.h"
 #include "grid/wwDBGrid.h"
 
-// A dataset that publishes a ControlType list, as the library's datasets do.
+// A dataset that publishes ControlType and PictureMasks lists, as the library's datasets do.
 class TListedDataSet : public TMemoryDataSet {
   FW_CLASS(TListedDataSet, TMemoryDataSet)
  public:
   using TMemoryDataSet::TMemoryDataSet;
   TStringList ControlType;
+  TStringList PictureMasks;
 };
 
 inline const bool ListedDataSetPublished = [] {
   PublishObjectProp<TListedDataSet>("ControlType",
                                     [](TListedDataSet* d) { return &d->ControlType; });
+  PublishObjectProp<TListedDataSet>("PictureMasks",
+                                    [](TListedDataSet* d) { return &d->PictureMasks; });
   return true;
 }();
 
