@@ -45,9 +45,11 @@ namespace {
 
 bool IsBlank(char C) { return C == ' ' || C == '\t'; }
 
+// Every byte of a multi-byte UTF-8 character counts as a letter, so names in any script read
+// whole.
 bool IsIdentifierStart(char C) {
   const auto code = static_cast<unsigned char>(C);
-  if ((C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || code >= 146) return true;
+  if ((C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || code >= 0x80) return true;
   switch (C) {
     case '!':
     case '#':

@@ -104,6 +104,19 @@ TEST(wwFilterCompileTest, TextsThatDoNotCompileGiveNoBuffer) {
   for (const auto& c : cases) EXPECT_TRUE(Compile(c.Text).empty()) << c.Why;
 }
 
+TEST(wwFilterCompileTest, FieldNamesWithBlanksAndLettersOfAnyScriptReadWhole) {
+  const std::vector<TFieldDef> fields = {{"First Name", ftString, 20}, {"Ārsta Nr", ftInteger, 0}};
+  std::string warning;
+  std::optional<TwwFilterBuffer> buffer =
+      CompileFilter(R"(First Name = "Jo" AND Ārsta Nr > 7)", fields, warning);
+  ASSERT_TRUE(buffer) << warning;
+  std::unique_ptr<TFilterNode> tree = DecodeFilterExpression(*buffer);
+  ASSERT_TRUE(tree);
+  tree->Bind(fields);
+  EXPECT_TRUE(tree->Accepts({"Jo", 8}));
+  EXPECT_FALSE(tree->Accepts({"Jo", 7}));
+}
+
 TEST(wwFilterCompileTest, ConstantsThatDoNotConvertRaiseConversionErrors) {
   std::string warning;
   EXPECT_THROW(CompileFilter("Amount > abc", OrderFields, warning), EConvertError);
@@ -252,6 +265,33 @@ TEST_F(wwFilterTableTest, AnEmptyTextRemovesTheFilterAndAClosedTableForgetsItsSl
   Slot = 5;
   EXPECT_TRUE(ApplyFilterExpression("Amount > 100", Table.get(), Slot, false));
   EXPECT_EQ(Slot, 0);
+}
+
+// A table installing its filter as it opens, before the first records are read.
+class TFilterOnOpenTable : public TTable {
+ public:
+  using TTable::TTable;
+  std::string FilterText;
+  TFilterHandle FilterHandle = 0;
+  bool Installed = false;
+
+ protected:
+  void PrepareCursor() override {
+    FilterHandle = 0;  // the last cursor took its filter with it
+    Installed = ApplyFilterExpression(FilterText, this, FilterHandle, true);
+  }
+};
+
+TEST_F(wwFilterTableTest, AFilterInstalledWhileOpeningLimitsTheFirstRecordsRead) {
+  TFilterOnOpenTable table(nullptr);
+  table.SetDatabaseName("TESTDB");
+  table.SetTableName("orders");
+  table.FilterText = "Amount > 100";
+  table.Open();
+  EXPECT_TRUE(table.Installed);
+  EXPECT_NE(table.FilterHandle, 0);
+  EXPECT_EQ(table.RecordCount(), 2);
+  EXPECT_EQ(table.FieldByName("ID")->AsInteger(), 2);
 }
 
 TEST_F(wwFilterTableTest, TheCallbackFilterIsReplacedAndRemoved) {
