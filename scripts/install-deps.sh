@@ -12,7 +12,7 @@ packages=(
   libasound2-dev libxcb1-dev libglib2.0-dev
   python3-pyftpdlib python3-aiosmtpd poppler-utils
   fonts-dejavu-core fonts-dejavu-extra
-  xvfb xauth xdotool x11-apps netpbm openbox trayer curl ffmpeg
+  xvfb xauth xdotool x11-apps netpbm openbox trayer curl ffmpeg iproute2
   chromium-headless-shell
 )
 missing=()

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -185,13 +186,13 @@ TEST_F(IdSMTPTest, ASlowlyReadMailOutlastsTheReadTimeoutAndArrivesWhole) {
 
 namespace {
 
-// A message of about 1 MB.
-void FillLongMessage(TIdMessage& Message) {
+// A message of about Lines * 100 bytes (1 MB by default).
+void FillLongMessage(TIdMessage& Message, int Lines = 10000) {
   Message.From.Address = "cam@example.com";
   Message.Recipients.SetEMailAddresses("ann@example.com");
   Message.Subject = "Long";
   const std::string line(98, 'x');
-  for (int i = 0; i < 10000; ++i) Message.Body.Add(line);
+  for (int i = 0; i < Lines; ++i) Message.Body.Add(line);
 }
 
 // A client of the server on Port that waits ReadTimeout milliseconds for an answer.
@@ -245,4 +246,47 @@ TEST(IdSMTPTailTest, ASilentAnswerToQuitIsAwaitedNoLongerThanUsual) {
   client.Disconnect();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
   EXPECT_FALSE(client.Connected());
+}
+
+namespace {
+
+// The environment variable that marks a run inside the paced network namespace.
+constexpr const char* kPacedLinkMark = "VADOZE_PACED_LOOPBACK";
+
+// Runs the tests of Suite once more in a user and network namespace of their own whose
+// loopback carries Rate (a rate as tc writes it) in packets of an ordinary link's size, so
+// that a peer's reading shows as acknowledgements arriving at that pace. Fails the test when
+// the run fails; false when this machine cannot make such a namespace.
+bool RunOverAPacedLoopback(const std::string& Suite, const std::string& Rate) {
+  if (std::system("unshare -rn true >/dev/null 2>&1") != 0) return false;
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  const std::string command =
+      "unshare -rn sh -c 'ip link set lo mtu 1500 up && "
+      "tc qdisc add dev lo root tbf rate " +
+      Rate + " burst 16kb latency 200ms && " + kPacedLinkMark +
+      "=1 exec \"$0\" --gtest_filter=" + Suite + ".*' '" + self + "'";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  return true;
+}
+
+}  // namespace
+
+// Over a link of 512 kbit/s the client hands the last bytes of a 300 KB mail to its system
+// seconds before they have crossed: the answer comes after a read time-out counted from the
+// last byte handed over would have run out, and is awaited while the bytes are seen to leave.
+TEST(IdSMTPPacedLinkTest, TheAnswerIsAwaitedWhileTheQueuedTailCrossesASlowLink) {
+  if (!std::getenv(kPacedLinkMark)) {
+    if (!RunOverAPacedLoopback("IdSMTPPacedLinkTest", "512kbit"))
+      GTEST_SKIP() << "no user and network namespace can be made here";
+    return;
+  }
+  TSlowReadingMailPeer server(16 * 1024 * 1024, TSlowReadingMailPeer::sNever);
+  TIdSMTP client(nullptr);
+  SetUpClient(client, server.Port, 1000);
+  TIdMessage message(nullptr);
+  FillLongMessage(message, 3000);
+  const auto start = std::chrono::steady_clock::now();
+  client.Send(&message);
+  EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  EXPECT_GT(server.MessageBytes.load(), 300000u);
 }
