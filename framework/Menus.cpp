@@ -29,6 +29,7 @@ void ClickCommand(void* Data) {
 void AddQtItems(QMenu* Menu, const TMenuItem* Items) {
   for (int i = 0; i < Items->Count(); ++i) {
     TMenuItem* item = Items->Items(i);
+    if (!item->Visible()) continue;
     if (item->IsLine()) {
       Menu->addSeparator();
       continue;

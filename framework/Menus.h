@@ -36,6 +36,9 @@ class TMenuItem : public TComponent {
   void SetChecked(bool Value) { FChecked = Value; }
   bool Enabled() const { return FEnabled; }
   void SetEnabled(bool Value) { FEnabled = Value; }
+  // A hidden item is left out of the menu shown.
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool Value) { FVisible = Value; }
   // The item a double click on the menu's owner would choose; shown in bold.
   bool Default() const { return FDefault; }
   void SetDefault(bool Value) { FDefault = Value; }
@@ -81,6 +84,7 @@ class TMenuItem : public TComponent {
   bool FDefault = false;
   bool FChecked = false;
   bool FEnabled = true;
+  bool FVisible = true;
   TMenuBreak FBreak = mbNone;
   std::vector<TMenuItem*> FItems;
   TMenuItem* FParent = nullptr;

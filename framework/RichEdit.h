@@ -25,7 +25,8 @@ class QTextDocument;
 
 enum TAttributeType { atSelected, atDefaultText };
 enum TNumberingStyle { nsNone, nsBullet };
-enum TParaAlignment { paLeftJustify, paRightJustify, paCenter, paJustify };
+// (Named apart from the pop-up menus' paLeft, paRight and paCenter, which share the prefix.)
+enum TParaAlignment { paLeftJustify, paRightJustify, paCenterJustify, paJustify };
 enum TSearchType { stWholeWord, stMatchCase };
 using TSearchTypes = TSet<TSearchType>;
 

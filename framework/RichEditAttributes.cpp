@@ -261,7 +261,7 @@ void TParaAttributes::SetNumbering(TNumberingStyle Value) {
 TParaAlignment TParaAttributes::Alignment() const {
   const Qt::Alignment align = SelectedBlockFormat(FRichEdit).alignment();
   if (align & Qt::AlignJustify) return paJustify;
-  if (align & Qt::AlignHCenter) return paCenter;
+  if (align & Qt::AlignHCenter) return paCenterJustify;
   if (align & Qt::AlignRight) return paRightJustify;
   return paLeftJustify;
 }

@@ -70,6 +70,13 @@ void TMemoryStream::Clear() {
   FPosition = 0;
 }
 
+void TMemoryStream::SetCapacity(int64_t NewCapacity) {
+  if (NewCapacity > Capacity())
+    FData.reserve(static_cast<size_t>(NewCapacity));
+  else if (NewCapacity == 0 && FData.empty())
+    FData.shrink_to_fit();
+}
+
 void TMemoryStream::LoadFromStream(TStream* Stream) {
   Stream->SetPosition(0);
   const int64_t size = Stream->Size();

@@ -40,6 +40,10 @@ class TMemoryStream : public TStream {
   void SetSize(int64_t NewSize) override;
 
   void Clear();
+  // Room the stream holds for growth without moving its bytes. SetCapacity makes room for at
+  // least NewCapacity bytes; 0 frees the memory of an empty stream.
+  int64_t Capacity() const { return static_cast<int64_t>(FData.capacity()); }
+  void SetCapacity(int64_t NewCapacity);
   uint8_t* Memory() { return FData.data(); }
   const std::vector<uint8_t>& Bytes() const { return FData; }
   void LoadFromStream(TStream* Stream);

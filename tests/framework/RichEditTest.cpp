@@ -238,7 +238,7 @@ TEST_F(RichEditTest, FormatsSetOnASelectionReadBackAndSurviveSaveAndLoad) {
   chars->SetCharset(238);
   TParaAttributes* para = Edit->Paragraph();
   para->SetNumbering(nsBullet);
-  para->SetAlignment(paCenter);
+  para->SetAlignment(paCenterJustify);
   para->SetFirstIndent(720);
   para->SetLeftIndent(1440);
   para->SetRightIndent(360);
@@ -258,7 +258,7 @@ TEST_F(RichEditTest, FormatsSetOnASelectionReadBackAndSurviveSaveAndLoad) {
     EXPECT_EQ(chars->BackColor(), clYellow);
     EXPECT_EQ(chars->Charset(), 238);
     EXPECT_EQ(para->Numbering(), nsBullet);
-    EXPECT_EQ(para->Alignment(), paCenter);
+    EXPECT_EQ(para->Alignment(), paCenterJustify);
     EXPECT_EQ(para->FirstIndent(), 720);
     EXPECT_EQ(para->LeftIndent(), 1440);
     EXPECT_EQ(para->Offset(), 720);

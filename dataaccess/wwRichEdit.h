@@ -1,0 +1,359 @@
+#pragma once
+// TwwCustomRichEdit: the library's rich text edit control. Over the framework's rich edit it
+// adds a lines object that reads whole paragraphs, content loaded in blocks, its streamed
+// form ("RichEditVersion" and "Data"), a default pop-up menu, links that open through the
+// desktop, the edit frame, and the settings its editor window, ruler and printing read.
+// The data-aware form (TwwDBRichEdit) derives from it.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "dataaccess/wwPrintMargins.h"
+#include "dataaccess/wwRichMemoryStream.h"
+#include "framework/Filer.h"
+#include "framework/RichEdit.h"
+#include "framework/Set.h"
+
+class TField;
+class TForm;
+class TMenuItem;
+class TPopupMenu;
+class TRichEditOleCallback;
+class TSpeedButton;
+class TwwCustomRichEdit;
+class TwwEditFrame;
+class TwwFormPosition;
+
+enum TwwRichEditWidth { rewWindowSize, rewPrinterSize };
+enum TwwMeasurementUnits { muInches, muCentimeters };
+enum TwwRichEditOleOption { reoAdjustPopupMenu, reoDisableOLE };
+using TwwRichEditOleOptions = TSet<TwwRichEditOleOption>;
+enum TwwRichEditPopupOption {
+  rpoPopupEdit,
+  rpoPopupCut,
+  rpoPopupCopy,
+  rpoPopupPaste,
+  rpoPopupBold,
+  rpoPopupItalic,
+  rpoPopupUnderline,
+  rpoPopupFont,
+  rpoPopupBullet,
+  rpoPopupParagraph,
+  rpoPopupTabs,
+  rpoPopupFind,
+  rpoPopupReplace,
+  rpoPopupInsertObject,
+  rpoPopupMSWordSpellCheck
+};
+using TwwRichEditPopupOptions = TSet<TwwRichEditPopupOption>;
+enum TwwRichEditOption {
+  reoShowLoad,
+  reoShowSaveAs,
+  reoShowSaveExit,
+  reoShowPrint,
+  reoShowPageSetup,
+  reoShowFormatBar,
+  reoShowToolBar,
+  reoShowStatusBar,
+  reoShowHints,
+  reoShowRuler,
+  reoShowInsertObject,
+  reoCloseOnEscape,
+  reoFlatButtons,
+  reoShowSpellCheck,
+  reoShowMainMenuIcons,
+  reoShowJustifyButton,
+  reoUseBackColor,
+  reoNoConfirmation
+};
+using TwwRichEditOptions = TSet<TwwRichEditOption>;
+
+// Sets of these options as the bit masks they stream as (member n is bit n).
+template <class E>
+TSet<E> SetFromBits(uint32_t Bits) {
+  TSet<E> set;
+  for (unsigned i = 0; i < 32; ++i)
+    if (Bits & (1u << i)) set.Include(static_cast<E>(i));
+  return set;
+}
+template <class E>
+uint32_t SetToBits(TSet<E> Set) {
+  uint32_t bits = 0;
+  for (unsigned i = 0; i < 32; ++i)
+    if (Set.Contains(static_cast<E>(i))) bits |= 1u << i;
+  return bits;
+}
+
+using TwwOnRichEditDlgEvent = std::function<void(TForm* Form)>;
+using TwwURLOpenEvent =
+    std::function<void(TwwCustomRichEdit* Sender, const std::string& URLLink, bool& UseDefault)>;
+using TwwRTFNotifyEvent =
+    std::function<void(TForm* Form, TwwCustomRichEdit* RichEdit, bool& DoDefault)>;
+
+// The control's lines: one per paragraph, each read whole however long it is. Loads,
+// saves and deletions go to the framework's lines object.
+class TwwRichEditStrings : public TStrings {
+  FW_CLASS(TwwRichEditStrings, TStrings)
+ public:
+  explicit TwwRichEditStrings(TwwCustomRichEdit* RichEdit) : FRichEdit(RichEdit) {}
+
+  int Count() const override;
+  // Before line Index; at Count a new last paragraph, nothing further on.
+  void Insert(int Index, const std::string& S) override;
+  void Delete(int Index) override;
+  void Clear() override;
+  // OnSelectionChange of the control is held back while the lines go in.
+  void AddStrings(TStrings* Strings) override;
+  void SetText(const std::string& Value) override;
+  void LoadFromFile(const std::string& FileName) override;
+  void SaveToFile(const std::string& FileName) override;
+  void LoadFromStream(TStream* Stream) override;
+  void SaveToStream(TStream* Stream) override;
+
+ protected:
+  std::string Get(int Index) const override;
+  // Nothing for a line that does not exist.
+  void Put(int Index, const std::string& S) override;
+  // Nothing is painted while the update runs; at its end the control repaints and hears
+  // CM_TEXTCHANGED.
+  void SetUpdateState(bool Updating) override;
+
+ private:
+  TStrings* PlatformLines() const;
+  TwwCustomRichEdit* FRichEdit;
+};
+
+class TwwCustomRichEdit : public TCustomRichEdit, public TStreamedComponent {
+  FW_CLASS(TwwCustomRichEdit, TCustomRichEdit)
+ public:
+  // Text loads hand the content over in blocks of this many bytes.
+  static constexpr int StreamInBlockSize = 2048;
+  static constexpr uint32_t DefaultPopupOptions = 0x7F8F;
+  static constexpr uint32_t DefaultEditorOptions = 0x7FFC;
+
+  explicit TwwCustomRichEdit(TComponent* AOwner);
+  ~TwwCustomRichEdit() override;
+
+  TwwRichEditStrings* Lines() const { return FLines.get(); }
+  // 1 for a control read from a stream that did not name its version, else 2.
+  int RichEditVersion() const { return FRichEditVersion; }
+  void SetRichEditVersion(int Value);
+
+  bool AutoSelect() const { return FAutoSelect; }
+  void SetAutoSelect(bool Value) { FAutoSelect = Value; }
+  TwwPrintMargins* PrintMargins() const { return FPrintMargins.get(); }
+  void SetPrintMargins(TwwPrintMargins* Value) { FPrintMargins->Assign(Value); }
+  int PrintPageSize() const { return FPrintPageSize; }
+  void SetPrintPageSize(int Value);
+  TwwRichEditWidth EditWidth() const { return FEditWidth; }
+  void SetEditWidth(TwwRichEditWidth Value);
+  TwwRichEditPopupOptions PopupOptions() const { return FPopupOptions; }
+  void SetPopupOptions(TwwRichEditPopupOptions Value) { FPopupOptions = Value; }
+  TwwRichEditOptions EditorOptions() const { return FEditorOptions; }
+  void SetEditorOptions(TwwRichEditOptions Value) { FEditorOptions = Value; }
+  const std::string& EditorCaption() const { return FEditorCaption; }
+  void SetEditorCaption(const std::string& Value) { FEditorCaption = Value; }
+  TwwFormPosition* EditorPosition() const { return FEditorPosition.get(); }
+  TwwMeasurementUnits MeasurementUnits() const { return FMeasurementUnits; }
+  void SetMeasurementUnits(TwwMeasurementUnits Value) { FMeasurementUnits = Value; }
+  // A change makes the window anew; the text and its formats stay.
+  TwwRichEditOleOptions OleOptions() const { return FOleOptions; }
+  void SetOleOptions(TwwRichEditOleOptions Value);
+  // Buttons the editor window borrows: setting one hides it; a button freed is let go.
+  TSpeedButton* UserSpeedButton1() const { return FUserSpeedButton1; }
+  void SetUserSpeedButton1(TSpeedButton* Value);
+  TSpeedButton* UserSpeedButton2() const { return FUserSpeedButton2; }
+  void SetUserSpeedButton2(TSpeedButton* Value);
+  const std::string& PrintJobName() const { return FPrintJobName; }
+  void SetPrintJobName(const std::string& Value) { FPrintJobName = Value; }
+  TColor HighlightColor() const { return FHighlightColor; }
+  void SetHighlightColor(TColor Value) { FHighlightColor = Value; }
+  TwwEditFrame* Frame() const { return FFrame.get(); }
+  const std::string& Title() const { return FTitle; }
+  void SetTitle(const std::string& Value);
+  // The left text margin in pixels.
+  int GutterWidth() const { return FGutterWidth; }
+  void SetGutterWidth(int Value);
+
+  // No object interface exists here: the control always works as with reoDisableOLE.
+  bool OleAvailable() const { return FOleAvailable; }
+
+  // Lays the text out in the window's width, or in the printed line's width.
+  void UpdateEditRect();
+  bool UsesPrinterWidth() const;
+  bool HasSelection() const { return !SelText().empty(); }
+  bool HasLastSearchText() const { return !FLastSearchText.empty(); }
+
+  // Opens the editor window over the control; true when it was left with OK.
+  bool Execute() { return EditInEditorWindow(); }
+
+  // Character formats the pop-up menu sets on the selection.
+  void SetSelBold(bool Value);
+  void SetSelItalic(bool Value);
+  void SetSelUnderline(bool Value);
+  void SetBullet(bool Value);
+
+  TwwURLOpenEvent OnURLOpen;
+  TwwOnRichEditDlgEvent OnInitDialog;
+  TwwOnRichEditDlgEvent OnCloseDialog;
+  TwwOnRichEditDlgEvent OnCreateDialog;
+  TwwRTFNotifyEvent OnMenuLoadClick;
+  TwwRTFNotifyEvent OnMenuPrintClick;
+  TwwRTFNotifyEvent OnMenuSaveAsClick;
+  TwwRTFNotifyEvent OnMenuSaveAndExitClick;
+
+  // Go through a temporary file when copying to another control.
+  bool CopyThroughFile = false;
+  // Inside a grid, Up, Down, PgUp and PgDn stay in the control.
+  bool KeepVerticalKeys = false;
+  // Switches off single behaviours (all false: the normal ones). 0: a find keeps its own
+  // direction; 2: no re-alignment when shown in an aligned parent of zero size.
+  std::array<bool, 7> Workarounds{};
+  // The time of the owning data grid's last press (written by the grid).
+  uint32_t FGridClickTime = 0;
+
+ protected:
+  friend class TRichEditOleCallback;
+  friend class TwwRichEditStrings;
+
+  // --- Operations descendants refine (the data-aware control binds them to its field) ---
+  virtual bool IsReadOnly() const { return ReadOnly(); }
+  virtual void StartEditing() {}
+  virtual void UpdateFieldData() {}
+  virtual bool IsContentLoaded() const { return true; }
+  virtual TField* GetBoundField() const { return nullptr; }
+  virtual void DoURLOpen(const std::string& URL, bool& UseDefault);
+  // Loads the stream's rest, rich text unless PlainText (text that is not rich text loads as
+  // plain text), in place of the selection when Selection is set. A ChunkLimit above 0
+  // bounds the blocks read (see the streams file).
+  virtual void StreamInContent(TStream* Stream, bool Selection, int ChunkLimit);
+  virtual bool IsTransparent() const;
+  virtual void LoadFieldContent() {}
+  virtual void CreateDefaultPopupMenu();
+  virtual void CreateDialogs();
+  virtual bool InsertObjectDialog() { return false; }
+  virtual bool ObjectPropertiesDialog() { return false; }
+  // The editor window comes with its own unit; until then nothing opens.
+  virtual bool EditInEditorWindow() { return false; }
+  // The dialogs the menu opens; they come with the control's commands.
+  virtual void ShowFindDialog() {}
+  virtual void ShowReplaceDialog() {}
+  virtual void ShowFontDialog() {}
+  virtual void ShowParagraphDialog() {}
+  virtual void ShowTabsDialog() {}
+  virtual void DoInitDialog(TForm* Form);
+  virtual void DoCloseDialog(TForm* Form);
+  virtual void DoCreateDialog(TForm* Form);
+  // A descendant supplies the spell check; here it does nothing.
+  virtual bool SpellCheck() { return true; }
+  // The menu the right button opens.
+  virtual TPopupMenu* GetPopupMenu();
+
+  // --- Framework operations ---
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void CreateWnd() override;
+  void DestroyWnd() override;
+  void SelectionChange() override;
+  void DoLinkNotify(unsigned Msg, const TCharRange& Range) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void DblClick() override;
+  void WMRButtonUp(TWMMouse& Message) override;
+  void CNKeyDown(TMessage& Message) override;
+  void WMChar(TMessage& Message) override;
+  void WMSize(TMessage& Message) override;
+  void CMShowingChanged(TMessage& Message) override;
+
+  // --- Streamed form ---
+  void DefineProperties(TFiler* Filer) override;
+  void ReadState(TReader* Reader) override;
+
+  // Set while the data-aware control changes its parent (the content then reloads from
+  // the field instead).
+  bool FParentChanging = false;
+  // Set by the data-aware control while a field is named.
+  bool FBoundMode = false;
+  bool FHasFocus = false;
+  // The colour the control had before it took the frame's unfocused colour.
+  TColor FColorBeforeNonFocus = clNone;
+  std::string FLastSearchText;
+  bool FPopupPending = false;
+
+ private:
+  // Streams (wwRichEditStreams.cpp).
+  void ReadData(TReader* Reader);
+  void WriteData(TWriter* Writer);
+  void ReadLines(TReader* Reader);
+  // Loads the text StreamInContent gathered, with change handling off.
+  void LoadBlocks(const std::string& Content, bool Selection);
+
+  // Links and the mouse (wwRichEditInput.cpp).
+  void HandleLinkNotify(unsigned Msg, const TCharRange& Range);
+  void OpenLink(const std::string& URL);
+
+  // Menu (wwRichEditMenu.cpp).
+  void DefaultPopupMenuPopup(TObject* Sender);
+  TMenuItem* AddMenuItem(const std::string& Caption, std::function<void(TMenuItem*)> Click);
+  void RefreshMenuCaptions();
+  void UpdateMenuVisibility(TwwRichEditPopupOptions Options);
+
+  std::unique_ptr<TwwRichEditStrings> FLines;
+  std::unique_ptr<TwwPrintMargins> FPrintMargins;
+  std::unique_ptr<TwwFormPosition> FEditorPosition;
+  std::unique_ptr<TwwEditFrame> FFrame;
+  std::unique_ptr<TRichEditOleCallback> FOleCallback;
+  bool FDataRead = false;
+  bool FLinkPressed = false;
+  bool FInMouseUp = false;
+  bool FOleAvailable = false;
+  int FRichEditVersion = 2;
+  bool FAutoSelect = false;
+  int FPrintPageSize = 1;
+  TwwRichEditWidth FEditWidth = rewWindowSize;
+  TwwRichEditPopupOptions FPopupOptions;
+  TwwRichEditOptions FEditorOptions;
+  std::string FEditorCaption;
+  TwwMeasurementUnits FMeasurementUnits = muInches;
+  TwwRichEditOleOptions FOleOptions{reoAdjustPopupMenu};
+  TSpeedButton* FUserSpeedButton1 = nullptr;
+  TSpeedButton* FUserSpeedButton2 = nullptr;
+  std::string FPrintJobName;
+  TColor FHighlightColor = clYellow;
+  std::string FTitle;
+  int FGutterWidth = 3;
+  int FScreenPixelsPerInch = 96;
+  // The last first-visible character and line count, for repainting the frame's margin.
+  int FLastTopChar = -1;
+  int FLastLineCount = -1;
+
+  // The default pop-up menu and its items, in menu order.
+  TPopupMenu* FDefaultPopupMenu = nullptr;
+  enum TMenuSlot {
+    miEdit,
+    miSep1,
+    miCut,
+    miCopy,
+    miPaste,
+    miSep2,
+    miBold,
+    miItalic,
+    miUnderline,
+    miSep3,
+    miFont,
+    miBullet,
+    miParagraph,
+    miTabs,
+    miSep4,
+    miFind,
+    miReplace,
+    miSep5,
+    miInsertObject,
+    miSpellCheck,
+    miCount
+  };
+  std::array<TMenuItem*, miCount> FMenuItems{};
+};
