@@ -409,7 +409,6 @@ class TwwCustomDBGrid : public TCustomGrid {
   std::vector<std::unique_ptr<TwwCacheColInfoItem>> FColInfoCache;
   // Base widths of proportional sizing, by grid column; empty until the first such layout.
   std::vector<int16_t> FBaseColWidths;
-  bool FWriteBackWidths = true;
   bool FFocusOnScroll = true;
   TWinControl* FActiveCellControl = nullptr;
   // Made by the published grid for date/time cells.
