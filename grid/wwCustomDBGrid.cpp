@@ -273,6 +273,11 @@ void TwwCustomDBGrid::Notification(TComponent* AComponent, TOperation Operation)
 
 // ----- Window and fonts -----
 
+void TwwCustomDBGrid::Loaded() {
+  TCustomGrid::Loaded();
+  RebuildLayout();
+}
+
 void TwwCustomDBGrid::CreateWnd() {
   TCustomGrid::CreateWnd();
   RebuildLayout();

@@ -368,6 +368,8 @@ class TwwCustomDBGrid : public TCustomGrid {
   virtual void ColExit();
 
   // --- Overrides of the base grid ---
+  // A grid read from a stream is laid out once, with everything it read.
+  void Loaded() override;
   void CreateWnd() override;
   void CMFontChanged(TMessage& Message) override;
   void CMParentFontChanged(TMessage& Message) override;

@@ -1,6 +1,8 @@
 // The data grid's options, data link, field map and record rows.
 
 #include "framework/Exceptions.h"
+#include "framework/Filer.h"
+#include "framework/Stream.h"
 #include "framework/TypInfo.h"
 #include "inspector/wwGridPaintOptions.h"
 #include "tests/grid/wwDBGridFixture.h"
@@ -34,6 +36,27 @@ TEST_F(wwCustomDBGridTest, DefaultOptionsStreamAs7421) {
 
   options->SetOrd(Grid, 7421 - 4);  // written as streamed: without dgTitles
   EXPECT_FALSE(Grid->Options().Contains(dgTitles));
+}
+
+TEST_F(wwCustomDBGridTest, AGridReadFromAStreamIsLaidOutOnceWithWhatItRead) {
+  Open();
+  Grid->SetTitleLines(2);
+  Grid->SetOptions(Grid->Options() - TwwDBGridOptions{dgIndicator});
+  TMemoryStream stream;
+  TWriter(&stream).WriteComponent(Grid);
+  stream.SetPosition(0);
+
+  auto* copy = new TProbeDBGrid(Form);
+  copy->SetParent(Form);
+  copy->HandleNeeded();
+  copy->SetDataSource(Source);
+  copy->Layouts = 0;
+  TReader(&stream).ReadComponent(copy);
+  EXPECT_EQ(copy->Options(), Grid->Options());
+  EXPECT_EQ(copy->TitleLines(), 2);
+  EXPECT_EQ(copy->Layouts, 1);
+  EXPECT_EQ(copy->ColCount(), 4);
+  EXPECT_EQ(copy->RowHeights(0), Grid->RowHeights(0));
 }
 
 TEST_F(wwCustomDBGridTest, OptionsMapOntoTheBaseGridsOptions) {

@@ -63,7 +63,7 @@ class TProbeDBGrid : public TwwDBGrid {
     TwwDBGrid::ApplyColumnLayout();
   }
   void RebuildLayout() override {
-    if (HandleAllocated() && FLayoutLock == 0) ++Layouts;
+    if (HandleAllocated() && FLayoutLock == 0 && !ComponentState().Contains(csLoading)) ++Layouts;
     TwwDBGrid::RebuildLayout();
   }
 };
