@@ -10,10 +10,15 @@
 #include "framework/Application.h"
 #include "framework/Clipboard.h"
 #include "framework/Dialogs.h"
+#include "framework/Filer.h"
+#include "framework/Grids.h"
+#include "framework/Keyboard.h"
 #include "framework/Menus.h"
 #include "framework/Shell.h"
+#include "framework/TestKeyInput.h"
 #include "inspector/wwDataRoutines.h"
 #include "inspector/wwEditFrame.h"
+#include "inspector/wwIntl.h"
 #include "tests/dataaccess/wwRichEditFixture.h"
 
 namespace {
@@ -278,4 +283,38 @@ TEST_F(wwRichEditMenuTest, TheContextMenuShowsOnlyForAWaitingPress) {
   Edit->SetPopupMenu(nullptr);
   RightClick(1);
   EXPECT_EQ(Shown, 0);
+}
+
+// Captions changed after the control was made show once the control has been read.
+TEST_F(wwRichEditTest, ReadingTheControlTakesUpChangedMenuCaptions) {
+  std::string& cut = GlobalIntl()->RichEdit()->PopupMenuLabels()->CutCaption;
+  const std::string saved = cut;
+  cut = "Sni&p";
+  TMemoryStream empty;
+  TWriter(&empty).WritePropName("");
+  empty.SetPosition(0);
+  TReader(&empty).ReadComponent(Edit);
+  cut = saved;
+  EXPECT_EQ(Edit->PopupMenu()->Items()->Items(2)->Caption(), "Sni&p");
+}
+
+// In a grid, Tab (when the grid moves by it) and Enter (when the control does not want it)
+// go to the grid instead of into the text.
+TEST_F(wwRichEditTest, InAGridTabAndEnterGoToTheGrid) {
+  auto* grid = new TCustomGrid(Form);
+  grid->SetParent(Form);
+  grid->SetBounds(0, 0, 400, 240);
+  grid->SetOptions(grid->Options() + TGridOptions{goTabs});
+  std::vector<uint16_t> gridKeys;
+  grid->OnKeyDown = [&](TObject*, uint16_t& Key, TShiftState) { gridKeys.push_back(Key); };
+  Edit->SetParent(grid);
+  Edit->SetWantReturns(false);
+  ShowAndFocus();
+  TestInput::TypeText(Form, "ab");
+  Edit->SetFocus();
+  TestInput::KeyPress(Form, VK_TAB);
+  Edit->SetFocus();
+  TestInput::KeyPress(Form, VK_RETURN);
+  EXPECT_EQ(gridKeys, (std::vector<uint16_t>{VK_TAB, VK_RETURN}));
+  EXPECT_EQ(Edit->Text(), "ab");
 }
