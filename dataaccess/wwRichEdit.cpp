@@ -4,6 +4,7 @@
 
 #include "dataaccess/wwRichOle.h"
 #include "framework/Application.h"
+#include "framework/Exceptions.h"
 #include "framework/Form.h"
 #include "framework/Grids.h"
 #include "framework/Menus.h"
@@ -20,7 +21,10 @@ namespace {
 const bool RichEditPublished = [] {
   PublishOrdProp<TwwCustomRichEdit>(
       "ScrollBars", tkEnumeration, [](TwwCustomRichEdit* e) { return e->ScrollBars(); },
-      [](TwwCustomRichEdit* e, int64_t v) { e->SetScrollBars(static_cast<TScrollStyle>(v)); });
+      [](TwwCustomRichEdit* e, int64_t v) {
+        if (v < ssNone || v > ssBoth) throw EConvertError("Invalid property value");
+        e->SetScrollBars(static_cast<TScrollStyle>(v));
+      });
   return true;
 }();
 

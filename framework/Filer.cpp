@@ -39,16 +39,21 @@ void TReader::ReadProperties() {
   }
 }
 
+// A value its property refuses (EConvertError, an enumeration out of range) is a read error.
 void TReader::ReadProperty() {
   if (const TPropInfo* info = GetPropInfo(FInstance, FPropName); info && info->Writable()) {
-    if (info->IsOrdinal()) {
-      const int64_t value = NextValue() == vaInt ? ReadInteger() : ReadBoolean();
-      info->SetOrd(FInstance, value);
-      return;
-    }
-    if (info->Kind == tkString && info->SetStr) {
-      info->SetStr(FInstance, ReadString());
-      return;
+    try {
+      if (info->IsOrdinal()) {
+        const int64_t value = NextValue() == vaInt ? ReadInteger() : ReadBoolean();
+        info->SetOrd(FInstance, value);
+        return;
+      }
+      if (info->Kind == tkString && info->SetStr) {
+        info->SetStr(FInstance, ReadString());
+        return;
+      }
+    } catch (const EConvertError& E) {
+      throw EReadError("Error reading " + FPropName + ": " + E.Message);
     }
   }
   FPropRead = false;

@@ -218,13 +218,16 @@ TEST_F(wwRichEditTest, ADataBlockLoadsIntoAControlWithoutAField) {
   EXPECT_EQ(Edit->ScrollBars(), ssBoth);
 }
 
-TEST_F(wwRichEditTest, ADataBlockLongerThanTheStreamIsAReadError) {
-  TStreamBuilder stream;
-  stream.Data("{\\rtf1 x}");
-  stream.Stream.SetSize(stream.Stream.Size() - 3);
-  stream.Stream.SetPosition(0);
-  EXPECT_THROW(ReadInto(Edit, &stream.Stream), EReadError);
+TEST_F(wwRichEditTest, ADataBlockLongerThanTheStreamOrAValueOutOfRangeIsAReadError) {
+  TStreamBuilder truncated;
+  truncated.Data("{\\rtf1 x}");
+  truncated.Stream.SetSize(truncated.Stream.Size() - 3);
+  truncated.Stream.SetPosition(0);
+  EXPECT_THROW(ReadInto(Edit, &truncated.Stream), EReadError);
   EXPECT_FALSE(Edit->PlainText());
+  TStreamBuilder outOfRange;
+  EXPECT_THROW(ReadInto(Edit, outOfRange.Integer("ScrollBars", 99).End()), EReadError);
+  EXPECT_EQ(Edit->ScrollBars(), ssNone);
 }
 
 // --- The content stream --------------------------------------------------------------------
