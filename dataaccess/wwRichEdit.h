@@ -212,7 +212,7 @@ class TwwCustomRichEdit : public TCustomRichEdit, public TStreamedComponent {
   // Switches off single behaviours (all false: the normal ones). 0: a find keeps its own
   // direction; 2: no re-alignment when shown in an aligned parent of zero size.
   std::array<bool, 7> Workarounds{};
-  // The time of the owning data grid's last press (written by the grid).
+  // The message time of the owning data grid's last press (written by the grid).
   uint32_t FGridClickTime = 0;
 
  protected:
@@ -257,6 +257,7 @@ class TwwCustomRichEdit : public TCustomRichEdit, public TStreamedComponent {
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void CreateWnd() override;
   void DestroyWnd() override;
+  void WndProc(TMessage& Message) override;
   void SelectionChange() override;
   void DoLinkNotify(unsigned Msg, const TCharRange& Range) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;

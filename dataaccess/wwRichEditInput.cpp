@@ -110,6 +110,18 @@ void TwwCustomRichEdit::DblClick() {
   if (IsInDBGrid(this)) EditInEditorWindow();
 }
 
+// The data grid's press that made the control its cell editor and a press on the control
+// within the double-click time make one double click.
+void TwwCustomRichEdit::WndProc(TMessage& Message) {
+  if (Message.Msg == WM_LBUTTONDOWN && IsInDBGrid(this)) {
+    const unsigned since = Application->MessageTime() - FGridClickTime;
+    if (since < static_cast<unsigned>(Application->DoubleClickTime()))
+      Message.Msg = WM_LBUTTONDBLCLK;
+    FGridClickTime = 0;
+  }
+  TCustomRichEdit::WndProc(Message);
+}
+
 // --- Keys ----------------------------------------------------------------------------------
 
 // Inside a grid, Enter (unless the control wants it) and Tab (when the grid tabs between

@@ -16,9 +16,14 @@ class TTestRichEdit : public TwwCustomRichEdit {
   using TwwCustomRichEdit::StreamInContent;
   using TwwCustomRichEdit::TwwCustomRichEdit;
   TField* BoundField = nullptr;
+  int EditorOpened = 0;
 
  protected:
   TField* GetBoundField() const override { return BoundField; }
+  bool EditInEditorWindow() override {
+    ++EditorOpened;
+    return false;
+  }
 };
 
 inline void WriteText(TStream* Stream, const std::string& Text) {

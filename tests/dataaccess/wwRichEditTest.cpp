@@ -33,6 +33,17 @@ std::vector<std::string> VisibleItems(TPopupMenu* Menu) {
   return items;
 }
 
+// A grid of the data grid's class name.
+class TDBGridStandIn : public TCustomGrid {
+ public:
+  using TCustomGrid::TCustomGrid;
+  static const TClassInfo* StaticClassInfo() {
+    static const TClassInfo info{"TwwDBGrid", TCustomGrid::StaticClassInfo()};
+    return &info;
+  }
+  const TClassInfo* ClassInfo() const override { return StaticClassInfo(); }
+};
+
 }  // namespace
 
 TEST_F(wwRichEditTest, ConstructionGivesTheDefaults) {
@@ -317,4 +328,36 @@ TEST_F(wwRichEditTest, InAGridTabAndEnterGoToTheGrid) {
   TestInput::KeyPress(Form, VK_RETURN);
   EXPECT_EQ(gridKeys, (std::vector<uint16_t>{VK_TAB, VK_RETURN}));
   EXPECT_EQ(Edit->Text(), "ab");
+}
+
+// The data grid's press that made the control its editor and a press on the control soon
+// after make a double click, which opens the editor window; later, a press is a press.
+TEST_F(wwRichEditTest, InADataGridAPressSoonAfterTheGridsOwnOpensTheEditor) {
+  auto* grid = new TDBGridStandIn(Form);
+  grid->SetParent(Form);
+  grid->SetBounds(0, 0, 400, 240);
+  Edit->SetParent(grid);
+  ShowAndFocus();
+  Edit->SetText("cell text");
+  const TPoint at = Edit->PosFromChar(2);
+  auto pressGridThenEdit = [&](unsigned Pause) {
+    TestInput::AdvanceTime(5000);
+    TestInput::MouseClick(grid, 395, 235);
+    Edit->FGridClickTime = Application->MessageTime();
+    TestInput::AdvanceTime(Pause);
+    TestInput::MouseClick(Edit, at.X + 2, at.Y + 4);
+  };
+  pressGridThenEdit(50);
+  EXPECT_EQ(Edit->EditorOpened, 1);
+  EXPECT_EQ(Edit->FGridClickTime, 0u);
+  pressGridThenEdit(static_cast<unsigned>(Application->DoubleClickTime()) + 100);
+  EXPECT_EQ(Edit->EditorOpened, 1);
+}
+
+TEST_F(wwRichEditTest, OutsideADataGridADoubleClickOpensNoEditor) {
+  ShowAndFocus();
+  Edit->SetText("text");
+  const TPoint at = Edit->PosFromChar(1);
+  TestInput::MouseDblClick(Edit, at.X + 2, at.Y + 4);
+  EXPECT_EQ(Edit->EditorOpened, 0);
 }
