@@ -111,8 +111,10 @@ void TwwCustomRichEdit::DblClick() {
 }
 
 // The data grid's press that made the control its cell editor and a press on the control
-// within the double-click time make one double click.
+// within the double-click time make one double click. A transparent control takes the focus
+// before it scrolls, so that it is drawn opaque while its text moves.
 void TwwCustomRichEdit::WndProc(TMessage& Message) {
+  if (Message.Msg == WM_VSCROLL && IsTransparent() && CanFocus()) SetFocus();
   if (Message.Msg == WM_LBUTTONDOWN && IsInDBGrid(this)) {
     const unsigned since = Application->MessageTime() - FGridClickTime;
     if (since < static_cast<unsigned>(Application->DoubleClickTime()))

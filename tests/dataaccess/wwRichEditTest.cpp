@@ -361,3 +361,21 @@ TEST_F(wwRichEditTest, OutsideADataGridADoubleClickOpensNoEditor) {
   TestInput::MouseDblClick(Edit, at.X + 2, at.Y + 4);
   EXPECT_EQ(Edit->EditorOpened, 0);
 }
+
+// A transparent control is drawn opaque while focused: scrolling it focuses it first.
+TEST_F(wwRichEditTest, ScrollingATransparentControlFocusesIt) {
+  auto* other = new TTestRichEdit(Form);
+  other->SetParent(Form);
+  other->SetBounds(10, 215, 380, 30);
+  Edit->Frame()->SetEnabled(true);
+  Edit->Frame()->SetTransparent(true);
+  Form->Show();
+  other->SetFocus();
+  TestInput::WaitUntil([&] { return other->Focused(); });
+  Edit->Perform(WM_VSCROLL, SB_LINEDOWN, 0);
+  EXPECT_TRUE(Edit->Focused());
+  other->SetFocus();
+  Edit->Frame()->SetTransparent(false);
+  Edit->Perform(WM_VSCROLL, SB_LINEDOWN, 0);
+  EXPECT_FALSE(Edit->Focused());
+}
