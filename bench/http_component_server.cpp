@@ -3,7 +3,7 @@
 // (shared bytes, no copy). bench/http_load.sh loads it against another web server serving the
 // same file, which this program writes first.
 //
-// Usage: http_component_server <port> <file to write the JPEG to>
+// Usage: http_component_server <port> <file to write the JPEG to> [whole connection cap]
 #include <signal.h>
 
 #include <cstdio>
@@ -33,8 +33,8 @@ std::shared_ptr<const std::string> TestPatternJpeg() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s <port> <jpeg file>\n", argv[0]);
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: %s <port> <jpeg file> [connection cap]\n", argv[0]);
     return 2;
   }
   const auto picture = TestPatternJpeg();
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
   server.Bindings = {{"127.0.0.1", std::atoi(argv[1])}};
   server.ServerSoftware = "VadOze";
   // The load runs more connections from one address than a viewer would open.
-  server.MaxConnectionsPerIP = server.MaxConnections = 1024;
+  server.MaxConnectionsPerIP = server.MaxConnections = argc == 4 ? std::atoi(argv[3]) : 1024;
   server.OnCommandGet = [&](TIdPeerThread*, TIdHTTPRequestInfo*, TIdHTTPResponseInfo* Answer) {
     Answer->ContentType = "image/jpeg";
     Answer->ContentBytes = picture;
