@@ -161,7 +161,7 @@ void TFormRozaz::ParkImageOptionsPanel() {
 }
 
 void TFormRozaz::RestoreImageOptionsPanel() {
-  fcPanelImage->SetWidth(StrToIntDef(OptionString("PanelImageWidth"), fcPanelImage->Width()));
+  fcPanelImage->SetWidth(StrToIntDef(Options().Text("PanelImageWidth"), fcPanelImage->Width()));
   Splitter3->SetVisible(true);
   fcImageBtnImageHide->SetVisible(true);
   Splitter3->SetCursor(crHSplit);

@@ -22,7 +22,7 @@ std::string TFormRozaz::AlbumHomeFolder() {
 
 void TFormRozaz::SetUpAlbumRoot() {
   if (FAlbumOpened) return;
-  std::string root = OptionString("AlbumPathName");
+  std::string root = Options().Text("AlbumPathName");
   if (root.empty()) root = AlbumHomeFolder();
   if (DirectoryExists(root)) {
     ShellTreeView1->SetRoot(root);

@@ -3,7 +3,6 @@
 // renamed over it, so a failed write leaves an old file of that name as it was. A saved
 // picture already carries the effects, so afterwards the album shows it with them off.
 
-#include <cmath>
 #include <string>
 
 #include "album/ImagePagePicture.h"
@@ -15,7 +14,6 @@
 #include "framework/Stream.h"
 #include "framework/SysUtils.h"
 #include "imaging/fcImager.h"
-#include "inspector/wwDBSpinEdit.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
 #include "platform/AtomicFile.h"
@@ -33,18 +31,12 @@ TwwInspectorItem* AlbumEffectsGate(TFormRozaz* Form) {
   return Form->InspectorImageEffects->FindItemByTagString("Enable Image Effects");
 }
 
-// "Jpeg Quality" rounded to a whole number, halves to the even one.
-int SaveJpegQuality(TFormRozaz* Form) {
-  auto* spin = dynamic_cast<TwwDBSpinEdit*>(Form->FindComponent("wwDBSpinEditJPEGQuality"));
-  return spin ? static_cast<int>(std::nearbyint(spin->Value())) : 90;
-}
-
 std::string PictureFileContent(TFormRozaz* Form, TBitmap& Picture, bool Jpeg) {
   TMemoryStream stream;
   if (Jpeg) {
     TJPEGImage jpeg;
     jpeg.Assign(&Picture);
-    jpeg.SetCompressionQuality(SaveJpegQuality(Form));
+    jpeg.SetCompressionQuality(Form->FFrameSettings.JpegQuality);
     jpeg.SaveToStream(&stream);
   } else {
     Form->fcImagerAlbumImage->UpdateImage();

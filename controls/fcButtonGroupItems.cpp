@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "controls/fcButtonGroup.h"
+#include "framework/ScopeExit.h"
 
 // ---- items ----
 
@@ -12,23 +13,17 @@ TfcButtonGroupItem::TfcButtonGroupItem(TCollection* Collection) : TfcCollectionI
   TfcButtonGroupItems* items = Items();
   TfcCustomButtonGroup* group = ButtonGroup();
   if (!items || !group || group->Loading()) return;
-  items->Arranging = true;
-  try {
-    TComponent* made = group->FButtonClass.Create(group->Owner());
-    FButton = dynamic_cast<TfcCustomBitBtn*>(made);
-    if (!FButton) {
-      delete made;
-      throw EInvalidCast("The button class of a button group must make fc buttons");
-    }
-    FButton->SetTop(group->Height());
-    FButton->SetParent(group);
-    FButton->SetShowDownAsUp(group->ShowDownAsUp());
-    SetGroupIndex(1);
-  } catch (...) {
-    items->Arranging = false;
-    throw;
+  TFlagScope arranging(items->Arranging);
+  TComponent* made = group->FButtonClass.Create(group->Owner());
+  FButton = dynamic_cast<TfcCustomBitBtn*>(made);
+  if (!FButton) {
+    delete made;
+    throw EInvalidCast("The button class of a button group must make fc buttons");
   }
-  items->Arranging = false;
+  FButton->SetTop(group->Height());
+  FButton->SetParent(group);
+  FButton->SetShowDownAsUp(group->ShowDownAsUp());
+  SetGroupIndex(1);
 }
 
 TfcButtonGroupItem::~TfcButtonGroupItem() {
@@ -80,9 +75,9 @@ TfcButtonGroupItems::TfcButtonGroupItems(TfcCustomButtonGroup* AButtonGroup,
     : TfcCollection(AButtonGroup, std::move(ItemFactory)), FButtonGroup(AButtonGroup) {}
 
 TfcCollectionItem* TfcButtonGroupItems::Add() {
-  Adding = true;
   TfcButtonGroupItem* item = nullptr;
-  try {
+  {
+    TFlagScope adding(Adding);
     item = static_cast<TfcButtonGroupItem*>(TCollection::Add());
     if (TfcCustomBitBtn* button = item->Button()) {
       TfcCustomButtonGroup* group = FButtonGroup;
@@ -101,11 +96,7 @@ TfcCollectionItem* TfcButtonGroupItems::Add() {
         button->SetAllowAllUp(false);
       }
     }
-  } catch (...) {
-    Adding = false;
-    throw;
   }
-  Adding = false;
   ArrangeButtons();
   return item;
 }

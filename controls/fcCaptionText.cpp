@@ -6,6 +6,7 @@
 
 #include "controls/fcCommon.h"
 #include "framework/Exceptions.h"
+#include "framework/ScopeExit.h"
 #include "framework/SysUtils.h"
 
 namespace {
@@ -323,21 +324,15 @@ void TfcText::DrawBuffered() {
   FBufferCanvas->BitBlt(clip.Left, clip.Top, clip.Width(), clip.Height(), Canvas, clip.Left,
                         clip.Top, SRCCOPY);
   FBuffering = true;
-  auto finish = [this] {
+  TScopeExit finish([this] {
     FBuffering = false;
     FBufferCanvas = nullptr;
     FBufferBitmap.reset();
-  };
-  try {
-    DrawUnbuffered();
-  } catch (...) {
-    finish();
-    throw;
-  }
+  });
+  DrawUnbuffered();
   FBuffering = false;
   Canvas->BitBlt(clip.Left, clip.Top, clip.Width(), clip.Height(), FBufferCanvas, clip.Left,
                  clip.Top, SRCCOPY);
-  finish();
 }
 
 void TfcText::DrawUnbuffered() {

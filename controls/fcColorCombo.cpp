@@ -7,6 +7,7 @@
 
 #include "controls/fcCommon.h"
 #include "framework/GraphicsObjects.h"
+#include "framework/ScopeExit.h"
 #include "framework/Strings.h"
 #include "framework/SysUtils.h"
 
@@ -208,16 +209,8 @@ void TfcCustomColorCombo::ColorToText(TColor AColor, std::string& AText) {
 }
 
 bool TfcCustomColorCombo::EditCanModify() {
-  FInEditCanModify = true;
-  bool result = false;
-  try {
-    result = TfcCustomCombo::EditCanModify();
-  } catch (...) {
-    FInEditCanModify = false;
-    throw;
-  }
-  FInEditCanModify = false;
-  return result;
+  TFlagScope inEditCanModify(FInEditCanModify);
+  return TfcCustomCombo::EditCanModify();
 }
 
 bool TfcCustomColorCombo::IsEditStyle() {
@@ -306,15 +299,11 @@ void TfcCustomColorCombo::CloseUp(bool Accept) {
       if (list->ItemIndex() >= 0) {
         const std::string name = fcListName(list->Items(), list->ItemIndex());
         if (!name.empty()) FItemIndex = list->ItemIndex();
-        FSetModifiedOnChange = true;
-        try {
+        {
+          TFlagScope setModifiedOnChange(FSetModifiedOnChange);
           SetSelectedColor(list->SelectedColor());
           if (!name.empty()) SetText(name);
-        } catch (...) {
-          FSetModifiedOnChange = false;
-          throw;
         }
-        FSetModifiedOnChange = false;
         SetModified(true);
       }
     } else {
@@ -392,16 +381,10 @@ bool TfcCustomColorCombo::ExecuteColorDialog() {
 }
 
 void TfcCustomColorCombo::DblClick() {
-  FInDblClick = true;
-  try {
-    TfcCustomCombo::DblClick();
-    if (FColorDialogOptions.Contains(cdoEnabled)) {
-      ColorList()->FillItems();
-      ExecuteColorDialog();
-    }
-  } catch (...) {
-    FInDblClick = false;
-    throw;
+  TFlagScope inDblClick(FInDblClick);
+  TfcCustomCombo::DblClick();
+  if (FColorDialogOptions.Contains(cdoEnabled)) {
+    ColorList()->FillItems();
+    ExecuteColorDialog();
   }
-  FInDblClick = false;
 }

@@ -4,6 +4,7 @@
 #include "controls/fcColorCombo.h"
 #include "controls/fcCommon.h"
 #include "framework/Keyboard.h"
+#include "framework/ScopeExit.h"
 #include "framework/Strings.h"
 #include "framework/SysUtils.h"
 
@@ -72,14 +73,8 @@ void TfcCustomColorCombo::KeyDown(uint16_t& Key, TShiftState Shift) {
   const bool typingKey = Key == VK_SPACE || (Key >= 48 && Key <= 111) || Key > 145;
   if (!IsDroppedDown() && FAutoDropDown && ButtonStyle() != TfcComboButtonStyle::cbsEllipsis &&
       typingKey && !Shift.Contains(ssAlt)) {
-    FTypingDrop = true;
-    try {
-      DropDown();
-    } catch (...) {
-      FTypingDrop = false;
-      throw;
-    }
-    FTypingDrop = false;
+    TFlagScope typingDrop(FTypingDrop);
+    DropDown();
   }
   TfcCustomCombo::KeyDown(Key, Shift);
   if ((Key == VK_BACK || Key == VK_DELETE) && Style() == csDropDownList) {

@@ -12,6 +12,7 @@
 #include "framework/Form.h"
 #include "framework/Grids.h"
 #include "framework/MessageQueue.h"
+#include "framework/ScopeExit.h"
 #include "framework/SystemMetrics.h"
 #include "framework/WindowBorder.h"
 #include "framework/db/DataLink.h"
@@ -68,14 +69,8 @@ class TfcCustomCombo::TBtnWinControl : public TWinControl {
       TRect area = BoundsRect();
       OffsetRect(area, FCombo->Left(), FCombo->Top());
       FCombo->Parent()->InvalidateRect(&area, false);
-      FCombo->FErasing = true;
-      try {
-        FCombo->Parent()->Update();
-      } catch (...) {
-        FCombo->FErasing = false;
-        throw;
-      }
-      FCombo->FErasing = false;
+      TFlagScope erasing(FCombo->FErasing);
+      FCombo->Parent()->Update();
     }
     Message.Result = 1;
   }
@@ -587,14 +582,8 @@ void TfcCustomCombo::CMTextChanged(TMessage& Message) {
 
 void TfcCustomCombo::MouseMove(TShiftState Shift, int X, int Y) {
   TCustomEdit::MouseMove(Shift, X, Y);
-  FSettingCursor = true;
-  try {
-    SetCursor(FStyle == csDropDownList ? crArrow : FSavedCursor);
-  } catch (...) {
-    FSettingCursor = false;
-    throw;
-  }
-  FSettingCursor = false;
+  TFlagScope settingCursor(FSettingCursor);
+  SetCursor(FStyle == csDropDownList ? crArrow : FSavedCursor);
 }
 
 void TfcCustomCombo::CMCursorChanged(TMessage& Message) {

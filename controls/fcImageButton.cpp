@@ -1,6 +1,7 @@
 #include "controls/fcImageButton.h"
 
 #include "controls/fcCommon.h"
+#include "framework/ScopeExit.h"
 #include "imaging/fcImager.h"
 
 void TfcImgDownOffsets::Assign(TPersistent* Source) {
@@ -125,15 +126,14 @@ void TfcCustomImageBtn::ImageChanged(TObject* Sender) {
   if (up) FreeRegionData(FRegionData);
   if (down) FreeRegionData(FDownRegionData);
   auto* bitmap = dynamic_cast<TfcBitmap*>(Sender);
-  const bool muted = bitmap && bitmap->MuteChanges;
-  if (bitmap) bitmap->MuteChanges = true;
-  try {
+  {
+    const bool muted = bitmap && bitmap->MuteChanges;
+    if (bitmap) bitmap->MuteChanges = true;
+    TScopeExit restore([&] {
+      if (bitmap) bitmap->MuteChanges = muted;
+    });
     ApplyRegion();
-  } catch (...) {
-    if (bitmap) bitmap->MuteChanges = muted;
-    throw;
   }
-  if (bitmap) bitmap->MuteChanges = muted;
   fcInvalidateOnParent(this, true);
   Invalidate();
 }

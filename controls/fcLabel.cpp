@@ -1,8 +1,10 @@
 #include "controls/fcLabel.h"
 
 #include <cctype>
+#include <utility>
 
 #include "framework/Bitmap.h"
+#include "framework/ScopeExit.h"
 #include "framework/WinControl.h"
 #include "framework/db/DataLink.h"
 #include "framework/db/DataSource.h"
@@ -62,16 +64,12 @@ void TfcCustomLabel::AdjustBounds() {
   TBitmap screen;
   screen.SetPixelFormat(pf24bit);
   screen.SetSize(1, 1);
-  TCanvas* own = FTextOptions->Canvas;
-  FTextOptions->Canvas = screen.Canvas();
   TRect r;
-  try {
+  {
+    TCanvas* own = std::exchange(FTextOptions->Canvas, screen.Canvas());
+    TScopeExit restore([&] { FTextOptions->Canvas = own; });
     FTextOptions->CalcRect(true, r);
-  } catch (...) {
-    FTextOptions->Canvas = own;
-    throw;
   }
-  FTextOptions->Canvas = own;
   int left = Left();
   if (FTextOptions->Alignment() == taRightJustify) left = Left() + Width() - r.Width();
   SetBounds(left, Top(), r.Width(), r.Height());
@@ -221,12 +219,6 @@ std::string TfcDBCustomLabel::GetFieldText() const {
 
 void TfcDBCustomLabel::DataChange(TObject* Sender) {
   const std::string text = GetFieldText();
-  FShowingField = true;
-  try {
-    SetCaption(text);
-  } catch (...) {
-    FShowingField = false;
-    throw;
-  }
-  FShowingField = false;
+  TFlagScope showingField(FShowingField);
+  SetCaption(text);
 }

@@ -6,6 +6,7 @@
 #include "controls/fcImageButton.h"
 #include "controls/fcOutlookList.h"
 #include "controls/fcShapeButton.h"
+#include "framework/ScopeExit.h"
 #include "framework/WindowBorder.h"
 #include "imaging/fcImager.h"
 
@@ -152,18 +153,13 @@ bool TfcCustomOutlookBar::IsShapedButton(const TControl* B) const {
 // open keeps its button down.
 void TfcCustomOutlookBar::ButtonChanged(TObject* Sender) {
   ++ChangeDepth;
-  try {
-    if (OutlookItems()->Arranging) {
-      if (TfcButtonGroupItem* last = LastSelected(); last && last->Button())
-        last->Button()->SetDown(true);
-    } else {
-      TfcCustomButtonGroup::ButtonChanged(Sender);
-    }
-  } catch (...) {
-    --ChangeDepth;
-    throw;
+  TScopeExit leave([this] { --ChangeDepth; });
+  if (OutlookItems()->Arranging) {
+    if (TfcButtonGroupItem* last = LastSelected(); last && last->Button())
+      last->Button()->SetDown(true);
+  } else {
+    TfcCustomButtonGroup::ButtonChanged(Sender);
   }
-  --ChangeDepth;
 }
 
 // ---- components, loading, names ----

@@ -6,6 +6,7 @@
 #include "controls/fcOutlookBar.h"
 #include "controls/fcOutlookList.h"
 #include "framework/Form.h"
+#include "framework/ScopeExit.h"
 
 // ---- a page ----
 
@@ -13,21 +14,15 @@ TfcOutlookPage::TfcOutlookPage(TCollection* Collection) : TfcButtonGroupItem(Col
   TfcCustomOutlookBar* bar = GetOutlookBar();
   if (!bar || bar->ComponentState().Contains(csLoading)) return;
   TfcOutlookPages* pages = bar->OutlookItems();
-  pages->Arranging = true;
-  try {
-    FPanel = new TfcOutlookPanel(bar);
-    FPanel->SetName(fcUniqueName(bar, "OutlookPanel"));
-    FPanel->SetParent(bar);
-    FPanel->SetVisible(false);
-    FPanel->SendToBack();
-    FPanel->SetTop(-FPanel->Height() - 10);
-    FPanel->Page = this;
-    if (bar->Options().Contains(cboAutoCreateOutlookList)) CreateOutlookList();
-  } catch (...) {
-    pages->Arranging = false;
-    throw;
-  }
-  pages->Arranging = false;
+  TFlagScope arranging(pages->Arranging);
+  FPanel = new TfcOutlookPanel(bar);
+  FPanel->SetName(fcUniqueName(bar, "OutlookPanel"));
+  FPanel->SetParent(bar);
+  FPanel->SetVisible(false);
+  FPanel->SendToBack();
+  FPanel->SetTop(-FPanel->Height() - 10);
+  FPanel->Page = this;
+  if (bar->Options().Contains(cboAutoCreateOutlookList)) CreateOutlookList();
 }
 
 TfcOutlookPage::~TfcOutlookPage() {

@@ -5,6 +5,7 @@
 
 #include "controls/fcStatusBar.h"
 #include "framework/Panel.h"
+#include "framework/ScopeExit.h"
 
 namespace {
 
@@ -49,19 +50,13 @@ void TfcCustomStatusBar::Resize() {
 void TfcCustomStatusBar::WMSize(TMessage& Message) {
   if (!Parent() || ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying))
     return;
-  FInSize = true;
-  try {
-    TCustomControl::WMSize(Message);
-    for (int i = 0; i < FPanels->Count(); ++i) {
-      TfcStatusPanel* panel = FPanels->Items(i);
-      if (!dynamic_cast<TControl*>(panel->Component()) || IsRichEdit(panel->Component()))
-        panel->RefreshPanel();
-    }
-  } catch (...) {
-    FInSize = false;
-    throw;
+  TFlagScope inSize(FInSize);
+  TCustomControl::WMSize(Message);
+  for (int i = 0; i < FPanels->Count(); ++i) {
+    TfcStatusPanel* panel = FPanels->Items(i);
+    if (!dynamic_cast<TControl*>(panel->Component()) || IsRichEdit(panel->Component()))
+      panel->RefreshPanel();
   }
-  FInSize = false;
 }
 
 void TfcCustomStatusBar::UpdatePanels() {

@@ -8,6 +8,7 @@
 #include "framework/Bitmap.h"
 #include "framework/ImageList.h"
 #include "framework/Keyboard.h"
+#include "framework/ScopeExit.h"
 #include "framework/SystemNames.h"
 
 namespace {
@@ -34,34 +35,30 @@ TKeyLabel KeyLabel(TfcStatusPanelStyle Style, const TfcStatusBarText* Texts) {
 void TfcStatusPanel::PaintPanel(TCanvas* Canvas, const TRect& R) {
   TCanvas* savedCanvas = std::exchange(FCanvas, Canvas);
   const TRect savedRect = std::exchange(FRect, R);
-  try {
-    if (IsDateTimeStyle(FStyle)) UpdateDateTimeText();
-    if (FStyle != psControl) {
-      Canvas->Brush()->SetStyle(bsSolid);
-      Canvas->Brush()->SetColor(FColor);
-      Canvas->FillRect(R);
-    }
-    switch (FStyle) {
-      case psControl: PaintControl(); break;
-      case psOverWrite:
-      case psCapsLock:
-      case psNumLock:
-      case psScrollLock: PaintKeyState(); break;
-      case psGlyph: PaintGlyph(); break;
-      case psRichEditStatus: PaintRichEditStatus(); break;
-      case psHint:
-      case psHintContainerOnly: PaintHint(); break;
-      case psUserName: PaintUserName(); break;
-      case psComputerName: PaintComputerName(); break;
-      default: DrawPanelText(FText, R, FEnabled); break;
-    }
-  } catch (...) {
+  TScopeExit restore([&] {
     FCanvas = savedCanvas;
     FRect = savedRect;
-    throw;
+  });
+  if (IsDateTimeStyle(FStyle)) UpdateDateTimeText();
+  if (FStyle != psControl) {
+    Canvas->Brush()->SetStyle(bsSolid);
+    Canvas->Brush()->SetColor(FColor);
+    Canvas->FillRect(R);
   }
-  FCanvas = savedCanvas;
-  FRect = savedRect;
+  switch (FStyle) {
+    case psControl: PaintControl(); break;
+    case psOverWrite:
+    case psCapsLock:
+    case psNumLock:
+    case psScrollLock: PaintKeyState(); break;
+    case psGlyph: PaintGlyph(); break;
+    case psRichEditStatus: PaintRichEditStatus(); break;
+    case psHint:
+    case psHintContainerOnly: PaintHint(); break;
+    case psUserName: PaintUserName(); break;
+    case psComputerName: PaintComputerName(); break;
+    default: DrawPanelText(FText, R, FEnabled); break;
+  }
 }
 
 void TfcStatusPanel::DrawPanelText(std::string Text, TRect R, bool Enabled) {
@@ -71,8 +68,8 @@ void TfcStatusPanel::DrawPanelText(std::string Text, TRect R, bool Enabled) {
   FTextOptions->Canvas = FCanvas;
   FTextOptions->SetDrawRect(R);
   if (FDrawing) return;
-  FDrawing = true;
-  try {
+  {
+    TFlagScope drawing(FDrawing);
     // A handler that changes settings of the renderer must not repaint the panel meanwhile.
     FTextOptions->Callbacks = PanelCallbacks(false);
     try {
@@ -87,11 +84,7 @@ void TfcStatusPanel::DrawPanelText(std::string Text, TRect R, bool Enabled) {
     FDrawnEnabled = Enabled;
     FCanvas->Brush()->SetStyle(bsClear);
     FTextOptions->Draw();
-  } catch (...) {
-    FDrawing = false;
-    throw;
   }
-  FDrawing = false;
   if (Text != FText) TextChanged(Text);
 }
 

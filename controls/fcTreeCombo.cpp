@@ -9,6 +9,7 @@
 #include "framework/Canvas.h"
 #include "framework/FontEngine.h"
 #include "framework/ImageList.h"
+#include "framework/ScopeExit.h"
 #include "framework/Strings.h"
 
 namespace {
@@ -261,14 +262,8 @@ void TfcCustomTreeCombo::CloseUp(bool Accept) {
     if (commit) {
       BeginSelectionChange();
       if (FPendingNode) {
-        FTextFromSelection = true;
-        try {
-          SetText(FPendingNode->Text());
-        } catch (...) {
-          FTextFromSelection = false;
-          throw;
-        }
-        FTextFromSelection = false;
+        TFlagScope textFromSelection(FTextFromSelection);
+        SetText(FPendingNode->Text());
       }
       DoSelectionChange();
       SetModified(true);

@@ -1,10 +1,12 @@
 #include "controls/fcTreeNodes.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "controls/fcTreeView.h"
 #include "framework/Exceptions.h"
 #include "framework/ImageList.h"
+#include "framework/ScopeExit.h"
 #include "framework/Stream.h"
 
 TfcTreeNode::TfcTreeNode(TfcTreeNodes* AOwner) : FOwner(AOwner) {}
@@ -293,23 +295,16 @@ void TfcTreeNode::ExpandItem(bool Expand, bool Recurse) {
     return;
   }
   TfcCustomTreeView* tree = TreeView();
-  bool wasExpanding = tree->Expanding;
-  tree->Expanding = true;
-  try {
-    if (HasChildren()) {
-      if (Expand && tree->CanExpand(this)) {
-        if (tree->OnExpanded) tree->OnExpanded(tree, this);
-        Control()->Expand(ItemId, TVE_EXPAND);
-      } else if (!Expand && tree->CanCollapse(this)) {
-        if (tree->OnCollapsed) tree->OnCollapsed(tree, this);
-        Control()->Expand(ItemId, TVE_COLLAPSE);
-      }
-    }
-  } catch (...) {
-    tree->Expanding = wasExpanding;
-    throw;
+  const bool wasExpanding = std::exchange(tree->Expanding, true);
+  TScopeExit restore([&] { tree->Expanding = wasExpanding; });
+  if (!HasChildren()) return;
+  if (Expand && tree->CanExpand(this)) {
+    if (tree->OnExpanded) tree->OnExpanded(tree, this);
+    Control()->Expand(ItemId, TVE_EXPAND);
+  } else if (!Expand && tree->CanCollapse(this)) {
+    if (tree->OnCollapsed) tree->OnCollapsed(tree, this);
+    Control()->Expand(ItemId, TVE_COLLAPSE);
   }
-  tree->Expanding = wasExpanding;
 }
 
 void TfcTreeNode::MakeVisible() {

@@ -9,6 +9,7 @@
 #include "framework/DropDown.h"
 #include "framework/Form.h"
 #include "framework/Keyboard.h"
+#include "framework/ScopeExit.h"
 #include "framework/SystemMetrics.h"
 #include "framework/TypInfo.h"
 #include "inspector/wwCellDraw.h"
@@ -75,14 +76,8 @@ void TBtnWinControl::WMEraseBkgnd(TMessage& Message) {
   if (FCombo->Button()->State() != bsDown) return;
   TRect r = RectInParent(this, parent);
   parent->InvalidateRect(&r, false);
-  FCombo->EraseGuard = true;
-  try {
-    parent->Update();
-  } catch (...) {
-    FCombo->EraseGuard = false;
-    throw;
-  }
-  FCombo->EraseGuard = false;
+  TFlagScope eraseGuard(FCombo->EraseGuard);
+  parent->Update();
 }
 
 void TBtnWinControl::CMMouseLeave(TMessage& Message) {

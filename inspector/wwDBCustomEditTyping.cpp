@@ -8,6 +8,7 @@
 #include "framework/Form.h"
 #include "framework/Grids.h"
 #include "framework/Keyboard.h"
+#include "framework/ScopeExit.h"
 #include "framework/SysUtils.h"
 #include "framework/Utf8.h"
 #include "inspector/wwCommon.h"
@@ -132,14 +133,10 @@ void TwwCustomMaskEdit::ApplyPictureKey(char& Key) {
 
 bool TwwCustomMaskEdit::TakePictureText(const std::string& Typed, bool Complete, int Start,
                                         int OldLength, int OldSelLength) {
-  ForceModifiedOnChange = true;
-  try {
+  {
+    TFlagScope forceModified(ForceModifiedOnChange);
     SetText(Typed);
-  } catch (...) {
-    ForceModifiedOnChange = false;
-    throw;
   }
-  ForceModifiedOnChange = false;
   const auto length = static_cast<int>(Typed.size());
   int caret;
   if (OldSelLength == OldLength)

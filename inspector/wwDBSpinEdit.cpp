@@ -7,6 +7,7 @@
 #include "framework/Beep.h"
 #include "framework/Bitmap.h"
 #include "framework/Keyboard.h"
+#include "framework/ScopeExit.h"
 #include "framework/SysUtils.h"
 #include "framework/Timer.h"
 #include "framework/TypInfo.h"
@@ -222,14 +223,8 @@ void TwwSpinButton::WMEraseBkgnd(TMessage& Message) {
     const TPoint origin = edit->Parent()->ScreenToClient(edit->ClientOrigin());
     OffsetRect(area, origin.X, origin.Y);
     edit->Parent()->InvalidateRect(&area, true);
-    edit->EraseGuard = true;
-    try {
-      edit->Parent()->Update();
-    } catch (...) {
-      edit->EraseGuard = false;
-      throw;
-    }
-    edit->EraseGuard = false;
+    TFlagScope eraseGuard(edit->EraseGuard);
+    edit->Parent()->Update();
   }
   Message.Result = 1;
 }

@@ -102,6 +102,14 @@ std::string TwwInspectorTree::ReadOption(const std::string& Tag, const std::stri
   });
 }
 
+bool TwwInspectorTree::ReadChecked(const std::string& Tag) {
+  const std::string key = AnsiUpperCase(Tag);
+  return WithIndex([&](const TItemIndex& index) {
+    auto found = index.find(key);
+    return found != index.end() && found->second->IsChecked();
+  });
+}
+
 TwwInspectorItem* TwwInspectorTree::FindItemByDataField(const std::string& FieldName) {
   const std::string key = AnsiUpperCase(FieldName);
   for (TwwInspectorItem* item = GetFirstItem(false); item; item = GetNextItem(item, false, false))

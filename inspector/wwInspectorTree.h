@@ -3,9 +3,9 @@
 // by which the program finds, reads, writes and walks them.
 //
 // Threads: the tree belongs to the GUI thread, which alone changes it. Other threads
-// read option values only through ReadOption. Every change of a value, a key or the
-// tree's shape takes the tree's lock for writing; ReadOption and the lookups take it
-// for reading.
+// read option values only through ReadOption and ReadChecked. Every change of a value, a
+// key or the tree's shape takes the tree's lock for writing; the readers and the lookups
+// take it for reading.
 
 #include <functional>
 #include <memory>
@@ -41,6 +41,10 @@ class TwwInspectorTree {
   // The EditText of FindItemByTagString(Tag), or Default when there is no such item.
   // Safe from any thread.
   std::string ReadOption(const std::string& Tag, const std::string& Default = "");
+  // IsChecked of FindItemByTagString(Tag): its EditText against its own first pick-list
+  // entry; false when there is no such item. Safe from any thread (pick lists are filled
+  // before other threads read).
+  bool ReadChecked(const std::string& Tag);
 
   // Walks in tree order (an item, then its children). VisibleOnly skips hidden items
   // with their subtrees; ExpandedOnly does not enter collapsed items.

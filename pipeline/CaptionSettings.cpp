@@ -49,7 +49,8 @@ void TFormRozaz::ConnectCaptionSettings() {
 
 void TFormRozaz::InspectorOptionsItems4Items0ItemChanged(TwwDataInspector*, TwwInspectorItem*,
                                                          std::string) {
-  DataModule1->ActionMark->SetChecked(OptionChecked("Enable picture stamp"));
+  ReadFrameSettings();
+  DataModule1->ActionMark->SetChecked(Options().Checked("Enable picture stamp"));
   RefreshImageMain(false);
 }
 
@@ -66,6 +67,7 @@ void TFormRozaz::ActionMarkExecute(TObject*) {
 
 void TFormRozaz::InspectorOptionsItems3Items0ItemChanged(TwwDataInspector*, TwwInspectorItem*,
                                                          std::string) {
+  ReadFrameSettings();
   RefreshImageMain(false);
 }
 

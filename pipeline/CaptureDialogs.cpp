@@ -131,7 +131,7 @@ void TFormRozaz::RunCaptureDialog(int Kind) {
   }
   if (source) FPreviewPaused = false;
   module->TimerPreview->SetEnabled(true);
-  if (Kind == cdFormat && OptionChecked("Enable HTTP Server")) {
+  if (Kind == cdFormat && Options().Checked("Enable HTTP Server")) {
     module->HTTPServer->SetActive(false);
     RunOptionHandler(kHttpServerHandler);
   }

@@ -18,7 +18,7 @@
 #include "inspector/wwDBComboBox.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
-#include "pipeline/OptionSwitches.h"
+#include "pipeline/SwitchColors.h"
 #include "pipeline/core/CurrentFrame.h"
 #include "pipeline/core/HourGlass.h"
 #include "pipeline/core/VideoSources.h"
@@ -87,7 +87,7 @@ void TFormRozaz::ConnectCaptureDriver() {
   Application->ProcessMessages();
   THourGlass busy;
   DisconnectCaptureDriver();
-  if (OptionString("Video Source") == kSourceCapture) ConnectChosenDriver();
+  if (Options().Text("Video Source") == kSourceCapture) ConnectChosenDriver();
 }
 
 void TFormRozaz::ConnectChosenDriver() {
@@ -104,8 +104,9 @@ void TFormRozaz::ConnectChosenDriver() {
   // Held here as well: the connect processes messages while it waits for the driver.
   const auto window = std::make_shared<TCaptureWindow>();
   FCaptureWnd = window;
-  const bool connected = OptionString("Select driver").empty() ? SearchFirstDriver(*window, *combo)
-                                                               : window->DriverConnect(index);
+  const bool connected = Options().Text("Select driver").empty()
+                             ? SearchFirstDriver(*window, *combo)
+                             : window->DriverConnect(index);
   if (connected && window == FCaptureWnd && StartConnectedDriver()) return;
   if (!window->ErrorText().empty()) WriteErrorLog(window->ErrorText());
   DisconnectCaptureDriver();
@@ -196,7 +197,7 @@ void TFormRozaz::ReadCaptureStatus() {
     FVideoWidth = static_cast<int>(FCaptureStatus.uiImageWidth);
     FVideoHeight = static_cast<int>(FCaptureStatus.uiImageHeight);
     const char* key =
-        OptionChecked("Gamer View Enable") ? "Video Window Size Gamer" : "Video Window Size";
+        Options().Checked("Gamer View Enable") ? "Video Window Size Gamer" : "Video Window Size";
     if (TwwInspectorItem* item = InspectorOptions->FindItemByTagString(key))
       item->SetEditText(std::to_string(FVideoWidth) + " x " + std::to_string(FVideoHeight));
     ArrangePanels();
@@ -330,16 +331,16 @@ bool TFormRozaz::StartCaptureSequence(bool ToFile) {
   TCaptureParms parms;
   if (!FCaptureWnd->GetSequenceSetup(parms)) return false;
   // The spin editors keep these in range; a hand-edited settings file need not.
-  const double rate = std::clamp(OptionFloat("Frame Rate"), 1.0, 30.0);
+  const double rate = std::clamp(Options().Number("Frame Rate"), 1.0, 30.0);
   parms.dwRequestMicroSecPerFrame = static_cast<uint32_t>(std::trunc(1000000 / rate));
   parms.fYield = true;
   parms.wPercentDropForError = 30;
   parms.fAbortLeftMouse = parms.fAbortRightMouse = parms.fMCIControl = false;
-  parms.fCaptureAudio = OptionChecked("Capture Audio");
+  parms.fCaptureAudio = Options().Checked("Capture Audio");
   parms.fLimitEnabled = ToFile;
   if (ToFile)
     parms.wTimeLimit = static_cast<uint32_t>(
-        std::trunc(std::max(0.0, OptionFloat("Motion detection Capture video (sec)"))));
+        std::trunc(std::max(0.0, Options().Number("Motion detection Capture video (sec)"))));
   parms.vKeyAbort = 0;
   if (!FCaptureWnd->SetSequenceSetup(parms)) return false;
   return ToFile ? FCaptureWnd->Sequence() : FCaptureWnd->SequenceNoFile();

@@ -22,7 +22,6 @@
 #include "pipeline/core/WatermarkBlend.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
-#include "shell/OptionColor.h"
 
 namespace {
 
@@ -50,21 +49,11 @@ void ShowOverScreen(TCanvas* Target, int ScreenWidth, int ScreenHeight, TCanvas*
 
 }  // namespace
 
-std::string TFormRozaz::OptionString(const std::string& Key) {
-  TwwInspectorItem* item = InspectorOptions->FindItemByTagString(Key);
-  return item ? item->EditText() : std::string();
-}
-
-double TFormRozaz::OptionFloat(const std::string& Key) {
-  double value = 0;
-  return TryStrToFloat(Trim(OptionString(Key)), value) ? value : 0;
-}
-
 void TFormRozaz::RefreshImageMain(bool Forced) {
   if (!TThread::IsGuiThread())
     throw EInvalidOperation("The main image is composed on the GUI thread only");
   if (!FStarted && DataModule1->FDirectoryCommand == 0) return;
-  if (OptionChecked("Enable motion detection") && FDriverConnected) Forced = true;
+  if (Options().Checked("Enable motion detection") && FDriverConnected) Forced = true;
   if (FComposing || (FMinimized && !Forced)) {
     Application->ProcessMessages();
     return;
@@ -80,7 +69,7 @@ void TFormRozaz::RefreshImageMain(bool Forced) {
 }
 
 void TFormRozaz::ComposeFrame() {
-  const std::string source = OptionString("Video Source");
+  const std::string source = Options().Text("Video Source");
   TBitmap work;
   if (source == kSourceRelay) {
     // The peer has stamped its own frame already.
@@ -94,7 +83,7 @@ void TFormRozaz::ComposeFrame() {
     DrawCaptions(work, now, scaleX, scale);
   }
   ShowFrame(work, source);
-  if (OptionChecked("Enable motion detection") && (FDriverConnected || source == kSourceRelay))
+  if (Options().Checked("Enable motion detection") && (FDriverConnected || source == kSourceRelay))
     SampleMotion();
 }
 
@@ -124,11 +113,11 @@ void TFormRozaz::TakeSourceFrame(const std::string& Source, TBitmap& Work, float
 void TFormRozaz::TakeDesktopFrame(TBitmap& Work, float& ScaleX, float& Scale) {
   const int screenW = FScreenDC.Width(), screenH = FScreenDC.Height();
   int x = 0, y = 0, w = screenW, h = screenH;
-  if (!OptionChecked("Whole screen")) {
-    x = static_cast<int>(OptionFloat("Desktop X"));
-    y = static_cast<int>(OptionFloat("Desktop Y"));
-    w = std::min(static_cast<int>(OptionFloat("Desktop Width")), screenW);
-    h = std::min(static_cast<int>(OptionFloat("Desktop Height")), screenH);
+  if (!Options().Checked("Whole screen")) {
+    x = static_cast<int>(Options().Number("Desktop X"));
+    y = static_cast<int>(Options().Number("Desktop Y"));
+    w = std::min(static_cast<int>(Options().Number("Desktop Width")), screenW);
+    h = std::min(static_cast<int>(Options().Number("Desktop Height")), screenH);
   }
   const int panelW = std::max(1, fcPanel1->Width()), panelH = std::max(1, fcPanel1->Height());
   ScaleX = static_cast<float>(w / panelW);
@@ -138,79 +127,33 @@ void TFormRozaz::TakeDesktopFrame(TBitmap& Work, float& ScaleX, float& Scale) {
 }
 
 void TFormRozaz::StampWatermark(TBitmap& Work) {
-  if (!OptionChecked("Enable picture stamp") || !FWatermark || FWatermark->Empty() ||
-      FWatermarkLoading || Work.Empty())
+  const TWatermarkPlacement& placement = FFrameSettings.Watermark;
+  if (!placement.On || !FWatermark || FWatermark->Empty() || FWatermarkLoading || Work.Empty())
     return;
   TWatermarkImage mark{FWatermark->Width(), FWatermark->Height(), FWatermarkPixels, FWatermarkAlpha,
                        FWatermarkHasAlpha};
   const int spare = Work.Height() - mark.Height;
-  const int bottomUpRow =
-      static_cast<int>(static_cast<double>(spare) - OptionFloat("Picture vertical placement"));
-  const int left = static_cast<int>(OptionFloat("Picture horisontal placement"));
-  const float opacity = OptionChecked("Enable picture transparency")
-                            ? static_cast<float>(OptionFloat("Picture transperarency")) * 0.01f
-                            : 1.0f;
-  BlendWatermark(Work, std::move(mark), left, spare - bottomUpRow, opacity,
-                 [] { Application->ProcessMessages(); });
-}
-
-TCaptionStyle TFormRozaz::CaptionStyle(const std::string& Name) {
-  TCaptionStyle style;
-  style.FontName = OptionString("Font " + Name + " Stamp");
-  style.FontSize = static_cast<float>(OptionFloat(Name + " Font Size"));
-  style.Charset = CharsetOfName(OptionString("Charset"));
-  style.Color = CaptionColor("Color " + Name + " Stamp");
-  style.ShadowColor = CaptionColor("Shadow Color " + Name + " Stamp");
-  style.X = static_cast<float>(OptionFloat(Name + " horisontal placement"));
-  style.Y = static_cast<float>(OptionFloat(Name + " vertical placement"));
-  return style;
-}
-
-TColor TFormRozaz::CaptionColor(const std::string& Key) {
-  const std::string text = OptionString(Key);
-  TColor color = clNone;
-  if (OptionTextToColor(text, color)) {
-    FReportedColorTexts.erase(Key);
-    return color;
-  }
-  const std::string& design = DesignValueOf(OptionsCatalogue(), Key);
-  OptionTextToColor(design, color);
-  if (auto [reported, first] = FReportedColorTexts.try_emplace(Key, text);
-      first || reported->second != text) {
-    reported->second = text;
-    WriteErrorLog("Option \"" + Key + "\": \"" + text + "\" is not a colour; the design value \"" +
-                  design + "\" is used");
-  }
-  return color;
+  const int bottomUpRow = static_cast<int>(static_cast<double>(spare) - placement.FromBottom);
+  BlendWatermark(Work, std::move(mark), static_cast<int>(placement.Left), spare - bottomUpRow,
+                 placement.Opacity, [] { Application->ProcessMessages(); });
 }
 
 bool TFormRozaz::CaptionsShown() {
   return !(ActionChecked(DataModule1->ActionGamers) &&
-           !OptionChecked("Enable Text/Time Captions") &&
+           !Options().Checked("Enable Text/Time Captions") &&
            !ActionChecked(DataModule1->ActionFullScreen));
-}
-
-std::string TFormRozaz::TextCaptionText(TDateTime Now) {
-  return JoinCaptionParts(
-      OptionChecked("Enable text/text stamp"), Trim(OptionString("Text/Text")),
-      OptionChecked("Enable text/time stamp"),
-      CaptionDateTime(OptionString("Text Format"), Now, OptionFloat("GMTText")));
-}
-
-std::string TFormRozaz::TimeCaptionText(TDateTime Now) {
-  return JoinCaptionParts(OptionChecked("Enable time/time stamp"),
-                          CaptionDateTime(OptionString("Time Format"), Now, OptionFloat("GMTTime")),
-                          OptionChecked("Enable time/text stamp"), Trim(OptionString("Text/Time")));
 }
 
 void TFormRozaz::DrawCaptions(TBitmap& Work, TDateTime Now, float ScaleX, float Scale) {
   const bool shown = CaptionsShown() && !Work.Empty();
   // An empty text means that neither part of the caption is switched on.
-  if (const std::string text = TextCaptionText(Now); shown && !text.empty())
-    DrawCaption(*Work.Canvas(), text, CaptionStyle("Text"), ScaleX, Scale);
+  const TCaptionSettings& textCaption = FFrameSettings.TextCaption;
+  if (const std::string text = textCaption.Says(Now); shown && !text.empty())
+    DrawCaption(*Work.Canvas(), text, textCaption.Style, ScaleX, Scale);
   if (FDriverConnected) Application->ProcessMessages();
-  if (const std::string time = TimeCaptionText(Now); shown && !time.empty())
-    DrawCaption(*Work.Canvas(), time, CaptionStyle("Time"), ScaleX, Scale);
+  const TCaptionSettings& timeCaption = FFrameSettings.TimeCaption;
+  if (const std::string time = timeCaption.Says(Now); shown && !time.empty())
+    DrawCaption(*Work.Canvas(), time, timeCaption.Style, ScaleX, Scale);
 }
 
 void TFormRozaz::ShowFrame(TBitmap& Work, const std::string& Source) {

@@ -6,14 +6,8 @@
 #include "framework/ScopeExit.h"
 #include "framework/Stream.h"
 #include "imaging/fcImager.h"
-#include "inspector/wwDBSpinEdit.h"
 #include "pipeline/core/FrameEncoder.h"
 #include "shell/FormRozaz.h"
-
-int CurrentJpegQuality() {
-  auto* spin = dynamic_cast<TwwDBSpinEdit*>(FormRozaz->FindComponent("wwDBSpinEditJPEGQuality"));
-  return spin ? static_cast<int>(spin->Value()) : 90;
-}
 
 namespace {
 
@@ -23,7 +17,7 @@ bool EncodeCurrentJpeg(TFrameConsumer Consumer, std::string& Content) {
   std::shared_ptr<const std::string> bytes;
   bool copied = false;
   try {
-    bytes = form->FFrameEncoder->Jpeg(Consumer, CurrentJpegQuality(), copied);
+    bytes = form->FFrameEncoder->Jpeg(Consumer, form->FFrameSettings.JpegQuality, copied);
   } catch (const std::exception&) {
     if (copied) throw;
   }

@@ -6,8 +6,6 @@
 
 #include "pipeline/core/CurrentFrame.h"
 
-// The quality the publishing cycles encode JPEG pictures at: "Jpeg Quality", truncated.
-int CurrentJpegQuality();
 // The current picture as the bytes of a JPEG file at "Jpeg Quality" (Jpeg) or of a bitmap
 // file: read under the Consumer's hold, encoded after it (the JPEG once per picture and
 // quality, whoever asks for it). False (and "Assign jpg failed") when

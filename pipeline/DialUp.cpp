@@ -79,17 +79,17 @@ bool TFormRozaz::IsDialUpConnected() {
 bool TFormRozaz::DialUp() {
   if (DialUpConnection) return false;
   if (IsDialUpConnected()) return true;
-  return DialEntry(Trim(OptionString("Connection List")));
+  return DialEntry(Trim(Options().Text("Connection List")));
 }
 
 TRasDialParams TFormRozaz::DialParams(const std::string& Entry) {
   TRasDialParams params;
-  if (OptionChecked("Non-default connection")) {
-    params.PhoneNumber = (OptionChecked("Non-default connection Pulse") ? "P" : "T") +
-                         Trim(OptionString("Non-default connection Phone"));
-    params.UserName = Trim(OptionString("Non-default connection Name"));
-    params.Password = Trim(OptionString("Non-default connection Password"));
-    params.Domain = Trim(OptionString("Non-default connection Domain"));
+  if (Options().Checked("Non-default connection")) {
+    params.PhoneNumber = (Options().Checked("Non-default connection Pulse") ? "P" : "T") +
+                         Trim(Options().Text("Non-default connection Phone"));
+    params.UserName = Trim(Options().Text("Non-default connection Name"));
+    params.Password = Trim(Options().Text("Non-default connection Password"));
+    params.Domain = Trim(Options().Text("Non-default connection Domain"));
     return params;
   }
   // An entry the service does not know fails the dial itself, with the service's text.

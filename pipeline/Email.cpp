@@ -72,7 +72,7 @@ std::shared_ptr<const std::string> AlbumPictureJpeg(TFormRozaz* Form) {
   TJPEGImage jpeg;
   jpeg.Assign(&picture);
   if (jpeg.Empty()) return nullptr;
-  jpeg.SetCompressionQuality(CurrentJpegQuality());
+  jpeg.SetCompressionQuality(Form->FFrameSettings.JpegQuality);
   TMemoryStream stream;
   jpeg.SaveToStream(&stream);
   return std::make_shared<const std::string>(reinterpret_cast<const char*>(stream.Memory()),
@@ -151,28 +151,30 @@ void TDataModule1::ActionSendEmailExecute(TObject* /*Sender*/) {
   ActionHTTPServer->Tag = 2;
   WithFrameTimerStopped([] {
     TFormRozaz* form = FormRozaz;
-    form->SendEmail(form->OptionString("Email Settings Your Email"),
-                    form->OptionString("Email Settings Your Email"),
-                    form->OptionString("HTTP Server Send Email To"),
-                    form->OptionString("HTTP Server Send Email Subject"),
-                    form->OptionString("HTTP Temp Address") + " - " + MailDateTime(), false, false);
+    form->SendEmail(form->Options().Text("Email Settings Your Email"),
+                    form->Options().Text("Email Settings Your Email"),
+                    form->Options().Text("HTTP Server Send Email To"),
+                    form->Options().Text("HTTP Server Send Email Subject"),
+                    form->Options().Text("HTTP Temp Address") + " - " + MailDateTime(), false,
+                    false);
   });
 }
 
 void TDataModule1::ActionSendEmailInstantExecute(TObject* /*Sender*/) {
   WithFrameTimerStopped([] {
     TFormRozaz* form = FormRozaz;
-    if (form->OptionChecked("Play  capture sound"))
-      form->PlaySoundFile(form->OptionString("Play  capture sound File name"));
+    if (form->Options().Checked("Play  capture sound"))
+      form->PlaySoundFile(form->Options().Text("Play  capture sound File name"));
     form->ForceSaveCycle();
     form->fcImageBtnExpand->Tag = 1;
     form->fcImageBtnExpandClick(form->fcImageBtnExpand);
     RevealMailGroup(form->InspectorOptions, "Send Photo Vadoze", 1);
-    form->SendEmail(
-        form->OptionString("Email Settings Your Email"),
-        form->OptionString("Email Settings Your Email"), form->OptionString("Send Photo Vadoze To"),
-        form->OptionString("Send Photo Vadoze Subject"),
-        form->OptionString("Send Photo Vadoze Body") + " - " + MailDateTime(), true, false);
+    form->SendEmail(form->Options().Text("Email Settings Your Email"),
+                    form->Options().Text("Email Settings Your Email"),
+                    form->Options().Text("Send Photo Vadoze To"),
+                    form->Options().Text("Send Photo Vadoze Subject"),
+                    form->Options().Text("Send Photo Vadoze Body") + " - " + MailDateTime(), true,
+                    false);
   });
 }
 
@@ -185,8 +187,8 @@ void TDataModule1::ActionSendEmailImageExecute(TObject* /*Sender*/) {
     }
     RevealMailGroup(form->InspectorImageEffects, "Send Email Image", 0);
     form->SendEmail(
-        form->OptionString("Email Settings Your Email"),
-        form->OptionString("Email Settings Your Email"), ImageOption(form, "Send Email Image To"),
+        form->Options().Text("Email Settings Your Email"),
+        form->Options().Text("Email Settings Your Email"), ImageOption(form, "Send Email Image To"),
         ImageOption(form, "Send Email Image Subject"),
         ImageOption(form, "Send Email Image Body") + " - " + MailDateTime(), false, true);
   });
@@ -204,28 +206,28 @@ void TFormRozaz::SendEmail(const std::string& From, const std::string& ReplyTo,
   message.Clear();
   if (AttachLivePicture)
     AttachPicture(message, attachment,
-                  [this] { return FFrameEncoder->Jpeg(ckHttp, CurrentJpegQuality()); });
+                  [this] { return FFrameEncoder->Jpeg(ckHttp, FFrameSettings.JpegQuality); });
   if (AttachAlbumImage)
     AttachPicture(message, attachment, [this] { return AlbumPictureJpeg(this); });
   message.Body.Add(Trim(Body));
   message.From.Address = Trim(From);
-  message.From.Name = Trim(OptionString("Email Settings Your Name"));
+  message.From.Name = Trim(Options().Text("Email Settings Your Name"));
   message.ReplyTo.SetEMailAddresses(Trim(ReplyTo));
   message.Recipients.SetEMailAddresses(Trim(recipients));
   message.Subject = Trim(Subject);
   TIdSMTP& smtp = *DataModule1->SMTP;
-  smtp.AuthenticationType = OptionChecked("SMTP Server Login") ? atLogin : atNone;
-  smtp.Username = Trim(OptionString("SMTP Server Account"));
-  smtp.Password = Trim(OptionString("SMTP Server Password"));
-  smtp.Host = Trim(OptionString("SMTP Server Server"));
-  smtp.Port = StrToInt(Trim(OptionString("SMTP Server Port")));
-  if (OptionChecked("Auto Dial-Up")) DialUpAndWait();
+  smtp.AuthenticationType = Options().Checked("SMTP Server Login") ? atLogin : atNone;
+  smtp.Username = Trim(Options().Text("SMTP Server Account"));
+  smtp.Password = Trim(Options().Text("SMTP Server Password"));
+  smtp.Host = Trim(Options().Text("SMTP Server Server"));
+  smtp.Port = StrToInt(Trim(Options().Text("SMTP Server Port")));
+  if (Options().Checked("Auto Dial-Up")) DialUpAndWait();
   THourGlass hourGlass;
   try {
     smtp.Connect();
     smtp.Send(&message);
     smtp.Disconnect();
-    if (OptionChecked("Disconnect After Usage")) HangUp();
+    if (Options().Checked("Disconnect After Usage")) HangUp();
   } catch (const std::exception& E) {
     WriteErrorLog(E.what());
     ShowStatusMessage(E.what());

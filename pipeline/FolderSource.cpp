@@ -22,7 +22,6 @@
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
 #include "pipeline/FolderSource.h"
-#include "pipeline/OptionSwitches.h"
 #include "pipeline/core/VideoSources.h"
 #include "platform/JPEGImage.h"
 #include "platform/PictureFile.h"
@@ -91,7 +90,7 @@ int CompareFileDates(const TDirectoryEntry& A, const TDirectoryEntry& B) {
 }
 
 std::string TFormRozaz::DirectoryInUse() {
-  const std::string named = Trim(OptionString("Hard disk directory Name"));
+  const std::string named = Trim(Options().Text("Hard disk directory Name"));
   if (!named.empty() && DirectoryExists(named)) return named;
   const std::string album = ShellTreeView1->Path();
   if (!album.empty() && DirectoryExists(album)) return album;
@@ -101,7 +100,7 @@ std::string TFormRozaz::DirectoryInUse() {
 void TFormRozaz::LoadDirectoryFrame(TBitmap& Target) {
   TDataModule1* module = DataModule1;
   const std::vector<TDirectoryEntry> entries =
-      ListPictures(DirectoryInUse(), Trim(OptionString("Hard disk directory Format")));
+      ListPictures(DirectoryInUse(), Trim(Options().Text("Hard disk directory Format")));
   if (entries.empty()) {
     FDirectoryFile.clear();
     return;
@@ -111,7 +110,7 @@ void TFormRozaz::LoadDirectoryFrame(TBitmap& Target) {
   std::string shown = current != -1 ? FDirectoryFile : std::string();
   if (module->ActionCycleFile->Checked()) {
     if (current == -1 || current == last) {
-      if (entries.size() > 1 && OptionOn("Hard disk directory Rewind"))
+      if (entries.size() > 1 && FormRozaz->Options().Checked("Hard disk directory Rewind"))
         FDirectoryFile = entries.front().Path;
     } else {
       FDirectoryFile = entries[current + 1].Path;
@@ -156,7 +155,7 @@ void TFormRozaz::LoadDirectoryFile(const std::string& File, TBitmap& Target) {
     WriteErrorLog("Load directory source file failed");
   }
   // Only a picture that was shown goes: one still being written stays for a later turn.
-  if (loaded && OptionOn("Hard disk directory Delete File")) {
+  if (loaded && FormRozaz->Options().Checked("Hard disk directory Delete File")) {
     std::error_code ignored;
     std::filesystem::remove(File, ignored);
   }
@@ -203,7 +202,7 @@ void TDataModule1::NavigateDirectory(int Command) {
 void TFormRozaz::InspectorOptionsItems0Items0Items2Items1ItemChanged(TwwDataInspector*,
                                                                      TwwInspectorItem*,
                                                                      std::string) {
-  const std::string format = UpperCase(Trim(OptionString("Hard disk directory Format")));
+  const std::string format = UpperCase(Trim(Options().Text("Hard disk directory Format")));
   const bool needsReaders =
       format == "PNG" || format == "GIF" || format == "TIF" || format == "ICO";
   if (needsReaders && !TPictureFile::Available()) OfferPictureReaders();

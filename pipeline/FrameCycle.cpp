@@ -25,7 +25,7 @@ void TDataModule1::ConnectFrameCycle() {
 
 void TDataModule1::TimerPreviewTimer(TObject* /*Sender*/) {
   TFormRozaz* form = FormRozaz;
-  const bool capture = form->OptionString("Video Source") == kSourceCapture;
+  const bool capture = form->Options().Text("Video Source") == kSourceCapture;
   PauseWhileMenuHovered();
   if (form->FPreviewPaused || FToolMenuHot) {
     if (capture) form->BreakOffCapture();
@@ -35,7 +35,7 @@ void TDataModule1::TimerPreviewTimer(TObject* /*Sender*/) {
   form->FPreviewPaused = true;
   TimerPreview->SetEnabled(false);
   Application->ProcessMessages();
-  if (form->OptionString("Video Source") == kSourceRelay) FetchRelayFrame();
+  if (form->Options().Text("Video Source") == kSourceRelay) FetchRelayFrame();
   if (capture)
     GrabDriverFrame();
   else

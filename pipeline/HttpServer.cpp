@@ -40,20 +40,9 @@ constexpr int kFirstSparePort = 1278;
 constexpr int kSparePorts = 100;
 
 // Any thread.
-std::string ReadOption(const std::string& Key) {
-  return FormRozaz->InspectorOptions->Tree().ReadOption(Key);
-}
+std::string ReadOption(const std::string& Key) { return FormRozaz->Options().Text(Key); }
 
-bool OptionTrue(const std::string& Key) { return ReadOption(Key) == "True"; }
-
-// "Jpeg Quality" truncated into 0 to 100.
-int JpegQuality() {
-  double quality = 0;
-  if (!TryStrToFloat(Trim(ReadOption("Jpeg Quality")), quality)) return 0;
-  if (quality < 0) return 0;
-  if (quality > 100) return 100;
-  return static_cast<int>(quality);
-}
+bool OptionTrue(const std::string& Key) { return FormRozaz->Options().Checked(Key); }
 
 // The file-name part of a request's document: empty for a folder.
 std::string FileNameOf(const std::string& Document) {
@@ -131,7 +120,8 @@ void TDataModule1::HTTPServerCommandGet(TIdPeerThread* /*AThread*/,
     FHttpServing->RequestBegins();
     bool copied = false;
     try {
-      AResponseInfo->ContentBytes = FormRozaz->FFrameEncoder->Jpeg(ckHttp, JpegQuality(), copied);
+      AResponseInfo->ContentBytes =
+          FormRozaz->FFrameEncoder->Jpeg(ckHttp, FormRozaz->FFrameSettings.JpegQuality, copied);
       if (AResponseInfo->ContentBytes) {
         AResponseInfo->ResponseNo = 200;
         AResponseInfo->ContentType = "image/jpeg";
@@ -221,7 +211,7 @@ void TDataModule1::ReplaceBoundPort(int ErrorCode, const std::string& Reason) {
     return;
   }
   acActivate->SetChecked(true);
-  const std::string typed = form->OptionString("HTTP Server Port");
+  const std::string typed = form->Options().Text("HTTP Server Port");
   const std::string why =
       ErrorCode == EACCES ? " needs administrator rights on this system." : " is busy.";
   const std::string message = "Selected HTTP port " + typed + why +
@@ -251,11 +241,11 @@ void TFormRozaz::ConnectPictureServer() {
 void TFormRozaz::InspectorOptionsItems7Items0ItemChanged(TwwDataInspector*, TwwInspectorItem*,
                                                          std::string) {
   DataModule1->acActivate->Execute();
-  const bool on = OptionChecked("Enable HTTP Server");
+  const bool on = Options().Checked("Enable HTTP Server");
   const TColor color = on ? clLime : kHttpOffColor;
   if (on) {
     DataModule1->ActionHTTPServer->SetEnabled(true);
-    if (OptionChecked("Auto Dial-Up")) DialUp();
+    if (Options().Checked("Auto Dial-Up")) DialUp();
   } else {
     // Start-up has emptied the rows already; they stay empty until a count is kept.
     if (FStarted) ClearConnectionList();
@@ -264,7 +254,7 @@ void TFormRozaz::InspectorOptionsItems7Items0ItemChanged(TwwDataInspector*, TwwI
   fcShapeBtnHttp->SetColor(color);
   DataModule1->FHttpServing->SetRestColor(color);
   fcShapeBtnHttp->SetDown(on);
-  if (!fcShapeBtnHttp->Down() && OptionChecked("Disconnect After Usage")) HangUp();
+  if (!fcShapeBtnHttp->Down() && Options().Checked("Disconnect After Usage")) HangUp();
 }
 
 void TFormRozaz::fcShapeBtnHttpClick(TObject*) {

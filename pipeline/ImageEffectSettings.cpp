@@ -32,8 +32,7 @@ constexpr const char* kGateKey = "Enable Image Effects";
 constexpr const char* kBlendBitmapKey = "Alpha Blend Bitmap";
 
 bool Checked(TwwDataInspector* Inspector, const char* Key) {
-  TwwInspectorItem* item = Inspector->FindItemByTagString(Key);
-  return item && item->IsChecked();
+  return TOptionReader(Inspector).Checked(Key);
 }
 
 struct TEffectRun;
@@ -77,10 +76,7 @@ struct TEffectRun {
     return combo ? combo->SelectedColor() : clNone;
   }
   bool Checked(const char* Key) const { return ::Checked(Inspector, Key); }
-  std::string Text(const char* Key) const {
-    TwwInspectorItem* item = Inspector->FindItemByTagString(Key);
-    return item ? item->EditText() : std::string();
-  }
+  std::string Text(const char* Key) const { return TOptionReader(Inspector).Text(Key); }
 
   static int Rounded(double Value) {
     const double whole = std::nearbyint(Value);

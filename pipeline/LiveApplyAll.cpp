@@ -29,12 +29,12 @@ constexpr const char* kLiveOptionHandlers[] = {
 
 void TFormRozaz::InspectorOptionsItems10Items16ItemChanged(TwwDataInspector*, TwwInspectorItem*,
                                                            std::string) {
-  DataModule1->ActionEffects->SetChecked(OptionChecked("Enable Image Effects"));
+  DataModule1->ActionEffects->SetChecked(Options().Checked("Enable Image Effects"));
   RunOptionHandler("InspectorOptionsItems4Items2ItemChanged");
-  const bool gamer = OptionChecked("Gamer View Enable");
+  const bool gamer = Options().Checked("Gamer View Enable");
   RunOptionHandler(gamer ? "InspectorOptionsItems12Items2ItemChanged"
                          : "InspectorOptionsItems0Items5ItemChanged");
   for (const char* handler : kLiveOptionHandlers) RunOptionHandler(handler);
   ApplyImageEffects(egLive);
-  if (gamer) SetAlphaBlend(OptionChecked("Translucent Gamer"));
+  if (gamer) SetAlphaBlend(Options().Checked("Translucent Gamer"));
 }

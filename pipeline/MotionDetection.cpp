@@ -43,7 +43,7 @@ size_t EqualBytes(const uint8_t* A, const uint8_t* B, size_t Size) {
 bool TFormRozaz::DetectMotion(const uint8_t* Current, const uint8_t* Previous) {
   const auto count = static_cast<float>(EqualBytes(Current, Previous, FMotionFrameSize));
   const float score = count / (static_cast<float>(FMotionFrameSize) + count) * 100.0f;
-  if (!(OptionFloat("Motion detection Sensibility") > score)) return false;
+  if (!(Options().Number("Motion detection Sensibility") > score)) return false;
   fcShapeBtnMotion->SetColor(static_cast<TColor>(0x00FFFF));
   return true;
 }
@@ -66,11 +66,11 @@ void TFormRozaz::SampleMotion() {
 
 void TFormRozaz::StartMotionTimers() {
   TDataModule1* module = DataModule1;
-  const double delay = OptionFloat("Starting Delay") * 60 * 1000;
+  const double delay = Options().Number("Starting Delay") * 60 * 1000;
   module->TimerMotion->SetInterval(delay == 0 ? 1 : static_cast<unsigned>(delay));
   module->TimerMotion->SetEnabled(true);
   module->TimerMovie->SetEnabled(false);
   module->TimerMovie->SetInterval(
-      static_cast<unsigned>(OptionFloat("Motion detection Capture video (sec)") * 1000));
+      static_cast<unsigned>(Options().Number("Motion detection Capture video (sec)") * 1000));
   module->TimerMovie->SetEnabled(true);
 }

@@ -17,7 +17,7 @@
 #include "framework/Timer.h"
 #include "inspector/wwDBSpinEdit.h"
 #include "inspector/wwDataInspector.h"
-#include "pipeline/OptionSwitches.h"
+#include "pipeline/SwitchColors.h"
 #include "pipeline/core/PipelineClock.h"
 #include "platform/ProgramLaunch.h"
 #include "shell/DataModule1.h"
@@ -65,20 +65,21 @@ void TDataModule1::TimerMotionTimer(TObject* /*Sender*/) {
 void TDataModule1::ReactToMotion() {
   TFormRozaz* form = FormRozaz;
   const bool movie = ActionMovie->Checked();
-  if (!form->OptionChecked("Enable motion detection") && !movie) return;
-  if (form->OptionChecked("Play Sound motion detection"))
-    form->PlaySoundFile(form->OptionString("Play Sound File name"));
-  if (form->OptionChecked("Launch Program motion detection")) LaunchMotionProgram();
-  if (form->OptionChecked("Send Email motion detection") && FMotionMailAllowed) SendMotionMail();
+  if (!form->Options().Checked("Enable motion detection") && !movie) return;
+  if (form->Options().Checked("Play Sound motion detection"))
+    form->PlaySoundFile(form->Options().Text("Play Sound File name"));
+  if (form->Options().Checked("Launch Program motion detection")) LaunchMotionProgram();
+  if (form->Options().Checked("Send Email motion detection") && FMotionMailAllowed)
+    SendMotionMail();
   if (!movie) ForceMotionCycles();
-  if (movie || form->OptionChecked("Motion detection Capture video")) RecordMotionMovie();
+  if (movie || form->Options().Checked("Motion detection Capture video")) RecordMotionMovie();
 }
 
 // A program is started on its own; any other file is opened as the desktop opens it. A file
 // that is not there opens nothing.
 void TDataModule1::LaunchMotionProgram() {
   TFormRozaz* form = FormRozaz;
-  const std::string file = form->OptionString("Launch Program File name");
+  const std::string file = form->Options().Text("Launch Program File name");
   if (!FileExists(file)) return;
   if (IsExecutableFile(file))
     StartProgram(file);
@@ -91,14 +92,14 @@ void TDataModule1::LaunchMotionProgram() {
 void TDataModule1::SendMotionMail() {
   TFormRozaz* form = FormRozaz;
   const std::string body =
-      DateTimeToStr(PipelineNow()) + " : " + form->OptionString("Message motion detection");
+      DateTimeToStr(PipelineNow()) + " : " + form->Options().Text("Message motion detection");
   FMotionMailAllowed = false;
-  const std::string from = form->OptionString("Email Settings Your Email");
+  const std::string from = form->Options().Text("Email Settings Your Email");
   {
     TScopeExit reopen([this] { FMotionMailAllowed = true; });
-    form->SendEmail(from, from, form->OptionString("Recipient motion detection"),
-                    form->OptionString("Subject motion detection"), body,
-                    form->OptionChecked("Send Email Attachment"), false);
+    form->SendEmail(from, from, form->Options().Text("Recipient motion detection"),
+                    form->Options().Text("Subject motion detection"), body,
+                    form->Options().Checked("Send Email Attachment"), false);
     reopen.Dismiss();
   }
   auto* minutes = dynamic_cast<TwwDBSpinEdit*>(form->FindComponent("wwDBSpinEditMessagePerMin"));
@@ -111,11 +112,11 @@ void TDataModule1::SendMotionMail() {
 // The upload still needs "EnableFTP"; the save runs whatever "Enable Picture" says.
 void TDataModule1::ForceMotionCycles() {
   TFormRozaz* form = FormRozaz;
-  if (form->OptionChecked("Motion detection Upload to FTP")) {
+  if (form->Options().Checked("Motion detection Upload to FTP")) {
     form->FForceFtp = true;
     TFormRozaz::ArmAtOnce(TimerFTP, form->FSavedFtpInterval);
   }
-  if (form->OptionChecked("Motion detection Picture")) form->ForceSaveCycle();
+  if (form->Options().Checked("Motion detection Picture")) form->ForceSaveCycle();
 }
 
 void TDataModule1::TimerMovieTimer(TObject* /*Sender*/) {
@@ -125,9 +126,9 @@ void TDataModule1::TimerMovieTimer(TObject* /*Sender*/) {
   if (!button->Enabled())
     button->SetColor(kMotionUnavailableColor);
   else
-    button->SetColor(form->OptionChecked("Enable motion detection") ? clLime : kMotionOffColor);
-  if (ActionMovie->Checked() && form->OptionChecked("Play  capture sound"))
-    form->PlaySoundFile(form->OptionString("Play  capture sound File name"));
+    button->SetColor(form->Options().Checked("Enable motion detection") ? clLime : kMotionOffColor);
+  if (ActionMovie->Checked() && form->Options().Checked("Play  capture sound"))
+    form->PlaySoundFile(form->Options().Text("Play  capture sound File name"));
   form->fcLabelMotion->SetCaption("motion");
   form->fcLabelMotion->SetLeft(FMotionLabelLeft);
   form->fcLabelMotion->SetTop(FMotionLabelTop);
@@ -142,8 +143,8 @@ void TDataModule1::TimerMessagePerTimer(TObject* /*Sender*/) {
 void TDataModule1::ActionMovieExecute(TObject* /*Sender*/) {
   TFormRozaz* form = FormRozaz;
   TimerMovie->SetEnabled(false);
-  TimerMovie->SetInterval(
-      Milliseconds(std::trunc(form->OptionFloat("Motion detection Capture video (sec)") * 1000)));
+  TimerMovie->SetInterval(Milliseconds(
+      std::trunc(form->Options().Number("Motion detection Capture video (sec)") * 1000)));
   TimerMovie->SetEnabled(true);
   form->fcLabelMotion->SetCaption("movie");
   form->fcLabelMotion->SetLeft(FMotionLabelLeft + kMovieLabelShift);

@@ -34,7 +34,7 @@ constexpr auto kStartPause = std::chrono::milliseconds(40);
 void TDataModule1::RecordMotionMovie() {
   TFormRozaz* form = FormRozaz;
   const std::string folder =
-      MovieFolder(form->OptionString("Motion detection Target folder"), form->FSettingsFolder);
+      MovieFolder(form->Options().Text("Motion detection Target folder"), form->FSettingsFolder);
   const std::string recording = RecordingFileName(folder);
   try {
     if (RecordMovie(recording)) KeepRecording(folder);
@@ -63,7 +63,7 @@ bool TDataModule1::RecordMovie(const std::string& FileName) {
   if (form->StartCaptureSequence(true)) {
     ReportSilentMovie(window->SoundErrorText());
     const auto limit = std::chrono::seconds(static_cast<long long>(
-        std::trunc(std::max(0.0, form->OptionFloat("Motion detection Capture video (sec)")))));
+        std::trunc(std::max(0.0, form->Options().Number("Motion detection Capture video (sec)")))));
     PumpWhile([] { return true; }, start + kStartPause);
     const bool ended =
         PumpWhile([&] { return CapturingNow(*window); }, start + limit + kRecordingGrace);

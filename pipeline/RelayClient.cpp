@@ -35,13 +35,13 @@ constexpr const char* kRelayRefusedText = "The Vadoze Relay peer refused the nam
 constexpr int kHttpUnauthorized = 401;
 
 std::string RelayUrl(TFormRozaz* Form) {
-  std::string url = Trim(Form->OptionString("Vadoze Relay IP Address"));
+  std::string url = Trim(Form->Options().Text("Vadoze Relay IP Address"));
   if (url.empty() || url.back() != '/') url += '/';
   url += "vz.jpg?";
-  if (Form->OptionString("Relay Authentication") == "True")
-    url += EncodeQueryParameter("n=" + Trim(Form->OptionString("Relay Authentication Name"))) +
+  if (Form->Options().Text("Relay Authentication") == "True")
+    url += EncodeQueryParameter("n=" + Trim(Form->Options().Text("Relay Authentication Name"))) +
            " &" +
-           EncodeQueryParameter("p=" + Trim(Form->OptionString("Relay Authentication Password")));
+           EncodeQueryParameter("p=" + Trim(Form->Options().Text("Relay Authentication Password")));
   return url;
 }
 
@@ -138,5 +138,5 @@ void TDataModule1::StopRelayFetch() {
 }
 
 void TDataModule1::FitGamerViewToVideo() {
-  if (FormRozaz->OptionString("Gamer View Enable") == "True") FormRozaz->FitWindowToVideo();
+  if (FormRozaz->Options().Text("Gamer View Enable") == "True") FormRozaz->FitWindowToVideo();
 }

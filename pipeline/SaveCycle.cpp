@@ -25,7 +25,7 @@
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
 #include "pipeline/CurrentPicture.h"
-#include "pipeline/OptionSwitches.h"
+#include "pipeline/SwitchColors.h"
 #include "pipeline/core/CurrentFrame.h"
 #include "platform/AtomicFile.h"
 #include "platform/JPEGImage.h"
@@ -73,17 +73,18 @@ struct TSaveTarget {
 // The folder (made one level deep when missing) and the name of this run's picture; the
 // direct order's counter moves on here. Raises for a "save last" text that is no number.
 TSaveTarget SaveTarget(TFormRozaz* Form, int& DirectNumber) {
-  const std::string saveLast = Trim(Form->OptionString("Picture  Save Last"));
+  const std::string saveLast = Trim(Form->Options().Text("Picture  Save Last"));
   const int count = StrToInt(saveLast);
   TSaveTarget target;
-  target.Folder = Trim(Form->OptionString("Picture Target Folder"));
+  target.Folder = Trim(Form->Options().Text("Picture Target Folder"));
   if (target.Folder.empty()) target.Folder = Form->FSettingsFolder + "My Pictures";
   target.Folder = IncludeTrailingPathDelimiter(target.Folder);
   std::error_code ignored;  // a folder that cannot be made fails the write
   std::filesystem::create_directory(target.Folder, ignored);
-  target.FileName = Trim(Form->OptionString("Picture FileName"));
-  if (saveLast.empty() || saveLast == "0" || !OptionOn("Enable Save number")) return target;
-  if (!OptionOn("Direct Save Order")) {
+  target.FileName = Trim(Form->Options().Text("Picture FileName"));
+  if (saveLast.empty() || saveLast == "0" || !FormRozaz->Options().Checked("Enable Save number"))
+    return target;
+  if (!FormRozaz->Options().Checked("Direct Save Order")) {
     target.Number = 1;
     target.ShiftCount = count;
     return target;
@@ -121,7 +122,7 @@ void TDataModule1::TimerSaveLocallyTimer(TObject* /*Sender*/) {
   form->FSaveBusy = false;
   form->FForceSave = false;
   if (TimerSaveLocally->Interval() == 1) TimerSaveLocally->SetInterval(form->FSavedSaveInterval);
-  const bool on = OptionOn("Enable Picture");
+  const bool on = FormRozaz->Options().Checked("Enable Picture");
   TimerSaveLocally->SetEnabled(on);
   form->fcShapeBtnLocally->SetColor(!on            ? kCycleOffColor
                                     : FSaveFailing ? kCycleFailingColor
@@ -132,7 +133,10 @@ void TDataModule1::TimerSaveLocallyTimer(TObject* /*Sender*/) {
 void TDataModule1::SavePictureCycle() {
   TFormRozaz* form = FormRozaz;
   const bool forced = form->FForceSave;
-  if (!(OptionOn("Enable Picture") && OptionOn("Picture Interval")) && !forced) return;
+  if (!(FormRozaz->Options().Checked("Enable Picture") &&
+        FormRozaz->Options().Checked("Picture Interval")) &&
+      !forced)
+    return;
   if (!form->ScheduleAllows("Picture", "wwTimePickerLocallyRestrictCaptuningFrom",
                             "wwTimePickerLocallyRestrictCaptuningTo", forced))
     return;
@@ -140,7 +144,7 @@ void TDataModule1::SavePictureCycle() {
   // A window hidden in the tray composes nothing by itself.
   if (form->FMinimized) TimerPreviewTimer(nullptr);
   std::string content;
-  if (!EncodeCurrentPicture(ckSave, form->OptionString("JPEG") == "JPEG", content)) return;
+  if (!EncodeCurrentPicture(ckSave, form->Options().Text("JPEG") == "JPEG", content)) return;
   CopyLastShot(ckSave, "Assign last saved image failed");
   ActionLastSaved->SetEnabled(true);
   form->FForceSave = false;
@@ -165,11 +169,11 @@ void TDataModule1::ReportSaveFailure(const std::string& Reason) {
 void TDataModule1::ActionCaptureImageExecute(TObject* /*Sender*/) { FormRozaz->CaptureNow(); }
 
 void TFormRozaz::CaptureNow() {
-  if (OptionChecked("Play  capture sound"))
-    PlaySoundFile(OptionString("Play  capture sound File name"));
+  if (Options().Checked("Play  capture sound"))
+    PlaySoundFile(Options().Text("Play  capture sound File name"));
   ForceSaveCycle();
   FForceFtp = true;
-  if (OptionChecked("EnableFTP")) ArmAtOnce(DataModule1->TimerFTP, FSavedFtpInterval);
+  if (Options().Checked("EnableFTP")) ArmAtOnce(DataModule1->TimerFTP, FSavedFtpInterval);
 }
 
 void TFormRozaz::ForceSaveCycle() {

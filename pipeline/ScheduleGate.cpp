@@ -25,11 +25,11 @@ long long MillisecondOfDay(TDateTime Value) {
 
 bool TFormRozaz::ScheduleAllows(const std::string& Prefix, const char* FromPicker,
                                 const char* ToPicker, bool Forced) {
-  if (!OptionChecked(Prefix + " Schedule")) return true;
+  if (!Options().Checked(Prefix + " Schedule")) return true;
   const TDateTime now = PipelineNow();
   // DayOfWeek counts from Sunday; the options go Monday to Sunday.
   const int isoDay = (DayOfWeek(now) + 5) % 7;
-  if (!OptionChecked(Prefix + " " + kWeekdays[isoDay])) return false;
+  if (!Options().Checked(Prefix + " " + kWeekdays[isoDay])) return false;
   if (Forced) return true;
   auto* from = dynamic_cast<TwwDBDateTimePicker*>(FindComponent(FromPicker));
   auto* to = dynamic_cast<TwwDBDateTimePicker*>(FindComponent(ToPicker));

@@ -8,7 +8,7 @@
 #include "framework/Timer.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
-#include "pipeline/OptionSwitches.h"
+#include "pipeline/SwitchColors.h"
 #include "pipeline/core/VideoSources.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
@@ -22,7 +22,7 @@ bool Checked(TAction* Action) { return Action && Action->Checked(); }
 void TFormRozaz::InspectorOptionsItems0Items4ItemChanged(TwwDataInspector*, TwwInspectorItem*,
                                                          std::string) {
   TDataModule1* module = DataModule1;
-  const std::string source = OptionString("Video Source");
+  const std::string source = Options().Text("Video Source");
   const bool capture = source == kSourceCapture, relay = source == kSourceRelay;
   const bool desktop = source == kSourceDesktop, folder = source == kSourceDirectory;
   const bool buttonsHidden = Checked(module->ActionButtons);

@@ -20,7 +20,7 @@
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
 #include "pipeline/CurrentPicture.h"
-#include "pipeline/OptionSwitches.h"
+#include "pipeline/SwitchColors.h"
 #include "pipeline/core/PipelineClock.h"
 #include "pipeline/core/VideoSources.h"
 #include "platform/CaptureWindow.h"
@@ -52,12 +52,13 @@ struct TUploadNames {
 TUploadNames UploadNames(TFormRozaz* Form) {
   TUploadNames names;
   const std::string name =
-      LowerCase(Trim(ExtractFileName(Trim(Form->OptionString("FTPFileName")))));
+      LowerCase(Trim(ExtractFileName(Trim(Form->Options().Text("FTPFileName")))));
   names.Base = name.substr(0, name.find('.'));
   names.Ext = LowerCase(Trim(ExtractFileExt(name)));
   names.Temporary = names.Base + ".tmp";
-  const std::string saveLast = Trim(Form->OptionString("FTPSaveLast"));
-  names.Numbered = !saveLast.empty() && saveLast != "0" && OptionOn("Enable Upload number");
+  const std::string saveLast = Trim(Form->Options().Text("FTPSaveLast"));
+  names.Numbered =
+      !saveLast.empty() && saveLast != "0" && FormRozaz->Options().Checked("Enable Upload number");
   names.Final = names.Numbered ? names.History(1) : name;
   return names;
 }
@@ -100,16 +101,16 @@ void SetPanelText(TFormRozaz* Form, const std::string& Text) {
 
 // The connection settings of step nine: server, login, mode, time-out and the proxy.
 void ApplyConnectionSettings(TFormRozaz* Form, TIdFTP* Client) {
-  Client->Username = Trim(Form->OptionString("FTPUsername"));
-  Client->Password = Trim(Form->OptionString("FTPPassword"));
-  Client->Host = Trim(Form->OptionString("FTPServer"));
-  Client->Passive = OptionOn("FTPPassiveMode");
-  const std::string port = Trim(Form->OptionString("FTPPort"));
+  Client->Username = Trim(Form->Options().Text("FTPUsername"));
+  Client->Password = Trim(Form->Options().Text("FTPPassword"));
+  Client->Host = Trim(Form->Options().Text("FTPServer"));
+  Client->Passive = FormRozaz->Options().Checked("FTPPassiveMode");
+  const std::string port = Trim(Form->Options().Text("FTPPort"));
   Client->Port = port.empty() ? kFtpPort : StrToInt(port);
-  const std::string timeout = Trim(Form->OptionString("FTPTimeout"));
+  const std::string timeout = Trim(Form->Options().Text("FTPTimeout"));
   Client->ConnectTimeout = timeout.empty() ? 0 : StrToInt(timeout) * 1000;
-  Client->ProxyHost = Trim(Form->OptionString("FTPProxyName"));
-  const std::string proxyPort = Trim(Form->OptionString("FTPProxyPort"));
+  Client->ProxyHost = Trim(Form->Options().Text("FTPProxyName"));
+  const std::string proxyPort = Trim(Form->Options().Text("FTPProxyPort"));
   // A proxy on port 0 could never be reached: no port given means the FTP port.
   if (Client->ProxyHost.empty())
     Client->ProxyPort = 0;
@@ -123,7 +124,7 @@ void ApplyConnectionSettings(TFormRozaz* Form, TIdFTP* Client) {
 // goes. The toggle switched off stops it.
 void ShiftUploadHistory(TFormRozaz* Form, TIdFTP* Ftp, const TUploadNames& Names,
                         TStringList& List) {
-  const int count = StrToInt(Trim(Form->OptionString("FTPSaveLast")));
+  const int count = StrToInt(Trim(Form->Options().Text("FTPSaveLast")));
   for (int k = count; k >= 2 && Form->fcShapeBtnFtp->Down(); --k) {
     ListNames(Ftp, List, "*" + Names.Ext);
     if (Listed(List, Names.History(k))) {
@@ -199,21 +200,21 @@ void TDataModule1::TimerFTPTimer(TObject* /*Sender*/) {
   form->FForceFtp = false;
   FFtpConnecting = false;
   if (TimerFTP->Interval() == 1) TimerFTP->SetInterval(form->FSavedFtpInterval);
-  const bool on = OptionOn("EnableFTP");
+  const bool on = FormRozaz->Options().Checked("EnableFTP");
   if (on) TimerFTP->SetEnabled(true);
   form->fcShapeBtnFtp->SetColor(on ? kCycleOnColor : kCycleOffColor);
   form->fcStatusBarFTP->SetVisible(false);
   form->fcStatusBarFTP->SetEnabled(false);
   form->fcStatusBar1->BringToFront();
   Application->ProcessMessages();
-  if (OptionOn("Disconnect After Usage")) form->HangUp();
+  if (FormRozaz->Options().Checked("Disconnect After Usage")) form->HangUp();
 }
 
 void TDataModule1::UploadPictureCycle() {
   TFormRozaz* form = FormRozaz;
   const bool forced = form->FForceFtp;
-  if (!OptionOn("EnableFTP")) return;
-  if (!OptionOn("FTP Interval") && !forced) return;
+  if (!FormRozaz->Options().Checked("EnableFTP")) return;
+  if (!FormRozaz->Options().Checked("FTP Interval") && !forced) return;
   if (!form->ScheduleAllows("FTP", "wwTimePickerFTPRestrictCaptuningFrom",
                             "wwTimePickerFTPRestrictCaptuningTo", forced))
     return;
@@ -223,10 +224,10 @@ void TDataModule1::UploadPictureCycle() {
   if (!TakeUploadPicture(content)) return;
   ActionLastSaved->SetEnabled(true);
   form->FForceFtp = false;
-  if (OptionOn("Auto Dial-Up")) form->DialUp();
+  if (FormRozaz->Options().Checked("Auto Dial-Up")) form->DialUp();
   if (!ConnectFtpServer()) return;
   try {
-    IdFTP1->ChangeDir(Trim(form->OptionString("FTPFolder")));
+    IdFTP1->ChangeDir(Trim(form->Options().Text("FTPFolder")));
   } catch (const std::exception&) {
     ReportBoth(form, "Target FTP folder not found");
   }
@@ -245,7 +246,7 @@ void TDataModule1::UploadPictureCycle() {
 bool TDataModule1::TakeUploadPicture(std::string& Content) {
   TFormRozaz* form = FormRozaz;
   try {
-    if (!EncodeCurrentPicture(ckUpload, form->OptionString("JPEG") == "JPEG", Content))
+    if (!EncodeCurrentPicture(ckUpload, form->Options().Text("JPEG") == "JPEG", Content))
       return false;
   } catch (const std::exception&) {
     form->WriteErrorLog("Save bitmap failed");
@@ -300,7 +301,7 @@ void TDataModule1::IdFTP1WorkBegin(TObject* /*Sender*/, TWorkMode /*AWorkMode*/,
   TimerPreview->SetEnabled(false);
   form->FPreviewPaused = false;
   // The transfer has the line to itself: a relay fetch or a grab in progress is broken off.
-  const std::string source = form->OptionString("Video Source");
+  const std::string source = form->Options().Text("Video Source");
   StopRelayFetch();
   if (source == kSourceCapture) form->BreakOffCapture();
   Application->ProcessMessages();
@@ -349,7 +350,7 @@ void TDataModule1::IdFTP1Disconnected(TObject* /*Sender*/) {
 void TDataModule1::FtpConnectWatchdog() {
   TFormRozaz* form = FormRozaz;
   if (!form->fcShapeBtnFtp->Down() || !FFtpConnecting) return;
-  const std::string timeout = Trim(form->OptionString("FTPTimeout"));
+  const std::string timeout = Trim(form->Options().Text("FTPTimeout"));
   if (timeout.empty()) return;
   if (StrToIntDef(timeout, 0) < FFtpTimeoutTicks) {
     FFtpTimeoutTicks = 0;

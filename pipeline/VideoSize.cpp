@@ -53,7 +53,7 @@ bool TFormRozaz::ReadVideoSize(const std::string& Text, int& Width, int& Height)
 // start-up goes on with the other options; a size of nothing would make the video vanish.
 void TFormRozaz::InspectorOptionsItems0Items5ItemChanged(TwwDataInspector*, TwwInspectorItem*,
                                                          std::string) {
-  if (!ReadVideoSize(OptionString("Video Window Size"), FVideoWidth, FVideoHeight)) {
+  if (!ReadVideoSize(Options().Text("Video Window Size"), FVideoWidth, FVideoHeight)) {
     WriteErrorLog("Set video window size failed");
     return;
   }
@@ -62,7 +62,7 @@ void TFormRozaz::InspectorOptionsItems0Items5ItemChanged(TwwDataInspector*, TwwI
   RefreshImageMain(false);
   // The served page shows the picture at its size, whoever changes it.
   FillViewerPage();
-  if (FStarted && OptionChecked("Enable HTTP Server")) {
+  if (FStarted && Options().Checked("Enable HTTP Server")) {
     DataModule1->HTTPServer->SetActive(false);
     RunOptionHandler(kHttpServerHandler);
   }

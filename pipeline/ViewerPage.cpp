@@ -84,10 +84,10 @@ void TFormRozaz::wwDBComboBoxIPAddressesDropDown(TObject*) { FillIPAddressList()
 // The page is rebuilt and the server restarted half a second after the last change.
 void TFormRozaz::wwDBComboBoxIPAddressesCloseUp(TObject*, bool) {
   TwwDBComboBox* combo = AddressCombo();
-  std::string host = combo ? combo->Text() : OptionString("Picture Server IP Addresses");
+  std::string host = combo ? combo->Text() : Options().Text("Picture Server IP Addresses");
   if (host == "Default") host = FLocalHostName;
   if (TwwInspectorItem* address = InspectorOptions->FindItemByTagString("HTTP Temp Address"))
-    address->SetEditText("http://" + host + ":" + Trim(OptionString("HTTP Server Port")) + "/");
+    address->SetEditText("http://" + host + ":" + Trim(Options().Text("HTTP Server Port")) + "/");
   DataModule1->TimerDelayPicture->SetEnabled(false);
   DataModule1->TimerDelayPicture->SetEnabled(true);
 }
@@ -130,7 +130,7 @@ void TFormRozaz::FillViewerPage() {
   DataModule1->FHttpServing->SetPage(std::move(served));
 
   // A hand-edited address may lack the final "/": only one that is there is dropped.
-  const std::string address = OptionString("HTTP Temp Address");
+  const std::string address = Options().Text("HTTP Temp Address");
   const size_t scheme = address.find("http://");
   if (scheme != std::string::npos) {
     std::string hostPort = address.substr(scheme + 7);
@@ -160,12 +160,12 @@ void TDataModule1::ActionHTTPServerExecute(TObject* Sender) {
 void TDataModule1::ActionRunBrowserExecute(TObject*) {
   ActionHTTPServer->Tag = 0;
   WithFrameTimerPaused([] {
-    ShellExecute(FormRozaz, "open", FormRozaz->OptionString("HTTP Temp Address"), SW_SHOWNORMAL);
+    ShellExecute(FormRozaz, "open", FormRozaz->Options().Text("HTTP Temp Address"), SW_SHOWNORMAL);
   });
 }
 
 void TDataModule1::ActionHTTPCopyClipboardExecute(TObject*) {
   ActionHTTPServer->Tag = 1;
   WithFrameTimerPaused(
-      [] { Clipboard()->SetAsText(FormRozaz->OptionString("HTTP Temp Address")); });
+      [] { Clipboard()->SetAsText(FormRozaz->Options().Text("HTTP Temp Address")); });
 }

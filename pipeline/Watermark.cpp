@@ -74,7 +74,7 @@ TBytes NarrowedAlpha(const TBytes& Alpha, int OriginalWidth, int Width, int Heig
 }  // namespace
 
 void TFormRozaz::LoadWatermark() {
-  const std::string file = Trim(OptionString(kPictureFileKey));
+  const std::string file = Trim(Options().Text(kPictureFileKey));
   if (file.empty()) return;
   FWatermarkLoading = true;
   FWatermarkHasAlpha = false;
@@ -130,7 +130,7 @@ void TFormRozaz::LoadWatermark() {
 void TFormRozaz::InspectorOptionsItems4Items2ItemChanged(TwwDataInspector*, TwwInspectorItem*,
                                                          std::string) {
   SetOptionVisible("Picture transperarency",
-                   OptionChecked("Enable picture transparency") && !FWatermarkHasAlpha);
+                   Options().Checked("Enable picture transparency") && !FWatermarkHasAlpha);
 }
 
 // The file is chosen with the button only.

@@ -126,6 +126,7 @@ TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
   ConnectIntervalOptions();
   ConnectPictureServer();
   ConnectCaptionSettings();
+  ConnectFrameSettings();
   CreateImagePageTools();
   ConnectImageEffectSettings();
   ConnectPathPickers();

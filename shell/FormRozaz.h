@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "framework/Form.h"
+#include "pipeline/core/FrameSettings.h"
 #include "platform/CaptureTypes.h"
 #include "platform/DesktopActivity.h"
 #include "platform/MediaPlayer.h"
 #include "platform/RemoteAccess.h"
 #include "platform/ScreenGrab.h"
 #include "shell/OptionCatalogue.h"
+#include "shell/OptionRows.h"
 #include "shell/OptionTreeBuilder.h"
 
 class TPageControl;
@@ -59,7 +61,6 @@ class TOpenDialog;
 class TCurrentFrame;
 class TFrameEncoder;
 class TCaptureWindow;
-struct TCaptionStyle;
 
 class TFormRozaz : public TForm {
   FW_CLASS(TFormRozaz, TForm)
@@ -728,19 +729,21 @@ class TFormRozaz : public TForm {
   // Compares FMotionFrameSize bytes of the two raw frames; true (and the motion button
   // yellow) when fewer are equal than "Motion detection Sensibility" allows.
   bool DetectMotion(const uint8_t* Current, const uint8_t* Previous);
-  // How the caption "Text" or "Time" is drawn, and what it says at Now, from its option rows.
+  // The settings every frame reads (pipeline/FrameSettings.cpp), kept up to date by the
+  // change handlers of their rows; ReadFrameSettings reads them all again.
+  TFrameSettings FFrameSettings;
+  void ConnectFrameSettings();
+  void ReadFrameSettings();
+  TCaptionSettings ReadCaptionSettings(const std::string& Name);
+  // How the caption "Text" or "Time" is drawn, from its option rows.
   TCaptionStyle CaptionStyle(const std::string& Name);
   // The caption colour of the option Key; a text that is no colour gives the design colour,
   // reported once for as long as the row keeps that text.
   TColor CaptionColor(const std::string& Key);
   // The unreadable colour texts already reported, by option key.
   std::map<std::string, std::string> FReportedColorTexts;
-  std::string TextCaptionText(double Now);
-  std::string TimeCaptionText(double Now);
-  std::string OptionString(const std::string& Key);
-  // An option's number; 0 for a text that is none.
-  double OptionFloat(const std::string& Key);
-  bool OptionChecked(const std::string& Key);
+  // The rows of InspectorOptions, read by key; any thread.
+  TOptionReader Options() const { return TOptionReader(InspectorOptions); }
 
   // The save cycle (pipeline/SaveCycle.cpp): capture now, forcing a run, the capture sound.
   void CaptureNow();

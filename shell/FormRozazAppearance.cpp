@@ -74,7 +74,7 @@ void TFormRozaz::ConnectWindowAppearance() {
 // Brings the window forward before raising it above the others; letting go of the top
 // leaves the activation where it is.
 void TFormRozaz::ApplyStayOnTop(const char* Key) {
-  if (OptionChecked(Key)) {
+  if (Options().Checked(Key)) {
     BringToFront();
     SetFormStyle(fsStayOnTop);
   } else {
@@ -94,47 +94,47 @@ int TFormRozaz::TranslucencyAlpha(const char* SpinName) {
 }
 
 void TFormRozaz::ApplyTranslucencyValue(const char* SwitchKey, const char* SpinName) {
-  if (OptionChecked(SwitchKey)) SetAlphaBlendValue(TranslucencyAlpha(SpinName));
+  if (Options().Checked(SwitchKey)) SetAlphaBlendValue(TranslucencyAlpha(SpinName));
 }
 
 void TFormRozaz::InspectorOptionsItems1Items8ItemChanged(TwwDataInspector*, TwwInspectorItem*,
                                                          std::string) {
-  if (OptionChecked(kGamerViewOption)) return;
+  if (Options().Checked(kGamerViewOption)) return;
   ApplyStayOnTop("Always on top");
 }
 
 void TFormRozaz::InspectorOptionsItems12Items3ItemChanged(TwwDataInspector*, TwwInspectorItem*,
                                                           std::string) {
-  if (!OptionChecked(kGamerViewOption)) return;
+  if (!Options().Checked(kGamerViewOption)) return;
   ApplyStayOnTop("Always on top Gamer");
 }
 
 void TFormRozaz::InspectorOptionsItems1Items7ItemChanged(TwwDataInspector*, TwwInspectorItem*,
                                                          std::string) {
-  SetTransparentColor(OptionChecked("Transparency"));
+  SetTransparentColor(Options().Checked("Transparency"));
 }
 
 void TFormRozaz::InspectorOptionsItems1Items6ItemChanged(TwwDataInspector*, TwwInspectorItem*,
                                                          std::string) {
-  if (OptionChecked(kGamerViewOption)) return;
+  if (Options().Checked(kGamerViewOption)) return;
   wwDBSpinEditTranslucentChange(nullptr);
-  SetAlphaBlend(OptionChecked("Translucent"));
+  SetAlphaBlend(Options().Checked("Translucent"));
 }
 
 void TFormRozaz::wwDBSpinEditTranslucentChange(TObject*) {
-  if (OptionChecked(kGamerViewOption)) return;
+  if (Options().Checked(kGamerViewOption)) return;
   ApplyTranslucencyValue("Translucent", "wwDBSpinEditTranslucent");
 }
 
 void TFormRozaz::InspectorOptionsItems12Items1ItemChanged(TwwDataInspector*, TwwInspectorItem*,
                                                           std::string) {
-  if (!OptionChecked(kGamerViewOption)) return;
+  if (!Options().Checked(kGamerViewOption)) return;
   wwDBSpinEditTranslucentGamerChange(nullptr);
-  SetAlphaBlend(OptionChecked("Translucent Gamer"));
+  SetAlphaBlend(Options().Checked("Translucent Gamer"));
 }
 
 void TFormRozaz::wwDBSpinEditTranslucentGamerChange(TObject*) {
-  if (!OptionChecked(kGamerViewOption)) return;
+  if (!Options().Checked(kGamerViewOption)) return;
   ApplyTranslucencyValue("Translucent Gamer", "wwDBSpinEditTranslucentGamer");
 }
 

@@ -11,7 +11,7 @@
 #include "framework/WindowScrollBar.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
-#include "pipeline/OptionSwitches.h"
+#include "pipeline/SwitchColors.h"
 #include "platform/SoundDevice.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
@@ -32,8 +32,8 @@ void TFormRozaz::ConnectFeatureSwitches() {
 // upload then runs only when forced.
 void TFormRozaz::InspectorOptionsItems6Items0ItemChanged(TwwDataInspector*, TwwInspectorItem*,
                                                          std::string) {
-  const bool on = OptionChecked("EnableFTP");
-  if (on && OptionChecked("FTP Interval")) {
+  const bool on = Options().Checked("EnableFTP");
+  if (on && Options().Checked("FTP Interval")) {
     DataModule1->TimerFTP->SetEnabled(true);
     FFtpBusy = false;
     fcShapeBtnFtp->SetColor(kCycleOnColor);
@@ -50,9 +50,9 @@ void TFormRozaz::InspectorOptionsItems6Items0ItemChanged(TwwDataInspector*, TwwI
 // Without "Picture Interval" the saves run only when forced, so the timer is left as it was.
 void TFormRozaz::InspectorOptionsItems8Items0ItemChanged(TwwDataInspector*, TwwInspectorItem*,
                                                          std::string) {
-  const bool on = OptionChecked("Enable Picture");
+  const bool on = Options().Checked("Enable Picture");
   if (on) {
-    if (OptionChecked("Picture Interval")) DataModule1->TimerSaveLocally->SetEnabled(true);
+    if (Options().Checked("Picture Interval")) DataModule1->TimerSaveLocally->SetEnabled(true);
     fcShapeBtnLocally->SetColor(kCycleOnColor);
   } else {
     DataModule1->TimerSaveLocally->SetEnabled(false);
@@ -64,7 +64,7 @@ void TFormRozaz::InspectorOptionsItems8Items0ItemChanged(TwwDataInspector*, TwwI
 // Switching motion detection off silences a motion sound that is still playing.
 void TFormRozaz::InspectorOptionsItems9Items0ItemChanged(TwwDataInspector*, TwwInspectorItem*,
                                                          std::string) {
-  const bool on = OptionChecked("Enable motion detection");
+  const bool on = Options().Checked("Enable motion detection");
   if (!fcShapeBtnMotion->Enabled()) {
     fcShapeBtnMotion->SetColor(kUnavailableColor);
   } else if (on) {

@@ -53,7 +53,7 @@ void TFormRozaz::ConnectFullScreen() {
 void TFormRozaz::ActionFullScreenExecute(TObject*) {
   TDataModule1* module = DataModule1;
   TAction* action = module->ActionFullScreen;
-  if (OptionString("Video Source") == kSourceDesktop) {
+  if (Options().Text("Video Source") == kSourceDesktop) {
     // The view stays as it is, and so does the action, which would otherwise be saved as
     // full screen and make the next toggle under another source go the wrong way.
     action->SetChecked(module->FFullScreenForm != nullptr);
@@ -71,9 +71,9 @@ void TFormRozaz::ActionFullScreenExecute(TObject*) {
 
 void TFormRozaz::LeaveFullScreen() {
   TDataModule1* module = DataModule1;
-  const std::string remembered = OptionString("After Full Screen");
+  const std::string remembered = Options().Text("After Full Screen");
   FPreviewPaused = FViewSwitching = true;
-  const bool gamer = OptionChecked("Gamer View Enable");
+  const bool gamer = Options().Checked("Gamer View Enable");
   if (gamer)
     InspectorOptionsItems12Items3ItemChanged(nullptr, nullptr, "0");
   else
@@ -83,7 +83,7 @@ void TFormRozaz::LeaveFullScreen() {
                       remembered);
   FPreviewPaused = FViewSwitching = false;
   FreeFullScreenForm();
-  if (FMinimized && !(OptionChecked("Enable motion detection") && FDriverConnected))
+  if (FMinimized && !(Options().Checked("Enable motion detection") && FDriverConnected))
     module->TimerPreview->SetEnabled(false);
   if (fcButtonGroupTitlefcShapeBtnVadOze->Down()) {
     RevealOptionGroup("Full Screen");
@@ -94,10 +94,10 @@ void TFormRozaz::LeaveFullScreen() {
 void TFormRozaz::EnterFullScreen() {
   TDataModule1* module = DataModule1;
   SetFormStyle(fsNormal);
-  const bool gamer = OptionChecked("Gamer View Enable");
+  const bool gamer = Options().Checked("Gamer View Enable");
   TwwInspectorItem* sizeItem = InspectorOptions->FindItemByTagString(
       gamer ? "Video Window Size Gamer" : "Video Window Size");
-  const std::string size = OptionString("Full Screen Size");
+  const std::string size = Options().Text("Full Screen Size");
   if (TwwInspectorItem* after = InspectorOptions->FindItemByTagString("After Full Screen"))
     if (sizeItem) after->SetEditText(sizeItem->EditText());
   if (size != "Current") {
@@ -113,7 +113,7 @@ void TFormRozaz::EnterFullScreen() {
   form->SetBounds(0, 0, Screen->Width(), Screen->Height());
   form->OnDestroy = [](TObject* Sender) { ForgetFullScreenForm(Sender); };
   module->FFullScreenForm = form;
-  const bool screenSaver = OptionChecked("Screensaver Mode");
+  const bool screenSaver = Options().Checked("Screensaver Mode");
   if (FMinimized || screenSaver) {
     form->SetCursor(crNone);
   } else {
@@ -155,7 +155,7 @@ void TFormRozaz::FreeFullScreenForm() {
 
 void TFormRozaz::InspectorOptionsItems13Items0ItemChanged(TwwDataInspector*, TwwInspectorItem*,
                                                           std::string) {
-  DataModule1->ActionFullScreen->SetChecked(OptionChecked("Full Screen Enable"));
+  DataModule1->ActionFullScreen->SetChecked(Options().Checked("Full Screen Enable"));
   ActionFullScreenExecute(nullptr);
 }
 

@@ -50,10 +50,7 @@ void TFormRozaz::ConnectGamerView() {
 
 // Only a hand-edited settings file holds anything but a whole number here; such a text
 // counts as not set, so the switch still ends with the window shown.
-int TFormRozaz::GeometryOption(const char* Key) {
-  int value = kUnset;
-  return TryStrToInt(OptionString(Key), value) ? value : kUnset;
-}
+int TFormRozaz::GeometryOption(const char* Key) { return Options().Integer(Key).value_or(kUnset); }
 
 void TFormRozaz::SetGeometryOption(const char* Key, int Value) {
   if (TwwInspectorItem* item = InspectorOptions->FindItemByTagString(Key))
@@ -62,7 +59,7 @@ void TFormRozaz::SetGeometryOption(const char* Key, int Value) {
 
 void TFormRozaz::InspectorOptionsItems12Items0ItemChanged(TwwDataInspector*, TwwInspectorItem*,
                                                           std::string) {
-  const bool gamer = OptionChecked(kGamerView);
+  const bool gamer = Options().Checked(kGamerView);
   DataModule1->ActionGamers->SetChecked(gamer);
   if (FStarted && FWindowShown && ActionToolBar2->CanFocus()) FocusControl(ActionToolBar2);
   // The steps in between are not seen.
@@ -98,7 +95,7 @@ void TFormRozaz::EnterGamerView() {
   ActionToolBar2->SetHorizontalMargin(3);
   // The value is in place for when translucency is switched on; off, the window stays opaque.
   SetAlphaBlendValue(TranslucencyAlpha("wwDBSpinEditTranslucentGamer"));
-  SetAlphaBlend(OptionChecked("Translucent Gamer"));
+  SetAlphaBlend(Options().Checked("Translucent Gamer"));
   InspectorOptionsItems12Items3ItemChanged(nullptr, nullptr, "0");
   ImageMain->SetHint(kToNormalViewHint);
   ImageLastShot->SetHint(kToNormalViewHint);
@@ -130,7 +127,7 @@ void TFormRozaz::LeaveGamerView() {
   ImageMain->SetHint(kToAlbumHint);
   ImageLastShot->SetHint(kToAlbumHint);
   wwDBSpinEditTranslucentChange(nullptr);
-  SetAlphaBlend(OptionChecked("Translucent"));
+  SetAlphaBlend(Options().Checked("Translucent"));
   InspectorOptionsItems1Items8ItemChanged(nullptr, nullptr, "0");
 
   SetGeometryOption("FormLeftGamer", Left());
@@ -173,7 +170,7 @@ void TFormRozaz::ActionButtonsExecute(TObject*) {
           module->ActionFullScreen, module->ActionVideoSource})
       action->SetVisible(false);
   } else {
-    const std::string source = OptionString("Video Source");
+    const std::string source = Options().Text("Video Source");
     if (source == kSourceCapture)
       for (TAction* action : {module->ActionVideoOptions, module->ActionMovie, module->ActionMark})
         action->SetVisible(true);
@@ -202,9 +199,9 @@ void TFormRozaz::FitWindowToVideo() {
 // as the normal view's twin does.
 void TFormRozaz::InspectorOptionsItems12Items2ItemChanged(TwwDataInspector*, TwwInspectorItem*,
                                                           std::string) {
-  if (!OptionChecked(kGamerView)) return;
+  if (!Options().Checked(kGamerView)) return;
   const int oldWidth = FVideoWidth, oldHeight = FVideoHeight;
-  if (!ReadVideoSize(OptionString("Video Window Size Gamer"), FVideoWidth, FVideoHeight)) {
+  if (!ReadVideoSize(Options().Text("Video Window Size Gamer"), FVideoWidth, FVideoHeight)) {
     WriteErrorLog("Set video window size failed");
     return;
   }
@@ -218,14 +215,14 @@ void TFormRozaz::InspectorOptionsItems12Items2ItemChanged(TwwDataInspector*, Tww
   InspectorOptions->Refresh();
   if (!FNoRelayout) ArrangePanels();
   RefreshImageMain(false);
-  if (FStarted && OptionChecked("Enable HTTP Server")) {
+  if (FStarted && Options().Checked("Enable HTTP Server")) {
     DataModule1->HTTPServer->SetActive(false);
     InspectorOptionsItems7Items0ItemChanged(nullptr, nullptr, "0");
   }
 }
 
 void TFormRozaz::ImageMainDblClick(TObject*) {
-  if (OptionChecked(kGamerView)) {
+  if (Options().Checked(kGamerView)) {
     if (TwwInspectorItem* item = InspectorOptions->FindItemByTagString(kGamerView))
       item->SetChecked(false);
     InspectorOptionsItems12Items0ItemChanged(nullptr, nullptr, "0");

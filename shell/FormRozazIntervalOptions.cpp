@@ -127,7 +127,7 @@ void TFormRozaz::InspectorOptionsItems5Items0ItemChanged(TwwDataInspector*, TwwI
 void TFormRozaz::InspectorOptionsItems1Items12Items2Items2ItemChanged(TwwDataInspector*,
                                                                       TwwInspectorItem*,
                                                                       std::string) {
-  const bool login = OptionChecked("SMTP Server Login");
+  const bool login = Options().Checked("SMTP Server Login");
   SetOptionVisible("SMTP Server Account", login);
   SetOptionVisible("SMTP Server Password", login);
 }
@@ -139,12 +139,12 @@ void TFormRozaz::InspectorOptionsItems4Items3ItemChanged(TwwDataInspector*, TwwI
 
 void TFormRozaz::InspectorOptionsItems1Items14ItemChanged(TwwDataInspector*, TwwInspectorItem*,
                                                           std::string) {
-  if (!OptionChecked("Play  capture sound")) CloseSoundDevice(FSoundDeviceID);
+  if (!Options().Checked("Play  capture sound")) CloseSoundDevice(FSoundDeviceID);
 }
 
 void TFormRozaz::InspectorOptionsItems8Items5Items4ItemChanged(TwwDataInspector*, TwwInspectorItem*,
                                                                std::string) {
-  if (!OptionChecked("Play Sound motion detection")) CloseSoundDevice(FSoundDeviceID);
+  if (!Options().Checked("Play Sound motion detection")) CloseSoundDevice(FSoundDeviceID);
 }
 
 void TFormRozaz::wwDBSpinEditStartingDelayAfterDownClick(TObject*) {

@@ -22,7 +22,7 @@ void TFormRozaz::InspectorOptionsItems13Items2ItemChanged(TwwDataInspector*, Tww
                                                           std::string) {
   TDataModule1* module = DataModule1;
   TAction* action = module->ActionFullScreen;
-  if (OptionChecked(kScreenSaverMode)) {
+  if (Options().Checked(kScreenSaverMode)) {
     action->SetHint("Screen Saver|Screen Saver Mode. Ctrl+J");
     action->SetImageIndex(235);
     if (!FScreenSaverLib) FScreenSaverLib = OpenDesktopActivity();
@@ -58,14 +58,14 @@ void TFormRozaz::TimerScreenSaver1Timer(TObject*) {
     FUserActive = false;
     module->TimerScreenSaver15->SetEnabled(false);
     ArmScreenSaverCountdown();
-    if (module->FFullScreenForm && OptionChecked(kScreenSaverMode)) {
+    if (module->FFullScreenForm && Options().Checked(kScreenSaverMode)) {
       module->ActionFullScreen->SetChecked(false);
       ActionFullScreenExecute(nullptr);
     }
     return;
   }
   if (module->FFullScreenForm || module->TimerScreenSaver15->Enabled()) return;
-  if (OptionChecked(kScreenSaverMode)) {
+  if (Options().Checked(kScreenSaverMode)) {
     ArmScreenSaverCountdown();
     module->TimerScreenSaver15->SetEnabled(true);
   }
@@ -74,7 +74,7 @@ void TFormRozaz::TimerScreenSaver1Timer(TObject*) {
 // The minutes of the row's editor, read at each arming.
 void TFormRozaz::ArmScreenSaverCountdown() {
   auto* minutes = dynamic_cast<TwwDBSpinEdit*>(FindComponent("wwDBSpinEditScreensaver"));
-  const double value = minutes ? minutes->Value() : OptionFloat("Screensaver Mode Min");
+  const double value = minutes ? minutes->Value() : Options().Number("Screensaver Mode Min");
   DataModule1->TimerScreenSaver15->SetInterval(static_cast<unsigned>(value * 60 * 1000));
 }
 

@@ -39,7 +39,7 @@
 #include "shell/DataModule1.h"
 #include "shell/ErrorHistory.h"
 #include "shell/FormRozaz.h"
-#include "shell/OptionRowText.h"
+#include "shell/OptionRows.h"
 #include "shell/SettingsFile.h"
 
 namespace {
@@ -107,7 +107,7 @@ void TFormRozaz::FormClose(TObject* /*Sender*/, TCloseAction& Action) {
     Action = caNone;
     return;
   }
-  if (OptionChecked("Disconnect After Usage")) HangUp();
+  if (Options().Checked("Disconnect After Usage")) HangUp();
   SaveWindowState();
   SaveViewState();
   FExitRequested = false;  // a close during the rest of the shutdown only hides
@@ -124,7 +124,7 @@ void TFormRozaz::SaveWindowState() {
   // size stays.
   if (FVideoWidth > 0) SetOptionNumber(options, "PanelWidth", FVideoWidth);
   if (FVideoHeight > 0) SetOptionNumber(options, "PanelHeight", FVideoHeight);
-  if (OptionChecked("Gamer View Enable")) {
+  if (Options().Checked("Gamer View Enable")) {
     SetOptionNumber(options, "FormLeftGamer", Left());
     SetOptionNumber(options, "FormTopGamer", Top());
   } else {

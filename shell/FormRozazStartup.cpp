@@ -46,7 +46,7 @@
 #include "shell/FormRozaz.h"
 #include "shell/OptionCatalogue.h"
 #include "shell/OptionColor.h"
-#include "shell/OptionRowText.h"
+#include "shell/OptionRows.h"
 #include "shell/SettingsFile.h"
 #include "shell/SettingsFileCheck.h"
 
@@ -148,6 +148,7 @@ void TFormRozaz::FormCreate(TObject* /*Sender*/) {
   LoadSettingsFile();
   FHelpCookie = 0;  // the desktop's help opener needs no set-up
   ApplyEditorOptions();
+  ReadFrameSettings();
   ApplyViewState();
   ApplyTitlePage();
   ApplyGeometry();
@@ -161,7 +162,7 @@ void TFormRozaz::FormCreate(TObject* /*Sender*/) {
   FormResize(nullptr);
   DataModule1->Timer1->SetEnabled(true);
   FStarted = true;
-  if (OptionChecked("Full Screen Enable")) ActionFullScreenExecute(nullptr);
+  if (Options().Checked("Full Screen Enable")) ActionFullScreenExecute(nullptr);
 }
 
 // Steps before the settings: the window's own objects and the page control's place.
@@ -238,14 +239,14 @@ void TFormRozaz::LoadSettingsFile() {
 // Character set, passwords, schedule, placements, fonts and colours into their editors.
 void TFormRozaz::ApplyEditorOptions() {
   if (auto* charset = dynamic_cast<TwwDBComboBox*>(FindComponent("wwDBComboBoxCharSet"))) {
-    charset->SetItemIndex(charset->Items()->IndexOf(OptionText(InspectorOptions, "Charset")));
+    charset->SetItemIndex(charset->Items()->IndexOf(Options().Text("Charset")));
     charset->SetReadOnly(true);
   }
   wwDBComboBoxCharSetChange(nullptr);
   wwDBSpinEditPreviewRateChange(nullptr);
   for (auto [name, key] : kPasswordEditors)
     if (auto* edit = dynamic_cast<TwwDBEdit*>(FindComponent(name)))
-      edit->SetText(OptionText(InspectorOptions, key));
+      edit->SetText(Options().Text(key));
   for (auto [name, key] : kSchedulePickers)
     if (auto* picker = dynamic_cast<TwwDBDateTimePicker*>(FindComponent(name)))
       picker->SetTime(OptionTime(key));
@@ -259,7 +260,7 @@ void TFormRozaz::ApplyEditorOptions() {
                            std::pair{"fcFontComboTime", "Font Time Stamp"}}) {
     if (auto* font = dynamic_cast<TfcFontCombo*>(FindComponent(name))) {
       // The families are listed at the first drop-down, which selects the node of the text.
-      const std::string family = OptionText(InspectorOptions, key);
+      const std::string family = Options().Text(key);
       TfcPopupTreeView* tree = font->TreeView();
       tree->SelectNode(tree->FindNodeByText(font->Items(), family, false));
       font->SetText(family);
@@ -301,7 +302,7 @@ void TFormRozaz::ApplyViewState() {
   const int outlookPage = OptionNumber(options, "OutlookBarActiveButton");
   if (TfcButtonGroupItem* page = fcOutlookBar1->ButtonItems()->FindItemByID(outlookPage))
     fcOutlookBar1->SelectGroupItem(page);
-  FAlbumFile = OptionText(options, "SelectedPathName");
+  FAlbumFile = Options().Text("SelectedPathName");
   std::error_code error;
   if (!FAlbumFile.empty() && std::filesystem::exists(FAlbumFile, error)) FReselectAlbumFile = true;
 }
@@ -344,7 +345,7 @@ void TFormRozaz::ApplyGeometry() {
       {"FormTop", &TControl::SetTop}};
   for (auto [key, set] : saved) {
     const int value = OptionNumber(InspectorOptions, key);  // a bad text becomes the design "-1"
-    if (OptionText(InspectorOptions, key) != "-1") (this->*set)(value);
+    if (Options().Text(key) != "-1") (this->*set)(value);
   }
 }
 
@@ -359,16 +360,16 @@ void TFormRozaz::ApplyMachineLists() {
   FConnections->OwnsObjects = true;
   DataModule1->TimerHTTPConnections->SetEnabled(true);
   if (auto* driver = dynamic_cast<TwwDBComboBox*>(FindComponent("wwDBComboBoxSelectDriver"))) {
-    driver->SetItemIndex(driver->Items()->IndexOf(OptionText(InspectorOptions, "Select driver")));
+    driver->SetItemIndex(driver->Items()->IndexOf(Options().Text("Select driver")));
     driver->SetReadOnly(true);
   }
   if (auto* timeFormat = dynamic_cast<TwwDBComboBox*>(FindComponent("wwDBComboBoxTimeFormat"))) {
-    const std::string format = OptionText(InspectorOptions, "Time Format");
+    const std::string format = Options().Text("Time Format");
     timeFormat->SetItemIndex(timeFormat->Items()->IndexOf(format));
     timeFormat->SetText(format);
   }
   if (auto* addresses = dynamic_cast<TwwDBComboBox*>(FindComponent("wwDBComboBoxIPAddresses"))) {
-    const std::string saved = OptionText(InspectorOptions, "IndexIpAddresses");
+    const std::string saved = Options().Text("IndexIpAddresses");
     int index = 0;
     if (!saved.empty() && saved != "-1") index = OptionNumber(InspectorOptions, "IndexIpAddresses");
     if (index < 0 || index >= addresses->Items()->Count()) index = 0;
@@ -398,7 +399,7 @@ void TFormRozaz::ApplyHeadingRowsAndVersion() {
 // without the tray option, so that there is always something to bring it back with.
 void TFormRozaz::ApplyTrayOptions() {
   TTrayIcon* tray = DataModule1->TrayIcon;
-  const bool trayWanted = OptionChecked("Show VadOze icon in system tray");
+  const bool trayWanted = Options().Checked("Show VadOze icon in system tray");
   try {
     tray->SetVisible(trayWanted);
   } catch (const Exception&) {
@@ -407,12 +408,12 @@ void TFormRozaz::ApplyTrayOptions() {
     ShowStatusMessage(missing);
     WriteErrorLog(missing);
   }
-  tray->SetHide(OptionChecked("Hide minimized window"));
+  tray->SetHide(Options().Checked("Hide minimized window"));
   tray->Update();
   Application->ShowMainForm = !tray->Visible();
-  if (OptionChecked("Gamer View Enable"))
+  if (Options().Checked("Gamer View Enable"))
     InspectorOptionsItems12Items0ItemChanged(nullptr, nullptr, "0");
-  FMinimized = OptionChecked("Minimize on start");
+  FMinimized = Options().Checked("Minimize on start");
   if (!FMinimized)
     tray->Restore();
   else if (tray->Visible())
@@ -439,18 +440,18 @@ void TFormRozaz::RunApplyHandlers() {
   InspectorImageEffects->EndUpdate(true);
   fcPanelVideo->Realign();
   Application->ProcessMessages();
-  FDirectoryFile = OptionText(InspectorOptions, "lastDirectoryFile");
+  FDirectoryFile = Options().Text("lastDirectoryFile");
   if (TAction* cycle = ModuleAction("ActionCycleFile"))
-    cycle->SetChecked(OptionChecked("ImageCycleChecked"));
+    cycle->SetChecked(Options().Checked("ImageCycleChecked"));
   InspectorOptionsItems0Items4ItemChanged(nullptr, nullptr, "0");
-  if (OptionChecked("Auto Dial-Up") && OptionChecked("Connect After Start")) DialUp();
-  if (OptionChecked("Full Screen Enable"))
+  if (Options().Checked("Auto Dial-Up") && Options().Checked("Connect After Start")) DialUp();
+  if (Options().Checked("Full Screen Enable"))
     if (TAction* fullScreen = ModuleAction("ActionFullScreen")) fullScreen->SetChecked(true);
 }
 
 // The album list's order and view style; a style outside the four takes the design value.
 void TFormRozaz::ApplyAlbumListOptions() {
-  ShellListView1->SetSorted(OptionChecked("AlbumSorted"));
+  ShellListView1->SetSorted(Options().Checked("AlbumSorted"));
   int style = OptionNumber(InspectorOptions, "AlbumViewStyle");
   if (style < vsIcon || style > vsReport) {
     RestoreDesignValue(InspectorOptions, "AlbumViewStyle", "is not a view style (0 to 3)");
@@ -482,8 +483,7 @@ void TFormRozaz::InspectorSpinEditExit(TObject* Sender) {
 }
 
 int TFormRozaz::OptionNumber(TwwDataInspector* Inspector, const std::string& Key) {
-  int number = 0;
-  if (TryStrToInt(OptionText(Inspector, Key), number)) return number;
+  if (const std::optional<int> number = TOptionReader(Inspector).Integer(Key)) return *number;
   RestoreDesignValue(Inspector, Key, "is not a whole number");
   return StrToIntDef(DesignValue(Inspector, Key), 0);
 }
@@ -497,16 +497,16 @@ int TFormRozaz::OptionSize(TwwDataInspector* Inspector, const std::string& Key) 
 }
 
 double TFormRozaz::OptionTime(const std::string& Key) {
-  const std::string text = OptionText(InspectorOptions, Key);
+  const std::string text = Options().Text(Key);
   if (IsTimeText(text)) return TimeTextToValue(text);
   RestoreDesignValue(InspectorOptions, Key, "is not a time");
   return TimeTextToValue(DesignValue(InspectorOptions, Key));
 }
 
 TColor TFormRozaz::OptionColor(TwwDataInspector* Inspector, const std::string& Key) {
-  TColor color = clNone;
-  if (OptionTextToColor(OptionText(Inspector, Key), color)) return color;
+  if (const std::optional<TColor> color = TOptionReader(Inspector).Color(Key)) return *color;
   RestoreDesignValue(Inspector, Key, "is not a colour");
+  TColor color = clNone;
   OptionTextToColor(DesignValue(Inspector, Key), color);
   return color;
 }
@@ -514,7 +514,7 @@ TColor TFormRozaz::OptionColor(TwwDataInspector* Inspector, const std::string& K
 void TFormRozaz::RestoreDesignValue(TwwDataInspector* Inspector, const std::string& Key,
                                     const std::string& Why) {
   const std::string design = DesignValue(Inspector, Key);
-  WriteErrorLog("Option \"" + Key + "\": \"" + OptionText(Inspector, Key) + "\" " + Why +
+  WriteErrorLog("Option \"" + Key + "\": \"" + TOptionReader(Inspector).Text(Key) + "\" " + Why +
                 "; the design value \"" + design + "\" is used");
   SetOptionText(Inspector, Key, design);
 }

@@ -34,31 +34,26 @@ void TFormRozaz::ConnectStatusLineAndTray() {
   DataModule1->MenuItemExit->OnClick = [this](TObject* Sender) { Close1Click(Sender); };
 }
 
-bool TFormRozaz::OptionChecked(const std::string& Key) {
-  TwwInspectorItem* item = InspectorOptions->FindItemByTagString(Key);
-  return item && item->IsChecked();
-}
-
 void TFormRozaz::InspectorOptionsItems0Items0ItemChanged(TwwDataInspector*, TwwInspectorItem*,
                                                          std::string) {
-  SetAutostart(OptionChecked("Start with Windows"));
+  SetAutostart(Options().Checked("Start with Windows"));
 }
 
 void TFormRozaz::InspectorOptionsItems0Items2ItemChanged(TwwDataInspector*, TwwInspectorItem*,
                                                          std::string) {
   TTrayIcon* tray = DataModule1->TrayIcon;
   try {
-    tray->SetVisible(OptionChecked("Show VadOze icon in system tray"));
+    tray->SetVisible(Options().Checked("Show VadOze icon in system tray"));
   } catch (const Exception&) {
     // Without a notification area the program runs without its icon.
   }
-  tray->SetHide(OptionChecked("Hide minimized window"));
+  tray->SetHide(Options().Checked("Hide minimized window"));
   tray->Update();
 }
 
 void TFormRozaz::InspectorOptionsItems0Items3ItemChanged(TwwDataInspector*, TwwInspectorItem*,
                                                          std::string) {
-  DataModule1->TrayIcon->SetHide(OptionChecked("Hide minimized window"));
+  DataModule1->TrayIcon->SetHide(Options().Checked("Hide minimized window"));
   DataModule1->TrayIcon->Update();
 }
 
@@ -103,7 +98,7 @@ void TFormRozaz::TrayIconRestore(TObject* /*Sender*/) {
 void TFormRozaz::TrayIconMinimize(TObject* /*Sender*/) {
   FMinimized = true;
   // With motion detection on a connected driver, frames keep coming while the window hides.
-  if (!(OptionChecked("Enable motion detection") && FDriverConnected))
+  if (!(Options().Checked("Enable motion detection") && FDriverConnected))
     DataModule1->TimerPreview->SetEnabled(false);
 }
 

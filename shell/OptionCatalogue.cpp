@@ -173,7 +173,8 @@ std::vector<TOptionRow> VideoDevice() {
   };
 }
 
-std::vector<TOptionRow> Preferences() {
+// The program-wide rows of "Preferences" up to the e-mail settings.
+std::vector<TOptionRow> GeneralPreferences() {
   return {
       Group("Preferences", "Preferences"),
       Check(1, "Start with Windows", "Start with Windows", "False")
@@ -211,6 +212,11 @@ std::vector<TOptionRow> Preferences() {
           .On("InspectorOptionsItems1Items7ItemChanged"),
       Check(1, "Translucent", "Translucent", "False").On("InspectorOptionsItems1Items6ItemChanged"),
       Spin(2, "Value", "Transparency value", "20", "wwDBSpinEditTranslucent").Limits(1, 95),
+  };
+}
+
+std::vector<TOptionRow> EmailSettings() {
+  return {
       Text(1, "Email Settings", "Email Settings").Open(),
       Text(2, "Your Name", "Email Settings Your Name"),
       Text(2, "Your Email", "Email Settings Your Email", kExampleSender),
@@ -226,6 +232,11 @@ std::vector<TOptionRow> Preferences() {
       Text(3, "Port", "POP Server Port", "110"),
       Text(3, "Name", "POP Server Name"),
       Password(3, "Password", "POP Server Password", "wwDBEditPOPPassword"),
+  };
+}
+
+std::vector<TOptionRow> DialUpSettings() {
+  return {
       Text(1, "Dial-Up", "Dial-Up").Open(),
       Check(2, "Auto Dial-Up", "Auto Dial-Up", "False"),
       Text(2, "Connection List", "Connection List"),
@@ -419,102 +430,135 @@ std::vector<TOptionRow> MotionDetection() {
   };
 }
 
-// The effect rows of the live picture (options tree) or of the album picture (image
+// Makes the effect rows of the live picture (options tree) or of the album picture (image
 // tree): the same keys and defaults; editors, handlers and design states differ.
-std::vector<TOptionRow> ImageEffects(bool live) {
-  const std::string handler =
-      live ? "InspectorOptionsItems10Items" : "InspectorImageEffectsItems0Items";
-  auto on = [&handler](int effect) { return handler + std::to_string(effect) + "ItemChanged"; };
-  auto onChild = [&handler](int effect, int child) {
-    return handler + std::to_string(effect) + "Items" + std::to_string(child) + "ItemChanged";
-  };
+class TEffectRows {
+ public:
+  explicit TEffectRows(bool live)
+      : FLive(live),
+        FHandler(live ? "InspectorOptionsItems10Items" : "InspectorImageEffectsItems0Items") {}
+
+  std::string On(int effect) const { return FHandler + std::to_string(effect) + "ItemChanged"; }
+  std::string OnChild(int effect, int child) const {
+    return FHandler + std::to_string(effect) + "Items" + std::to_string(child) + "ItemChanged";
+  }
   // Editor control names: the live one first, then the album one.
-  auto editor = [live](const char* liveName, const char* albumName) {
-    return std::string(live ? liveName : albumName);
-  };
-  auto effect = [&](int index, std::string caption, std::string key) {
-    return Check(1, std::move(caption), std::move(key), "False").On(on(index));
-  };
-  auto value = [&](int index, std::string key, std::string initial, const char* liveName,
-                   const char* albumName) {
-    return Spin(2, "Value", std::move(key), std::move(initial), editor(liveName, albumName))
-        .On(onChild(index, 0));
-  };
+  std::string Editor(const char* liveName, const char* albumName) const {
+    return FLive ? liveName : albumName;
+  }
+  TRow Effect(int index, std::string caption, std::string key) const {
+    return Check(1, std::move(caption), std::move(key), "False").On(On(index));
+  }
+  // An effect whose rows below it the live tree shows open.
+  TRow OpenEffect(int index, std::string caption, std::string key) const {
+    TRow row = Effect(index, std::move(caption), std::move(key));
+    return FLive ? row.Open() : row;
+  }
+  TRow Value(int index, std::string key, std::string initial, const char* liveName,
+             const char* albumName) const {
+    return Spin(2, "Value", std::move(key), std::move(initial), Editor(liveName, albumName))
+        .On(OnChild(index, 0));
+  }
+  bool Live() const { return FLive; }
+
+ private:
+  bool FLive;
+  std::string FHandler;
+};
+
+// The switch of the whole group, the effects that move pixels and the blend.
+std::vector<TOptionRow> PlacingEffects(const TEffectRows& rows) {
   TRow group = Group("Image Effects", "Image Effects");
-  if (!live) group.Open();
-  auto openWhenLive = [live](TRow row) { return live ? row.Open() : row; };
+  if (!rows.Live()) group.Open();
   return {
       group,
-      effect(16, "Enable", "Enable Image Effects"),
-      effect(0, "Embossed", "Image Effects Embossed"),
-      effect(1, "Horizontally Flipped", "Image Effects Horizontally Flipped"),
-      effect(2, "Vertically Flipped", "Image Effects Vertically Flipped"),
-      openWhenLive(effect(3, "Rotation", "Image Effects Rotation")),
+      rows.Effect(16, "Enable", "Enable Image Effects"),
+      rows.Effect(0, "Embossed", "Image Effects Embossed"),
+      rows.Effect(1, "Horizontally Flipped", "Image Effects Horizontally Flipped"),
+      rows.Effect(2, "Vertically Flipped", "Image Effects Vertically Flipped"),
+      rows.OpenEffect(3, "Rotation", "Image Effects Rotation"),
       Spin(2, "Angle", "Rotation Angle", "10",
-           editor("wwDBSpinEditRotationAngle", "wwDBSpinEditImageRotationAngle"))
+           rows.Editor("wwDBSpinEditRotationAngle", "wwDBSpinEditImageRotationAngle"))
           .Limits(-360, 360, 5)
-          .On(onChild(3, 0)),
+          .On(rows.OnChild(3, 0)),
       Spin(2, "Center X", "Rotation Center X", "-1",
-           editor("wwDBSpinEditRotationCenterX", "wwDBSpinEditImageRotationCenterX"))
+           rows.Editor("wwDBSpinEditRotationCenterX", "wwDBSpinEditImageRotationCenterX"))
           .Limits(-1, 640)
-          .On(onChild(3, 1)),
+          .On(rows.OnChild(3, 1)),
       Spin(2, "Center Y", "Rotation Center Y", "-1",
-           editor("wwDBSpinEditRotationCenterY", "wwDBSpinEditImageRotationCenterY"))
+           rows.Editor("wwDBSpinEditRotationCenterY", "wwDBSpinEditImageRotationCenterY"))
           .Limits(-1, 480)
-          .On(onChild(3, 2)),
-      effect(4, "Alpha Blend", "Image Effects Alpha Blend").Open(),
+          .On(rows.OnChild(3, 2)),
+      rows.Effect(4, "Alpha Blend", "Image Effects Alpha Blend").Open(),
       Spin(2, "Amount", "Alpha Blend Amount", "75",
-           editor("wwDBSpinEditAlphaBlend", "wwDBSpinEditImageAlphaBlend"))
+           rows.Editor("wwDBSpinEditAlphaBlend", "wwDBSpinEditImageAlphaBlend"))
           .Limits(1, 100)
-          .On(onChild(4, 0)),
+          .On(rows.OnChild(4, 0)),
       Dialog(2, "Bitmap", "Alpha Blend Bitmap", "",
-             editor("wwDBComboDlgAlphaBlend", "wwDBComboDlgImageAlphaBlend")),
-      Check(2, "Transparent", "Alpha Blend Transparent", "False").On(onChild(4, 2)),
-      Color(1, "Color", "Image Effects Color", "None",
-            editor("fcColorComboImageEffects", "fcColorComboImageImageEffects")),
-      Color(1, "Tint Color", "Image Effects TintColor", "None",
-            editor("fcColorComboImageEffectsTint", "fcColorComboImageImageEffectsTint")),
-      openWhenLive(effect(7, "Contrast", "Image Effects Contrast")),
-      value(7, "Contrast Value", "80", "wwDBSpinEditImageEffectsContrast",
-            "wwDBSpinEditImageImageEffectsContrast")
-          .Limits(-300, 300),
-      effect(8, "Gray Scale", "Image Effects Gray Scale"),
-      effect(9, "Inverted", "Image Effects Inverted"),
-      openWhenLive(effect(10, "Lightness", "Image Effects Lightness")),
-      value(10, "Lightness Value", "60", "wwDBSpinEditImageEffectsLightness",
-            "wwDBSpinEditImageImageEffectsLightness")
-          .Limits(-500, 500),
-      openWhenLive(effect(11, "Saturation", "Image Effects Saturation")),
-      value(11, "Saturation Value", "500", "wwDBSpinEditImageEffectsSaturation",
-            "wwDBSpinEditImageImageEffectsSaturation")
-          .Limits(-1, 10000, 100),
-      openWhenLive(effect(12, "Sharpen", "Image Effects Sharpen")),
-      value(12, "Sharpen Value", "1", "wwDBSpinEditImageEffectsSharpen",
-            "wwDBSpinEditImageImageEffectsSharpen")
-          .Limits(0, 500),
-      openWhenLive(effect(13, "Sponge", "Image Effects Sponge")),
-      value(13, "Sponge Value", "10", "wwDBSpinEditImageEffectsSponge",
-            "wwDBSpinEditImageImageEffectsSponge")
-          .Limits(0, live ? 500 : 10),
-      openWhenLive(effect(14, "Gaussian Blur", "Image Effects Gaussian Blur")),
-      value(14, "Gaussian Blur Value", "2", "wwDBSpinEditImageEffectsGaussianBlur",
-            "wwDBSpinEditImageImageEffectsGaussianBlur")
-          .Limits(0, 10),
-      openWhenLive(effect(15, "Wave", "Image Effects Wave")),
-      Spin(2, "Ratio", "Wave Ratio", "5",
-           editor("wwDBSpinEditWaveRatio", "wwDBSpinImageEditWaveRatio"))
-          .Limits(0, 500)
-          .On(onChild(15, 0)),
-      Check(2, "Wrap", "Wave Wrap", "False").On(onChild(15, 1)),
-      Spin(2, "X Div", "Wave X Div", "20",
-           editor("wwDBSpinEditWaveXDiv", "wwDBSpinImageEditWaveXDiv"))
-          .Limits(0, 640)
-          .On(onChild(15, 2)),
-      Spin(2, "Y Div", "Wave Y Div", "15",
-           editor("wwDBSpinEditWaveYDiv", "wwDBSpinImageEditWaveYDiv"))
-          .Limits(0, 480)
-          .On(onChild(15, 3)),
+             rows.Editor("wwDBComboDlgAlphaBlend", "wwDBComboDlgImageAlphaBlend")),
+      Check(2, "Transparent", "Alpha Blend Transparent", "False").On(rows.OnChild(4, 2)),
   };
+}
+
+// The effects that change colours and tones.
+std::vector<TOptionRow> ToneEffects(const TEffectRows& rows) {
+  return {
+      Color(1, "Color", "Image Effects Color", "None",
+            rows.Editor("fcColorComboImageEffects", "fcColorComboImageImageEffects")),
+      Color(1, "Tint Color", "Image Effects TintColor", "None",
+            rows.Editor("fcColorComboImageEffectsTint", "fcColorComboImageImageEffectsTint")),
+      rows.OpenEffect(7, "Contrast", "Image Effects Contrast"),
+      rows.Value(7, "Contrast Value", "80", "wwDBSpinEditImageEffectsContrast",
+                 "wwDBSpinEditImageImageEffectsContrast")
+          .Limits(-300, 300),
+      rows.Effect(8, "Gray Scale", "Image Effects Gray Scale"),
+      rows.Effect(9, "Inverted", "Image Effects Inverted"),
+      rows.OpenEffect(10, "Lightness", "Image Effects Lightness"),
+      rows.Value(10, "Lightness Value", "60", "wwDBSpinEditImageEffectsLightness",
+                 "wwDBSpinEditImageImageEffectsLightness")
+          .Limits(-500, 500),
+      rows.OpenEffect(11, "Saturation", "Image Effects Saturation"),
+      rows.Value(11, "Saturation Value", "500", "wwDBSpinEditImageEffectsSaturation",
+                 "wwDBSpinEditImageImageEffectsSaturation")
+          .Limits(-1, 10000, 100),
+  };
+}
+
+// The effects that work on neighbourhoods of pixels, and the wave.
+std::vector<TOptionRow> FilterEffects(const TEffectRows& rows) {
+  return {
+      rows.OpenEffect(12, "Sharpen", "Image Effects Sharpen"),
+      rows.Value(12, "Sharpen Value", "1", "wwDBSpinEditImageEffectsSharpen",
+                 "wwDBSpinEditImageImageEffectsSharpen")
+          .Limits(0, 500),
+      rows.OpenEffect(13, "Sponge", "Image Effects Sponge"),
+      rows.Value(13, "Sponge Value", "10", "wwDBSpinEditImageEffectsSponge",
+                 "wwDBSpinEditImageImageEffectsSponge")
+          .Limits(0, rows.Live() ? 500 : 10),
+      rows.OpenEffect(14, "Gaussian Blur", "Image Effects Gaussian Blur"),
+      rows.Value(14, "Gaussian Blur Value", "2", "wwDBSpinEditImageEffectsGaussianBlur",
+                 "wwDBSpinEditImageImageEffectsGaussianBlur")
+          .Limits(0, 10),
+      rows.OpenEffect(15, "Wave", "Image Effects Wave"),
+      Spin(2, "Ratio", "Wave Ratio", "5",
+           rows.Editor("wwDBSpinEditWaveRatio", "wwDBSpinImageEditWaveRatio"))
+          .Limits(0, 500)
+          .On(rows.OnChild(15, 0)),
+      Check(2, "Wrap", "Wave Wrap", "False").On(rows.OnChild(15, 1)),
+      Spin(2, "X Div", "Wave X Div", "20",
+           rows.Editor("wwDBSpinEditWaveXDiv", "wwDBSpinImageEditWaveXDiv"))
+          .Limits(0, 640)
+          .On(rows.OnChild(15, 2)),
+      Spin(2, "Y Div", "Wave Y Div", "15",
+           rows.Editor("wwDBSpinEditWaveYDiv", "wwDBSpinImageEditWaveYDiv"))
+          .Limits(0, 480)
+          .On(rows.OnChild(15, 3)),
+  };
+}
+
+std::vector<TOptionRow> ImageEffects(bool live) {
+  const TEffectRows rows(live);
+  return Concat({PlacingEffects(rows), ToneEffects(rows), FilterEffects(rows)});
 }
 
 // View state that start-up reads and the exit path writes; never shown.
@@ -607,7 +651,9 @@ std::vector<TOptionRow> ScreenModes() {
 const std::vector<TOptionRow>& OptionsCatalogue() {
   static const std::vector<TOptionRow> rows = Concat({
       VideoDevice(),
-      Preferences(),
+      GeneralPreferences(),
+      EmailSettings(),
+      DialUpSettings(),
       Caption("Text", "text", "Quellor Software", "30"),
       Caption("Time", "time", "Quellor VadOze", "190"),
       Watermark(),

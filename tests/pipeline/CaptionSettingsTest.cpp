@@ -61,6 +61,32 @@ TEST_F(CaptionSettingsTest, AFontChangeShowsOnlyWithTheNextComposition) {
   EXPECT_EQ(Form->CaptionStyle("Text").FontName, "DejaVu Serif");
 }
 
+// A frame reads the caption settings the rows last committed, not the rows themselves.
+TEST_F(CaptionSettingsTest, ACommittedRowReachesTheNextFrameAndAnUncommittedTextDoesNot) {
+  FillBitmap(*Form->FNoVideoPicture->Bitmap(), 320, 240, {0, 0, 0});
+  CaptionsOff();
+  SetCheck("Enable text/text stamp", true);
+  SetOption("Text/Text", "Garden");
+  SetOption("Color Text Stamp", "White");
+  SetOption("Shadow Color Text Stamp", "None");
+  auto captionIn = [this](TBgr Colour) {
+    Form->RefreshImageMain(false);
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 320; ++x)
+        if (PixelAt(Current(), x, y) == Colour) return true;
+    return false;
+  };
+  const TBgr white{255, 255, 255}, red{0, 0, 255};
+  EXPECT_TRUE(captionIn(white));
+  TwwInspectorItem* colour = Form->InspectorOptions->FindItemByTagString("Color Text Stamp");
+  colour->SetEditText("Red");
+  EXPECT_TRUE(captionIn(white));
+  EXPECT_FALSE(captionIn(red));
+  colour->DoItemChanged();  // what the inspector does when the row commits
+  EXPECT_TRUE(captionIn(red));
+  EXPECT_FALSE(captionIn(white));
+}
+
 TEST_F(CaptionSettingsTest, ThePictureStampSwitchChecksTheToolBarActionAndComposes) {
   TwwInspectorItem* stamp = Form->InspectorOptions->FindItemByTagString("Enable picture stamp");
   for (bool on : {true, false}) {

@@ -179,7 +179,7 @@ TEST_F(CaptureConnectTest, TheSizeActionTakesTheDriversAnswerAndLaysThePanelsOut
   };
   Module->ActionVideoWindowSize->Execute();  // asks for "352 x 288"
   Form->fcPanel1->OnResize = nullptr;
-  EXPECT_EQ(Form->OptionString("Video Window Size"), "160 x 120");
+  EXPECT_EQ(Form->Options().Text("Video Window Size"), "160 x 120");
   EXPECT_EQ(Form->FVideoWidth, 160);
   EXPECT_EQ(Form->FVideoHeight, 120);
   ASSERT_FALSE(panelSizes.empty());

@@ -44,15 +44,15 @@ TEST_F(CompositorCaptionTest, TheTextCaptionIsTheTrimmedTextTwoBlanksAndTheTime)
   SetCheck("Enable text/time stamp", true);
   SetOption("Text/Text", "  Garden  ");
   SetOption("Text Format", "HH:mm");
-  EXPECT_EQ(Form->TextCaptionText(kCaptionTime), "Garden  21:05");
+  EXPECT_EQ(Form->FFrameSettings.TextCaption.Says(kCaptionTime), "Garden  21:05");
   SetCheck("Enable text/text stamp", false);
-  EXPECT_EQ(Form->TextCaptionText(kCaptionTime), "21:05");
+  EXPECT_EQ(Form->FFrameSettings.TextCaption.Says(kCaptionTime), "21:05");
   SetCheck("Enable time/time stamp", true);
   SetCheck("Enable time/text stamp", true);
   SetOption("Text/Time", " Door ");
   SetOption("Time Format", "MM/dd");
   SetOption("GMTTime", "3");
-  EXPECT_EQ(Form->TimeCaptionText(kCaptionTime), "12/17  Door");
+  EXPECT_EQ(Form->FFrameSettings.TimeCaption.Says(kCaptionTime), "12/17  Door");
 }
 
 TEST_F(CompositorCaptionTest, TheCharsetAppliesToBothCaptions) {

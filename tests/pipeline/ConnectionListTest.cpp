@@ -45,23 +45,23 @@ TEST_F(HttpConnectionListTest, PeersAreShownUntilSilentForThirtySeconds) {
     Fetch("10.0.0.1");
     Pass(second + 0.5);
     EXPECT_EQ(Form->FConnections->Count(), 1);
-    EXPECT_EQ(Form->OptionString("Connections Qty"), "1");
-    EXPECT_EQ(Form->OptionString("Connections IP"), "10.0.0.1");
+    EXPECT_EQ(Form->Options().Text("Connections Qty"), "1");
+    EXPECT_EQ(Form->Options().Text("Connections IP"), "10.0.0.1");
   }
   Seconds = 5;
   Fetch("10.0.0.2");
   Pass(5.5);
   EXPECT_EQ(Shown()->Count(), 2);
   EXPECT_EQ(Shown()->Strings(1), "10.0.0.2");
-  EXPECT_EQ(Form->OptionString("Connections IP"), "10.0.0.1");  // the first one stays
+  EXPECT_EQ(Form->Options().Text("Connections IP"), "10.0.0.1");  // the first one stays
   Pass(4 + 29.9);
-  EXPECT_EQ(Form->OptionString("Connections Qty"), "2");
+  EXPECT_EQ(Form->Options().Text("Connections Qty"), "2");
   Pass(4 + 30.1);
-  EXPECT_EQ(Form->OptionString("Connections Qty"), "1");
+  EXPECT_EQ(Form->Options().Text("Connections Qty"), "1");
   EXPECT_EQ(Shown()->Strings(0), "10.0.0.2");
   Pass(5 + 30.1);
-  EXPECT_EQ(Form->OptionString("Connections Qty"), "0");
-  EXPECT_EQ(Form->OptionString("Connections IP"), "");
+  EXPECT_EQ(Form->Options().Text("Connections Qty"), "0");
+  EXPECT_EQ(Form->Options().Text("Connections IP"), "");
   EXPECT_EQ(Form->FConnections->Count(), 0);
 }
 
@@ -83,7 +83,7 @@ TEST_F(HttpConnectionListTest, HiddenRowsAreLeftAloneWhileTheListStillExpires) {
   EXPECT_EQ(Shown()->Count(), 0);
   Pass(31);
   EXPECT_EQ(Form->FConnections->Count(), 0);
-  EXPECT_EQ(Form->OptionString("Connections Qty"), "7");
+  EXPECT_EQ(Form->Options().Text("Connections Qty"), "7");
 }
 
 // Request threads add and renew rows while the pass expires them: no address ends with two
@@ -112,5 +112,5 @@ TEST_F(HttpConnectionListTest, ConcurrentConnectionsAndPassesKeepOneRowAnAddress
   std::set<std::string> shown;
   for (int i = 0; i < Shown()->Count(); ++i) shown.insert(Shown()->Strings(i));
   EXPECT_EQ(shown, rows);
-  EXPECT_EQ(Form->OptionString("Connections Qty"), std::to_string(rows.size()));
+  EXPECT_EQ(Form->Options().Text("Connections Qty"), std::to_string(rows.size()));
 }

@@ -12,6 +12,7 @@
 
 #include "controls/fcShapeButton.h"
 #include "framework/Random.h"
+#include "inspector/wwDBSpinEdit.h"
 #include "tests/pipeline/HttpServerFixture.h"
 
 namespace {
@@ -125,6 +126,16 @@ TEST_F(HttpServerTest, EachNewFrameIsEncodedAfreshAndQualityChangesTheBytes) {
   EXPECT_TRUE(BodyOf(Get("/vz.jpg")) == EncodedNow(20));
 }
 
+// The spin editor of "Jpeg Quality" sets what the server encodes at as it changes, truncated,
+// as it does for the saved and uploaded pictures.
+TEST_F(HttpServerTest, TheQualitySpinEditorSetsTheServedQualityAtOnce) {
+  ASSERT_NE(Start(), 0);
+  auto* spin = dynamic_cast<TwwDBSpinEdit*>(Form->FindComponent("wwDBSpinEditJPEGQuality"));
+  ASSERT_NE(spin, nullptr);
+  spin->SetValue(30.7);
+  EXPECT_TRUE(BodyOf(Get("/vz.jpg")) == EncodedNow(30));
+}
+
 TEST_F(HttpServerTest, TemplatePageHasItsPlaceholdersReplacedAndIsServedWithCrLf) {
   std::ofstream(LogFolder / "vzCam.htm") << "<p><Width>x<Height> <Width> <width></p>\nend\n";
   ASSERT_NE(Start(), 0);
@@ -141,6 +152,23 @@ TEST_F(HttpServerTest, PictureNameServesTheProgramFoldersFileWhileTheSwitchReads
   EXPECT_EQ(HeaderOf(answer, "Content-Type"), "text/html");
   EXPECT_EQ(BodyOf(answer), "the file");
   EXPECT_EQ(StatusOf(Get("/vzCam.jar")), 404);  // no applet is shipped
+}
+
+// The picture switch is on when its text is its own pick list's first entry, whatever words
+// that list holds.
+TEST_F(HttpServerTest, ThePictureSwitchReadsOnByItsOwnPickList) {
+  std::ofstream(LogFolder / "vz.jpg") << "the file";
+  ASSERT_NE(Start(), 0);
+  TwwInspectorItem* serving = Form->InspectorOptions->FindItemByTagString("Enable HTTP Server");
+  serving->PickList()->Items()->Clear();
+  serving->PickList()->Items()->Add("Ja");
+  serving->PickList()->Items()->Add("Nein");
+  const std::string picture = EncodedNow(90);
+  for (const char* text : {"Ja", "True", "Nein"}) {
+    SCOPED_TRACE(text);
+    serving->SetEditText(text);
+    EXPECT_EQ(BodyOf(Get("/vz.jpg")) == picture, std::string(text) == "Ja");
+  }
 }
 
 TEST_F(HttpServerTest, ProtectionPassesEitherPairAndRefusesTheRest) {
@@ -242,8 +270,8 @@ TEST_F(HttpServerTest, APortThatCannotBeBoundIsReplacedByASparePortThatBinds) {
               std::string::npos)
         << log;
     EXPECT_NE(log.find("  " + message + "\r\n"), std::string::npos) << log;
-    EXPECT_EQ(Form->OptionString("HTTP Server Port"), std::to_string(expected));
-    EXPECT_EQ(Form->OptionString("HTTP Temp Address"),
+    EXPECT_EQ(Form->Options().Text("HTTP Server Port"), std::to_string(expected));
+    EXPECT_EQ(Form->Options().Text("HTTP Temp Address"),
               "http://127.0.0.1:" + std::to_string(expected) + "/");
     EXPECT_TRUE(Module->acActivate->Checked());
     EXPECT_EQ(Port(), expected);
@@ -281,14 +309,14 @@ TEST_F(HttpServerTest, SwitchStartsAndStopsTheServerAndColoursTheToggle) {
   EXPECT_TRUE(Module->ActionHTTPServer->Enabled());
   Module->HTTPServerConnect(new TIdPeerThread("10.0.0.1"));  // a row to clear
   Module->TimerHTTPConnectionsTimer(nullptr);
-  EXPECT_EQ(Form->OptionString("Connections Qty"), "1");
+  EXPECT_EQ(Form->Options().Text("Connections Qty"), "1");
 
   SetCheck("Enable HTTP Server", false);
   Form->InspectorOptionsItems7Items0ItemChanged(nullptr, nullptr, "0");
   EXPECT_FALSE(Module->HTTPServer->Active());
   EXPECT_EQ(RawGet(port, "/"), "");  // refused
-  EXPECT_EQ(Form->OptionString("Connections IP"), "");
-  EXPECT_EQ(Form->OptionString("Connections Qty"), "0");
+  EXPECT_EQ(Form->Options().Text("Connections IP"), "");
+  EXPECT_EQ(Form->Options().Text("Connections Qty"), "0");
   EXPECT_EQ(Form->FConnections->Count(), 0);
   EXPECT_FALSE(Form->fcShapeBtnHttp->Down());
   EXPECT_EQ(Form->fcShapeBtnHttp->Color(), 0xC0DCC0);
@@ -303,11 +331,11 @@ TEST_F(HttpServerTest, ToggleClickWritesTheSwitchAndShowsItsGroup) {
   };
   click();
   EXPECT_TRUE(Form->fcShapeBtnHttp->Down());
-  EXPECT_EQ(Form->OptionString("Enable HTTP Server"), "True");
+  EXPECT_EQ(Form->Options().Text("Enable HTTP Server"), "True");
   EXPECT_TRUE(Module->HTTPServer->Active());
   EXPECT_TRUE(Form->InspectorOptions->FindItemByTagString("HTTP Server")->Expanded());
   click();
-  EXPECT_EQ(Form->OptionString("Enable HTTP Server"), "False");
+  EXPECT_EQ(Form->Options().Text("Enable HTTP Server"), "False");
   EXPECT_FALSE(Module->HTTPServer->Active());
 }
 

@@ -82,15 +82,18 @@ class PipelineTest : public ::testing::Test {
   // What a suite sets up between the window's construction and its start-up.
   virtual void BeforeStartup() {}
 
+  // Writing a row commits nothing, so the frame settings are read again as a commit would.
   void SetOption(const char* Key, const std::string& Text) {
     TwwInspectorItem* item = Form->InspectorOptions->FindItemByTagString(Key);
     ASSERT_NE(item, nullptr) << Key;
     item->SetEditText(Text);
+    Form->ReadFrameSettings();
   }
   void SetCheck(const char* Key, bool On) {
     TwwInspectorItem* item = Form->InspectorOptions->FindItemByTagString(Key);
     ASSERT_NE(item, nullptr) << Key;
     item->SetChecked(On);
+    Form->ReadFrameSettings();
   }
   // No captions, no watermark: the frame as the source gives it.
   void CaptionsOff() {

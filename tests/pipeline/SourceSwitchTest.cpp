@@ -145,7 +145,7 @@ TEST_F(SourceSwitchTest, TheSourceActionsSwitchAndOpenTheVideoDeviceGroupAfterSt
     Form->InspectorOptions->FindItemByTagString("Video Device")->SetExpanded(false);
     Form->InspectorOptions->FindItemByTagString("Preferences")->SetExpanded(true);
     (Module->*row.Action)->Execute();
-    EXPECT_EQ(Form->OptionString("Video Source"), row.Source);
+    EXPECT_EQ(Form->Options().Text("Video Source"), row.Source);
     EXPECT_EQ(Form->Caption(), Form->FCaptionBase + " - " + row.Source);
     EXPECT_TRUE(Expanded("Video Device"));
     EXPECT_FALSE(Expanded("Preferences"));
@@ -153,7 +153,7 @@ TEST_F(SourceSwitchTest, TheSourceActionsSwitchAndOpenTheVideoDeviceGroupAfterSt
   Form->FStarted = false;
   Form->InspectorOptions->FindItemByTagString("Preferences")->SetExpanded(true);
   Module->ActionSourceDesktop->Execute();
-  EXPECT_EQ(Form->OptionString("Video Source"), "Desktop");
+  EXPECT_EQ(Form->Options().Text("Video Source"), "Desktop");
   EXPECT_TRUE(Expanded("Preferences"));
 }
 

@@ -120,8 +120,8 @@ TEST_F(VideoActionsTest, ChoosingASourceFromTheToolBarMenuSwitchesToIt) {
   EXPECT_EQ(ChooseFromToolBarMenu(Form, Module->ActionVideoSource, "Desktop"),
             (std::vector<std::string>{"Vadoze or frame grabber", "Vadoze Relay", "Desktop",
                                       "Hard disk directory"}));
-  EXPECT_TRUE(
-      TestInput::WaitUntil([&] { return Form->OptionString("Video Source") == "Desktop"; }, 2000));
+  EXPECT_TRUE(TestInput::WaitUntil(
+      [&] { return Form->Options().Text("Video Source") == "Desktop"; }, 2000));
   EXPECT_EQ(Form->Caption(), Form->FCaptionBase + " - Desktop");
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 class VideoSizeTest : public PipelineTest {
  protected:
-  std::string Size() { return Form->OptionString("Video Window Size"); }
+  std::string Size() { return Form->Options().Text("Video Window Size"); }
   TwwInspectorItem* Row(const char* Key) {
     return Form->InspectorOptions->FindItemByTagString(Key);
   }
@@ -78,10 +78,10 @@ TEST_F(VideoSizeTest, InGamerViewTheGamerSizeStepsAndTheNormalOneStays) {
   SetOption("Video Window Size Gamer", "176 x 144");
   SetCheck("Gamer View Enable", true);
   Module->ActionVideoWindowSize->Execute();
-  EXPECT_EQ(Form->OptionString("Video Window Size Gamer"), "320 x 240");
+  EXPECT_EQ(Form->Options().Text("Video Window Size Gamer"), "320 x 240");
   EXPECT_EQ(Size(), "320 x 240");
   Module->Action640x480->Execute();
-  EXPECT_EQ(Form->OptionString("Video Window Size Gamer"), "640 x 480");
+  EXPECT_EQ(Form->Options().Text("Video Window Size Gamer"), "640 x 480");
   EXPECT_EQ(Size(), "320 x 240");
 }
 

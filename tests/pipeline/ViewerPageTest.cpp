@@ -27,7 +27,7 @@ TEST_F(ViewerPageTest, DefaultHostAndATypedPortMakeTheAddress) {
   Combo()->SetItemIndex(0);
   SetOption("HTTP Server Port", "8080 ");
   Form->InspectorOptionsItems7Items2ItemChanged(nullptr, nullptr, "0");
-  EXPECT_EQ(Form->OptionString("HTTP Temp Address"), "http://" + Form->FLocalHostName + ":8080/");
+  EXPECT_EQ(Form->Options().Text("HTTP Temp Address"), "http://" + Form->FLocalHostName + ":8080/");
   EXPECT_NE(Form->FLocalHostName, "0");
   EXPECT_TRUE(Module->TimerDelayPicture->Enabled());
 }

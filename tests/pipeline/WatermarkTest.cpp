@@ -281,7 +281,7 @@ TEST_F(WatermarkEditorTest, TheDialogWritesAnExistingChoiceAndLoadsIt) {
               "*.ico");
     EXPECT_EQ(run.InitialDir, Form->FSettingsFolder);
     EXPECT_EQ(run.FolderAfter, LogFolder / "elsewhere");
-    EXPECT_EQ(Form->OptionString("Picture file"), row.Taken ? chosen : "");
+    EXPECT_EQ(Form->Options().Text("Picture file"), row.Taken ? chosen : "");
     EXPECT_EQ(Editor->Text(), row.Taken ? chosen : "");
     EXPECT_EQ(Form->FWatermark->Width(), row.Taken ? 12 : 0);
   }

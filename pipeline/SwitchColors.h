@@ -1,11 +1,7 @@
 #pragma once
-// What the save, upload and folder cycles read from the options tree, and the colours of the
-// buttons that switch a cycle or motion detection on and off.
+// The colours of the buttons that switch a cycle or motion detection on and off.
 
 #include "framework/Color.h"
-
-// The row of the options tree keyed Key is checked (false when there is no such row).
-bool OptionOn(const char* Key);
 
 constexpr TColor kCycleOnColor = clLime;
 constexpr TColor kCycleOffColor = 0xC0DCC0;

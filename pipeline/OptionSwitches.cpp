@@ -1,5 +1,0 @@
-#include "pipeline/OptionSwitches.h"
-
-#include "shell/FormRozaz.h"
-
-bool OptionOn(const char* Key) { return FormRozaz->OptionChecked(Key); }
