@@ -61,6 +61,11 @@ TwwFindMatchingRecord& FindMatchingRecordRoutine() {
   return routine;
 }
 
+TwwGetLinkedLookupText& LinkedLookupTextRoutine() {
+  static TwwGetLinkedLookupText routine;
+  return routine;
+}
+
 TwwGetParadoxPictureMask& ParadoxPictureMaskRoutine() {
   static TwwGetParadoxPictureMask routine;
   return routine;
@@ -269,6 +274,18 @@ bool LocateFieldValue(TDataSet* DataSet, const std::string& Value, const std::st
     if (CaseSensitive ? text == Value : AnsiLowerCase(text) == AnsiLowerCase(Value)) return true;
   }
   return FindMatchingRecord(true, DataSet, FieldName, Value, MatchType, CaseSensitive, false);
+}
+
+// ----- lookup text of calculated fields -----
+
+bool GetLinkedLookupText(TField* Field, std::string& KeyText, TField*& DisplayField) {
+  DisplayField = Field;
+  const TwwGetLinkedLookupText& routine = LinkedLookupTextRoutine();
+  return routine && routine(Field, KeyText, DisplayField);
+}
+
+void RegisterGetLinkedLookupText(TwwGetLinkedLookupText Routine) {
+  LinkedLookupTextRoutine() = std::move(Routine);
 }
 
 // ----- picture masks of tables -----

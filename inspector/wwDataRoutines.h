@@ -98,6 +98,16 @@ void RegisterFindMatchingRecord(TwwFindMatchingRecord Routine);
 bool LocateFieldValue(TDataSet* DataSet, const std::string& Value, const std::string& FieldName,
                       int MatchType, bool CaseSensitive);
 
+// ----- lookup text of calculated fields -----
+
+// The key text and the lookup table's display field of a calculated field that a dataset
+// wrapper fills from a lookup table, with that table on the key's record; false (DisplayField
+// the field itself) when the field has no such table or the key is not found.
+using TwwGetLinkedLookupText =
+    std::function<bool(TField* Field, std::string& KeyText, TField*& DisplayField)>;
+bool GetLinkedLookupText(TField* Field, std::string& KeyText, TField*& DisplayField);
+void RegisterGetLinkedLookupText(TwwGetLinkedLookupText Routine);
+
 // ----- picture masks of tables -----
 
 using TwwGetParadoxPictureMask =

@@ -138,6 +138,8 @@ class TTable : public TDBDataSet {
   // Gives every record back.
   void CancelRange();
   void ForgetAppliedRange() { FRangeRemembered = false; }
+  // Whether the range has an upper bound.
+  bool HasRangeEnd() const { return !FRangeEnd.empty(); }
   // The bounds in one call: SetRangeStart, SetRangeEnd, ApplyRange.
   void SetRange(const std::vector<Variant>& StartValues, const std::vector<Variant>& EndValues);
 

@@ -63,7 +63,8 @@ class TDataSet : public TComponent {
   int RecNo() const;
   void SetRecNo(int Value);
   int RecordCount() const;
-  bool IsSequenced() const;
+  // Whether RecNo numbers the records a user may be shown (a scroll bar's range).
+  virtual bool IsSequenced() const;
 
   // ----- editing -----
   void Edit();
@@ -160,6 +161,9 @@ class TDataSet : public TComponent {
   std::optional<Variant> KeyValueOf(const TField* Field) const;
   // Makes the record at Position current, refilling the window.
   void GotoPosition(int Position);
+  // Tells the data sources (and they their links) what happened; a descendant that must act
+  // after every refill or change of state hooks in here.
+  virtual void DataEvent(TDataEvent Event, intptr_t Info = 0);
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
@@ -201,7 +205,6 @@ class TDataSet : public TComponent {
 
   // Events
   void SetState(TDataSetState Value);
-  void DataEvent(TDataEvent Event, intptr_t Info = 0);
   void CheckActive() const;
   void CheckEditing() const;
   std::vector<TField*> FieldList(const std::string& FieldNames) const;
