@@ -217,7 +217,6 @@ class TwwCustomRichEdit : public TCustomRichEdit, public TStreamedComponent {
 
  protected:
   friend class TRichEditOleCallback;
-  friend class TwwRichEditStrings;
 
   // --- Operations descendants refine (the data-aware control binds them to its field) ---
   virtual bool IsReadOnly() const { return ReadOnly(); }
@@ -273,12 +272,8 @@ class TwwCustomRichEdit : public TCustomRichEdit, public TStreamedComponent {
   void DefineProperties(TFiler* Filer) override;
   void ReadState(TReader* Reader) override;
 
-  // Set while the data-aware control changes its parent (the content then reloads from
-  // the field instead).
-  bool FParentChanging = false;
   // Set by the data-aware control while a field is named.
   bool FBoundMode = false;
-  bool FHasFocus = false;
   // The colour the control had before it took the frame's unfocused colour.
   TColor FColorBeforeNonFocus = clNone;
   std::string FLastSearchText;
