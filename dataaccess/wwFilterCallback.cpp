@@ -10,12 +10,12 @@
 namespace {
 
 // Sets a flag for the lifetime of a scope, also when it is left by an exception.
-class TFlagScope {
+class TFilterFlagScope {
  public:
-  explicit TFlagScope(bool& Flag) : FFlag(Flag) { FFlag = true; }
-  ~TFlagScope() { FFlag = false; }
-  TFlagScope(const TFlagScope&) = delete;
-  TFlagScope& operator=(const TFlagScope&) = delete;
+  explicit TFilterFlagScope(bool& Flag) : FFlag(Flag) { FFlag = true; }
+  ~TFilterFlagScope() { FFlag = false; }
+  TFilterFlagScope(const TFilterFlagScope&) = delete;
+  TFilterFlagScope& operator=(const TFilterFlagScope&) = delete;
 
  private:
   bool& FFlag;
@@ -27,10 +27,10 @@ bool TwwFilterCallback::Run(TBDEDataSet* DataSet, const std::function<void(bool&
                             const TDataSetNotifyEvent& OnFilterEscape, bool HonourOptions) {
   if (DataSet->ComponentState().Contains(csDestroying) || !Filter || FInFilterEvent) return true;
   if (HonourOptions && !FOptions.Contains(ofoEnabled)) return true;
-  TFlagScope inCallback(FInCallback);
+  TFilterFlagScope inCallback(FInCallback);
   bool accept = true;
   try {
-    TFlagScope inEvent(FInFilterEvent);
+    TFilterFlagScope inEvent(FInFilterEvent);
     Filter(accept);
   } catch (...) {
     // A handler that raises ends the pass: the hourglass must not stay behind.

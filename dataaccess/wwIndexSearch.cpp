@@ -6,6 +6,7 @@
 
 #include "dataaccess/wwBusyDataSet.h"
 #include "dataaccess/wwPropertyRoutines.h"
+#include "dataaccess/wwTable.h"
 #include "framework/Dialogs.h"
 #include "framework/SysUtils.h"
 #include "framework/TypInfo.h"
@@ -71,10 +72,19 @@ std::vector<Variant> LeadingValues(TTable* Table, int Count, const std::string& 
   return values;
 }
 
-void ClearSearchRange(TTable* Table) { Table->CancelRange(); }
+// The library's table clears its range its own way (a SQL table is reopened).
+void ClearSearchRange(TTable* Table) {
+  if (auto* table = dynamic_cast<RovUrevu*>(Table))
+    table->ClearSearchRange();
+  else
+    Table->CancelRange();
+}
 
 void SetRangeFrom(TTable* Table, const std::vector<Variant>& Values) {
-  Table->SetRange(Values, {});
+  if (auto* table = dynamic_cast<RovUrevu*>(Table))
+    table->SetRangeFrom(Values);
+  else
+    Table->SetRange(Values, {});
 }
 
 const TIndexDef* CurrentIndexDef(TTable* Table) {

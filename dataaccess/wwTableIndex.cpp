@@ -27,7 +27,7 @@ int PartCount(const std::string& List) {
   return 1 + static_cast<int>(std::count(List.begin(), List.end(), ';'));
 }
 
-bool IsSQLBased(const TDBDataSet* DataSet) {
+bool IsOnSQLServer(const TDBDataSet* DataSet) {
   return DataSet->Database() && DataSet->Database()->IsSQLBased();
 }
 
@@ -148,7 +148,7 @@ bool RovUrevu::FindKeyOrRange(const std::vector<Variant>& KeyValues) {
     return false;
   }
   TDepthScope depth(FFindDepth);
-  if (IsSQLBased(this) && SyncSQLByRange) return FindKeyByRange(KeyValues);
+  if (IsOnSQLServer(this) && SyncSQLByRange) return FindKeyByRange(KeyValues);
   if (NarrowSearch) CancelRange();
   if (CurrentRecordMatches(KeyValues)) return true;
   try {
@@ -186,7 +186,7 @@ void RovUrevu::SetRangeFrom(const std::vector<Variant>& KeyValues) {
 }
 
 void RovUrevu::ClearSearchRange() {
-  if (!GlobalIntl()->DataAccessFlag() || !IsSQLBased(this)) {
+  if (!GlobalIntl()->DataAccessFlag() || !IsOnSQLServer(this)) {
     CancelRange();
     return;
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dataaccess/wwPropertyRoutines.h"
+#include "dataaccess/wwTable.h"
 #include "framework/Application.h"
 #include "framework/Dialogs.h"
 #include "framework/Form.h"
@@ -19,28 +20,6 @@
 #include "tests/db/SQLiteFixture.h"
 
 namespace {
-
-// Stands for the library's own table class, which the routines know by its name and read
-// the search options of by property name.
-class RovUrevu : public TTable {
-  FW_CLASS(RovUrevu, TTable)
- public:
-  using TTable::TTable;
-  bool NarrowSearch = false;
-  bool SyncSQLByRange = false;
-  TStringList Query;
-};
-
-const bool RovUrevuPublished = [] {
-  PublishBoolProp<RovUrevu>(
-      "NarrowSearch", [](RovUrevu* t) { return t->NarrowSearch; },
-      [](RovUrevu* t, bool v) { t->NarrowSearch = v; });
-  PublishBoolProp<RovUrevu>(
-      "SyncSQLByRange", [](RovUrevu* t) { return t->SyncSQLByRange; },
-      [](RovUrevu* t, bool v) { t->SyncSQLByRange = v; });
-  PublishObjectProp<RovUrevu>("Query", [](RovUrevu* t) { return &t->Query; });
-  return true;
-}();
 
 class wwIndexSearchTest : public SQLiteFixture {
  protected:
@@ -208,7 +187,7 @@ TEST_F(wwIndexSearchTest, OnlyTheLibrarysTablesAnswerForIndexFieldsAndQueries) {
   EXPECT_TRUE(HasIndexFields(library.get())) << "the INTEGER PRIMARY KEY";
   EXPECT_FALSE(HasIndexFields(&plain));
   EXPECT_FALSE(TableHasQuery(library.get()));
-  library->Query.Add("SELECT * FROM customer");
+  library->Query()->Add("SELECT * FROM customer");
   EXPECT_TRUE(TableHasQuery(library.get()));
   EXPECT_FALSE(NeedsFieldLevelRead(library->FieldByName("Name")));
 }
