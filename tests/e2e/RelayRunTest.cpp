@@ -75,7 +75,7 @@ TEST(RelayRunTest, TheSecondCopyShowsTheFirstCopysPictureAndOutlivesItsOutage) {
   b.WriteSettings(settingsB);
   a.Start();
   const std::string loginA = EncodeBase64("my cam:a=b");
-  // B's first fetch finds A serving, so the history's only failure is the outage's.
+  // B's first fetch finds A serving.
   ASSERT_TRUE(
       a.WaitFor("A's picture", [&] { return Picture(std::stoi(portA), loginA).Width == 352; }));
   b.Start();
@@ -86,6 +86,8 @@ TEST(RelayRunTest, TheSecondCopyShowsTheFirstCopysPictureAndOutlivesItsOutage) {
            original.Height == 288 && RedDifference(relayed, original) < 8;
   };
   ASSERT_TRUE(b.WaitFor("A's picture relayed by B", showsA));
+  // Lines before the outage are not its own (see below).
+  const int before = Count(b.ReadFile("vz.log"), "Relay peer failed: ");
 
   a.StopCleanly();
   const auto showsError = [&] {
@@ -94,13 +96,15 @@ TEST(RelayRunTest, TheSecondCopyShowsTheFirstCopysPictureAndOutlivesItsOutage) {
     return relayed.Width == 320 && relayed.Height == 240 && relayed.Row(5)[15] < 64;
   };
   ASSERT_TRUE(b.WaitFor("the error picture at B", showsError));
-  // Many ticks of the outage pass.
+  // Many ticks of the outage pass, and write one line.
   std::this_thread::sleep_for(std::chrono::seconds(2));
+  EXPECT_EQ(Count(b.ReadFile("vz.log"), "Relay peer failed: "), before + 1) << b.Output();
+  // Counted while A is away: half a second after its start A restarts its server with the
+  // viewer page it has built, and a fetch of B's that meets that restart is a failure of its own.
   a.Start();
   ASSERT_TRUE(b.WaitFor("A's picture relayed by B again", showsA));
   b.StopCleanly();
   a.StopCleanly();
-  EXPECT_EQ(Count(b.ReadFile("vz.log"), "Relay peer failed: "), 1) << b.Output();
 }
 
 }  // namespace

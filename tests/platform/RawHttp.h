@@ -9,20 +9,35 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <random>
 #include <string>
 
-// A loopback port nothing listens on now.
-inline int FreeLoopbackPort() {
+// Whether a server could listen on Port on every address now.
+inline bool PortBindable(int Port) {
   const int s = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+  address.sin_port = htons(static_cast<uint16_t>(Port));
+  address.sin_addr.s_addr = htonl(INADDR_ANY);
+  const bool bound = bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
   close(s);
-  return ntohs(address.sin_port);
+  return bound;
+}
+
+// A port nothing listens on now, for a server a test starts on loopback. It is taken below the
+// range the system gives outgoing connections their ports from: on a busy machine one of those
+// may take a port of that range between this choice and the server's start.
+inline int FreeLoopbackPort() {
+  int outgoing = 32768;
+  std::ifstream("/proc/sys/net/ipv4/ip_local_port_range") >> outgoing;
+  static std::mt19937 random(std::random_device{}());
+  std::uniform_int_distribution<int> pick(std::min(20000, outgoing / 2), outgoing - 1);
+  for (int attempt = 0; attempt < 1000; ++attempt)
+    if (const int port = pick(random); PortBindable(port)) return port;
+  return 0;
 }
 
 // The answer's bytes as they came, up to the peer closing the connection or falling silent for
