@@ -14,6 +14,7 @@
 #include "framework/MessageQueue.h"
 #include "framework/Messages.h"
 #include "framework/TestInput.h"
+#include "framework/db/DataSource.h"
 #include "framework/db/FakeEngine.h"
 #include "framework/db/SQLiteCursor.h"
 #include "inspector/wwDataRoutines.h"
@@ -202,6 +203,33 @@ TEST_F(wwTableTest, IndexNamesAreFoundByTheirFields) {
   EXPECT_EQ(Table->IndexName(), "ByName");
   EXPECT_FALSE(Table->UseIndexForFields("City"));
   EXPECT_EQ(Table->IndexName(), "ByName");
+}
+
+// A detail table keeps its master's fields in front of the field it is to be ordered by.
+TEST_F(wwTableTest, ADetailTableChoosesAnIndexLedByItsMastersFields) {
+  Exec("CREATE TABLE orders (ID INTEGER PRIMARY KEY, CustNo INTEGER, Region TEXT)");
+  Exec("INSERT INTO orders VALUES (1, 2, 'b'), (2, 2, 'a'), (3, 3, 'c'), (4, 2, 'c')");
+  Exec("CREATE INDEX ByCust ON orders (CustNo)");
+  Exec("CREATE INDEX ByCustRegion ON orders (CustNo, Region)");
+  Exec("CREATE INDEX ByRegion ON orders (Region)");
+  Table->Open();
+  Table->SetRecNo(2);
+  TDataSource source(nullptr);
+  source.SetDataSet(Table.get());
+  RovUrevu detail(nullptr);
+  detail.SetDatabaseName("TESTDB");
+  detail.SetTableName("orders");
+  detail.SetIndexName("ByCust");
+  detail.SetMasterSource(&source);
+  detail.SetMasterFields("ID");
+  detail.Open();
+  EXPECT_TRUE(detail.UseIndexForFields("Region"));
+  EXPECT_EQ(detail.IndexName(), "ByCustRegion");
+  EXPECT_EQ(Ids(detail), (std::vector<int64_t>{2, 1, 4}));
+  detail.FIndexIgnoresMaster = true;
+  EXPECT_TRUE(detail.UseIndexForFields("Region"));
+  EXPECT_EQ(detail.IndexName(), "ByRegion");
+  EXPECT_EQ(detail.FFindDepth, 0);
 }
 
 TEST_F(wwTableTest, FindKeyOrRangeSeeksTheKeyAndRefusesTooManyValues) {
