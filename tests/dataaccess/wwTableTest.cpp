@@ -242,6 +242,9 @@ TEST_F(wwTableTest, FindKeyOrRangeSeeksTheKeyAndRefusesTooManyValues) {
   EXPECT_TRUE(Table->FindKeyOrRange({Variant("name 7")}));
   EXPECT_FALSE(Table->FindKeyOrRange({Variant("Name 77")}));
   EXPECT_EQ(Table->FieldByName("ID")->AsInteger(), 7);
+  // A price that is no number is on no record.
+  EXPECT_FALSE(Table->FindKeyOrRange({Variant("Name 3"), Variant("cheap")}));
+  EXPECT_EQ(Table->FieldByName("ID")->AsInteger(), 7);
   EXPECT_FALSE(Table->FindKeyOrRange({Variant("a"), Variant("b"), Variant("c")}));
   EXPECT_EQ(Dialogs, (std::vector<std::string>{
                          "Table Customers: FindKey has too many lookup values for index "
