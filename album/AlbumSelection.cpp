@@ -114,8 +114,9 @@ bool TFormRozaz::ShowAlbumPicture(const std::string& FileName) {
   const std::string size = SizeText(fcImagerAlbumImage->Width(), fcImagerAlbumImage->Height());
   fcLabelSize->SetCaption(size);
   fcLabelImageSize->SetCaption(size);
-  // The blend bitmap was emptied above; the blend row loads it again for this picture.
-  InspectorImageEffectsItems0Items4ItemChanged(nullptr, nullptr, "0");
+  // The blend bitmap was emptied above; the blend row's handler loads it again for this
+  // picture.
+  ApplyImageEffect(egAlbum, fxAlphaBlend);
   const std::string kiloBytes = IntToStr(FileKiloBytes(FileName)) + " Kb";
   fcLabelImageKB->SetCaption(kiloBytes);
   fcLabelKB->SetCaption(kiloBytes);

@@ -66,6 +66,8 @@ void MakeWindow(int W, int H) {
   SetOption("Enable time/text stamp", "True");
   SetOption("Shadow Color Text Stamp", "Black");
   SetOption("Shadow Color Time Stamp", "Black");
+  // Rows written here commit nothing: the frame settings are read again as a commit would.
+  form->ReadFrameSettings();
 }
 
 void FreeWindow() {

@@ -39,11 +39,6 @@ const char kNoPicturePage[] =
 constexpr int kFirstSparePort = 1278;
 constexpr int kSparePorts = 100;
 
-// Any thread.
-std::string ReadOption(const std::string& Key) { return FormRozaz->Options().Text(Key); }
-
-bool OptionTrue(const std::string& Key) { return FormRozaz->Options().Checked(Key); }
-
 // The file-name part of a request's document: empty for a folder.
 std::string FileNameOf(const std::string& Document) {
   return Document.substr(Document.rfind('/') + 1);
@@ -102,9 +97,10 @@ void TDataModule1::CreatePictureServer() {
 void TDataModule1::HTTPServerCommandGet(TIdPeerThread* /*AThread*/,
                                         TIdHTTPRequestInfo* ARequestInfo,
                                         TIdHTTPResponseInfo* AResponseInfo) {
-  if (OptionTrue("Picture Server Server Protection") &&
-      !CredentialsPass(*ARequestInfo, Trim(ReadOption("Picture Server Name Protection")),
-                       Trim(ReadOption("Picture Server Password  Protection")))) {
+  if (FormRozaz->Options().Checked("Picture Server Server Protection") &&
+      !CredentialsPass(*ARequestInfo,
+                       Trim(FormRozaz->Options().Text("Picture Server Name Protection")),
+                       Trim(FormRozaz->Options().Text("Picture Server Password  Protection")))) {
     AResponseInfo->ContentText = kAuthenticationPage;
     AResponseInfo->AuthRealm = kRealm;
     return;
@@ -116,7 +112,7 @@ void TDataModule1::HTTPServerCommandGet(TIdPeerThread* /*AThread*/,
     return;
   }
   const std::string name = FileNameOf(ARequestInfo->Document);
-  if (name == "vz.jpg" && OptionTrue("Enable HTTP Server")) {
+  if (name == "vz.jpg" && FormRozaz->Options().Checked("Enable HTTP Server")) {
     FHttpServing->RequestBegins();
     bool copied = false;
     try {
@@ -135,7 +131,8 @@ void TDataModule1::HTTPServerCommandGet(TIdPeerThread* /*AThread*/,
       }
       WriteErrorLog("Assign http content stream failed");
     }
-    FHttpServing->RequestEnds(OptionTrue("Enable HTTP Server") ? clLime : kHttpOffColor);
+    FHttpServing->RequestEnds(FormRozaz->Options().Checked("Enable HTTP Server") ? clLime
+                                                                                 : kHttpOffColor);
   } else if (name == "vz.jpg" || name == "vzCam.jar") {
     // Only a file that is read needs its links followed: one may lead out of the folder.
     if (const std::optional<std::string> file = FileInside(FHttpServing->Folder(), *path))
