@@ -625,7 +625,7 @@ bool TCustomGrid::RouteToScrollBar(TMessage& Message) {
     }
     return true;
   }
-  if (MouseCapture() || PtInRect(ClientRect(), p)) return false;
+  if (MouseCapture() || PtInRect(TCustomGrid::GetClientRect(), p)) return false;
   if (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) {
     TRect vert = VertBarRect(), horz = HorzBarRect();
     TWindowScrollBar* bar = FVertBarShown && PtInRect(vert, p)   ? &FVertBar
@@ -646,7 +646,8 @@ bool TCustomGrid::RouteToScrollBar(TMessage& Message) {
 
 void TCustomGrid::PaintWindow(TCanvas* DC) {
   int saved = DC->SaveDC();
-  DC->IntersectClipRect(ClientRect());
+  // Inside the scroll bars: a descendant may paint below its cells (a footer) there.
+  DC->IntersectClipRect(TCustomGrid::GetClientRect());
   try {
     TCustomControl::PaintWindow(DC);
   } catch (...) {

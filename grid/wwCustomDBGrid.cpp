@@ -276,6 +276,8 @@ void TwwCustomDBGrid::Notification(TComponent* AComponent, TOperation Operation)
 void TwwCustomDBGrid::Loaded() {
   TCustomGrid::Loaded();
   RebuildLayout();
+  if (Parent() && FPaintOptions->BackgroundBitmap()->Width() > 0)
+    FPaintOptions->InitBlendBitmaps(false);
 }
 
 void TwwCustomDBGrid::CreateWnd() {

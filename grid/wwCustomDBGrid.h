@@ -8,7 +8,9 @@
 // The member functions are defined by family: construction, properties and the data link
 // (wwCustomDBGrid.cpp), the field map and the layout pass (wwCustomDBGridLayout.cpp), column
 // widths and row heights (wwCustomDBGridSizes.cpp), record rows (wwCustomDBGridRows.cpp),
-// columns, column information and cell controls (wwCustomDBGridColumns.cpp).
+// columns, column information and cell controls (wwCustomDBGridColumns.cpp), the paint pass
+// (wwCustomDBGridPaint.cpp), its grid lines (wwCustomDBGridLines.cpp), the footer
+// (wwCustomDBGridFooter.cpp) and the cell geometry (wwCustomDBGridGeometry.cpp).
 
 #include <functional>
 #include <memory>
@@ -415,6 +417,104 @@ class TwwCustomDBGrid : public TCustomGrid {
   TWinControl* FActiveCellControl = nullptr;
   // Made by the published grid for date/time cells.
   TwwDBCustomDateTimePicker* FDateTimePickerCtl = nullptr;
+
+  // --- Painting, geometry, footer and redraw lock ---
+ public:
+  // The cell under a client point; (-1, -1) when either axis finds none.
+  TGridCoord CellAtPoint(int X, int Y) const;
+  // Window redraw off while the depth is above 0 (only for a window that is showing);
+  // EndRedrawLock at depth 0 turns it on again and, with Repaint, invalidates the grid.
+  void BeginRedrawLock();
+  void EndRedrawLock(bool Repaint);
+  int RedrawLockDepth() const { return FRedrawLock; }
+  void InvalidateCurrentRow();
+  void InvalidateFooter();
+  // The height the footer takes below the rows, for fitting the grid's height to them.
+  int FooterSpace() const;
+  // PaintOptions' ActiveRecordColor, or clHighlight when that is clNone.
+  TColor GetActiveRecordColor() const;
+  // Splits Text at the first "#"; without a second part both parts are the whole text.
+  virtual void SplitTitleText(const std::string& Text, std::string& First,
+                              std::string& Second) const;
+
+ protected:
+  friend void PaintDBGridBackgroundUnder(TControl* Control, TCanvas* Canvas, const TRect& Rect);
+
+  void Paint() override;
+  // The client rectangle less the footer strip (with dgShowFooter).
+  TRect GetClientRect() const override;
+  void WMPaint(TMessage& Message) override;
+  // The paint covers everything: nothing is erased first.
+  void WMEraseBkgnd(TMessage& Message) override;
+  void WMHScroll(TMessage& Message) override;
+  void CMShowingChanged(TMessage& Message) override;
+  void TopLeftChanged() override;
+
+  // Painting goes straight to the control canvas rather than through FBufferBitmap: the
+  // library's GridPaintStyle asks for it and the grid is not painted as a copy.
+  virtual bool PaintsUnbuffered() const;
+  TCanvas* GetPaintCanvas();
+  // Bottom + 1 of the last fully visible row.
+  virtual int GetLastRowBottom(const TGridDrawInfo& DrawInfo) const;
+  virtual void CalcGridDrawInfo(TGridDrawInfo& DrawInfo) const;
+  // The title cell; under a group header only its lower half.
+  virtual TRect GetTitleCellRect(int ACol, int ARow) const;
+  // The title part a press at Y hits: the whole group band over a grouped column's upper
+  // half, else the title cell (its lower half under a group). Empty without titles.
+  virtual TRect GetTitleHitRect(int ACol, int X, int Y) const;
+  // The footer strip below the rows.
+  virtual TRect GetFooterRect() const;
+  virtual void PaintAlternatingRowBackground(const TRect& R);
+  virtual void PaintDataCellBackground(TRect R, int DataRow, TColor AColor);
+  virtual void PaintFixedCellBackground(TRect R, int DataRow, TColor AColor);
+  virtual void DrawGridLines();
+  virtual void DrawPressedTitle();
+  // Every visible cell through DrawCell, region by region; cells outside the area being
+  // painted are skipped.
+  void DrawCells();
+  // The row line under a painted cell (once per cell, until FHighlightFramed is cleared).
+  void DrawCellRowLine(TRect Rect, int ACol, int ARow, TGridDrawState State);
+  // The area right of the last column, by PadColumnStyle.
+  void PaintPadColumn();
+  void PaintFooter();
+  void DrawFooterCell(int ACol);
+  void CopyBufferToScreen();
+
+  TRect FPaintRect;
+  int FRedrawLock = 0;
+  bool FWhiteBackground = false;
+  bool FHighlightFramed = false;
+  // The title held down as a button; column -1 when none.
+  int FPressedTitleCol = -1;
+  int FPressedTitleRow = -1;
+  bool FPressedGroupTitle = false;
+  // Cells are being drawn into the dragged title's image.
+  bool FDrawingDragImage = false;
+
+ private:
+  int FooterStripHeight() const;
+  int FooterTextHeight() const;
+  void DrawCellRegion(const TGridDrawInfo& Info, TGridCoord First, TGridCoord Stop, TPoint Origin,
+                      TPoint Boundary, TGridDrawState BaseState);
+  TGridDrawState CellDrawState(int ACol, int ARow, TGridDrawState BaseState) const;
+  bool EditorShowsIn(int ACol, int ARow) const;
+  void DrawFocusFrameIfDue();
+  // The rightmost column from LeftCol on whose cell in the last row is shown; -1 for none.
+  int RightmostVisibleCol() const;
+  bool LastColFullyVisible(const TGridDrawInfo& Info) const;
+  void DrawBelowLastRecord(const TGridDrawInfo& Info);
+  void DrawTitleLines(const TGridDrawInfo& Info);
+  void DrawFixedAreaLines(const TGridDrawInfo& Info);
+  void DrawVerticalDataLines(const TGridDrawInfo& Info);
+  void DrawRightEdgeLines(const TGridDrawInfo& Info);
+  bool BackgroundIsWhite() const;
+  TColor DataPenColor(bool White) const;
+  int TitleBottom(const TGridDrawInfo& Info) const;
+  int RightEdge(const TGridDrawInfo& Info) const;
+  int LastRowBottom(const TGridDrawInfo& Info) const;
+  bool PaintsCopy() const { return ControlState.Contains(csPaintCopy); }
+  // The alternating colour falls on DataRow in a fixed (or else a data) column.
+  bool TakesAlternatingColor(int DataRow, bool FixedColumn) const;
 
  private:
   // The shown field's width in pixels, before titles and proportional sizing.

@@ -1,6 +1,6 @@
 // Columns of the data grid: grid and data coordinates, the column objects, the control types
 // of the columns and their cache, check-box values, the cell controls named in ControlType
-// and their placement over the current cell, and cell and group-header rectangles.
+// and their placement over the current cell.
 
 #include <algorithm>
 
@@ -186,43 +186,4 @@ void TwwCustomDBGrid::PlaceCellControl() {
 void TwwCustomDBGrid::RestoreRowHeightPercent() {
   SetRowHeightPercent(FMinRowHeightPercent);
   RebuildLayout();
-}
-
-// ----- Rectangles -----
-
-TRect TwwCustomDBGrid::GetCellRect(int ACol, int ARow) const {
-  TRect r = CellRect(ACol, ARow);
-  if (r == TRect()) return r;
-  r.Right = r.Left + ColWidths(ACol);
-  if (ARow >= FTitleRows) r.Bottom = r.Top + DefaultRowHeight();
-  return r;
-}
-
-void TwwCustomDBGrid::GetGroupHeaderRect(int ACol, int ARow, int& First, int& Last,
-                                         bool VisibleOnly, TRect& R) const {
-  First = ACol;
-  Last = ACol;
-  const std::string group = ColumnByIndex(DataCol(ACol))->GroupHeaderName();
-  if (DataCol(ACol) >= 0 && !group.empty()) {
-    const int low = VisibleOnly ? LeftCol() : FIndicatorCols;
-    const int high =
-        VisibleOnly ? std::min(LeftCol() + VisibleColCount(), ColCount() - 1) : ColCount() - 1;
-    auto inGroup = [&](int c) { return ColumnByIndex(DataCol(c))->GroupHeaderName() == group; };
-    while (First - 1 >= low && inGroup(First - 1)) --First;
-    while (Last + 1 <= high && inGroup(Last + 1)) ++Last;
-  }
-  // Column edges from the widths, also for columns scrolled out on the left.
-  const int line = FOptions.Contains(dgColLines) ? 1 : 0;
-  auto leftOf = [&](int c) {
-    int x = 0;
-    for (int i = 0; i < std::min(c, FixedCols()); ++i) x += ColWidths(i) + line;
-    if (c < FixedCols()) return x;
-    for (int i = LeftCol(); i < c; ++i) x += ColWidths(i) + line;
-    for (int i = c; i < LeftCol(); ++i) x -= ColWidths(i) + line;
-    return x;
-  };
-  R.Left = leftOf(First);
-  R.Right = leftOf(Last) + ColWidths(Last);
-  R.Top = 0;
-  R.Bottom = RowHeights(0) / 2;
 }

@@ -104,5 +104,5 @@ int TwwColumn::DisplayWidth() const {
 void TwwColumn::SetFooterText(const std::string& Value) {
   if (IsDefaultColumn() || Value == FFooterText) return;
   FFooterText = Value;
-  FGrid->Invalidate();
+  FGrid->InvalidateFooter();
 }

@@ -153,7 +153,10 @@ void TwwDataInspector::PaintBackgrounds(TCanvas* Canvas, bool PaintCopy) {
                     OrWindow(Color()));
     }
   }
-  if (FCaptionColor == clNone && PaintCopy) return;
+  const bool inDataGrid = Parent() && Parent()->InheritsFrom("TwwDBGrid");
+  if (inDataGrid && !PaintCopy && !FOptions.Contains(ovUseOwnBackgroundColors))
+    PaintGridBackgroundUnder(Parent(), Canvas, ClientRect());
+  if (FCaptionColor == clNone && (PaintCopy || inDataGrid)) return;
   FillFromBlend(Canvas, Rect(0, 0, captionRight, ClientHeight()), options->FixedColumnBlend(),
                 OrWindow(FCaptionColor));
 }

@@ -130,3 +130,22 @@ std::unique_ptr<TwwBitmap> TwwGridPaintOptions::BlendOf(int W, int H, TColor Col
   }
   return blend;
 }
+
+// ---- the background under a control in a data grid ------------------------------------------
+
+namespace {
+
+TwwGridBackgroundPainter& GridBackgroundPainter() {
+  static TwwGridBackgroundPainter painter;
+  return painter;
+}
+
+}  // namespace
+
+void RegisterPaintGridBackgroundUnder(TwwGridBackgroundPainter Routine) {
+  GridBackgroundPainter() = std::move(Routine);
+}
+
+void PaintGridBackgroundUnder(TControl* Grid, TCanvas* Canvas, const TRect& Rect) {
+  if (GridBackgroundPainter()) GridBackgroundPainter()(Grid, Canvas, Rect);
+}

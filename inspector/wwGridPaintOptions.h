@@ -4,6 +4,7 @@
 // the bitmaps the grid's painting copies rectangles from, once per change rather than per
 // paint.
 
+#include <functional>
 #include <memory>
 
 #include "framework/Bitmap.h"
@@ -13,6 +14,8 @@
 #include "framework/Set.h"
 #include "inspector/wwBitmap.h"
 
+class TCanvas;
+class TControl;
 class TCustomGrid;
 
 enum TwwBackgroundOption {
@@ -109,3 +112,12 @@ class TwwGridPaintOptions : public TPersistent {
   std::unique_ptr<TwwBitmap> FFixedColumnBlend;
   std::unique_ptr<TwwBitmap> FFixedRowBlend;
 };
+
+// Paints into Rect of Canvas the background that a data grid (Grid) shows under its current
+// cell, for a control placed there: the alternating-row colour or picture, or the background
+// picture filling its data cells; else nothing. The data grid above this library registers
+// the routine; until then, and for any other control, nothing is painted.
+using TwwGridBackgroundPainter =
+    std::function<void(TControl* Grid, TCanvas* Canvas, const TRect& Rect)>;
+void RegisterPaintGridBackgroundUnder(TwwGridBackgroundPainter Routine);
+void PaintGridBackgroundUnder(TControl* Grid, TCanvas* Canvas, const TRect& Rect);
