@@ -13,6 +13,10 @@
 #include "inspector/wwIntl.h"
 #include "tests/grid/wwDBGridFixture.h"
 
+// An option inspector of one row, 150 x 100 at the top left of Parent (wwInspectorInGrid.cpp:
+// the inspector's and the grid's headers do not go into one file).
+TWinControl* MakeOneRowInspector(TWinControl* Parent);
+
 namespace {
 
 // Counts the cells the paint pass hands to DrawCell and gives each the row line a drawn
@@ -371,6 +375,19 @@ TEST_F(wwCustomDBGridPaintTest, TheBackgroundUnderTheCurrentCellIsTheAlternating
   EXPECT_EQ(paint(), clLime) << "an odd data row";
   Grid->PaintOptions()->SetAlternatingRowRegions({arrFixedColumns});
   EXPECT_EQ(paint(), clRed) << "the current cell is no fixed cell";
+}
+
+TEST_F(wwCustomDBGridPaintTest, AnInspectorInTheGridShowsTheGridsBackgroundBelowItsRows) {
+  OpenNarrow();
+  Data->Next();
+  TWinControl* inspector = MakeOneRowInspector(Grid);
+  auto below = [&] {
+    inspector->Repaint();
+    return inspector->Surface()->Canvas()->Pixels(100, 80);
+  };
+  EXPECT_EQ(below(), RGB(inspector->Color()));
+  Grid->PaintOptions()->SetAlternatingRowColor(clLime);
+  EXPECT_EQ(below(), clLime);
 }
 
 }  // namespace
