@@ -134,29 +134,6 @@ void TwwCustomRichEdit::DoCreateDialog(TForm* Form) {
   if (OnCreateDialog) OnCreateDialog(Form);
 }
 
-// --- Character formats of the menu ---------------------------------------------------------
-
-namespace {
-
-void SetSelStyle(TCustomRichEdit* RichEdit, TFontStyle Style, bool Value) {
-  TFontStyles styles = RichEdit->SelAttributes()->Style();
-  if (Value)
-    styles.Include(Style);
-  else
-    styles.Exclude(Style);
-  RichEdit->SelAttributes()->SetStyle(styles);
-}
-
-}  // namespace
-
-void TwwCustomRichEdit::SetSelBold(bool Value) { SetSelStyle(this, fsBold, Value); }
-void TwwCustomRichEdit::SetSelItalic(bool Value) { SetSelStyle(this, fsItalic, Value); }
-void TwwCustomRichEdit::SetSelUnderline(bool Value) { SetSelStyle(this, fsUnderline, Value); }
-
-void TwwCustomRichEdit::SetBullet(bool Value) {
-  Paragraph()->SetNumbering(Value ? nsBullet : nsNone);
-}
-
 // --- Window --------------------------------------------------------------------------------
 
 // The document outlives the window, so a window made anew (an OleOptions or version

@@ -18,9 +18,12 @@
 #include "framework/Set.h"
 
 class TField;
+class TFindDialog;
+class TFontDialog;
 class TForm;
 class TMenuItem;
 class TPopupMenu;
+class TReplaceDialog;
 class TRichEditOleCallback;
 class TSpeedButton;
 class TwwCustomRichEdit;
@@ -190,11 +193,54 @@ class TwwCustomRichEdit : public TCustomRichEdit, public TStreamedComponent {
   // Opens the editor window over the control; true when it was left with OK.
   bool Execute() { return EditInEditorWindow(); }
 
-  // Character formats the pop-up menu sets on the selection.
+  // --- Character and paragraph formats of the selection (wwRichEditFormats.cpp) ---
+  void SetSelCharFormat(const std::string& FaceName, int Size, TColor Color, TFontStyles Style);
+  // Kind 0 bold, 1 italic, 2 underline, 3 strike-out; the other effects stay as they are.
+  void SetSelStyleBit(int Kind, bool On);
   void SetSelBold(bool Value);
   void SetSelItalic(bool Value);
   void SetSelUnderline(bool Value);
+  int GetFontCharset(const std::string& FaceName) const;
+  // -1 removes the highlighting; nothing on version 1, which has no background colours.
+  void SetSelBackColor(int Color);
+  TColor GetSelBackColor() const;
+  virtual void RemoveSelHighlight();
+  // Twips; the first line starts at StartIndent, the others Offset further on.
+  void GetParaIndents(int& Offset, int& RightIndent, int& StartIndent) const;
+  // Mask bits 0-8: alignment, numbering, offset, right indent, start indent, tabs, space
+  // before, space after, line spacing. Version 1 has no spacing.
+  void SetParaFormat(uint16_t Mask, const std::string& AlignmentText, bool Bullet, int Offset,
+                     int RightIndent, int StartIndent, int TabCount, const int* Tabs,
+                     int SpaceBefore, int SpaceAfter, int LineSpacing, int LineSpacingRule);
   void SetBullet(bool Value);
+
+  // --- Lengths as text in MeasurementUnits (wwRichEditFormats.cpp) ---
+  std::string FormatUnits(double Value) const;
+  // Snapped onto a multiple of 1/Denominator (0: twentieths of a centimetre, eighths of an
+  // inch).
+  std::string FormatUnitsRounded(int Denominator, double Value) const;
+  // Raises EConvertError when the text is not a number.
+  int UnitsTextToTwips(const std::string& Text) const;
+  double TwipsToUnits(int Twips) const;
+
+  // --- Find and replace (wwRichEditFind.cpp) ---
+  TFindDialog* FindDialog() const { return FFindDialog; }
+  TReplaceDialog* ReplaceDialog() const { return FReplaceDialog; }
+  TFontDialog* FontDialog() const { return FFontDialog; }
+  // The first match in [StartPos, StartPos + Length], -1 when none.
+  virtual int SearchText(const std::string& Text, int StartPos, int Length, TSearchTypes Options);
+  // Replaces the next match from the caret; false when there is none.
+  virtual bool ReplaceOnce(const std::string& FindText, const std::string& ReplaceText,
+                           TSearchTypes Options);
+
+  // --- Copies and printing (wwRichEditCopy.cpp) ---
+  // Dest must be a rich edit control. False when nothing could be copied.
+  bool CopyRichContent(TwwCustomRichEdit* Source, TWinControl* Dest);
+  // A new empty file "_WW..." in the temporary folder; false (and an empty name) when none
+  // could be made.
+  static bool MakeTempFileName(std::string& Name);
+  // Prints through a word processor's automation server; none exists here, which is said.
+  virtual bool PrintThroughWord(const std::string& DocumentFile);
 
   TwwURLOpenEvent OnURLOpen;
   TwwOnRichEditDlgEvent OnInitDialog;
@@ -233,14 +279,19 @@ class TwwCustomRichEdit : public TCustomRichEdit, public TStreamedComponent {
   virtual void LoadFieldContent() {}
   virtual void CreateDefaultPopupMenu();
   virtual void CreateDialogs();
+  // No object interface exists here: these answer false.
   virtual bool InsertObjectDialog() { return false; }
   virtual bool ObjectPropertiesDialog() { return false; }
   // The editor window comes with its own unit; until then nothing opens.
   virtual bool EditInEditorWindow() { return false; }
-  // The dialogs the menu opens; they come with the control's commands.
-  virtual void ShowFindDialog() {}
-  virtual void ShowReplaceDialog() {}
-  virtual void ShowFontDialog() {}
+  // The dialogs the menu opens; the find and replace dialogs stay open beside the control.
+  virtual void ShowFindDialog();
+  virtual void ShowReplaceDialog();
+  virtual void ShowFontDialog();
+  // A step of the find dialog, and of the replace dialog's Replace and Replace All.
+  virtual void FindNextMatch();
+  virtual void ReplaceFromDialog();
+  void FindReplaceStep(TFindDialog* Dialog, bool Replacing, const std::string& ReplaceText);
   virtual void ShowParagraphDialog() {}
   virtual void ShowTabsDialog() {}
   virtual void DoInitDialog(TForm* Form);
@@ -277,6 +328,10 @@ class TwwCustomRichEdit : public TCustomRichEdit, public TStreamedComponent {
   // The colour the control had before it took the frame's unfocused colour.
   TColor FColorBeforeNonFocus = clNone;
   std::string FLastSearchText;
+  // Where the search began, and whether it has come round from the end.
+  int FFindStartPos = 0;
+  bool FFindWrapped = false;
+  bool FHideSelectionBeforeFind = true;
   bool FPopupPending = false;
 
  private:
@@ -290,6 +345,13 @@ class TwwCustomRichEdit : public TCustomRichEdit, public TStreamedComponent {
   // Links and the mouse (wwRichEditInput.cpp).
   void HandleLinkNotify(unsigned Msg, const TCharRange& Range);
   void OpenLink(const std::string& URL);
+
+  // Find and replace (wwRichEditFind.cpp).
+  void OpenFindDialog(TFindDialog* Dialog);
+  void FindDialogFind(TObject* Sender);
+  void ReplaceDialogReplace(TObject* Sender);
+  void FindDialogClose(TObject* Sender);
+  void CopyThroughTempFile(TStrings* Source, TStrings* Dest);
 
   // Menu (wwRichEditMenu.cpp).
   void DefaultPopupMenuPopup(TObject* Sender);
@@ -328,6 +390,9 @@ class TwwCustomRichEdit : public TCustomRichEdit, public TStreamedComponent {
 
   // The default pop-up menu and its items, in menu order.
   TPopupMenu* FDefaultPopupMenu = nullptr;
+  TFindDialog* FFindDialog = nullptr;
+  TReplaceDialog* FReplaceDialog = nullptr;
+  TFontDialog* FFontDialog = nullptr;
   enum TMenuSlot {
     miEdit,
     miSep1,

@@ -2,6 +2,8 @@
 // items shown, enabled and checked anew each time it opens.
 
 #include "dataaccess/wwRichEdit.h"
+#include "framework/FindDialog.h"
+#include "framework/FontDialog.h"
 #include "framework/Menus.h"
 #include "inspector/wwCommon.h"
 #include "inspector/wwIntl.h"
@@ -16,6 +18,14 @@ void TwwCustomRichEdit::CreateDialogs() {
   if (ComponentState().Contains(csDesigning)) return;
   CreateDefaultPopupMenu();
   if (!PopupMenu()) SetPopupMenu(FDefaultPopupMenu);
+  FFindDialog = new TFindDialog(this);
+  FFindDialog->OnFind = [this](TObject* Sender) { FindDialogFind(Sender); };
+  FFindDialog->OnClose = [this](TObject* Sender) { FindDialogClose(Sender); };
+  FReplaceDialog = new TReplaceDialog(this);
+  FReplaceDialog->OnFind = [this](TObject* Sender) { FindDialogFind(Sender); };
+  FReplaceDialog->OnReplace = [this](TObject* Sender) { ReplaceDialogReplace(Sender); };
+  FReplaceDialog->OnClose = [this](TObject* Sender) { FindDialogClose(Sender); };
+  FFontDialog = new TFontDialog(this);
 }
 
 TMenuItem* TwwCustomRichEdit::AddMenuItem(const std::string& Caption,

@@ -59,7 +59,9 @@ enum TDialogKind {
   dkInputBox,
   dkColorDialog,
   dkFileDialog,
-  dkFolderDialog
+  dkFolderDialog,
+  dkFindDialog,
+  dkFontDialog
 };
 
 // What is being asked. A message box carries its text, caption and MB_ flags and is
@@ -72,7 +74,11 @@ enum TDialogKind {
 // Caption, its filter as Text, its file name as Value, which the answerer may change, and
 // itself as Dialog (for its folder and filter index), and is answered IDOK or IDCANCEL; a
 // folder dialog carries its title as Caption and the folder as Value, which the answerer may
-// change, and is answered IDOK or IDCANCEL.
+// change, and is answered IDOK or IDCANCEL; a find or replace dialog carries its title as
+// Caption, its find text as Text and itself as Dialog, and its answer is not read: the
+// answerer stands in for its window and may work its buttons through Dialog later; a
+// font dialog carries its title as Caption and itself as Dialog, whose font the answerer
+// may change, and is answered IDOK or IDCANCEL.
 struct TDialogRequest {
   TDialogKind Kind = dkMessageBox;
   std::string Caption;

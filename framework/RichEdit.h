@@ -48,6 +48,8 @@ class TTextAttributes : public TPersistent {
   void SetHeight(int Value);
   TFontStyles Style() const;
   void SetStyle(TFontStyles Value);
+  // Sets or clears one effect, leaving the other effects of every character as they are.
+  void SetStyleBit(TFontStyle Style, bool On);
   TColor Color() const;
   void SetColor(TColor Value);
   TFontPitch Pitch() const;

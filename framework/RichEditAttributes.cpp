@@ -106,6 +106,17 @@ void TTextAttributes::SetStyle(TFontStyles Value) {
   Apply(change);
 }
 
+void TTextAttributes::SetStyleBit(TFontStyle Style, bool On) {
+  QTextCharFormat change;
+  switch (Style) {
+    case fsBold: change.setFontWeight(On ? QFont::Bold : QFont::Normal); break;
+    case fsItalic: change.setFontItalic(On); break;
+    case fsUnderline: change.setFontUnderline(On); break;
+    case fsStrikeOut: change.setFontStrikeOut(On); break;
+  }
+  Apply(change);
+}
+
 TColor TTextAttributes::Color() const {
   const QTextCharFormat format = Format();
   if (!format.hasProperty(QTextFormat::ForegroundBrush)) return clWindowText;

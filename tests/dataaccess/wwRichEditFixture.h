@@ -13,6 +13,11 @@
 
 class TTestRichEdit : public TwwCustomRichEdit {
  public:
+  using TwwCustomRichEdit::InsertObjectDialog;
+  using TwwCustomRichEdit::ObjectPropertiesDialog;
+  using TwwCustomRichEdit::ShowFindDialog;
+  using TwwCustomRichEdit::ShowFontDialog;
+  using TwwCustomRichEdit::ShowReplaceDialog;
   using TwwCustomRichEdit::StreamInContent;
   using TwwCustomRichEdit::TwwCustomRichEdit;
   TField* BoundField = nullptr;
