@@ -24,6 +24,7 @@ namespace {
 class TPaintProbeGrid : public TProbeDBGrid {
  public:
   using TProbeDBGrid::TProbeDBGrid;
+  using TwwCustomDBGrid::FBufferBitmap;
   using TwwCustomDBGrid::GetFooterRect;
   using TwwCustomDBGrid::GetTitleCellRect;
   using TwwCustomDBGrid::GetTitleHitRect;
@@ -143,6 +144,17 @@ TEST_F(wwCustomDBGridPaintTest, LineStylesDrawSingleOrShadowAndHighlightLinesOnE
       EXPECT_EQ(Pixel(x + 1, DataRowMiddle()), RGB(after));
     }
   }
+}
+
+TEST_F(wwCustomDBGridPaintTest, AGridPaintedAsACopyShowsItsLinesAndKeepsNoBuffer) {
+  OpenNarrow();
+  MarkLineColors();
+  TBitmap copy;
+  copy.SetSize(Grid->Width(), Grid->Height());
+  Grid->PaintTo(copy.Canvas(), 0, 0);
+  EXPECT_EQ(copy.Canvas()->Pixels(LineRightOf(1), DataRowMiddle()), DataLine);
+  EXPECT_EQ(copy.Canvas()->Pixels(LineRightOf(1) - 3, DataRowMiddle()), clWhite);
+  EXPECT_TRUE(Probe->FBufferBitmap->Empty()) << "the copy went through a buffer it let go";
 }
 
 TEST_F(wwCustomDBGridPaintTest, RowLinesUnderDrawnCellsFollowTheLineStyle) {
