@@ -25,6 +25,7 @@ class TPaintProbeGrid : public TProbeDBGrid {
  public:
   using TProbeDBGrid::TProbeDBGrid;
   using TwwCustomDBGrid::FBufferBitmap;
+  using TwwCustomDBGrid::FPressedTitleCol;
   using TwwCustomDBGrid::GetFooterRect;
   using TwwCustomDBGrid::GetTitleCellRect;
   using TwwCustomDBGrid::GetTitleHitRect;
@@ -168,6 +169,40 @@ TEST_F(wwCustomDBGridPaintTest, RowLinesUnderDrawnCellsFollowTheLineStyle) {
   Render();
   EXPECT_EQ(Pixel(cell.Left + 3, cell.Bottom), Shadow);
   EXPECT_EQ(Pixel(cell.Left + 3, cell.Top), Highlight) << "the top of a row that is not current";
+}
+
+TEST_F(wwCustomDBGridPaintTest, ThePadColumnStyleDecidesWhatFillsTheAreaRightOfTheLastColumn) {
+  struct Case {
+    TwwPadColumnStyle Style;
+    TColor Title;
+    TColor Data;
+  };
+  const Case cases[] = {{pcsPadHeaderAndData, clAqua, clAqua},
+                        {pcsPadHeader, clAqua, clYellow},
+                        {pcsPlain, clYellow, clYellow}};
+  Grid->SetColor(clYellow);
+  Grid->SetTitleColor(clAqua);
+  OpenNarrow();
+  const int x = Grid->ClientWidth() - 5;
+  for (const Case& c : cases) {
+    Grid->PadColumnStyle = c.Style;
+    Render();
+    EXPECT_EQ(Pixel(x, 3), c.Title) << c.Style;
+    EXPECT_EQ(Pixel(x, DataRowMiddle()), c.Data) << c.Style;
+  }
+}
+
+TEST_F(wwCustomDBGridPaintTest, APressedTitleButtonLooksPushedIn) {
+  OpenNarrow();
+  Grid->SetTitleButtons(true);
+  const TRect title = Grid->GetCellRect(2, 0);
+  Render();
+  EXPECT_NE(Pixel(title.Left, title.Top + 4), clBlack);
+  Probe->FPressedTitleCol = 2;
+  Render();
+  EXPECT_EQ(Pixel(title.Left, title.Top + 4), clBlack);
+  EXPECT_EQ(Pixel(title.Left + 4, title.Top), clBlack);
+  EXPECT_EQ(Pixel(title.Left + 1, title.Top + 4), TColor(0x808080));
 }
 
 TEST_F(wwCustomDBGridPaintTest, TheFooterStripEndsAtTheLastColumnOnlyWithThePlainPadStyle) {
