@@ -28,7 +28,10 @@ QFont ToDialogFont(const TFont* Font) {
 }
 
 void FromDialogFont(const QFont& Chosen, TFont* Font) {
-  Font->SetName(Chosen.family().toStdString());
+  // The chooser names a family with its foundry ("Nimbus Sans [urw]"); the family is meant.
+  QString family = Chosen.family();
+  if (family.endsWith(']') && family.contains(" [")) family.truncate(family.lastIndexOf(" ["));
+  Font->SetName(family.toStdString());
   if (Chosen.pointSize() > 0) Font->SetSize(Chosen.pointSize());
   TFontStyles style;
   if (Chosen.bold()) style.Include(fsBold);
