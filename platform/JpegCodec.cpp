@@ -10,6 +10,8 @@
 
 #include <jerror.h>
 #include <jpeglib.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "framework/Exceptions.h"
 
@@ -54,6 +56,16 @@ struct TGrowingDestination {
   size_t Capacity;
 };
 
+// Fresh pages about to be written are faulted in with one call: taken one at a time, as the
+// first write to each page does, a fault costs tens of microseconds on some virtual machines,
+// some twenty times what populating the range costs. Pages already there cost a look each.
+void PopulateForWriting(void* Data, size_t Size) {
+  static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t begin = (reinterpret_cast<uintptr_t>(Data) + page - 1) & ~(page - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(Data) + Size) & ~(page - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+}
+
 // Camera pictures at the usual qualities take well under one byte for eight pixels; starting
 // there spares growing the buffer (and copying what it holds) while the stream is written.
 size_t ExpectedSize(const jpeg_compress_struct& Info) {
@@ -66,6 +78,7 @@ void InitDestination(j_compress_ptr Info) {
   if (dest->Capacity < capacity) {
     auto* bigger = static_cast<JOCTET*>(std::realloc(dest->Buffer, capacity));
     if (!bigger) ERREXIT1(Info, JERR_OUT_OF_MEMORY, 0);
+    PopulateForWriting(bigger + dest->Capacity, capacity - dest->Capacity);
     dest->Buffer = bigger;
     dest->Capacity = capacity;
   }
@@ -78,6 +91,7 @@ boolean GrowDestination(j_compress_ptr Info) {
   const size_t used = dest->Capacity;  // called only when the buffer is full
   auto* bigger = static_cast<JOCTET*>(std::realloc(dest->Buffer, used * 2));
   if (!bigger) ERREXIT1(Info, JERR_OUT_OF_MEMORY, 1);
+  PopulateForWriting(bigger + used, used);
   dest->Buffer = bigger;
   dest->Capacity = used * 2;
   dest->Manager.next_output_byte = dest->Buffer + used;
@@ -230,7 +244,11 @@ std::vector<uint8_t> EncodeJpeg(const TPixels24View& Picture, int Quality) {
                                              : Quality);
   const size_t size = dest.Capacity - dest.Manager.free_in_buffer;
   std::vector<uint8_t> result;
-  if (done) result.assign(dest.Buffer, dest.Buffer + size);
+  if (done) {
+    result.reserve(size);
+    PopulateForWriting(result.data(), size);
+    result.assign(dest.Buffer, dest.Buffer + size);
+  }
   jpeg_destroy_compress(&info);
   KeptOutput.Keep(dest.Buffer, dest.Capacity);
   if (!done) Fail("Cannot encode the picture as JPEG", error);
