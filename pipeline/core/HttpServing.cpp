@@ -1,6 +1,11 @@
 #include "pipeline/core/HttpServing.h"
 
 #include "framework/Thread.h"
+#include "framework/Timer.h"
+
+THttpServing::THttpServing(TShow Show) : FShow(std::move(Show)) {}
+
+THttpServing::~THttpServing() = default;
 
 std::shared_ptr<const std::string> THttpServing::Page() const {
   std::lock_guard lock(FPageLock);
@@ -28,10 +33,30 @@ void THttpServing::RequestEnds(TColor RestColor) {
 void THttpServing::ShowLater() {
   if (FShowPending.exchange(true)) return;
   TThread::Queue(nullptr, [weak = weak_from_this()] {
-    const std::shared_ptr<THttpServing> self = weak.lock();
-    if (!self) return;
-    self->FShowPending = false;
-    const TColor color = self->FRequests > 0 ? clYellow : self->FRestColor.load();
-    if (self->FShow) self->FShow(color, self->FPictureAsked.exchange(false));
+    if (const std::shared_ptr<THttpServing> self = weak.lock()) self->ShowWhenDue();
   });
+}
+
+void THttpServing::ShowWhenDue() {
+  const auto early = FLastShown + kShowPeriod - std::chrono::steady_clock::now();
+  if (early <= std::chrono::steady_clock::duration::zero()) {
+    Show();
+    return;
+  }
+  if (!FShowTimer) {
+    FShowTimer = std::make_unique<TTimer>(nullptr);
+    FShowTimer->OnTimer = [this](TObject*) { Show(); };
+  }
+  FShowTimer->SetInterval(
+      static_cast<unsigned>(std::chrono::ceil<std::chrono::milliseconds>(early).count()));
+  FShowTimer->SetEnabled(true);
+}
+
+// The pending flag is cleared first, so a request that ends meanwhile asks for another show.
+void THttpServing::Show() {
+  if (FShowTimer) FShowTimer->SetEnabled(false);
+  FShowPending = false;
+  FLastShown = std::chrono::steady_clock::now();
+  const TColor color = FRequests > 0 ? clYellow : FRestColor.load();
+  if (FShow) FShow(color, FPictureAsked.exchange(false));
 }

@@ -3,15 +3,20 @@
 // the viewer page and the state of the HTTP toggle (the picture itself comes from the frame
 // encoder). The toggle is coloured on the GUI thread: requests only note what it
 // should show, and at most one update waits on the GUI thread at a time, however many
-// requests come.
+// requests come. Updates are shown at most every kShowPeriod: under a load of requests
+// the GUI thread (and the request threads that would wake it) are not kept busy by a colour
+// that changes faster than an eye can follow.
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 
 #include "framework/Color.h"
+
+class TTimer;
 
 // The toggle's colour while the server is off.
 constexpr TColor kHttpOffColor = 0xC0DCC0;
@@ -23,7 +28,9 @@ class THttpServing : public std::enable_shared_from_this<THttpServing> {
   // Show runs on the GUI thread with the colour the toggle should take and whether a picture
   // was asked for since the last run.
   using TShow = std::function<void(TColor Color, bool PictureAsked)>;
-  explicit THttpServing(TShow Show) : FShow(std::move(Show)) {}
+  explicit THttpServing(TShow Show);
+  ~THttpServing();
+  static constexpr std::chrono::milliseconds kShowPeriod{40};
 
   // The program folder as served: its real path with a final "/". Set while the server is
   // stopped.
@@ -42,8 +49,13 @@ class THttpServing : public std::enable_shared_from_this<THttpServing> {
 
  private:
   void ShowLater();
+  // GUI thread: shows now, or when kShowPeriod has passed since the last show.
+  void ShowWhenDue();
+  void Show();
 
   TShow FShow;
+  std::chrono::steady_clock::time_point FLastShown;
+  std::unique_ptr<TTimer> FShowTimer;
   std::string FFolder;
   mutable std::mutex FPageLock;
   std::shared_ptr<const std::string> FPage = std::make_shared<const std::string>();
