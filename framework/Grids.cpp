@@ -496,7 +496,8 @@ void TCustomGrid::UpdateScrollRange() {
   for (int pass = 0; pass < 3; ++pass) {
     int width = std::max(Width() - (vert ? TWindowScrollBar::Size : 0), 0);
     int height = std::max(Height() - (horz ? TWindowScrollBar::Size : 0), 0);
-    vert = wantVert && MaxFirstCell(AxisInfo(false, height)) > FFixedRows;
+    vert = wantVert && (FVertBarOwned ? FVertBarOwnedShown
+                                      : MaxFirstCell(AxisInfo(false, height)) > FFixedRows);
     horz = wantHorz && MaxFirstCell(AxisInfo(true, width)) > FFixedCols;
   }
   if (vert != FVertBarShown || horz != FHorzBarShown) {
@@ -513,7 +514,8 @@ void TCustomGrid::UpdateScrollPos() {
   CalcDrawInfo(info);
   const int maxTop = MaxFirstCell(info.Vert);
   const int maxLeft = MaxFirstCell(info.Horz);
-  if (FVertBar.SetInfo(FFixedRows, FRowCount - 1, FRowCount - maxTop, FTopLeft.Y) &&
+  if (!FVertBarOwned &&
+      FVertBar.SetInfo(FFixedRows, FRowCount - 1, FRowCount - maxTop, FTopLeft.Y) &&
       FVertBarShown) {
     TRect r = VertBarRect();
     InvalidateRect(&r, false);
@@ -521,6 +523,20 @@ void TCustomGrid::UpdateScrollPos() {
   if (FHorzBar.SetInfo(FFixedCols, FColCount - 1, FColCount - maxLeft, FTopLeft.X) &&
       FHorzBarShown) {
     TRect r = HorzBarRect();
+    InvalidateRect(&r, false);
+  }
+}
+
+void TCustomGrid::SetVertScrollInfo(int Min, int Max, int Page, int Pos, bool Shown) {
+  const bool first = !FVertBarOwned;
+  FVertBarOwned = true;
+  const bool changed = FVertBar.SetInfo(Min, Max, Page, Pos);
+  if (first || Shown != FVertBarOwnedShown) {
+    FVertBarOwnedShown = Shown;
+    UpdateScrollRange();
+  }
+  if (changed && FVertBarShown) {
+    TRect r = VertBarRect();
     InvalidateRect(&r, false);
   }
 }

@@ -268,6 +268,10 @@ class TCustomGrid : public TCustomControl {
   TWindowScrollBar& ScrollBarOf(int Bar) { return Bar == SB_VERT ? FVertBar : FHorzBar; }
   // Shows or hides the scroll bars as the table needs and sets their range and position.
   void UpdateScrollRange();
+  // For a descendant whose vertical bar stands for something other than its rows (a window
+  // on a longer list): from the first call on, the bar shows while Shown (and the window has
+  // WS_VSCROLL) with this range, and the grid no longer sets it from the rows.
+  void SetVertScrollInfo(int Min, int Max, int Page, int Pos, bool Shown);
   // Scroll-bar messages: rows and columns move by one, by a page, or to the thumb.
   virtual void WMVScroll(TMessage& Message);
   virtual void WMHScroll(TMessage& Message);
@@ -365,6 +369,9 @@ class TCustomGrid : public TCustomControl {
   TWindowScrollBar FVertBar{this, SB_VERT};
   TWindowScrollBar FHorzBar{this, SB_HORZ};
   bool FVertBarShown = false;
+  // Set by SetVertScrollInfo: the descendant keeps the vertical bar.
+  bool FVertBarOwned = false;
+  bool FVertBarOwnedShown = false;
   bool FHorzBarShown = false;
   TWindowScrollBar* FPressedBar = nullptr;
 

@@ -1,6 +1,8 @@
 #include "framework/WinControl.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "framework/Bitmap.h"
@@ -388,6 +390,41 @@ void TWinControl::ValidateRect(const TRect* R) {
   if (R && IntersectRect(common, *R, FUpdateRect) && common != FUpdateRect) return;
   FUpdateRect = {};
   FEraseNeeded = false;
+}
+
+void TWinControl::ScrollWindowEx(int DX, int DY, const TRect& Scroll) {
+  TRect area;
+  if (!IntersectRect(area, Scroll, Rect(0, 0, FSurface->Width(), FSurface->Height()))) return;
+  TRect pending;
+  const bool movePending = IntersectRect(pending, FUpdateRect, area);
+  if (std::abs(DX) >= area.Right - area.Left || std::abs(DY) >= area.Bottom - area.Top) {
+    InvalidateRect(&area, false);
+    return;
+  }
+  // Rows are copied away from the direction of the move, so no source row is overwritten
+  // before it is read.
+  const int height = area.Bottom - area.Top - std::abs(DY);
+  const int width = area.Right - area.Left - std::abs(DX);
+  const int fromX = area.Left + std::max(-DX, 0), toX = area.Left + std::max(DX, 0);
+  const int fromY = area.Top + std::max(-DY, 0), toY = area.Top + std::max(DY, 0);
+  for (int i = 0; i < height; ++i) {
+    const int row = DY > 0 ? height - 1 - i : i;
+    std::memmove(FSurface->ScanLine(toY + row) + 3 * toX,
+                 FSurface->ScanLine(fromY + row) + 3 * fromX, static_cast<size_t>(3 * width));
+  }
+  PresentArea(area);
+  TRect band = area;
+  if (DY > 0) band.Bottom = area.Top + DY;
+  if (DY < 0) band.Top = area.Bottom + DY;
+  if (DY != 0) InvalidateRect(&band, false);
+  band = area;
+  if (DX > 0) band.Right = area.Left + DX;
+  if (DX < 0) band.Left = area.Right + DX;
+  if (DX != 0) InvalidateRect(&band, false);
+  if (movePending) {
+    OffsetRect(pending, DX, DY);
+    if (IntersectRect(pending, pending, area)) InvalidateRect(&pending, false);
+  }
 }
 
 void TWinControl::Invalidate() { InvalidateRect(nullptr, !ControlStyle.Contains(csOpaque)); }

@@ -100,6 +100,10 @@ class TWinControl : public TControl {
   void InvalidateRect(const TRect* R, bool Erase);
   // Removes a rectangle (all for nil) from the pending part.
   void ValidateRect(const TRect* R);
+  // Moves the pixels inside Scroll (client coordinates) by (DX, DY) on the surface and
+  // invalidates only the band of Scroll left uncovered, so a small scroll repaints a strip.
+  // A pending part inside Scroll moves along with the pixels.
+  void ScrollWindowEx(int DX, int DY, const TRect& Scroll);
   // Whether a paint is pending, and for which part of the client area.
   bool UpdatePending() const { return !IsRectEmpty(FUpdateRect); }
   TRect UpdateRect() const { return FUpdateRect; }

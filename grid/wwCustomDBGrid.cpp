@@ -42,6 +42,12 @@ void TwwGridDataLink::DataSetScrolled(int Distance) { FGrid->ScrollRecords(Dista
 
 void TwwGridDataLink::LayoutChanged() { FGrid->RebuildLayout(); }
 
+void TwwGridDataLink::UpdateData() {
+  if (!EditorModified) return;
+  FGrid->StoreEditorText();
+  EditorModified = false;
+}
+
 void TwwGridDataLink::EditingChanged() {
   if (FGrid->Options().Contains(dgIndicator) && FGrid->FIndicatorRow >= 0 &&
       FGrid->FIndicatorRow < FGrid->RowCount())
@@ -283,6 +289,7 @@ void TwwCustomDBGrid::Loaded() {
 void TwwCustomDBGrid::CreateWnd() {
   TCustomGrid::CreateWnd();
   RebuildLayout();
+  UpdateScrollBar();
 }
 
 void TwwCustomDBGrid::TitleFontChanged(TObject* Sender) {

@@ -19,6 +19,7 @@
 
 #include "framework/Grids.h"
 #include "framework/Set.h"
+#include "framework/db/DBTypes.h"
 #include "framework/db/DataLink.h"
 #include "grid/wwGridColumn.h"
 
@@ -151,6 +152,8 @@ class TwwGridDataLink : public TDataLink {
   void DataSetChanged() override;
   void DataSetScrolled(int Distance) override;
   void LayoutChanged() override;
+  // Writes the editor's text into the field when the editor changed it.
+  void UpdateData() override;
   void EditingChanged() override;
   void RecordChanged(TField* Field) override;
   void FocusControl(TField*& Field) override;
@@ -515,6 +518,80 @@ class TwwCustomDBGrid : public TCustomGrid {
   bool PaintsCopy() const { return ControlState.Contains(csPaintCopy); }
   // The alternating colour falls on DataRow in a fixed (or else a data) column.
   bool TakesAlternatingColor(int DataRow, bool FixedColumn) const;
+
+  // --- Records, scrolling, keyboard, focus and editing (wwCustomDBGridScrolling.cpp,
+  // wwCustomDBGridKeys.cpp, wwCustomDBGridEditing.cpp, wwGridKeyboardHook.cpp) ---
+ public:
+  // The vertical bar follows the dataset: RecNo of the record count when sequenced, else
+  // first / middle / last.
+  void UpdateScrollBar();
+  // Fires OnRowChanged and OnCellChanged when the current record is another one than at the
+  // last check.
+  void DetectRecordChange();
+  // Fires OnUpdateFooter when the footer may show stale totals.
+  void UpdateFooter();
+  void FreeRecordBookmarks();
+  // Down and Up: the next or prior record, appending at the end (dgAllowInsert) and
+  // dropping an untouched insert.
+  void MoveToNextRow();
+  void MoveToPriorRow();
+  // Tab and Enter-as-Tab: the next tab-stop column, wrapping to the next or prior record.
+  void TabToNextCell(bool Forward);
+  bool ConfirmRecordDelete();
+  // F2 may open the editor.
+  bool CanEditCurrentCell();
+  // Writes the editor's text into the current field (when the editor changed it).
+  void StoreEditorText();
+  // Esc: the editor's text back to the field's, else the record's changes (asked first).
+  void CancelRecordEdits();
+  // A value fails its picture mask.
+  void ReportInvalidValue(TField* Field);
+  void ShowEditorIfAllowed();
+  void CommitCellEdit();
+  // Memo and large-object cells are not edited in place.
+  bool IsMemoCell(int ACol, int ARow);
+  bool HasFocus() const { return FHasFocus; }
+
+ protected:
+  friend class TwwInplaceEdit;
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  void KeyPress(char& Key) override;
+  bool CanEditAcceptKey(char Key) override;
+  int GetEditLimit() override;
+  bool CanEditModify() override;
+  std::string GetEditMask(int ACol, int ARow) override;
+  std::string GetEditText(int ACol, int ARow) override;
+  void SetEditText(int ACol, int ARow, const std::string& Value) override;
+  TInplaceEdit* CreateEditor() override;
+  void WMVScroll(TMessage& Message) override;
+  void CMEnter(TMessage& Message) override;
+  void CMExit(TMessage& Message) override;
+  // Leaving the grid may drop an untouched inserted record.
+  virtual bool CanCancelInsertOnExit() { return true; }
+
+  // Empty: none (no check yet, or no current record then).
+  TBookmark FPrevRecordBookmark;
+  TBookmark FPrevMasterBookmark;
+  bool FColEnterPending = false;
+  bool FNoEditorOnTab = false;
+  bool FHasFocus = false;
+  bool FKeepCellControls = false;
+
+ private:
+  void CtrlKeyDown(uint16_t& Key);
+  void PlainKeyDown(uint16_t& Key, TShiftState Shift);
+  // The window content of the data rows moved by Distance records.
+  void ScrollDataArea(int Distance);
+  void ScrollThumbTo(int Position);
+  // The thread keyboard hook that lets the controls in cells hand navigation keys to their
+  // grid: one for all grids, installed on a focus entry.
+  static void InstallGridKeyboardHook();
+  static void RemoveGridKeyboardHook();
+  // Counts the living grids: the hook goes with the last one, not with any one of them.
+  struct THookUser {
+    THookUser();
+    ~THookUser();
+  } FHookUser;
 
  private:
   // The shown field's width in pixels, before titles and proportional sizing.

@@ -1,6 +1,6 @@
 // Records as rows in the data grid: the row count from the data link's window, the current
-// row following the active record, the reactions to the link's activation, changes and
-// scrolls, the current field column, and the change events.
+// row following the active record, the reaction to the link's activation, the current field
+// column, and the change events.
 
 #include <algorithm>
 
@@ -73,34 +73,19 @@ void TwwCustomDBGrid::SetRowShift(int Value) {
 void TwwCustomDBGrid::LinkActiveChanged(bool Active) {
   if (!Active) HideEditor();
   RebuildLayout();
+  UpdateScrollBar();
+  FreeRecordBookmarks();
   if (!Active) {
     FPrevCol = -1;
     return;
   }
-  if (HandleAllocated() && Col() != FPrevCol) {
+  if (!HandleAllocated()) {
+    FColEnterPending = true;
+  } else if (Col() != FPrevCol) {
     ColEnter();
     FPrevCol = Col();
   }
   FFooterStale = true;
-}
-
-void TwwCustomDBGrid::DataChanged() {
-  if (!HandleAllocated()) return;
-  UpdateRowCount();
-  SyncCurrentRow();
-  InvalidateEditor();
-  Invalidate();
-}
-
-void TwwCustomDBGrid::ScrollRecords(int Distance) {
-  if (!HandleAllocated()) return;
-  SyncCurrentRow();
-  HideEditor();
-  Invalidate();
-  if (Distance == 0) return;
-  HideCellControls();
-  if (Distance % 2 != 0) FAltRowParity = !FAltRowParity;
-  DoTopRowChanged();
 }
 
 void TwwCustomDBGrid::RefreshRecordCells(TField* Field) {
@@ -157,6 +142,7 @@ void TwwCustomDBGrid::SetCurrentFieldIndex(int Index) {
 }
 
 void TwwCustomDBGrid::SetCurrentColumn(int Index) {
+  if (FLink->Active()) FLink->UpdateRecord();
   const int lastField = ColCount() - FIndicatorCols - 1;
   Index = std::max(std::min(Index, lastField), 0);
   if (!FOptions.Contains(dgFixedEditable)) Index = std::max(Index, FixedCols() - FIndicatorCols);
@@ -172,7 +158,12 @@ void TwwCustomDBGrid::SetCurrentColumn(int Index) {
     if (Col() != before) return;
   }
   HideEditor();
-  SetCol(Index + FIndicatorCols);
+  const int target = Index + FIndicatorCols;
+  const bool alwaysEditor = !FNoEditorOnTab && FOptions.Contains(dgAlwaysShowEditor);
+  if (alwaysEditor && !HasCellControl(target, Row())) HideCellControls();
+  SetCol(target);
+  if (alwaysEditor && !HasCellControl(target, Row()) && !IsMemoCell(target, Row()))
+    ShowEditorIfAllowed();
   ColEnter();
 }
 
