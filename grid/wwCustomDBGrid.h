@@ -551,6 +551,13 @@ class TwwCustomDBGrid : public TCustomGrid {
   // Memo and large-object cells are not edited in place.
   bool IsMemoCell(int ACol, int ARow);
   bool HasFocus() const { return FHasFocus; }
+  // The data row of the current row, and the current row set to a data row (the link's
+  // active record follows).
+  int CurrentDataRow() const { return Row() - FTitleRows; }
+  void SetCurrentDataRow(int DataRow);
+  // After the dataset moved elsewhere and back, shows the current record on data row
+  // SavedRow again (as near as the records around it allow).
+  void KeepRowPosition(int SavedRow);
 
  protected:
   friend class TwwInplaceEdit;

@@ -63,6 +63,28 @@ void TwwCustomDBGrid::SyncCurrentRow() {
   if (GetCurrentFieldIndex() >= 0 && field && field->Text() != FEditorText) InvalidateEditor();
 }
 
+void TwwCustomDBGrid::SetCurrentDataRow(int DataRow) {
+  SetRow(DataRow + FTitleRows);
+  FLink->SetActiveRecord(DataRow + FRowShift);
+  Invalidate();
+}
+
+// The window is scrolled so that the current record lands on SavedRow; near either end of
+// the dataset the move stops short, and the record stays on the row the move left it on.
+void TwwCustomDBGrid::KeepRowPosition(int SavedRow) {
+  TDataSet* dataSet = FLink->DataSet();
+  if (!dataSet) return;
+  dataSet->DisableControls();
+  struct TEnable {
+    TDataSet* DataSet;
+    ~TEnable() { DataSet->EnableControls(); }
+  } enable{dataSet};
+  const int distance = CurrentDataRow() < SavedRow ? -SavedRow : VisibleRowCount() - 1 - SavedRow;
+  if (distance == 0) return;
+  const int moved = dataSet->MoveBy(distance);
+  SetCurrentDataRow(FLink->ActiveRecord() - moved - FRowShift);
+}
+
 void TwwCustomDBGrid::SetRowShift(int Value) {
   if ((Value & 1) != (FRowShift & 1)) FAltRowParity = !FAltRowParity;
   FRowShift = Value;

@@ -199,4 +199,30 @@ TEST_F(wwCustomDBGridScrollingTest, TheFooterIsUpdatedWhenItsRecordWasDeleted) {
   EXPECT_GT(footers, seen);
 }
 
+TEST_F(wwCustomDBGridScrollingTest, KeepRowPositionPutsTheRecordBackOnItsRow) {
+  Show();
+  const int visible = Grid->VisibleRowCount();
+  auto id = [this] { return Data->FieldByName("ID")->AsInteger(); };
+  struct TCase {
+    int RecNo;
+    int MoveBack;  // records moved up after going there: the record's row from the bottom
+    int SavedRow;
+    int Row;
+  } cases[] = {
+      {20, visible - 1, 3, 3},  // on the top row, put back lower
+      {20, 0, 3, 3},            // on the bottom row, put back higher
+      {2, 0, 3, 1},             // near the start no records are above to fill the rows
+  };
+  for (const TCase& c : cases) {
+    Data->First();
+    Data->SetRecNo(c.RecNo);
+    Data->MoveBy(-c.MoveBack);
+    const int record = id();
+    Grid->KeepRowPosition(c.SavedRow);
+    EXPECT_EQ(id(), record) << c.RecNo << " " << c.MoveBack;
+    EXPECT_EQ(Grid->CurrentDataRow(), c.Row) << c.RecNo << " " << c.MoveBack;
+    EXPECT_EQ(Grid->DataLink()->ActiveRecord(), c.Row);
+  }
+}
+
 }  // namespace
