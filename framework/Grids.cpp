@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/Application.h"
+#include "framework/Bitmap.h"
 #include "framework/Exceptions.h"
 #include "framework/Form.h"
 #include "framework/InplaceEdit.h"
@@ -496,8 +497,10 @@ void TCustomGrid::UpdateScrollRange() {
   for (int pass = 0; pass < 3; ++pass) {
     int width = std::max(Width() - (vert ? TWindowScrollBar::Size : 0), 0);
     int height = std::max(Height() - (horz ? TWindowScrollBar::Size : 0), 0);
-    vert = wantVert && (FVertBarOwned ? FVertBarOwnedShown
-                                      : MaxFirstCell(AxisInfo(false, height)) > FFixedRows);
+    // A bar the descendant keeps shows when it says, as setting a window's scroll range
+    // shows the bar whatever its style.
+    vert = FVertBarOwned ? FVertBarOwnedShown
+                         : wantVert && MaxFirstCell(AxisInfo(false, height)) > FFixedRows;
     horz = wantHorz && MaxFirstCell(AxisInfo(true, width)) > FFixedCols;
   }
   if (vert != FVertBarShown || horz != FHorzBarShown) {
@@ -535,8 +538,14 @@ void TCustomGrid::SetVertScrollInfo(int Min, int Max, int Page, int Pos, bool Sh
     FVertBarOwnedShown = Shown;
     UpdateScrollRange();
   }
-  if (changed && FVertBarShown) {
-    TRect r = VertBarRect();
+  if (!changed || !FVertBarShown) return;
+  // The bar lies outside the client area: drawn at once, it leaves the client's pending
+  // part as it was (a one-row scroll still repaints one row).
+  TRect r = VertBarRect();
+  if (HandleAllocated() && RedrawEnabled() && !Surface()->Empty()) {
+    FVertBar.Paint(Surface()->Canvas(), r);
+    PresentArea(r);
+  } else {
     InvalidateRect(&r, false);
   }
 }

@@ -227,6 +227,7 @@ void TwwCustomDBGrid::SetShowHorzScrollBar(bool Value) {
 
 void TwwCustomDBGrid::SetShowVertScrollBar(bool Value) {
   FShowVertScrollBar = Value;
+  UpdateScrollBar();
   Invalidate();
 }
 

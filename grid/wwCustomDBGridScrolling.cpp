@@ -95,7 +95,12 @@ void TwwCustomDBGrid::ScrollDataArea(int Distance) {
 
 void TwwCustomDBGrid::UpdateScrollBar() {
   TDataSet* dataSet = FLink->DataSet();
-  if (!FShowVertScrollBar || !IsDataSetActive() || !HandleAllocated()) return;
+  if (!HandleAllocated()) return;
+  if (!FShowVertScrollBar) {
+    SetVertScrollInfo(0, 0, 0, 0, false);
+    return;
+  }
+  if (!IsDataSetActive()) return;
   int min, max, page, pos;
   if (dataSet->IsSequenced()) {
     dataSet->UpdateCursorPos();

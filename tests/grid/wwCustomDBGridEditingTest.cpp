@@ -249,7 +249,8 @@ class wwGridKeyboardHookTest : public wwDBGridNavigationFixture {
     Cell->SetSelLength(SelLength);
     Reached.clear();
     TestInput::KeyPress(Cell, Key);
-    TestInput::WaitUntil([] { return false; }, 20);
+    // A key handed on is posted to the grid while the key is typed: it is queued by now.
+    Application->ProcessMessages();
     return std::find(Reached.begin(), Reached.end(), Key) != Reached.end();
   }
   TCustomEdit* Cell = new TCustomEdit(Form);

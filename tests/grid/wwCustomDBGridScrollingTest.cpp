@@ -45,6 +45,16 @@ TEST_F(wwCustomDBGridScrollingTest, TheScrollBarShowsTheDatasetPosition) {
   }
 }
 
+TEST_F(wwCustomDBGridScrollingTest, TheVerticalBarShowsWhileShowVertScrollBarIsOn) {
+  Show();
+  const int full = Grid->Width();
+  EXPECT_EQ(Grid->ClientWidth(), full - TWindowScrollBar::Size);
+  Grid->SetShowVertScrollBar(false);
+  EXPECT_EQ(Grid->ClientWidth(), full);
+  Grid->SetShowVertScrollBar(true);
+  EXPECT_EQ(Grid->ClientWidth(), full - TWindowScrollBar::Size);
+}
+
 TEST_F(wwCustomDBGridScrollingTest, AnUnsequencedDatasetShowsFirstMiddleOrLast) {
   Data->Store().SetSequenced(false);
   Show();

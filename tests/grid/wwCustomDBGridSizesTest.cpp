@@ -106,8 +106,9 @@ TEST_F(wwCustomDBGridSizesTest, ProportionalColumnsLeaveRoomForTheVerticalScroll
   SetLines(Grid->Selected(), {"ID\t4\tNo.", "Name\t20\tWho"});
   Open();
   ASSERT_TRUE(Grid->ShowVertScrollBar());
-  EXPECT_EQ(Grid->GetCellRect(2, 0).Right + 1,
-            Grid->ClientWidth() - GetSystemMetrics(SM_CXVSCROLL) - 1);
+  // The bar shows beside the client area, and the columns fill what is left of it.
+  EXPECT_EQ(Grid->ClientWidth(), Grid->Width() - TWindowScrollBar::Size);
+  EXPECT_EQ(Grid->GetCellRect(2, 0).Right + 1, Grid->ClientWidth());
 }
 
 TEST_F(wwCustomDBGridSizesTest, RowHeightsFollowTheFontsPercentAndTitleLines) {
