@@ -45,9 +45,14 @@ void TwwCustomDBGrid::DataChanged() {
 
 void TwwCustomDBGrid::ScrollRecords(int Distance) {
   if (!HandleAllocated()) return;
+  // Both current rows are repainted; the window scroll below carries the old one's pending
+  // part along with its pixels, so its focus mark is painted over where it moved to.
   const TRect oldRow = BoxRect({0, Row(), ColCount() - 1, Row()});
   UpdateScrollBar();
   SyncCurrentRow();
+  InvalidateRect(&oldRow, false);
+  const TRect newRow = BoxRect({0, Row(), ColCount() - 1, Row()});
+  InvalidateRect(&newRow, false);
   HideEditor();
   if (Distance != 0) {
     HideCellControls();
@@ -67,11 +72,6 @@ void TwwCustomDBGrid::ScrollRecords(int Distance) {
     if (Distance % 2 != 0) FAltRowParity = !FAltRowParity;
     ScrollDataArea(Distance);
   }
-  // The current row is repainted where it shows after the move, so a row that the move
-  // uncovered is not painted twice.
-  InvalidateRect(&oldRow, false);
-  const TRect newRow = BoxRect({0, Row(), ColCount() - 1, Row()});
-  InvalidateRect(&newRow, false);
   if (Distance != 0) DoTopRowChanged();
   DetectRecordChange();
 }

@@ -120,8 +120,9 @@ TEST_F(wwCustomDBGridScrollingTest, AScrollBeyondAPageRepaintsAllWithoutTopRowCh
   EXPECT_EQ(Grid->Painted[0], Grid->ClientRect());
 }
 
-// A one-record scroll moves the painted rows and paints only the row it uncovered.
-TEST_F(wwCustomDBGridScrollingTest, AOneRowScrollRepaintsOneRowBand) {
+// A one-record scroll moves the painted rows and paints only the row it uncovered and the
+// row the old current record moved to (its focus mark must go).
+TEST_F(wwCustomDBGridScrollingTest, AOneRowScrollMovesThePixelsAndRepaintsOnlyTheRowsThatChanged) {
   Show();
   const int visible = Grid->VisibleRowCount();
   Data->MoveBy(visible - 1);
@@ -136,9 +137,9 @@ TEST_F(wwCustomDBGridScrollingTest, AOneRowScrollRepaintsOneRowBand) {
   Data->Next();
   Grid->Update();
   ASSERT_EQ(Grid->Painted.size(), 1u);
-  // The last row with its grid line.
-  EXPECT_GE(Grid->Painted[0].Top, last.Top - Grid->GridLineWidth());
-  EXPECT_LE(Grid->Painted[0].Bottom - Grid->Painted[0].Top, step + Grid->GridLineWidth());
+  // The last two rows with their grid lines.
+  EXPECT_GE(Grid->Painted[0].Top, last.Top - step - Grid->GridLineWidth());
+  EXPECT_LE(Grid->Painted[0].Bottom - Grid->Painted[0].Top, 2 * step + Grid->GridLineWidth());
   EXPECT_EQ(Grid->Surface()->Canvas()->Pixels(first.Left + 3, first.Top + 3),
             before->Canvas()->Pixels(first.Left + 3, first.Top + step + 3))
       << "the second row's pixels moved up";
