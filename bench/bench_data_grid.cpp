@@ -58,7 +58,9 @@ void BM_DataGridDown(benchmark::State& state) {
   grid->PaintOptions()->FastRecordScrolling = state.range(0) != 0;
   data->Open();
   grid->SetDataSource(source);
-  grid->HandleNeeded();
+  // Keys move the grid only while it may take the focus, as on a shown form.
+  form.Show();
+  grid->SetFocus();
   grid->Repaint();
   double painted = 0;
   int64_t steps = 0;
