@@ -269,8 +269,8 @@ class TCustomGrid : public TCustomControl {
   // Shows or hides the scroll bars as the table needs and sets their range and position.
   void UpdateScrollRange();
   // For a descendant whose vertical bar stands for something other than its rows (a window
-  // on a longer list): from the first call on, the bar shows while Shown (and the window has
-  // WS_VSCROLL) with this range, and the grid no longer sets it from the rows.
+  // on a longer list): from the first call on, the bar shows while Shown (whatever
+  // ScrollBars says) with this range, and the grid no longer sets it from the rows.
   void SetVertScrollInfo(int Min, int Max, int Page, int Pos, bool Shown);
   // Scroll-bar messages: rows and columns move by one, by a page, or to the thumb.
   virtual void WMVScroll(TMessage& Message);
