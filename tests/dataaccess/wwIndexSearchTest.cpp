@@ -17,24 +17,15 @@
 #include "framework/TypInfo.h"
 #include "inspector/wwDataRoutines.h"
 #include "inspector/wwIntl.h"
-#include "tests/db/SQLiteFixture.h"
+#include "tests/dataaccess/wwTableFixture.h"
 
 namespace {
 
-class wwIndexSearchTest : public SQLiteFixture {
+class wwIndexSearchTest : public wwTableFixture {
  protected:
-  void SetUp() override {
-    Application->Initialize();
-    SQLiteFixture::SetUp();
-    FOldAnswerer = SetDialogAnswerer([this](const TDialogRequest& Request) {
-      Dialogs.push_back(Request.Text);
-      return IDOK;
-    });
-  }
   void TearDown() override {
-    SetDialogAnswerer(FOldAnswerer);
     GlobalIntl()->UseLocateMethodForSearch = true;
-    SQLiteFixture::TearDown();
+    wwTableFixture::TearDown();
   }
   std::unique_ptr<RovUrevu> Open(const std::string& Name, const std::string& IndexName) {
     auto table = std::make_unique<RovUrevu>(nullptr);
@@ -51,11 +42,6 @@ class wwIndexSearchTest : public SQLiteFixture {
       names.push_back(Table.FieldByName("Name")->AsString());
     return names;
   }
-
-  std::vector<std::string> Dialogs;
-
- private:
-  TDialogAnswerer FOldAnswerer;
 };
 
 const std::string Top8(8, '\xFF');
