@@ -58,17 +58,9 @@ TEST(CaptionColourRunTest, EveryFormOfAColourRowLetsTheFramesKeepComing) {
   const std::string picture = "My Pictures/vz.jpg";
   ASSERT_TRUE(run.WaitForFile(picture));
   // Each later save holds a newer frame: the time caption moves on every second.
-  std::string first;
-  ASSERT_TRUE(run.WaitFor("a whole picture", [&] {
-    std::filesystem::remove(run.Folder() / picture);
-    return run.WaitForFile(picture) && !(first = run.ReadFile(picture)).empty();
-  }));
-  ASSERT_TRUE(run.WaitFor("a newer frame saved", [&] {
-    std::filesystem::remove(run.Folder() / picture);
-    if (!run.WaitForFile(picture)) return false;
-    const std::string next = run.ReadFile(picture);
-    return !next.empty() && next != first;
-  }));
+  const std::string first = NewerPicture(run, "");
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(NewerPicture(run, first).empty());
   run.StopCleanly();
   const std::string history = run.ReadFile("vz.log");
   EXPECT_EQ(Count(history, "Refreshing main image failed"), 0u) << history;
