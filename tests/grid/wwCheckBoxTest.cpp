@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/Application.h"
+#include "framework/Bitmap.h"
+#include "framework/Edit.h"
+#include "framework/Form.h"
+#include "framework/Keyboard.h"
+#include "framework/TestInput.h"
+#include "framework/TestKeyInput.h"
+#include "framework/db/DataSource.h"
+#include "framework/db/Field.h"
+#include "framework/db/MemoryDataSet.h"
+#include "grid/wwCheckBox.h"
+#include "grid/wwDBGrid.h"
+#include "grid/wwWinButtonIndents.h"
+#include "inspector/wwEditFrame.h"
+
+namespace {
+
+// A check box on a form beside an edit, over a table of ID, Flag (text), Done (Boolean) and
+// Num (integer); a data grid on the same form can take the box as its cell control.
+class wwCheckBoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TMemoryCursor& store = Data->Store();
+    store.AddFieldDef("ID", ftInteger);
+    store.AddFieldDef("Flag", ftString, 10);
+    store.AddFieldDef("Done", ftBoolean);
+    store.AddFieldDef("Num", ftInteger);
+    store.AppendRow({1, "Yes", true, 1});
+    store.AppendRow({2, "off", false, 2});
+    store.AppendRow({3, Variant(), Variant(), 3});
+    store.AppendRow({4, " yes", true, 4});
+    store.AppendRow({5, "maybe", true, 5});
+    Source->SetDataSet(Data);
+    Form->SetBounds(40, 30, 520, 300);
+    Box->SetParent(Form);
+    Box->SetBounds(10, 220, 120, 21);
+    Box->SetCaption("Flag");
+    Box->SetValueChecked(" yes ; On");
+    Box->SetValueUnchecked("No;Off");
+    Box->SetNullAndBlankState(cbGrayed);
+    Other->SetParent(Form);
+    Other->SetBounds(410, 220, 100, 24);
+    Grid->SetParent(Form);
+    Grid->SetBounds(0, 0, 400, 200);
+  }
+  void TearDown() override { delete Form; }
+
+  void Bind(const std::string& Field) {
+    if (!Data->Active()) Data->Open();
+    Box->SetDataSource(Source);
+    Box->SetDataField(Field);
+  }
+  // The box becomes the grid's cell control (its parent is the grid).
+  void PutInGrid() {
+    Grid->SetDataSource(Source);
+    Box->SetParent(Grid);
+    Box->SetBounds(20, 40, 120, 21);
+  }
+  void Show() {
+    Form->Show();
+    Application->ProcessMessages();
+  }
+  void Focus(TWinControl* Control) {
+    Control->SetFocus();
+    ASSERT_TRUE(TestInput::WaitUntil([Control] { return Control->Focused(); }));
+  }
+
+  TForm* Form = new TForm(nullptr);
+  TMemoryDataSet* Data = new TMemoryDataSet(Form);
+  TDataSource* Source = new TDataSource(Form);
+  TwwDBGrid* Grid = new TwwDBGrid(Form);
+  TwwCheckBox* Box = new TwwCheckBox(Form);
+  TCustomEdit* Other = new TCustomEdit(Form);
+};
+
+// --- Field mapping -----------------------------------------------------------------------------
+
+TEST_F(wwCheckBoxTest, GetDisplayStateMapsTheFieldThroughTrimmedListsIgnoringCase) {
+  struct Case {
+    const char* Field;
+    int RecNo;
+    TCheckBoxState Expected;
+    const char* Why;
+  } cases[] = {
+      {"Flag", 1, cbChecked, "\"Yes\" matches the item \" yes \" trimmed, in any case"},
+      {"Flag", 2, cbUnchecked, "\"off\" matches \"Off\""},
+      {"Flag", 3, cbGrayed, "a null field shows NullAndBlankState"},
+      {"Flag", 4, cbGrayed, "the field's text \" yes\" is not trimmed and matches nothing"},
+      {"Flag", 5, cbGrayed, "a text in neither list"},
+      {"Done", 1, cbChecked, "a Boolean field's true"},
+      {"Done", 2, cbUnchecked, "a Boolean field's false"},
+      {"Done", 3, cbGrayed, "a null Boolean field"},
+      {"Missing", 1, cbGrayed, "a bound box without a field"},
+  };
+  for (const Case& c : cases) {
+    Bind(c.Field);
+    Data->SetRecNo(c.RecNo);
+    EXPECT_EQ(Box->GetDisplayState(), c.Expected) << c.Why;
+    EXPECT_EQ(Box->State(), c.Expected) << "the box loads the shown state: " << c.Why;
+  }
+}
+
+TEST_F(wwCheckBoxTest, AnUnboundBoxShowsItsOwnState) {
+  Box->SetState(cbChecked);
+  EXPECT_EQ(Box->GetDisplayState(), cbChecked);
+  EXPECT_FALSE(Box->IsDataBound());
+}
+
+TEST_F(wwCheckBoxTest, CheckingWritesTheFirstItemAndGrayedClearsTheField) {
+  Box->SetValueChecked("Y;Yes");
+  Box->SetValueUnchecked("N;No");
+  Box->SetAllowGrayed(true);
+  Bind("Flag");
+  TField* flag = Data->FieldByName("Flag");
+  EXPECT_EQ(Box->State(), cbChecked) << "the field holds the second item of ValueChecked";
+  for (const char* expected : {"N", "", "Y"}) {
+    Box->Toggle();
+    EXPECT_TRUE(Box->Modified);
+    Data->Post();
+    EXPECT_EQ(flag->IsNull(), std::string(expected).empty()) << "after writing " << expected;
+    EXPECT_EQ(flag->Text(), expected);
+  }
+  EXPECT_FALSE(Box->Modified) << "the post reloaded the field";
+}
+
+TEST_F(wwCheckBoxTest, ABoundToggleWaitsForTheLinkToEdit) {
+  Bind("Done");
+  Source->AutoEdit = false;
+  Box->Toggle();
+  EXPECT_EQ(Box->State(), cbChecked) << "the record could not be put into edit";
+  EXPECT_EQ(Box->Perform(EM_GETMODIFY), 0);
+  Source->AutoEdit = true;
+  Box->Toggle();
+  EXPECT_EQ(Box->State(), cbUnchecked);
+  EXPECT_EQ(Data->State(), dsEdit);
+  EXPECT_EQ(Box->Perform(EM_GETMODIFY), 1);
+  Data->Post();
+  EXPECT_FALSE(Data->FieldByName("Done")->AsBoolean());
+}
+
+TEST_F(wwCheckBoxTest, DynamicCaptionShowsTheDisplayValueOfTheState) {
+  Box->SetDynamicCaption(true);
+  Box->SetDisplayValueChecked("On duty");
+  Box->SetAllowGrayed(true);
+  Box->SetState(cbChecked);
+  EXPECT_EQ(Box->Caption(), "On duty");
+  Box->SetState(cbUnchecked);
+  EXPECT_EQ(Box->Caption(), "No;Off") << "the whole list while no display value is set";
+  Box->SetState(cbGrayed);
+  EXPECT_EQ(Box->Caption(), "");
+}
+
+// --- Rectangles and pixels ---------------------------------------------------------------------
+
+TEST_F(wwCheckBoxTest, TheGlyphStartsAtOneOrAtThreeBesideAFramedLeftBorder) {
+  struct Case {
+    bool FrameEnabled;
+    TwwEditFrameEnabledSet FocusBorders;
+    int ButtonX;
+    int Left;
+  } cases[] = {
+      {false, {efLeftBorder}, 0, 1},
+      {true, {efLeftBorder, efBottomBorder}, 0, 3},
+      {true, {efBottomBorder}, 0, 1},
+      {true, {efLeftBorder}, 4, 5},
+      {false, {}, 2, 3},
+  };
+  for (const Case& c : cases) {
+    Box->Frame()->SetEnabled(c.FrameEnabled);
+    Box->Frame()->SetFocusBorders(c.FocusBorders);
+    Box->Indents()->SetButtonX(c.ButtonX);
+    const TRect glyph = Box->GetGlyphRect();
+    EXPECT_EQ(glyph.Left, c.Left) << "ButtonX " << c.ButtonX;
+    EXPECT_EQ(glyph.Width(), 13);
+    EXPECT_EQ(glyph.Height(), 13);
+    EXPECT_EQ(glyph.Top, (21 / 2) - 6);
+  }
+}
+
+TEST_F(wwCheckBoxTest, GlyphAndCaptionArePaintedInsideTheirRectangles) {
+  Box->SetState(cbChecked);
+  TBitmap target;
+  target.SetSize(120, 21);
+  Box->PaintTo(target.Canvas(), 0, 0);
+  const TRect glyph = Box->GetGlyphRect();
+  const TRect text = Box->CalcTextRect();
+  TCanvas* c = target.Canvas();
+  EXPECT_EQ(c->Pixels(glyph.Left, glyph.Top), ColorToRGB(clBtnShadow)) << "the sunken frame";
+  EXPECT_EQ(c->Pixels(glyph.Left - 1, glyph.Top), ColorToRGB(Box->Color()));
+  EXPECT_EQ(c->Pixels(glyph.Right, glyph.Top), ColorToRGB(Box->Color()));
+  EXPECT_EQ(text.Left, glyph.Right + 4);
+  int textPixels = 0;
+  for (int y = 0; y < 21; ++y)
+    for (int x = glyph.Right; x < 120; ++x) {
+      if (c->Pixels(x, y) != ColorToRGB(clWindowText)) continue;
+      ++textPixels;
+      EXPECT_TRUE(PtInRect(Rect(text.Left, text.Top, text.Right, text.Bottom + 2), {x, y}))
+          << "caption pixel at " << x << "," << y;
+    }
+  EXPECT_GT(textPixels, 10);
+}
+
+TEST_F(wwCheckBoxTest, ACopyInTheGridShowsEachRecordsValueWithoutFocusMarkOrBackground) {
+  Bind("Flag");
+  PutInGrid();
+  Show();
+  Focus(Box);
+  const TRect glyph = Box->GetGlyphRect();
+  const TRect text = Box->CalcTextRect();
+  const TCheckBoxState shown[] = {cbChecked, cbUnchecked, cbGrayed};
+  for (int recNo = 1; recNo <= 3; ++recNo) {
+    const TCheckBoxState expected = shown[recNo - 1];
+    Data->SetRecNo(recNo);
+    // The box's own state differs from the record's: the copy shows the record.
+    Box->SetState(expected == cbChecked ? cbUnchecked : cbChecked);
+    TBitmap target;
+    target.SetSize(200, 60);
+    TCanvas* c = target.Canvas();
+    c->Brush()->SetColor(clYellow);
+    c->FillRect(Rect(0, 0, 200, 60));
+    c->Font()->SetColor(clRed);
+    Box->PaintTo(c, 30, 20);
+    EXPECT_FALSE(Box->ControlState.Contains(csPaintCopy));
+    int marks = 0, hatch = 0;
+    for (int y = glyph.Top + 2; y < glyph.Bottom - 2; ++y)
+      for (int x = glyph.Left + 2; x < glyph.Right - 2; ++x) {
+        const TColor p = c->Pixels(30 + x, 20 + y);
+        marks += p == ColorToRGB(clWindowText) || p == ColorToRGB(clBtnShadow);
+        hatch += p == ColorToRGB(clBtnFace);
+      }
+    EXPECT_EQ(marks > 0, expected != cbUnchecked) << "record " << Data->RecNo();
+    EXPECT_EQ(hatch > 0, expected == cbGrayed) << "record " << Data->RecNo();
+    int red = 0, yellowFrame = 0;
+    for (int x = text.Left - 2; x < text.Right + 2; ++x) {
+      yellowFrame += c->Pixels(30 + x, 20 + text.Top - 1) == clYellow;
+      for (int y = text.Top; y < text.Bottom; ++y) red += c->Pixels(30 + x, 20 + y) == clRed;
+    }
+    EXPECT_GT(red, 10) << "the caption in the grid's text colour";
+    EXPECT_EQ(yellowFrame, text.Width() + 4) << "no focus rectangle and no background";
+  }
+}
+
+// --- Mouse and keys ----------------------------------------------------------------------------
+
+TEST_F(wwCheckBoxTest, AReleaseOnTheCaptionTogglesOnAFormButNotInAGrid) {
+  Show();
+  TestInput::MouseClick(Box, 60, 10);
+  EXPECT_TRUE(Box->Checked()) << "on a form the whole box takes the click";
+  PutInGrid();
+  Application->ProcessMessages();
+  TestInput::MouseClick(Box, 60, 10);
+  EXPECT_TRUE(Box->Checked()) << "in a grid the caption does not toggle";
+  const TRect glyph = Box->GetGlyphRect();
+  TestInput::MouseClick(Box, glyph.Right + 2, glyph.Top);
+  EXPECT_FALSE(Box->Checked()) << "within three pixels of the glyph it does";
+}
+
+TEST_F(wwCheckBoxTest, SpaceTogglesOnlyWhenReleasedWhereItWentDown) {
+  Show();
+  Focus(Box);
+  TestInput::KeyPress(Box, VK_SPACE);
+  EXPECT_TRUE(Box->Checked());
+  TestInput::KeyDown(Box, VK_SPACE);
+  EXPECT_TRUE(Box->SpaceDown);
+  Focus(Other);
+  TestInput::KeyUp(Other, VK_SPACE);
+  Focus(Box);
+  TestInput::KeyUp(Box, VK_SPACE);
+  EXPECT_TRUE(Box->Checked()) << "the focus left between press and release";
+}
+
+TEST_F(wwCheckBoxTest, EscapeGoesOnToTheGridOnlyWhileTheBoxIsUnchanged) {
+  Bind("Flag");
+  PutInGrid();
+  Show();
+  Focus(Box);
+  TestInput::KeyPress(Box, VK_SPACE);
+  EXPECT_TRUE(Box->Modified);
+  EXPECT_EQ(Box->State(), cbUnchecked);
+  TestInput::KeyPress(Box, VK_ESCAPE);
+  EXPECT_TRUE(Box->Focused()) << "a changed box keeps Escape";
+  EXPECT_FALSE(Box->Modified);
+  EXPECT_EQ(Box->State(), cbChecked) << "Escape showed the field again";
+  TestInput::KeyPress(Box, VK_ESCAPE);
+  EXPECT_TRUE(TestInput::WaitUntil([this] { return Grid->Focused(); }));
+}
+
+TEST_F(wwCheckBoxTest, AnUpdateThatFailsOnExitKeepsTheFocus) {
+  Box->SetValueChecked("yes");
+  Box->SetValueUnchecked("no");
+  Bind("Num");
+  Show();
+  Focus(Box);
+  TestInput::KeyPress(Box, VK_SPACE);
+  ASSERT_EQ(Box->State(), cbChecked);
+  EXPECT_ANY_THROW(Other->SetFocus()) << "\"yes\" is no integer";
+  EXPECT_TRUE(Box->Focused());
+}
+
+}  // namespace
