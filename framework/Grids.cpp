@@ -464,6 +464,12 @@ void TCustomGrid::ClampInView(TGridCoord Cell) {
 
 // --- Scrolling -----------------------------------------------------------------------------
 
+int TCustomGrid::LeftColShowing(int ACol) const {
+  TGridDrawInfo info;
+  CalcDrawInfo(info);
+  return FirstCellShowing(info.Horz, ACol);
+}
+
 void TCustomGrid::MoveTopLeft(int ALeft, int ATop) {
   TGridDrawInfo info;
   CalcDrawInfo(info);

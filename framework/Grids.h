@@ -228,6 +228,9 @@ class TCustomGrid : public TCustomControl {
   // The layout of both axes on the client area as it is now.
   void CalcDrawInfo(TGridDrawInfo& DrawInfo) const;
   void MoveTopLeft(int ALeft, int ATop);
+  // The LeftCol with which ACol is the last column shown whole (ACol itself for a column
+  // wider than the scrolled area); scrolling a column into view from the left puts it there.
+  int LeftColShowing(int ACol) const;
   void InvalidateCell(int ACol, int ARow);
   void InvalidateCol(int ACol);
   void InvalidateRow(int ARow);

@@ -269,6 +269,11 @@ class TwwCustomDBGrid : public TCustomGrid {
   void FocusFieldColumn(TField* Field);
   void SetCurrentFieldIndex(int Index);
   void SetCurrentColumn(int Index);
+  // Scrolls the grid horizontally so that grid column ACol shows whole: a column left of
+  // LeftCol becomes the left one, one beyond the last shown whole the last shown whole.
+  void ScrollColumnIntoView(int ACol);
+  // A scrolled column from LeftCol to the last one shown whole.
+  bool IsColumnFullyVisible(int ACol) const;
   // The link is active and its dataset exists and is open.
   bool IsDataSetActive() const;
 
@@ -586,6 +591,10 @@ class TwwCustomDBGrid : public TCustomGrid {
 
  private:
   void CtrlKeyDown(uint16_t& Key);
+  // Right: with dgFixedEditable from the last fixed column on to LeftCol.
+  void MoveRight();
+  // Tab onto an editable fixed column: the cell moves there and the grid scrolls back.
+  void EnterFixedColumn(int Index);
   void PlainKeyDown(uint16_t& Key, TShiftState Shift);
   // The window content of the data rows moved by Distance records.
   void ScrollDataArea(int Distance);

@@ -96,12 +96,7 @@ void TwwCustomDBGrid::PlainKeyDown(uint16_t& Key, TShiftState Shift) {
         SetCurrentColumn(GetCurrentFieldIndex() - 1);
       break;
     case VK_UP: MoveToPriorRow(); break;
-    case VK_RIGHT:
-      if (FOptions.Contains(dgRowSelect))
-        MoveToNextRow();
-      else
-        SetCurrentColumn(GetCurrentFieldIndex() + 1);
-      break;
+    case VK_RIGHT: MoveRight(); break;
     case VK_DOWN: MoveToNextRow(); break;
     case VK_INSERT:
       if (!ReadOnly && FOptions.Contains(dgEditing) && KeyOptions.Contains(dgAllowInsert))
@@ -129,6 +124,16 @@ void TwwCustomDBGrid::KeyPress(char& Key) {
 }
 
 // ----- Rows and columns -----
+
+void TwwCustomDBGrid::MoveRight() {
+  if (FOptions.Contains(dgRowSelect))
+    MoveToNextRow();
+  else if (FOptions.Contains(dgFixedEditable) && Col() >= FIndicatorCols &&
+           Col() == FixedCols() - 1)
+    SetCurrentColumn(LeftCol() - FIndicatorCols);
+  else
+    SetCurrentColumn(GetCurrentFieldIndex() + 1);
+}
 
 void TwwCustomDBGrid::MoveToNextRow() {
   TDataSet* dataSet = FLink->DataSet();
@@ -161,13 +166,15 @@ void TwwCustomDBGrid::MoveToPriorRow() {
 
 void TwwCustomDBGrid::TabToNextCell(bool Forward) {
   const int last = GetMappedFieldCount() - 1;
-  const int firstEditable = FOptions.Contains(dgFixedEditable) ? 0 : FixedCols() - FIndicatorCols;
+  const bool fixedEditable = FOptions.Contains(dgFixedEditable);
+  const int firstEditable = fixedEditable ? 0 : FixedCols() - FIndicatorCols;
   const int s = GetCurrentFieldIndex();
   auto isTabStop = [this](int Field) { return TabStops(Field + FIndicatorCols); };
   auto leaveGrid = [this](bool GoForward) {
     if (TCustomForm* form = GetParentForm(this)) form->SelectNext(this, GoForward, true);
   };
   int n = s;
+  bool wrapped = false;
   for (;;) {
     n += Forward ? 1 : -1;
     if (n < firstEditable) {
@@ -182,15 +189,32 @@ void TwwCustomDBGrid::TabToNextCell(bool Forward) {
       if (s == 0 && isTabStop(0)) FNoEditorOnTab = true;
       MoveToNextRow();
       n = 0;
+      wrapped = true;
     }
     if (n == s) return;
     if (isTabStop(n)) {
       FNoEditorOnTab = false;
-      SetCurrentColumn(n);
-      return;
+      const int firstScrolled = FixedCols() - FIndicatorCols;
+      if (!fixedEditable) return SetCurrentColumn(n);
+      // Out of the fixed columns the walk goes on where the grid is scrolled to; a new
+      // record starts at its first column.
+      if (Forward && n == firstScrolled && !wrapped) n = LeftCol() - FIndicatorCols;
+      if (n >= firstScrolled) return SetCurrentColumn(n);
+      return EnterFixedColumn(n);
     }
     FNoEditorOnTab = false;
   }
+}
+
+// The text typed in the column left is stored first: the editor's text would otherwise be
+// taken for the fixed column's and the typing lost.
+void TwwCustomDBGrid::EnterFixedColumn(int Index) {
+  if (FLink->Active()) FLink->UpdateRecord();
+  HideCellControls();
+  MoveColRow(Index + FIndicatorCols, Row(), false, false);
+  ColEnter();
+  InvalidateEditor();
+  SetLeftCol(FixedCols());
 }
 
 bool TwwCustomDBGrid::ConfirmRecordDelete() {

@@ -1,7 +1,7 @@
 // Redraw suspension and horizontal scrolling in the data grid: the nested redraw lock, the
-// repaint after the left column changed, scrolling that cannot move pixels (a background
-// picture in the cells), and the published grid asking to be realigned when it shows up
-// without a size.
+// repaint after the left column changed, a column scrolled into view, scrolling that cannot
+// move pixels (a background picture in the cells), and the published grid asking to be
+// realigned when it shows up without a size.
 
 #include "framework/InplaceEdit.h"
 #include "framework/ScopeExit.h"
@@ -38,6 +38,25 @@ void TwwCustomDBGrid::TopLeftChanged() {
   }
   const TRect lastColumn = Rect(ClientWidth() - 1, 0, ClientWidth(), Height());
   InvalidateRect(&lastColumn, false);
+}
+
+bool TwwCustomDBGrid::IsColumnFullyVisible(int ACol) const {
+  TGridDrawInfo info;
+  CalcGridDrawInfo(info);
+  return ACol >= LeftCol() && ACol <= info.Horz.LastFullVisibleCell;
+}
+
+// The current row always lies among the shown rows, so only the column decides.
+void TwwCustomDBGrid::ScrollColumnIntoView(int ACol) {
+  if (!HandleAllocated() || ACol < FixedCols() || IsColumnFullyVisible(ACol)) return;
+  const int left = ACol < LeftCol() ? ACol : LeftColShowing(ACol);
+  if (left == LeftCol()) return;
+  BeginRedrawLock();
+  {
+    TScopeExit unlock([this] { EndRedrawLock(false); });
+    SetLeftCol(left);
+  }
+  Invalidate();
 }
 
 // A background picture cannot be scrolled by moving pixels: the grid scrolls with redraw

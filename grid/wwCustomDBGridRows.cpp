@@ -183,7 +183,14 @@ void TwwCustomDBGrid::SetCurrentColumn(int Index) {
   const int target = Index + FIndicatorCols;
   const bool alwaysEditor = !FNoEditorOnTab && FOptions.Contains(dgAlwaysShowEditor);
   if (alwaysEditor && !HasCellControl(target, Row())) HideCellControls();
-  SetCol(target);
+  // Editable fixed columns lie left of LeftCol: the cell moves there without the base grid
+  // scrolling, and only a scrolled column out of view scrolls in.
+  if (FOptions.Contains(dgFixedEditable) && !IsColumnFullyVisible(target)) {
+    MoveColRow(target, Row(), true, false);
+    ScrollColumnIntoView(target);
+  } else {
+    SetCol(target);
+  }
   if (alwaysEditor && !HasCellControl(target, Row()) && !IsMemoCell(target, Row()))
     ShowEditorIfAllowed();
   ColEnter();

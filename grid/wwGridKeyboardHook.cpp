@@ -11,6 +11,7 @@
 #include "framework/Messages.h"
 #include "grid/wwCustomDBGrid.h"
 #include "inspector/wwCommon.h"
+#include "inspector/wwDBCustomEdit.h"
 
 namespace {
 
@@ -25,13 +26,21 @@ TwwCustomDBGrid* EnclosingDataGrid(TWinControl* Control) {
   return nullptr;
 }
 
+// A masked edit at its start selects the first character rather than showing a caret.
+bool MaskedCaretAtStart(const TCustomEdit* Edit) {
+  const auto* edit = dynamic_cast<const TwwDBCustomEdit*>(Edit);
+  return edit && edit->IsMasked() && edit->SelStart() + edit->SelLength() == 1;
+}
+
 // Whether the caret of an edit leaves Key to the grid.
 bool CaretPassesKey(const TCustomEdit* Edit, uint16_t Key) {
   const int length = static_cast<int>(Edit->Text().size());
   const bool allSelected = length > 0 && Edit->SelStart() == 0 && Edit->SelLength() == length;
   switch (Key) {
     case VK_HOME:
-    case VK_LEFT: return allSelected || (Edit->SelStart() == 0 && Edit->SelLength() == 0);
+    case VK_LEFT:
+      return allSelected || (Edit->SelStart() == 0 && Edit->SelLength() == 0) ||
+             MaskedCaretAtStart(Edit);
     case VK_UP:
     case VK_DOWN: return allSelected || length == 0;
     case VK_RIGHT: return allSelected || Edit->SelStart() + Edit->SelLength() == length;
@@ -55,8 +64,9 @@ int HandKeyToGrid(uint16_t Key, bool Released) {
   if (!control) return -1;
   const bool ctrl = GetKeyState(VK_CONTROL) < 0, alt = GetKeyState(VK_MENU) < 0;
   TwwCustomDBGrid* grid = EnclosingDataGrid(control);
+  // The modifiers held go with the key: Shift+Tab walks back, Ctrl+End goes to the last record.
   auto post = [&] {
-    PostMessage(grid, WM_KEYDOWN, Key, 0);
+    PostMessage(grid, WM_KEYDOWN, Key, ShiftStateToKeyData(GetShiftState(), false));
     return 1;
   };
   if ((Key == VK_TAB || Key == VK_RETURN) && !ctrl && !alt && control->Focused()) {

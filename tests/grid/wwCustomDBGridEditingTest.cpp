@@ -3,6 +3,7 @@
 #include "framework/Beep.h"
 #include "framework/Exceptions.h"
 #include "framework/SysUtils.h"
+#include "inspector/wwDBCustomEdit.h"
 #include "tests/grid/wwDBGridNavigationFixture.h"
 
 namespace {
@@ -242,15 +243,21 @@ class wwGridKeyboardHookTest : public wwDBGridNavigationFixture {
   }
   // Whether Key typed in the cell control, with its caret and selection so, reaches the grid.
   bool Reaches(uint16_t Key, const std::string& Text, int SelStart, int SelLength) {
-    Cell->SetFocus();
-    EXPECT_TRUE(Cell->Focused());
-    Cell->SetText(Text);
-    Cell->SetSelStart(SelStart);
-    Cell->SetSelLength(SelLength);
+    return ReachesFrom(Cell, Key, Text, SelStart, SelLength);
+  }
+  // The modifiers are held while the key handed on is taken.
+  bool ReachesFrom(TCustomEdit* Control, uint16_t Key, const std::string& Text, int SelStart,
+                   int SelLength, TShiftState Shift = {}) {
+    Control->SetFocus();
+    EXPECT_TRUE(Control->Focused());
+    Control->SetText(Text);
+    Control->SetSelStart(SelStart);
+    Control->SetSelLength(SelLength);
     Reached.clear();
-    TestInput::KeyPress(Cell, Key);
+    TestInput::KeyDown(Control, Key, Shift);
     // A key handed on is posted to the grid while the key is typed: it is queued by now.
     Application->ProcessMessages();
+    TestInput::KeyUp(Control, Key, Shift);
     return std::find(Reached.begin(), Reached.end(), Key) != Reached.end();
   }
   TCustomEdit* Cell = new TCustomEdit(Form);
@@ -278,6 +285,43 @@ TEST_F(wwGridKeyboardHookTest, NavigationKeysReachTheGridWhereTheCaretHasNoRoomL
         << "key " << c.Key << " caret " << c.SelStart << " selection " << c.SelLength;
   Grid->KeyOptions = {dgEnterToTab};
   EXPECT_TRUE(Reaches(VK_RETURN, "abc", 1, 0));
+}
+
+// A masked edit shows its caret at the start as the first character selected. The edit
+// tells the grid's OnKeyDown of its keys itself, so the grid's move shows what reached it.
+TEST_F(wwGridKeyboardHookTest, AMaskedEditHandsLeftOnWithItsFirstCharacterSelected) {
+  auto* edit = new TwwDBCustomEdit(Form);
+  edit->SetParent(Grid);
+  edit->SetBounds(60, 70, 80, 20);
+  Show();
+  struct TCase {
+    const char* Mask;
+    uint16_t Key;
+    int SelStart;
+    int SelLength;
+    bool Reaches;
+  } cases[] = {
+      {"999;0;_", VK_LEFT, 0, 1, true},  {"999;0;_", VK_HOME, 0, 1, true},
+      {"999;0;_", VK_LEFT, 0, 2, false}, {"999;0;_", VK_LEFT, 1, 1, false},
+      {"", VK_LEFT, 0, 1, false},        {"", VK_HOME, 0, 1, false},
+  };
+  for (const TCase& c : cases) {
+    Grid->SetCurrentColumn(2);
+    edit->SetEditMask(c.Mask);
+    ReachesFrom(edit, c.Key, "123", c.SelStart, c.SelLength);
+    EXPECT_EQ(FieldIndex() != 2, c.Reaches) << "mask \"" << c.Mask << "\" key " << c.Key
+                                            << " selection " << c.SelStart << "+" << c.SelLength;
+  }
+}
+
+TEST_F(wwGridKeyboardHookTest, ModifiersHeldGoWithTheKeyHandedToTheGrid) {
+  Show();
+  Grid->SetCurrentColumn(2);
+  ReachesFrom(Cell, VK_TAB, "abc", 1, 0, {ssShift});
+  EXPECT_EQ(FieldIndex(), 1) << "Shift+Tab walks back";
+  ReachesFrom(Cell, VK_END, "abc", 1, 0, {ssCtrl});
+  EXPECT_EQ(RecNo(), 30) << "Ctrl+End goes to the last record";
+  EXPECT_EQ(FieldIndex(), 1);
 }
 
 TEST_F(wwGridKeyboardHookTest, FreeingAnotherGridLeavesTheHookToTheGridsLeft) {

@@ -136,4 +136,116 @@ TEST_F(wwCustomDBGridKeysTest, LeavingTheGridDropsAnUntouchedInsert) {
   EXPECT_FALSE(Grid->HasFocus());
 }
 
+// ----- Editable fixed columns -----
+
+// ID and Name fixed beside the indicator; of Price and Born only one shows whole beside them.
+class wwCustomDBGridFixedColumnsTest : public wwDBGridNavigationFixture {
+ protected:
+  static constexpr int PriceCol = 3, BornCol = 4;
+
+  void ShowFixed(bool Editable, int FixedFields = 2) {
+    if (Editable) Grid->SetOptions(Grid->Options() + TwwDBGridOptions{dgFixedEditable});
+    Show();
+    Grid->SetFixedCols(Grid->IndicatorCols() + FixedFields);
+    int width = 0;
+    for (int c = 0; c <= PriceCol; ++c) width += Grid->ColWidths(c) + 1;
+    Grid->SetClientWidth(width + Grid->ColWidths(BornCol) / 2);
+    ASSERT_TRUE(Grid->IsColumnFullyVisible(PriceCol));
+    ASSERT_FALSE(Grid->IsColumnFullyVisible(BornCol));
+  }
+};
+
+TEST_F(wwCustomDBGridFixedColumnsTest, RightLeavesTheLastFixedColumnForTheFirstColumnInView) {
+  ShowFixed(true);
+  Grid->SetCurrentColumn(0);
+  ASSERT_EQ(FieldIndex(), 0);
+  Key(VK_RIGHT);
+  EXPECT_EQ(FieldIndex(), 1);
+  Grid->SetLeftCol(BornCol);
+  Key(VK_RIGHT);
+  EXPECT_EQ(FieldIndex(), 3) << "Born is the first column in view, not Price";
+  EXPECT_EQ(Grid->LeftCol(), BornCol);
+}
+
+TEST_F(wwCustomDBGridFixedColumnsTest, WithoutFixedEditableTheFixedColumnsCannotBeEntered) {
+  ShowFixed(false);
+  Grid->SetCurrentColumn(0);
+  EXPECT_EQ(FieldIndex(), 2);
+  Key(VK_LEFT);
+  EXPECT_EQ(FieldIndex(), 2);
+}
+
+TEST_F(wwCustomDBGridFixedColumnsTest, AColumnIsScrolledIntoViewOnlyWhenItIsAScrolledOne) {
+  ShowFixed(true);
+  struct TCase {
+    int LeftCol;
+    int Field;
+    int NewLeftCol;
+  } cases[] = {
+      {PriceCol, 3, BornCol},   // beyond the last column shown whole: it becomes that column
+      {BornCol, 2, PriceCol},   // left of LeftCol: it becomes LeftCol
+      {BornCol, 0, BornCol},    // a fixed column: no scrolling
+      {PriceCol, 2, PriceCol},  // in view already
+  };
+  for (const TCase& c : cases) {
+    Grid->SetCurrentColumn(1);
+    Grid->SetLeftCol(c.LeftCol);
+    std::vector<int> leftCols;
+    Grid->OnLeftColChanged = [&](TObject*, int NewLeftCol) { leftCols.push_back(NewLeftCol); };
+    Grid->SetCurrentColumn(c.Field);
+    Grid->OnLeftColChanged = nullptr;
+    EXPECT_EQ(FieldIndex(), c.Field);
+    EXPECT_EQ(Grid->LeftCol(), c.NewLeftCol) << "field " << c.Field;
+    EXPECT_EQ(leftCols.size(), c.NewLeftCol == c.LeftCol ? 0u : 1u) << "field " << c.Field;
+    EXPECT_EQ(Grid->RedrawLockDepth(), 0);
+  }
+}
+
+TEST_F(wwCustomDBGridFixedColumnsTest,
+       TabEntersTheFixedColumnsAndLeavesThemWhereTheGridIsScrolled) {
+  ShowFixed(true);
+  Grid->SetCurrentColumn(3);
+  ASSERT_EQ(Grid->LeftCol(), BornCol);
+  Key(VK_TAB);
+  EXPECT_EQ(RecNo(), 2);
+  EXPECT_EQ(FieldIndex(), 0);
+  EXPECT_EQ(Grid->LeftCol(), PriceCol) << "entering a fixed column scrolls back";
+  Key(VK_TAB);
+  EXPECT_EQ(FieldIndex(), 1);
+  Grid->SetLeftCol(BornCol);
+  Key(VK_TAB);
+  EXPECT_EQ(FieldIndex(), 3) << "out of the fixed columns onto the first column in view";
+  Key(VK_TAB, {ssShift});
+  EXPECT_EQ(FieldIndex(), 2);
+  EXPECT_EQ(Grid->LeftCol(), PriceCol);
+  Key(VK_TAB, {ssShift});
+  EXPECT_EQ(FieldIndex(), 1);
+  EXPECT_EQ(RecNo(), 2);
+}
+
+TEST_F(wwCustomDBGridFixedColumnsTest, TabOnTheLastColumnStartsTheNextRecordAtItsFirstColumn) {
+  ShowFixed(true, 0);
+  Grid->SetCurrentColumn(3);
+  ASSERT_GT(Grid->LeftCol(), Grid->IndicatorCols());
+  Key(VK_TAB);
+  EXPECT_EQ(RecNo(), 2);
+  EXPECT_EQ(FieldIndex(), 0);
+}
+
+TEST_F(wwCustomDBGridFixedColumnsTest, TabIntoAFixedColumnStoresTheTextTypedBefore) {
+  ShowFixed(true);
+  Grid->SetCurrentColumn(2);
+  Key(VK_F2);
+  ASSERT_TRUE(Editor() && Editor()->Visible());
+  Editor()->SelectAll();
+  TestInput::TypeText(Editor(), "77");
+  // Shift held while the editor hands the Tab to the grid.
+  TestInput::KeyDown(Editor(), VK_TAB, {ssShift});
+  Application->ProcessMessages();
+  TestInput::KeyUp(Editor(), VK_TAB, {ssShift});
+  EXPECT_EQ(FieldIndex(), 1);
+  EXPECT_EQ(Data->FieldByName("Price")->AsFloat(), 77.0);
+  EXPECT_EQ(Data->FieldByName("Name")->AsString(), "N1");
+}
+
 }  // namespace
