@@ -248,4 +248,20 @@ TEST_F(wwCustomDBGridFixedColumnsTest, TabIntoAFixedColumnStoresTheTextTypedBefo
   EXPECT_EQ(Data->FieldByName("Name")->AsString(), "N1");
 }
 
+TEST_F(wwCustomDBGridFixedColumnsTest, TheEditorKeepsClearOfAFixedColumnsLeftLine) {
+  ShowFixed(true);
+  // Where the editor lies in its cell: left edge and width against the cell's.
+  auto placed = [this](int Field) {
+    Grid->SetCurrentColumn(Field);
+    Key(VK_F2);
+    EXPECT_TRUE(Editor() && Editor()->Visible());
+    const TRect cell = Grid->CellRect(Field + Grid->IndicatorCols(), Grid->Row());
+    return TPoint{Editor()->Left() - cell.Left, Editor()->Width() - cell.Width()};
+  };
+  const TPoint scrolled = placed(2);
+  const TPoint fixed = placed(1);
+  EXPECT_EQ(fixed.X, scrolled.X + 1);
+  EXPECT_EQ(fixed.Y, scrolled.Y - 1) << "narrowed by the pixel it moved";
+}
+
 }  // namespace
