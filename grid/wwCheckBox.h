@@ -181,6 +181,8 @@ class TwwDBCustomCheckBox : public TwwCustomCheckBox {
   void DataChange() override;
   // Writes the state into the field: grayed clears it.
   void UpdateData();
+  // Puts the record into edit when the field can be modified; answers whether it is.
+  bool EnterEdit();
   TField* GetField() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void Dispatch(TMessage& Message) override;

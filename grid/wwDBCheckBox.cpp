@@ -98,12 +98,15 @@ void TwwDBCustomCheckBox::UpdateData() {
     field->SetText(FirstItem(Checked() ? ValueChecked() : ValueUnchecked()));
 }
 
+// A read-only field, link or dataset keeps the record out of edit.
+bool TwwDBCustomCheckBox::EnterEdit() { return FDataLink->CanModify() && FDataLink->Edit(); }
+
 void TwwDBCustomCheckBox::Toggle() {
   if (!IsDataBound()) {
     if (!ReadOnly()) TwwCustomCheckBox::Toggle();
     return;
   }
-  if (!FDataLink->Edit()) return;
+  if (!EnterEdit()) return;
   TwwCustomCheckBox::Toggle();
   FDataLink->Modified();
   Modified = true;
@@ -151,7 +154,7 @@ void TwwDBCustomCheckBox::CMExit(TMessage& Message) {
 void TwwDBCustomCheckBox::KeyPress(char& Key) {
   TwwCustomCheckBox::KeyPress(Key);
   if (Key == '\b' || Key == ' ') {
-    FDataLink->Edit();
+    EnterEdit();
   } else if (Key == '\x1b') {
     FDataLink->Reset();
     Modified = false;

@@ -7,6 +7,7 @@
 #include "framework/Bitmap.h"
 #include "framework/Edit.h"
 #include "framework/Form.h"
+#include "framework/ImageList.h"
 #include "framework/Keyboard.h"
 #include "framework/TestInput.h"
 #include "framework/TestKeyInput.h"
@@ -17,6 +18,9 @@
 #include "grid/wwDBGrid.h"
 #include "grid/wwWinButtonIndents.h"
 #include "inspector/wwEditFrame.h"
+
+TWinControl* MakeOneRowInspector(TWinControl* Parent);
+void SetFirstRowControl(TWinControl* Inspector, TWinControl* Control);
 
 namespace {
 
@@ -129,18 +133,37 @@ TEST_F(wwCheckBoxTest, CheckingWritesTheFirstItemAndGrayedClearsTheField) {
 }
 
 TEST_F(wwCheckBoxTest, ABoundToggleWaitsForTheLinkToEdit) {
+  struct Case {
+    bool Bound, AutoEdit, LinkReadOnly, FieldReadOnly, Toggles;
+    const char* Why;
+  } cases[] = {
+      {true, true, false, false, true, "the record goes into edit"},
+      {true, false, false, false, false, "the data source does not edit by itself"},
+      {true, true, true, false, false, "a read-only link"},
+      {true, true, false, true, false, "a read-only field"},
+      {false, true, false, false, true, "an unbound box toggles"},
+      {false, true, true, false, false, "unless it is read-only"},
+  };
   Bind("Done");
-  Source->AutoEdit = false;
+  for (const Case& c : cases) {
+    Data->Cancel();
+    Box->SetDataSource(c.Bound ? Source : nullptr);
+    Box->SetState(cbChecked);
+    Box->Modified = false;
+    Source->AutoEdit = c.AutoEdit;
+    Box->SetReadOnly(c.LinkReadOnly);
+    Data->FieldByName("Done")->SetReadOnly(c.FieldReadOnly);
+    Box->Toggle();
+    EXPECT_EQ(Box->State(), c.Toggles ? cbUnchecked : cbChecked) << c.Why;
+    EXPECT_EQ(Box->Perform(EM_GETMODIFY), c.Toggles && c.Bound ? 1 : 0) << c.Why;
+    EXPECT_EQ(Data->State(), c.Toggles && c.Bound ? dsEdit : dsBrowse) << c.Why;
+  }
+  Data->FieldByName("Done")->SetReadOnly(false);
+  Box->SetReadOnly(false);
+  Box->SetDataSource(Source);
   Box->Toggle();
-  EXPECT_EQ(Box->State(), cbChecked) << "the record could not be put into edit";
-  EXPECT_EQ(Box->Perform(EM_GETMODIFY), 0);
-  Source->AutoEdit = true;
-  Box->Toggle();
-  EXPECT_EQ(Box->State(), cbUnchecked);
-  EXPECT_EQ(Data->State(), dsEdit);
-  EXPECT_EQ(Box->Perform(EM_GETMODIFY), 1);
   Data->Post();
-  EXPECT_FALSE(Data->FieldByName("Done")->AsBoolean());
+  EXPECT_FALSE(Data->FieldByName("Done")->AsBoolean()) << "the toggle was written";
 }
 
 TEST_F(wwCheckBoxTest, DynamicCaptionShowsTheDisplayValueOfTheState) {
@@ -243,6 +266,88 @@ TEST_F(wwCheckBoxTest, ACopyInTheGridShowsEachRecordsValueWithoutFocusMarkOrBack
     EXPECT_GT(red, 10) << "the caption in the grid's text colour";
     EXPECT_EQ(yellowFrame, text.Width() + 4) << "no focus rectangle and no background";
   }
+}
+
+TEST_F(wwCheckBoxTest, ATransparentBoxShowsItsParentUnlessFocusedOrAlwaysTransparent) {
+  Form->SetColor(clAqua);
+  Box->SetColor(clWhite);
+  Box->Frame()->SetEnabled(true);
+  Box->Frame()->SetTransparent(true);
+  Show();
+  Focus(Other);
+  auto background = [this] {
+    Application->ProcessMessages();
+    return TestInput::Grab(Box)->Canvas()->Pixels(110, 6);
+  };
+  EXPECT_EQ(background(), clAqua) << "unfocused: the form shows through";
+  Focus(Box);
+  EXPECT_EQ(background(), clWhite) << "focused: the box paints opaque";
+  Box->SetAlwaysTransparent(true);
+  EXPECT_EQ(background(), clAqua);
+}
+
+TEST_F(wwCheckBoxTest, SpaceHeldDownOnTheFocusedBoxDrawsItPushed) {
+  Show();
+  Focus(Box);
+  const TRect glyph = Box->GetGlyphRect();
+  auto inside = [this, &glyph] {
+    Application->ProcessMessages();
+    return TestInput::Grab(Box)->Canvas()->Pixels(glyph.Left + 3, glyph.Top + 3);
+  };
+  EXPECT_EQ(inside(), ColorToRGB(clWindow));
+  TestInput::KeyDown(Box, VK_SPACE);
+  EXPECT_EQ(inside(), ColorToRGB(clBtnFace));
+  TestInput::KeyUp(Box, VK_SPACE);
+  EXPECT_EQ(inside(), ColorToRGB(clWindow));
+  EXPECT_TRUE(Box->Checked());
+}
+
+TEST_F(wwCheckBoxTest, PicturesReplaceTheGlyphAndAMissingOneLeavesTheButtonFace) {
+  TImageList images(nullptr);
+  images.SetWidth(13);
+  images.SetHeight(13);
+  for (TColor color : {clRed, clBlue}) {
+    TBitmap picture;
+    picture.SetSize(13, 13);
+    picture.Canvas()->Brush()->SetColor(color);
+    picture.Canvas()->FillRect(Rect(0, 0, 13, 13));
+    images.Add(&picture, nullptr);
+  }
+  Box->SetImages(&images);
+  Box->SetAllowGrayed(true);
+  const TRect glyph = Box->GetGlyphRect();
+  const TCheckBoxState states[] = {cbUnchecked, cbChecked, cbGrayed};
+  const TColor shown[] = {clRed, clBlue, ColorToRGB(clBtnFace)};
+  for (int i = 0; i < 3; ++i) {
+    Box->SetState(states[i]);
+    TBitmap target;
+    target.SetSize(120, 21);
+    Box->PaintTo(target.Canvas(), 0, 0);
+    EXPECT_EQ(target.Canvas()->Pixels(glyph.Left, glyph.Top), shown[i]) << "state " << i;
+    EXPECT_EQ(target.Canvas()->Pixels(glyph.Left + 6, glyph.Top + 6), shown[i]) << "state " << i;
+  }
+  Box->SetImages(nullptr);
+}
+
+TEST_F(wwCheckBoxTest, AnInspectorRowShowsACopyOfTheBoxInItsValueCell) {
+  TWinControl* inspector = MakeOneRowInspector(Form);
+  inspector->SetBounds(150, 210, 150, 60);
+  SetFirstRowControl(inspector, Box);
+  Box->SetCaption("");
+  Show();
+  Focus(Other);
+  auto cellPixels = [inspector](TColor Color) {
+    inspector->Invalidate();
+    std::unique_ptr<TBitmap> shot = TestInput::Grab(inspector);
+    int count = 0;
+    for (int y = 0; y < 20; ++y)
+      for (int x = 62; x < 148; ++x) count += shot->Canvas()->Pixels(x, y) == Color;
+    return count;
+  };
+  EXPECT_GT(cellPixels(ColorToRGB(clBtnShadow)), 10) << "the glyph's frame";
+  const int unchecked = cellPixels(ColorToRGB(clWindowText));
+  Box->SetChecked(true);
+  EXPECT_GT(cellPixels(ColorToRGB(clWindowText)), unchecked + 5) << "the check mark";
 }
 
 // --- Mouse and keys ----------------------------------------------------------------------------

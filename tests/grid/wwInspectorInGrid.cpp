@@ -1,4 +1,5 @@
-// An option inspector to place in a data grid, made where the grid's header is not included.
+// An option inspector to place in a data grid or to hold a check box, made where the grid's
+// header is not included.
 
 #include "inspector/wwDataInspector.h"
 
@@ -13,4 +14,11 @@ TWinControl* MakeOneRowInspector(TWinControl* Parent) {
   item->SetEditText("cam");
   inspector->RebuildRows();
   return inspector;
+}
+
+// Makes Control the editor control of the inspector's first row.
+void SetFirstRowControl(TWinControl* Inspector, TWinControl* Control) {
+  auto* inspector = static_cast<TwwDataInspector*>(Inspector);
+  inspector->Items()->Items(0)->SetCustomControl(Control);
+  inspector->RebuildRows();
 }
