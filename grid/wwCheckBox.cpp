@@ -66,6 +66,7 @@ void TwwCustomCheckBox::SetDynamicCaption(bool Value) {
 
 void TwwCustomCheckBox::SetImages(TCustomImageList* Value) {
   if (Value == FImages) return;
+  if (FImages) FImages->RemoveFreeNotification(this);
   FImages = Value;
   if (Value) Value->FreeNotification(this);
   Invalidate();

@@ -6,6 +6,7 @@
 #include "framework/Application.h"
 #include "framework/Bitmap.h"
 #include "framework/Edit.h"
+#include "framework/Exceptions.h"
 #include "framework/Form.h"
 #include "framework/ImageList.h"
 #include "framework/Keyboard.h"
@@ -393,6 +394,30 @@ TEST_F(wwCheckBoxTest, EscapeGoesOnToTheGridOnlyWhileTheBoxIsUnchanged) {
   EXPECT_EQ(Box->State(), cbChecked) << "Escape showed the field again";
   TestInput::KeyPress(Box, VK_ESCAPE);
   EXPECT_TRUE(TestInput::WaitUntil([this] { return Grid->Focused(); }));
+}
+
+TEST_F(wwCheckBoxTest, TheFrameTakesItsFocusLookWhileTheMouseIsOverUnlessTheEventFails) {
+  Box->Frame()->SetEnabled(true);
+  Box->Frame()->MouseEnterSameAsFocus = true;
+  Show();
+  Focus(Other);
+  auto corner = [this] {
+    Application->ProcessMessages();
+    return TestInput::Grab(Box)->Canvas()->Pixels(0, 0);
+  };
+  const TColor unfocused = corner();
+  for (bool fails : {false, true}) {
+    int entered = 0;
+    Box->OnMouseEnter = [&](TObject*) {
+      ++entered;
+      if (fails) throw Exception("enter failed");
+    };
+    TestInput::MouseMove(Box, 60, 10);
+    EXPECT_EQ(entered, 1);
+    EXPECT_EQ(corner() != unfocused, !fails) << "the left and top sides of the focus look";
+    TestInput::MouseMove(Other, 10, 10);
+    EXPECT_EQ(corner(), unfocused);
+  }
 }
 
 TEST_F(wwCheckBoxTest, AnUpdateThatFailsOnExitKeepsTheFocus) {
