@@ -19,6 +19,7 @@
 #include "grid/wwDBGrid.h"
 #include "grid/wwWinButtonIndents.h"
 #include "inspector/wwEditFrame.h"
+#include "inspector/wwGridPaintOptions.h"
 
 TWinControl* MakeOneRowInspector(TWinControl* Parent);
 void SetFirstRowControl(TWinControl* Inspector, TWinControl* Control);
@@ -328,6 +329,37 @@ TEST_F(wwCheckBoxTest, PicturesReplaceTheGlyphAndAMissingOneLeavesTheButtonFace)
     EXPECT_EQ(target.Canvas()->Pixels(glyph.Left + 6, glyph.Top + 6), shown[i]) << "state " << i;
   }
   Box->SetImages(nullptr);
+}
+
+TEST_F(wwCheckBoxTest, InAFocusedDataGridTheBoxTakesTheHighlightAndTheGridsColours) {
+  Bind("Flag");
+  PutInGrid();
+  Show();
+  Focus(Grid);
+  struct Case {
+    TColor ActiveRecordColor;
+    TColor CellBrush;
+    TColor Expected;
+  } cases[] = {
+      {clNone, clNone, ColorToRGB(clHighlight)},
+      {clYellow, clNone, clYellow},
+      {clYellow, clLime, clLime},
+  };
+  for (const Case& c : cases) {
+    Grid->PaintOptions()->SetActiveRecordColor(c.ActiveRecordColor);
+    Grid->OnCalcCellColors = [&c](TObject*, TField* Field, TGridDrawState, bool Highlight, TFont*,
+                                  TBrush* ABrush) {
+      EXPECT_EQ(Field->FieldName(), "Flag");
+      EXPECT_TRUE(Highlight);
+      if (c.CellBrush != clNone) ABrush->SetColor(c.CellBrush);
+    };
+    Box->Invalidate();
+    Application->ProcessMessages();
+    std::unique_ptr<TBitmap> shot = TestInput::Grab(Box);
+    EXPECT_EQ(shot->Canvas()->Pixels(112, 4), c.Expected);
+    EXPECT_EQ(shot->Canvas()->Pixels(60, 0), ColorToRGB(clHighlight) ^ 0xFFFFFF)
+        << "the grid's focus frame, a dotted rectangle over a highlight line";
+  }
 }
 
 TEST_F(wwCheckBoxTest, AnInspectorRowShowsACopyOfTheBoxInItsValueCell) {
