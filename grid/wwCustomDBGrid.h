@@ -10,7 +10,9 @@
 // widths and row heights (wwCustomDBGridSizes.cpp), record rows (wwCustomDBGridRows.cpp),
 // columns, column information and cell controls (wwCustomDBGridColumns.cpp), the paint pass
 // (wwCustomDBGridPaint.cpp), its grid lines (wwCustomDBGridLines.cpp), the footer
-// (wwCustomDBGridFooter.cpp) and the cell geometry (wwCustomDBGridGeometry.cpp).
+// (wwCustomDBGridFooter.cpp), the cell geometry (wwCustomDBGridGeometry.cpp), the drawing of
+// title, indicator and data cells (wwCustomDBGridCells.cpp, wwCustomDBGridIndicator.cpp) and of
+// the cells whose column type draws them (wwCustomDBGridControlCells.cpp).
 
 #include <functional>
 #include <memory>
@@ -120,6 +122,14 @@ using TDrawFooterCellEvent =
     std::function<void(TObject* Sender, TCanvas* Canvas, const TRect& FooterCellRect, TField* Field,
                        const std::string& FooterText, bool& DefaultDrawing)>;
 using TwwFieldChangedEvent = std::function<void(TObject* Sender, TField* Field)>;
+// The image a title shows beside its caption (none while ImageIndex is -1).
+struct TwwTitleImageAttributes {
+  int ImageIndex = -1;
+  TAlignment Alignment = taRightJustify;
+  int Margin = 3;
+};
+using TwwCalcTitleImageEvent =
+    std::function<void(TObject* Sender, TField* Field, TwwTitleImageAttributes& Attributes)>;
 using TwwGridURLOpenEvent =
     std::function<void(TObject* Sender, std::string& URLLink, TField* Field, bool& UseDefault)>;
 
@@ -245,6 +255,7 @@ class TwwCustomDBGrid : public TCustomGrid {
   TCalcTitleAttributesEvent OnCalcTitleAttributes;
   TwwDrawTitleCellEvent OnDrawTitleCell;
   TwwDrawGroupHeaderCellEvent OnDrawGroupHeaderCell;
+  TwwCalcTitleImageEvent OnCalcTitleImage;
   TTitleButtonClickEvent OnTitleButtonClick;
   TwwValidateEvent OnCheckValue;
   TNotifyEvent OnTopRowChanged;
@@ -523,6 +534,98 @@ class TwwCustomDBGrid : public TCustomGrid {
   bool PaintsCopy() const { return ControlState.Contains(csPaintCopy); }
   // The alternating colour falls on DataRow in a fixed (or else a data) column.
   bool TakesAlternatingColor(int DataRow, bool FixedColumn) const;
+
+  // --- Cell drawing (wwCustomDBGridCells.cpp, wwCustomDBGridIndicator.cpp,
+  // wwCustomDBGridControlCells.cpp) ---
+ public:
+  // Options of DrawGridCellText.
+  enum : int {
+    gtShowPrefix = 1,   // "&" marks an accelerator
+    gtEndEllipsis = 2,  // one line cut with "..."
+    gtWordWrap = 4,     // wraps unless one line fills the cell
+    gtNoFill = 16       // paints over the background that is there
+  };
+  // The URL cell under the mouse, drawn in its hot colour; -1, -1 for none.
+  int URLHotCol() const { return FURLHotCol; }
+  int URLHotRow() const { return FURLHotRow; }
+  // The icon the indicator shows on a data row: 0 current, 1 editing, 2 inserting, 3 another
+  // selected record, 4 the current and selected record; -1 none.
+  int IndicatorIconIndex(int DataRow);
+
+ protected:
+  void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override;
+  // Text in a cell at the offsets, in the grid canvas's font and brush.
+  void DrawGridCellText(TCanvas* ACanvas, const TRect& Rect, int LeftOffset, int Flags,
+                        TAlignment Alignment, const std::string& Text, int TopOffset);
+  // Places a title's or a data cell's text in the cell being drawn.
+  void DrawCellCaption(const std::string& Text, TAlignment Alignment, bool NoFill);
+  void PaintTitleBackground(TRect R, TColor AColor);
+  // The text a field column shows for the link's active record; empty without a field.
+  virtual std::string GetColumnDisplayText(int FieldIndex);
+  // Fires OnDrawDataCell.
+  virtual void DrawDataCell(const TRect& Rect, TField* Field, TGridDrawState State);
+  // Fires OnCalcCellColors and answers whether the brush colour changed.
+  bool CalcCellColors(TField* Field, TGridDrawState State, bool Highlight, TFont* AFont,
+                      TBrush* ABrush);
+  virtual void DoCalcCellColors(TField* Field, TGridDrawState State, bool Highlight, TFont* AFont,
+                                TBrush* ABrush);
+  virtual void DoCalcTitleAttributes(const std::string& AFieldName, TFont* AFont,
+                                     TAlignment& Alignment, TBrush* ABrush);
+  virtual void DoCalcTitleImage(TField* Field, TwwTitleImageAttributes& Attributes);
+  virtual void DoDrawTitleCell(TCanvas* ACanvas, TField* Field, const TRect& Rect,
+                               bool& DefaultDrawing);
+  virtual void DoDrawGroupHeaderCell(TCanvas* ACanvas, const std::string& GroupHeaderName,
+                                     const TRect& Rect, bool& DefaultDrawing);
+  // A 10 x 10 check box in Rect, by the library's CheckBoxInGridStyle.
+  virtual void DrawCheckBox(TRect Rect, int ACol, bool Checked, int ARow);
+  void DrawIndicatorIcon(int ARow, const TRect& Rect);
+
+  int FURLHotCol = -1;
+  int FURLHotRow = -1;
+  // The data row and field index whose colours OnCalcCellColors is asked for.
+  int FColorCalcRow = -1;
+  int FColorCalcCol = -1;
+  bool FFocusRectDrawn = false;
+  bool FBrushChanged = false;
+  // The cell's text came from a value map: it is left-aligned.
+  bool FMappedText = false;
+
+ private:
+  // The cell being drawn.
+  struct TDrawnCell {
+    int Col = 0;
+    int Row = 0;
+    TRect Rect;
+    TGridDrawState State;
+    // A title drawn as a pressed button.
+    bool Pressed = false;
+    // The row shows the link's active record.
+    bool ActiveRecord = false;
+  };
+  bool SkipsRow(int ARow) const;
+  void DrawTitleCell(int FieldIndex);
+  void DrawTitleCaption(TField* Field, const std::string& Caption, TAlignment Alignment,
+                        bool GroupPart, const TwwTitleImageAttributes& Image);
+  bool TitleDrawnPressed(int FieldIndex) const;
+  void DrawIndicatorCell();
+  void DrawDataCellContent(int FieldIndex);
+  void ApplyHighlightColors(bool Highlight);
+  // Column types that draw their cells themselves; false when the text path is to run.
+  bool DrawControlCell(int FieldIndex);
+  // Cell colours for a control cell; answers whether the cell is highlighted.
+  bool PrepareCellColors(TField* Field);
+  void FillCellOpaque(const TRect& R);
+  void DrawCheckBoxCell(TField* Field, const std::string& Parameters);
+  void DrawBitmapCell(TField* Field, const std::string& Parameters);
+  void DrawImageIndexCell(TField* Field, const std::string& Parameters);
+  bool DrawCustomControlCell(TWinControl* Control, TField* Field);
+  void PaintControlCopy(TWinControl* Control, const TRect& Cell);
+  bool PaintsCustomControlCopy(int FieldIndex, TWinControl*& Control) const;
+  // The field whose BLOB a bitmap cell shows: the field, or for a lookup field the lookup
+  // dataset's result field on the matching record; nil when the lookup finds nothing.
+  TField* BitmapSourceField(TField* Field);
+
+  TDrawnCell FDrawnCell;
 
   // --- Records, scrolling, keyboard, focus and editing (wwCustomDBGridScrolling.cpp,
   // wwCustomDBGridKeys.cpp, wwCustomDBGridEditing.cpp, wwGridKeyboardHook.cpp) ---
