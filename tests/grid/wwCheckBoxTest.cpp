@@ -347,10 +347,10 @@ TEST_F(wwCheckBoxTest, InAFocusedDataGridTheBoxTakesTheHighlightAndTheGridsColou
   };
   for (const Case& c : cases) {
     Grid->PaintOptions()->SetActiveRecordColor(c.ActiveRecordColor);
+    // The grid asks for the colours of every cell it draws; the box for its own, highlighted.
     Grid->OnCalcCellColors = [&c](TObject*, TField* Field, TGridDrawState, bool Highlight, TFont*,
                                   TBrush* ABrush) {
-      EXPECT_EQ(Field->FieldName(), "Flag");
-      EXPECT_TRUE(Highlight);
+      if (Field->FieldName() != "Flag" || !Highlight) return;
       if (c.CellBrush != clNone) ABrush->SetColor(c.CellBrush);
     };
     Box->Invalidate();
