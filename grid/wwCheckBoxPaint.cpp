@@ -119,8 +119,8 @@ void TwwCustomCheckBox::PaintBackground(TCanvas* Canvas) {
   if (TwwCustomDBGrid* grid = ParentDBGrid(this)) {
     if (grid->PaintOptions()->ActiveRecordColor() != clNone)
       Canvas->Brush()->SetColor(grid->PaintOptions()->ActiveRecordColor());
-    if (TField* field = GetField(); field && grid->OnCalcCellColors)
-      grid->OnCalcCellColors(grid, field, {}, true, Canvas->Font(), Canvas->Brush());
+    if (TField* field = GetField())
+      grid->DoCalcCellColors(field, {}, true, Canvas->Font(), Canvas->Brush());
   }
   Canvas->FillRect(ClientRect());
 }

@@ -669,6 +669,8 @@ class TwwCustomDBGrid : public TCustomGrid {
 
  protected:
   friend class TwwInplaceEdit;
+  // A check box in the grid takes the cell colours the grid would give its field.
+  friend class TwwCustomCheckBox;
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
   void KeyPress(char& Key) override;
   bool CanEditAcceptKey(char Key) override;
