@@ -3,6 +3,8 @@
 #include <arpa/inet.h>
 #include <microhttpd.h>
 #include <netinet/in.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -13,8 +15,10 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <condition_variable>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -70,7 +74,9 @@ int OpenListener(const TIdSocketHandle& Binding) {
   if (Binding.Port < 0 || Binding.Port > 65535 ||
       (!Binding.IP.empty() && inet_pton(AF_INET, Binding.IP.c_str(), &address.sin_addr) != 1))
     throw EIdSocketError("Invalid listening address " + Describe(Binding));
-  const int socketHandle = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  // Every server thread waits on the listener; the one that loses a race for a connection
+  // must find it gone rather than block.
+  const int socketHandle = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (socketHandle < 0)
     throw EIdSocketError(std::string("Cannot open a listening socket: ") + std::strerror(errno));
   const int on = 1;
@@ -493,63 +499,93 @@ void TIdHTTPServer::Start() {
       FListeners.push_back(OpenListener(binding));
       binding.Port = BoundPort(FListeners.back());
     }
+    FStopSignal = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (FStopSignal < 0) throw EIdSocketError("Cannot start the HTTP server");
     for (unsigned i = 0; i < threads; ++i) {
       MHD_Daemon* daemon = MHD_start_daemon(
-          MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_NO_LISTEN_SOCKET | MHD_USE_ITC, 0,
-          &TCallbacks::Admit, this, &TCallbacks::Answer, this, MHD_OPTION_NOTIFY_CONNECTION,
-          &TCallbacks::Notify, this, MHD_OPTION_NOTIFY_COMPLETED, &TCallbacks::Completed, this,
-          MHD_OPTION_URI_LOG_CALLBACK, &TCallbacks::RequestLine, this,
-          MHD_OPTION_CONNECTION_TIMEOUT, idleSeconds, MHD_OPTION_END);
+          MHD_USE_EPOLL | MHD_USE_NO_LISTEN_SOCKET, 0, &TCallbacks::Admit, this,
+          &TCallbacks::Answer, this, MHD_OPTION_NOTIFY_CONNECTION, &TCallbacks::Notify, this,
+          MHD_OPTION_NOTIFY_COMPLETED, &TCallbacks::Completed, this, MHD_OPTION_URI_LOG_CALLBACK,
+          &TCallbacks::RequestLine, this, MHD_OPTION_CONNECTION_TIMEOUT, idleSeconds,
+          MHD_OPTION_END);
       if (!daemon) throw EIdSocketError("Cannot start the HTTP server");
       FDaemons.push_back(daemon);
+      StartThread(daemon);
     }
-    for (const int listener : FListeners)
-      FAcceptors.emplace_back([this, listener] { Accept(listener); });
   } catch (...) {
     Stop();
     throw;
   }
 }
 
-// Only this thread waits on the listener, so a new connection wakes one thread and not every
-// thread of the pool; the connections go to the pool's threads in turn. Stop shuts the listener
-// down, which ends the wait.
-void TIdHTTPServer::Accept(int Listener) {
-  size_t next = 0;
-  for (;;) {
-    sockaddr_storage address{};
-    socklen_t length = sizeof address;
-    const int client = accept4(Listener, reinterpret_cast<sockaddr*>(&address), &length,
-                               SOCK_CLOEXEC | SOCK_NONBLOCK);
-    if (client >= 0) {
-      // The daemon closes the socket itself when it refuses the connection.
-      MHD_add_connection(FDaemons[next++ % FDaemons.size()], client,
-                         reinterpret_cast<sockaddr*>(&address), length);
-    } else if (FStopping) {
-      return;
-    } else if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
-      // Out of descriptors or memory: closing connections will make room.
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+// Each thread waits on the listeners itself and serves what it accepts, so a new connection
+// costs one wake-up and no hand-over between threads. The listeners are shared, not one per
+// thread on a reused port, so a second server still finds the port taken; a new connection
+// wakes only one waiting thread.
+void TIdHTTPServer::StartThread(MHD_Daemon* Daemon) {
+  const int poll = epoll_create1(EPOLL_CLOEXEC);
+  if (poll < 0) throw EIdSocketError("Cannot start the HTTP server");
+  FPolls.push_back(poll);
+  const MHD_DaemonInfo* connections = MHD_get_daemon_info(Daemon, MHD_DAEMON_INFO_EPOLL_FD);
+  const auto watch = [poll](int Handle, uint32_t Events) {
+    epoll_event event{};
+    event.events = Events;
+    event.data.fd = Handle;
+    return epoll_ctl(poll, EPOLL_CTL_ADD, Handle, &event) == 0;
+  };
+  bool watching =
+      connections && watch(connections->epoll_fd, EPOLLIN) && watch(FStopSignal, EPOLLIN);
+  for (const int listener : FListeners)
+    watching = watching && watch(listener, EPOLLIN | EPOLLEXCLUSIVE);
+  if (!watching) throw EIdSocketError("Cannot start the HTTP server");
+  FThreads.emplace_back([this, Daemon, poll] { Serve(Daemon, poll); });
+}
+
+void TIdHTTPServer::Serve(MHD_Daemon* Daemon, int Poll) {
+  epoll_event events[8];
+  while (!FStopping) {
+    MHD_UNSIGNED_LONG_LONG due = 0;
+    const int timeout = MHD_get_timeout(Daemon, &due) == MHD_YES
+                            ? static_cast<int>(std::min<MHD_UNSIGNED_LONG_LONG>(due, INT_MAX))
+                            : -1;
+    const int count = epoll_wait(Poll, events, std::size(events), timeout);
+    if (FStopping) return;
+    for (int i = 0; i < count; ++i)
+      if (std::find(FListeners.begin(), FListeners.end(), events[i].data.fd) != FListeners.end())
+        AcceptOne(events[i].data.fd, Daemon);
+    MHD_run(Daemon);
   }
 }
 
-// The daemons stop on a helper thread. A handler may be waiting in TThread::Synchronize for
-// the GUI thread meanwhile, so the GUI thread keeps running that work, and only that: no
-// handler can start the server again halfway.
+// One connection a wake-up, so those arriving meanwhile go to the threads that wait.
+void TIdHTTPServer::AcceptOne(int Listener, MHD_Daemon* Daemon) {
+  sockaddr_storage address{};
+  socklen_t length = sizeof address;
+  const int client = accept4(Listener, reinterpret_cast<sockaddr*>(&address), &length,
+                             SOCK_CLOEXEC | SOCK_NONBLOCK);
+  if (client >= 0) {
+    // The daemon closes the socket itself when it refuses the connection.
+    MHD_add_connection(Daemon, client, reinterpret_cast<sockaddr*>(&address), length);
+  } else if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+    // Out of descriptors or memory: closing connections will make room.
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+// The threads end and the daemons stop on a helper thread. A handler may be waiting in
+// TThread::Synchronize for the GUI thread meanwhile, so the GUI thread keeps running that
+// work, and only that: no handler can start the server again halfway.
 void TIdHTTPServer::Stop() {
   FStopping = true;
-  for (const int listener : FListeners) shutdown(listener, SHUT_RDWR);
-  for (std::thread& acceptor : FAcceptors) acceptor.join();
-  FAcceptors.clear();
-  for (const int listener : FListeners) close(listener);
-  FListeners.clear();
-  FStopping = false;
+  if (FStopSignal >= 0) eventfd_write(FStopSignal, 1);
   std::vector<MHD_Daemon*> daemons;
   daemons.swap(FDaemons);
+  std::vector<std::thread> threads;
+  threads.swap(FThreads);
   if (!daemons.empty()) {
     std::atomic<bool> stopped{false};
     std::thread stopper([&] {
+      for (std::thread& thread : threads) thread.join();
       for (MHD_Daemon* daemon : daemons) MHD_stop_daemon(daemon);
       stopped = true;
     });
@@ -559,5 +595,12 @@ void TIdHTTPServer::Stop() {
     }
     stopper.join();
   }
+  for (const int listener : FListeners) close(listener);
+  FListeners.clear();
+  for (const int poll : FPolls) close(poll);
+  FPolls.clear();
+  if (FStopSignal >= 0) close(FStopSignal);
+  FStopSignal = -1;
+  FStopping = false;
   FWatch.reset();
 }

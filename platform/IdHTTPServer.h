@@ -147,11 +147,16 @@ class TIdHTTPServer : public TComponent {
   class TWatch;
   void Start();
   void Stop();
-  void Accept(int Listener);
+  void StartThread(MHD_Daemon* Daemon);
+  void Serve(MHD_Daemon* Daemon, int Poll);
+  void AcceptOne(int Listener, MHD_Daemon* Daemon);
 
   std::vector<int> FListeners;
   std::vector<MHD_Daemon*> FDaemons;
-  std::vector<std::thread> FAcceptors;
+  // One wait set per thread: its daemon's connections, the listeners and the stop signal.
+  std::vector<int> FPolls;
+  std::vector<std::thread> FThreads;
+  int FStopSignal = -1;
   std::atomic<bool> FStopping{false};
   std::unique_ptr<TWatch> FWatch;
 };
