@@ -10,6 +10,7 @@
 #include "framework/Form.h"
 #include "framework/ImageList.h"
 #include "framework/Keyboard.h"
+#include "framework/Strings.h"
 #include "framework/TestInput.h"
 #include "framework/TestKeyInput.h"
 #include "framework/db/DataSource.h"
@@ -329,6 +330,31 @@ TEST_F(wwCheckBoxTest, PicturesReplaceTheGlyphAndAMissingOneLeavesTheButtonFace)
     EXPECT_EQ(target.Canvas()->Pixels(glyph.Left + 6, glyph.Top + 6), shown[i]) << "state " << i;
   }
   Box->SetImages(nullptr);
+}
+
+TEST_F(wwCheckBoxTest, TheGridPaintsACopyOfTheBoxInEachRowItIsNotShownIn) {
+  Box->SetName("Box1");
+  Box->SetCaption("");
+  Grid->ControlType()->Add("Flag;CustomEdit;Box1");
+  Bind("Flag");
+  PutInGrid();
+  Show();
+  Grid->Repaint();
+  const TRect glyph = Box->GetGlyphRect();
+  auto marks = [&](int ARow) {
+    const TRect cell = Grid->CellRect(2, ARow);
+    int count = 0;
+    for (int y = glyph.Top + 2; y < glyph.Bottom - 2; ++y)
+      for (int x = glyph.Left + 2; x < glyph.Right - 2; ++x) {
+        const TColor p = Grid->Surface()->Canvas()->Pixels(cell.Left + x, cell.Top + y);
+        count += p == ColorToRGB(clWindowText) || p == ColorToRGB(clBtnShadow);
+      }
+    return count;
+  };
+  EXPECT_EQ(marks(2), 0) << "\"off\"";
+  EXPECT_GT(marks(4), 0) << "\" yes\"";
+  EXPECT_GT(marks(5), 0) << "\"maybe\"";
+  EXPECT_EQ(Data->RecNo(), 1) << "the current record is kept";
 }
 
 TEST_F(wwCheckBoxTest, InAFocusedDataGridTheBoxTakesTheHighlightAndTheGridsColours) {

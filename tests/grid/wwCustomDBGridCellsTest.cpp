@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "framework/Bitmap.h"
+#include "framework/ImageList.h"
 #include "framework/Stream.h"
 #include "framework/db/Fields.h"
 #include "grid/wwGridHintWindow.h"
@@ -136,6 +137,43 @@ TEST_F(wwCustomDBGridCellsTest, APressedTitleButtonMovesItsCaptionRightAndDown) 
   ASSERT_FALSE(IsRectEmpty(up));
   EXPECT_EQ(down.Left, up.Left + 1);
   EXPECT_EQ(down.Top, up.Top + 1);
+}
+
+TEST_F(wwCustomDBGridCellsTest, ATitleImageTakesItsPlaceBesideTheCaption) {
+  TImageList images(nullptr);
+  images.SetWidth(8);
+  images.SetHeight(8);
+  TBitmap square;
+  square.SetSize(8, 8);
+  square.Canvas()->Brush()->SetColor(clRed);
+  square.Canvas()->FillRect(Rect(0, 0, 8, 8));
+  images.Add(&square, nullptr);
+  Grid->TitleImageList = &images;
+  TwwTitleImageAttributes attributes;
+  Grid->OnCalcTitleImage = [&](TObject*, TField* Field, TwwTitleImageAttributes& A) {
+    if (Field->FieldName() == "Name") A = attributes;
+  };
+  Open();
+  const TRect cell = Grid->GetCellRect(2, 0);
+  const int top = cell.Top + (cell.Height() - 8) / 2;
+  struct TCase {
+    TAlignment Alignment;
+    int Left;
+    bool Caption;
+  } cases[] = {{taLeftJustify, cell.Left + 3, true},
+               {taRightJustify, cell.Right - 8 - 3, true},
+               {taCenter, (cell.Left + cell.Right - 8) / 2, false}};
+  for (const TCase& c : cases) {
+    attributes = {0, c.Alignment, 3};
+    Grid->Repaint();
+    EXPECT_EQ(ColorBounds(cell, clRed), Bounds(c.Left, top, 8, 8)) << c.Alignment;
+    const TRect text = ColorBounds(cell, clWindowText);
+    EXPECT_EQ(!IsRectEmpty(text), c.Caption) << c.Alignment;
+    if (c.Alignment == taLeftJustify) {
+      EXPECT_GE(text.Left, c.Left + 8) << "after the image";
+    }
+  }
+  Grid->TitleImageList = nullptr;
 }
 
 // ----- The indicator -----
@@ -295,6 +333,29 @@ TEST_F(wwCustomDBGridCellsTest, AURLCellIsUnderlinedBlueAndRedUnderTheMouse) {
   EXPECT_GT(CountPixels(cell, clRed), 0);
   EXPECT_EQ(CountPixels(cell, clBlue), 0);
   EXPECT_GT(CountPixels(Grid->GetCellRect(2, 1), clBlue), 0) << "the other rows stay blue";
+}
+
+TEST_F(wwCustomDBGridCellsTest, AnImageIndexCellShowsTheImageItsValueNames) {
+  TImageList images(nullptr);
+  images.SetWidth(6);
+  images.SetHeight(6);
+  TBitmap strip;
+  strip.SetSize(12, 6);
+  for (int i = 0; i < 2; ++i) {
+    strip.Canvas()->Brush()->SetColor(i ? clBlue : clRed);
+    strip.Canvas()->FillRect(Rect(6 * i, 0, 6 * i + 6, 6));
+  }
+  images.Add(&strip, nullptr);
+  Grid->ImageList = &images;
+  SetLines(&Data->ControlType, {"ID;ImageIndex"});
+  Open();
+  Grid->Repaint();
+  const TRect first = Grid->GetCellRect(1, 1);
+  const int x = (first.Left + first.Right - 6) / 2, y = (first.Top + first.Bottom - 6) / 2;
+  EXPECT_EQ(ColorBounds(first, clBlue), Bounds(x, y, 6, 6)) << "ID 1, image 1, centred";
+  EXPECT_TRUE(IsRectEmpty(ColorBounds(Grid->GetCellRect(1, 2), clBlue))) << "ID 2 names no image";
+  EXPECT_EQ(CountPixels(first, clWindowText), 0) << "no text";
+  Grid->ImageList = nullptr;
 }
 
 // ----- Check-box cells -----
