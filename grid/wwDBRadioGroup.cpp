@@ -1,0 +1,197 @@
+// The bound radio group: the field's text selects an item through the item values, a click
+// writes the selected item's value, and the published properties of TwwRadioGroup.
+
+#include "framework/Strings.h"
+#include "framework/TypInfo.h"
+#include "framework/db/DataLink.h"
+#include "framework/db/DataSource.h"
+#include "framework/db/Field.h"
+#include "grid/wwRadioGroup.h"
+
+TwwRadioGroup::TwwRadioGroup(TComponent* AOwner)
+    : TwwCustomRadioGroup(AOwner),
+      FDataLink(std::make_unique<TFieldDataLink>()),
+      FValues(std::make_unique<TStringList>()) {
+  FDataLink->Control = this;
+  FDataLink->OnDataChange = [this](TObject*) { DataChange(); };
+  FDataLink->OnUpdateData = [this](TObject*) { UpdateData(); };
+}
+
+TwwRadioGroup::~TwwRadioGroup() {
+  FDataLink->OnDataChange = nullptr;
+  FDataLink->OnUpdateData = nullptr;
+}
+
+TStrings* TwwRadioGroup::Values() const { return FValues.get(); }
+
+void TwwRadioGroup::SetValues(TStrings* Value) {
+  FValues->Assign(Value);
+  DataChange();
+}
+
+void TwwRadioGroup::SetItems(TStrings* Value) {
+  TwwCustomRadioGroup::SetItems(Value);
+  DataChange();
+}
+
+TDataSource* TwwRadioGroup::DataSource() const { return FDataLink->DataSource(); }
+
+void TwwRadioGroup::SetDataSource(TDataSource* Value) {
+  FDataLink->SetDataSource(Value);
+  if (Value) Value->FreeNotification(this);
+}
+
+const std::string& TwwRadioGroup::DataField() const { return FDataLink->FieldName(); }
+
+void TwwRadioGroup::SetDataField(const std::string& Value) { FDataLink->SetFieldName(Value); }
+
+bool TwwRadioGroup::ReadOnly() const { return FDataLink->ReadOnly(); }
+
+void TwwRadioGroup::SetReadOnly(bool Value) { FDataLink->SetReadOnly(Value); }
+
+void TwwRadioGroup::Notification(TComponent* AComponent, TOperation Operation) {
+  if (Operation == opRemove && FDataLink && AComponent == DataSource()) {
+    SetDataSource(nullptr);
+    return;
+  }
+  TwwCustomRadioGroup::Notification(AComponent, Operation);
+}
+
+// --- Values ----------------------------------------------------------------------------------
+
+std::string TwwRadioGroup::GetItemValue(int Index) const {
+  if (Index < 0) return {};
+  if (Index < FValues->Count() && !FValues->Strings(Index).empty()) return FValues->Strings(Index);
+  if (Index < Items()->Count()) return Items()->Strings(Index);
+  return {};
+}
+
+std::string TwwRadioGroup::GetDisplayText(const std::string& Value) const {
+  for (int i = 0; i < Items()->Count(); ++i) {
+    if (GetItemValue(i) != Value) continue;
+    return i < ButtonCount() ? Buttons(i)->Caption() : Items()->Strings(i);
+  }
+  return {};
+}
+
+void TwwRadioGroup::SetValue(const std::string& Value) {
+  if (Value == FValue) return;
+  InSetValue = true;
+  try {
+    int index = -1;
+    for (int i = 0; i < Items()->Count() && index < 0; ++i)
+      if (GetItemValue(i) == Value) index = i;
+    SetItemIndex(index);
+  } catch (...) {
+    InSetValue = false;
+    throw;
+  }
+  InSetValue = false;
+  FValue = Value;
+  DoChange();
+}
+
+void TwwRadioGroup::DoChange() {
+  if (OnChange) OnChange(this);
+}
+
+void TwwRadioGroup::DataChange() {
+  TField* field = FDataLink->Field();
+  SetValue(field ? field->Text() : std::string());
+}
+
+void TwwRadioGroup::UpdateData() {
+  if (TField* field = FDataLink->Field()) field->SetText(FValue);
+}
+
+// A read-only link, field or dataset keeps the record out of edit.
+bool TwwRadioGroup::CanModify() {
+  if (ReadOnly()) return false;
+  if (!FDataLink->DataSet()) return true;
+  return FDataLink->CanModify() && FDataLink->Edit();
+}
+
+void TwwRadioGroup::Click() {
+  if (InSetValue) return;
+  TwwCustomRadioGroup::Click();
+  if (ItemIndex() >= 0) SetValue(GetItemValue(ItemIndex()));
+  if (FDataLink->Editing()) FDataLink->Modified();
+}
+
+// --- Keys and exit ---------------------------------------------------------------------------
+
+void TwwRadioGroup::KeyPress(char& Key) {
+  TwwCustomRadioGroup::KeyPress(Key);
+  if (Key == '\b' || Key == ' ')
+    FDataLink->Edit();
+  else if (Key == '\x1b')
+    FDataLink->Reset();
+}
+
+// A record update that fails keeps the focus on the selected button (or the first control).
+void TwwRadioGroup::CMExit(TMessage& Message) {
+  try {
+    FDataLink->UpdateRecord();
+  } catch (...) {
+    const int index = ItemIndex() >= 0 ? ItemIndex() : 0;
+    if (index < ControlCount())
+      if (auto* control = dynamic_cast<TWinControl*>(Controls(index))) control->SetFocus();
+    throw;
+  }
+  TwwCustomRadioGroup::CMExit(Message);
+}
+
+// --- Published properties --------------------------------------------------------------------
+
+namespace {
+
+const bool RadioGroupPublished = [] {
+  using C = TwwRadioGroup;
+  PublishObjectProp<C>("Items", [](C* c) { return c->Items(); });
+  PublishObjectProp<C>("Values", [](C* c) { return c->Values(); });
+  PublishObjectProp<C>("Frame", [](C* c) { return c->Frame(); });
+  PublishObjectProp<C>("ButtonFrame", [](C* c) { return c->ButtonFrame(); });
+  PublishObjectProp<C>("Indents", [](C* c) { return c->Indents(); });
+  PublishOrdProp<C>(
+      "ItemIndex", tkInteger, [](C* c) { return c->ItemIndex(); },
+      [](C* c, int64_t v) { c->SetItemIndex(static_cast<int>(v)); });
+  PublishOrdProp<C>(
+      "Columns", tkInteger, [](C* c) { return c->Columns(); },
+      [](C* c, int64_t v) { c->SetColumns(static_cast<int>(v)); });
+  PublishOrdProp<C>(
+      "Alignment", tkEnumeration, [](C* c) { return c->Alignment(); },
+      [](C* c, int64_t v) { c->SetAlignment(static_cast<TLeftRight>(v)); });
+  PublishBoolProp<C>(
+      "ReadOnly", [](C* c) { return c->ReadOnly(); }, [](C* c, bool v) { c->SetReadOnly(v); });
+  PublishBoolProp<C>(
+      "Transparent", [](C* c) { return c->Transparent(); },
+      [](C* c, bool v) { c->SetTransparent(v); });
+  PublishBoolProp<C>(
+      "TransparentActiveItem", [](C* c) { return c->TransparentActiveItem(); },
+      [](C* c, bool v) { c->SetTransparentActiveItem(v); });
+  PublishBoolProp<C>(
+      "ShowBorder", [](C* c) { return c->ShowBorder(); },
+      [](C* c, bool v) { c->SetShowBorder(v); });
+  PublishBoolProp<C>(
+      "ShowGroupCaption", [](C* c) { return c->ShowGroupCaption(); },
+      [](C* c, bool v) { c->SetShowGroupCaption(v); });
+  PublishBoolProp<C>(
+      "ShowFocusRect", [](C* c) { return c->ShowFocusRect(); },
+      [](C* c, bool v) { c->SetShowFocusRect(v); });
+  PublishBoolProp<C>(
+      "ShowText", [](C* c) { return c->ShowText(); }, [](C* c, bool v) { c->SetShowText(v); });
+  PublishBoolProp<C>(
+      "NoSpacing", [](C* c) { return c->NoSpacing(); }, [](C* c, bool v) { c->SetNoSpacing(v); });
+  PublishBoolProp<C>(
+      "WordWrap", [](C* c) { return c->WordWrap(); }, [](C* c, bool v) { c->SetWordWrap(v); });
+  PublishStrProp<C>(
+      "DataField", [](C* c) { return c->DataField(); },
+      [](C* c, const std::string& v) { c->SetDataField(v); });
+  PublishReferenceProp<C>(
+      "DataSource", [](C* c) { return c->DataSource(); },
+      [](C* c, TObject* v) { c->SetDataSource(dynamic_cast<TDataSource*>(v)); });
+  PublishMethodProp<C>("OnChange", [](C* c) { return c->OnChange; });
+  return true;
+}();
+
+}  // namespace

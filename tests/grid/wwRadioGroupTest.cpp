@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/Application.h"
+#include "framework/Bitmap.h"
+#include "framework/Edit.h"
+#include "framework/Form.h"
+#include "framework/Keyboard.h"
+#include "framework/Strings.h"
+#include "framework/TestInput.h"
+#include "framework/TestKeyInput.h"
+#include "framework/db/DataSource.h"
+#include "framework/db/Field.h"
+#include "framework/db/MemoryDataSet.h"
+#include "grid/wwDBGrid.h"
+#include "grid/wwRadioGroup.h"
+
+namespace {
+
+void SetLines(TStrings* List, const std::vector<std::string>& Lines) {
+  List->Clear();
+  for (const std::string& line : Lines) List->Add(line);
+}
+
+// A radio group of three colours on a form beside an edit, over a table of ID and Color
+// (a text field holding "R", "B", "X" and null); a data grid on the same form can take the
+// group as its cell control.
+class wwRadioGroupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TMemoryCursor& store = Data->Store();
+    store.AddFieldDef("ID", ftInteger);
+    store.AddFieldDef("Color", ftString, 10);
+    store.AppendRow({1, "R"});
+    store.AppendRow({2, "B"});
+    store.AppendRow({3, "X"});
+    store.AppendRow({4, Variant()});
+    Source->SetDataSet(Data);
+    Form->SetBounds(40, 30, 520, 320);
+    Group->SetParent(Form);
+    Group->SetBounds(10, 200, 203, 100);
+    Group->SetCaption("Colour");
+    SetLines(Group->Items(), {"Red", "Green", "Blue"});
+    SetLines(Group->Values(), {"R", "G", "B"});
+    Other->SetParent(Form);
+    Other->SetBounds(400, 220, 100, 24);
+    Grid->SetParent(Form);
+    Grid->SetBounds(0, 0, 400, 190);
+  }
+  void TearDown() override { delete Form; }
+
+  void Bind() {
+    Data->Open();
+    Group->SetDataSource(Source);
+    Group->SetDataField("Color");
+  }
+  void Show() {
+    Form->Show();
+    Application->ProcessMessages();
+  }
+  void Focus(TWinControl* Control) {
+    Control->SetFocus();
+    ASSERT_TRUE(TestInput::WaitUntil([Control] { return Control->Focused(); }));
+  }
+  std::vector<bool> CheckedButtons() const {
+    std::vector<bool> checked;
+    for (int i = 0; i < Group->ButtonCount(); ++i) checked.push_back(Group->Buttons(i)->Checked());
+    return checked;
+  }
+
+  TForm* Form = new TForm(nullptr);
+  TMemoryDataSet* Data = new TMemoryDataSet(Form);
+  TDataSource* Source = new TDataSource(Form);
+  TwwDBGrid* Grid = new TwwDBGrid(Form);
+  TwwRadioGroup* Group = new TwwRadioGroup(Form);
+  TCustomEdit* Other = new TCustomEdit(Form);
+};
+
+// --- Items, values and selection ---------------------------------------------------------------
+
+TEST_F(wwRadioGroupTest, ItemValuesFallBackToTheItemTextAndTheFirstOfEqualValuesWins) {
+  struct Case {
+    std::vector<std::string> Items, Values;
+    std::vector<std::string> Expected;
+    const char* Why;
+  } cases[] = {
+      {{"Red", "Green"}, {"R", ""}, {"R", "Green", ""}, "an empty line stores the item's text"},
+      {{"Red", "Green", "Blue"}, {"R"}, {"R", "Green", "Blue"}, "items beyond the values"},
+      {{"Red", "Green"}, {}, {"Red", "Green", ""}, "no values at all"},
+  };
+  for (const Case& c : cases) {
+    SetLines(Group->Items(), c.Items);
+    SetLines(Group->Values(), c.Values);
+    for (size_t i = 0; i < c.Expected.size(); ++i)
+      EXPECT_EQ(Group->GetItemValue(static_cast<int>(i)), c.Expected[i]) << c.Why << ", item " << i;
+  }
+  SetLines(Group->Items(), {"Red", "Scarlet", "Blue"});
+  SetLines(Group->Values(), {"R", "R", "B"});
+  Group->SetValue("R");
+  EXPECT_EQ(Group->ItemIndex(), 0) << "two items store R: the first is selected";
+  EXPECT_EQ(Group->GetDisplayText("R"), "Red");
+  EXPECT_EQ(Group->GetDisplayText("B"), "Blue");
+  EXPECT_EQ(Group->GetDisplayText("b"), "") << "values compare with their case";
+}
+
+TEST_F(wwRadioGroupTest, ColumnsAreClampedAndFewerItemsPullTheSelectionToTheLast) {
+  for (auto [written, kept] : {std::pair{0, 1}, {40, 16}, {3, 3}, {-2, 1}}) {
+    Group->SetColumns(written);
+    EXPECT_EQ(Group->Columns(), kept) << "Columns " << written;
+  }
+  SetLines(Group->Items(), {"A", "B", "C", "D", "E"});
+  Group->SetItemIndex(4);
+  Group->Items()->Delete(3);
+  Group->Items()->Delete(3);
+  EXPECT_EQ(Group->ItemIndex(), 2);
+  EXPECT_EQ(Group->ButtonCount(), 3);
+  EXPECT_EQ(CheckedButtons(), (std::vector<bool>{false, false, true}));
+  Group->SetItemIndex(9);
+  EXPECT_EQ(Group->ItemIndex(), 2) << "an index past the buttons is clamped";
+}
+
+TEST_F(wwRadioGroupTest, OneButtonIsCheckedAtATimeAndNoneIsATabStop) {
+  Show();
+  for (int index : {1, 2, 0}) {
+    TestInput::MouseClick(Group->Buttons(index), 8, Group->Buttons(index)->Height() / 2);
+    EXPECT_EQ(Group->ItemIndex(), index);
+    std::vector<bool> expected(3, false);
+    expected[index] = true;
+    EXPECT_EQ(CheckedButtons(), expected);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(Group->Buttons(i)->TabStop()) << "button " << i;
+  }
+  EXPECT_EQ(Group->Value(), "R") << "an unbound group keeps the value too";
+}
+
+TEST_F(wwRadioGroupTest, TheFieldSelectsItsItemAndAValueMatchingNoneIsKept) {
+  Bind();
+  std::vector<std::string> changes;
+  Group->OnChange = [&](TObject*) { changes.push_back(Group->Value()); };
+  struct Case {
+    int RecNo;
+    int ItemIndex;
+    const char* Value;
+  } cases[] = {{2, 2, "B"}, {3, -1, "X"}, {4, -1, ""}, {1, 0, "R"}};
+  for (const Case& c : cases) {
+    Data->SetRecNo(c.RecNo);
+    EXPECT_EQ(Group->ItemIndex(), c.ItemIndex) << "record " << c.RecNo;
+    EXPECT_EQ(Group->Value(), c.Value) << "record " << c.RecNo;
+  }
+  EXPECT_EQ(changes, (std::vector<std::string>{"B", "X", "", "R"}));
+  Data->SetRecNo(3);
+  EXPECT_EQ(Data->State(), dsBrowse) << "an unknown value is not written back";
+  EXPECT_EQ(Data->FieldByName("Color")->Text(), "X");
+}
+
+TEST_F(wwRadioGroupTest, AClickWritesTheItemsValueUnlessTheGroupCannotModify) {
+  Bind();
+  Show();
+  Data->SetRecNo(1);
+  TGroupButton* green = Group->Buttons(1);
+  Group->SetReadOnly(true);
+  EXPECT_FALSE(Group->CanModify());
+  TestInput::MouseClick(green, 8, green->Height() / 2);
+  EXPECT_EQ(Group->ItemIndex(), 0) << "a read-only group keeps its selection";
+  EXPECT_EQ(Data->State(), dsBrowse);
+  Group->SetReadOnly(false);
+  TestInput::MouseClick(green, 8, green->Height() / 2);
+  EXPECT_EQ(Group->ItemIndex(), 1);
+  EXPECT_EQ(Data->State(), dsEdit);
+  Focus(Other);
+  Data->Post();
+  EXPECT_EQ(Data->FieldByName("Color")->Text(), "G");
+}
+
+// --- Layout ------------------------------------------------------------------------------------
+
+TEST_F(wwRadioGroupTest, FiveItemsInTwoColumnsTakeThreeRowsAndNoSpacingGivesTheRestToTheLast) {
+  SetLines(Group->Items(), {"A", "B", "C", "D", "E"});
+  Group->SetColumns(2);
+  Group->SetShowGroupCaption(false);
+  // The group is 203 x 100. Without a border the cells start at (5, 2); with one at (9, 3).
+  struct Case {
+    bool ShowBorder, NoSpacing;
+    TRect Expected[5];
+  } cases[] = {
+      {false,
+       false,
+       {Bounds(5, 2, 98, 32), Bounds(5, 34, 98, 32), Bounds(5, 66, 98, 32), Bounds(103, 2, 98, 32),
+        Bounds(103, 34, 98, 32)}},
+      {false,
+       true,
+       {Bounds(5, 2, 99, 33), Bounds(5, 35, 99, 33), Bounds(5, 68, 99, 34), Bounds(104, 2, 100, 33),
+        Bounds(104, 35, 100, 33)}},
+      {true,
+       false,
+       {Bounds(9, 3, 94, 31), Bounds(9, 34, 94, 31), Bounds(9, 65, 94, 31), Bounds(103, 3, 94, 31),
+        Bounds(103, 34, 94, 31)}},
+  };
+  for (const Case& c : cases) {
+    Group->SetShowBorder(c.ShowBorder);
+    Group->SetNoSpacing(c.NoSpacing);
+    for (int i = 0; i < 5; ++i)
+      EXPECT_EQ(Group->Buttons(i)->BoundsRect(), c.Expected[i])
+          << "button " << i << (c.ShowBorder ? ", border" : "")
+          << (c.NoSpacing ? ", no spacing" : "");
+  }
+}
+
+// --- The buttons' glyph --------------------------------------------------------------------------
+
+TEST_F(wwRadioGroupTest, TheGlyphStandsAtButtonXWithoutTheCheckBoxsIndents) {
+  TwwRadioButton* button = new TwwRadioButton(Form);
+  button->SetParent(Form);
+  button->SetBounds(250, 200, 100, 21);
+  struct Case {
+    bool InGrid, FrameLeft;
+    int ButtonX;
+    TLeftRight Alignment;
+    int Left;
+  } cases[] = {
+      {false, false, 0, taRightJustify, 0},
+      {false, false, 3, taRightJustify, 3},
+      {false, true, 0, taRightJustify, 1},
+      {true, false, 0, taRightJustify, 0},
+      {false, false, 2, taLeftJustify, 100 - 2 - 6 - 2 - 6},
+  };
+  for (const Case& c : cases) {
+    button->SetParent(c.InGrid ? static_cast<TWinControl*>(Grid) : Form);
+    button->Frame()->SetEnabled(c.FrameLeft);
+    button->Indents()->SetButtonX(c.ButtonX);
+    button->SetAlignment(c.Alignment);
+    const TRect glyph = button->GetGlyphRect();
+    EXPECT_EQ(glyph.Left, c.Left) << "ButtonX " << c.ButtonX << (c.InGrid ? " in a grid" : "");
+    EXPECT_EQ(glyph.Width(), 13);
+    EXPECT_EQ(glyph.Top, 21 / 2 - 6);
+  }
+}
+
+// --- In a data grid ------------------------------------------------------------------------------
+
+TEST_F(wwRadioGroupTest, RightOnTheLastButtonHandsTheFocusAndTheKeyToTheGrid) {
+  Bind();
+  Grid->SetDataSource(Source);
+  Group->SetParent(Grid);
+  Group->SetBounds(40, 40, 240, 22);
+  Group->SetColumns(3);
+  std::vector<uint16_t> gridKeys;
+  Grid->OnKeyDown = [&](TObject*, uint16_t& Key, TShiftState) { gridKeys.push_back(Key); };
+  Show();
+  Focus(Group->Buttons(1));
+  TestInput::KeyPress(Group->Buttons(1), VK_RIGHT);
+  EXPECT_FALSE(Grid->Focused()) << "a button in the middle keeps the arrow";
+  Focus(Group->Buttons(2));
+  TestInput::KeyPress(Group->Buttons(2), VK_RIGHT);
+  EXPECT_TRUE(TestInput::WaitUntil([&] { return !gridKeys.empty(); }));
+  EXPECT_TRUE(Grid->Focused());
+  EXPECT_EQ(gridKeys, (std::vector<uint16_t>{VK_RIGHT}));
+}
+
+TEST_F(wwRadioGroupTest, ACopyInTheGridShowsEachRecordsItemInTheGridsTextColour) {
+  Bind();
+  Grid->SetDataSource(Source);
+  Group->SetParent(Grid);
+  Group->SetBounds(40, 40, 240, 22);
+  Group->SetColumns(3);
+  Show();
+  auto paintCopy = [this](TBitmap& Target) {
+    Target.SetSize(240, 22);
+    Target.Canvas()->Brush()->SetColor(clYellow);
+    Target.Canvas()->FillRect(Rect(0, 0, 240, 22));
+    Target.Canvas()->Font()->SetColor(clRed);
+    Group->PaintTo(Target.Canvas(), 0, 0);
+  };
+  auto dotAt = [this](TBitmap& Target, int Index) {
+    TGroupButton* button = Group->Buttons(Index);
+    const TRect glyph = button->GetGlyphRect();
+    return Target.Canvas()->Pixels(button->Left() + glyph.Left + 6,
+                                   button->Top() + glyph.Top + 6) == ColorToRGB(clWindowText);
+  };
+  for (int recNo : {2, 3, 1}) {
+    Data->SetRecNo(recNo);
+    // The live group shows something else: the copy shows the record.
+    Group->SetItemIndex(1);
+    TBitmap copy;
+    paintCopy(copy);
+    const std::string value = Data->FieldByName("Color")->Text();
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(dotAt(copy, i), Group->GetItemValue(i) == value) << "record " << recNo << ", " << i;
+    int red = 0;
+    const TRect text = Group->Buttons(0)->CalcTextRect();
+    for (int y = text.Top; y < text.Bottom; ++y)
+      for (int x = text.Left; x < text.Right; ++x) red += copy.Canvas()->Pixels(x, y) == clRed;
+    EXPECT_GT(red, 5) << "the caption in the grid's text colour";
+  }
+  EXPECT_FALSE(Group->ControlState.Contains(csPaintCopy));
+}
+
+}  // namespace
