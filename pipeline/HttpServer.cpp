@@ -2,8 +2,10 @@
 // the options (with a replacement for a port that cannot be bound), the "Enable HTTP Server"
 // switch and its toggle under the live picture.
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "controls/fcShapeButton.h"
 #include "framework/ActnList.h"
@@ -61,6 +63,29 @@ void AnswerNoPictureYet(TIdHTTPResponseInfo& Response) {
 void SetOption(const std::string& Key, const std::string& Value) {
   if (TwwInspectorItem* item = FormRozaz->InspectorOptions->FindItemByTagString(Key))
     item->SetEditText(Value);
+}
+
+// The addresses the options ask the server to listen on: the pick list's entries but
+// "Default", none standing for every address.
+std::vector<TIdSocketHandle> WantedBindings(TwwDataInspector* Options, int Port) {
+  std::vector<TIdSocketHandle> bindings;
+  if (TwwInspectorItem* addresses = Options->FindItemByTagString("Picture Server IP Addresses")) {
+    TStringList* entries = addresses->PickList()->Items();
+    for (int i = 0; i < entries->Count(); ++i)
+      if (entries->Strings(i) != "Default") bindings.push_back({entries->Strings(i), Port});
+  }
+  return bindings;
+}
+
+// Whether the running server listens on just these bindings; a server started without any
+// holds the one binding of every address it made.
+bool ListensOn(const TIdHTTPServer& Server, std::vector<TIdSocketHandle> Wanted, int Port) {
+  if (!Server.Active()) return false;
+  if (Wanted.empty()) Wanted.push_back({"", Port});
+  return std::equal(Wanted.begin(), Wanted.end(), Server.Bindings.begin(), Server.Bindings.end(),
+                    [](const TIdSocketHandle& A, const TIdSocketHandle& B) {
+                      return A.IP == B.IP && A.Port == B.Port;
+                    });
 }
 
 }  // namespace
@@ -154,22 +179,25 @@ void TDataModule1::acActivateExecute(TObject* /*Sender*/) {
   TwwDataInspector* options = form->InspectorOptions;
   TwwInspectorItem* enable = options->FindItemByTagString("Enable HTTP Server");
   acActivate->SetChecked(enable && enable->IsChecked());
-  HTTPServer->SetActive(false);
-  HTTPServer->Bindings.clear();
-  HTTPServer->DefaultPort = StrToIntDef(form->FServerPort, 80);
-  if (TwwInspectorItem* addresses = options->FindItemByTagString("Picture Server IP Addresses")) {
-    TStringList* entries = addresses->PickList()->Items();
-    for (int i = 0; i < entries->Count(); ++i)
-      if (entries->Strings(i) != "Default")
-        HTTPServer->Bindings.push_back({entries->Strings(i), HTTPServer->DefaultPort});
-  }
+  const int port = StrToIntDef(form->FServerPort, 80);
+  std::vector<TIdSocketHandle> bindings = WantedBindings(options, port);
   std::error_code error;
-  if (!std::filesystem::is_directory(form->FSettingsFolder, error)) {
+  const bool folderThere = std::filesystem::is_directory(form->FSettingsFolder, error);
+  const std::string folder = folderThere ? ServedFolder(form->FSettingsFolder) : "";
+  // A restart that would change nothing would only drop the connections the server holds
+  // (start-up applies the options more than once).
+  if (acActivate->Checked() && folderThere && folder == FHttpServing->Folder() &&
+      ListensOn(*HTTPServer, bindings, port))
+    return;
+  HTTPServer->SetActive(false);
+  HTTPServer->Bindings = std::move(bindings);
+  HTTPServer->DefaultPort = port;
+  if (!folderThere) {
     acActivate->SetChecked(false);
     return;
   }
   if (!acActivate->Checked()) return;
-  FHttpServing->SetFolder(ServedFolder(form->FSettingsFolder));
+  FHttpServing->SetFolder(folder);
   try {
     HTTPServer->SetActive(true);
   } catch (const EIdCouldNotBindSocket& E) {

@@ -280,6 +280,32 @@ TEST_F(HttpServerTest, APortThatCannotBeBoundIsReplacedByASparePortThatBinds) {
   }
 }
 
+// Start-up applies the options again after the server started (the live apply-all, then the
+// page timer); only a change of where it listens may cost the connections it holds.
+TEST_F(HttpServerTest, ApplyingUnchangedOptionsKeepsTheListenerAndTheConnectionsItHolds) {
+  // The page's rebuild reads the port from the address row.
+  auto listenOn = [this](int Port) {
+    SetOption("HTTP Temp Address", "http://127.0.0.1:" + std::to_string(Port) + "/");
+    Form->FServerPort = std::to_string(Port);
+  };
+  const int port = FreeLoopbackPort();
+  listenOn(port);
+  ASSERT_EQ(Start(), port);
+  TRawConnection held(port);
+  Form->InspectorOptionsItems7Items0ItemChanged(nullptr, nullptr, "0");
+  Form->BuildViewerPage();
+  EXPECT_EQ(StatusOf(held.Ask(GetRequest("/"))), 200);
+
+  TRawConnection dropped(port);
+  int moved = FreeLoopbackPort();
+  while (moved == port) moved = FreeLoopbackPort();
+  listenOn(moved);
+  Form->BuildViewerPage();
+  EXPECT_EQ(Port(), moved);
+  EXPECT_EQ(dropped.Ask(GetRequest("/")), "");
+  EXPECT_EQ(StatusOf(RawGet(moved, "/")), 200);
+}
+
 TEST_F(HttpServerTest, PortEightyWithoutPrivilegesIsReplacedWithTheRightsText) {
   TWithoutBindPrivilege unprivileged;
   if (TPortHolder(80).Bound()) GTEST_SKIP() << "every user may bind port 80 on this system";

@@ -40,37 +40,62 @@ inline int FreeLoopbackPort() {
   return 0;
 }
 
-// The answer's bytes as they came, up to the peer closing the connection or falling silent for
-// two seconds; empty when no connection could be made.
+// A loopback connection made at once and asked later, so a test can hold it across what the
+// server does meanwhile.
+class TRawConnection {
+ public:
+  explicit TRawConnection(int Port) : FSocket(socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(Port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(FSocket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+      close(FSocket);
+      FSocket = -1;
+    }
+  }
+  ~TRawConnection() {
+    if (FSocket >= 0) close(FSocket);
+  }
+  TRawConnection(const TRawConnection&) = delete;
+  TRawConnection& operator=(const TRawConnection&) = delete;
+
+  // Sends Request exactly as given; answers the bytes that came back, up to the peer closing
+  // the connection or falling silent for two seconds. Empty when no connection was made or the
+  // peer dropped it.
+  std::string Ask(const std::string& Request) {
+    if (FSocket < 0) return "";
+    timeval timeout{2, 0};
+    setsockopt(FSocket, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    for (size_t sent = 0; sent < Request.size();) {
+      const ssize_t n = send(FSocket, Request.data() + sent, Request.size() - sent, MSG_NOSIGNAL);
+      if (n <= 0) break;
+      sent += static_cast<size_t>(n);
+    }
+    std::string answer;
+    char buffer[4096];
+    for (ssize_t n; (n = recv(FSocket, buffer, sizeof buffer, 0)) > 0;)
+      answer.append(buffer, static_cast<size_t>(n));
+    return answer;
+  }
+
+ private:
+  int FSocket;
+};
+
+// The answer's bytes as they came, over a connection of its own; empty when no connection
+// could be made.
 inline std::string RawHttp(int Port, const std::string& Request) {
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(Port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    close(s);
-    return "";
-  }
-  timeval timeout{2, 0};
-  setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-  for (size_t sent = 0; sent < Request.size();) {
-    const ssize_t n = send(s, Request.data() + sent, Request.size() - sent, MSG_NOSIGNAL);
-    if (n <= 0) break;
-    sent += static_cast<size_t>(n);
-  }
-  std::string answer;
-  char buffer[4096];
-  for (ssize_t n; (n = recv(s, buffer, sizeof buffer, 0)) > 0;)
-    answer.append(buffer, static_cast<size_t>(n));
-  close(s);
-  return answer;
+  return TRawConnection(Port).Ask(Request);
 }
 
 // A one-shot GET of Target with extra header lines (each ending in CR LF).
+inline std::string GetRequest(const std::string& Target, const std::string& Headers = "") {
+  return "GET " + Target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" + Headers +
+         "\r\n";
+}
 inline std::string RawGet(int Port, const std::string& Target, const std::string& Headers = "") {
-  return RawHttp(Port, "GET " + Target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" +
-                           Headers + "\r\n");
+  return RawHttp(Port, GetRequest(Target, Headers));
 }
 
 // The status code of an answer (0 when there is none).
