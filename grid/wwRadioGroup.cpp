@@ -83,6 +83,11 @@ void TwwCustomRadioGroup::Notification(TComponent* AComponent, TOperation Operat
   if (AComponent == FGlyphImages) SetGlyphImages(nullptr);
 }
 
+void TwwCustomRadioGroup::SetTransparent(bool Value) {
+  TwwCustomTransparentGroupBox::SetTransparent(Value);
+  ArrangeButtons();
+}
+
 bool TwwCustomRadioGroup::IsTransparent() {
   if (TwwCustomTransparentGroupBox::IsTransparent()) return true;
   return FFrame->Enabled() && FFrame->Transparent() && !HasFocusWithin;
@@ -228,19 +233,21 @@ void TwwCustomRadioGroup::ButtonClick(TGroupButton* Button) {
 
 // --- Focus and keys --------------------------------------------------------------------------
 
+// In a grid the group drops (or takes back) the grid's highlight as the focus enters (or
+// leaves) it, so its buttons never write black on the highlight.
 void TwwCustomRadioGroup::CMEnter(TMessage& Message) {
   HasFocusWithin = true;
   TwwCustomTransparentGroupBox::CMEnter(Message);
   if (FFrame->Enabled() && FFrame->Transparent() && !Transparent())
     SetWindowExStyle(WindowExStyle() & ~WS_EX_TRANSPARENT);
-  if (FFrame->Enabled()) Invalidate();
+  if (FFrame->Enabled() || IsInGrid(this)) Invalidate();
 }
 
 void TwwCustomRadioGroup::CMExit(TMessage& Message) {
   HasFocusWithin = false;
   TwwCustomTransparentGroupBox::CMExit(Message);
   if (FFrame->Enabled() && FFrame->Transparent() && !Transparent()) RecreateWnd();
-  if (FFrame->Enabled()) Invalidate();
+  if (FFrame->Enabled() || IsInGrid(this)) Invalidate();
 }
 
 // The group hands the focus on to its selected button (or the first one).

@@ -116,6 +116,8 @@ class TwwCustomRadioGroup : public TwwCustomTransparentGroupBox {
 
   int ButtonCount() const { return static_cast<int>(FButtons.size()); }
   TGroupButton* Buttons(int Index) const { return FButtons[Index]; }
+  // The buttons follow: they are framed transparently while the group is transparent.
+  void SetTransparent(bool Value) override;
   // Transparent as a box, or (framed transparently) while the focus is elsewhere.
   bool IsTransparent() override;
   // Whether the user may change the selection (a bound group puts its record into edit).

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "framework/Application.h"
@@ -294,6 +297,67 @@ TEST_F(wwRadioGroupTest, ACopyInTheGridShowsEachRecordsItemInTheGridsTextColour)
     EXPECT_GT(red, 5) << "the caption in the grid's text colour";
   }
   EXPECT_FALSE(Group->ControlState.Contains(csPaintCopy));
+}
+
+TEST_F(wwRadioGroupTest, OverAFocusedGridTheButtonsTakeTheHighlightUntilTheFocusEntersTheGroup) {
+  Bind();
+  Grid->SetDataSource(Source);
+  Group->SetParent(Grid);
+  Group->SetBounds(40, 40, 240, 22);
+  Group->SetColumns(3);
+  Show();
+  // The background right of the caption, and how many caption pixels are dark.
+  auto look = [this] {
+    Application->ProcessMessages();
+    std::unique_ptr<TBitmap> shot = TestInput::Grab(Group->Buttons(1));
+    const TRect text = Group->Buttons(1)->CalcTextRect();
+    int dark = 0;
+    for (int y = text.Top; y < text.Bottom; ++y)
+      for (int x = text.Left; x < text.Right; ++x)
+        dark += shot->Canvas()->Pixels(x, y) == ColorToRGB(clWindowText);
+    return std::pair{shot->Canvas()->Pixels(Group->Buttons(1)->Width() - 2, 2), dark};
+  };
+  Focus(Grid);
+  // As the grid does when it places its cell control over the current cell.
+  Group->Invalidate();
+  auto [back, dark] = look();
+  EXPECT_EQ(back, ColorToRGB(clHighlight));
+  EXPECT_EQ(dark, 0) << "the caption in the highlight's text colour";
+  Focus(Group->Buttons(0));
+  std::tie(back, dark) = look();
+  EXPECT_EQ(back, ColorToRGB(Group->Color())) << "the focus left the grid for the group";
+  EXPECT_GT(dark, 5);
+  Focus(Grid);
+  EXPECT_EQ(look().first, ColorToRGB(clHighlight)) << "the focus came back to the grid";
+}
+
+TEST_F(wwRadioGroupTest, InAGridAPressBesideTheGlyphOnlyFocusesTheButton) {
+  Grid->SetDataSource(Source);
+  Group->SetParent(Grid);
+  Group->SetBounds(40, 40, 240, 22);
+  Group->SetColumns(3);
+  Show();
+  TGroupButton* blue = Group->Buttons(2);
+  TestInput::MouseClick(blue, blue->Width() - 10, blue->Height() / 2);
+  EXPECT_TRUE(TestInput::WaitUntil([blue] { return blue->Focused(); }));
+  EXPECT_EQ(Group->ItemIndex(), -1);
+  const TRect glyph = blue->GetGlyphRect();
+  TestInput::MouseClick(blue, glyph.Right + 2, glyph.Top);
+  EXPECT_EQ(Group->ItemIndex(), 2) << "within three pixels of the glyph the press checks";
+}
+
+TEST_F(wwRadioGroupTest, ATransparentGroupShowsItsParentBehindItAndItsButtons) {
+  Form->SetColor(clAqua);
+  Group->SetColor(clWhite);
+  Group->SetTransparent(true);
+  Show();
+  Focus(Other);
+  std::unique_ptr<TBitmap> group = TestInput::Grab(Group);
+  EXPECT_EQ(group->Canvas()->Pixels(4, Group->Height() / 2), clAqua);
+  TGroupButton* button = Group->Buttons(0);
+  EXPECT_TRUE(button->IsTransparentActive()) << "the group hands its transparency on";
+  std::unique_ptr<TBitmap> shot = TestInput::Grab(button);
+  EXPECT_EQ(shot->Canvas()->Pixels(button->Width() - 3, button->Height() / 2), clAqua);
 }
 
 }  // namespace
