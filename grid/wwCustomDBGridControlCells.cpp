@@ -83,7 +83,7 @@ bool IsNumericField(const TField* Field) {
   }
 }
 
-std::string Token(const std::string& Parameters, size_t Index) {
+std::string ParameterToken(const std::string& Parameters, size_t Index) {
   const std::vector<std::string> tokens = SplitEntry(Parameters, ';');
   return Index < tokens.size() ? tokens[Index] : std::string();
 }
@@ -173,10 +173,10 @@ void TwwCustomDBGrid::FillCellOpaque(const TRect& R) {
 // ----- Check boxes -----
 
 void TwwCustomDBGrid::DrawCheckBoxCell(TField* Field, const std::string& Parameters) {
-  const std::string checkedValue = Token(Parameters, 0);
+  const std::string checkedValue = ParameterToken(Parameters, 0);
   std::string value;
   if (Field->Calculated() && SameTextUpper(Field->FieldName(), "selected"))
-    value = IsCurrentRecordSelected() ? checkedValue : Token(Parameters, 1);
+    value = IsCurrentRecordSelected() ? checkedValue : ParameterToken(Parameters, 1);
   else
     value = GetColumnDisplayText(DataCol(FDrawnCell.Col));
   PrepareCellColors(Field);
@@ -222,9 +222,9 @@ void TwwCustomDBGrid::DrawCheckBox(TRect Box, int ACol, bool Checked, int ARow) 
 TField* TwwCustomDBGrid::BitmapSourceField(TField* Field) {
   if (Field->Lookup()) {
     TDataSet* lookup = Field->LookupDataSet;
-    TField* key = FLink->DataSet()->FindField(Token(Field->KeyFields, 0));
+    TField* key = FLink->DataSet()->FindField(ParameterToken(Field->KeyFields, 0));
     if (!lookup || !key ||
-        !LocateFieldValue(lookup, key->Text(), Token(Field->LookupKeyFields, 0), 0, false))
+        !LocateFieldValue(lookup, key->Text(), ParameterToken(Field->LookupKeyFields, 0), 0, false))
       return nullptr;
     return lookup->FindField(Field->LookupResultField);
   }
@@ -249,7 +249,7 @@ void TwwCustomDBGrid::DrawBitmapCell(TField* Field, const std::string& Parameter
   TCanvas* canvas = GetPaintCanvas();
   const TCopyMode savedMode = canvas->CopyMode();
   TScopeExit restoreMode([&] { canvas->SetCopyMode(savedMode); });
-  canvas->SetCopyMode(CopyModeNamed(Token(Parameters, 1)));
+  canvas->SetCopyMode(CopyModeNamed(ParameterToken(Parameters, 1)));
   const bool highlight = PrepareCellColors(Field);
 
   const TRect& cell = FDrawnCell.Rect;
@@ -258,7 +258,7 @@ void TwwCustomDBGrid::DrawBitmapCell(TField* Field, const std::string& Parameter
   const int W = cell.Width(), H = cell.Height();
   const int w = picture.Width(), h = picture.Height();
   TCanvas* source = picture.Canvas();
-  const std::string style = Token(Parameters, 0);
+  const std::string style = ParameterToken(Parameters, 0);
   if (style == "Original Size") {
     const int sw = std::min(w, W - 1), sh = std::min(h, H - 1);
     canvas->CopyRect(Rect(cell.Left + c, cell.Top + r, cell.Left + sw + 1, cell.Top + sh + 1),
@@ -311,7 +311,7 @@ void TwwCustomDBGrid::DrawImageIndexCell(TField* Field, const std::string& Param
   const int x = std::max(cell.Left, (cell.Left + cell.Right - iw) / 2);
   const int y = std::max(cell.Top, (cell.Top + cell.Bottom - ih) / 2);
   const int w = std::min(iw, cell.Width()), h = std::min(ih, cell.Height());
-  if (Token(Parameters, 0) == "Shrink To Fit") {
+  if (ParameterToken(Parameters, 0) == "Shrink To Fit") {
     canvas->StretchDraw(Bounds(x, y, w, h), &image);
   } else {
     const int cw = std::min(iw, cell.Width() - 2), ch = std::min(ih, cell.Height() - 2);
