@@ -33,15 +33,11 @@ void TwwCustomRadioButton::SetShowFocusRect(bool Value) {
   Invalidate();
 }
 
-namespace {
-
 void ReplaceImageList(TComponent* Owner, TCustomImageList*& Field, TCustomImageList* Value) {
   if (Field) Field->RemoveFreeNotification(Owner);
   Field = Value;
   if (Value) Value->FreeNotification(Owner);
 }
-
-}  // namespace
 
 void TwwCustomRadioButton::SetImages(TCustomImageList* Value) {
   if (Value == FImages) return;

@@ -108,6 +108,10 @@ class TwwCustomRadioButton : public TRadioButton {
   bool FWordWrap = false;
 };
 
+// Points Field, a picture list Owner uses but does not own, at Value, moving the free
+// notification that clears it.
+void ReplaceImageList(TComponent* Owner, TCustomImageList*& Field, TCustomImageList* Value);
+
 class TwwRadioButton : public TwwCustomRadioButton {
   FW_CLASS(TwwRadioButton, TwwCustomRadioButton)
  public:

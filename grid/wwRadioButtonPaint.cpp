@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int DefaultGlyphSize = 13;
+constexpr int SystemRadioSize = 13;
 
 }  // namespace
 
@@ -21,7 +21,7 @@ constexpr int DefaultGlyphSize = 13;
 
 // Unlike the check box's, the glyph has no base indent and no extra pixel in a grid.
 TRect TwwCustomRadioButton::GetGlyphRect() {
-  int width = DefaultGlyphSize, height = DefaultGlyphSize;
+  int width = SystemRadioSize, height = SystemRadioSize;
   if (FImages && FImages->Count() > 0) {
     width = FImages->Width();
     height = FImages->Height();

@@ -54,16 +54,6 @@ void TwwCustomRadioGroup::SetLayoutFlag(bool& Field, bool Value) {
   Invalidate();
 }
 
-namespace {
-
-void ReplaceImageList(TComponent* Owner, TCustomImageList*& Field, TCustomImageList* Value) {
-  if (Field) Field->RemoveFreeNotification(Owner);
-  Field = Value;
-  if (Value) Value->FreeNotification(Owner);
-}
-
-}  // namespace
-
 void TwwCustomRadioGroup::SetImages(TCustomImageList* Value) {
   if (Value == FImages) return;
   ReplaceImageList(this, FImages, Value);

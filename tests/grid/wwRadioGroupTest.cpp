@@ -176,6 +176,24 @@ TEST_F(wwRadioGroupTest, AClickWritesTheItemsValueUnlessTheGroupCannotModify) {
   EXPECT_EQ(Data->FieldByName("Color")->Text(), "G");
 }
 
+TEST_F(wwRadioGroupTest, AnUpdateThatFailsOnExitKeepsTheFocusOnTheSelectedButton) {
+  SetLines(Group->Items(), {"One", "Many"});
+  SetLines(Group->Values(), {"1", "lots"});
+  Data->Open();
+  Group->SetDataSource(Source);
+  Group->SetDataField("ID");
+  Show();
+  Data->SetRecNo(1);
+  TGroupButton* many = Group->Buttons(1);
+  TestInput::MouseClick(many, 8, many->Height() / 2);
+  ASSERT_EQ(Group->Value(), "lots");
+  EXPECT_ANY_THROW(Other->SetFocus()) << "\"lots\" is no integer";
+  EXPECT_TRUE(many->Focused());
+  TestInput::KeyPress(many, VK_ESCAPE);
+  EXPECT_EQ(Group->Value(), "1") << "Escape shows the field again";
+  EXPECT_EQ(Group->ItemIndex(), 0);
+}
+
 // --- Layout ------------------------------------------------------------------------------------
 
 TEST_F(wwRadioGroupTest, FiveItemsInTwoColumnsTakeThreeRowsAndNoSpacingGivesTheRestToTheLast) {
