@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <ctime>
+#include <thread>
 
 #include "framework/Bitmap.h"
 #include "framework/Stream.h"
@@ -53,11 +54,14 @@ double EncodeMs(const TPixels24& Picture, int Quality, int Count) {
 
 // The mean of the first ten encodes of a process beside that of fifty warm ones (after a
 // hundred more), in the thread's CPU time. Only the first benchmark that a process runs sees its
-// first encodes: run each alone in a fresh process (bench/jpeg_ratios.py does).
+// first encodes: run each alone in a fresh process (bench/jpeg_ratios.py does). The fourth
+// argument 1 prepares the encoding for the size on a helper thread first, as the program's
+// frame encoder does once the capture's size is known; 0 encodes unprepared.
 void BM_FirstEncodesOfAProcess(benchmark::State& state) {
-  const TPixels24 picture =
-      Picture(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  const TPixels24 picture = Picture(width, height);
   const int quality = static_cast<int>(state.range(2));
+  if (state.range(3)) std::thread([=] { PrepareJpegEncoding(width, height); }).join();
   for (auto _ : state) {
     state.counters["first_ms"] = EncodeMs(picture, quality, 10);
     EncodeMs(picture, quality, 100);
@@ -115,7 +119,7 @@ BENCHMARK(BM_EncodeJpeg)
     ->ArgsProduct({{640}, {480}, {75, 90}})
     ->ArgsProduct({{1920}, {1080}, {75, 90}});
 BENCHMARK(BM_FirstEncodesOfAProcess)
-    ->ArgsProduct({{640}, {480}, {75, 90}})
-    ->ArgsProduct({{1920}, {1080}, {75, 90}})
+    ->ArgsProduct({{640}, {480}, {75, 90}, {0, 1}})
+    ->ArgsProduct({{1920}, {1080}, {75, 90}, {0, 1}})
     ->Iterations(1);
 BENCHMARK(BM_DecodeJpeg)->Args({640, 480})->Args({1920, 1080});

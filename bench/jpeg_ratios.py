@@ -2,7 +2,8 @@
 """Our JPEG encoding against tjbench (Debian's package "libjpeg-turbo-progs") on the same
 picture, back to back, at qualities 75 and 90 with 4:2:0 chroma as both encode by default:
 warm encodes, and the first ten encodes of a fresh process against the warm ones of that
-process. A report only: nothing is asserted.
+process: prepared for the size beforehand, as the program's frame encoder is once the capture's
+size is known, and unprepared. A report only: nothing is asserted.
 
 Usage: bench/jpeg_ratios.py [build dir]
 
@@ -58,9 +59,9 @@ def our_warm_mpixels(program, w, h, quality):
 
 # The first ten encodes of a fresh process and its warm ones, each the best of REPEATS
 # processes.
-def our_first_encodes(program, w, h, quality):
-    runs = [run_ours(program, f"BM_FirstEncodesOfAProcess/{w}/{h}/{quality}/iterations:1", 1)[0]
-            for _ in range(REPEATS)]
+def our_first_encodes(program, w, h, quality, prepared):
+    pattern = f"BM_FirstEncodesOfAProcess/{w}/{h}/{quality}/{int(prepared)}/iterations:1"
+    runs = [run_ours(program, pattern, 1)[0] for _ in range(REPEATS)]
     return min(r["first_ms"] for r in runs), min(r["warm_ms"] for r in runs)
 
 
@@ -76,7 +77,7 @@ def main():
     program = os.path.join(build, "bench", "bench_jpeg")
     print(f"load before: {load()}")
     print(f"{'size':>10} {'q':>3} {'ours MP/s':>10} {'tjbench MP/s':>13} {'ratio':>6}   "
-          f"{'first 10 ms':>11} {'warm ms':>8} {'first/warm':>10}")
+          f"{'first 10 ms':>11} {'warm ms':>8} {'first/warm':>10}   {'unprepared':>10}")
     with tempfile.TemporaryDirectory() as folder:
         for w, h in SIZES:
             ppm = os.path.join(folder, f"{w}x{h}.ppm")
@@ -84,11 +85,13 @@ def main():
             for quality in QUALITIES:
                 theirs = max(tjbench_mpixels(ppm, quality) for _ in range(REPEATS))
                 ours = our_warm_mpixels(program, w, h, quality)
-                first, warm = our_first_encodes(program, w, h, quality)
+                first, warm = our_first_encodes(program, w, h, quality, True)
+                cold_first, cold_warm = our_first_encodes(program, w, h, quality, False)
                 print(f"{w:>5}x{h:<4} {quality:>3} {ours:10.1f} {theirs:13.1f} {ours / theirs:5.2f}x   "
-                      f"{first:11.2f} {warm:8.2f} {first / warm:10.2f}")
+                      f"{first:11.2f} {warm:8.2f} {first / warm:10.2f}   "
+                      f"{cold_first / cold_warm:10.2f}")
     print(f"load after: {load()}")
-    print("goals: ratio >= 0.95; first/warm <= 1.10")
+    print("goals: ratio >= 0.95; first/warm (prepared, as the program runs) <= 1.10")
 
 
 if __name__ == "__main__":

@@ -20,6 +20,7 @@
 #include "inspector/wwInspectorItem.h"
 #include "pipeline/SwitchColors.h"
 #include "pipeline/core/CurrentFrame.h"
+#include "pipeline/core/FrameEncoder.h"
 #include "pipeline/core/HourGlass.h"
 #include "pipeline/core/VideoSources.h"
 #include "platform/CaptureDriverList.h"
@@ -196,6 +197,7 @@ void TFormRozaz::ReadCaptureStatus() {
   if (FCaptureWnd && FCaptureWnd->GetStatus(FCaptureStatus)) {
     FVideoWidth = static_cast<int>(FCaptureStatus.uiImageWidth);
     FVideoHeight = static_cast<int>(FCaptureStatus.uiImageHeight);
+    if (FFrameEncoder) FFrameEncoder->Prepare(FVideoWidth, FVideoHeight);
     const char* key =
         Options().Checked("Gamer View Enable") ? "Video Window Size Gamer" : "Video Window Size";
     if (TwwInspectorItem* item = InspectorOptions->FindItemByTagString(key))

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include <jerror.h>
@@ -172,26 +173,51 @@ bool FarTooShort(const jpeg_decompress_struct& Info, size_t Size) {
               std::to_string(Info.image_height) + " pixels " + Why);
 }
 
-// The output buffer of this thread's last encoding, kept for the next one: a buffer of this
-// size comes from the system as fresh pages and goes back to it when freed, so a new one
-// each time would make every encoding pay for faulting its pages in. One for a picture far
-// beyond the video sizes is let go.
-struct TKeptOutput {
+// The output buffers of finished encodings, kept for the next ones: a buffer of this size comes
+// from the system as fresh pages and goes back to it when freed, so a new one each time would
+// make every encoding pay for faulting its pages in. They are shared by every thread, so the
+// program holds only as many as it encodes at once, and a buffer made ahead of time serves
+// whichever thread encodes first. One for a picture far beyond the video sizes is let go.
+class TKeptOutputs {
+ public:
   static constexpr size_t kLargest = size_t{8} << 20;
-  JOCTET* Buffer = nullptr;
-  size_t Capacity = 0;
+  struct TOutput {
+    JOCTET* Buffer = nullptr;
+    size_t Capacity = 0;
+  };
 
-  void Keep(JOCTET* ABuffer, size_t ACapacity) {
-    Buffer = ABuffer;
-    Capacity = ACapacity;
-    if (Capacity <= kLargest) return;
-    std::free(Buffer);
-    Buffer = nullptr;
-    Capacity = 0;
+  // The largest kept buffer, or none.
+  TOutput Take() {
+    std::lock_guard lock(FLock);
+    if (FOutputs.empty()) return {};
+    const auto largest = std::max_element(
+        FOutputs.begin(), FOutputs.end(),
+        [](const TOutput& A, const TOutput& B) { return A.Capacity < B.Capacity; });
+    const TOutput output = *largest;
+    FOutputs.erase(largest);
+    return output;
   }
-  ~TKeptOutput() { std::free(Buffer); }
+  void Give(TOutput Output) {
+    if (Output.Capacity > kLargest) {
+      std::free(Output.Buffer);
+      return;
+    }
+    std::lock_guard lock(FLock);
+    FOutputs.push_back(Output);
+  }
+  ~TKeptOutputs() {
+    for (const TOutput& output : FOutputs) std::free(output.Buffer);
+  }
+
+ private:
+  std::mutex FLock;
+  std::vector<TOutput> FOutputs;
 };
-thread_local TKeptOutput KeptOutput;
+
+TKeptOutputs& KeptOutputs() {
+  static TKeptOutputs outputs;
+  return outputs;
+}
 
 }  // namespace
 
@@ -235,9 +261,10 @@ std::vector<uint8_t> EncodeJpeg(const TPixels24View& Picture, int Quality) {
   TJpegError error;
   SetUpError(error);
   info.err = &error.Manager;
+  const TKeptOutputs::TOutput kept = KeptOutputs().Take();
   TGrowingDestination dest{};
-  dest.Buffer = KeptOutput.Buffer;
-  dest.Capacity = KeptOutput.Capacity;
+  dest.Buffer = kept.Buffer;
+  dest.Capacity = kept.Capacity;
   const bool done = Compress(&info, &error, &dest, &Picture,
                              Quality < 1     ? 1
                              : Quality > 100 ? 100
@@ -250,9 +277,28 @@ std::vector<uint8_t> EncodeJpeg(const TPixels24View& Picture, int Quality) {
     result.assign(dest.Buffer, dest.Buffer + size);
   }
   jpeg_destroy_compress(&info);
-  KeptOutput.Keep(dest.Buffer, dest.Capacity);
+  KeptOutputs().Give({dest.Buffer, dest.Capacity});
   if (!done) Fail("Cannot encode the picture as JPEG", error);
   return result;
+}
+
+void PrepareJpegEncoding(int Width, int Height) {
+  try {
+    EncodeJpeg(TPixels24::Blank(16, 16).View(), 75);
+  } catch (const EJPEG&) {
+    return;  // the first real encoding meets the failure and reports it
+  }
+  if (Width <= 0 || Height <= 0) return;
+  // One byte a pixel: more than a camera picture of that size takes at the usual qualities.
+  const size_t generous = static_cast<size_t>(Width) * static_cast<size_t>(Height);
+  TKeptOutputs::TOutput output = KeptOutputs().Take();
+  if (output.Capacity < generous && generous <= TKeptOutputs::kLargest) {
+    if (auto* bigger = static_cast<JOCTET*>(std::realloc(output.Buffer, generous))) {
+      PopulateForWriting(bigger + output.Capacity, generous - output.Capacity);
+      output = {bigger, generous};
+    }
+  }
+  KeptOutputs().Give(output);
 }
 
 TPixels24 DecodeJpeg(const uint8_t* Data, size_t Size, int64_t MaxPixels) {

@@ -46,6 +46,12 @@ inline constexpr int64_t kMaxJpegPixels = int64_t{1} << 27;
 // picture or when the library fails.
 std::vector<uint8_t> EncodeJpeg(const TPixels24View& Picture, int Quality);
 
+// Readies encoding for pictures of Width x Height before the first one comes: a throwaway
+// encoding of a small picture loads and binds the library's code, and an output buffer for a
+// picture of that size is made and kept for whichever thread encodes next. Any thread; meant
+// for a helper thread, off the path of the first picture.
+void PrepareJpegEncoding(int Width, int Height);
+
 // The picture of a JPEG stream in 24 bits (a grey picture comes out in grey colours). Raises
 // EJPEG for anything that is not a whole JPEG stream: no JPEG at all, corrupt or truncated
 // data, a colour space without a conversion to 24 bits, a picture over MaxPixels (a caller

@@ -5,6 +5,18 @@
 #include "framework/Bitmap.h"
 #include "platform/JpegCodec.h"
 
+TFrameEncoder::~TFrameEncoder() {
+  if (FPreparing.joinable()) FPreparing.join();
+}
+
+void TFrameEncoder::Prepare(int Width, int Height) {
+  if (Width == FPreparedWidth && Height == FPreparedHeight) return;
+  FPreparedWidth = Width;
+  FPreparedHeight = Height;
+  if (FPreparing.joinable()) FPreparing.join();
+  FPreparing = std::thread([Width, Height] { PrepareJpegEncoding(Width, Height); });
+}
+
 std::shared_ptr<const std::string> TFrameEncoder::Jpeg(TFrameConsumer Kind, int Quality,
                                                        bool& Copied) {
   Copied = false;

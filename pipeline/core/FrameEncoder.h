@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "pipeline/core/CurrentFrame.h"
 
@@ -20,6 +21,13 @@ class TFrameEncoder {
   explicit TFrameEncoder(TCurrentFrame& Frame) : FFrame(Frame) {}
   TFrameEncoder(const TFrameEncoder&) = delete;
   TFrameEncoder& operator=(const TFrameEncoder&) = delete;
+  // Waits for a preparation still running.
+  ~TFrameEncoder();
+
+  // Readies the JPEG encoding for pictures of Width x Height on a helper thread, once for each
+  // size, so that the first picture asked for does not pay for loading the library's code and
+  // making its output buffer. GUI thread.
+  void Prepare(int Width, int Height);
 
   // The picture as the bytes of a JPEG file at Quality (taken into 1..100), read under a hold
   // of Kind; nullptr for an empty picture. Copied is set once the pixels were taken, or the
@@ -38,4 +46,7 @@ class TFrameEncoder {
   int FQuality = -1;
   std::shared_ptr<const std::string> FBytes;
   std::atomic<uint64_t> FEncodings{0};
+  std::thread FPreparing;
+  int FPreparedWidth = 0;
+  int FPreparedHeight = 0;
 };

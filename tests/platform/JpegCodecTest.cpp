@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
+#include <vector>
 
 #include <jpeglib.h>
 
@@ -164,8 +167,8 @@ TEST(JpegCodecTest, LowerQualityGivesASmallerStreamAndQualityIsTakenIntoRange) {
   EXPECT_EQ(EncodeJpeg(picture.View(), 250), EncodeJpeg(picture.View(), 100));
 }
 
-// A thread's encodings share one output buffer: a stream that outgrows it, then a small one,
-// then the large one again each come out whole and as the first time.
+// Encodings one after another share a kept output buffer: a stream that outgrows it, then a
+// small one, then the large one again each come out whole and as the first time.
 TEST(JpegCodecTest, EncodingsOneAfterAnotherEachGiveTheirOwnWholeStream) {
   const TPixels24 noise = Noise(400, 300), small = Quarters(16, 8);
   const std::vector<uint8_t> large = EncodeJpeg(noise.View(), 100);
@@ -175,6 +178,28 @@ TEST(JpegCodecTest, EncodingsOneAfterAnotherEachGiveTheirOwnWholeStream) {
   EXPECT_EQ(EncodeJpeg(noise.View(), 100), large);
   EXPECT_EQ(EncodeJpeg(small.View(), 90), little);
   EXPECT_EQ(DecodeJpeg(large.data(), large.size()).Width, 400);
+}
+
+// Threads encoding at once each take a kept buffer of their own, whichever thread made it, and
+// a buffer made ahead of time for a size changes no stream.
+TEST(JpegCodecTest, EncodingsOnSeveralThreadsAtOnceEachGiveTheirOwnWholeStream) {
+  const TPixels24 noise = Noise(400, 300), small = Quarters(16, 8);
+  const std::vector<uint8_t> large = EncodeJpeg(noise.View(), 100);
+  const std::vector<uint8_t> little = EncodeJpeg(small.View(), 90);
+  std::thread([] { PrepareJpegEncoding(640, 480); }).join();
+  EXPECT_EQ(EncodeJpeg(noise.View(), 100), large);
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 12; ++i) {
+        const bool big = (i + t) % 2 == 0;
+        if (EncodeJpeg(big ? noise.View() : small.View(), big ? 100 : 90) != (big ? large : little))
+          ++wrong;
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(JpegCodecTest, AGreyPictureDecodesIntoEqualChannels) {
