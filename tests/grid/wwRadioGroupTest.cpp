@@ -10,6 +10,7 @@
 #include "framework/Bitmap.h"
 #include "framework/Edit.h"
 #include "framework/Form.h"
+#include "framework/ImageList.h"
 #include "framework/Keyboard.h"
 #include "framework/Strings.h"
 #include "framework/TestInput.h"
@@ -256,6 +257,48 @@ TEST_F(wwRadioGroupTest, TheGlyphStandsAtButtonXWithoutTheCheckBoxsIndents) {
     EXPECT_EQ(glyph.Width(), 13);
     EXPECT_EQ(glyph.Top, 21 / 2 - 6);
   }
+}
+
+TEST_F(wwRadioGroupTest,
+       OnePictureServesOnlyTheUncheckedGlyphAndGroupPicturesStandBeforeTheCaption) {
+  auto solidList = [](std::initializer_list<TColor> Colors) {
+    auto* images = new TImageList(nullptr);
+    images->SetWidth(13);
+    images->SetHeight(13);
+    for (TColor color : Colors) {
+      TBitmap picture;
+      picture.SetSize(13, 13);
+      picture.Canvas()->Brush()->SetColor(color);
+      picture.Canvas()->FillRect(Rect(0, 0, 13, 13));
+      images->Add(&picture, nullptr);
+    }
+    return std::unique_ptr<TImageList>(images);
+  };
+  std::unique_ptr<TImageList> glyphs = solidList({clRed});
+  std::unique_ptr<TImageList> pictures = solidList({clLime, clBlue, clFuchsia});
+  Group->SetImages(glyphs.get());
+  Group->SetGlyphImages(pictures.get());
+  Group->SetItemIndex(1);
+  const TColor expected[] = {clLime, clBlue, clFuchsia};
+  for (int i = 0; i < 3; ++i) {
+    TGroupButton* button = Group->Buttons(i);
+    TBitmap target;
+    target.SetSize(button->Width(), button->Height());
+    button->PaintTo(target.Canvas(), 0, 0);
+    const TRect glyph = button->GetGlyphRect();
+    const TColor centre = target.Canvas()->Pixels(glyph.Left + 6, glyph.Top + 6);
+    EXPECT_EQ(centre, i == 1 ? ColorToRGB(clWindowText) : clRed)
+        << "button " << i << ": the checked look falls back to the system circle";
+    const TRect picture = button->GetGlyphImageRect();
+    const TRect text = button->CalcTextRect();
+    EXPECT_EQ(picture.Right, text.Left);
+    EXPECT_EQ(picture.Left, text.Left - 15);
+    EXPECT_GE(picture.Left, glyph.Right + 2) << "the caption moved right to make room";
+    EXPECT_EQ(target.Canvas()->Pixels(picture.Left + 6, picture.Top + 6), expected[i])
+        << "each button shows the picture of its position";
+  }
+  Group->SetImages(nullptr);
+  Group->SetGlyphImages(nullptr);
 }
 
 // --- In a data grid ------------------------------------------------------------------------------
