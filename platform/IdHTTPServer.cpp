@@ -371,6 +371,57 @@ class TIdHTTPServer::TWatch {
   std::thread FThread;
 };
 
+// A thread of the pool: its daemon, its wait set (the daemon's connections, the listeners, the
+// stop signal and its own hand-over signal), the connections it holds and those another thread
+// handed over to it.
+struct TIdHTTPServer::TServerThread {
+  struct TAccepted {
+    int Socket;
+    sockaddr_storage Address;
+    socklen_t Length;
+  };
+
+  MHD_Daemon* Daemon = nullptr;
+  int Poll = -1;
+  int HandOverSignal = -1;
+  std::atomic<int> Connections{0};
+  std::atomic<int> Pending{0};
+  std::mutex HandOverLock;
+  std::vector<TAccepted> HandedOver;
+  std::thread Thread;
+
+  int Load() const { return Connections + Pending; }
+  void HandOver(const TAccepted& Accepted) {
+    ++Pending;
+    {
+      std::lock_guard lock(HandOverLock);
+      HandedOver.push_back(Accepted);
+    }
+    eventfd_write(HandOverSignal, 1);
+  }
+  void TakeHandedOver() {
+    eventfd_t count = 0;
+    eventfd_read(HandOverSignal, &count);
+    std::vector<TAccepted> taken;
+    {
+      std::lock_guard lock(HandOverLock);
+      taken.swap(HandedOver);
+    }
+    for (TAccepted& accepted : taken) {
+      MHD_add_connection(Daemon, accepted.Socket, reinterpret_cast<sockaddr*>(&accepted.Address),
+                         accepted.Length);
+      --Pending;
+    }
+  }
+  // After the thread has ended.
+  ~TServerThread() {
+    if (Daemon) MHD_stop_daemon(Daemon);
+    for (const TAccepted& accepted : HandedOver) close(accepted.Socket);
+    if (Poll >= 0) close(Poll);
+    if (HandOverSignal >= 0) close(HandOverSignal);
+  }
+};
+
 struct TIdHTTPServer::TCallbacks {
   static MHD_Result Admit(void* Server, const sockaddr* Address, socklen_t) {
     return static_cast<TIdHTTPServer*>(Server)->FWatch->Admit(AddressText(Address)) ? MHD_YES
@@ -380,6 +431,8 @@ struct TIdHTTPServer::TCallbacks {
   static void Notify(void* Server, MHD_Connection* Connection, void** SocketContext,
                      MHD_ConnectionNotificationCode Code) {
     auto* server = static_cast<TIdHTTPServer*>(Server);
+    if (TServerThread* serving = server->ThreadOf(Connection))
+      serving->Connections += Code == MHD_CONNECTION_NOTIFY_STARTED ? 1 : -1;
     if (Code == MHD_CONNECTION_NOTIFY_STARTED) {
       auto* thread = new TIdPeerThread(PeerIPOf(Connection));
       *SocketContext = thread;
@@ -501,17 +554,10 @@ void TIdHTTPServer::Start() {
     }
     FStopSignal = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (FStopSignal < 0) throw EIdSocketError("Cannot start the HTTP server");
-    for (unsigned i = 0; i < threads; ++i) {
-      MHD_Daemon* daemon = MHD_start_daemon(
-          MHD_USE_EPOLL | MHD_USE_NO_LISTEN_SOCKET, 0, &TCallbacks::Admit, this,
-          &TCallbacks::Answer, this, MHD_OPTION_NOTIFY_CONNECTION, &TCallbacks::Notify, this,
-          MHD_OPTION_NOTIFY_COMPLETED, &TCallbacks::Completed, this, MHD_OPTION_URI_LOG_CALLBACK,
-          &TCallbacks::RequestLine, this, MHD_OPTION_CONNECTION_TIMEOUT, idleSeconds,
-          MHD_OPTION_END);
-      if (!daemon) throw EIdSocketError("Cannot start the HTTP server");
-      FDaemons.push_back(daemon);
-      StartThread(daemon);
-    }
+    for (unsigned i = 0; i < threads; ++i) AddThread(idleSeconds);
+    // Started once all are listed: a thread looks at the others' loads.
+    for (const auto& thread : FThreads)
+      thread->Thread = std::thread([this, &serving = *thread] { Serve(serving); });
   } catch (...) {
     Stop();
     throw;
@@ -519,57 +565,88 @@ void TIdHTTPServer::Start() {
 }
 
 // Each thread waits on the listeners itself and serves what it accepts, so a new connection
-// costs one wake-up and no hand-over between threads. The listeners are shared, not one per
-// thread on a reused port, so a second server still finds the port taken; a new connection
-// wakes only one waiting thread.
-void TIdHTTPServer::StartThread(MHD_Daemon* Daemon) {
-  const int poll = epoll_create1(EPOLL_CLOEXEC);
-  if (poll < 0) throw EIdSocketError("Cannot start the HTTP server");
-  FPolls.push_back(poll);
-  const MHD_DaemonInfo* connections = MHD_get_daemon_info(Daemon, MHD_DAEMON_INFO_EPOLL_FD);
-  const auto watch = [poll](int Handle, uint32_t Events) {
+// costs one wake-up and, unless the threads' loads need evening out, no hand-over between
+// threads. The listeners are shared, not one per thread on a reused port, so a second server
+// still finds the port taken; a new connection wakes only one waiting thread.
+void TIdHTTPServer::AddThread(unsigned IdleSeconds) {
+  auto& thread = *FThreads.emplace_back(std::make_unique<TServerThread>());
+  thread.Daemon = MHD_start_daemon(
+      MHD_USE_EPOLL | MHD_USE_NO_LISTEN_SOCKET, 0, &TCallbacks::Admit, this, &TCallbacks::Answer,
+      this, MHD_OPTION_NOTIFY_CONNECTION, &TCallbacks::Notify, this, MHD_OPTION_NOTIFY_COMPLETED,
+      &TCallbacks::Completed, this, MHD_OPTION_URI_LOG_CALLBACK, &TCallbacks::RequestLine, this,
+      MHD_OPTION_CONNECTION_TIMEOUT, IdleSeconds, MHD_OPTION_END);
+  thread.Poll = epoll_create1(EPOLL_CLOEXEC);
+  thread.HandOverSignal = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  const MHD_DaemonInfo* connections =
+      thread.Daemon ? MHD_get_daemon_info(thread.Daemon, MHD_DAEMON_INFO_EPOLL_FD) : nullptr;
+  const auto watch = [&thread](int Handle, uint32_t Events) {
     epoll_event event{};
     event.events = Events;
     event.data.fd = Handle;
-    return epoll_ctl(poll, EPOLL_CTL_ADD, Handle, &event) == 0;
+    return Handle >= 0 && epoll_ctl(thread.Poll, EPOLL_CTL_ADD, Handle, &event) == 0;
   };
-  bool watching =
-      connections && watch(connections->epoll_fd, EPOLLIN) && watch(FStopSignal, EPOLLIN);
+  bool watching = thread.Poll >= 0 && connections && watch(connections->epoll_fd, EPOLLIN) &&
+                  watch(FStopSignal, EPOLLIN) && watch(thread.HandOverSignal, EPOLLIN);
   for (const int listener : FListeners)
     watching = watching && watch(listener, EPOLLIN | EPOLLEXCLUSIVE);
   if (!watching) throw EIdSocketError("Cannot start the HTTP server");
-  FThreads.emplace_back([this, Daemon, poll] { Serve(Daemon, poll); });
 }
 
-void TIdHTTPServer::Serve(MHD_Daemon* Daemon, int Poll) {
+void TIdHTTPServer::Serve(TServerThread& Self) {
   epoll_event events[8];
   while (!FStopping) {
     MHD_UNSIGNED_LONG_LONG due = 0;
-    const int timeout = MHD_get_timeout(Daemon, &due) == MHD_YES
+    const int timeout = MHD_get_timeout(Self.Daemon, &due) == MHD_YES
                             ? static_cast<int>(std::min<MHD_UNSIGNED_LONG_LONG>(due, INT_MAX))
                             : -1;
-    const int count = epoll_wait(Poll, events, std::size(events), timeout);
+    const int count = epoll_wait(Self.Poll, events, std::size(events), timeout);
     if (FStopping) return;
-    for (int i = 0; i < count; ++i)
-      if (std::find(FListeners.begin(), FListeners.end(), events[i].data.fd) != FListeners.end())
-        AcceptOne(events[i].data.fd, Daemon);
-    MHD_run(Daemon);
+    for (int i = 0; i < count; ++i) {
+      const int handle = events[i].data.fd;
+      if (handle == Self.HandOverSignal)
+        Self.TakeHandedOver();
+      else if (std::find(FListeners.begin(), FListeners.end(), handle) != FListeners.end())
+        AcceptOne(handle, Self);
+    }
+    MHD_run(Self.Daemon);
   }
 }
 
-// One connection a wake-up, so those arriving meanwhile go to the threads that wait.
-void TIdHTTPServer::AcceptOne(int Listener, MHD_Daemon* Daemon) {
-  sockaddr_storage address{};
-  socklen_t length = sizeof address;
-  const int client = accept4(Listener, reinterpret_cast<sockaddr*>(&address), &length,
-                             SOCK_CLOEXEC | SOCK_NONBLOCK);
-  if (client >= 0) {
-    // The daemon closes the socket itself when it refuses the connection.
-    MHD_add_connection(Daemon, client, reinterpret_cast<sockaddr*>(&address), length);
+// One connection a wake-up, so those arriving meanwhile go to the threads that wait. The
+// thread that wakes is whichever waits, so kept-alive connections could gather on a few
+// threads: one that holds clearly more than the least busy thread hands the connection over.
+void TIdHTTPServer::AcceptOne(int Listener, TServerThread& Self) {
+  constexpr int kSlack = 2;
+  TServerThread::TAccepted accepted{};
+  accepted.Length = sizeof accepted.Address;
+  accepted.Socket = accept4(Listener, reinterpret_cast<sockaddr*>(&accepted.Address),
+                            &accepted.Length, SOCK_CLOEXEC | SOCK_NONBLOCK);
+  if (accepted.Socket >= 0) {
+    TServerThread& least = LeastBusy();
+    if (Self.Load() > least.Load() + kSlack) {
+      least.HandOver(accepted);
+    } else {
+      // The daemon closes the socket itself when it refuses the connection.
+      MHD_add_connection(Self.Daemon, accepted.Socket,
+                         reinterpret_cast<sockaddr*>(&accepted.Address), accepted.Length);
+    }
   } else if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
     // Out of descriptors or memory: closing connections will make room.
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+}
+
+TIdHTTPServer::TServerThread& TIdHTTPServer::LeastBusy() {
+  return **std::min_element(FThreads.begin(), FThreads.end(),
+                            [](const auto& A, const auto& B) { return A->Load() < B->Load(); });
+}
+
+TIdHTTPServer::TServerThread* TIdHTTPServer::ThreadOf(MHD_Connection* Connection) {
+  const MHD_ConnectionInfo* info = MHD_get_connection_info(Connection, MHD_CONNECTION_INFO_DAEMON);
+  if (!info) return nullptr;
+  for (const auto& thread : FThreads)
+    if (thread->Daemon == info->daemon) return thread.get();
+  return nullptr;
 }
 
 // The threads end and the daemons stop on a helper thread. A handler may be waiting in
@@ -578,15 +655,15 @@ void TIdHTTPServer::AcceptOne(int Listener, MHD_Daemon* Daemon) {
 void TIdHTTPServer::Stop() {
   FStopping = true;
   if (FStopSignal >= 0) eventfd_write(FStopSignal, 1);
-  std::vector<MHD_Daemon*> daemons;
-  daemons.swap(FDaemons);
-  std::vector<std::thread> threads;
-  threads.swap(FThreads);
-  if (!daemons.empty()) {
+  if (!FThreads.empty()) {
     std::atomic<bool> stopped{false};
     std::thread stopper([&] {
-      for (std::thread& thread : threads) thread.join();
-      for (MHD_Daemon* daemon : daemons) MHD_stop_daemon(daemon);
+      for (const auto& thread : FThreads)
+        if (thread->Thread.joinable()) thread->Thread.join();
+      for (const auto& thread : FThreads) {
+        if (thread->Daemon) MHD_stop_daemon(thread->Daemon);
+        thread->Daemon = nullptr;
+      }
       stopped = true;
     });
     while (TThread::IsGuiThread() && !stopped) {
@@ -594,11 +671,10 @@ void TIdHTTPServer::Stop() {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     stopper.join();
+    FThreads.clear();
   }
   for (const int listener : FListeners) close(listener);
   FListeners.clear();
-  for (const int poll : FPolls) close(poll);
-  FPolls.clear();
   if (FStopSignal >= 0) close(FStopSignal);
   FStopSignal = -1;
   FStopping = false;

@@ -37,6 +37,7 @@
 #include "framework/Stream.h"
 #include "framework/Strings.h"
 
+struct MHD_Connection;
 struct MHD_Daemon;
 
 // One connection: its peer and whatever the handlers attach to it.
@@ -117,7 +118,7 @@ class TIdHTTPServer : public TComponent {
   // privileges) EIdCouldNotBindSocket is raised, other failures raise EIdSocketError, and the
   // server stays stopped. Stopping closes the connections (each fires OnDisconnect) and waits
   // for their threads; meanwhile the GUI thread still runs what those threads hand it.
-  bool Active() const { return !FDaemons.empty(); }
+  bool Active() const { return !FThreads.empty(); }
   void SetActive(bool Value);
 
   // Without bindings the server listens on every address at DefaultPort and, once started,
@@ -145,17 +146,17 @@ class TIdHTTPServer : public TComponent {
  private:
   struct TCallbacks;
   class TWatch;
+  struct TServerThread;
   void Start();
   void Stop();
-  void StartThread(MHD_Daemon* Daemon);
-  void Serve(MHD_Daemon* Daemon, int Poll);
-  void AcceptOne(int Listener, MHD_Daemon* Daemon);
+  void AddThread(unsigned IdleSeconds);
+  void Serve(TServerThread& Self);
+  void AcceptOne(int Listener, TServerThread& Self);
+  TServerThread& LeastBusy();
+  TServerThread* ThreadOf(MHD_Connection* Connection);
 
   std::vector<int> FListeners;
-  std::vector<MHD_Daemon*> FDaemons;
-  // One wait set per thread: its daemon's connections, the listeners and the stop signal.
-  std::vector<int> FPolls;
-  std::vector<std::thread> FThreads;
+  std::vector<std::unique_ptr<TServerThread>> FThreads;
   int FStopSignal = -1;
   std::atomic<bool> FStopping{false};
   std::unique_ptr<TWatch> FWatch;

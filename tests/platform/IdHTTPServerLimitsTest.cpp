@@ -10,10 +10,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -257,6 +260,30 @@ TEST_F(IdHTTPServerLimitsTest, AHundredConnectionsFromOneAddressAreAllServed) {
     EXPECT_TRUE(answeredAll(once, "GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n"))
         << round;
   }
+}
+
+// Whichever thread waits takes a new connection; kept connections opened one after another
+// still end up spread over the server's threads, within a few of an even share.
+TEST_F(IdHTTPServerLimitsTest, KeptConnectionsOpenedOneAfterAnotherAreSpreadOverTheThreads) {
+  std::mutex lock;
+  std::map<std::thread::id, int> perThread;
+  Server.OnConnect = [&](TIdPeerThread*) {
+    std::lock_guard guard(lock);
+    ++perThread[std::this_thread::get_id()];
+  };
+  const int port = Start();
+  const int share = 4;
+  const int count = share * static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  std::vector<std::unique_ptr<TPeer>> kept;
+  for (int i = 0; i < count; ++i) {
+    kept.push_back(std::make_unique<TPeer>(port));
+    ASSERT_TRUE(kept.back()->Send("GET / HTTP/1.1\r\nHost: x\r\n\r\n"));
+    ASSERT_TRUE(kept.back()->AnsweredWithin(10s)) << i;
+  }
+  std::lock_guard guard(lock);
+  int most = 0;
+  for (const auto& [thread, connections] : perThread) most = std::max(most, connections);
+  EXPECT_LE(most, share + 3);
 }
 
 // A flood of unfinished connections from one address pushes out its own connections when the
