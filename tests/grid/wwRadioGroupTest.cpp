@@ -195,6 +195,18 @@ TEST_F(wwRadioGroupTest, AnUpdateThatFailsOnExitKeepsTheFocusOnTheSelectedButton
   EXPECT_EQ(Group->ItemIndex(), 0);
 }
 
+TEST_F(wwRadioGroupTest, TabLeavesTheGroupFromAnyButtonAndEnteringItFocusesTheSelectedButton) {
+  Show();
+  Group->SetItemIndex(2);
+  Focus(Group->Buttons(0));
+  TestInput::KeyPress(Group->Buttons(0), VK_TAB);
+  EXPECT_TRUE(TestInput::WaitUntil([this] { return Other->Focused(); }))
+      << "the other buttons are no tab stops";
+  Group->SetFocus();
+  EXPECT_TRUE(TestInput::WaitUntil([this] { return Group->Buttons(2)->Focused(); }));
+  EXPECT_TRUE(Group->HasFocusWithin);
+}
+
 // --- Layout ------------------------------------------------------------------------------------
 
 TEST_F(wwRadioGroupTest, FiveItemsInTwoColumnsTakeThreeRowsAndNoSpacingGivesTheRestToTheLast) {
@@ -227,6 +239,30 @@ TEST_F(wwRadioGroupTest, FiveItemsInTwoColumnsTakeThreeRowsAndNoSpacingGivesTheR
           << "button " << i << (c.ShowBorder ? ", border" : "")
           << (c.NoSpacing ? ", no spacing" : "");
   }
+}
+
+TEST_F(wwRadioGroupTest, TheBorderLineBreaksForTheCaptionAndAGroupWithoutCaptionDrawsNone) {
+  Form->SetColor(clAqua);
+  Group->SetColor(clAqua);
+  Show();
+  auto shot = [this] {
+    Group->Invalidate();
+    Application->ProcessMessages();
+    return TestInput::Grab(Group);
+  };
+  std::unique_ptr<TBitmap> captioned = shot();
+  TCanvas* c = captioned->Canvas();
+  Group->Canvas()->SetFont(Group->Font());
+  const int lineY = Group->Canvas()->TextHeight("0") / 2 - 1;
+  const int gapMiddle = 8 + Group->Canvas()->TextWidth("Colour") / 2;
+  EXPECT_EQ(c->Pixels(4, lineY), ColorToRGB(clBtnShadow)) << "the top line left of the caption";
+  EXPECT_EQ(c->Pixels(4, lineY + 1), ColorToRGB(clBtnHighlight)) << "its etched light line";
+  EXPECT_EQ(c->Pixels(0, Group->Height() / 2), ColorToRGB(clBtnShadow)) << "the left line";
+  EXPECT_NE(c->Pixels(gapMiddle, lineY), ColorToRGB(clBtnShadow)) << "the gap for the caption";
+  Group->SetCaption("");
+  std::unique_ptr<TBitmap> plain = shot();
+  EXPECT_EQ(plain->Canvas()->Pixels(0, Group->Height() / 2), clAqua);
+  EXPECT_EQ(plain->Canvas()->Pixels(4, lineY), clAqua);
 }
 
 // --- The buttons' glyph --------------------------------------------------------------------------
