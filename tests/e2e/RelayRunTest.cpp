@@ -99,8 +99,7 @@ TEST(RelayRunTest, TheSecondCopyShowsTheFirstCopysPictureAndOutlivesItsOutage) {
   // Many ticks of the outage pass, and write one line.
   std::this_thread::sleep_for(std::chrono::seconds(2));
   EXPECT_EQ(Count(b.ReadFile("vz.log"), "Relay peer failed: "), before + 1) << b.Output();
-  // Counted while A is away: half a second after its start A restarts its server with the
-  // viewer page it has built, and a fetch of B's that meets that restart is a failure of its own.
+  // Counted while A is away, before its next start can add anything of its own.
   a.Start();
   ASSERT_TRUE(b.WaitFor("A's picture relayed by B again", showsA));
   b.StopCleanly();
