@@ -18,7 +18,7 @@ namespace {
 constexpr int Fields = 15;
 constexpr int Records = 30;
 
-// Draws each cell's text, as the grid's cell painter does, and counts the cells.
+// Counts the cells handed to the grid's own cell painter.
 class TCountingGrid : public TwwDBGrid {
  public:
   using TwwCustomDBGrid::GetCellRect;
@@ -28,8 +28,7 @@ class TCountingGrid : public TwwDBGrid {
  protected:
   void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override {
     ++DrawnCells;
-    Canvas()->TextRect(ARect, ARect.Left + 2, ARect.Top + 2,
-                       std::to_string(ACol) + ":" + std::to_string(ARow));
+    TwwDBGrid::DrawCell(ACol, ARow, ARect, AState);
   }
 };
 
