@@ -184,10 +184,23 @@ void AnswerWith(TIdHTTPResponseInfo& Response, int Status, const char* Page) {
   Response.CustomHeaders.clear();
 }
 
-TIdPeerThread* PeerThreadOf(MHD_Connection* Connection) {
+// The server's record of a connection: the handlers' view of it, and whether it was answered
+// and kept open, which counts it in its thread's load.
+struct TConnection {
+  explicit TConnection(std::string PeerIP) : Peer(std::move(PeerIP)) {}
+  TIdPeerThread Peer;
+  bool Kept = false;
+};
+
+TConnection* ConnectionOf(MHD_Connection* Connection) {
   const MHD_ConnectionInfo* info =
       MHD_get_connection_info(Connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
-  return info ? static_cast<TIdPeerThread*>(info->socket_context) : nullptr;
+  return info ? static_cast<TConnection*>(info->socket_context) : nullptr;
+}
+
+TIdPeerThread* PeerThreadOf(MHD_Connection* Connection) {
+  TConnection* connection = ConnectionOf(Connection);
+  return connection ? &connection->Peer : nullptr;
 }
 
 // Connect and disconnect handlers have no answer to put an error into: their exceptions go to
@@ -372,8 +385,9 @@ class TIdHTTPServer::TWatch {
 };
 
 // A thread of the pool: its daemon, its wait set (the daemon's connections, the listeners, the
-// stop signal and its own hand-over signal), the connections it holds and those another thread
-// handed over to it.
+// stop signal and its own hand-over signal), and its load: the connections it answered and
+// keeps open, and those another thread handed over to it. A connection closed after its answer
+// is gone before it could weigh on the choice, so such connections are never handed over.
 struct TIdHTTPServer::TServerThread {
   struct TAccepted {
     int Socket;
@@ -384,13 +398,13 @@ struct TIdHTTPServer::TServerThread {
   MHD_Daemon* Daemon = nullptr;
   int Poll = -1;
   int HandOverSignal = -1;
-  std::atomic<int> Connections{0};
+  std::atomic<int> Kept{0};
   std::atomic<int> Pending{0};
   std::mutex HandOverLock;
   std::vector<TAccepted> HandedOver;
   std::thread Thread;
 
-  int Load() const { return Connections + Pending; }
+  int Load() const { return Kept + Pending; }
   void HandOver(const TAccepted& Accepted) {
     ++Pending;
     {
@@ -431,19 +445,19 @@ struct TIdHTTPServer::TCallbacks {
   static void Notify(void* Server, MHD_Connection* Connection, void** SocketContext,
                      MHD_ConnectionNotificationCode Code) {
     auto* server = static_cast<TIdHTTPServer*>(Server);
-    if (TServerThread* serving = server->ThreadOf(Connection))
-      serving->Connections += Code == MHD_CONNECTION_NOTIFY_STARTED ? 1 : -1;
     if (Code == MHD_CONNECTION_NOTIFY_STARTED) {
-      auto* thread = new TIdPeerThread(PeerIPOf(Connection));
-      *SocketContext = thread;
+      auto* connection = new TConnection(PeerIPOf(Connection));
+      *SocketContext = connection;
       const MHD_ConnectionInfo* socket =
           MHD_get_connection_info(Connection, MHD_CONNECTION_INFO_CONNECTION_FD);
-      if (socket) server->FWatch->Opened(thread, socket->connect_fd);
-      FireConnectionEvent(server->OnConnect, thread);
-    } else if (auto* thread = static_cast<TIdPeerThread*>(*SocketContext)) {
-      server->FWatch->Closed(thread);
-      FireConnectionEvent(server->OnDisconnect, thread);
-      delete thread;
+      if (socket) server->FWatch->Opened(&connection->Peer, socket->connect_fd);
+      FireConnectionEvent(server->OnConnect, &connection->Peer);
+    } else if (auto* connection = static_cast<TConnection*>(*SocketContext)) {
+      if (TServerThread* serving = connection->Kept ? server->ThreadOf(Connection) : nullptr)
+        --serving->Kept;
+      server->FWatch->Closed(&connection->Peer);
+      FireConnectionEvent(server->OnDisconnect, &connection->Peer);
+      delete connection;
       *SocketContext = nullptr;
     }
   }
@@ -460,8 +474,13 @@ struct TIdHTTPServer::TCallbacks {
 
   static void Completed(void* Server, MHD_Connection* Connection, void**,
                         MHD_RequestTerminationCode) {
-    if (TIdPeerThread* thread = PeerThreadOf(Connection))
-      static_cast<TIdHTTPServer*>(Server)->FWatch->Expect(thread, true);
+    auto* server = static_cast<TIdHTTPServer*>(Server);
+    TConnection* connection = ConnectionOf(Connection);
+    if (!connection) return;
+    server->FWatch->Expect(&connection->Peer, true);
+    if (connection->Kept) return;
+    connection->Kept = true;
+    if (TServerThread* serving = server->ThreadOf(Connection)) ++serving->Kept;
   }
 
   // Called once when the headers are in, again for each piece of a body (which is dropped),
@@ -614,7 +633,7 @@ void TIdHTTPServer::Serve(TServerThread& Self) {
 
 // One connection a wake-up, so those arriving meanwhile go to the threads that wait. The
 // thread that wakes is whichever waits, so kept-alive connections could gather on a few
-// threads: one that holds clearly more than the least busy thread hands the connection over.
+// threads: one that keeps clearly more than the least busy thread hands the connection over.
 void TIdHTTPServer::AcceptOne(int Listener, TServerThread& Self) {
   constexpr int kSlack = 2;
   TServerThread::TAccepted accepted{};
