@@ -52,11 +52,14 @@ void TDataModule1::GrabDriverFrame() {
   try {
     // The frame callback composes the frame before the grab returns, and the grab waits for
     // the driver only briefly: a camera slower than the preview rate has no frame on some
-    // ticks, which is not worth a line in the history.
+    // ticks, which is not worth a line in the history. Nor is a tick that comes while the
+    // window waits for the driver's answer to another call (a size change keeps the GUI
+    // thread running meanwhile) and finds the driver busy: the next tick grabs.
     const std::shared_ptr<TCaptureWindow> window = form->FCaptureWnd;
     // A running stream (a movie, the live view) composes its own frames; a grab would fail.
     if (CapturingNow(*window)) return;
-    if (!window->GrabFrameNoStop() && window->ErrorId() != capErrorNoFrame)
+    if (!window->GrabFrameNoStop() && window->ErrorId() != capErrorNoFrame &&
+        window->ErrorId() != capErrorBusy)
       form->WriteErrorLog("capGrabFrameNoStop failed");
   } catch (const std::exception&) {
     form->WriteErrorLog("capGrabFrameNoStop failed");

@@ -160,6 +160,30 @@ TEST_F(FrameCycleTest, ARefusedGrabIsWrittenToTheHistoryALateFrameOrARunningStre
   EXPECT_TRUE(Module->TimerPreview->Enabled());
 }
 
+// A size change waits for the driver with the GUI thread running (the gamer view switches
+// sizes so): a tick meeting that wait finds the driver busy, which is no fault of the tick.
+TEST_F(FrameCycleTest, ATickWhileTheDriverAnswersASizeChangeIsNotWrittenToTheHistory) {
+  auto script = std::make_shared<TDriverScript>();
+  Window = std::make_shared<TCaptureWindow>();
+  ASSERT_TRUE(Window->DriverConnect(std::make_unique<TScriptedDriver>(script)));
+  Form->FCaptureWnd = Window;
+  Form->FDriverConnected = true;
+  script->StallIn(TDriverScript::TStall::SetFrameSize);
+  int refusedWith = 0;
+  QueueForLater([&] {
+    Module->TimerPreviewTimer(Module->TimerPreview);
+    refusedWith = Window->ErrorId();
+    script->Release();
+  });
+  TBitmapInfoHeader format{};
+  TFormRozaz::FillBitmapInfoHeader(format, 176, 144, 24);
+  EXPECT_TRUE(Window->SetVideoFormat(format));
+  EXPECT_EQ(refusedWith, capErrorBusy);
+  EXPECT_EQ(ErrorHistory().find("capGrabFrameNoStop failed"), std::string::npos) << ErrorHistory();
+  Module->TimerPreviewTimer(Module->TimerPreview);
+  EXPECT_EQ(ErrorHistory().find("capGrabFrameNoStop failed"), std::string::npos) << ErrorHistory();
+}
+
 // An action bar of the VadOze tool bar with a drop-down-menu action (Tag 1) and a plain one.
 class HoverPauseTest : public FrameCycleTest {
  protected:
