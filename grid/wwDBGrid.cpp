@@ -1,11 +1,21 @@
-// The published data grid: the properties it publishes by name.
+// The published data grid: the properties it publishes by name, its own properties and the
+// text its cells show.
 
 #include "grid/wwDBGrid.h"
 
+#include "framework/Dialogs.h"
+#include "framework/Exceptions.h"
 #include "framework/GraphicsObjects.h"
 #include "framework/Strings.h"
 #include "framework/TypInfo.h"
+#include "framework/db/DataSet.h"
 #include "framework/db/DataSource.h"
+#include "framework/db/Field.h"
+#include "framework/db/Fields.h"
+#include "grid/wwRadioGroup.h"
+#include "inspector/wwCommon.h"
+#include "inspector/wwDBCustomEdit.h"
+#include "inspector/wwDBDateTimePicker.h"
 #include "inspector/wwGridPaintOptions.h"
 
 namespace {
@@ -155,3 +165,108 @@ const bool DBGridPublished = [] {
 }  // namespace
 
 TwwDBGrid::TwwDBGrid(TComponent* AOwner) : TwwCustomDBGrid(AOwner) {}
+
+void TwwDBGrid::SetMemoAttributes(TwwMemoAttributes Value) {
+  FMemoAttributes = Value;
+  BindDataSet();
+}
+
+// A negative count is kept as given (a stored form may hold one) but fixes nothing.
+void TwwDBGrid::SetFixedCols(int Value) {
+  if (ComponentState().Contains(csDesigning) &&
+      (Value < 0 || (IsDataSetActive() && FIndicatorCols + Value >= ColCount()))) {
+    MessageDlg("Invalid value for FixedCols", mtWarning, {mbOK});
+    return;
+  }
+  FFixedDataCols = Value;
+  RebuildLayout();
+}
+
+void TwwDBGrid::ApplyFixedCols() {
+  const int count = FIndicatorCols + FFixedDataCols;
+  if (FFixedDataCols < 0) return;
+  if (count != TCustomGrid::FixedCols() && IsDataSetActive() && count < ColCount()) {
+    TCustomGrid::SetFixedCols(count);
+    if (Options().Contains(dgFixedEditable) && LeftCol() == count) SetCurrentFieldIndex(0);
+  }
+  // Tab passes over the fixed columns unless they are edited in place; the first scrolled
+  // column stays a tab stop.
+  const int last = Options().Contains(dgFixedEditable) ? FIndicatorCols : count;
+  for (int c = 0; c < last && c < ColCount(); ++c) SetTabStops(c, false);
+}
+
+TColor TwwDBGrid::GetColumnColor(int ACol) {
+  return ACol > FFixedDataCols ? Color() : TitleColor();
+}
+
+void TwwDBGrid::GetControlType(const std::string& FieldName, std::string& TypeName,
+                               std::string& Parameters) const {
+  TwwCustomDBGrid::GetControlType(FieldName, TypeName, Parameters);
+  if (EditControlOptions.Contains(ecoDisableCustomControls) && IsEditControlTypeName(TypeName))
+    TypeName.clear();
+}
+
+bool TwwDBGrid::HasCellControl(int ACol, int ARow) {
+  if (!IsDataCell(ACol, ARow)) return false;
+  TField* field = GetMappedField(DataCol(ACol));
+  std::string type;
+  std::string parameters;
+  GetControlType(field->FieldName(), type, parameters);
+  if (SameText(type, "Bitmap") || SameText(type, "ImageIndex") || SameText(type, "CheckBox"))
+    return true;
+  if (IsEditControlTypeName(type)) {
+    const std::vector<std::string> tokens = SplitEntry(parameters, ';');
+    if (!tokens.empty() && FindControlByName(tokens[0])) return true;
+  }
+  return !EditControlOptions.Contains(ecoDisableDateTimePicker) &&
+         dynamic_cast<TDateTimeField*>(field);
+}
+
+// ----- Display text -----
+
+std::string TwwDBGrid::GetColumnDisplayText(int FieldIndex) {
+  TField* field = GetMappedField(FieldIndex);
+  if (!field) return {};
+  std::string type;
+  std::string parameters;
+  GetControlType(field->FieldName(), type, parameters);
+  // Rich text shows as the plain text of its content until cells get a rich edit of their own.
+  if (dynamic_cast<TBlobField*>(field) && SameText(type, "RichEdit")) return field->AsString();
+  if (field->DataType() == ftMemo || field->DataType() == ftOraClob) return MemoDisplayText(field);
+  if (SameText(type, "URL-Link")) {
+    std::string shown;
+    std::string link;
+    SplitTitleText(field->AsString(), shown, link);
+    return shown;
+  }
+  TWinControl* control = nullptr;
+  if (GetCellControl(FieldIndex + FIndicatorCols, FTitleRows, control) &&
+      control != static_cast<TWinControl*>(FDateTimePickerCtl)) {
+    if (auto* edit = dynamic_cast<TwwDBCustomEdit*>(control)) {
+      std::string mapped;
+      if (edit->MapValueToDisplay(field->AsString(), mapped)) {
+        FMappedText = true;
+        return mapped;
+      }
+    } else if (auto* group = dynamic_cast<TwwRadioGroup*>(control)) {
+      return group->GetDisplayText(field->AsString());
+    }
+  }
+  return field->DisplayText();
+}
+
+std::string TwwDBGrid::MemoDisplayText(TField* Field) {
+  TDataSet* dataSet = Field->DataSet();
+  if (dataSet->Bof() && dataSet->Eof() && dataSet->State() != dsInsert) return {};
+  if (!FMemoAttributes.Contains(mGridShow)) return "(Memo)";
+  try {
+    return Field->AsString();
+  } catch (const Exception&) {
+    return "(Memo)";
+  }
+}
+
+void TwwDBGrid::DoFieldChanged(TField* Field) {
+  TwwCustomDBGrid::DoFieldChanged(Field);
+  FFieldChangeReported = true;
+}

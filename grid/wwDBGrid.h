@@ -1,11 +1,108 @@
 #pragma once
 // The published data grid: the base data grid with its properties published, so that the
-// library's routines and the controls placed in its cells find them by name and class.
+// library's routines and the controls placed in its cells find them by name and class. It adds
+// cell controls laid over the current cell (and painted as copies in the other rows), memo
+// and rich-text cells, check-box cells toggled by Space or the mouse, and fixed data columns.
+//
+// Members by family: properties and the display text (wwDBGrid.cpp), the cell controls and
+// their placement (wwDBGridControls.cpp), keys, double clicks and check-box cells
+// (wwDBGridKeys.cpp).
 
+#include <functional>
+#include <string>
+
+#include "framework/Set.h"
 #include "grid/wwCustomDBGrid.h"
+
+using TwwCreateDateTimePickerEvent =
+    std::function<void(TObject* Sender, TwwDBCustomDateTimePicker* ADateTimePicker)>;
+
+enum TwwMemoAttribute { mSizeable, mWordWrap, mGridShow, mViewOnly, mDisableDialog };
+using TwwMemoAttributes = TSet<TwwMemoAttribute>;
 
 class TwwDBGrid : public TwwCustomDBGrid {
   FW_CLASS(TwwDBGrid, TwwCustomDBGrid)
  public:
   explicit TwwDBGrid(TComponent* AOwner);
+
+  // Passed to the memo dialog; mGridShow shows a memo's text in its cell, else "(Memo)".
+  TwwMemoAttributes MemoAttributes() const { return FMemoAttributes; }
+  void SetMemoAttributes(TwwMemoAttributes Value);
+  // Data columns kept fixed right of the indicator. A negative value is kept but not applied.
+  int FixedCols() const { return FFixedDataCols; }
+  void SetFixedCols(int Value);
+  // Rich text of a "RichEdit" column is read whole, not only its start.
+  bool LoadAllRTF = false;
+  TwwCreateDateTimePickerEvent OnCreateDateTimePicker;
+
+  // Toggles a check-box cell: the record's selection for a calculated "Selected" field, else
+  // the field between its checked and unchecked values.
+  void ToggleCheckBoxCell(int ACol, int ARow);
+  // Opens the memo dialog on the current memo cell (nothing with mDisableDialog).
+  void OpenMemoDialog();
+  std::string GetColumnDisplayText(int FieldIndex) override;
+  bool HasCellControl(int ACol, int ARow) override;
+  TColor GetColumnColor(int ACol) override;
+  void GetControlType(const std::string& FieldName, std::string& TypeName,
+                      std::string& Parameters) const override;
+
+ protected:
+  void Loaded() override;
+  void Paint() override;
+  void WMPaint(TMessage& Message) override;
+  void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override;
+  bool CanEditShow() override;
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  void WMChar(TMessage& Message) override;
+  void WMLButtonDblClk(TWMMouse& Message) override;
+  void DoExit() override;
+  void TopLeftChanged() override;
+  void ColumnMoved(int FromIndex, int ToIndex) override;
+  void ScrollRecords(int Distance) override;
+  void ApplyColumnLayout() override;
+  void LinkActiveChanged(bool Active) override;
+  void HideCellControls() override;
+  void ApplySelectedLayout() override;
+  void ColEnter() override;
+  void ColExit() override;
+  void DoFieldChanged(TField* Field) override;
+
+  virtual void UpdateCustomControl();
+  virtual void ApplyFixedCols();
+  virtual TwwDBCustomDateTimePicker* CreateDateTimePicker();
+  virtual void DoCreateDateTimePicker(TwwDBCustomDateTimePicker* Picker);
+  virtual void UpdateDateTimePicker();
+  // Shows the memo dialog; the dialog arrives with the grid's memo dialog (issue 69).
+  virtual void ExecuteMemoDialog() {}
+
+  // Hides and re-parents the controls the ControlType list names, once per binding.
+  void PrepareCustomControls();
+  void RefreshCustomControls();
+  void BindDataSet();
+
+  // The data link reported a change of the field being stored.
+  bool FFieldChangeReported = false;
+
+ private:
+  bool IsControlCell(int ACol, int ARow);
+  bool IsCheckBoxCell(int ACol, int ARow) const;
+  // The cell has a cell control that may be shown now.
+  bool CurrentCellControl(TWinControl*& Control);
+  void BindCellControl(TWinControl* Control);
+  void PlaceCellControlOver(TWinControl* Control, const TRect& Rect);
+  // The current cell is highlighted and the grid is active: the control shows the drawn
+  // record's text, laid over the cell; false when the cell is to be painted normally.
+  bool DrawCellUnderControl(TWinControl* Control, int ARow, const TRect& Rect,
+                            TGridDrawState State);
+  bool ForwardKeyToCellControl(uint16_t Key, TShiftState Shift);
+  std::string MemoDisplayText(TField* Field);
+
+  TwwMemoAttributes FMemoAttributes = {mSizeable, mWordWrap};
+  int FFixedDataCols = 0;
+  bool FBinding = false;
+  bool FBoundOnce = false;
+  bool FControlsPrepared = false;
+  bool FInDrawCell = false;
+  bool FPlacingControl = false;
+  bool FLoaded = false;
 };

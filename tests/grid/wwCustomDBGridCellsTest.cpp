@@ -232,7 +232,7 @@ TEST_F(wwCustomDBGridCellsTest, WithMultiSelectOnlySelectedRecordsAreHighlighted
 
 TEST_F(wwCustomDBGridCellsTest, AlternatingRowsTakeTheirColourByParityAndRegion) {
   Open();
-  Grid->SetFixedCols(2);  // ID is a fixed data column
+  Grid->SetFixedCols(1);  // ID is a fixed data column
   TwwGridPaintOptions* paint = Grid->PaintOptions();
   paint->SetAlternatingRowColor(clYellow);
   const TColor title = ColorToRGB(Grid->TitleColor());

@@ -146,7 +146,7 @@ class wwCustomDBGridFixedColumnsTest : public wwDBGridNavigationFixture {
   void ShowFixed(bool Editable, int FixedFields = 2) {
     if (Editable) Grid->SetOptions(Grid->Options() + TwwDBGridOptions{dgFixedEditable});
     Show();
-    Grid->SetFixedCols(Grid->IndicatorCols() + FixedFields);
+    Grid->SetFixedCols(FixedFields);
     int width = 0;
     for (int c = 0; c <= PriceCol; ++c) width += Grid->ColWidths(c) + 1;
     Grid->SetClientWidth(width + Grid->ColWidths(BornCol) / 2);

@@ -126,7 +126,7 @@ TEST_F(wwCustomDBGridTest, UseTFieldsShowsTheVisibleFieldsInOrder) {
 
   Grid->SetOptions(Grid->Options() - TwwDBGridOptions{dgIndicator});
   EXPECT_EQ(Grid->ColCount(), 4);
-  EXPECT_EQ(Grid->FixedCols(), 0);
+  EXPECT_EQ(Grid->TCustomGrid::FixedCols(), 0);
   EXPECT_EQ(Grid->GetColumnFieldName(0), "Name");
 }
 

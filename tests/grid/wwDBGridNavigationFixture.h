@@ -96,6 +96,8 @@ class wwDBGridNavigationFixture : public ::testing::Test {
     Other->SetBounds(410, 0, 100, 24);
     Grid->SetTabOrder(0);
     Grid->KeyOptions = {dgAllowDelete, dgAllowInsert};
+    // Born is edited in the in-place editor here, not in the grid's date/time picker.
+    Grid->EditControlOptions.Include(ecoDisableDateTimePicker);
     Answered = SetDialogAnswerer([this](const TDialogRequest& Request) {
       Asked.push_back(Request.Text);
       return Answer;
