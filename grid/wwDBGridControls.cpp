@@ -247,9 +247,10 @@ bool TwwDBGrid::DrawCellUnderControl(TWinControl* Control, int ARow, const TRect
 
 void TwwDBGrid::Paint() {
   RefreshSelectionCache();
+  // A control bound to a field that is no longer shown has nothing left to edit.
   TWinControl* control = FActiveCellControl;
-  if (control && control->Visible() && IsDataSetActive()) {
-    const std::string fieldName = GetDataFieldProp(control);
+  const std::string fieldName = control ? GetDataFieldProp(control) : std::string();
+  if (!fieldName.empty() && control->Visible() && IsDataSetActive()) {
     int index = 0;
     TField* field = DataLink()->DataSet()->FindField(fieldName);
     const bool shown =

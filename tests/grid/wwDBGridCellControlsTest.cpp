@@ -1,0 +1,165 @@
+// A form as a person builds one: a published data grid whose Color, Flag and Size columns are
+// edited by a radio group, a check box and a combo of the same form, placed over the current
+// cell by the grid and painted as copies in the other rows.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/Application.h"
+#include "framework/Form.h"
+#include "framework/Keyboard.h"
+#include "framework/Strings.h"
+#include "framework/TestInput.h"
+#include "framework/TestKeyInput.h"
+#include "framework/db/DataSource.h"
+#include "framework/db/Field.h"
+#include "framework/db/MemoryDataSet.h"
+#include "grid/wwCheckBox.h"
+#include "grid/wwDBGrid.h"
+#include "grid/wwRadioGroup.h"
+#include "inspector/wwDBComboBox.h"
+
+namespace {
+
+void SetLines(TStrings* List, const std::vector<std::string>& Lines) {
+  List->Clear();
+  for (const std::string& line : Lines) List->Add(line);
+}
+
+class TCellGrid : public TwwDBGrid {
+ public:
+  using TCustomGrid::CellRect;
+  using TwwDBGrid::TwwDBGrid;
+};
+
+class wwDBGridCellControlsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TMemoryCursor& store = Data->Store();
+    store.AddFieldDef("ID", ftInteger);
+    store.AddFieldDef("Color", ftString, 1);
+    store.AddFieldDef("Flag", ftString, 1);
+    store.AddFieldDef("Size", ftString, 1);
+    store.AppendRow({1, "R", "T", "M"});
+    store.AppendRow({2, "G", "F", "S"});
+    store.AppendRow({3, "B", "T", "L"});
+    Source->SetDataSet(Data);
+    Form->SetBounds(40, 30, 560, 260);
+    Form->SetCaption("Cell controls");
+
+    Group->SetName("ColorGroup");
+    Group->SetParent(Form);
+    Group->SetBounds(10, 200, 200, 24);
+    Group->SetColumns(3);
+    SetLines(Group->Items(), {"Red", "Green", "Blue"});
+    SetLines(Group->Values(), {"R", "G", "B"});
+    Box->SetName("FlagBox");
+    Box->SetParent(Form);
+    Box->SetBounds(220, 200, 80, 24);
+    Box->SetValueChecked("T");
+    Box->SetValueUnchecked("F");
+    Combo->SetName("SizeCombo");
+    Combo->SetParent(Form);
+    Combo->SetBounds(310, 200, 80, 24);
+    SetLines(Combo->Items(), {"S", "M", "L"});
+
+    Grid->SetParent(Form);
+    Grid->SetBounds(0, 0, 540, 190);
+    SetLines(Grid->ControlType(), {"Color;CustomEdit;ColorGroup", "Flag;CustomEdit;FlagBox",
+                                   "Size;CustomEdit;SizeCombo"});
+    Data->Open();
+    Data->FieldByName("Color")->SetDisplayWidth(30);
+    Data->FieldByName("Flag")->SetDisplayWidth(8);
+    Data->FieldByName("Size")->SetDisplayWidth(10);
+    Grid->SetDataSource(Source);
+    Form->Show();
+    Application->ProcessMessages();
+    Grid->SetFocus();
+    ASSERT_TRUE(TestInput::WaitUntil([this] { return Grid->Focused(); }));
+  }
+  void TearDown() override { delete Form; }
+
+  void Key(TWinControl* Target, uint16_t VirtualKey) {
+    TestInput::KeyPress(Target, VirtualKey);
+    Application->ProcessMessages();
+  }
+  // The control shows over the current cell, alone among the three.
+  ::testing::AssertionResult ShownOverCurrentCell(TWinControl* Control) {
+    if (!TestInput::WaitUntil([Control] { return Control->Visible(); }, 5000))
+      return ::testing::AssertionFailure() << Control->Name() << " never shows";
+    for (TWinControl* other : std::vector<TWinControl*>{Group, Box, Combo})
+      if (other != Control && other->Visible())
+        return ::testing::AssertionFailure() << other->Name() << " shows as well";
+    if (Control->Parent() != Grid) return ::testing::AssertionFailure() << "not in the grid";
+    const TRect cell = Grid->CellRect(Grid->Col(), Grid->Row());
+    if (Control->Left() != cell.Left || Control->Top() != cell.Top ||
+        Control->Width() != cell.Width())
+      return ::testing::AssertionFailure() << Control->Name() << " is not over its cell";
+    return ::testing::AssertionSuccess();
+  }
+
+  static constexpr int ColorCol = 2;
+  static constexpr int FlagCol = 3;
+  static constexpr int SizeCol = 4;
+
+  TForm* Form = new TForm(nullptr);
+  TMemoryDataSet* Data = new TMemoryDataSet(Form);
+  TDataSource* Source = new TDataSource(Form);
+  TwwRadioGroup* Group = new TwwRadioGroup(Form);
+  TwwCheckBox* Box = new TwwCheckBox(Form);
+  TwwDBComboBox* Combo = new TwwDBComboBox(Form);
+  TCellGrid* Grid = new TCellGrid(Form);
+};
+
+TEST_F(wwDBGridCellControlsTest, EachColumnsControlFollowsTheCurrentCellAndEditsItsField) {
+  EXPECT_EQ(Grid->Col(), 1);
+  EXPECT_EQ(Grid->GetColumnDisplayText(ColorCol - 1), "Red") << "the group's caption of R";
+
+  Key(Grid, VK_RIGHT);
+  ASSERT_TRUE(ShownOverCurrentCell(Group));
+  // The other rows paint copies of the group that show their own record's item.
+  std::unique_ptr<TBitmap> shown = TestInput::Grab(Grid);
+  const TRect second = Grid->CellRect(ColorCol, 2);
+  for (int i = 0; i < 3; ++i) {
+    TGroupButton* button = Group->Buttons(i);
+    const TRect glyph = button->GetGlyphRect();
+    const TColor dot = shown->Canvas()->Pixels(second.Left + button->Left() + glyph.Left + 6,
+                                               second.Top + button->Top() + glyph.Top + 6);
+    EXPECT_EQ(dot == ColorToRGB(clWindowText), i == 1) << "button " << i << " of record 2";
+  }
+
+  // Picking Blue puts the record into edit; Right on the last button hands on to the grid,
+  // and the group stores Blue as it loses the focus.
+  TGroupButton* blue = Group->Buttons(2);
+  const TRect blueGlyph = blue->GetGlyphRect();
+  TestInput::MouseClick(blue, blueGlyph.Left + 6, blueGlyph.Top + 6);
+  ASSERT_TRUE(TestInput::WaitUntil([blue] { return blue->Focused(); }));
+  EXPECT_EQ(Group->ItemIndex(), 2);
+  EXPECT_EQ(Data->State(), dsEdit);
+  Key(blue, VK_RIGHT);
+  ASSERT_TRUE(TestInput::WaitUntil([this] { return Grid->Col() == FlagCol; }));
+  EXPECT_EQ(Data->FieldByName("Color")->AsString(), "B");
+  ASSERT_TRUE(ShownOverCurrentCell(Box));
+  EXPECT_TRUE(Box->Checked()) << "the record's T";
+
+  // Space on the grid goes to the box, which unchecks; it stores F as the cell moves on.
+  Grid->SetFocus();
+  ASSERT_TRUE(TestInput::WaitUntil([this] { return Grid->Focused(); }));
+  Key(Grid, VK_SPACE);
+  ASSERT_TRUE(TestInput::WaitUntil([this] { return !Box->Checked(); }));
+  EXPECT_TRUE(Box->Focused());
+
+  Key(Box, VK_RIGHT);
+  ASSERT_TRUE(TestInput::WaitUntil([this] { return Grid->Col() == SizeCol; }));
+  EXPECT_EQ(Data->FieldByName("Flag")->AsString(), "F");
+  ASSERT_TRUE(ShownOverCurrentCell(Combo));
+  EXPECT_EQ(Combo->Text(), "M") << "the combo shows the record's size";
+
+  Data->Post();
+  EXPECT_EQ(Data->FieldByName("Color")->AsString(), "B");
+  EXPECT_EQ(Data->FieldByName("Flag")->AsString(), "F");
+}
+
+}  // namespace
