@@ -10,8 +10,11 @@
 #include "framework/ImageList.h"
 #include "framework/Messages.h"
 #include "framework/Strings.h"
+#include "framework/Timer.h"
 #include "framework/db/DataSource.h"
 #include "framework/db/Field.h"
+#include "grid/wwGridHintWindow.h"
+#include "grid/wwIButton.h"
 #include "inspector/wwDBDateTimePicker.h"
 #include "inspector/wwGridPaintOptions.h"
 
@@ -94,6 +97,7 @@ TwwCustomDBGrid::TwwCustomDBGrid(TComponent* AOwner)
 
 TwwCustomDBGrid::~TwwCustomDBGrid() {
   Destroying();
+  delete FIndicatorButton;
   // The link goes first: the dataset must not call into a grid that is half gone.
   FLink.reset();
 }
@@ -274,6 +278,7 @@ void TwwCustomDBGrid::Notification(TComponent* AComponent, TOperation Operation)
   // A cell control freed while shown must not be reached again.
   if (AComponent == FActiveCellControl) FActiveCellControl = nullptr;
   if (AComponent == FDateTimePickerCtl) FDateTimePickerCtl = nullptr;
+  if (AComponent == FIndicatorButton) FIndicatorButton = nullptr;
   for (auto& item : FColInfoCache)
     if (item->Control == AComponent) item->Control = nullptr;
 }

@@ -33,7 +33,10 @@ class TDataSource;
 class TField;
 class TFont;
 class TStrings;
+class TTimer;
 class TwwCustomDBGrid;
+class TwwGridHintWindow;
+class TwwIButton;
 class TwwDBCustomDateTimePicker;
 class TwwGridPaintOptions;
 
@@ -130,6 +133,9 @@ struct TwwTitleImageAttributes {
 };
 using TwwCalcTitleImageEvent =
     std::function<void(TObject* Sender, TField* Field, TwwTitleImageAttributes& Attributes)>;
+using TwwCreateGridHintWindowEvent = std::function<void(
+    TObject* Sender, TwwGridHintWindow* HintWindow, TField* AField, const TRect& R, bool& WordWrap,
+    int& MaxWidth, int& MaxHeight, bool& DoDefault)>;
 using TwwGridURLOpenEvent =
     std::function<void(TObject* Sender, std::string& URLLink, TField* Field, bool& UseDefault)>;
 
@@ -746,4 +752,113 @@ class TwwCustomDBGrid : public TCustomGrid {
   std::unique_ptr<TStrings> FControlType;
   std::unique_ptr<TStrings> FPictureMasks;
   std::unique_ptr<TwwGridPaintOptions> FPaintOptions;
+
+  // --- Mouse: presses, title buttons, title drag and drop, sizing, link cells, cell hints,
+  // wheel (wwCustomDBGridMouse.cpp, wwCustomDBGridTitleDrag.cpp, wwCustomDBGridCellHint.cpp) ---
+ public:
+  // The indicator button over the indicator column's title; nil when none.
+  TwwIButton* IndicatorButton() const { return FIndicatorButton; }
+  void SetIndicatorButton(TwwIButton* Value);
+  // User column sizing is written back into the fields' DisplayWidth or the Selected entries.
+  bool WriteBackWidths() const { return FWriteBackWidths; }
+  void SetWriteBackWidths(bool Value) { FWriteBackWidths = Value; }
+  // The cell hint shown now; nil when none.
+  TwwGridHintWindow* CellHint() const { return FCellHint.get(); }
+  void HideCellHint();
+  TwwCreateGridHintWindowEvent OnCreateHintWindow;
+
+ protected:
+  friend class TwwIButton;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void CalcSizingState(int X, int Y, TGridState& State, int& Index, int& SizingPos, int& SizingOfs,
+                       TGridDrawInfo& FixedInfo) override;
+  void ColumnMoved(int FromIndex, int ToIndex) override;
+  void ColWidthsChanged() override;
+  void TimedScroll(TGridScrollDirection Direction) override;
+  bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+  bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+  void CMMouseLeave(TMessage& Message) override;
+  // The mouse taken away ends a title drag without a drop.
+  void WMCancelMode(TMessage& Message) override;
+  // A sizing press begins at (X, Y); the published grid remembers the sized column.
+  virtual void ColumnSizingStarted(int X, int Y) {}
+  // A press that sized a column (WasColSizing) or a row has been released.
+  virtual void SizingReleased(bool WasColSizing) {}
+  virtual void DoTitleButtonClick(const std::string& AFieldName);
+  virtual void DoURLOpen(std::string& URLLink, TField* Field, bool& UseDefault);
+  virtual void DoCreateHintWindow(TwwGridHintWindow* HintWindow, TField* AField, const TRect& R,
+                                  bool& WordWrap, int& MaxWidth, int& MaxHeight, bool& DoDefault);
+  virtual TwwGridHintWindow* CreateCellHintWindow(TField* Field);
+  // Follows a title press with the mouse: past 3 pixels it drags an image of the title and
+  // drops the column (or its group) where it is released.
+  void DragTitleColumn(int X, int Y);
+  void DropTitleColumn(int Source, int Target);
+  void DrawDropMarkers(bool Forced);
+  void InvalidateTitleRow();
+
+  // The drag started on a group header / on the own title of a grouped column.
+  bool FDragFromGroup = false;
+  bool FDragFromGroupChild = false;
+  // A drag started, so the coming release is no title click.
+  bool FSkipTitleClick = false;
+  std::unique_ptr<TBitmap> FDragImage;
+  TCursor FCursorBeforeURL = crDefault;
+  bool FURLHot = false;
+  // The cell the cell hint was last considered for.
+  int FHintMouseX = 0;
+  int FHintMouseY = 0;
+  int FCellHintTicks = 0;
+  std::unique_ptr<TTimer> FCellHintTimer;
+  std::unique_ptr<TTimer> FDragTimer;
+
+ private:
+  // The title press that may become a title button click.
+  void PressTitle(TMouseButton Button, int X, int Y);
+  // False when the grid could not take the focus.
+  bool PressDataCell(TMouseButton Button, TShiftState Shift, TGridCoord Cell, int X, int Y);
+  void OpenLinkCell(TGridCoord Cell);
+  void SelectRecordOnPress(TMouseButton Button, TShiftState Shift, TGridCoord Cell);
+  void ForwardClickToCellControl(TGridCoord Cell, int X, int Y);
+  // Fires OnMouseDown for a press the grid handled itself.
+  void FireMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void ReleaseTitle(int X, int Y);
+  void EndRowSizing();
+  void TrackURLCell(int X, int Y);
+  void EndURLTracking();
+  // --- The title drag (wwCustomDBGridTitleDrag.cpp) ---
+  void TrackTitleDrag(int X, int Y);
+  void StartTitleDrag(int X, int Y);
+  void MakeDragImage(const TRect& Hit);
+  void MoveDragImage(int X);
+  TRect DragImageRect(int X) const;
+  void DragTimerTick();
+  void EndTitleDrag(int X, bool Drop);
+  // The column a drop at X lands on: the last one right of its right edge, else the column
+  // there kept within the scrolled columns.
+  int DropTarget(int X) const;
+  void DrawDropMarker(int Right, bool PointsRight);
+  // --- The cell hint (wwCustomDBGridCellHint.cpp) ---
+  void ConsiderCellHint(int X, int Y);
+  bool CellHintText(TGridCoord Cell, TField*& Field, std::string& Text);
+  void ShowCellHint(TGridCoord Cell, TField* Field, const std::string& Text, TFont* Font);
+  void CellHintTick();
+
+  TwwIButton* FIndicatorButton = nullptr;
+  bool FWriteBackWidths = true;
+  // The title drag: pressed (not yet moved 3 pixels), then dragging with the image shown.
+  enum class TTitleDrag { None, Pressed, Dragging };
+  TTitleDrag FTitleDrag = TTitleDrag::None;
+  TPoint FDragStart;
+  int FDragSource = -1;
+  int FDragLastX = 0;
+  int FDragPressOffset = 0;
+  int FDragImageTop = 0;
+  TRect FDragImageRect;
+  bool FDragRightward = true;
+  int FDragScrollLimit = 0;
+  int FDropCandidate = -1;
+  int FColumnUnderDrag = -1;
+  std::unique_ptr<TwwGridHintWindow> FCellHint;
 };
