@@ -13,6 +13,7 @@
 #include "framework/Menus.h"
 #include "framework/ScopeExit.h"
 #include "framework/Shell.h"
+#include "grid/wwGridClickTime.h"
 #include "inspector/wwCommon.h"
 
 namespace {
@@ -114,6 +115,10 @@ void TwwCustomRichEdit::DblClick() {
 // within the double-click time make one double click. A transparent control takes the focus
 // before it scrolls, so that it is drawn opaque while its text moves.
 void TwwCustomRichEdit::WndProc(TMessage& Message) {
+  if (Message.Msg == GridClickTimeMessage()) {
+    FGridClickTime = static_cast<uint32_t>(Message.WParam);
+    return;
+  }
   if (Message.Msg == WM_VSCROLL && IsTransparent() && CanFocus()) SetFocus();
   if (Message.Msg == WM_LBUTTONDOWN && IsInDBGrid(this)) {
     const unsigned since = Application->MessageTime() - FGridClickTime;

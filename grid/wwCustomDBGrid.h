@@ -823,6 +823,7 @@ class TwwCustomDBGrid : public TCustomGrid {
   void ForwardClickToCellControl(TGridCoord Cell, int X, int Y);
   // Fires OnMouseDown for a press the grid handled itself.
   void FireMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void TellRichEditClickTime();
   void ReleaseTitle(int X, int Y);
   void EndRowSizing();
   void TrackURLCell(int X, int Y);

@@ -17,6 +17,7 @@
 #include "framework/db/DataSet.h"
 #include "framework/db/Field.h"
 #include "grid/wwCustomDBGrid.h"
+#include "grid/wwGridClickTime.h"
 #include "grid/wwIButton.h"
 
 namespace {
@@ -75,6 +76,7 @@ void TwwCustomDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
     ColumnSizingStarted(X, Y);
     if (FLink->Active()) FLink->UpdateRecord();
     TCustomGrid::MouseDown(Button, Shift, X, Y);
+    TellRichEditClickTime();
     return;
   }
   const TGridCoord cell = CellAtPoint(X, Y);
@@ -87,12 +89,23 @@ void TwwCustomDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
     PressTitle(Button, X, Y);
     const bool moving =
         ComponentState().Contains(csDesigning) || TCustomGrid::Options().Contains(goColMoving);
-    if (moving && cell.X < FixedCols()) return TCustomGrid::MouseDown(Button, Shift, X, Y);
+    if (moving && cell.X < FixedCols()) {
+      TCustomGrid::MouseDown(Button, Shift, X, Y);
+      TellRichEditClickTime();
+      return;
+    }
     if (moving && Button == mbLeft) DragTitleColumn(X, Y);
     FireMouseDown(Button, Shift, X, Y);
     return;
   }
-  if (PressDataCell(Button, Shift, cell, X, Y)) FireMouseDown(Button, Shift, X, Y);
+  if (!PressDataCell(Button, Shift, cell, X, Y)) return;
+  FireMouseDown(Button, Shift, X, Y);
+  TellRichEditClickTime();
+}
+
+void TwwCustomDBGrid::TellRichEditClickTime() {
+  if (FActiveCellControl && FActiveCellControl->InheritsFrom("TwwDBRichEdit"))
+    FActiveCellControl->Perform(GridClickTimeMessage(), Application->MessageTime());
 }
 
 bool TwwCustomDBGrid::PressDataCell(TMouseButton Button, TShiftState Shift, TGridCoord Cell, int X,
@@ -242,7 +255,8 @@ void TwwCustomDBGrid::DoURLOpen(std::string& URLLink, TField* Field, bool& UseDe
 void TwwCustomDBGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (FTitleDrag != TTitleDrag::None && Button == mbLeft) EndTitleDrag(X, true);
   const TGridState state = GridState();
-  const bool sizing = Sizing(X, Y);
+  // A sizing under way counts as sizing wherever the release is.
+  const bool sizing = state == gsColSizing || state == gsRowSizing || Sizing(X, Y);
   struct TReset {
     TwwCustomDBGrid* Grid;
     ~TReset() {

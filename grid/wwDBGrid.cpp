@@ -270,3 +270,9 @@ void TwwDBGrid::DoFieldChanged(TField* Field) {
   TwwCustomDBGrid::DoFieldChanged(Field);
   FFieldChangeReported = true;
 }
+
+void TwwDBGrid::ColumnSizingStarted(int X, int Y) { FSizingStartCol = CellAtPoint(X - 8, Y).X; }
+
+void TwwDBGrid::SizingReleased(bool WasColSizing) {
+  if (WasColSizing && OnColWidthChanged) OnColWidthChanged(this, FSizingStartCol);
+}

@@ -67,6 +67,11 @@ class TwwDBGrid : public TwwCustomDBGrid {
   void ColExit() override;
   void DoFieldChanged(TField* Field) override;
 
+  // The column under the point 8 pixels left of a sizing press is the one OnColWidthChanged
+  // names when the sizing ends.
+  void ColumnSizingStarted(int X, int Y) override;
+  void SizingReleased(bool WasColSizing) override;
+
   virtual void UpdateCustomControl();
   virtual void ApplyFixedCols();
   virtual TwwDBCustomDateTimePicker* CreateDateTimePicker();
@@ -105,4 +110,5 @@ class TwwDBGrid : public TwwCustomDBGrid {
   bool FInDrawCell = false;
   bool FPlacingControl = false;
   bool FLoaded = false;
+  int FSizingStartCol = -1;
 };

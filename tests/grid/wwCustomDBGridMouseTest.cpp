@@ -55,6 +55,8 @@ class wwCustomDBGridMouseTest : public ::testing::Test {
     Form->SetBounds(40, 30, 520, 320);
     Grid->SetParent(Form);
     Grid->SetBounds(0, 0, 460, 220);
+    // A press where the test before pressed last must not count as its double click.
+    TestInput::AdvanceTime(5000);
     SavedHook = ShellExecuteHook;
     ShellExecuteHook = [this](const std::string&, const std::string& File) {
       Opened.push_back(File);
@@ -228,6 +230,37 @@ TEST_F(wwCustomDBGridMouseTest, DragStartsPastTwoPixelsAndTheImageGoesAtTheDrop)
   EXPECT_FALSE(Grid->FDragTimer->Enabled());
 }
 
+TEST_F(wwCustomDBGridMouseTest, DraggedTitleImageIsFramedUnderThePointer) {
+  Show();
+  const TPoint name = Middle(2, 0);
+  TestInput::MousePress(Grid, mbLeft, name.X, name.Y);
+  TestInput::MouseMove(Grid, name.X + 40, name.Y);
+  ASSERT_TRUE(Grid->FDragImage);
+  TCanvas* surface = Grid->Surface()->Canvas();
+  const TRect title = Grid->CellRect(2, 0);
+  // The image lies DragVertOffset below the title's top, shifted with the pointer.
+  const int left = title.Left + 40;
+  const int bottom = title.Top + Grid->DragVertOffset + Grid->FDragImage->Height() - 1;
+  EXPECT_EQ(surface->Pixels(left + 5, bottom), ColorToRGB(clBlack));
+  EXPECT_EQ(surface->Pixels(left + 5, title.Top + Grid->DragVertOffset),
+            ColorToRGB(clBtnHighlight));
+  TestInput::MouseRelease(Grid, mbLeft, name.X + 40, name.Y);
+  EXPECT_FALSE(Grid->FDragImage);
+}
+
+TEST_F(wwCustomDBGridMouseTest, TitleHeldNearTheRightEdgeScrollsTheColumns) {
+  Grid->SetWidth(200);
+  Show();
+  ASSERT_EQ(Grid->LeftCol(), 1);
+  const TPoint id = Middle(1, 0);
+  TestInput::MousePress(Grid, mbLeft, id.X, id.Y);
+  TestInput::MouseMove(Grid, id.X + 10, id.Y);
+  TestInput::MouseMove(Grid, Grid->ClientWidth() - 3, id.Y);
+  EXPECT_TRUE(TestInput::WaitUntil([this] { return Grid->LeftCol() > 1; }, 10000));
+  TestInput::MouseRelease(Grid, mbLeft, Grid->ClientWidth() - 3, id.Y);
+  EXPECT_FALSE(Grid->FDragTimer->Enabled());
+}
+
 struct TDropCase {
   const char* Name;
   int FromCol;
@@ -294,10 +327,28 @@ TEST_F(wwCustomDBGridMouseTest, SizedColumnWritesItsWidthInCharactersIntoTheFiel
     EXPECT_EQ(Data->FieldByName("Name")->DisplayWidth(), expected(width)) << width;
   }
   // The same through the mouse: the boundary dragged 20 pixels to the right.
+  std::vector<int> sized;
+  Grid->OnColWidthChanged = [&](TObject*, int Column) { sized.push_back(Column); };
   const TRect price = Grid->CellRect(3, 0);
   const int before = Grid->ColWidths(3);
   Drag({price.Right, price.Top + 5}, {price.Right + 20, price.Top + 5});
   EXPECT_EQ(Data->FieldByName("Price")->DisplayWidth(), expected(before + 20));
+  EXPECT_EQ(sized, std::vector<int>{3});
+}
+
+TEST_F(wwCustomDBGridMouseTest, SizedRowSetsTheRowHeightPercent) {
+  Grid->SetOptions(Grid->Options() + TwwDBGridOptions{dgRowResize});
+  Show();
+  Grid->Canvas()->Font()->Assign(Grid->Font());
+  const int base = Grid->Canvas()->TextHeight("W") + 2 + 1;
+  const TRect row = Grid->CellRect(0, 1);
+  const int height = Grid->RowHeights(1) + 12;
+  Drag({row.Left + 3, row.Bottom}, {row.Left + 3, row.Bottom + 12});
+  EXPECT_EQ(Grid->RowHeightPercent(), height * 100 / base);
+  // Smaller than a plain line: the smallest percent allowed (the one set last) stays.
+  const TRect sized = Grid->CellRect(0, 1);
+  Drag({sized.Left + 3, sized.Bottom}, {sized.Left + 3, sized.Top + 4});
+  EXPECT_EQ(Grid->RowHeightPercent(), height * 100 / base);
 }
 
 TEST_F(wwCustomDBGridMouseTest, SizedColumnRewritesSelectedEntriesKeepingFiveTokens) {
