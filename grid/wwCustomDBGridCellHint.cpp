@@ -20,6 +20,8 @@ namespace {
 constexpr unsigned CellHintInterval = 250;
 // The fewest ticks a hint stays, whatever the hint-hide pause.
 constexpr int MinCellHintTicks = 16;
+// The hint window's border and text inset above and below the text.
+constexpr int HintTextFrame = 4;
 
 // BLOB fields give a hint only for their text kinds: memo and the two large-object types.
 bool GivesHintText(TField* Field) {
@@ -130,6 +132,8 @@ void TwwCustomDBGrid::ShowCellHint(TGridCoord Cell, TField* Field, const std::st
   const int width = std::min(measured.Width(), maxWidth);
   const int height = std::min(measured.Height(), maxHeight);
   if (maxHeight != defaultMaxHeight) r.Bottom = std::max(r.Top + height, r.Bottom);
+  // Never lower than one line of text in the window's border and inset, so no line is cut.
+  r.Bottom = std::max(r.Bottom, r.Top + height + HintTextFrame);
   if (FCellHint->Alignment == taLeftJustify) {
     const int right = r.Left + width + 8;
     if (right > maxWidth && maxWidth != 0 && right > Screen->Width())

@@ -434,6 +434,9 @@ TEST_F(wwCustomDBGridMouseTest, CellHintShowsOnlyWhenTheTextDoesNotFit) {
   ASSERT_NE(Grid->CellHint(), nullptr);
   EXPECT_TRUE(Grid->CellHint()->Active());
   EXPECT_EQ(Grid->CellHint()->Caption(), LongName);
+  Grid->Canvas()->Font()->Assign(Grid->Font());
+  EXPECT_GE(Grid->CellHint()->Height(), Grid->Canvas()->TextHeight("W") + 4)
+      << "the line is not cut by the window's border and inset";
   EXPECT_TRUE(Grid->FCellHintTimer->Enabled());
   TestInput::MouseMove(Grid, fits.X, fits.Y);
   EXPECT_EQ(Grid->CellHint(), nullptr) << "another cell takes the hint down";
