@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
 #include <chrono>
 #include <cstdlib>
 
@@ -441,8 +442,31 @@ void ActivateWindow(TControlWindow* Window) {
   Window->activateWindow();
 }
 
+namespace {
+
+bool LetsInputThrough(const QWidget* Window) {
+  return Window->windowFlags().testFlag(Qt::WindowTransparentForInput);
+}
+
+// The uppermost shown window at Pos that takes input, for a platform that did not pass over a
+// window letting input through; the platform's own order of the windows, uppermost last.
+QWidget* InputWindowAt(const QPoint& Pos) {
+  const QWidgetList widgets = QApplication::topLevelWidgets();
+  const QWindowList windows = QGuiApplication::topLevelWindows();
+  for (auto window = windows.crbegin(); window != windows.crend(); ++window)
+    for (QWidget* widget : widgets)
+      if (widget->windowHandle() == *window && widget->isVisible() && !LetsInputThrough(widget) &&
+          widget->geometry().contains(Pos))
+        return widget;
+  return nullptr;
+}
+
+}  // namespace
+
 TControl* TopLevelControlAt(TPoint ScreenPos) {
-  auto* window = dynamic_cast<TControlWindow*>(QApplication::topLevelAt(ScreenPos.X, ScreenPos.Y));
+  QWidget* top = QApplication::topLevelAt(ScreenPos.X, ScreenPos.Y);
+  if (top && LetsInputThrough(top)) top = InputWindowAt(QPoint(ScreenPos.X, ScreenPos.Y));
+  auto* window = dynamic_cast<TControlWindow*>(top);
   return window ? window->Control() : nullptr;
 }
 

@@ -21,11 +21,13 @@ void THintWindow::CreateParams(TCreateParams& Params) {
   Params.ExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
 }
 
-// A tooltip window: above the others, no frame of the windowing system, never activated.
+// A tooltip window: above the others, no frame of the windowing system, never activated, and
+// see-through for the mouse, so that a click meant for what it covers (the cell whose text it
+// shows) reaches that.
 void THintWindow::CreateWnd() {
   TCustomControl::CreateWnd();
   QWidget* widget = WidgetOf(Window());
-  widget->setWindowFlags(Qt::ToolTip);
+  widget->setWindowFlags(Qt::ToolTip | Qt::WindowTransparentForInput);
   widget->setAttribute(Qt::WA_ShowWithoutActivating);
 }
 

@@ -178,6 +178,18 @@ TEST_F(HintTest, AValueOnePixelTooWideShowsAHintOverItsCell) {
   EXPECT_EQ(HintWindow(), nullptr);
 }
 
+// The hint lies over the very cell the user means to click: the press goes through it.
+TEST_F(HintTest, AClickOnACellUnderItsHintSelectsTheCell) {
+  ShowFocused();
+  TextOfWidth(Name, 5);
+  Hover(Name);
+  ASSERT_NE(HintWindow(), nullptr);
+  const TRect r = Inspector->CellRect(1, Inspector->GetRowOfItem(Name));
+  TestInput::MouseClick(Inspector, r.Left + 10, r.Top + 5);
+  EXPECT_EQ(HintWindow(), nullptr);
+  EXPECT_EQ(Inspector->ActiveItem(), Name);
+}
+
 TEST_F(HintTest, NoHintOverTheEditedCellOrARowWhoseEditorPaintsItself) {
   auto* spin = new TCustomEdit(Form);
   spin->SetParent(Form);
