@@ -67,7 +67,9 @@ void TwwCustomRichEdit::SetRichEditVersion(int Value) {
 
 void TwwCustomRichEdit::SetPrintPageSize(int Value) {
   FPrintPageSize = Value;
-  if (GetParentForm(this) && UsesPrinterWidth()) UpdateEditRect();
+  if (!GetParentForm(this) || !UsesPrinterWidth()) return;
+  ApplyPaperSize();
+  UpdateEditRect();
 }
 
 void TwwCustomRichEdit::SetEditWidth(TwwRichEditWidth Value) {
@@ -180,7 +182,8 @@ void TwwCustomRichEdit::UpdateEditRect() {
     r.Left = FGutterWidth + 10;
     r.Top = 0;
     r.Right = static_cast<int>(
-                  (static_cast<double>(printer->PageWidth()) / printer->PixelsPerInchX() - inches) *
+                  (static_cast<double>(printer->PhysicalPageWidth()) / printer->PixelsPerInchX() -
+                   inches) *
                   FScreenPixelsPerInch) +
               FGutterWidth + 4;
     if (ScrollBars() == ssVertical || ScrollBars() == ssBoth)

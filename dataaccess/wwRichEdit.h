@@ -242,6 +242,27 @@ class TwwCustomRichEdit : public TCustomRichEdit, public TStreamedComponent {
   // Prints through a word processor's automation server; none exists here, which is said.
   virtual bool PrintThroughWord(const std::string& DocumentFile);
 
+  // The paragraph and tab-stop dialogs over the selection (their own files); true when
+  // confirmed.
+  virtual bool ShowParagraphDialog();
+  virtual bool ShowTabsDialog();
+
+  // --- The printed page (wwRichEditPrint.cpp) ---
+  // Prints the whole text on the program's printer as a job named Caption, one page per
+  // rectangle of text, within PageRect or else the print margins.
+  virtual void Print(const std::string& Caption);
+  // The text's rectangle on the page, in twips from the printable area's corner: the print
+  // margins less the printer's unprintable border, kept within the printable area.
+  void GetPrintRect(TRect& Rect) const;
+  // Asks the printer for the sheet of PrintPageSize (a code it does not know changes
+  // nothing).
+  void ApplyPaperSize();
+  // Printer dots across, and the screen's pixels, as twips.
+  int PrinterPixelsToTwips(int X) const;
+  int ScreenPixelsPerInch() const { return FScreenPixelsPerInch; }
+  // In printer dots; when not empty the text is printed there instead of within the margins.
+  TRect PageRect;
+
   TwwURLOpenEvent OnURLOpen;
   TwwOnRichEditDlgEvent OnInitDialog;
   TwwOnRichEditDlgEvent OnCloseDialog;
@@ -292,8 +313,6 @@ class TwwCustomRichEdit : public TCustomRichEdit, public TStreamedComponent {
   virtual void FindNextMatch();
   virtual void ReplaceFromDialog();
   void FindReplaceStep(TFindDialog* Dialog, bool Replacing, const std::string& ReplaceText);
-  virtual void ShowParagraphDialog() {}
-  virtual void ShowTabsDialog() {}
   virtual void DoInitDialog(TForm* Form);
   virtual void DoCloseDialog(TForm* Form);
   virtual void DoCreateDialog(TForm* Form);

@@ -61,7 +61,9 @@ enum TDialogKind {
   dkFileDialog,
   dkFolderDialog,
   dkFindDialog,
-  dkFontDialog
+  dkFontDialog,
+  dkPrintDialog,
+  dkPageSetupDialog
 };
 
 // What is being asked. A message box carries its text, caption and MB_ flags and is
@@ -78,7 +80,9 @@ enum TDialogKind {
 // Caption, its find text as Text and itself as Dialog, and its answer is not read: the
 // answerer stands in for its window and may work its buttons through Dialog later; a
 // font dialog carries its title as Caption and itself as Dialog, whose font the answerer
-// may change, and is answered IDOK or IDCANCEL.
+// may change, and is answered IDOK or IDCANCEL; a print or page-setup dialog carries its
+// title as Caption and itself as Dialog, whose settings the answerer may change, and is
+// answered IDOK or IDCANCEL.
 struct TDialogRequest {
   TDialogKind Kind = dkMessageBox;
   std::string Caption;

@@ -44,6 +44,7 @@ int TCustomListBox::Count() const { return FItems->Count(); }
 
 void TCustomListBox::ItemsChanged() {
   if (FItemIndex >= Count()) FItemIndex = -1;
+  FSelected.assign(static_cast<size_t>(Count()), false);
   FTopIndex = std::clamp(FTopIndex, 0, std::max(Count() - 1, 0));
   Invalidate();
 }
@@ -54,6 +55,34 @@ void TCustomListBox::SetItemIndex(int Value) {
   FItemIndex = Value;
   if (Value >= 0) ScrollIntoView(Value);
   Invalidate();
+}
+
+void TCustomListBox::SetMultiSelect(bool Value) {
+  if (Value == FMultiSelect) return;
+  FMultiSelect = Value;
+  FSelected.assign(static_cast<size_t>(Count()), false);
+  if (Value && FItemIndex >= 0) FSelected[static_cast<size_t>(FItemIndex)] = true;
+  Invalidate();
+}
+
+bool TCustomListBox::Selected(int Index) const {
+  if (Index < 0 || Index >= Count()) return false;
+  return FMultiSelect ? FSelected[static_cast<size_t>(Index)] : Index == FItemIndex;
+}
+
+void TCustomListBox::SetSelected(int Index, bool Value) {
+  if (Index < 0 || Index >= Count() || Selected(Index) == Value) return;
+  if (!FMultiSelect) {
+    SetItemIndex(Value ? Index : -1);
+    return;
+  }
+  FSelected[static_cast<size_t>(Index)] = Value;
+  Invalidate();
+}
+
+int TCustomListBox::SelCount() const {
+  if (!FMultiSelect) return FItemIndex >= 0 ? 1 : 0;
+  return static_cast<int>(std::count(FSelected.begin(), FSelected.end(), true));
 }
 
 void TCustomListBox::SetTopIndex(int Value) {
@@ -198,7 +227,7 @@ void TCustomListBox::Paint() {
     TRect r = ItemRect(i);
     bottom = r.Bottom;
     TOwnerDrawState state;
-    if (i == FItemIndex) state.Include(odSelected);
+    if (Selected(i)) state.Include(odSelected);
     if (!Enabled()) state.Include(odDisabled);
     bool focusRect = i == FItemIndex && FShowsFocus && !ControlState.Contains(csPaintCopy);
     if (focusRect) state.Include(odFocused);
@@ -243,8 +272,23 @@ void TCustomListBox::CNCommand(TMessage& Message) {
 void TCustomListBox::SelectByUser(int Index) {
   if (Index < 0 || Index >= Count()) return;
   ScrollIntoView(Index);
-  if (Index == FItemIndex) return;
+  const bool alone = !FMultiSelect || (SelCount() == 1 && Selected(Index));
+  if (Index == FItemIndex && alone) return;
+  if (FMultiSelect) {
+    FSelected.assign(FSelected.size(), false);
+    FSelected[static_cast<size_t>(Index)] = true;
+    Invalidate();
+  }
   SetItemIndex(Index);
+  Perform(CN_COMMAND, static_cast<intptr_t>(LBN_SELCHANGE) << 16, 0);
+}
+
+void TCustomListBox::ToggleByUser(int Index) {
+  if (Index < 0 || Index >= Count()) return;
+  FSelected[static_cast<size_t>(Index)] = !FSelected[static_cast<size_t>(Index)];
+  FItemIndex = Index;
+  ScrollIntoView(Index);
+  Invalidate();
   Perform(CN_COMMAND, static_cast<intptr_t>(LBN_SELCHANGE) << 16, 0);
 }
 
@@ -260,6 +304,10 @@ void TCustomListBox::DefaultHandler(TMessage& Message) {
       return;
     case WM_LBUTTONDOWN:
       if (!Focused() && CanFocus()) SetFocus();
+      if (FMultiSelect && (Message.Keys() & MK_CONTROL)) {
+        ToggleByUser(ItemAtPos({Message.XPos(), Message.YPos()}, true));
+        return;
+      }
       FTracking = true;
       SelectByUser(ItemAtPos({Message.XPos(), Message.YPos()}, true));
       return;

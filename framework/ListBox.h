@@ -1,5 +1,6 @@
 #pragma once
-// The list box: a column of text rows, one of which may be selected, scrolled by TopIndex.
+// The list box: a column of text rows, one of which may be selected (or, with MultiSelect,
+// any number: Ctrl+click adds or removes a row), scrolled by TopIndex.
 // Rows are painted by the list itself or, in the owner-draw styles, by DrawItem (OnDrawItem)
 // on Canvas. Keys, clicks and the wheel move the selection and scroll; a selection the user
 // makes is reported as the LBN_SELCHANGE notification (CN_COMMAND), whose handling fires
@@ -8,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/Set.h"
 #include "framework/WinControl.h"
@@ -66,6 +68,15 @@ class TCustomListBox : public TCustomControl {
   // The selected row, -1 for none. Setting it scrolls the row into view.
   int ItemIndex() const { return FItemIndex; }
   void SetItemIndex(int Value);
+  // Rows are selected one by one: a click selects its row alone, Ctrl+click adds or removes
+  // it. ItemIndex is then the row the user last chose. A change of the rows drops the
+  // selection.
+  bool MultiSelect() const { return FMultiSelect; }
+  void SetMultiSelect(bool Value);
+  // Whether the row is selected (without MultiSelect: it is ItemIndex).
+  bool Selected(int Index) const;
+  void SetSelected(int Index, bool Value);
+  int SelCount() const;
   // The first row shown.
   int TopIndex() const { return FTopIndex; }
   void SetTopIndex(int Value);
@@ -119,6 +130,7 @@ class TCustomListBox : public TCustomControl {
   void ScrollIntoView(int Index);
   // Selects a row as the user does, with the LBN_SELCHANGE notification when it changed.
   void SelectByUser(int Index);
+  void ToggleByUser(int Index);
   void NativeKeyDown(uint16_t Key);
   void NativeChar(unsigned Code);
   int FindString(int After, const std::string& Prefix) const;
@@ -128,6 +140,8 @@ class TCustomListBox : public TCustomControl {
   std::unique_ptr<TStrings> FItems;
   int FItemIndex = -1;
   int FTopIndex = 0;
+  bool FMultiSelect = false;
+  std::vector<bool> FSelected;
   int FItemHeight = 16;
   bool FItemHeightSet = false;
   TListBoxStyle FStyle = lbStandard;

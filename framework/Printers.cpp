@@ -4,10 +4,12 @@
 #include "framework/Printers.h"
 
 #include <QImage>
+#include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <algorithm>
 
+#include "framework/internal/PrinterDevice.h"
 #include "framework/internal/QtApplication.h"
 
 struct TPrinterDevice {
@@ -68,25 +70,43 @@ void TPrinter::BeginDoc() {
   QPrinter& printer = FDevice->Printer;
   if (!printer.isValid() || !HasDevice())
     throw EPrinter("There is no default printer currently selected");
+  printer.setDocName(QString::fromStdString(FTitle));
   if (!FDevice->Painter.begin(&printer))
     throw EPrinter(printer.outputFileName().isEmpty()
                        ? "Printer " + DeviceName() + " cannot start a job"
                        : "Cannot write the print file " + DeviceName());
   FAborted = false;
   FPrinting = true;
+  FPageNumber = 1;
+  StartPage();
+}
+
+void TPrinter::StartPage() {
   const int width = PageWidth(), height = PageHeight();
   FPage.assign(static_cast<size_t>(PageStride(width)) * height, kWhite);
   FCanvas->Bind(FPage.data(), width, height, PageStride(width));
 }
 
+void TPrinter::SendPage() {
+  const QRect area = DrawnArea(FPage, PageWidth(), PageHeight());
+  if (area.isEmpty()) return;
+  FDevice->Painter.setRenderHint(QPainter::LosslessImageRendering);
+  FDevice->Painter.drawImage(area.topLeft(), PageImage(FPage, PageWidth(), area));
+}
+
 void TPrinter::EndDoc() {
   CheckPrinting(true);
-  const QRect area = DrawnArea(FPage, PageWidth(), PageHeight());
-  if (!area.isEmpty()) {
-    FDevice->Painter.setRenderHint(QPainter::LosslessImageRendering);
-    FDevice->Painter.drawImage(area.topLeft(), PageImage(FPage, PageWidth(), area));
-  }
+  SendPage();
   FinishJob();
+}
+
+void TPrinter::NewPage() {
+  CheckPrinting(true);
+  SendPage();
+  FCanvas->Unbind();
+  if (!FDevice->Printer.newPage()) throw EPrinter("Printer " + DeviceName() + " refused a page");
+  ++FPageNumber;
+  StartPage();
 }
 
 void TPrinter::Abort() {
@@ -100,6 +120,7 @@ void TPrinter::FinishJob() {
   FCanvas->Unbind();
   FPage = {};
   FPrinting = false;
+  FPageNumber = 0;
   if (!FDevice->Painter.end() && !FAborted)
     throw EPrinter("Printing on " + DeviceName() + " failed");
 }
@@ -115,14 +136,58 @@ int TPrinter::PageHeight() const { return FDevice->Printer.height(); }
 int TPrinter::PixelsPerInchX() const { return FDevice->Printer.logicalDpiX(); }
 int TPrinter::PixelsPerInchY() const { return FDevice->Printer.logicalDpiY(); }
 
-void TPrinter::SelectPdfPrinter(const std::string& FileName, int DotsPerInch) {
+namespace {
+
+QRect FullPage(const QPrinter& Printer) {
+  return Printer.pageLayout().fullRectPixels(Printer.resolution());
+}
+
+QRect PrintablePage(const QPrinter& Printer) {
+  return Printer.pageLayout().paintRectPixels(Printer.resolution());
+}
+
+}  // namespace
+
+int TPrinter::PhysicalPageWidth() const { return FullPage(FDevice->Printer).width(); }
+int TPrinter::PhysicalPageHeight() const { return FullPage(FDevice->Printer).height(); }
+int TPrinter::PageOffsetX() const { return PrintablePage(FDevice->Printer).left(); }
+int TPrinter::PageOffsetY() const { return PrintablePage(FDevice->Printer).top(); }
+
+int TPrinter::PaperSize() const { return FDevice->Printer.pageLayout().pageSize().windowsId(); }
+
+bool TPrinter::SetPaperSize(int Code) {
+  CheckPrinting(false);
+  const QPageSize::PageSizeId id = QPageSize::id(Code);
+  if (id == QPageSize::Custom) return false;
+  return FDevice->Printer.setPageSize(QPageSize(id));
+}
+
+TPrinterOrientation TPrinter::Orientation() const {
+  return FDevice->Printer.pageLayout().orientation() == QPageLayout::Landscape ? poLandscape
+                                                                               : poPortrait;
+}
+
+void TPrinter::SetOrientation(TPrinterOrientation Value) {
+  CheckPrinting(false);
+  FDevice->Printer.setPageOrientation(Value == poLandscape ? QPageLayout::Landscape
+                                                           : QPageLayout::Portrait);
+}
+
+void TPrinter::SelectPdfPrinter(const std::string& FileName, int DotsPerInch, double OffsetInches) {
   CheckPrinting(false);
   FDevice = NewDevice();
   if (FileName.empty()) return;
-  FDevice->Printer.setOutputFormat(QPrinter::PdfFormat);
-  FDevice->Printer.setOutputFileName(QString::fromStdString(FileName));
-  FDevice->Printer.setResolution(DotsPerInch);
+  QPrinter& printer = FDevice->Printer;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(FileName));
+  printer.setResolution(DotsPerInch);
+  if (OffsetInches >= 0) {
+    const double points = OffsetInches * 72;
+    printer.setPageMargins(QMarginsF(points, points, points, points), QPageLayout::Point);
+  }
 }
+
+QPrinter& TPrinterAccess::Device(TPrinter* Printer) { return Printer->FDevice->Printer; }
 
 TPrinter* Printer() {
   static TPrinter printer;
