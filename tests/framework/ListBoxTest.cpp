@@ -186,3 +186,30 @@ TEST_F(ListBoxTest, AListToldItHasTheFocusDrawsTheFocusRectangle) {
 }
 
 }  // namespace
+
+// With MultiSelect a click selects its row alone and Ctrl+click adds or removes one; each
+// selected row is painted highlighted.
+TEST_F(ListBoxTest, CtrlClicksSelectSeveralRows) {
+  List->SetMultiSelect(true);
+  auto clickRow = [this](int Row, TShiftState Shift) {
+    TestInput::MouseClick(List, 10, Row * List->ItemHeight() + 3, mbLeft, Shift);
+  };
+  clickRow(1, {});
+  clickRow(3, {ssCtrl});
+  clickRow(4, {ssCtrl});
+  EXPECT_EQ(List->SelCount(), 3);
+  EXPECT_TRUE(RowHighlighted(1));
+  EXPECT_TRUE(RowHighlighted(3));
+  EXPECT_FALSE(RowHighlighted(2));
+  clickRow(3, {ssCtrl});
+  EXPECT_FALSE(List->Selected(3));
+  EXPECT_TRUE(List->Selected(4));
+  EXPECT_EQ(List->ItemIndex(), 3);
+  clickRow(2, {});
+  EXPECT_EQ(List->SelCount(), 1);
+  EXPECT_TRUE(List->Selected(2));
+  EXPECT_EQ(Clicks, 5);
+  // A change of the rows drops the selection.
+  List->Items()->Delete(0);
+  EXPECT_EQ(List->SelCount(), 0);
+}

@@ -5,6 +5,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
 
 #include "framework/Bitmap.h"
 #include "tests/PrintedPage.h"
@@ -34,6 +38,15 @@ class PrinterTest : public ::testing::Test {
     Printer()->BeginDoc();
     Printer()->Canvas()->StretchDraw(Rect(0, 0, Width * Scale, Height * Scale), &block);
     Printer()->EndDoc();
+  }
+
+  // The pages of a printed file, as its page objects.
+  static int PdfPageCount(const fs::path& Pdf) {
+    std::ifstream file(Pdf, std::ios::binary);
+    const std::string pdf((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::regex page("/Type\\s*/Page[^s]");
+    return static_cast<int>(
+        std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
   }
 
   fs::path Folder;
@@ -97,6 +110,48 @@ TEST_F(PrinterTest, AJobCannotStartTwiceNorThePrinterChangeDuringIt) {
   EXPECT_THROW(Printer()->BeginDoc(), EPrinter);
   EXPECT_THROW(Printer()->SelectPdfPrinter("", 0), EPrinter);
   Printer()->EndDoc();
+}
+
+TEST_F(PrinterTest, NewPageSendsThePageAndStartsABlankOne) {
+  const fs::path pdf = Folder / "pages.pdf";
+  Printer()->SelectPdfPrinter(pdf.string(), 100);
+  Printer()->BeginDoc();
+  EXPECT_EQ(Printer()->PageNumber(), 1);
+  TCanvas* canvas = Printer()->Canvas();
+  canvas->Brush()->SetColor(clBlack);
+  canvas->FillRect(Rect(0, 0, 50, 50));
+  Printer()->NewPage();
+  EXPECT_EQ(Printer()->PageNumber(), 2);
+  EXPECT_EQ(canvas->Pixels(10, 10), clWhite);
+  Printer()->EndDoc();
+  EXPECT_EQ(Printer()->PageNumber(), 0);
+  EXPECT_THROW(Printer()->NewPage(), EPrinter);
+  EXPECT_EQ(PdfPageCount(pdf), 2);
+}
+
+// The printable area starts the printer's border in; the sheet is chosen by paper code.
+TEST_F(PrinterTest, TheSheetIsChosenByPaperCodeAndThePrintableAreaLiesWithinIt) {
+  Printer()->SelectPdfPrinter((Folder / "sheet.pdf").string(), 200, 0.5);
+  EXPECT_EQ(Printer()->PageOffsetX(), 100);
+  EXPECT_EQ(Printer()->PageOffsetY(), 100);
+  struct TCase {
+    int Code;
+    double Width, Height;
+  };
+  const TCase cases[] = {{1, 8.5, 11}, {5, 8.5, 14}, {9, 8.27, 11.69}, {11, 5.83, 8.27}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Code);
+    ASSERT_TRUE(Printer()->SetPaperSize(c.Code));
+    EXPECT_EQ(Printer()->PaperSize(), c.Code);
+    EXPECT_NEAR(Printer()->PhysicalPageWidth(), c.Width * 200, 2);
+    EXPECT_NEAR(Printer()->PhysicalPageHeight(), c.Height * 200, 2);
+    EXPECT_EQ(Printer()->PageWidth(), Printer()->PhysicalPageWidth() - 200);
+  }
+  EXPECT_FALSE(Printer()->SetPaperSize(4242));
+  EXPECT_EQ(Printer()->PaperSize(), 11);
+  Printer()->SetOrientation(poLandscape);
+  EXPECT_EQ(Printer()->Orientation(), poLandscape);
+  EXPECT_GT(Printer()->PhysicalPageWidth(), Printer()->PhysicalPageHeight());
 }
 
 }  // namespace
