@@ -283,6 +283,9 @@ class TWinControl : public TControl {
   // Tab, arrows, Enter and Escape that the control does not want go to its form's
   // CM_DIALOGKEY; true when the form used the key.
   bool OfferDialogKey(const TMessage& Message);
+  // Alt with a letter or digit goes to the form's controls as CM_DIALOGCHAR until one takes
+  // it as its accelerator.
+  bool OfferAccelerator(const TMessage& Message);
   void TabListChanged(TControl* Control, bool Inserted);
   // The control can no longer hold the focus (hidden, disabled, destroyed).
   void LeaveFocus(bool Destroying);

@@ -56,7 +56,7 @@ bool TWinControl::DoKeyPress(TMessage& Message) {
 }
 
 void TWinControl::WMKeyDown(TMessage& Message) {
-  if (DoKeyDown(Message) || OfferDialogKey(Message)) {
+  if (DoKeyDown(Message) || OfferDialogKey(Message) || OfferAccelerator(Message)) {
     Message.Result = 1;
     return;
   }
@@ -99,3 +99,27 @@ bool TWinControl::OfferDialogKey(const TMessage& Message) {
 }
 
 void TWinControl::CMDialogKey(TMessage& Message) { Broadcast(Message); }
+
+namespace {
+
+// Offers the accelerator to Parent's controls and theirs, in order; true once one took it.
+bool SendDialogChar(const TWinControl* Parent, intptr_t Key) {
+  for (int i = 0; i < Parent->ControlCount(); ++i) {
+    TControl* control = Parent->Controls(i);
+    if (!control->Visible() || !control->Enabled()) continue;
+    if (control->Perform(CM_DIALOGCHAR, Key, 0) != 0) return true;
+    if (auto* inner = dynamic_cast<TWinControl*>(control); inner && SendDialogChar(inner, Key))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool TWinControl::OfferAccelerator(const TMessage& Message) {
+  if (Message.Msg != WM_SYSKEYDOWN) return false;
+  const intptr_t key = Message.WParam;
+  if (!((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))) return false;
+  TCustomForm* form = GetParentForm(this);
+  return form && SendDialogChar(form, key);
+}

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -128,4 +129,38 @@ TEST_F(wwRichEditPrintTest, PrinterWidthNeedsAPrinter) {
   EXPECT_TRUE(Edit->UsesPrinterWidth());
   Printer()->SelectPdfPrinter("", 0);
   EXPECT_EQ(Edit->UsesPrinterWidth(), Printer()->HasDevice());
+}
+
+// Formatted text stays within the one-inch margins of its page. With VADOZE_SHOTS naming a
+// folder, the page is kept there as a picture to look at.
+TEST_F(wwRichEditPrintTest, APrintedPageKeepsItsTextWithinTheMargins) {
+  Edit->SetText(
+      "Rich edit printing\r\n"
+      "The ruler's markers set the indents of this paragraph: its first line starts half an "
+      "inch further in, and every line keeps clear of the margins on both sides of the sheet "
+      "however long the paragraph grows.\r\n"
+      "A right-aligned line\r\n");
+  Edit->SelectAll();
+  Edit->SetSelCharFormat("DejaVu Sans", 12, clBlack, {});
+  Edit->SetSelStart(0);
+  Edit->SetSelLength(18);
+  Edit->SetSelCharFormat("DejaVu Serif", 24, clNavy, {fsBold});
+  Edit->SetParaFormat(0x1, "Center", false, 0, 0, 0, 0, nullptr, 0, 0, 0, 0);
+  Edit->SetSelStart(20);
+  Edit->SetParaFormat(0x14 | 0x40, "", false, -720, 0, 720, 0, nullptr, 240, 0, 0, 0);
+  Edit->SetSelStart(Edit->GetTextLen() - 3);
+  Edit->SetParaFormat(0x1, "Right", false, 0, 0, 0, 0, nullptr, 0, 0, 0, 0);
+  Edit->Print("Formatted");
+  const int width = Printer()->PhysicalPageWidth();
+  const QImage page = RenderPrintedPage(Pdf, Folder / "formatted.png", Dpi, width, 4 * Dpi);
+  const QRect box = PrintedBox(page);
+  ASSERT_FALSE(box.isEmpty());
+  EXPECT_GE(box.left(), Dpi);
+  EXPECT_LE(box.right(), width - Dpi);
+  EXPECT_GE(box.top(), Dpi);
+  // The right-aligned line ends near the right margin.
+  EXPECT_GT(box.right(), width - Dpi - Dpi / 10);
+  if (const char* folder = std::getenv("VADOZE_SHOTS"))
+    fs::copy_file(Folder / "formatted.png", fs::path(folder) / "printed-page.png",
+                  fs::copy_options::overwrite_existing);
 }

@@ -9,6 +9,7 @@
 
 #include "dataaccess/wwTrackIcon.h"
 #include "framework/Bitmap.h"
+#include "framework/Printers.h"
 #include "tests/dataaccess/wwRichEditFixture.h"
 
 namespace {
@@ -177,4 +178,22 @@ TEST_F(wwRulerPanelTest, AMarkerOfAnUnknownPictureHasNoSize) {
   marker->SetBitmapName("NoSuchPicture");
   EXPECT_EQ(marker->Width(), 0);
   EXPECT_EQ(marker->Height(), 0);
+}
+
+// In printer width the ruler is as long as the printed line: a letter sheet less two
+// one-inch margins, six and a half inches, numbered 1 to 6.
+TEST_F(wwRulerPanelTest, FittedToThePrinterTheScaleEndsWhereThePrintedLineEnds) {
+  Printer()->SelectPdfPrinter("unused.pdf", 100, 0.25);
+  Printer()->SetPaperSize(1);
+  Edit->SetEditWidth(rewPrinterSize);
+  WithMarkers();
+  Ruler->FitToPrinterWidth(Edit);
+  EXPECT_EQ(Ruler->Width(), 96 * 13 / 2 + 12);
+  const TRect strip = Ruler->RulerRect();
+  EXPECT_EQ(strip.Right, Ruler->Width() - 6);
+  EXPECT_EQ(Ruler->RightIndentMarker->MaxValue(),
+            strip.Right - Ruler->RightIndentMarker->Width() / 2);
+  std::unique_ptr<TBitmap> shot = TestInput::Grab(Ruler);
+  EXPECT_TRUE(DrawnNear(shot.get(), strip, 6 * 96 + strip.Left));
+  Printer()->SelectPdfPrinter("", 0);
 }
