@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "framework/Button.h"
@@ -215,6 +216,9 @@ TEST_F(wwRichParagraphDialogTest, TheMenuItemOpensTheDialogOverTheSelection) {
     EXPECT_EQ(Dialog->AlignmentCombo->Text(), "Left");
     EXPECT_EQ(Dialog->AlignmentCombo->Items()->Count(), 4);
     Dialog->AlignmentCombo->SetText("Justify");
+    // With VADOZE_SHOTS naming a folder, the dialog is saved there to look at.
+    if (const char* folder = std::getenv("VADOZE_SHOTS"))
+      TestInput::Grab(Dialog)->SaveToFile(std::string(folder) + "/paragraph-dialog.bmp");
     PressOK(Dialog);
   };
   TMenuItem* item = Edit->PopupMenu()->Items()->Items(12);

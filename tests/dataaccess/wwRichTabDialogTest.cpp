@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,9 @@ TEST_F(wwRichTabDialogTest, SetKeepsTheListInOrderAndRefusesADuplicate) {
     SetPosition(Dialog, "1");
     EXPECT_EQ(Entries(Dialog), (std::vector<std::string>{"0.5''", "1''"}));
     EXPECT_EQ(Dialog->Edit1->Text(), "1");
+    // With VADOZE_SHOTS naming a folder, the dialog is saved there to look at.
+    if (const char* folder = std::getenv("VADOZE_SHOTS"))
+      TestInput::Grab(Dialog)->SaveToFile(std::string(folder) + "/tab-dialog.bmp");
     Dialog->Edit1->SetText("");
     PressOK(Dialog);
   };

@@ -31,7 +31,12 @@ class wwRulerPanelTest : public wwRichEditTest {
   void WithMarkers() {
     Ruler->CreateMarkers(Form);
     Ruler->SyncMarkers();
+    ShowForm();
+  }
+  // Shows the form and waits until it is the active window, so that input reaches it.
+  void ShowForm() {
     Form->Show();
+    TestInput::WaitUntil([this] { return Form->Active(); }, 5000);
     TestInput::WaitUntil([] { return false; }, 20);
   }
   // Drags the marker sideways by Dx pixels with the left button.
@@ -141,7 +146,7 @@ TEST_F(wwRulerPanelTest, AMarkerPressedAndReleasedWithoutMovingReportsNoDrag) {
   marker->SetBounds(100, 250, marker->Width(), marker->Height());
   int ended = 0;
   marker->OnEndDrag = [&ended](TObject*) { ++ended; };
-  ShowAndFocus();
+  ShowForm();
   TestInput::MouseClick(marker, 5, 4);
   EXPECT_EQ(ended, 0);
   EXPECT_EQ(marker->Left(), 100);
@@ -156,7 +161,7 @@ TEST_F(wwRulerPanelTest, AMarkerStaysWithinItsBoundsWhereItHasThem) {
     int Min, Max, Dx, Left;
   };
   const TCase cases[] = {{80, 150, -60, 80}, {80, 150, 90, 150}, {0, 0, -130, -30}};
-  ShowAndFocus();
+  ShowForm();
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Dx);
     auto* marker = new TwwTrackIcon(Form);
