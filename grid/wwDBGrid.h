@@ -6,7 +6,7 @@
 //
 // Members by family: properties and the display text (wwDBGrid.cpp), the cell controls and
 // their placement (wwDBGridControls.cpp), keys, double clicks and check-box cells
-// (wwDBGridKeys.cpp).
+// (wwDBGridKeys.cpp), sizing fixed columns (wwDBGridSizing.cpp).
 
 #include <functional>
 #include <string>
@@ -55,6 +55,8 @@ class TwwDBGrid : public TwwCustomDBGrid {
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
   void WMChar(TMessage& Message) override;
   void WMLButtonDblClk(TWMMouse& Message) override;
+  // A check-box cell toggles on a click with ecoCheckboxSingleClick, else on a double click.
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void DoExit() override;
   void TopLeftChanged() override;
   void ColumnMoved(int FromIndex, int ToIndex) override;
@@ -66,6 +68,10 @@ class TwwDBGrid : public TwwCustomDBGrid {
   void ColEnter() override;
   void ColExit() override;
   void DoFieldChanged(TField* Field) override;
+  // Fixed data columns may be sized too (dgFixedResizable), from a zone of 7 pixels around
+  // their ends, or the line when wider.
+  void CalcSizingState(int X, int Y, TGridState& State, int& Index, int& SizingPos, int& SizingOfs,
+                       TGridDrawInfo& FixedInfo) override;
 
   // The column under the point 8 pixels left of a sizing press is the one OnColWidthChanged
   // names when the sizing ends.
@@ -99,6 +105,7 @@ class TwwDBGrid : public TwwCustomDBGrid {
   // record's text, laid over the cell; false when the cell is to be painted normally.
   bool DrawCellUnderControl(TWinControl* Control, int ARow, const TRect& Rect,
                             TGridDrawState State);
+  bool FindColumnEnd(int X, const TGridDrawInfo& Info, int& Index, int& Position) const;
   bool ForwardKeyToCellControl(uint16_t Key, TShiftState Shift);
   std::string MemoDisplayText(TField* Field);
 

@@ -1,4 +1,4 @@
-// The keyboard and double clicks in TwwDBGrid: keys handed to the current cell's control,
+// The keyboard and the mouse in TwwDBGrid: keys handed to the current cell's control,
 // check-box cells toggled by Space, and memo cells opened in the memo dialog.
 
 #include "framework/Exceptions.h"
@@ -143,6 +143,25 @@ void TwwDBGrid::WMLButtonDblClk(TWMMouse& Message) {
 }
 
 // ----- Check-box cells -----
+
+void TwwDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TwwCustomDBGrid::MouseDown(Button, Shift, X, Y);
+  if (Button != mbLeft) return;
+  Update();
+  const TGridCoord cell = MouseCoord(X, Y);
+  if (!IsDataCell(cell.X, cell.Y)) return;
+  const bool selectedColumn = IsSelectedCheckColumn(cell.X);
+  const bool toggles = EditControlOptions.Contains(ecoCheckboxSingleClick)
+                           ? !Shift.Contains(ssDouble)
+                           : Shift.Contains(ssDouble);
+  if ((CanEditGrid() || selectedColumn) && toggles) {
+    ToggleCheckBoxCell(cell.X, cell.Y);
+    Update();
+  }
+  // The control of the current cell shows again where it was hidden.
+  if (cell.X == Col() && cell.Y == Row() && FActiveCellControl && !FActiveCellControl->Visible())
+    InvalidateCell(cell.X, cell.Y);
+}
 
 void TwwDBGrid::ToggleCheckBoxCell(int ACol, int ARow) {
   std::string checked;

@@ -28,6 +28,7 @@ void SetLines(TStrings* List, const std::vector<std::string>& Lines) {
 class TMemoProbeGrid : public TwwDBGrid {
  public:
   using TCustomGrid::CellRect;
+  using TCustomGrid::Sizing;
   using TwwDBGrid::HideCellControls;
   using TwwDBGrid::TwwDBGrid;
 
@@ -171,6 +172,26 @@ TEST_F(wwDBGridTest, SpaceTogglesACheckBoxCellUnlessItsFieldIsReadOnly) {
   }
 }
 
+TEST_F(wwDBGridTest, ACheckBoxCellTogglesOnADoubleClickOrWithSingleClickOnAClick) {
+  SetLines(Grid->ControlType(), {"Flag;CheckBox;Y;N"});
+  Open();
+  Show();
+  // The first record's cell: "y" counts as checked.
+  const TRect cell = Grid->CellRect(ColOf("Flag"), 1);
+  TField* flag = Data->FieldByName("Flag");
+  TestInput::MouseClick(Grid, cell.Left + 5, cell.Top + 5);
+  Application->ProcessMessages();
+  EXPECT_EQ(flag->AsString(), "y") << "a single click only moves there";
+  TestInput::MouseDblClick(Grid, cell.Left + 5, cell.Top + 5);
+  Application->ProcessMessages();
+  EXPECT_EQ(flag->AsString(), "N");
+  Grid->EditControlOptions.Include(ecoCheckboxSingleClick);
+  TestInput::AdvanceTime(2000);  // past the double-click time
+  TestInput::MouseClick(Grid, cell.Left + 5, cell.Top + 5);
+  Application->ProcessMessages();
+  EXPECT_EQ(flag->AsString(), "Y");
+}
+
 TEST_F(wwDBGridTest, SpaceOnACalculatedSelectedFieldTogglesTheRecordsSelection) {
   Data = new TMemoryDataSet(Form);
   Data->Store().AddFieldDef("ID", ftInteger);
@@ -279,6 +300,27 @@ TEST_F(wwDBGridTest, ACellControlThatKeepsTheFocusIsHiddenAndTheGridStaysUsable)
   Focus(Grid);
   Key(VK_DOWN);
   EXPECT_EQ(Data->RecNo(), 2) << "the grid still moves through its records";
+}
+
+TEST_F(wwDBGridTest, AFixedColumnIsSizedFromSevenPixelsAroundItsEndOnlyWhenResizable) {
+  Open();
+  Show();
+  Grid->SetFixedCols(1);
+  const int line = 1;
+  const int end = Grid->ColWidths(0) + line + Grid->ColWidths(1);
+  const int width = Grid->ColWidths(1);
+  EXPECT_FALSE(Grid->Sizing(end, 5)) << "not without dgFixedResizable";
+  Grid->SetOptions(Grid->Options() + TwwDBGridOptions{dgFixedResizable});
+  for (int offset : {-4, -3, 0, 4, 5})
+    EXPECT_EQ(Grid->Sizing(end + offset, 5), offset >= -3 && offset <= 4) << offset;
+  EXPECT_FALSE(Grid->Sizing(end, Grid->RowHeights(0) + 5)) << "only from the title row";
+
+  TestInput::MousePress(Grid, mbLeft, end, 5);
+  TestInput::MouseMove(Grid, end + 20, 5, {ssLeft});
+  TestInput::MouseRelease(Grid, mbLeft, end + 20, 5);
+  Application->ProcessMessages();
+  EXPECT_EQ(Grid->ColWidths(1), width + 20);
+  EXPECT_EQ(Grid->TCustomGrid::FixedCols(), 2) << "the column stays fixed";
 }
 
 }  // namespace
