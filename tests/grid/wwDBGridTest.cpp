@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/Application.h"
+#include "framework/Canvas.h"
 #include "framework/Exceptions.h"
 #include "framework/Form.h"
 #include "framework/Keyboard.h"
@@ -319,7 +320,8 @@ TEST_F(wwDBGridTest, AFixedColumnIsSizedFromSevenPixelsAroundItsEndOnlyWhenResiz
   TestInput::MouseMove(Grid, end + 20, 5, {ssLeft});
   TestInput::MouseRelease(Grid, mbLeft, end + 20, 5);
   Application->ProcessMessages();
-  EXPECT_EQ(Grid->ColWidths(1), width + 20);
+  // The width is kept in characters, so it lands within one of the pointer.
+  EXPECT_NEAR(Grid->ColWidths(1), width + 20, Grid->Canvas()->TextWidth("0"));
   EXPECT_EQ(Grid->TCustomGrid::FixedCols(), 2) << "the column stays fixed";
 }
 
