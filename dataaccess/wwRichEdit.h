@@ -32,6 +32,11 @@ class TwwFormPosition;
 
 enum TwwRichEditWidth { rewWindowSize, rewPrinterSize };
 enum TwwMeasurementUnits { muInches, muCentimeters };
+
+// What a length is shown with after its number ("0.5''", "1.27 cm"), trimmed before reading it.
+inline constexpr const char* LengthUnitChars = " 'CMcm";
+// Centimetres to the inch, in both directions, so a length typed reads back as typed.
+inline constexpr double CentimetresPerInch = 2.537;
 enum TwwRichEditOleOption { reoAdjustPopupMenu, reoDisableOLE };
 using TwwRichEditOleOptions = TSet<TwwRichEditOleOption>;
 enum TwwRichEditPopupOption {

@@ -10,14 +10,11 @@
 #include "framework/GraphicsObjects.h"
 #include "framework/Stream.h"
 #include "framework/SysUtils.h"
+#include "framework/Twips.h"
 #include "inspector/wwIntl.h"
 #include "inspector/wwStr.h"
 
 namespace {
-
-// Centimetres to the inch, in both directions, so a length typed reads back as typed.
-constexpr double CentimetresPerInch = 2.537;
-constexpr double TwipsPerInch = 1440;
 
 constexpr TFontStyle StyleBits[] = {fsBold, fsItalic, fsUnderline, fsStrikeOut};
 
@@ -217,14 +214,14 @@ std::string TwwCustomRichEdit::FormatUnitsRounded(int Denominator, double Value)
 
 int TwwCustomRichEdit::UnitsTextToTwips(const std::string& Text) const {
   std::string number = Text;
-  TrimRightSet(number, " 'CMcm");
+  TrimRightSet(number, LengthUnitChars);
   double twips = StrToFloat(number) * TwipsPerInch;
   if (FMeasurementUnits == muCentimeters) twips /= CentimetresPerInch;
   return static_cast<int>(std::trunc(twips));
 }
 
 double TwwCustomRichEdit::TwipsToUnits(int Twips) const {
-  double units = Twips / TwipsPerInch;
+  double units = static_cast<double>(Twips) / TwipsPerInch;
   if (FMeasurementUnits == muCentimeters) units *= CentimetresPerInch;
   return std::round(units * 100) / 100;
 }

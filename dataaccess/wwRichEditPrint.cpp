@@ -7,13 +7,12 @@
 #include "framework/Printers.h"
 #include "framework/ScopeExit.h"
 #include "framework/SysUtils.h"
+#include "framework/Twips.h"
 
 namespace {
 
-constexpr int64_t TwipsPerInch = 1440;
-
 int DotsToTwips(int Dots, int DotsPerInch) {
-  return static_cast<int>(Dots * TwipsPerInch / DotsPerInch);
+  return static_cast<int>(static_cast<int64_t>(Dots) * TwipsPerInch / DotsPerInch);
 }
 
 int TwipsToDots(int Twips, int DotsPerInch) {

@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int LimitTwips = 31680;  // 22 inches
-constexpr const char* UnitChars = " 'CMcm";
 
 enum TLineSpacingRule { lsSingle, lsOneAndHalf, lsDouble, lsAtLeast, lsExactly, lsMultiple };
 
@@ -222,7 +221,7 @@ void TwwRichParagraphDialog::ReadParagraph() {
 
 int TwwRichParagraphDialog::TwipsOf(const std::string& Text) const {
   std::string number = Text;
-  TrimRightSet(number, UnitChars);
+  TrimRightSet(number, LengthUnitChars);
   return number.empty() ? 0 : RichEdit->UnitsTextToTwips(number);
 }
 
@@ -231,7 +230,7 @@ int TwwRichParagraphDialog::TwipsOf(const std::string& Text) const {
 int TwwRichParagraphDialog::LineSpacingValue(int Rule) const {
   std::string text = WithinParagraphEdit->Text();
   if (Rule != lsMultiple) return TwipsOf(text);
-  TrimRightSet(text, UnitChars);
+  TrimRightSet(text, LengthUnitChars);
   double lines = 0;
   if (text.empty() || !TryStrToFloat(text, lines)) return 20;
   return static_cast<int>(std::lround(lines * 20));
@@ -254,7 +253,7 @@ void TwwRichParagraphDialog::ApplyParagraph() {
 
 bool TwwRichParagraphDialog::IsValidMeasure(const std::string& Text) const {
   std::string number = Text;
-  TrimRightSet(number, UnitChars);
+  TrimRightSet(number, LengthUnitChars);
   if (!IsFloatText(number)) return false;
   if (number.empty()) return true;
   return IsWithinLimit(RichEdit, number);

@@ -16,11 +16,7 @@
 #include "inspector/wwIntl.h"
 #include "inspector/wwStr.h"
 
-namespace {
-
-constexpr const char* UnitChars = " 'CMcm";
-
-}  // namespace
+namespace {}  // namespace
 
 TwwRichTabDialog::TwwRichTabDialog(TComponent* AOwner) : TForm(AOwner) {
   SetBorderStyle(bsDialog);
@@ -106,7 +102,7 @@ void TwwRichTabDialog::ApplyTabs() {
   TStrings* items = ListBox1->Items();
   for (int i = 0; i < items->Count(); ++i) {
     std::string number = items->Strings(i);
-    TrimRightSet(number, UnitChars);
+    TrimRightSet(number, LengthUnitChars);
     tabs.push_back(RichEdit->UnitsTextToTwips(number));
   }
   RichEdit->SetParaFormat(0x20, "", false, 0, 0, 0, static_cast<int>(tabs.size()), tabs.data(), 0,
@@ -117,7 +113,7 @@ void TwwRichTabDialog::ApplyTabs() {
 
 bool TwwRichTabDialog::PositionNumber(const std::string& Text, double& Value) {
   std::string number = Text;
-  TrimRightSet(number, UnitChars);
+  TrimRightSet(number, LengthUnitChars);
   return !number.empty() && TryStrToFloat(number, Value);
 }
 
@@ -166,7 +162,7 @@ void TwwRichTabDialog::Edit1KeyPress(TObject* Sender, char& Key) {
 void TwwRichTabDialog::OKButtonClick(TObject* Sender) {
   if (Edit1->Text().empty()) return;
   std::string number = Edit1->Text();
-  TrimRightSet(number, UnitChars);
+  TrimRightSet(number, LengthUnitChars);
   if (IsFloatText(number) && (number.empty() || IsWithinLimit(RichEdit, number))) {
     SetButtonClick(Sender);
     return;

@@ -6,14 +6,8 @@
 #include "dataaccess/wwRichEdit.h"
 #include "dataaccess/wwTrackIcon.h"
 #include "framework/Printers.h"
+#include "framework/Twips.h"
 #include "inspector/wwCommon.h"
-
-namespace {
-
-constexpr double CentimetresPerInch = 2.537;
-constexpr int TwipsPerInch = 1440;
-
-}  // namespace
 
 TwwRulerPanel::TwwRulerPanel(TComponent* AOwner) : TPanel(AOwner) { ResetRulerRect(); }
 
