@@ -661,7 +661,9 @@ class TwwCustomDBGrid : public TCustomGrid {
   // A value fails its picture mask.
   void ReportInvalidValue(TField* Field);
   void ShowEditorIfAllowed();
-  void CommitCellEdit();
+  // Writes the pending editor text into the field; the published grid also has its cell
+  // control store what it holds.
+  virtual void CommitCellEdit();
   // Memo and large-object cells are not edited in place.
   bool IsMemoCell(int ACol, int ARow);
   bool HasFocus() const { return FHasFocus; }

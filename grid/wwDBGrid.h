@@ -43,6 +43,8 @@ class TwwDBGrid : public TwwCustomDBGrid {
   std::string GetColumnDisplayText(int FieldIndex) override;
   bool HasCellControl(int ACol, int ARow) override;
   TColor GetColumnColor(int ACol) override;
+  // The pending editor text, then a shown cell control's value, go into the record.
+  void CommitCellEdit() override;
   void GetControlType(const std::string& FieldName, std::string& TypeName,
                       std::string& Parameters) const override;
 
@@ -107,6 +109,9 @@ class TwwDBGrid : public TwwCustomDBGrid {
                             TGridDrawState State);
   bool FindColumnEnd(int X, const TGridDrawInfo& Info, int& Index, int& Position) const;
   bool ForwardKeyToCellControl(uint16_t Key, TShiftState Shift);
+  // With dgFixedEditable: the pressed cell, once current, gets the editor, and the press
+  // counts as a click.
+  void PressEditableCell(TGridCoord Cell);
   std::string MemoDisplayText(TField* Field);
 
   TwwMemoAttributes FMemoAttributes = {mSizeable, mWordWrap};
@@ -117,5 +122,6 @@ class TwwDBGrid : public TwwCustomDBGrid {
   bool FInDrawCell = false;
   bool FPlacingControl = false;
   bool FLoaded = false;
+  bool FSettingTopRow = false;
   int FSizingStartCol = -1;
 };

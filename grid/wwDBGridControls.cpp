@@ -6,6 +6,8 @@
 #include "framework/Exceptions.h"
 #include "framework/Form.h"
 #include "framework/InplaceEdit.h"
+#include "framework/Messages.h"
+#include "framework/ScopeExit.h"
 #include "framework/Strings.h"
 #include "framework/db/DataSet.h"
 #include "framework/db/DataSource.h"
@@ -324,6 +326,13 @@ void TwwDBGrid::HideCellControls() {
 }
 
 void TwwDBGrid::TopLeftChanged() {
+  // Whole-row selection shows the data window from its first row: the grid never scrolls
+  // its rows away under the titles.
+  if (Options().Contains(dgRowSelect) && !FSettingTopRow) {
+    FSettingTopRow = true;
+    TScopeExit reset([this] { FSettingTopRow = false; });
+    SetTopRow(Options().Contains(dgTitles) ? 1 : 0);
+  }
   TwwCustomDBGrid::TopLeftChanged();
   TWinControl* control = FActiveCellControl;
   if (!control || !control->Visible()) return;
@@ -340,6 +349,14 @@ void TwwDBGrid::ScrollRecords(int Distance) {
   TWinControl* control = FActiveCellControl;
   if (Visible() && control && control->Visible() && HoldsFocus(control) && CanFocus()) SetFocus();
   TwwCustomDBGrid::ScrollRecords(Distance);
+}
+
+// A cell control holds the user's pick until its exit step stores it, so the commit asks it
+// for that step while it still shows.
+void TwwDBGrid::CommitCellEdit() {
+  TwwCustomDBGrid::CommitCellEdit();
+  TWinControl* control = FActiveCellControl;
+  if (control && control->Visible()) control->Perform(CM_EXIT, 0, 0);
 }
 
 void TwwDBGrid::ColumnMoved(int FromIndex, int ToIndex) {

@@ -146,6 +146,7 @@ void TwwDBGrid::WMLButtonDblClk(TWMMouse& Message) {
 
 void TwwDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TwwCustomDBGrid::MouseDown(Button, Shift, X, Y);
+  if (Options().Contains(dgFixedEditable)) PressEditableCell(MouseCoord(X, Y));
   if (Button != mbLeft) return;
   Update();
   const TGridCoord cell = MouseCoord(X, Y);
@@ -161,6 +162,18 @@ void TwwDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) 
   // The control of the current cell shows again where it was hidden.
   if (cell.X == Col() && cell.Y == Row() && FActiveCellControl && !FActiveCellControl->Visible())
     InvalidateCell(cell.X, cell.Y);
+}
+
+// Where the fixed data columns are editable too, a press that made a text cell current
+// (fixed or not) opens its editor at once, and counts as a click on the grid.
+void TwwDBGrid::PressEditableCell(TGridCoord Cell) {
+  if (GridState() != gsNormal || !Options().Contains(dgEditing) || Cell.X < FIndicatorCols ||
+      Cell.Y < FixedRows())
+    return;
+  if (Cell.X == Col() && Cell.Y == Row() && Options().Contains(dgAlwaysShowEditor) &&
+      !IsControlCell(Cell.X, Cell.Y) && !IsMemoCell(Cell.X, Cell.Y))
+    ShowEditorIfAllowed();
+  Click();
 }
 
 void TwwDBGrid::ToggleCheckBoxCell(int ACol, int ARow) {

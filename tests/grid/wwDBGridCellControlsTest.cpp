@@ -162,4 +162,22 @@ TEST_F(wwDBGridCellControlsTest, EachColumnsControlFollowsTheCurrentCellAndEdits
   EXPECT_EQ(Data->FieldByName("Flag")->AsString(), "F");
 }
 
+TEST_F(wwDBGridCellControlsTest, ACommitStoresThePickOfTheShownCellControl) {
+  Key(Grid, VK_RIGHT);
+  ASSERT_TRUE(ShownOverCurrentCell(Group));
+  TGroupButton* blue = Group->Buttons(2);
+  const TRect glyph = blue->GetGlyphRect();
+  TestInput::MouseClick(blue, glyph.Left + 6, glyph.Top + 6);
+  ASSERT_TRUE(TestInput::WaitUntil([blue] { return blue->Focused(); }));
+  ASSERT_EQ(Data->FieldByName("Color")->AsString(), "R") << "the group holds the pick";
+
+  // Through the base grid, as the library's other code commits a grid's cell.
+  TwwCustomDBGrid* grid = Grid;
+  grid->CommitCellEdit();
+  EXPECT_EQ(Data->FieldByName("Color")->AsString(), "B");
+  EXPECT_TRUE(Group->Visible()) << "the control stays over its cell";
+  Data->Post();
+  EXPECT_EQ(Data->FieldByName("Color")->AsString(), "B");
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "framework/Canvas.h"
 #include "framework/Exceptions.h"
 #include "framework/Form.h"
+#include "framework/InplaceEdit.h"
 #include "framework/Keyboard.h"
 #include "framework/KeyboardState.h"
 #include "framework/Strings.h"
@@ -323,6 +324,54 @@ TEST_F(wwDBGridTest, AFixedColumnIsSizedFromSevenPixelsAroundItsEndOnlyWhenResiz
   // The width is kept in characters, so it lands within one of the pointer.
   EXPECT_NEAR(Grid->ColWidths(1), width + 20, Grid->Canvas()->TextWidth("0"));
   EXPECT_EQ(Grid->TCustomGrid::FixedCols(), 2) << "the column stays fixed";
+}
+
+TEST_F(wwDBGridTest, WithRowSelectTheRowsNeverScrollAwayFromTheFirstDataRow) {
+  struct Case {
+    TwwDBGridOptions Extra;
+    int ExpectedTop;
+  };
+  const Case cases[] = {{{dgRowSelect, dgTitles}, 1}, {{dgRowSelect}, 0}, {{dgTitles}, 5}};
+  Open(30);
+  Show();
+  for (const Case& c : cases) {
+    Grid->SetOptions(Grid->Options() - TwwDBGridOptions{dgRowSelect, dgTitles} + c.Extra);
+    // More rows than the grid shows, so that it could scroll them.
+    Grid->SetRowCount(40);
+    Grid->SetTopRow(5);
+    EXPECT_EQ(Grid->TopRow(), c.ExpectedTop) << "row select " << c.Extra.Contains(dgRowSelect)
+                                             << ", titles " << c.Extra.Contains(dgTitles);
+  }
+}
+
+TEST_F(wwDBGridTest, APressOnAnEditableFixedCellEditsItAndCountsAsAClick) {
+  Open();
+  Show();
+  Grid->SetOptions(Grid->Options() + TwwDBGridOptions{dgFixedEditable, dgAlwaysShowEditor});
+  Grid->SetFixedCols(1);
+  Grid->SetCurrentColumn(ColOf("Name") - 1);
+  Application->ProcessMessages();
+  int clicks = 0;
+  Grid->OnClick = [&clicks](TObject*) { ++clicks; };
+
+  const TRect id = Grid->CellRect(ColOf("ID"), 2);
+  TestInput::MousePress(Grid, mbLeft, id.Left + 5, id.Top + 5);
+  // The pressed cell is current and edited before the grid paints again.
+  EXPECT_EQ(Grid->Col(), ColOf("ID"));
+  EXPECT_EQ(Data->RecNo(), 2);
+  ASSERT_NE(Grid->InplaceEditor(), nullptr);
+  EXPECT_TRUE(Grid->InplaceEditor()->Visible());
+  EXPECT_EQ(Grid->InplaceEditor()->Text(), "2");
+  EXPECT_EQ(clicks, 1);
+  TestInput::MouseRelease(Grid, mbLeft, id.Left + 5, id.Top + 5);
+  Application->ProcessMessages();
+
+  // A memo cell is not edited in place, but the press still counts as a click.
+  const TRect notes = Grid->CellRect(ColOf("Notes"), 3);
+  TestInput::MouseClick(Grid, notes.Left + 5, notes.Top + 5);
+  EXPECT_EQ(Grid->Col(), ColOf("Notes"));
+  EXPECT_FALSE(Grid->InplaceEditor()->Visible());
+  EXPECT_EQ(clicks, 2);
 }
 
 }  // namespace
