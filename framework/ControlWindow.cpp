@@ -192,6 +192,18 @@ class TControlWindow : public QWidget {
   TWinControl* Control() const { return FControl; }
   void Detach() { FControl = nullptr; }
 
+  // A window of fixed size takes every size the program gives it, and no other.
+  bool FixedSize() const { return FFixedSize; }
+  void SetFixedSize(bool Fixed) {
+    FFixedSize = Fixed;
+    HoldSize(Fixed);
+  }
+  // Holds the window at its present size, or lets it take any.
+  void HoldSize(bool Hold) {
+    setMinimumSize(Hold ? size() : QSize(0, 0));
+    setMaximumSize(Hold ? size() : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+  }
+
  protected:
   bool event(QEvent* Event) override {
     ++EventDepth;
@@ -270,6 +282,7 @@ class TControlWindow : public QWidget {
   }
 
   TWinControl* FControl;
+  bool FFixedSize = false;
 };
 
 namespace {
@@ -289,13 +302,24 @@ Qt::WindowFlags FlagsOf(const TCustomForm* Form) {
   Qt::WindowFlags flags = Qt::Window;
   switch (Form->BorderStyle()) {
     case bsNone: flags |= Qt::FramelessWindowHint; break;
-    case bsDialog: flags = Qt::Dialog; break;
+    // A dialog's frame offers closing only, as on the original platform.
+    case bsDialog:
+      flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+      break;
     case bsToolWindow:
     case bsSizeToolWin: flags = Qt::Tool; break;
     default: break;
   }
   if (Form->FormStyle() == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
   return flags;
+}
+
+// Only a sizeable border lets the user size the window (a frameless one has no border to
+// drag).
+bool HasFixedSize(const TCustomForm* Form) {
+  const TFormBorderStyle border = Form->BorderStyle();
+  return border == bsSingle || border == bsDialog || border == bsToolWindow;
 }
 
 }  // namespace
@@ -340,7 +364,13 @@ void DestroyControlWindow(TControlWindow* Window) {
 }
 
 void PlaceControlWindow(TControlWindow* Window, const TRect& Bounds) {
+  // A fixed size is let go only while the window takes the new one, so that it moves and
+  // sizes in one step.
+  const bool resizingFixed =
+      Window->FixedSize() && Window->size() != QSize(Bounds.Width(), Bounds.Height());
+  if (resizingFixed) Window->HoldSize(false);
   Window->setGeometry(Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height());
+  if (resizingFixed) Window->HoldSize(true);
 }
 
 void ShowControlWindow(TControlWindow* Window, bool Visible) {
@@ -424,6 +454,7 @@ void ApplyFormLook(TControlWindow* Window, const TCustomForm* Form) {
       Window->setAttribute(Qt::WA_ShowWithoutActivating, false);
     }
   }
+  if (Window->FixedSize() != HasFixedSize(Form)) Window->SetFixedSize(HasFixedSize(Form));
   Window->setWindowOpacity(Form->AlphaBlend() ? Form->AlphaBlendValue() / 255.0 : 1.0);
 }
 

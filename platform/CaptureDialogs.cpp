@@ -110,8 +110,10 @@ void AddSwitch(TForm& Form, const TCaptureControl& Control, int Top, int Group,
 bool RunFrameSizeDialog(const std::vector<TFrameSize>& Sizes, TFrameSize Current,
                         TFrameSize& Chosen) {
   const int listHeight = 120;
-  std::unique_ptr<TForm> form = NewDialog("Video Format", 2 * kMargin + 2 * kButtonWidth + kMargin,
-                                          3 * kMargin + listHeight + kButtonHeight);
+  // As wide as three buttons, so that the window manager's frame has room for the title.
+  const int width = 2 * kMargin + 3 * kButtonWidth;
+  std::unique_ptr<TForm> form =
+      NewDialog("Video Format", width, 3 * kMargin + listHeight + kButtonHeight);
   auto* list = new TCustomListBox(form.get());
   list->SetName("ListBoxSizes");
   list->SetParent(form.get());
@@ -119,8 +121,8 @@ bool RunFrameSizeDialog(const std::vector<TFrameSize>& Sizes, TFrameSize Current
   for (const TFrameSize& size : Sizes) list->Items()->Add(SizeText(size));
   list->SetItemIndex(
       static_cast<int>(std::find(Sizes.begin(), Sizes.end(), Current) - Sizes.begin()));
-  AddButton(*form, "ButtonOK", "OK", kMargin, mrOk);
-  AddButton(*form, "ButtonCancel", "Cancel", 2 * kMargin + kButtonWidth, mrCancel);
+  AddButton(*form, "ButtonOK", "OK", width - 2 * kMargin - 2 * kButtonWidth, mrOk);
+  AddButton(*form, "ButtonCancel", "Cancel", width - kMargin - kButtonWidth, mrCancel);
   form->SetActiveControl(list);
   if (form->ShowModal() != mrOk) return false;
   const int index = list->ItemIndex();

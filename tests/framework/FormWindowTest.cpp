@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QRect>
+#include <QSize>
 #include <QWidget>
 
 #include "framework/Application.h"
@@ -48,6 +50,33 @@ TEST(FormWindowTest, StyleTranslucencyStateAndSizeReachTheWindow) {
   EXPECT_EQ(resizes, 0) << "a move is no resize";
   form.SetWidth(260);
   EXPECT_EQ(resizes, 1);
+}
+
+// A dialog border (and any border but a sizeable one) holds the window at the size the
+// program gives it, and a dialog's frame offers neither maximising nor minimising.
+TEST(FormWindowTest, ADialogBorderHoldsTheSizeTheProgramGives) {
+  TForm form(nullptr);
+  form.SetBorderStyle(bsDialog);
+  form.SetBounds(30, 30, 200, 120);
+  form.Show();
+  QWidget* window = WidgetOf(form.Window());
+  EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_FALSE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_TRUE(window->windowFlags() & Qt::WindowCloseButtonHint);
+  EXPECT_EQ(window->minimumSize(), QSize(200, 120));
+  EXPECT_EQ(window->maximumSize(), QSize(200, 120));
+
+  form.SetBounds(50, 60, 260, 150);
+  EXPECT_EQ(window->geometry(), QRect(50, 60, 260, 150));
+  window->resize(400, 300);  // as a user dragging the border
+  EXPECT_EQ(window->size(), QSize(260, 150));
+  EXPECT_EQ(form.Width(), 260);
+
+  form.SetBorderStyle(bsSizeable);
+  window->resize(400, 300);
+  TestInput::WaitUntil([&] { return form.Width() == 400; }, 2000);
+  EXPECT_EQ(form.Width(), 400);
+  EXPECT_EQ(form.Height(), 300);
 }
 
 TEST(FormWindowTest, TheControlsCursorShowsOverItAndTheScreensCursorOverEverything) {
