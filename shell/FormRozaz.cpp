@@ -267,6 +267,9 @@ void TFormRozaz::CreateVideoPanel() {
   ActionToolBar2 = Make<TActionToolBar>(this, fcPanelVideo, "ActionToolBar2");
   ActionToolBar2->SetAlign(alTop);
   ActionToolBar2->SetHeight(51);
+  // The normal view's spacing, which leaving the gamer view sets again.
+  ActionToolBar2->SetSpacing(3);
+  ActionToolBar2->SetHorizontalMargin(5);
   if (DataModule1) {
     ActionToolBar2->SetActionManager(DataModule1->ActionManagerVadOze);
     FillVideoToolBar();

@@ -173,6 +173,26 @@ TEST_F(GamerViewTest, UnsetOrBrokenNormalGeometryKeepsTheGamerWindow) {
   }
 }
 
+// A trip to the gamer view and back leaves the tool bar's buttons where start-up put them.
+TEST_F(GamerViewTest, TheToolBarComesBackFromTheGamerViewAsItStarted) {
+  Start();
+  TActionToolBar* bar = FormRozaz->ActionToolBar2;
+  const auto buttonBounds = [bar] {
+    std::vector<TRect> bounds;
+    for (int i = 0; i < bar->Items()->Count(); ++i)
+      if (TControl* button = bar->Items()->Items(i)->Control(); button && button->Visible())
+        bounds.push_back(button->BoundsRect());
+    return bounds;
+  };
+  const std::vector<TRect> atStart = buttonBounds();
+  ASSERT_GE(atStart.size(), 2u);
+  EXPECT_EQ(atStart[0].Left, 5);
+  EXPECT_EQ(atStart[1].Left, atStart[0].Right + 3);
+  SwitchView(true);
+  SwitchView(false);
+  EXPECT_EQ(buttonBounds(), atStart);
+}
+
 TEST_F(GamerViewTest, TheButtonsToggleHidesElevenActionsAndShowsThoseOfTheSource) {
   Start();
   TDataModule1* m = DataModule1;
