@@ -5,7 +5,8 @@
 int GetSystemMetrics(int Index) {
   switch (Index) {
     case SM_CXVSCROLL:
-    case SM_CYHSCROLL: return TWindowScrollBar::Size;
+    case SM_CYHSCROLL:
+    case SM_CXHTHUMB: return TWindowScrollBar::Size;
     case SM_CXBORDER:
     case SM_CYBORDER: return 1;
     case SM_CXDRAG:

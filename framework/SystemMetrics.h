@@ -3,6 +3,8 @@
 
 constexpr int SM_CXVSCROLL = 2;
 constexpr int SM_CYHSCROLL = 3;
+// Width of the thumb of a horizontal scroll bar.
+constexpr int SM_CXHTHUMB = 10;
 constexpr int SM_CXBORDER = 5;
 constexpr int SM_CYBORDER = 6;
 // How far the pressed mouse moves before a control takes it for a drag.

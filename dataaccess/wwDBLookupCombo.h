@@ -1,0 +1,261 @@
+#pragma once
+// The lookup combo: a single-line edit with a drop-down button that lets the user pick a
+// record of a second dataset, the lookup table, and keeps a key of the picked record (in a
+// field of the edited dataset when bound through DataSource and DataField). The edit shows a
+// display field of the lookup table; the drop-down is a grid (TwwPopupGrid) of the lookup
+// table's records, which also holds the lookup value.
+//
+// The members are defined by family: construction, properties and layout
+// (wwDBLookupCombo.cpp), and dropping down and closing up (wwDBLookupComboDropDown.cpp).
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "dataaccess/wwDBLookupList.h"
+#include "framework/Set.h"
+#include "framework/SpeedButton.h"
+#include "inspector/wwButtonEffects.h"
+#include "inspector/wwComboButtonStyle.h"
+#include "inspector/wwDBComboDlg.h"
+#include "inspector/wwDBCustomEdit.h"
+
+class TBitmap;
+class TCustomImageList;
+class TDataSet;
+class TDataSource;
+class TField;
+class TFieldDataLink;
+class TTimer;
+class TwwDBCustomLookupCombo;
+
+enum TwwSeqSearchOption { ssoEnabled, ssoCaseSensitive };
+using TwwSeqSearchOptions = TSet<TwwSeqSearchOption>;
+
+using TNotifyCloseUpEvent =
+    std::function<void(TObject* Sender, TDataSet* LookupTable, TDataSet* FillTable, bool modified)>;
+using TNotInListEvent = std::function<void(TObject* Sender, TDataSet* LookupTable,
+                                           const std::string& NewValue, bool& Accept)>;
+using TwwPerformSearchEvent =
+    std::function<void(TObject* Sender, TDataSet* LookupTable, const std::string& SearchField,
+                       const std::string& SearchValue, bool PerformLookup, bool& Found)>;
+
+// Colour, title lines and title alignment the combo gives its drop-down grid on each drop.
+class TwwDropDownGridOptions : public TPersistent {
+  FW_CLASS(TwwDropDownGridOptions, TPersistent)
+ public:
+  int TitleLines = 1;
+  TColor Color = clWindow;
+  TAlignment TitleAlignment = taLeftJustify;
+};
+
+// This unit's own button host (the combo with button has a namesake).
+namespace wwdblook {
+
+// The window at the combo's right edge that holds the drop-down button.
+class TBtnWinControl : public TWinControl {
+  FW_CLASS(TBtnWinControl, TWinControl)
+ public:
+  explicit TBtnWinControl(TwwDBCustomLookupCombo* Combo);
+  TwwDBCustomLookupCombo* Combo() const { return FCombo; }
+
+ private:
+  TwwDBCustomLookupCombo* FCombo;
+};
+
+}  // namespace wwdblook
+
+// The drop-down button: a speed button whose face the combo paints.
+class TwwComboButton : public TSpeedButton {
+  FW_CLASS(TwwComboButton, TSpeedButton)
+ public:
+  explicit TwwComboButton(TwwDBCustomLookupCombo* Combo);
+
+ protected:
+  void Paint() override;
+  // Focuses the combo, then opens the drop-down or closes a shown one.
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+ private:
+  TwwDBCustomLookupCombo* FCombo;
+};
+
+class TwwDBCustomLookupCombo : public TwwDBCustomEdit {
+  FW_CLASS(TwwDBCustomLookupCombo, TwwDBCustomEdit)
+ public:
+  explicit TwwDBCustomLookupCombo(TComponent* AOwner);
+  ~TwwDBCustomLookupCombo() override;
+
+  // --- The data ---
+  // The edited dataset's source; one whose dataset is the lookup table is refused.
+  TDataSource* DataSource() const;
+  void SetDataSource(TDataSource* Value);
+  const std::string& DataField() const;
+  void SetDataField(const std::string& Value);
+  TDataSet* LookupTable() const { return FPopup->LookupTable(); }
+  void SetLookupTable(TDataSet* Value) { FPopup->SetLookupTable(Value); }
+  const std::string& LookupField() const { return FPopup->LookupField(); }
+  void SetLookupField(const std::string& Value) { FPopup->SetLookupField(Value); }
+  // The drop-down's columns: field name TAB width in characters TAB title.
+  TStrings* Selected() const { return FPopup->Selected(); }
+  void SetSelected(TStrings* Value) { FPopup->SetSelected(Value); }
+  TStrings* ControlType() const { return FPopup->ControlType(); }
+  void SetControlType(TStrings* Value) { FPopup->SetControlType(Value); }
+  TwwDBLookupListOptions Options() const { return FPopup->Options(); }
+  void SetOptions(TwwDBLookupListOptions Value) { FPopup->SetOptions(Value); }
+  // The columns are the lookup table's visible fields (also the grid's UseTFields).
+  bool UseTFields() const { return FUseTFields; }
+  void SetUseTFields(bool Value);
+  // The field data link's ReadOnly.
+  bool ReadOnly() const;
+  void SetReadOnly(bool Value);
+  // The drop-down grid.
+  TwwPopupGrid* Grid() const { return FPopup; }
+  TwwDropDownGridOptions* DropGridOptions() const { return FDropGridOptions.get(); }
+  // The data link's field; nil while unbound or inactive.
+  TField* DataLinkField() const;
+  // A data source with a dataset is set.
+  bool DataLinkHasDataSet() const;
+
+  // --- Behaviour ---
+  // csDropDown or csDropDownList (the combo with button's styles); csDropDownList makes the
+  // text read-only unless dropped down or AutoDropDown.
+  TwwDBLookupComboStyle Style() const { return FStyle; }
+  void SetStyle(TwwDBLookupComboStyle Value) { FStyle = Value; }
+  // Which edge of the combo the drop-down aligns to.
+  TAlignment DropDownAlignment = taLeftJustify;
+  // Rows of the drop-down (0 counts as 1) and its width (0: from the columns).
+  int DropDownCount = 8;
+  int DropDownWidth = 0;
+  bool AutoDropDown = false;
+  bool ShowMatchText = false;
+  TwwSeqSearchOptions SeqSearchOptions = {ssoEnabled};
+  // Milliseconds between a key and the search while dropped; 0 keeps the timer's 200 ms.
+  int SearchDelay = 0;
+  bool OrderByDisplay = true;
+  bool AllowClearKey = false;
+  // Kept for forms that set it; nothing reads it.
+  bool ControlInfoInDataset = true;
+  TCustomImageList* ImageList() const { return FImageList; }
+  void SetImageList(TCustomImageList* Value);
+
+  // --- The button ---
+  bool ShowButton() const override;
+  void SetShowButton(bool Value) override;
+  TwwComboButtonStyle ButtonStyle() const { return FButtonStyle; }
+  void SetButtonStyle(TwwComboButtonStyle Value);
+  // 0: the larger of the system's vertical scroll-bar width and 15.
+  int ButtonWidth() const { return FButtonWidth; }
+  void SetButtonWidth(int Value);
+  TBitmap* ButtonGlyph() const;
+  void SetButtonGlyph(TBitmap* Value);
+  TwwButtonEffects* ButtonEffects() const { return FButtonEffects.get(); }
+  wwdblook::TBtnWinControl* ButtonHost() const { return FButtonHost; }
+  TwwComboButton* Button() const { return FDropButton; }
+
+  TNotifyEvent OnBeforeDropDown;
+  TNotifyEvent OnDropDown;
+  TNotifyCloseUpEvent OnCloseUp;
+  TNotInListEvent OnNotInList;
+  TwwPerformSearchEvent OnPerformCustomSearch;
+
+  // --- Operations ---
+  // Shows the drop-down grid under (or above) the combo.
+  virtual void DropDown();
+  // Hides it; with Accept the highlighted record becomes the value.
+  virtual void CloseUp(bool Accept);
+  bool IsDroppedDown() const override;
+  // Loads the arrow glyph of a flat or transparent drop-down button.
+  void UpdateButtonGlyph();
+  // Places the button host at the right edge and the button in it; then SetEditRect.
+  void LayoutButton();
+  // The formatting rectangle: from the frame, the border and the parent to the button.
+  void SetEditRect();
+  // Typing edits the text: dropped down, csDropDown or AutoDropDown.
+  bool IsEditableText() const;
+  bool IsDroppedOrDropDownStyle() const;
+  bool UsesTransparentFrame() const;
+  // The width the drop-down's columns need, leaving out the last Omit columns.
+  int ColumnsWidth(int Omit);
+  // Places the drop-down on the screen by the combo.
+  void PositionDropDown();
+  // The process-wide mouse hook of a dropped combo is installed.
+  static bool MouseHookInstalled();
+
+  // Paints the button's face; CallInherited stays true when the speed button paints it.
+  virtual void DrawButtonFace(TCanvas* Canvas, const TRect& R, bool& CallInherited,
+                              TControlState AControlState, TButtonState ButtonState);
+  virtual bool ButtonGlyphStored() const { return FButtonStyle == cbsCustom; }
+  // The incremental search; also the search timer's handler.
+  virtual void PerformSearch();
+
+  int GetButtonWidth() const override;
+  int GetTextAreaRight() const override;
+  void UpdateEditRect() override { SetEditRect(); }
+
+ protected:
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  void WMSize(TMessage& Message) override;
+  void WMKillFocus(TMessage& Message) override;
+  void CMEnabledChanged(TMessage& Message) override;
+  void CMCancelMode(TMessage& Message);
+  void Dispatch(TMessage& Message) override;
+
+  // The search timer, the search's texts, the dropping state and guards.
+  std::unique_ptr<TTimer> FSearchTimer;
+  std::string FLastSearchText;
+  // The text was found in the lookup table; the text as typed.
+  bool FValueInList = true;
+  std::string FTypedText;
+  std::string FSavedValue;
+  std::string FSavedText;
+  bool FAutoDropping = false;
+  bool FIgnoreDataChange = false;
+  bool FWritingField = false;
+  bool FInNotInList = false;
+  bool FClosingUp = false;
+  // Data rows the drop-down shows.
+  int FDropRows = 0;
+
+ private:
+  friend class TwwDBLookupList;
+  int AutomaticButtonWidth() const;
+  // Colour, title lines and title alignment onto the grid.
+  void ApplyDropGridOptions();
+  // The display column when Selected is empty.
+  void AddDisplayColumnEntry();
+  // The lookup table on the current value's record.
+  void PositionLookupTable();
+  // The grid's height for Rows rows; and the rows cut to a short lookup table.
+  int DropDownHeight(int Rows) const;
+  void SizeDropDown();
+  void FitShortLookupTable();
+  // The table searches by narrowing its records, so a short window says nothing.
+  bool LookupTableNarrows() const;
+  // Takes the highlighted record as the value; answers whether the value changed.
+  bool CommitHighlightedRow();
+  void HideDropDown();
+  void RemoveOwnMouseHook();
+
+  std::unique_ptr<TwwDropDownGridOptions> FDropGridOptions;
+  std::unique_ptr<TFieldDataLink> FFieldDataLink;
+  wwdblook::TBtnWinControl* FButtonHost = nullptr;
+  TwwComboButton* FDropButton = nullptr;
+  TwwPopupGrid* FPopup = nullptr;
+  std::unique_ptr<TwwButtonEffects> FButtonEffects;
+  TwwDBLookupComboStyle FStyle = csDropDown;
+  TwwComboButtonStyle FButtonStyle = cbsDownArrow;
+  int FButtonWidth = 0;
+  bool FUseTFields = true;
+  TCustomImageList* FImageList = nullptr;
+};
+
+// The published lookup combo.
+class TwwDBLookupCombo : public TwwDBCustomLookupCombo {
+  FW_CLASS(TwwDBLookupCombo, TwwDBCustomLookupCombo)
+ public:
+  using TwwDBCustomLookupCombo::TwwDBCustomLookupCombo;
+};
