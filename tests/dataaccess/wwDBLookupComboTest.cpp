@@ -328,7 +328,27 @@ TEST_F(wwDBLookupComboTest, AFailingCloseUpStillHidesTheGridAndRemovesTheHook) {
   Combo->OnCloseUp = nullptr;
   Combo->DropDown();
   EXPECT_TRUE(Combo->IsDroppedDown()) << "the combo drops down again";
-  Combo->CloseUp(false);
+  delete Combo;
+  EXPECT_FALSE(TwwDBCustomLookupCombo::MouseHookInstalled()) << "nor outlives the combo";
+}
+
+// The arrow glyph is drawn in code for a flat or transparent drop-down button; a glyph of the
+// application's (cbsCustom) is left alone.
+TEST_F(wwDBLookupComboTest, AFlatDropDownButtonGetsTheArrowGlyph) {
+  EXPECT_TRUE(Combo->ButtonGlyph()->Empty());
+  Combo->ButtonEffects()->SetFlat(true);
+  ASSERT_FALSE(Combo->ButtonGlyph()->Empty());
+  TBitmap arrow;
+  LoadDropDownGlyph(&arrow);
+  EXPECT_EQ(Combo->ButtonGlyph()->Width(), arrow.Width());
+
+  TBitmap own;
+  own.SetSize(5, 5);
+  Combo->SetButtonStyle(cbsCustom);
+  Combo->SetButtonGlyph(&own);
+  Combo->ButtonEffects()->SetTransparent(true);
+  EXPECT_EQ(Combo->ButtonGlyph()->Width(), 5) << "a custom glyph stays";
+  EXPECT_TRUE(Combo->ButtonGlyphStored());
 }
 
 // The grid lists the records in its own window by the combo, with the row of the value in
