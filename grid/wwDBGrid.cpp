@@ -3,9 +3,11 @@
 
 #include "grid/wwDBGrid.h"
 
+#include "framework/ClassRegistry.h"
 #include "framework/Dialogs.h"
 #include "framework/Exceptions.h"
 #include "framework/GraphicsObjects.h"
+#include "framework/RichEdit.h"
 #include "framework/Strings.h"
 #include "framework/TypInfo.h"
 #include "framework/db/DataSet.h"
@@ -13,6 +15,7 @@
 #include "framework/db/Field.h"
 #include "framework/db/Fields.h"
 #include "grid/wwRadioGroup.h"
+#include "grid/wwRichTextCell.h"
 #include "inspector/wwCommon.h"
 #include "inspector/wwDBCustomEdit.h"
 #include "inspector/wwDBDateTimePicker.h"
@@ -230,8 +233,8 @@ std::string TwwDBGrid::GetColumnDisplayText(int FieldIndex) {
   std::string type;
   std::string parameters;
   GetControlType(field->FieldName(), type, parameters);
-  // Rich text shows as the plain text of its content until cells get a rich edit of their own.
-  if (dynamic_cast<TBlobField*>(field) && SameText(type, "RichEdit")) return field->AsString();
+  if (dynamic_cast<TBlobField*>(field) && SameText(type, "RichEdit"))
+    return RichTextDisplayText(field);
   if (field->DataType() == ftMemo || field->DataType() == ftOraClob) return MemoDisplayText(field);
   if (SameText(type, "URL-Link")) {
     std::string shown;
@@ -253,6 +256,20 @@ std::string TwwDBGrid::GetColumnDisplayText(int FieldIndex) {
     }
   }
   return field->DisplayText();
+}
+
+std::string TwwDBGrid::RichTextDisplayText(TField* Field) {
+  if (!FRichEditHelper) {
+    const TComponentClass richEdit = GetClass("TwwDBRichEdit");
+    if (!richEdit.Create) return Field->AsString();
+    FRichEditHelper = static_cast<TCustomRichEdit*>(richEdit.Create(this));
+    FRichEditHelper->SetVisible(false);
+    SetBorderStyleProp(FRichEditHelper, false);
+    FRichEditHelper->SetParent(this);
+  }
+  FRichEditHelper->Perform(RichTextCellMessage(), PointerParam(Field),
+                           LoadAllRTF ? 0 : RichTextCellChunkLimit);
+  return FRichEditHelper->Text();
 }
 
 std::string TwwDBGrid::MemoDisplayText(TField* Field) {

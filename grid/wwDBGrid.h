@@ -14,6 +14,8 @@
 #include "framework/Set.h"
 #include "grid/wwCustomDBGrid.h"
 
+class TCustomRichEdit;
+
 using TwwCreateDateTimePickerEvent =
     std::function<void(TObject* Sender, TwwDBCustomDateTimePicker* ADateTimePicker)>;
 
@@ -113,8 +115,13 @@ class TwwDBGrid : public TwwCustomDBGrid {
   // counts as a click.
   void PressEditableCell(TGridCoord Cell);
   std::string MemoDisplayText(TField* Field);
+  // The plain text of a rich-text cell, read through the hidden rich edit of the library's
+  // rich-text class when the program has it, else the field's text as it stands.
+  std::string RichTextDisplayText(TField* Field);
 
   TwwMemoAttributes FMemoAttributes = {mSizeable, mWordWrap};
+  // The hidden rich edit that reads rich-text cells, made on first need.
+  TCustomRichEdit* FRichEditHelper = nullptr;
   int FFixedDataCols = 0;
   bool FBinding = false;
   bool FBoundOnce = false;

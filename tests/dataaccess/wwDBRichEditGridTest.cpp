@@ -1,0 +1,94 @@
+// The data-aware rich edit in a published data grid: the rows the grid is not editing show
+// copies of the control with their own record's formatted text, and a rich-text column
+// without copies shows the plain text of its rich text, whole or only its start.
+
+#include <string>
+
+#include "framework/Bitmap.h"
+#include "framework/Strings.h"
+#include "framework/db/Field.h"
+#include "grid/wwDBGrid.h"
+#include "tests/dataaccess/wwDBRichEditFixture.h"
+
+namespace {
+
+class TRichCellGrid : public TwwDBGrid {
+ public:
+  using TCustomGrid::CellRect;
+  using TwwDBGrid::TwwDBGrid;
+};
+
+class wwDBRichEditGridTest : public wwDBRichEditFixture {
+ protected:
+  // The form of ShowEdit with a data grid over the table whose Notes column names the rich
+  // edit by ControlEntry.
+  void ShowGrid(const std::string& ControlEntry) {
+    ShowEdit("");
+    Edit->SetName("NotesEdit");
+    Table->FieldByName("Title")->SetVisible(false);
+    Table->FieldByName("Body")->SetVisible(false);
+    Table->FieldByName("Notes")->SetDisplayWidth(30);
+    Grid = new TRichCellGrid(Form.get());
+    Grid->SetParent(Form.get());
+    Grid->SetBounds(0, 0, 400, 150);
+    Grid->SetRowHeightPercent(200);
+    Grid->ControlType()->Add(ControlEntry);
+    Grid->SetDataSource(Source);
+    Grid->SetFocus();
+    ASSERT_TRUE(TestInput::WaitUntil([this] { return Grid->Focused(); }));
+  }
+  // Pixels of exactly Color inside the grid's cell.
+  int PixelsOf(TBitmap& Picture, int Col, int Row, TColor Color) {
+    const TRect cell = Grid->CellRect(Col, Row);
+    int count = 0;
+    for (int y = cell.Top; y < cell.Bottom; ++y)
+      for (int x = cell.Left; x < cell.Right; ++x)
+        if (Picture.Canvas()->Pixels(x, y) == Color) ++count;
+    return count;
+  }
+
+  TRichCellGrid* Grid = nullptr;
+};
+
+TEST_F(wwDBRichEditGridTest, RowsNotBeingEditedPaintCopiesWithTheirOwnRecordsText) {
+  AddNote(1, "red", ColouredRtf("\\b\\fs32 MMMM", 255, 0, 0));
+  AddNote(2, "green", ColouredRtf("\\b\\fs32 MMMM", 0, 255, 0));
+  AddNote(3, "blue", ColouredRtf("\\b\\fs32 MMMM", 0, 0, 255));
+  ShowGrid("Notes;RichEdit;NotesEdit;T");
+  const std::unique_ptr<TBitmap> shot = TestInput::Grab(Grid);
+  const TColor colours[] = {clRed, clLime, clBlue};
+  for (int row = 1; row <= 3; ++row) {
+    for (int c = 0; c < 3; ++c) {
+      const int pixels = PixelsOf(*shot, 2, row, colours[c]);
+      if (c == row - 1)
+        EXPECT_GT(pixels, 20) << "row " << row;
+      else
+        EXPECT_EQ(pixels, 0) << "row " << row << " colour " << c;
+    }
+  }
+  EXPECT_NE(Edit->PaintCopyControl(), nullptr);
+  EXPECT_FALSE(Edit->Visible());
+}
+
+TEST_F(wwDBRichEditGridTest, ACellShowsThePlainTextOfItsRichTextWholeOrItsStart) {
+  std::string rtf = "{\\rtf1\\ansi\\pard First words\\par";
+  while (rtf.size() < 20000) rtf += "\\pard more of it\\par";
+  AddNote(1, "long", rtf + "\\pard The end\\par}");
+  AddNote(2, "plain", "not {\\rtf at the start");
+  ShowGrid("Notes;RichEdit;NotesEdit");
+  const int notes = 1;
+  const std::string start = Grid->GetColumnDisplayText(notes);
+  EXPECT_EQ(start.rfind("First words\r\nmore of it\r\n", 0), 0u) << start.substr(0, 40);
+  EXPECT_EQ(start.find("The end"), std::string::npos);
+  EXPECT_LT(start.size(), 4096u);
+
+  Grid->LoadAllRTF = true;
+  const std::string whole = Grid->GetColumnDisplayText(notes);
+  EXPECT_NE(whole.find("The end"), std::string::npos);
+  EXPECT_EQ(whole.find("\\pard"), std::string::npos);
+
+  Table->Next();
+  EXPECT_EQ(Grid->GetColumnDisplayText(notes), "not {\\rtf at the start");
+}
+
+}  // namespace

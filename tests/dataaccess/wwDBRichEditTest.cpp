@@ -1,0 +1,149 @@
+// The data-aware rich edit on SQLite tables: content shown on demand, edits that put the
+// record into edit, what a post stores, the bounded read a grid's cell makes, and content
+// that loads neither way.
+
+#include <string>
+
+#include "framework/Keyboard.h"
+#include "framework/TestKeyInput.h"
+#include "framework/db/DataLink.h"
+#include "framework/db/Field.h"
+#include "tests/dataaccess/wwDBRichEditFixture.h"
+
+namespace {
+
+class wwDBRichEditTest : public wwDBRichEditFixture {};
+
+TEST_F(wwDBRichEditTest, AutoDisplayOffShowsTheLabelUntilEnterOrADoubleClickLoads) {
+  AddNote(1, "one", ColouredRtf("First note", 0, 0, 0));
+  AddNote(2, "two", ColouredRtf("Second note", 0, 0, 0));
+  ShowEdit("Notes", false);
+  // Set before a field is bound, AutoDisplay stays as it was.
+  TProbeDBRichEdit unbound(Form.get());
+  unbound.SetAutoDisplay(false);
+  EXPECT_TRUE(unbound.AutoDisplay());
+  ASSERT_FALSE(Edit->AutoDisplay());
+
+  Table->Next();
+  EXPECT_EQ(Edit->Text(), "(Notes)");
+  EXPECT_FALSE(Edit->IsContentLoaded());
+  TestInput::KeyPress(Edit, VK_RETURN);
+  ASSERT_TRUE(TestInput::WaitUntil([this] { return Edit->IsContentLoaded(); }));
+  EXPECT_EQ(Edit->Text(), "Second note\r\n");
+  EXPECT_EQ(Table->State(), dsBrowse);
+
+  Table->First();
+  EXPECT_EQ(Edit->Text(), "(Notes)");
+  TestInput::MouseDblClick(Edit, 40, 10);
+  ASSERT_TRUE(TestInput::WaitUntil([this] { return Edit->IsContentLoaded(); }));
+  EXPECT_EQ(Edit->Text(), "First note\r\n");
+  EXPECT_EQ(Edit->EditorOpened, 0);
+}
+
+TEST_F(wwDBRichEditTest, PlainTextShowsAsItIsAndAnEmptyFieldStartsPlain) {
+  AddNote(1, "rich", "{\\rtf1\\ansi\\pard\\qc{\\pntext *}{\\*\\pn\\pnlvlblt}Centred\\par}");
+  AddNote(2, "plain", "plain line\r\nsecond {not rich}");
+  AddNote(3, "empty", "");
+  ShowEdit("Notes");
+  Edit->Font()->SetColor(clRed);
+  EXPECT_EQ(Edit->Paragraph()->Alignment(), paCenterJustify);
+
+  Table->Next();
+  EXPECT_EQ(Edit->Text(), "plain line\r\nsecond {not rich}");
+  Table->Next();
+  EXPECT_TRUE(Edit->IsContentLoaded());
+  EXPECT_EQ(Edit->Text(), "");
+  EXPECT_EQ(Edit->Paragraph()->Numbering(), nsNone);
+  EXPECT_EQ(Edit->Paragraph()->Alignment(), paLeftJustify);
+  EXPECT_EQ(Edit->DefAttributes()->Color(), clRed);
+  EXPECT_FALSE(Edit->Modified());
+}
+
+TEST_F(wwDBRichEditTest, TypingPutsTheRecordIntoEditBeforeTheCharacterShowsOnlyWithAutoEdit) {
+  AddNote(1, "one", ColouredRtf("Note", 0, 0, 0));
+  ShowEdit("Notes");
+  TDataSetState stateAtChange = dsInactive;
+  Edit->OnChange = [&](TObject*) { stateAtChange = Table->State(); };
+  Source->AutoEdit = false;
+  TestInput::TypeText(Edit, "x");
+  TestInput::WaitUntil([] { return false; }, 50);
+  EXPECT_EQ(Edit->Text(), "Note\r\n");
+  EXPECT_EQ(Table->State(), dsBrowse);
+  EXPECT_EQ(stateAtChange, dsInactive);
+
+  Source->AutoEdit = true;
+  TestInput::TypeText(Edit, "x");
+  ASSERT_TRUE(TestInput::WaitUntil([this] { return Edit->Text() == "xNote\r\n"; }));
+  EXPECT_EQ(stateAtChange, dsEdit);
+  EXPECT_TRUE(Edit->DataLink()->IsModified());
+}
+
+TEST_F(wwDBRichEditTest, EscBringsTheFieldBackAndEnterWithoutWantReturnsInsertsNothing) {
+  AddNote(1, "one", ColouredRtf("Keep me", 0, 0, 0));
+  ShowEdit("Notes");
+  TestInput::TypeText(Edit, "abc");
+  ASSERT_TRUE(TestInput::WaitUntil([this] { return Edit->Text() == "abcKeep me\r\n"; }));
+  TestInput::KeyPress(Edit, VK_ESCAPE);
+  ASSERT_TRUE(TestInput::WaitUntil([this] { return Edit->Text() == "Keep me\r\n"; }));
+  EXPECT_FALSE(Edit->Modified());
+
+  Edit->SetWantReturns(false);
+  Edit->SetSelStart(4);
+  TestInput::KeyPress(Edit, VK_RETURN);
+  TestInput::WaitUntil([] { return false; }, 50);
+  EXPECT_EQ(Edit->Text(), "Keep me\r\n");
+  EXPECT_EQ(Edit->SelStart(), 0);
+}
+
+TEST_F(wwDBRichEditTest, APostStoresRichTextInABlobAndPlainTextInAStringField) {
+  AddNote(1, "one", "plain start");
+  ShowEdit("Notes");
+  TestInput::TypeText(Edit, "New ");
+  ASSERT_TRUE(TestInput::WaitUntil([this] { return Edit->Text() == "New plain start"; }));
+  Table->Post();
+  EXPECT_EQ(StoredBytes(1, "Notes").rfind("{\\rtf1", 0), 0u) << StoredBytes(1, "Notes");
+  Table->Next();
+  Table->First();
+  EXPECT_EQ(Edit->Text(), "New plain start");
+
+  Edit->SetDataField("Title");
+  EXPECT_EQ(Edit->Text(), "one");
+  Edit->SetSelStart(3);
+  TestInput::TypeText(Edit, "!");
+  ASSERT_TRUE(TestInput::WaitUntil([this] { return Edit->Text() == "one!"; })) << Edit->Text();
+  Table->Post();
+  EXPECT_EQ(StoredBytes(1, "Title"), "one!");
+}
+
+TEST_F(wwDBRichEditTest, TheCellPreviewOfAMegabyteReadsTwoBlocksAtMostAndLoadsNothing) {
+  std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\f0 Start of a long note\\par";
+  while (rtf.size() < 1024 * 1024) rtf += "\\pard{\\b bold} words of a long paragraph\\par";
+  AddNote(1, "long", rtf + "}");
+  ShowEdit("Notes", false);
+  Edit->BytesRead = 0;
+  Edit->LoadPlainTextFromField(Table->FieldByName("Notes"), 2);
+  EXPECT_LE(Edit->BytesRead, 2 * TwwCustomRichEdit::StreamInBlockSize);
+  EXPECT_GT(Edit->BytesRead, 0);
+  EXPECT_FALSE(Edit->IsContentLoaded());
+  EXPECT_EQ(Edit->Text().rfind("Start of a long note\r\n", 0), 0u) << Edit->Text().substr(0, 60);
+  EXPECT_EQ(Edit->Text().find("\\pard"), std::string::npos);
+}
+
+TEST_F(wwDBRichEditTest, ContentThatLoadsNeitherWayShowsWhyAndTheBytesStay) {
+  const std::string stored = ColouredRtf("Stored", 10, 20, 30);
+  AddNote(1, "one", stored);
+  AddNote(2, "two", "second");
+  ShowEdit("Notes", false);
+  Edit->FailReads = true;
+  Table->Next();
+  Table->First();
+  EXPECT_NO_THROW(Edit->LoadFieldContent());
+  EXPECT_EQ(Edit->Text(), "(Failed to Load Stream)");
+  Edit->FailReads = false;
+  Table->Next();
+  Table->First();
+  EXPECT_EQ(Table->State(), dsBrowse);
+  EXPECT_EQ(StoredBytes(1, "Notes"), stored);
+}
+
+}  // namespace
