@@ -361,6 +361,7 @@ TEST_F(wwDBLookupComboTest, TheDroppedGridShowsTheRecordsWithTheValueHighlighted
   Combo->Selected()->Add("Name\t10\tFruit");
   Combo->Selected()->Add("ID\t4\tNo.");
   Grid()->AssignValue("3");
+  Combo->SetText("Cherry");
   ShowAndFocus();
   Combo->DropDown();
   auto grid = TestInput::Grab(Grid());
