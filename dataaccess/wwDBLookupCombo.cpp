@@ -12,6 +12,7 @@
 #include "framework/Strings.h"
 #include "framework/SystemMetrics.h"
 #include "framework/Timer.h"
+#include "framework/TypInfo.h"
 #include "framework/db/DataLink.h"
 #include "framework/db/DataSource.h"
 #include "inspector/wwCellDraw.h"
@@ -34,6 +35,29 @@ class TwwComboButtonEffects : public TwwButtonEffects {
  private:
   TwwDBCustomLookupCombo* FCombo;
 };
+
+// What the library's routines read and write by name: the button's Flat (through
+// ButtonEffects), the data binding a grid gives its cell control, ReadOnly.
+const bool LookupComboPublished = [] {
+  using C = TwwDBCustomLookupCombo;
+  PublishBoolProp<TwwComboButton>(
+      "Flat", [](TwwComboButton* b) { return b->Flat(); },
+      [](TwwComboButton* b, bool v) { b->SetFlat(v); });
+  PublishStrProp<C>(
+      "DataField", [](C* c) { return c->DataField(); },
+      [](C* c, const std::string& v) { c->SetDataField(v); });
+  PublishReferenceProp<C>(
+      "DataSource", [](C* c) { return c->DataSource(); },
+      [](C* c, TObject* v) { c->SetDataSource(dynamic_cast<TDataSource*>(v)); });
+  PublishBoolProp<C>(
+      "ReadOnly", [](C* c) { return c->ReadOnly(); }, [](C* c, bool v) { c->SetReadOnly(v); });
+  PublishObjectProp<C>("ButtonEffects", [](C* c) { return c->ButtonEffects(); });
+  PublishObjectProp<C>("Selected", [](C* c) { return c->Selected(); });
+  PublishObjectProp<C>("ControlType", [](C* c) { return c->ControlType(); });
+  PublishMethodProp<C>("OnMouseEnter", [](C* c) { return c->OnMouseEnter; });
+  PublishMethodProp<C>("OnMouseLeave", [](C* c) { return c->OnMouseLeave; });
+  return true;
+}();
 
 bool ParentInherits(const TControl* Control, const char* Name) {
   return Control->Parent() && Control->Parent()->InheritsFrom(Name);

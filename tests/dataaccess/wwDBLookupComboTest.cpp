@@ -21,6 +21,7 @@
 #include "framework/db/Field.h"
 #include "framework/db/MemoryDataSet.h"
 #include "inspector/wwCommon.h"
+#include "inspector/wwDataRoutines.h"
 
 namespace {
 
@@ -164,6 +165,9 @@ TEST_F(wwDBLookupComboTest, ADataSourceOverTheLookupTableIsRefused) {
     EXPECT_STREQ(e.what(), "Unable to use duplicate DataSource and LookupSource");
   }
   EXPECT_EQ(Combo->DataSource(), OrderSource) << "the source is unchanged";
+  EXPECT_THROW(SetDataSourceProp(Combo, &fruitSource), EInvalidOperation) << "also by name";
+  EXPECT_TRUE(SetDataFieldProp(Combo, "FruitID"));
+  EXPECT_EQ(Combo->DataField(), "FruitID");
 }
 
 // Neither a combo without a lookup table nor one 20 pixels wide or narrower drops down; the
@@ -337,6 +341,7 @@ TEST_F(wwDBLookupComboTest, AFailingCloseUpStillHidesTheGridAndRemovesTheHook) {
 TEST_F(wwDBLookupComboTest, AFlatDropDownButtonGetsTheArrowGlyph) {
   EXPECT_TRUE(Combo->ButtonGlyph()->Empty());
   Combo->ButtonEffects()->SetFlat(true);
+  EXPECT_TRUE(Combo->Button()->Flat());
   ASSERT_FALSE(Combo->ButtonGlyph()->Empty());
   TBitmap arrow;
   LoadDropDownGlyph(&arrow);
