@@ -305,6 +305,10 @@ TEST_F(wwDBLookupComboTest, AClickOutsideClosesAndCommitsTheHighlightedRecord) {
   TestInput::MouseClick(Combo, 5, 5);
   TestInput::WaitUntil([] { return false; }, 30);
   EXPECT_TRUE(Combo->IsDroppedDown()) << "a press in the combo keeps the drop-down";
+  TestInput::MousePress(Grid(), mbLeft, 5, Grid()->Height() - 5);
+  TestInput::WaitUntil([] { return false; }, 30);
+  EXPECT_TRUE(Combo->IsDroppedDown()) << "so does a press in the grid";
+  EXPECT_TRUE(Dialogs.empty());
 
   TestInput::MouseClick(Form, 300, 200);
   TestInput::WaitUntil([this] { return !Combo->IsDroppedDown(); });
