@@ -13,6 +13,7 @@
 #include "framework/DropDown.h"
 #include "framework/Exceptions.h"
 #include "framework/Form.h"
+#include "framework/ImageList.h"
 #include "framework/Strings.h"
 #include "framework/SystemMetrics.h"
 #include "framework/TestInput.h"
@@ -168,6 +169,16 @@ TEST_F(wwDBLookupComboTest, ADataSourceOverTheLookupTableIsRefused) {
   EXPECT_THROW(SetDataSourceProp(Combo, &fruitSource), EInvalidOperation) << "also by name";
   EXPECT_TRUE(SetDataFieldProp(Combo, "FruitID"));
   EXPECT_EQ(Combo->DataField(), "FruitID");
+}
+
+TEST_F(wwDBLookupComboTest, AFreedDataSourceOrImageListIsForgotten) {
+  auto* images = new TImageList(Form);
+  Combo->SetDataSource(OrderSource);
+  Combo->SetImageList(images);
+  delete OrderSource;
+  delete images;
+  EXPECT_EQ(Combo->DataSource(), nullptr);
+  EXPECT_EQ(Combo->ImageList(), nullptr);
 }
 
 // Neither a combo without a lookup table nor one 20 pixels wide or narrower drops down; the
