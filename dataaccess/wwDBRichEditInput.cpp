@@ -84,6 +84,9 @@ void TwwDBRichEdit::KeyPress(char& Key) {
   TField* field = GetBoundField();
   if (!field || Key == 0) return;
   const auto code = static_cast<unsigned char>(Key);
+  // Shown over a grid's cell only a moment ago, the control may not have painted (and so
+  // loaded) its field yet: the text is read now, so the first character typed is not lost.
+  if (!FContentLoaded && FAutoDisplay) LoadFieldContent();
   if (!FContentLoaded) {
     if (Key == '\r') LoadFieldContent();
     Key = 0;

@@ -18,7 +18,9 @@
 
 void TwwDBRichEdit::PaintWindow(TCanvas* DC) {
   if (IsPaintCopy(ControlState)) return PaintCopy(DC);
-  if (!FContentLoaded && GetBoundField()) {
+  // A field whose record changed while the control was hidden is read when it shows; with
+  // AutoDisplay off the label stays until the user asks for the content.
+  if (!FContentLoaded && FAutoDisplay && GetBoundField()) {
     const TCursor cursor = Screen->Cursor();
     Screen->SetCursor(crHourGlass);
     TScopeExit restore([cursor] { Screen->SetCursor(cursor); });

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -121,8 +122,16 @@ class wwDBRichEditFixture : public SQLiteFixture {
     Edit->SetDataField(Field);
     if (!AutoDisplay) Edit->SetAutoDisplay(false);
     Form->Show();
+    // Under a window manager the form is mapped a while after it is shown.
+    TestInput::WaitUntil([this] { return Form->Active(); }, 5000);
     Edit->SetFocus();
     ASSERT_TRUE(TestInput::WaitUntil([this] { return Edit->Focused(); }));
+  }
+
+  // A picture of the form for the user's eye, when VADOZE_SHOTS names a folder.
+  void SaveShot(const std::string& Name) {
+    if (const char* folder = std::getenv("VADOZE_SHOTS"))
+      TestInput::Grab(Form.get())->SaveToFile(std::string(folder) + "/" + Name + ".bmp");
   }
 
   std::unique_ptr<TForm> Form;

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "framework/Bitmap.h"
+#include "framework/Keyboard.h"
 #include "framework/Strings.h"
+#include "framework/TestKeyInput.h"
 #include "framework/db/Field.h"
 #include "grid/wwDBGrid.h"
 #include "tests/dataaccess/wwDBRichEditFixture.h"
@@ -68,6 +70,30 @@ TEST_F(wwDBRichEditGridTest, RowsNotBeingEditedPaintCopiesWithTheirOwnRecordsTex
   }
   EXPECT_NE(Edit->PaintCopyControl(), nullptr);
   EXPECT_FALSE(Edit->Visible());
+  SaveShot("grid-rich-text-copies");
+}
+
+TEST_F(wwDBRichEditGridTest, TheCurrentCellIsEditedInTheControlAndPostedAsRichText) {
+  AddNote(1, "red", ColouredRtf("\\b\\fs32 MMMM", 255, 0, 0));
+  AddNote(2, "green", ColouredRtf("\\b\\fs32 WWWW", 0, 255, 0));
+  ShowGrid("Notes;RichEdit;NotesEdit;T");
+  TestInput::KeyPress(Grid, VK_RIGHT);
+  ASSERT_TRUE(TestInput::WaitUntil([this] { return Edit->Visible(); }));
+  EXPECT_EQ(Edit->BoundsRect().Left, Grid->CellRect(2, 1).Left);
+  // Shown over the cell, the control loads its record's text when it is painted.
+  ASSERT_TRUE(TestInput::WaitUntil([this] { return Edit->Text() == "MMMM\r\n"; }));
+  TestInput::TypeText(Grid, "x");
+  ASSERT_TRUE(TestInput::WaitUntil([this] { return Edit->Text() == "xMMMM\r\n"; })) << Edit->Text();
+  TestInput::KeyPress(Edit, VK_F2);
+  EXPECT_EQ(Edit->EditorOpened, 1);
+  EXPECT_EQ(Table->State(), dsEdit);
+  SaveShot("grid-rich-text-cells");
+  // Down leaves the control for the grid, which posts the record and moves on.
+  TestInput::KeyPress(Edit, VK_DOWN);
+  ASSERT_TRUE(TestInput::WaitUntil([this] { return Table->State() == dsBrowse; }));
+  EXPECT_EQ(StoredBytes(1, "Notes").rfind("{\\rtf1", 0), 0u);
+  EXPECT_NE(StoredBytes(1, "Notes").find("MMMM"), std::string::npos);
+  ASSERT_TRUE(TestInput::WaitUntil([this] { return Edit->Text() == "WWWW\r\n"; })) << Edit->Text();
 }
 
 TEST_F(wwDBRichEditGridTest, ACellShowsThePlainTextOfItsRichTextWholeOrItsStart) {

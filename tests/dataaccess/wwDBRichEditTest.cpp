@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/Keyboard.h"
+#include "framework/Messages.h"
 #include "framework/TestKeyInput.h"
 #include "framework/db/DataLink.h"
 #include "framework/db/Field.h"
@@ -15,7 +16,7 @@ namespace {
 class wwDBRichEditTest : public wwDBRichEditFixture {};
 
 TEST_F(wwDBRichEditTest, AutoDisplayOffShowsTheLabelUntilEnterOrADoubleClickLoads) {
-  AddNote(1, "one", ColouredRtf("First note", 0, 0, 0));
+  AddNote(1, "one", ColouredRtf("\\b First\\b0  note", 192, 0, 0));
   AddNote(2, "two", ColouredRtf("Second note", 0, 0, 0));
   ShowEdit("Notes", false);
   // Set before a field is bound, AutoDisplay stays as it was.
@@ -25,8 +26,10 @@ TEST_F(wwDBRichEditTest, AutoDisplayOffShowsTheLabelUntilEnterOrADoubleClickLoad
   ASSERT_FALSE(Edit->AutoDisplay());
 
   Table->Next();
+  Edit->Repaint();
   EXPECT_EQ(Edit->Text(), "(Notes)");
   EXPECT_FALSE(Edit->IsContentLoaded());
+  SaveShot("rich-edit-label");
   TestInput::KeyPress(Edit, VK_RETURN);
   ASSERT_TRUE(TestInput::WaitUntil([this] { return Edit->IsContentLoaded(); }));
   EXPECT_EQ(Edit->Text(), "Second note\r\n");
@@ -38,6 +41,7 @@ TEST_F(wwDBRichEditTest, AutoDisplayOffShowsTheLabelUntilEnterOrADoubleClickLoad
   ASSERT_TRUE(TestInput::WaitUntil([this] { return Edit->IsContentLoaded(); }));
   EXPECT_EQ(Edit->Text(), "First note\r\n");
   EXPECT_EQ(Edit->EditorOpened, 0);
+  SaveShot("rich-edit-loaded");
 }
 
 TEST_F(wwDBRichEditTest, PlainTextShowsAsItIsAndAnEmptyFieldStartsPlain) {
@@ -76,6 +80,20 @@ TEST_F(wwDBRichEditTest, TypingPutsTheRecordIntoEditBeforeTheCharacterShowsOnlyW
   ASSERT_TRUE(TestInput::WaitUntil([this] { return Edit->Text() == "xNote\r\n"; }));
   EXPECT_EQ(stateAtChange, dsEdit);
   EXPECT_TRUE(Edit->DataLink()->IsModified());
+}
+
+TEST_F(wwDBRichEditTest, AShownControlReadsItsFieldForTheFirstCharacterBeforeItPaints) {
+  AddNote(1, "one", ColouredRtf("One", 0, 0, 0));
+  AddNote(2, "two", ColouredRtf("Two", 0, 0, 0));
+  ShowEdit("Notes");
+  Edit->SetVisible(false);
+  Table->Next();
+  ASSERT_FALSE(Edit->IsContentLoaded());
+  Edit->SetVisible(true);
+  Edit->SetFocus();
+  Edit->Perform(WM_CHAR, 'x', 0);
+  EXPECT_EQ(Edit->Text(), "xTwo\r\n");
+  EXPECT_EQ(Table->State(), dsEdit);
 }
 
 TEST_F(wwDBRichEditTest, EscBringsTheFieldBackAndEnterWithoutWantReturnsInsertsNothing) {
