@@ -75,9 +75,13 @@ TEST_F(wwDBRichEditTest, TypingPutsTheRecordIntoEditBeforeTheCharacterShowsOnlyW
   EXPECT_EQ(Table->State(), dsBrowse);
   EXPECT_EQ(stateAtChange, dsInactive);
 
+  // The record's change into edit comes from the control and reloads nothing: the
+  // character goes in at the caret.
   Source->AutoEdit = true;
+  Edit->SetSelStart(2);
   TestInput::TypeText(Edit, "x");
-  ASSERT_TRUE(TestInput::WaitUntil([this] { return Edit->Text() == "xNote\r\n"; }));
+  ASSERT_TRUE(TestInput::WaitUntil([this] { return Edit->Text() == "Noxte\r\n"; }))
+      << Edit->Text();
   EXPECT_EQ(stateAtChange, dsEdit);
   EXPECT_TRUE(Edit->DataLink()->IsModified());
 }
