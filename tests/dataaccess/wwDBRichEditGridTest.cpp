@@ -82,6 +82,17 @@ TEST_F(wwDBRichEditGridTest, TheCurrentCellIsEditedInTheControlAndPostedAsRichTe
   EXPECT_EQ(Edit->BoundsRect().Left, Grid->CellRect(2, 1).Left);
   // Shown over the cell, the control loads its record's text when it is painted.
   ASSERT_TRUE(TestInput::WaitUntil([this] { return Edit->Text() == "MMMM\r\n"; }));
+  // While the grid keeps the focus, the control frames the cell in the highlight colour.
+  ASSERT_TRUE(Grid->Focused());
+  const std::unique_ptr<TBitmap> framed = TestInput::Grab(Edit);
+  int left = 0, top = 0;
+  for (int y = 0; y < Edit->Height(); ++y)
+    left += framed->Canvas()->Pixels(0, y) == ColorToRGB(clHighlight);
+  for (int x = 0; x < Edit->Width(); ++x)
+    top += framed->Canvas()->Pixels(x, 0) == ColorToRGB(clHighlight);
+  // Every other pixel of the frame carries the focus mark's dots.
+  EXPECT_GE(left, Edit->Height() / 3);
+  EXPECT_GE(top, Edit->Width() / 3);
   TestInput::TypeText(Grid, "x");
   ASSERT_TRUE(TestInput::WaitUntil([this] { return Edit->Text() == "xMMMM\r\n"; })) << Edit->Text();
   TestInput::KeyPress(Edit, VK_F2);
