@@ -466,8 +466,14 @@ void ShowTopLevelWindow(TControlWindow* Window, TShownState State) {
   }
 }
 
+// Hiding the active window clears the application's active window at once, while the
+// windowing system's focus may stay on it; shown again straight away, the window holds the
+// focus but is never told it is active again. The active window is made to match the focus.
 // The off-screen platform has no window order to change.
 void ActivateWindow(TControlWindow* Window) {
+  QWindow* handle = Window->windowHandle();
+  if (handle && QGuiApplication::focusWindow() == handle && QApplication::activeWindow() != Window)
+    QApplication::setActiveWindow(Window);
   if (QGuiApplication::platformName() == "offscreen") return;
   Window->raise();
   Window->activateWindow();

@@ -79,6 +79,21 @@ TEST(FormWindowTest, ADialogBorderHoldsTheSizeTheProgramGives) {
   EXPECT_EQ(form.Height(), 300);
 }
 
+// Hidden and shown again at once (as a view switch does), the form that had the focus is the
+// active form again, as its controls expect of a form a user clicks.
+TEST(FormWindowTest, AFormHiddenAndShownAgainAtOnceIsActiveAgain) {
+  TForm form(nullptr);
+  form.SetBounds(30, 30, 200, 120);
+  form.Show();
+  TestInput::WaitUntil([&] { return form.Active(); }, 2000);
+  ASSERT_TRUE(form.Active());
+  form.Hide();
+  EXPECT_FALSE(form.Active());
+  form.Show();
+  TestInput::WaitUntil([&] { return form.Active(); }, 2000);
+  EXPECT_TRUE(form.Active());
+}
+
 TEST(FormWindowTest, TheControlsCursorShowsOverItAndTheScreensCursorOverEverything) {
   TForm form(nullptr);
   form.SetBounds(30, 30, 200, 120);

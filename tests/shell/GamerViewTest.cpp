@@ -193,6 +193,19 @@ TEST_F(GamerViewTest, TheToolBarComesBackFromTheGamerViewAsItStarted) {
   EXPECT_EQ(buttonBounds(), atStart);
 }
 
+// Back from the gamer view, the title buttons answer the first click: the window hidden and
+// shown again during the switch is the active window again.
+TEST_F(GamerViewTest, TheTitleButtonsAnswerAClickAfterATripToTheGamerView) {
+  Start();
+  TFormRozaz* form = FormRozaz;
+  SwitchView(true);
+  SwitchView(false);
+  TfcShapeBtn* album = form->fcButtonGroupTitlefcShapeBtnAlbum;
+  TestInput::MouseClick(album, album->Width() / 2, album->Height() / 2);
+  Settle();
+  EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheetAlbum);
+}
+
 TEST_F(GamerViewTest, TheButtonsToggleHidesElevenActionsAndShowsThoseOfTheSource) {
   Start();
   TDataModule1* m = DataModule1;
