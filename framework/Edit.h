@@ -131,6 +131,8 @@ class TCustomEdit : public TWinControl {
  private:
   friend bool HideCaret(TWinControl* Control);
   friend bool ShowCaret(TWinControl* Control);
+  // The memo's scroll bar follows the lines shown.
+  friend class TMemo;
   struct TLine {
     size_t Start;
     size_t End;  // before the line break, if any

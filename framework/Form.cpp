@@ -217,7 +217,13 @@ TModalResult TCustomForm::ShowModal() {
       if (FModalResult == mrNone) FModalResult = answer;
     } else {
       RunModalLoop([this] {
-        if (FModalResult == mrNone || !CloseQuery()) return Application->Terminated();
+        if (FModalResult == mrNone) return Application->Terminated();
+        // A refused close keeps the form up until the user closes it again, rather than
+        // asking again and again.
+        if (!CloseQuery()) {
+          FModalResult = mrNone;
+          return Application->Terminated();
+        }
         TCloseAction action = caHide;
         DoClose(action);
         if (action == caNone) FModalResult = mrNone;

@@ -9,6 +9,9 @@ int GetSystemMetrics(int Index) {
     case SM_CXHTHUMB: return TWindowScrollBar::Size;
     case SM_CXBORDER:
     case SM_CYBORDER: return 1;
+    case SM_CYCAPTION: return 19;
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME: return 3;
     case SM_CXDRAG:
     case SM_CYDRAG: return 4;
   }

@@ -5,6 +5,12 @@ constexpr int SM_CXVSCROLL = 2;
 constexpr int SM_CYHSCROLL = 3;
 // Width of the thumb of a horizontal scroll bar.
 constexpr int SM_CXHTHUMB = 10;
+// The caption bar and the frame of a window with a dialog border. The window manager draws
+// both outside the form here; these fixed sizes keep a layout that subtracts them the same on
+// every desktop and off screen.
+constexpr int SM_CYCAPTION = 4;
+constexpr int SM_CXDLGFRAME = 7;
+constexpr int SM_CYDLGFRAME = 8;
 constexpr int SM_CXBORDER = 5;
 constexpr int SM_CYBORDER = 6;
 // How far the pressed mouse moves before a control takes it for a drag.
