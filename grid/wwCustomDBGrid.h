@@ -35,6 +35,7 @@ class TFont;
 class TStrings;
 class TTimer;
 class TwwCustomDBGrid;
+class TwwExpandButton;
 class TwwGridHintWindow;
 class TwwIButton;
 class TwwDBCustomDateTimePicker;
@@ -343,9 +344,21 @@ class TwwCustomDBGrid : public TCustomGrid {
   bool AcquireFocus();
   int TitleRows() const { return FTitleRows; }
   int IndicatorCols() const { return FIndicatorCols; }
+  // Shrinks the height to whole rows and the footer (a detail grid under an expand button);
+  // true when it shrank.
+  bool FitHeightToRowsAndFooter();
+  // The current cell control when it is an expand button; nil otherwise.
+  TwwExpandButton* ActiveExpandButton() const;
+  // That button's detail grid is showing.
+  bool DetailGridShowing() const;
+  // Collapses the first expand button among the grid's children whose detail shows;
+  // failures are ignored.
+  void CollapseOpenExpandButton();
 
  protected:
   friend class TwwGridDataLink;
+  // The expand button works the grid's rows, shift and redraw for its detail grid.
+  friend class TwwExpandButton;
 
   // --- New virtual operations ---
   virtual bool UsesProportionalColResize() const;
@@ -439,6 +452,9 @@ class TwwCustomDBGrid : public TCustomGrid {
   // Base widths of proportional sizing, by grid column; empty until the first such layout.
   std::vector<int16_t> FBaseColWidths;
   bool FFocusOnScroll = true;
+  // A Shift range selection runs from the anchor record (the published grid's multi-selection).
+  bool FShiftSelecting = false;
+  TBookmark FShiftAnchor;
   TWinControl* FActiveCellControl = nullptr;
   // Made by the published grid for date/time cells.
   TwwDBCustomDateTimePicker* FDateTimePickerCtl = nullptr;

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 
+#include "framework/Exceptions.h"
 #include "framework/Form.h"
 #include "framework/Strings.h"
 #include "framework/db/DataSource.h"
 #include "framework/db/Fields.h"
 #include "grid/wwCustomDBGrid.h"
+#include "grid/wwExpandButton.h"
 #include "inspector/wwCommon.h"
 #include "inspector/wwDBDateTimePicker.h"
 #include "inspector/wwDataRoutines.h"
@@ -186,4 +188,31 @@ void TwwCustomDBGrid::PlaceCellControl() {
 void TwwCustomDBGrid::RestoreRowHeightPercent() {
   SetRowHeightPercent(FMinRowHeightPercent);
   RebuildLayout();
+}
+
+// ----- Expand buttons -----
+
+TwwExpandButton* TwwCustomDBGrid::ActiveExpandButton() const {
+  return dynamic_cast<TwwExpandButton*>(FActiveCellControl);
+}
+
+bool TwwCustomDBGrid::DetailGridShowing() const {
+  TwwExpandButton* button = ActiveExpandButton();
+  return button && button->Grid() && button->Grid()->Visible();
+}
+
+void TwwCustomDBGrid::CollapseOpenExpandButton() {
+  for (int i = 0; i < ControlCount(); ++i) {
+    auto* button = dynamic_cast<TwwExpandButton*>(Controls(i));
+    if (!button) continue;
+    if (button->Expanding) return;
+    if (!button->Grid() || !button->Grid()->Visible()) continue;
+    try {
+      const bool wasChecked = button->Checked();
+      SetExpanded(button, false);
+      if (!wasChecked) button->Click();
+    } catch (const Exception&) {
+    }
+    return;
+  }
 }

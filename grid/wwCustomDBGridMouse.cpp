@@ -162,6 +162,7 @@ void TwwCustomDBGrid::OpenLinkCell(TGridCoord Cell) {
 
 void TwwCustomDBGrid::SelectRecordOnPress(TMouseButton Button, TShiftState Shift, TGridCoord Cell) {
   if (!FOptions.Contains(dgMultiSelect) || IsSelectedCheckColumn(Cell.X)) return;
+  const TBookmark anchorBefore = FShiftAnchor;
   const bool ctrlOrShift = Shift.Contains(ssCtrl) || Shift.Contains(ssShift);
   if (ctrlOrShift) {
     if (IsCurrentRecordSelected())
@@ -172,6 +173,13 @@ void TwwCustomDBGrid::SelectRecordOnPress(TMouseButton Button, TShiftState Shift
     ClearRecordSelection();
     SelectCurrentRecord();
   }
+  // The record pressed first becomes the anchor a later Shift press selects a range from.
+  const bool anchoring = ctrlOrShift || MultiSelectOptions.Contains(msoAutoUnselect);
+  if (!anchoring || !MultiSelectOptions.Contains(msoShiftSelect)) return;
+  FShiftSelecting = true;
+  TDataSet* dataSet = FLink->DataSet();
+  dataSet->CheckBrowseMode();
+  if (FShiftAnchor == anchorBefore) FShiftAnchor = dataSet->GetBookmark();
 }
 
 // The press that moved onto a cell with a control also acts on the part of the control under

@@ -7,6 +7,7 @@
 #include "framework/ScopeExit.h"
 #include "framework/WindowScrollBar.h"
 #include "grid/wwCustomDBGrid.h"
+#include "grid/wwExpandButton.h"
 #include "inspector/wwGridPaintOptions.h"
 
 void TwwCustomDBGrid::BeginRedrawLock() {
@@ -26,6 +27,7 @@ void TwwCustomDBGrid::EndRedrawLock(bool Repaint) {
 void TwwCustomDBGrid::InvalidateCurrentRow() { InvalidateRow(Row()); }
 
 void TwwCustomDBGrid::TopLeftChanged() {
+  CollapseOpenExpandButton();
   TCustomGrid::TopLeftChanged();
   if (OnLeftColChanged) OnLeftColChanged(this, LeftCol());
   if (!HandleAllocated()) return;

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "framework/InplaceEdit.h"
+#include "framework/SystemMetrics.h"
+#include "framework/WindowScrollBar.h"
 #include "framework/db/DataSource.h"
 #include "framework/db/Field.h"
 #include "grid/wwCustomDBGrid.h"
@@ -96,6 +98,10 @@ void TwwCustomDBGrid::LinkActiveChanged(bool Active) {
   if (!Active) HideEditor();
   RebuildLayout();
   UpdateScrollBar();
+  if (Active) {
+    FShiftAnchor.clear();
+    FShiftSelecting = false;
+  }
   FreeRecordBookmarks();
   if (!Active) {
     FPrevCol = -1;
@@ -215,6 +221,7 @@ void TwwCustomDBGrid::DoRowChanged() {
 
 void TwwCustomDBGrid::DoCellChanged() {
   if (FNoCellChangedEvent) return;
+  CollapseOpenExpandButton();
   if (OnCellChanged) OnCellChanged(this);
 }
 
@@ -233,4 +240,14 @@ void TwwCustomDBGrid::ColEnter() {
 
 void TwwCustomDBGrid::ColExit() {
   if (OnColExit) OnColExit(this);
+}
+
+bool TwwCustomDBGrid::FitHeightToRowsAndFooter() {
+  const int lastRow = std::min(RowCount() - 1, TopRow() + VisibleRowCount() - 1);
+  int h = CellRect(0, lastRow).Top + DefaultRowHeight() + 2;
+  if (ScrollBarOf(SB_HORZ).Scrollable()) h += GetSystemMetrics(SM_CYHSCROLL);
+  const int f = FooterSpace();
+  if (h + f >= Height()) return false;
+  SetHeight(h + f);
+  return true;
 }

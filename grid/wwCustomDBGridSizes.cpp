@@ -12,6 +12,7 @@
 #include "framework/db/DataSet.h"
 #include "framework/db/Field.h"
 #include "grid/wwCustomDBGrid.h"
+#include "grid/wwExpandButton.h"
 #include "inspector/wwCommon.h"
 #include "inspector/wwGridPaintOptions.h"
 
@@ -184,6 +185,7 @@ void TwwCustomDBGrid::ResizeSizedGroup(int s, int MinWidth, int LineWidth) {
 // ----- Row heights -----
 
 void TwwCustomDBGrid::CalcRowHeights() {
+  if (TwwExpandButton* button = ActiveExpandButton()) SetExpanded(button, false);
   const int h = TextHeightIn(Font(), "W");
   const int lineWidth = ShowFixedRowLines() ? 1 : 0;
   const int rowHeight = (h + 2 + lineWidth) * FRowHeightPercent / 100;

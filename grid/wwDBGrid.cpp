@@ -167,7 +167,10 @@ const bool DBGridPublished = [] {
 
 }  // namespace
 
-TwwDBGrid::TwwDBGrid(TComponent* AOwner) : TwwCustomDBGrid(AOwner) {}
+TwwDBGrid::TwwDBGrid(TComponent* AOwner)
+    : TwwCustomDBGrid(AOwner), FRowSelectedFlags(std::make_unique<TStringList>()) {}
+
+TwwDBGrid::~TwwDBGrid() = default;
 
 void TwwDBGrid::SetMemoAttributes(TwwMemoAttributes Value) {
   FMemoAttributes = Value;

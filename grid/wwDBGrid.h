@@ -9,13 +9,23 @@
 // (wwDBGridKeys.cpp), sizing fixed columns (wwDBGridSizing.cpp).
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/Set.h"
 #include "grid/wwCustomDBGrid.h"
 
 class TCustomRichEdit;
 
+class TStringList;
+class TwwDBGrid;
+class TwwMemoDialog;
+
+using TwwMultiSelectRecordEvent =
+    std::function<void(TwwDBGrid* Grid, bool Selecting, bool& Accept)>;
+using TwwMemoOpenEvent = std::function<void(TwwDBGrid* Grid, TwwMemoDialog* MemoDialog)>;
+using TwwMemoCloseEvent = std::function<void(TwwDBGrid* Grid, bool Cancel)>;
 using TwwCreateDateTimePickerEvent =
     std::function<void(TObject* Sender, TwwDBCustomDateTimePicker* ADateTimePicker)>;
 
@@ -26,6 +36,7 @@ class TwwDBGrid : public TwwCustomDBGrid {
   FW_CLASS(TwwDBGrid, TwwCustomDBGrid)
  public:
   explicit TwwDBGrid(TComponent* AOwner);
+  ~TwwDBGrid() override;
 
   // Passed to the memo dialog; mGridShow shows a memo's text in its cell, else "(Memo)".
   TwwMemoAttributes MemoAttributes() const { return FMemoAttributes; }
@@ -36,6 +47,34 @@ class TwwDBGrid : public TwwCustomDBGrid {
   // Rich text of a "RichEdit" column is read whole, not only its start.
   bool LoadAllRTF = false;
   TwwCreateDateTimePickerEvent OnCreateDateTimePicker;
+  // The memo dialog of a memo cell, before it shows; after it closed.
+  TwwMemoOpenEvent OnMemoOpen;
+  TwwMemoCloseEvent OnMemoClose;
+  // Asked before a record joins (Selecting) or leaves the selection; Accept false vetoes.
+  TwwMultiSelectRecordEvent OnMultiSelectRecord;
+  // Asked before the whole selection is cleared (Selecting false).
+  TwwMultiSelectRecordEvent OnMultiSelectAllRecords;
+
+  // --- Multi-selection (wwDBGridSelection.cpp) ---
+  // The selected records' bookmarks, in the order they were selected.
+  const std::vector<TBookmark>& SelectedBookmarks() const { return FSelectedBookmarks; }
+  // One entry per visible data row (plus the rows shifted above them): "T" when the row's
+  // record is selected, else "F"; rebuilt before every paint and after every scroll.
+  TStringList* RowSelectedFlags() const { return FRowSelectedFlags.get(); }
+  void SelectCurrentRecord() override;
+  void UnselectCurrentRecord() override;
+  void ClearRecordSelection() override;
+  // Selects the records from From to To, both included, in either order; records of the
+  // range that were selected already are unselected first.
+  virtual void SelectRecordRange(const TBookmark& From, const TBookmark& To);
+  virtual void UnselectRecordRange(const TBookmark& From, const TBookmark& To);
+  // Selects every record of the dataset.
+  void SelectAll();
+  bool IsRowSelected(int DataRow) override;
+  bool IsCurrentRecordSelected() override;
+  // Puts the selected bookmarks into the dataset's order.
+  void SortSelectedBookmarks();
+  void RefreshSelectionCache() override;
 
   // Toggles a check-box cell: the record's selection for a calculated "Selected" field, else
   // the field between its checked and unchecked values.
@@ -65,6 +104,7 @@ class TwwDBGrid : public TwwCustomDBGrid {
   void TopLeftChanged() override;
   void ColumnMoved(int FromIndex, int ToIndex) override;
   void ScrollRecords(int Distance) override;
+  void DataChanged() override;
   void ApplyColumnLayout() override;
   void LinkActiveChanged(bool Active) override;
   void HideCellControls() override;
@@ -87,8 +127,8 @@ class TwwDBGrid : public TwwCustomDBGrid {
   virtual TwwDBCustomDateTimePicker* CreateDateTimePicker();
   virtual void DoCreateDateTimePicker(TwwDBCustomDateTimePicker* Picker);
   virtual void UpdateDateTimePicker();
-  // Shows the memo dialog; the dialog arrives with the grid's memo dialog (issue 69).
-  virtual void ExecuteMemoDialog() {}
+  // Shows the current memo cell in a memo dialog of the grid's own.
+  virtual void ExecuteMemoDialog();
 
   // Hides and re-parents the controls the ControlType list names, once per binding.
   void PrepareCustomControls();
@@ -118,6 +158,20 @@ class TwwDBGrid : public TwwCustomDBGrid {
   // The plain text of a rich-text cell, read through the hidden rich edit of the library's
   // rich-text class when the program has it, else the field's text as it stands.
   std::string RichTextDisplayText(TField* Field);
+  // The current record is in the selection (never while it is edited or inserted).
+  bool RecordIsInSelection();
+  // The index of the current record's bookmark in the selection; -1 when it is not there.
+  int FindSelectedBookmark();
+  bool AskMultiSelectRecord(bool Selecting);
+  // Asks, then adds the current record when it is not in the list yet.
+  void AddCurrentToSelection();
+  // Adds the current record and those after it up to and including Last.
+  void SelectRecordsUpTo(const TBookmark& Last);
+  void QuickSortBookmarks(int Left, int Right);
+  void SelectRangeFromAnchor(const TBookmark& Anchor);
+
+  std::vector<TBookmark> FSelectedBookmarks;
+  std::unique_ptr<TStringList> FRowSelectedFlags;
 
   TwwMemoAttributes FMemoAttributes = {mSizeable, mWordWrap};
   // The hidden rich edit that reads rich-text cells, made on first need.

@@ -349,6 +349,12 @@ void TwwDBGrid::ScrollRecords(int Distance) {
   TWinControl* control = FActiveCellControl;
   if (Visible() && control && control->Visible() && HoldsFocus(control) && CanFocus()) SetFocus();
   TwwCustomDBGrid::ScrollRecords(Distance);
+  RefreshSelectionCache();
+}
+
+void TwwDBGrid::DataChanged() {
+  TwwCustomDBGrid::DataChanged();
+  RefreshSelectionCache();
 }
 
 // A cell control holds the user's pick until its exit step stores it, so the commit asks it

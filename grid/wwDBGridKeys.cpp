@@ -1,6 +1,8 @@
 // The keyboard and the mouse in TwwDBGrid: keys handed to the current cell's control,
 // check-box cells toggled by Space, and memo cells opened in the memo dialog.
 
+#include <memory>
+
 #include "framework/Exceptions.h"
 #include "framework/InplaceEdit.h"
 #include "framework/Keyboard.h"
@@ -12,7 +14,9 @@
 #include "framework/db/DataSource.h"
 #include "framework/db/Fields.h"
 #include "grid/wwDBGrid.h"
+#include "grid/wwMemoDialog.h"
 #include "inspector/wwCommon.h"
+#include "inspector/wwStr.h"
 
 namespace {
 
@@ -145,6 +149,8 @@ void TwwDBGrid::WMLButtonDblClk(TWMMouse& Message) {
 // ----- Check-box cells -----
 
 void TwwDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const bool wasShiftSelecting = FShiftSelecting;
+  const TBookmark anchor = FShiftAnchor;
   TwwCustomDBGrid::MouseDown(Button, Shift, X, Y);
   if (Options().Contains(dgFixedEditable)) PressEditableCell(MouseCoord(X, Y));
   if (Button != mbLeft) return;
@@ -162,6 +168,15 @@ void TwwDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) 
   // The control of the current cell shows again where it was hidden.
   if (cell.X == Col() && cell.Y == Row() && FActiveCellControl && !FActiveCellControl->Visible())
     InvalidateCell(cell.X, cell.Y);
+  if (Options().Contains(dgMultiSelect) && Shift.Contains(ssShift) && wasShiftSelecting)
+    SelectRangeFromAnchor(anchor);
+}
+
+// Shift+click selects from the record pressed before to the one pressed now; an anchor whose
+// record went away selects nothing.
+void TwwDBGrid::SelectRangeFromAnchor(const TBookmark& Anchor) {
+  TDataSet* dataSet = DataLink()->DataSet();
+  if (dataSet && dataSet->BookmarkValid(Anchor)) SelectRecordRange(dataSet->GetBookmark(), Anchor);
 }
 
 // Where the fixed data columns are editable too, a press that made a text cell current
@@ -214,4 +229,21 @@ void TwwDBGrid::OpenMemoDialog() {
     }
   } cleanUp{this};
   ExecuteMemoDialog();
+}
+
+// View-only where the grid cannot edit or the field is read-only.
+void TwwDBGrid::ExecuteMemoDialog() {
+  TField* field = GetCurrentField();
+  if (!field) return;
+  auto dialog = std::make_unique<TwwMemoDialog>(this);
+  dialog->SetDataSource(DataSource());
+  dialog->SetDataField(field->FieldName());
+  dialog->MemoAttributes = MemoAttributes();
+  if (!CanEditGrid() || field->ReadOnly()) dialog->MemoAttributes.Include(mViewOnly);
+  dialog->Caption = ReplaceChar(field->DisplayLabel(), '~', ' ');
+  dialog->SetFont(Font());
+  dialog->DlgLeft = -1;
+  if (OnMemoOpen) OnMemoOpen(this, dialog.get());
+  const bool ok = dialog->Execute();
+  if (OnMemoClose) OnMemoClose(this, !ok);
 }

@@ -1,0 +1,239 @@
+// The expand button as the cell control of a data grid: the detail grid opened under the
+// current row (records shifted up when it does not fit), the Before and After events, the
+// collapse on a record change and of nested details, the registered message, a failed
+// expansion rolled back, and the glyph's pixels.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/Application.h"
+#include "framework/Canvas.h"
+#include "framework/Form.h"
+#include "framework/MessageQueue.h"
+#include "framework/Strings.h"
+#include "framework/TestInput.h"
+#include "framework/db/DataSource.h"
+#include "framework/db/Fields.h"
+#include "framework/db/MemoryDataSet.h"
+#include "grid/wwDBGrid.h"
+#include "grid/wwExpandButton.h"
+
+namespace {
+
+class TParentGrid : public TwwDBGrid {
+ public:
+  using TCustomGrid::CellRect;
+  using TwwCustomDBGrid::GetCellRect;
+  using TwwDBGrid::TwwDBGrid;
+  int RowShift() const { return FRowShift; }
+};
+
+class wwExpandButtonTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MakeTable(Orders, Parents, 20);
+    MakeTable(Lines, Details, 10);
+    Form->SetBounds(30, 30, 600, 420);
+    Form->SetCaption("Expand button");
+    Detail->SetName("DetailGrid");
+    Detail->SetParent(Form);
+    Detail->SetBounds(400, 0, 220, 200);
+    Detail->SetDataSource(Details);
+    Button->SetName("Expand1");
+    Button->SetParent(Form);
+    Button->SetBounds(400, 300, 60, 18);
+    Button->SetGrid(Detail);
+    Grid->SetParent(Form);
+    Grid->SetBounds(0, 0, 380, 300);
+    SetLines(Grid->ControlType(), {"Name;CustomEdit;Expand1"});
+    Grid->SetDataSource(Parents);
+    Form->Show();
+    Application->ProcessMessages();
+    Grid->SetFocus();
+    ASSERT_TRUE(TestInput::WaitUntil([this] { return Grid->Focused(); }));
+    Grid->SetCurrentFieldIndex(NameField);
+  }
+  void TearDown() override { delete Form; }
+
+  static void SetLines(TStrings* List, const std::vector<std::string>& Lines) {
+    List->Clear();
+    for (const std::string& line : Lines) List->Add(line);
+  }
+  void MakeTable(TMemoryDataSet* Data, TDataSource* Source, int Count) {
+    TMemoryCursor& store = Data->Store();
+    store.AddFieldDef("ID", ftInteger);
+    store.AddFieldDef("Name", ftString, 12);
+    store.AddFieldDef("Kids", ftString, 4);
+    for (int i = 1; i <= Count; ++i)
+      store.AppendRow({i, "Row " + std::to_string(i), i % 3 == 0 ? Variant("0") : Variant("2")});
+    Source->SetDataSet(Data);
+    Data->Open();
+  }
+  // The parent's current record on data row DataRow of a grid scrolled to the top.
+  void CurrentOnRow(int DataRow) {
+    Orders->First();
+    Orders->MoveBy(DataRow);
+    Application->ProcessMessages();
+    ASSERT_EQ(Grid->Row() - Grid->TitleRows(), DataRow);
+  }
+  int Pitch() const { return Grid->DefaultRowHeight() + 1; }
+  int Id() const { return Orders->FieldByName("ID")->AsInteger(); }
+
+  static constexpr int NameField = 1;
+
+  TForm* Form = new TForm(nullptr);
+  TMemoryDataSet* Orders = new TMemoryDataSet(Form);
+  TDataSource* Parents = new TDataSource(Form);
+  TMemoryDataSet* Lines = new TMemoryDataSet(Form);
+  TDataSource* Details = new TDataSource(Form);
+  TParentGrid* Grid = new TParentGrid(Form);
+  TwwDBGrid* Detail = new TwwDBGrid(Form);
+  TwwExpandButton* Button = new TwwExpandButton(Form);
+};
+
+TEST_F(wwExpandButtonTest, ExpandingOpensTheDetailUnderTheCurrentRow) {
+  CurrentOnRow(1);
+  SetExpanded(Button, true);
+  EXPECT_TRUE(Button->Checked());
+  ASSERT_EQ(Detail->Parent(), Grid);
+  EXPECT_TRUE(Detail->Visible());
+  EXPECT_EQ(Grid->RowShift(), 0);
+  EXPECT_EQ(Detail->Top(), Button->Top() + Button->Height());
+  EXPECT_EQ(Detail->Left(), Button->Left() + 11);
+  EXPECT_EQ(Grid->RowHeights(Grid->Row()), Grid->DefaultRowHeight() + Detail->Height() - 1);
+  // The detail was fitted to its rows and footer.
+  EXPECT_LT(Detail->Height(), 200);
+  EXPECT_EQ(Button->DetailHeight, 200);
+}
+
+TEST_F(wwExpandButtonTest, ADetailThatDoesNotFitShiftsTheRecordsUpByWholeRows) {
+  struct TCase {
+    int DataRow;
+    int DetailRecords;
+  };
+  for (const TCase c : {TCase{8, 10}, TCase{1, 30}}) {
+    MakeTable(new TMemoryDataSet(Form), Details, c.DetailRecords);
+    Button->DetailHeight = 0;
+    Detail->SetHeight(c.DetailRecords > 10 ? 290 : 200);
+    CurrentOnRow(c.DataRow);
+    const int id = Id();
+    const TRect cell = Grid->GetCellRect(Grid->LeftCol(), Grid->Row());
+    SetExpanded(Button, true);
+    const int overflow = Detail->Height() - 1 - (Grid->ClientHeight() - cell.Bottom);
+    ASSERT_GT(overflow, 0) << c.DataRow;
+    const int wanted = overflow / Pitch() + 1;
+    EXPECT_EQ(Grid->RowShift(), std::min(wanted, c.DataRow)) << c.DataRow;
+    if (c.DataRow == 1) {
+      EXPECT_GT(wanted, 1);
+    }
+    // The record stays current and its row, moved up, holds the detail below the button.
+    EXPECT_EQ(Id(), id);
+    EXPECT_EQ(Grid->Row(), c.DataRow + Grid->TitleRows() - Grid->RowShift());
+    EXPECT_EQ(Button->Top(), cell.Top - Grid->RowShift() * Pitch());
+    SetExpanded(Button, false);
+    EXPECT_EQ(Grid->RowShift(), 0);
+    EXPECT_EQ(Grid->RowHeights(c.DataRow + Grid->TitleRows()), Grid->DefaultRowHeight());
+  }
+}
+
+TEST_F(wwExpandButtonTest, ABeforeHandlerThatSetsCheckedReplacesTheAutomaticChange) {
+  std::vector<std::string> events;
+  int clicks = 0;
+  Button->OnClick = [&clicks](TObject*) { ++clicks; };
+  // Left to the automatic change, checked would then move on to unchecked.
+  Button->OnBeforeExpand = [&](TObject*) {
+    events.push_back("before expand");
+    Button->SetChecked(true);
+  };
+  Button->OnAfterExpand = [&](TObject*) { events.push_back("after expand"); };
+  Button->OnAfterCollapse = [&](TObject*) { events.push_back("after collapse"); };
+  CurrentOnRow(2);
+  SetExpanded(Button, true);
+  EXPECT_TRUE(Button->Checked());
+  EXPECT_TRUE(Detail->Visible());
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(events, (std::vector<std::string>{"before expand", "after expand"}));
+}
+
+TEST_F(wwExpandButtonTest, MovingTheParentToAnotherRecordCollapses) {
+  CurrentOnRow(3);
+  SetExpanded(Button, true);
+  ASSERT_TRUE(Detail->Visible());
+  const int expandedRow = Grid->Row();
+  Orders->Next();
+  Application->ProcessMessages();
+  EXPECT_FALSE(Button->Checked());
+  EXPECT_FALSE(Detail->Visible());
+  EXPECT_EQ(Grid->RowShift(), 0);
+  EXPECT_EQ(Grid->RowHeights(expandedRow), Grid->DefaultRowHeight());
+}
+
+TEST_F(wwExpandButtonTest, TheRegisteredMessageExpands) {
+  CurrentOnRow(1);
+  const unsigned message = RegisterWindowMessage("VESKEXPANDBUTTONDROPDOWN");
+  EXPECT_EQ(message, TwwExpandButton::DropDownMessage());
+  PostMessage(Button, message, 0, 0);
+  Application->ProcessMessages();
+  EXPECT_TRUE(Button->Checked());
+  EXPECT_TRUE(Detail->Visible());
+}
+
+TEST_F(wwExpandButtonTest, AFailedExpansionLeavesTheButtonCollapsed) {
+  Orders = new TMemoryDataSet(Form);
+  MakeTable(Orders, Parents, 3);
+  CurrentOnRow(0);
+  bool after = false;
+  Button->OnAfterExpand = [&after](TObject*) { after = true; };
+  Grid->PlaceCellControl();
+  Button->DesiredRow = 8;
+  try {
+    SetExpanded(Button, true);
+    FAIL() << "no error";
+  } catch (const EwwExpandError& e) {
+    EXPECT_EQ(e.Message.rfind("Shift Amount: -", 0), 0u) << e.Message;
+    EXPECT_NE(e.Message.find("\rDesiredRow: 8\r"), std::string::npos);
+  }
+  EXPECT_FALSE(after);
+  EXPECT_FALSE(Button->Checked());
+  EXPECT_FALSE(Detail->Visible());
+  EXPECT_EQ(Grid->RowShift(), 0);
+  EXPECT_EQ(Grid->RowHeights(Grid->Row()), Grid->DefaultRowHeight());
+  EXPECT_EQ(Button->DesiredRow, -1);
+  EXPECT_FALSE(Button->Expanding);
+}
+
+// The glyph: a white 9 x 9 box framed black around a 7 x 7 black plus, or minus when open.
+TEST_F(wwExpandButtonTest, TheGlyphIsAPlusOrMinusInAWhiteBox) {
+  auto* alone = new TwwExpandButton(Form);
+  alone->SetParent(Form);
+  alone->SetBounds(420, 340, 40, 21);
+  alone->SetColor(clBtnFace);
+  for (bool open : {false, true}) {
+    alone->SetChecked(open);
+    Application->ProcessMessages();
+    const std::unique_ptr<TBitmap> shot = TestInput::Grab(alone);
+    TCanvas* c = shot->Canvas();
+    const TRect g = alone->GetGlyphRect();
+    ASSERT_EQ(g.Width(), 7);
+    ASSERT_EQ(g.Height(), 7);
+    const int cx = g.Left + 3;
+    const int cy = g.Top + 3;
+    for (int i = -1; i <= 7; ++i) {
+      EXPECT_EQ(c->Pixels(g.Left - 1, g.Top + i), clBlack) << "left frame " << i;
+      EXPECT_EQ(c->Pixels(g.Left + 7, g.Top + i), clBlack) << "right frame " << i;
+      EXPECT_EQ(c->Pixels(g.Left + i, g.Top - 1), clBlack) << "top frame " << i;
+      EXPECT_EQ(c->Pixels(g.Left + i, g.Top + 7), clBlack) << "bottom frame " << i;
+    }
+    EXPECT_EQ(c->Pixels(g.Left, g.Top), clWhite);
+    EXPECT_EQ(c->Pixels(g.Left + 6, g.Top + 6), clWhite);
+    EXPECT_EQ(c->Pixels(g.Left + 1, cy), clBlack);
+    EXPECT_EQ(c->Pixels(g.Left + 5, cy), clBlack);
+    EXPECT_EQ(c->Pixels(cx, g.Top + 1), open ? clWhite : clBlack) << open;
+    EXPECT_EQ(c->Pixels(cx, g.Top + 5), open ? clWhite : clBlack) << open;
+    EXPECT_EQ(c->Pixels(g.Left - 2, cy), ColorToRGB(clBtnFace));
+  }
+}
+
+}  // namespace
