@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "framework/Set.h"
@@ -76,6 +77,11 @@ class TwwDBGrid : public TwwCustomDBGrid {
   void SortSelectedBookmarks();
   void RefreshSelectionCache() override;
 
+ protected:
+  // In the order of selection; the export sorts it into dataset order.
+  std::vector<TBookmark> FSelectedBookmarks;
+
+ public:
   // Toggles a check-box cell: the record's selection for a calculated "Selected" field, else
   // the field between its checked and unchecked values.
   void ToggleCheckBoxCell(int ACol, int ARow);
@@ -165,12 +171,14 @@ class TwwDBGrid : public TwwCustomDBGrid {
   bool AskMultiSelectRecord(bool Selecting);
   // Asks, then adds the current record when it is not in the list yet.
   void AddCurrentToSelection();
+  void AddBookmark(const TBookmark& Bookmark);
   // Adds the current record and those after it up to and including Last.
   void SelectRecordsUpTo(const TBookmark& Last);
   void QuickSortBookmarks(int Left, int Right);
   void SelectRangeFromAnchor(const TBookmark& Anchor);
 
-  std::vector<TBookmark> FSelectedBookmarks;
+  // The same bookmarks as a set, so that membership is no walk of the list.
+  std::unordered_set<TBookmark> FSelectedSet;
   std::unique_ptr<TStringList> FRowSelectedFlags;
 
   TwwMemoAttributes FMemoAttributes = {mSizeable, mWordWrap};

@@ -39,13 +39,16 @@ bool TwwDBGrid::IsRowSelected(int DataRow) {
 // flags still describe the rows as they were.
 bool TwwDBGrid::IsCurrentRecordSelected() { return DataLink()->Active() && RecordIsInSelection(); }
 
-bool TwwDBGrid::RecordIsInSelection() { return FindSelectedBookmark() >= 0; }
+bool TwwDBGrid::RecordIsInSelection() {
+  TDataSet* dataSet = DataLink()->DataSet();
+  if (!dataSet || dataSet->State() == dsEdit || dataSet->State() == dsInsert) return false;
+  const TBookmark current = dataSet->GetBookmark();
+  return !current.empty() && FSelectedSet.count(current) > 0;
+}
 
 int TwwDBGrid::FindSelectedBookmark() {
-  TDataSet* dataSet = DataLink()->DataSet();
-  if (!dataSet || dataSet->State() == dsEdit || dataSet->State() == dsInsert) return -1;
-  const TBookmark current = dataSet->GetBookmark();
-  if (current.empty()) return -1;
+  if (!RecordIsInSelection()) return -1;
+  const TBookmark current = DataLink()->DataSet()->GetBookmark();
   const auto found = std::find(FSelectedBookmarks.begin(), FSelectedBookmarks.end(), current);
   return found == FSelectedBookmarks.end() ? -1
                                            : static_cast<int>(found - FSelectedBookmarks.begin());
@@ -70,13 +73,14 @@ void TwwDBGrid::SelectCurrentRecord() {
   if (!AskMultiSelectRecord(true)) return;
   const TBookmark current = dataSet->GetBookmark();
   if (current.empty()) return;
-  FSelectedBookmarks.push_back(current);
+  AddBookmark(current);
   InvalidateCurrentRow();
 }
 
 void TwwDBGrid::UnselectCurrentRecord() {
   const int index = DataLink()->Active() ? FindSelectedBookmark() : -1;
   if (index < 0 || !AskMultiSelectRecord(false)) return;
+  FSelectedSet.erase(FSelectedBookmarks[static_cast<size_t>(index)]);
   FSelectedBookmarks.erase(FSelectedBookmarks.begin() + index);
   InvalidateCurrentRow();
 }
@@ -86,17 +90,19 @@ void TwwDBGrid::ClearRecordSelection() {
   if (OnMultiSelectAllRecords) OnMultiSelectAllRecords(this, false, accept);
   if (!accept) return;
   FSelectedBookmarks.clear();
+  FSelectedSet.clear();
   Invalidate();
   RefreshSelectionCache();
+}
+
+void TwwDBGrid::AddBookmark(const TBookmark& Bookmark) {
+  if (FSelectedSet.insert(Bookmark).second) FSelectedBookmarks.push_back(Bookmark);
 }
 
 void TwwDBGrid::AddCurrentToSelection() {
   if (!AskMultiSelectRecord(true)) return;
   const TBookmark current = DataLink()->DataSet()->GetBookmark();
-  if (current.empty() || std::find(FSelectedBookmarks.begin(), FSelectedBookmarks.end(), current) !=
-                             FSelectedBookmarks.end())
-    return;
-  FSelectedBookmarks.push_back(current);
+  if (!current.empty()) AddBookmark(current);
 }
 
 void TwwDBGrid::SelectRecordsUpTo(const TBookmark& Last) {
@@ -140,15 +146,17 @@ void TwwDBGrid::SelectRecordRange(const TBookmark& From, const TBookmark& To) {
 void TwwDBGrid::UnselectRecordRange(const TBookmark& From, const TBookmark& To) {
   TDataSet* dataSet = DataLink()->DataSet();
   if (!dataSet) return;
-  for (size_t i = 0; i < FSelectedBookmarks.size();) {
-    const TBookmark& b = FSelectedBookmarks[i];
+  std::vector<TBookmark> kept;
+  kept.reserve(FSelectedBookmarks.size());
+  for (TBookmark& b : FSelectedBookmarks) {
     const bool inRange =
         dataSet->CompareBookmarks(From, b) <= 0 && dataSet->CompareBookmarks(b, To) <= 0;
     if (inRange && AskMultiSelectRecord(false))
-      FSelectedBookmarks.erase(FSelectedBookmarks.begin() + static_cast<std::ptrdiff_t>(i));
+      FSelectedSet.erase(b);
     else
-      ++i;
+      kept.push_back(std::move(b));
   }
+  FSelectedBookmarks = std::move(kept);
   Invalidate();
 }
 
