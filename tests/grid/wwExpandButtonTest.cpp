@@ -204,6 +204,70 @@ TEST_F(wwExpandButtonTest, AFailedExpansionLeavesTheButtonCollapsed) {
   EXPECT_FALSE(Button->Expanding);
 }
 
+TEST_F(wwExpandButtonTest, AutoHideExpandShowsNoGlyphInCopiesOfNullOrZeroRows) {
+  SetLines(Grid->ControlType(), {"Kids;CustomEdit;Expand1"});
+  // The column information is read again from the new list.
+  Grid->SetDataSource(nullptr);
+  Grid->SetDataSource(Parents);
+  Button->AutoHideExpand = true;
+  Orders->MoveBy(1);
+  Orders->Edit();
+  Orders->FieldByName("Kids")->Clear();
+  Orders->Post();
+  Orders->First();
+  Grid->SetCurrentFieldIndex(2);
+  Grid->PlaceCellControl();
+  Application->ProcessMessages();
+  const std::unique_ptr<TBitmap> shot = TestInput::Grab(Grid);
+  const TRect g = Button->GetGlyphRect();
+  for (int dataRow = 1; dataRow < 9; ++dataRow) {
+    const int id = dataRow + 1;
+    const bool shown = id != 2 && id % 3 != 0;
+    const TRect cell = Grid->CellRect(3, dataRow + Grid->TitleRows());
+    const TColor frame = shot->Canvas()->Pixels(cell.Left + g.Left - 1, cell.Top + g.Top + 3);
+    EXPECT_EQ(frame == clBlack, shown) << "record " << id;
+  }
+}
+
+TEST_F(wwExpandButtonTest, NestedDetailsGrowTheirParentAndCollapseInsideOut) {
+  auto* innerData = new TMemoryDataSet(Form);
+  auto* innerSource = new TDataSource(Form);
+  MakeTable(innerData, innerSource, 6);
+  auto* innerDetail = new TwwDBGrid(Form);
+  innerDetail->SetParent(Form);
+  innerDetail->SetBounds(400, 220, 180, 90);
+  innerDetail->SetDataSource(innerSource);
+  auto* inner = new TwwExpandButton(Form);
+  inner->SetName("Expand2");
+  inner->SetParent(Form);
+  inner->SetBounds(400, 330, 60, 18);
+  inner->SetGrid(innerDetail);
+  SetLines(Detail->ControlType(), {"Name;CustomEdit;Expand2"});
+  std::vector<std::string> collapses;
+  inner->OnAfterCollapse = [&collapses](TObject*) { collapses.push_back("inner"); };
+  Button->OnAfterCollapse = [&collapses](TObject*) { collapses.push_back("outer"); };
+
+  CurrentOnRow(1);
+  SetExpanded(Button, true);
+  const int detailHeight = Detail->Height();
+  const int outerRow = Grid->Row();
+  Detail->SetCurrentFieldIndex(NameField);
+  SetExpanded(inner, true);
+  ASSERT_TRUE(innerDetail->Visible());
+  EXPECT_EQ(innerDetail->Parent(), Detail);
+  EXPECT_EQ(inner->SavedParentHeight, detailHeight);
+  EXPECT_EQ(Detail->Height(), std::min(Button->DetailHeight, detailHeight + innerDetail->Height()));
+  EXPECT_EQ(Grid->RowHeights(outerRow), Detail->Height() + Grid->DefaultRowHeight() - 1);
+
+  SetExpanded(Button, false);
+  EXPECT_EQ(collapses, (std::vector<std::string>{"inner", "outer"}));
+  EXPECT_FALSE(inner->Checked());
+  EXPECT_FALSE(innerDetail->Visible());
+  EXPECT_EQ(Detail->Height(), detailHeight);
+  EXPECT_FALSE(Detail->Visible());
+  EXPECT_EQ(Grid->RowHeights(outerRow), Grid->DefaultRowHeight());
+}
+
 // The glyph: a white 9 x 9 box framed black around a 7 x 7 black plus, or minus when open.
 TEST_F(wwExpandButtonTest, TheGlyphIsAPlusOrMinusInAWhiteBox) {
   auto* alone = new TwwExpandButton(Form);
