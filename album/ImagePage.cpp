@@ -23,14 +23,24 @@ constexpr int ToolBarHeight = 51;
 // The expand button keeps this far from the options panel's right edge.
 constexpr int ExpandButtonOffset = 20;
 
-// The tool bar shows the actions in this order; an action not made (yet) is left out, so each
-// part of the page brings its own button.
+// The tool bar shows the actions in this order, a separator for each empty name; an action
+// not made (yet) is left out, so each part of the page brings its own button.
 void AddImageActions(TActionToolBar* Bar) {
-  for (const char* name :
-       {"ActionFirstImage", "ActionPrevImage", "ActionNextImage", "ActionLastImage",
-        "ActionSlideImage", "ActionIncImage", "ActionDecImage", "ActionRealImage",
-        "ActionImageEffects", "ActionWallpaper", "ActionSendEmailImage", "ActionPrint",
-        "ActionSaveImage", "ActionCopyImage", "ActionDeleteImage"}) {
+  for (const char* name : {"ActionFirstImage",     "ActionPrevImage",
+                           "ActionNextImage",      "ActionLastImage",
+                           "ActionSlideImage",     "",
+                           "ActionIncImage",       "ActionDecImage",
+                           "ActionRealImage",      "",
+                           "ActionImageEffects",   "",
+                           "ActionWallpaper",      "",
+                           "ActionSendEmailImage", "",
+                           "ActionPrint",          "",
+                           "ActionSaveImage",      "ActionCopyImage",
+                           "ActionDeleteImage"}) {
+    if (!*name) {
+      Bar->AddSeparator();
+      continue;
+    }
     TAction* action = ModuleAction(name);
     if (!action) continue;
     TActionClientItem* item = Bar->AddAction(action);

@@ -67,6 +67,8 @@ TActionClientItem* TCustomActionBar::AddAction(TContainedAction* Action) {
   return item;
 }
 
+TActionClientItem* TCustomActionBar::AddSeparator() { return AddAction(nullptr); }
+
 void TCustomActionBar::DropControls() {
   TActionClientItem* items = Items();
   for (int i = 0; i < items->Count(); ++i) {
@@ -250,6 +252,25 @@ void TActionToolBarChevron::Paint() {
   canvas->DrawText("\u00bb", text, DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
 }
 
+// --- TActionToolBarSeparator ---------------------------------------------------------------
+
+TActionToolBarSeparator::TActionToolBarSeparator(TCustomActionBar* Bar) : TGraphicControl(Bar) {
+  SetParent(Bar);
+}
+
+void TActionToolBarSeparator::Paint() {
+  TCanvas* canvas = Canvas();
+  canvas->Brush()->SetColor(Parent()->Color());
+  canvas->FillRect(ClientRect());
+  const int x = Width() / 2 - 1;
+  canvas->Pen()->SetColor(clBtnShadow);
+  canvas->MoveTo(x, 3);
+  canvas->LineTo(x, Height() - 3);
+  canvas->Pen()->SetColor(clBtnHighlight);
+  canvas->MoveTo(x + 1, 3);
+  canvas->LineTo(x + 1, Height() - 3);
+}
+
 // --- TActionToolBar ------------------------------------------------------------------------
 
 TActionToolBar::TActionToolBar(TComponent* AOwner) : TCustomActionBar(AOwner) {
@@ -270,6 +291,7 @@ void TActionToolBar::SetHorizontalMargin(int Value) {
 }
 
 TControl* TActionToolBar::CreateControl(TActionClientItem* Item) {
+  if (!Item->Action()) return new TActionToolBarSeparator(this);
   return new TActionToolButton(this, Item);
 }
 
@@ -280,15 +302,28 @@ void TActionToolBar::LayoutButtons() {
     ShowChevron(false);
     return;
   }
-  std::vector<std::pair<TActionToolButton*, int>> shown;
+  std::vector<std::pair<TControl*, int>> shown;
+  TControl* pendingSeparator = nullptr;
   int needed = FHorizontalMargin;
   for (int i = 0; i < items->Count(); ++i) {
-    auto* button = dynamic_cast<TActionToolButton*>(items->Items(i)->Control());
+    TControl* control = items->Items(i)->Control();
+    if (auto* separator = dynamic_cast<TActionToolBarSeparator*>(control)) {
+      // Shown only with a button on either side, once between two groups.
+      separator->SetVisible(false);
+      if (!shown.empty() && !pendingSeparator) pendingSeparator = separator;
+      continue;
+    }
+    auto* button = dynamic_cast<TActionToolButton*>(control);
     if (!button) continue;
     TContainedAction* action = button->Action();
     if (!action || !action->Visible()) {
       button->SetVisible(false);
       continue;
+    }
+    if (pendingSeparator) {
+      shown.emplace_back(pendingSeparator, TActionToolBarSeparator::kWidth);
+      needed += TActionToolBarSeparator::kWidth + FSpacing;
+      pendingSeparator = nullptr;
     }
     const int width = button->PreferredWidth();
     shown.emplace_back(button, width);
@@ -299,16 +334,21 @@ void TActionToolBar::LayoutButtons() {
   const int limit = overflow ? ClientWidth() - TActionToolBarChevron::kWidth : ClientWidth();
   const int height = std::max(ClientHeight() - 2, 0);
   int x = FHorizontalMargin;
-  for (const auto& [button, width] : shown) {
-    const bool fits = FHiddenItems.empty() && x + width <= limit;
-    button->SetVisible(fits);
-    if (!fits) {
+  bool overflowed = false;
+  TControl* last = nullptr;
+  for (const auto& [control, width] : shown) {
+    overflowed = overflowed || x + width > limit;
+    control->SetVisible(!overflowed);
+    if (!overflowed) {
+      control->SetBounds(x, 1, width, height);
+      x += width + FSpacing;
+      last = control;
+    } else if (auto* button = dynamic_cast<TActionToolButton*>(control)) {
       FHiddenItems.push_back(button->ActionClient());
-      continue;
     }
-    button->SetBounds(x, 1, width, height);
-    x += width + FSpacing;
   }
+  // A separator whose next button went to the chevron has nothing to separate.
+  if (dynamic_cast<TActionToolBarSeparator*>(last)) last->SetVisible(false);
   ShowChevron(overflow);
 }
 

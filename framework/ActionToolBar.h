@@ -4,9 +4,9 @@
 // apart; a button shows its action's image (from the manager's image list) over its
 // caption, looks pressed while its action is checked, hides while the action is invisible,
 // greys its caption while the action is disabled, and runs the action when clicked. A
-// button whose entry holds entries of its own opens them as a drop-down menu instead. When
-// the buttons do not all fit, those past the right edge make way for a chevron button that
-// opens them as a menu.
+// button whose entry holds entries of its own opens them as a drop-down menu instead. An
+// entry without an action is a separator. When the buttons do not all fit, those past the
+// right edge make way for a chevron button that opens them as a menu.
 
 #include <memory>
 #include <vector>
@@ -30,6 +30,8 @@ class TCustomActionBar : public TCustomControl {
   TActionClientItem* Items() const;
   // Adds an entry (and its button) for Action at the end; nil without a manager.
   TActionClientItem* AddAction(TContainedAction* Action);
+  // Adds a separator at the end: an entry without an action; nil without a manager.
+  TActionClientItem* AddSeparator();
 
   // Places the buttons again (after their actions changed).
   virtual void LayoutButtons() {}
@@ -86,6 +88,17 @@ class TActionToolButton : public TGraphicControl {
 };
 
 class TActionToolBar;
+
+// The line between two groups of buttons. It shows only between shown buttons.
+class TActionToolBarSeparator : public TGraphicControl {
+  FW_CLASS(TActionToolBarSeparator, TGraphicControl)
+ public:
+  static constexpr int kWidth = 8;
+  explicit TActionToolBarSeparator(TCustomActionBar* Bar);
+
+ protected:
+  void Paint() override;
+};
 
 // The "»" button at the right end of a tool bar whose buttons do not all fit: it opens the
 // entries left out as a menu, an entry with entries of its own as a sub-menu.

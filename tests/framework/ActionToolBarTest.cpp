@@ -143,6 +143,31 @@ TEST_F(ActionToolBarTest, AnEntryWithEntriesOpensThemAsAMenu) {
 
 // Buttons that do not fit make way for the chevron at the right end, which offers them as a
 // menu (an entry with entries as a sub-menu); with room again they come back.
+// A separator is an etched line shown only between two shown buttons: never first, never
+// last and never twice in a row.
+TEST_F(ActionToolBarTest, ASeparatorShowsOnlyBetweenShownButtons) {
+  TActionClientItem* line = Bar->AddSeparator();
+  TActionClientItem* twice = Bar->AddSeparator();
+  TAction* movie = AddAction("Movie", 0);
+  Bar->AddAction(movie);
+  TControl* separator = line->Control();
+  EXPECT_TRUE(separator->Visible());
+  EXPECT_FALSE(twice->Control()->Visible());
+  EXPECT_EQ(separator->Left(), Button(1)->Left() + Button(1)->Width() + 3);
+  EXPECT_EQ(Button(4)->Left(), separator->Left() + separator->Width() + 3);
+  const int middle = separator->Left() + separator->Width() / 2;
+  EXPECT_EQ(Pixel(Bar, middle - 1, 20), ColorToRGB(clBtnShadow));
+  EXPECT_EQ(Pixel(Bar, middle, 20), ColorToRGB(clBtnHighlight));
+
+  movie->SetVisible(false);
+  EXPECT_FALSE(separator->Visible()) << "nothing after it";
+  movie->SetVisible(true);
+  Effects->SetVisible(false);
+  Mark->SetVisible(false);
+  EXPECT_FALSE(separator->Visible()) << "nothing before it";
+  EXPECT_EQ(Button(4)->Left(), 5);
+}
+
 TEST_F(ActionToolBarTest, ButtonsPastTheRightEdgeAreOfferedByTheChevron) {
   TAction* view = AddAction("View", -1);
   TAction* icon = AddAction("Icon", -1);
