@@ -343,5 +343,4 @@ class TCommonTreeView : public TWinControl {
   mutable std::vector<HTREEITEM> FRows;
   mutable bool FRowsValid = false;
   TWindowScrollBar FVertBar{this, SB_VERT};
-  bool FBarPressed = false;
 };

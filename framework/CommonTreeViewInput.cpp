@@ -50,27 +50,9 @@ bool TCommonTreeView::IsScrollBarMessage(const TMessage& Message) const {
 // The bar lies outside the client area: a press on it belongs to it until the release, and
 // the pointer passing over it means nothing to the items.
 bool TCommonTreeView::RouteToScrollBar(TMessage& Message) {
-  int b = BorderWidth();
-  TPoint p{Message.XPos() + b, Message.YPos() + b};
-  if (FBarPressed) {
-    if (Message.Msg == WM_MOUSEMOVE) {
-      FVertBar.MouseMove(p);
-    } else if (Message.Msg == WM_LBUTTONUP) {
-      FBarPressed = false;
-      SetMouseCapture(false);
-      FVertBar.MouseUp(p);
-    }
-    return true;
-  }
-  TRect bar = ScrollBarRect();
-  if (!ScrollBarShown() || MouseCapture() || !PtInRect(bar, p)) return false;
-  if (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) {
-    SetMouseCapture(true);
-    FVertBar.MouseDown(p, bar);
-    FBarPressed = FVertBar.Pressed();
-    if (!FBarPressed) SetMouseCapture(false);
-  }
-  return true;
+  const int b = BorderWidth();
+  return FVertBar.RouteMouse(Message.Msg, {Message.XPos() + b, Message.YPos() + b}, ScrollBarRect(),
+                             ScrollBarShown());
 }
 
 void TCommonTreeView::DefaultHandler(TMessage& Message) {

@@ -360,5 +360,4 @@ class TCustomRichEdit : public TWinControl {
   int FScrollTop = 0;
   int FScrollLeft = 0;
   TWindowScrollBar FVertBar{this, SB_VERT};
-  bool FBarPressed = false;
 };

@@ -22,27 +22,8 @@ void TCustomRichEdit::DefaultHandler(TMessage& Message) {
 bool TCustomRichEdit::RouteToScrollBar(TMessage& Message) {
   const bool mouse = Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK ||
                      Message.Msg == WM_MOUSEMOVE || Message.Msg == WM_LBUTTONUP;
-  if (!mouse) return false;
-  const TPoint p{Message.XPos(), Message.YPos()};
-  if (FBarPressed) {
-    if (Message.Msg == WM_MOUSEMOVE) {
-      FVertBar.MouseMove(p);
-    } else if (Message.Msg == WM_LBUTTONUP) {
-      FBarPressed = false;
-      SetMouseCapture(false);
-      FVertBar.MouseUp(p);
-    }
-    return true;
-  }
-  const TRect bar = VertBarRect();
-  if (!VertBarShown() || MouseCapture() || !PtInRect(bar, p)) return false;
-  if (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) {
-    SetMouseCapture(true);
-    FVertBar.MouseDown(p, bar);
-    FBarPressed = FVertBar.Pressed();
-    if (!FBarPressed) SetMouseCapture(false);
-  }
-  return true;
+  return mouse && FVertBar.RouteMouse(Message.Msg, {Message.XPos(), Message.YPos()}, VertBarRect(),
+                                      VertBarShown());
 }
 
 bool TCustomRichEdit::HandleInputMessage(TMessage& Message) {

@@ -208,7 +208,6 @@ class TShellListView : public TCustomControl {
   int FTopLine = 0;
   TWindowScrollBar FVertBar{this, SB_VERT};
   TWindowScrollBar FHorzBar{this, SB_HORZ};
-  bool FBarPressed = false;
   std::unique_ptr<TFolderWatcher> FWatcher;
   TShellTreeView* FTreeView = nullptr;
   friend class TShellTreeView;

@@ -15,26 +15,8 @@ void TShellListView::WndProc(TMessage& Message) {
 // The bar lies outside the client area: a press on it belongs to it until the release.
 bool TShellListView::RouteToScrollBar(TMessage& Message) {
   const int b = BorderWidth();
-  const TPoint p{Message.XPos() + b, Message.YPos() + b};
-  if (FBarPressed) {
-    if (Message.Msg == WM_MOUSEMOVE) {
-      Bar().MouseMove(p);
-    } else if (Message.Msg == WM_LBUTTONUP) {
-      FBarPressed = false;
-      SetMouseCapture(false);
-      Bar().MouseUp(p);
-    }
-    return true;
-  }
-  const TRect bar = ScrollBarRect();
-  if (!ScrollBarShown() || MouseCapture() || !PtInRect(bar, p)) return false;
-  if (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) {
-    SetMouseCapture(true);
-    Bar().MouseDown(p, bar);
-    FBarPressed = Bar().Pressed();
-    if (!FBarPressed) SetMouseCapture(false);
-  }
-  return true;
+  return Bar().RouteMouse(Message.Msg, {Message.XPos() + b, Message.YPos() + b}, ScrollBarRect(),
+                          ScrollBarShown());
 }
 
 void TShellListView::DefaultHandler(TMessage& Message) {

@@ -126,6 +126,27 @@ void TWindowScrollBar::MouseUp(TPoint P) {
   Send(SB_ENDSCROLL);
 }
 
+bool TWindowScrollBar::RouteMouse(unsigned Msg, TPoint P, const TRect& R, bool Shown) {
+  if (FCaptured) {
+    if (Msg == WM_MOUSEMOVE) {
+      MouseMove(P);
+    } else if (Msg == WM_LBUTTONUP) {
+      FCaptured = false;
+      FOwner->SetMouseCapture(false);
+      MouseUp(P);
+    }
+    return true;
+  }
+  if (!Shown || FOwner->MouseCapture() || !PtInRect(R, P)) return false;
+  if (Msg == WM_LBUTTONDOWN || Msg == WM_LBUTTONDBLCLK) {
+    FOwner->SetMouseCapture(true);
+    MouseDown(P, R);
+    FCaptured = Pressed();
+    if (!FCaptured) FOwner->SetMouseCapture(false);
+  }
+  return true;
+}
+
 void TWindowScrollBar::Send(int Code, int Pos) {
   const intptr_t wParam = static_cast<intptr_t>(static_cast<uint32_t>(Code & 0xFFFF) |
                                                 (static_cast<uint32_t>(Pos & 0xFFFF) << 16));

@@ -72,6 +72,10 @@ class TWindowScrollBar {
   void MouseMove(TPoint P);
   void MouseUp(TPoint P);
   bool Pressed() const { return FPressed != TPart::None; }
+  // The owner's mouse message Msg at P while the bar is Shown at R: a press on the bar holds
+  // the owner's mouse capture for the bar until the release, and the pointer passing over the
+  // bar means nothing to the owner. Answers whether the message was the bar's.
+  bool RouteMouse(unsigned Msg, TPoint P, const TRect& R, bool Shown);
 
  private:
   enum class TPart { None, LineBack, LineForward, PageBack, PageForward, Thumb };
@@ -98,4 +102,6 @@ class TWindowScrollBar {
   TPart FPressed = TPart::None;
   TRect FBounds;
   int FGrabOffset = 0;
+  // A press on the bar holds the owner's mouse capture.
+  bool FCaptured = false;
 };
