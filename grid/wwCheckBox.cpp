@@ -5,6 +5,7 @@
 #include "framework/Edit.h"
 #include "framework/ImageList.h"
 #include "framework/Keyboard.h"
+#include "grid/wwFramedButton.h"
 #include "grid/wwWinButtonIndents.h"
 #include "inspector/wwCommon.h"
 #include "inspector/wwEditFrame.h"
@@ -119,9 +120,7 @@ std::string TwwCustomCheckBox::GetCaptionText() {
 
 void TwwCustomCheckBox::CreateParams(TCreateParams& Params) {
   TCustomCheckBox::CreateParams(Params);
-  if (IsTransparentActive()) Params.ExStyle |= WS_EX_TRANSPARENT;
-  Params.Style = (Params.Style & ~BS_TYPEMASK) | BS_OWNERDRAW;
-  Params.ClassStyle &= ~(CS_HREDRAW | CS_VREDRAW);
+  SetOwnerDrawnButtonParams(Params, IsTransparentActive());
 }
 
 // The parent paints beneath a transparent box.
@@ -227,29 +226,19 @@ void TwwCustomCheckBox::CMMouseEnter(TMessage& Message) {
   DoMouseEnter();
 }
 
-// A leave reported while the pointer is still over the box (over a child) is not one.
 void TwwCustomCheckBox::CMMouseLeave(TMessage& Message) {
-  if (PtInRect(ClientRect(), ScreenToClient(GetCursorPos()))) return;
+  if (IsPointerStillOver(this)) return;
   TCustomCheckBox::CMMouseLeave(Message);
   DoMouseLeave();
 }
 
 void TwwCustomCheckBox::DoMouseEnter() {
-  try {
-    if (OnMouseEnter) OnMouseEnter(this);
-  } catch (...) {
-    return;
-  }
-  if (FFrame->IsFrameEffective() && !Focused() && FFrame->MouseEnterSameAsFocus)
-    PaintFrameBorder(FFrame.get(), true, FAlwaysTransparent, GetPaintCanvas());
+  if (RunMouseHandler(OnMouseEnter, this))
+    ShowFrameUnderPointer(this, FFrame.get(), FAlwaysTransparent, GetPaintCanvas());
 }
 
 void TwwCustomCheckBox::DoMouseLeave() {
-  try {
-    if (OnMouseLeave) OnMouseLeave(this);
-  } catch (...) {
-    return;
-  }
+  if (!RunMouseHandler(OnMouseLeave, this)) return;
   if (!FFrame->IsFrameEffective() || Focused() || !FFrame->MouseEnterSameAsFocus) return;
   PaintFrameBorder(FFrame.get(), false, FAlwaysTransparent, GetPaintCanvas());
   if (IsTransparentActive()) FFrame->PendingTransparent = true;

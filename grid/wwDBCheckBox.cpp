@@ -8,6 +8,7 @@
 #include "framework/db/DataSource.h"
 #include "framework/db/Field.h"
 #include "grid/wwCheckBox.h"
+#include "grid/wwFramedButton.h"
 #include "grid/wwWinButtonIndents.h"
 #include "inspector/wwCommon.h"
 #include "inspector/wwEditFrame.h"
@@ -167,11 +168,7 @@ namespace {
 
 const bool CheckBoxPublished = [] {
   using C = TwwCheckBox;
-  PublishObjectProp<C>("Frame", [](C* c) { return c->Frame(); });
-  PublishObjectProp<C>("Indents", [](C* c) { return c->Indents(); });
-  PublishBoolProp<C>(
-      "AlwaysTransparent", [](C* c) { return c->AlwaysTransparent(); },
-      [](C* c, bool v) { c->SetAlwaysTransparent(v); });
+  PublishButtonFrame<C>();
   PublishBoolProp<C>(
       "DynamicCaption", [](C* c) { return c->DynamicCaption(); },
       [](C* c, bool v) { c->SetDynamicCaption(v); });
@@ -217,8 +214,7 @@ const bool CheckBoxPublished = [] {
   PublishReferenceProp<C>(
       "DataSource", [](C* c) { return c->DataSource(); },
       [](C* c, TObject* v) { c->SetDataSource(dynamic_cast<TDataSource*>(v)); });
-  PublishMethodProp<C>("OnMouseEnter", [](C* c) { return c->OnMouseEnter; });
-  PublishMethodProp<C>("OnMouseLeave", [](C* c) { return c->OnMouseLeave; });
+  PublishMouseEnterLeave<C>();
   return true;
 }();
 

@@ -6,6 +6,7 @@
 #include "framework/ImageList.h"
 #include "framework/Keyboard.h"
 #include "framework/TypInfo.h"
+#include "grid/wwFramedButton.h"
 #include "grid/wwWinButtonIndents.h"
 #include "inspector/wwCommon.h"
 #include "inspector/wwEditFrame.h"
@@ -79,9 +80,7 @@ bool TwwCustomRadioButton::ParentInGrid() const { return Parent() && IsInGrid(Pa
 
 void TwwCustomRadioButton::CreateParams(TCreateParams& Params) {
   TRadioButton::CreateParams(Params);
-  if (IsTransparentActive()) Params.ExStyle |= WS_EX_TRANSPARENT;
-  Params.Style = (Params.Style & ~BS_TYPEMASK) | BS_OWNERDRAW;
-  Params.ClassStyle &= ~(CS_HREDRAW | CS_VREDRAW);
+  SetOwnerDrawnButtonParams(Params, IsTransparentActive());
 }
 
 // The parent paints beneath a transparent button.
@@ -194,29 +193,19 @@ void TwwCustomRadioButton::CMMouseEnter(TMessage& Message) {
   DoMouseEnter();
 }
 
-// A leave reported while the pointer is still over the button (over a child) is not one.
 void TwwCustomRadioButton::CMMouseLeave(TMessage& Message) {
-  if (PtInRect(ClientRect(), ScreenToClient(GetCursorPos()))) return;
+  if (IsPointerStillOver(this)) return;
   TRadioButton::CMMouseLeave(Message);
   DoMouseLeave();
 }
 
 void TwwCustomRadioButton::DoMouseEnter() {
-  try {
-    if (OnMouseEnter) OnMouseEnter(this);
-  } catch (...) {
-    return;
-  }
-  if (FFrame->IsFrameEffective() && !Focused() && FFrame->MouseEnterSameAsFocus)
-    PaintFrameBorder(FFrame.get(), true, FAlwaysTransparent, GetPaintCanvas());
+  if (RunMouseHandler(OnMouseEnter, this))
+    ShowFrameUnderPointer(this, FFrame.get(), FAlwaysTransparent, GetPaintCanvas());
 }
 
 void TwwCustomRadioButton::DoMouseLeave() {
-  try {
-    if (OnMouseLeave) OnMouseLeave(this);
-  } catch (...) {
-    return;
-  }
+  if (!RunMouseHandler(OnMouseLeave, this)) return;
   if (!FFrame->IsFrameEffective() || !FFrame->MouseEnterSameAsFocus || Focused()) return;
   FFrame->InvalidateFrameArea(true, false, true);
   Invalidate();
@@ -241,11 +230,7 @@ namespace {
 
 const bool RadioButtonPublished = [] {
   using C = TwwRadioButton;
-  PublishObjectProp<C>("Frame", [](C* c) { return c->Frame(); });
-  PublishObjectProp<C>("Indents", [](C* c) { return c->Indents(); });
-  PublishBoolProp<C>(
-      "AlwaysTransparent", [](C* c) { return c->AlwaysTransparent(); },
-      [](C* c, bool v) { c->SetAlwaysTransparent(v); });
+  PublishButtonFrame<C>();
   PublishBoolProp<C>(
       "ShowFocusRect", [](C* c) { return c->ShowFocusRect(); },
       [](C* c, bool v) { c->SetShowFocusRect(v); });
@@ -265,8 +250,7 @@ const bool RadioButtonPublished = [] {
   PublishReferenceProp<C>(
       "Images", [](C* c) { return c->Images(); },
       [](C* c, TObject* v) { c->SetImages(dynamic_cast<TCustomImageList*>(v)); });
-  PublishMethodProp<C>("OnMouseEnter", [](C* c) { return c->OnMouseEnter; });
-  PublishMethodProp<C>("OnMouseLeave", [](C* c) { return c->OnMouseLeave; });
+  PublishMouseEnterLeave<C>();
   return true;
 }();
 
