@@ -17,6 +17,7 @@ class TCustomImageList;
 class TDataSource;
 class TField;
 class TFieldDataLink;
+class TwwBoundFieldLink;
 class TwwEditFrame;
 class TwwWinButtonIndents;
 
@@ -163,7 +164,7 @@ class TwwDBCustomCheckBox : public TwwCustomCheckBox {
   void SetDataField(const std::string& Value);
   bool ReadOnly() const;
   void SetReadOnly(bool Value);
-  TFieldDataLink* DataLink() const { return FDataLink.get(); }
+  TFieldDataLink* DataLink() const;
   // A data source and a field name are given.
   bool IsDataBound() const;
 
@@ -193,7 +194,7 @@ class TwwDBCustomCheckBox : public TwwCustomCheckBox {
   void KeyPress(char& Key) override;
 
  private:
-  std::unique_ptr<TFieldDataLink> FDataLink;
+  std::unique_ptr<TwwBoundFieldLink> FDataLink;
 };
 
 class TwwCheckBox : public TwwDBCustomCheckBox {

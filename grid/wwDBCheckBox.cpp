@@ -4,9 +4,9 @@
 #include "framework/ScopeExit.h"
 #include "framework/SysUtils.h"
 #include "framework/TypInfo.h"
-#include "framework/db/DataLink.h"
 #include "framework/db/DataSource.h"
 #include "framework/db/Field.h"
+#include "grid/wwBoundFieldLink.h"
 #include "grid/wwCheckBox.h"
 #include "grid/wwFramedButton.h"
 #include "grid/wwWinButtonIndents.h"
@@ -21,26 +21,22 @@ std::string FirstItem(const std::string& List) { return Trim(List.substr(0, List
 }  // namespace
 
 TwwDBCustomCheckBox::TwwDBCustomCheckBox(TComponent* AOwner)
-    : TwwCustomCheckBox(AOwner), FDataLink(std::make_unique<TFieldDataLink>()) {
-  FDataLink->Control = this;
-  FDataLink->OnDataChange = [this](TObject*) { DataChange(); };
-  FDataLink->OnUpdateData = [this](TObject*) { UpdateData(); };
+    : TwwCustomCheckBox(AOwner),
+      FDataLink(std::make_unique<TwwBoundFieldLink>(
+          this, [this] { DataChange(); }, [this] { UpdateData(); })) {
   ControlStyle.Include(csReplicatable);
   SetState(cbUnchecked);
 }
 
-TwwDBCustomCheckBox::~TwwDBCustomCheckBox() {
-  FDataLink->OnDataChange = nullptr;
-  FDataLink->OnUpdateData = nullptr;
-  FDataLink.reset();
-}
+TwwDBCustomCheckBox::~TwwDBCustomCheckBox() = default;
+
+TFieldDataLink* TwwDBCustomCheckBox::DataLink() const { return FDataLink.get(); }
 
 TDataSource* TwwDBCustomCheckBox::DataSource() const { return FDataLink->DataSource(); }
 
 void TwwDBCustomCheckBox::SetDataSource(TDataSource* Value) {
   if (FDataLink->DataSourceFixed() && ComponentState().Contains(csLoading)) return;
-  FDataLink->SetDataSource(Value);
-  if (Value) Value->FreeNotification(this);
+  FDataLink->AttachDataSource(Value);
 }
 
 const std::string& TwwDBCustomCheckBox::DataField() const { return FDataLink->FieldName(); }
@@ -57,7 +53,7 @@ TField* TwwDBCustomCheckBox::GetField() { return FDataLink->Field(); }
 
 void TwwDBCustomCheckBox::Notification(TComponent* AComponent, TOperation Operation) {
   TwwCustomCheckBox::Notification(AComponent, Operation);
-  if (Operation == opRemove && FDataLink && AComponent == DataSource()) SetDataSource(nullptr);
+  if (FDataLink && FDataLink->IsDataSourceRemoved(AComponent, Operation)) SetDataSource(nullptr);
 }
 
 // --- Field and state -------------------------------------------------------------------------
@@ -143,12 +139,7 @@ void TwwDBCustomCheckBox::WMSetFocus(TMessage& Message) {
 }
 
 void TwwDBCustomCheckBox::CMExit(TMessage& Message) {
-  try {
-    FDataLink->UpdateRecord();
-  } catch (...) {
-    SetFocus();
-    throw;
-  }
+  FDataLink->UpdateRecordOrRefocus([this] { SetFocus(); });
   TwwCustomCheckBox::CMExit(Message);
 }
 
@@ -208,12 +199,7 @@ const bool CheckBoxPublished = [] {
   PublishStrProp<C>(
       "DisplayValueUnchecked", [](C* c) { return c->DisplayValueUnchecked(); },
       [](C* c, const std::string& v) { c->SetDisplayValueUnchecked(v); });
-  PublishStrProp<C>(
-      "DataField", [](C* c) { return c->DataField(); },
-      [](C* c, const std::string& v) { c->SetDataField(v); });
-  PublishReferenceProp<C>(
-      "DataSource", [](C* c) { return c->DataSource(); },
-      [](C* c, TObject* v) { c->SetDataSource(dynamic_cast<TDataSource*>(v)); });
+  PublishDataBinding<C>();
   PublishMouseEnterLeave<C>();
   return true;
 }();

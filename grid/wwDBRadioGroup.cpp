@@ -3,24 +3,18 @@
 
 #include "framework/Strings.h"
 #include "framework/TypInfo.h"
-#include "framework/db/DataLink.h"
 #include "framework/db/DataSource.h"
 #include "framework/db/Field.h"
+#include "grid/wwBoundFieldLink.h"
 #include "grid/wwRadioGroup.h"
 
 TwwRadioGroup::TwwRadioGroup(TComponent* AOwner)
     : TwwCustomRadioGroup(AOwner),
-      FDataLink(std::make_unique<TFieldDataLink>()),
-      FValues(std::make_unique<TStringList>()) {
-  FDataLink->Control = this;
-  FDataLink->OnDataChange = [this](TObject*) { DataChange(); };
-  FDataLink->OnUpdateData = [this](TObject*) { UpdateData(); };
-}
+      FDataLink(std::make_unique<TwwBoundFieldLink>(
+          this, [this] { DataChange(); }, [this] { UpdateData(); })),
+      FValues(std::make_unique<TStringList>()) {}
 
-TwwRadioGroup::~TwwRadioGroup() {
-  FDataLink->OnDataChange = nullptr;
-  FDataLink->OnUpdateData = nullptr;
-}
+TwwRadioGroup::~TwwRadioGroup() = default;
 
 TStrings* TwwRadioGroup::Values() const { return FValues.get(); }
 
@@ -34,12 +28,11 @@ void TwwRadioGroup::SetItems(TStrings* Value) {
   DataChange();
 }
 
+TFieldDataLink* TwwRadioGroup::DataLink() const { return FDataLink.get(); }
+
 TDataSource* TwwRadioGroup::DataSource() const { return FDataLink->DataSource(); }
 
-void TwwRadioGroup::SetDataSource(TDataSource* Value) {
-  FDataLink->SetDataSource(Value);
-  if (Value) Value->FreeNotification(this);
-}
+void TwwRadioGroup::SetDataSource(TDataSource* Value) { FDataLink->AttachDataSource(Value); }
 
 const std::string& TwwRadioGroup::DataField() const { return FDataLink->FieldName(); }
 
@@ -50,7 +43,7 @@ bool TwwRadioGroup::ReadOnly() const { return FDataLink->ReadOnly(); }
 void TwwRadioGroup::SetReadOnly(bool Value) { FDataLink->SetReadOnly(Value); }
 
 void TwwRadioGroup::Notification(TComponent* AComponent, TOperation Operation) {
-  if (Operation == opRemove && FDataLink && AComponent == DataSource()) {
+  if (FDataLink && FDataLink->IsDataSourceRemoved(AComponent, Operation)) {
     SetDataSource(nullptr);
     return;
   }
@@ -130,14 +123,11 @@ void TwwRadioGroup::KeyPress(char& Key) {
 
 // A record update that fails keeps the focus on the selected button (or the first control).
 void TwwRadioGroup::CMExit(TMessage& Message) {
-  try {
-    FDataLink->UpdateRecord();
-  } catch (...) {
+  FDataLink->UpdateRecordOrRefocus([this] {
     const int index = ItemIndex() >= 0 ? ItemIndex() : 0;
     if (index < ControlCount())
       if (auto* control = dynamic_cast<TWinControl*>(Controls(index))) control->SetFocus();
-    throw;
-  }
+  });
   TwwCustomRadioGroup::CMExit(Message);
 }
 
@@ -184,12 +174,7 @@ const bool RadioGroupPublished = [] {
       "NoSpacing", [](C* c) { return c->NoSpacing(); }, [](C* c, bool v) { c->SetNoSpacing(v); });
   PublishBoolProp<C>(
       "WordWrap", [](C* c) { return c->WordWrap(); }, [](C* c, bool v) { c->SetWordWrap(v); });
-  PublishStrProp<C>(
-      "DataField", [](C* c) { return c->DataField(); },
-      [](C* c, const std::string& v) { c->SetDataField(v); });
-  PublishReferenceProp<C>(
-      "DataSource", [](C* c) { return c->DataSource(); },
-      [](C* c, TObject* v) { c->SetDataSource(dynamic_cast<TDataSource*>(v)); });
+  PublishDataBinding<C>();
   PublishMethodProp<C>("OnChange", [](C* c) { return c->OnChange; });
   return true;
 }();

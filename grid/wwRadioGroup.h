@@ -17,6 +17,7 @@
 
 class TDataSource;
 class TFieldDataLink;
+class TwwBoundFieldLink;
 class TStringList;
 class TStrings;
 class TwwCustomRadioGroup;
@@ -211,7 +212,7 @@ class TwwRadioGroup : public TwwCustomRadioGroup {
   void SetDataField(const std::string& Value);
   bool ReadOnly() const;
   void SetReadOnly(bool Value);
-  TFieldDataLink* DataLink() const { return FDataLink.get(); }
+  TFieldDataLink* DataLink() const;
 
   // The current value text; one that matches no item selects nothing and is kept.
   const std::string& Value() const { return FValue; }
@@ -239,7 +240,7 @@ class TwwRadioGroup : public TwwCustomRadioGroup {
   // The cell background of the focused grid, handed to the buttons as ButtonBackColor.
   void PaintGridCell(TCanvas* Canvas);
 
-  std::unique_ptr<TFieldDataLink> FDataLink;
+  std::unique_ptr<TwwBoundFieldLink> FDataLink;
   std::unique_ptr<TStringList> FValues;
   std::string FValue;
   bool InSetValue = false;
