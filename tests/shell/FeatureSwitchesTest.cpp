@@ -45,9 +45,7 @@ class FeatureSwitchesTest : public ::testing::Test {
   // The window shown so low that the options tree holds four rows or fewer: every group can
   // then be scrolled to the top. (In a taller one the collapsed groups all fit.)
   void ShowShortOptionsTree() {
-    FormRozaz->SetClientWidth(732);
-    FormRozaz->SetClientHeight(514);
-    FormRozaz->Show();
+    ShowMainWindow();
     for (int height = 514; height > 150 && FormRozaz->InspectorOptions->VisibleRowCount() > 4;
          height -= 5)
       FormRozaz->SetClientHeight(height);

@@ -21,11 +21,8 @@ class FormRozazHintsTest : public ::testing::Test {
   void SetUp() override {
     CreateMainWindow();
     Application->HintPause = 500;
-    FormRozaz->SetClientWidth(732);
     // Tall enough that the album tree shows its last row under the Image page's tool bar.
-    FormRozaz->SetClientHeight(565);
-    FormRozaz->Show();
-    Settle();
+    ShowMainWindow(565);
   }
   void TearDown() override {
     FreeMainWindow();

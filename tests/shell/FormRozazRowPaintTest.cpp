@@ -22,10 +22,7 @@ class FormRozazRowPaintTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CreateMainWindow();
-    FormRozaz->SetClientWidth(732);
-    FormRozaz->SetClientHeight(514);
-    FormRozaz->Show();
-    Settle();
+    ShowMainWindow();
     Inspector = FormRozaz->InspectorOptions;
     // Without the inspector's own row lines, the lines the main window adds stand alone.
     Inspector->SetLineStyleCaption(ovNoLines);

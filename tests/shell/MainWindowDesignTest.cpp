@@ -38,10 +38,7 @@ class MainWindowDesignTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CreateMainWindow();
-    FormRozaz->SetClientWidth(732);
-    FormRozaz->SetClientHeight(514);
-    FormRozaz->Show();
-    Settle();
+    ShowMainWindow();
     Inspector = FormRozaz->InspectorOptions;
   }
   void TearDown() override { FreeMainWindow(); }

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "framework/Application.h"
+#include "framework/TestInput.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
 
@@ -15,6 +16,15 @@ inline void CreateMainWindow(const std::function<void()>& BeforeWindow = {}) {
   DataModule1 = new TDataModule1(nullptr);
   if (BeforeWindow) BeforeWindow();
   FormRozaz = new TFormRozaz(nullptr);
+}
+
+// The window shown at the client size it is designed for (taller where a test needs the room),
+// once its first layout and painting have run.
+inline void ShowMainWindow(int ClientHeight = 514) {
+  FormRozaz->SetClientWidth(732);
+  FormRozaz->SetClientHeight(ClientHeight);
+  FormRozaz->Show();
+  TestInput::WaitUntil([] { return false; }, 50);
 }
 
 inline void FreeMainWindow() {

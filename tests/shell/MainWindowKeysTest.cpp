@@ -50,10 +50,7 @@ class MainWindowKeysTest : public ::testing::Test {
       Opened.push_back(Verb + " " + File);
       return true;
     };
-    FormRozaz->SetClientWidth(732);
-    FormRozaz->SetClientHeight(514);
-    FormRozaz->Show();
-    TestInput::WaitUntil([] { return false; }, 50);
+    ShowMainWindow();
   }
   void TearDown() override {
     ShellExecuteHook = nullptr;

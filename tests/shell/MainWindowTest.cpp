@@ -32,12 +32,6 @@ class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override { CreateMainWindow(); }
   void TearDown() override { FreeMainWindow(); }
-  void ShowAt(int Width, int Height) {
-    FormRozaz->SetClientWidth(Width);
-    FormRozaz->SetClientHeight(Height);
-    FormRozaz->Show();
-    TestInput::WaitUntil([] { return false; }, 50);
-  }
   void SetGamerView(bool On) {
     FormRozaz->InspectorOptions->FindItemByTagString("Gamer View Enable")
         ->SetEditText(On ? "True" : "False");
@@ -114,7 +108,7 @@ TEST_F(MainWindowTest, VideoContainerIsCentredAndNeverLeftOfTheVideoArea) {
       {640, 480, false, 640, 43 + 480 + 10},
       {320, 240, true, 320, 240},  // the gamer view counts the picture alone
   };
-  ShowAt(732, 514);
+  ShowMainWindow();
   for (const auto& row : table) {
     SCOPED_TRACE(row.Video);
     SetGamerView(row.Gamer);
@@ -135,7 +129,7 @@ TEST_F(MainWindowTest, VideoContainerIsCentredAndNeverLeftOfTheVideoArea) {
 }
 
 TEST_F(MainWindowTest, WideVideoInANarrowAreaStartsAtTheLeftEdge) {
-  ShowAt(732, 514);
+  ShowMainWindow();
   FormRozaz->FVideoWidth = 640;
   FormRozaz->FVideoHeight = 480;
   FormRozaz->ArrangePanels();
@@ -144,7 +138,7 @@ TEST_F(MainWindowTest, WideVideoInANarrowAreaStartsAtTheLeftEdge) {
 }
 
 TEST_F(MainWindowTest, ResizeHidesTheExitButtonWhenTheTitleButtonsReachIt) {
-  ShowAt(732, 514);
+  ShowMainWindow();
   FormRozaz->FormResize(nullptr);
   EXPECT_TRUE(FormRozaz->fcShapeBtnExit->Visible());
   FormRozaz->SetClientWidth(400);
@@ -157,7 +151,7 @@ TEST_F(MainWindowTest, ResizeHidesTheExitButtonWhenTheTitleButtonsReachIt) {
 }
 
 TEST_F(MainWindowTest, CollapsedOptionsPanelKeepsTheLastOpenWidth) {
-  ShowAt(732, 514);
+  ShowMainWindow();
   FormRozaz->fcPanelInspector->SetWidth(180);
   FormRozaz->Splitter1Moved(nullptr);
   EXPECT_EQ(FormRozaz->FOptionsPanelWidth, 180);
@@ -171,7 +165,7 @@ TEST_F(MainWindowTest, CollapsedOptionsPanelKeepsTheLastOpenWidth) {
 }
 
 TEST_F(MainWindowTest, ShownWindowPaintsTheVideoPanelInsideTheVideoArea) {
-  ShowAt(732, 514);
+  ShowMainWindow();
   FormRozaz->FVideoWidth = 320;
   FormRozaz->FVideoHeight = 240;
   FormRozaz->FormResize(nullptr);
@@ -217,7 +211,7 @@ TEST_F(MainWindowTest, ExpandButtonGivesEveryVisibleRowOneStateThenTheOther) {
 // The button shows one triangle at a time: after a click the screen holds what a whole
 // repaint of the window would show, with no trace of the triangle before.
 TEST_F(MainWindowTest, ExpandButtonShowsOnlyItsNewTriangleAfterAClick) {
-  ShowAt(732, 514);
+  ShowMainWindow();
   TfcImageBtn* button = FormRozaz->fcImageBtnExpand;
   auto navy = [](TBitmap& Picture) {
     std::string cells;
@@ -243,7 +237,7 @@ TEST_F(MainWindowTest, ExpandButtonDoesNothingWhileTheTitleIsHidden) {
 }
 
 TEST_F(MainWindowTest, ExpandButtonShowsOnlyOnTheOptionsPage) {
-  ShowAt(732, 514);
+  ShowMainWindow();
   TfcOutlookBar* bar = FormRozaz->fcOutlookBar1;
   bar->SetActivePage(FormRozaz->fcOutlookBar1fcShapeBtnAbout);
   TestInput::WaitUntil([] { return false; }, 50);
@@ -288,7 +282,7 @@ TEST_F(MainWindowTest, RowsThatNameAnEditorGetItHiddenUntilTheirRowIsCurrent) {
 namespace {
 
 TEST_F(MainWindowTest, ClickingARowWithAnEditorShowsTheEditorInItsCell) {
-  ShowAt(732, 514);
+  ShowMainWindow();
   TwwDataInspector* inspector = FormRozaz->InspectorOptions;
   TestInput::MouseClick(inspector, inspector->Width() - 40, 7 * inspector->RowHeights(0) + 8);
   TestInput::WaitUntil([] { return false; }, 50);

@@ -45,11 +45,8 @@ class OptionRowEditorsTest : public ::testing::Test {
     fs::create_directories(Folder);
     CreateMainWindow();
     FormRozaz->FSettingsFolder = Folder.string() + "/";
-    FormRozaz->SetClientWidth(732);
-    FormRozaz->SetClientHeight(514);
-    FormRozaz->Show();
+    ShowMainWindow();
     Inspector = FormRozaz->InspectorOptions;
-    Settle();
   }
   void TearDown() override {
     FreeMainWindow();

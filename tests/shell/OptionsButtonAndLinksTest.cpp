@@ -34,10 +34,7 @@ class OptionsButtonAndLinksTest : public ::testing::Test {
       Opened.push_back(Verb + " " + File);
       return ShellAccepts;
     };
-    FormRozaz->SetClientWidth(732);
-    FormRozaz->SetClientHeight(514);
-    FormRozaz->Show();
-    Settle();
+    ShowMainWindow();
   }
   void TearDown() override {
     ShellExecuteHook = nullptr;
