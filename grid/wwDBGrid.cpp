@@ -168,9 +168,19 @@ const bool DBGridPublished = [] {
 }  // namespace
 
 TwwDBGrid::TwwDBGrid(TComponent* AOwner)
-    : TwwCustomDBGrid(AOwner), FRowSelectedFlags(std::make_unique<TStringList>()) {}
+    : TwwCustomDBGrid(AOwner),
+      FIniAttributes(std::make_unique<TwwIniAttributes>(this)),
+      FRowSelectedFlags(std::make_unique<TStringList>()) {}
 
-TwwDBGrid::~TwwDBGrid() = default;
+// A layout that cannot be written is lost quietly here: nobody is left to be told.
+TwwDBGrid::~TwwDBGrid() {
+  if (!FIniAttributes->Enabled) return;
+  Destroying();
+  try {
+    SaveToIniFile();
+  } catch (...) {
+  }
+}
 
 void TwwDBGrid::SetMemoAttributes(TwwMemoAttributes Value) {
   FMemoAttributes = Value;

@@ -6,16 +6,20 @@
 //
 // Members by family: properties and the display text (wwDBGrid.cpp), the cell controls and
 // their placement (wwDBGridControls.cpp), keys, double clicks and check-box cells
-// (wwDBGridKeys.cpp), sizing fixed columns (wwDBGridSizing.cpp).
+// (wwDBGridKeys.cpp), sizing fixed columns (wwDBGridSizing.cpp), the multi-selection
+// (wwDBGridSelection.cpp), the column layout kept in an INI file or the registry
+// (wwDBGridIni.cpp).
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "framework/Set.h"
 #include "grid/wwCustomDBGrid.h"
+#include "grid/wwIniAttributes.h"
 
 class TCustomRichEdit;
 
@@ -55,6 +59,15 @@ class TwwDBGrid : public TwwCustomDBGrid {
   TwwMultiSelectRecordEvent OnMultiSelectRecord;
   // Asked before the whole selection is cleared (Selecting false).
   TwwMultiSelectRecordEvent OnMultiSelectAllRecords;
+
+  // --- The column layout kept outside the form (wwDBGridIni.cpp) ---
+  TwwIniAttributes* IniAttributes() const { return FIniAttributes.get(); }
+  // Writes the columns into the store IniAttributes names; a setting that cannot work is
+  // reported in a warning and nothing is written.
+  virtual void SaveToIniFile();
+  // Reads the stored columns into Selected and lays the grid out anew; a missing or empty
+  // section changes nothing.
+  virtual void LoadFromIniFile();
 
   // --- Multi-selection (wwDBGridSelection.cpp) ---
   // The selected records' bookmarks, in the order they were selected.
@@ -97,6 +110,7 @@ class TwwDBGrid : public TwwCustomDBGrid {
 
  protected:
   void Loaded() override;
+  void CreateWnd() override;
   void Paint() override;
   void WMPaint(TMessage& Message) override;
   void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override;
@@ -179,6 +193,14 @@ class TwwDBGrid : public TwwCustomDBGrid {
 
   // The same bookmarks as a set, so that membership is no walk of the list.
   std::unordered_set<TBookmark> FSelectedSet;
+  // The layout of the columns as the store holds it: key = field name, value = the rest.
+  bool IniSettingsUsable(bool Saving);
+  void ReadLayoutPairs(std::vector<std::pair<std::string, std::string>>& Pairs);
+  void WriteLayoutPairs(const std::vector<std::pair<std::string, std::string>>& Pairs);
+  std::vector<std::pair<std::string, std::string>> LayoutPairs();
+
+  std::unique_ptr<TwwIniAttributes> FIniAttributes;
+  bool FIniLoaded = false;
   std::unique_ptr<TStringList> FRowSelectedFlags;
 
   TwwMemoAttributes FMemoAttributes = {mSizeable, mWordWrap};

@@ -41,6 +41,7 @@ bool HoldsFocus(TWinControl* Control) {
 
 void TwwDBGrid::Loaded() {
   TwwCustomDBGrid::Loaded();
+  if (TCustomForm* form = GetParentForm(this)) FIniAttributes->FParentFormName = form->Name();
   FLoaded = true;
   if (!FControlsPrepared) RefreshCustomControls();
 }

@@ -152,6 +152,20 @@ bool TRegistry::DeleteValue(std::string_view Name) {
   return true;
 }
 
+std::vector<std::string> TRegistry::GetValueNames() const {
+  if (!FOpen) return {};
+  return TIniFile(StoreFileName()).ReadSection(Section());
+}
+
+bool TRegistry::DeleteKey(const std::string& Key) {
+  std::string section = RootName(RootKey) + "\\" + TrimBackslashes(Key);
+  TIniFile ini(StoreFileName());
+  if (!ini.SectionExists(section)) return false;
+  ini.EraseSection(section);
+  ini.UpdateFile();
+  return true;
+}
+
 bool TRegistry::IsRunKey() const { return FOpen && IsAutostartKey(RootKey, FCurrentPath); }
 
 void TRegistry::Store(std::string_view Name, const std::string& Stored) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum HKEY { HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE };
 
@@ -43,6 +44,10 @@ class TRegistry {
   void WriteString(std::string_view Name, const std::string& Value);
   // Removes the value; false when there was none.
   bool DeleteValue(std::string_view Name);
+  // The names of the open key's values, in the order they were first written.
+  std::vector<std::string> GetValueNames() const;
+  // Removes the key at Key (below RootKey) with its values; false when there was none.
+  bool DeleteKey(const std::string& Key);
 
   // The store's file.
   static std::string StoreFileName();

@@ -1,0 +1,186 @@
+// The column layout of TwwDBGrid kept outside the form, in an INI file or the registry.
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/Dialogs.h"
+#include "framework/Exceptions.h"
+#include "framework/Strings.h"
+#include "framework/SysUtils.h"
+#include "framework/db/Field.h"
+#include "grid/wwDBGrid.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Registry.h"
+
+namespace {
+
+using TLayoutPairs = std::vector<std::pair<std::string, std::string>>;
+
+// A bare file name lives beside the program, as the library's other INI files do.
+std::string IniPath(const std::string& FileName) {
+  if (FileName.find('/') != std::string::npos) return FileName;
+  return ProgramFolder() + FileName;
+}
+
+std::string RegistryKey(const TwwIniAttributes* Attributes) {
+  return Attributes->FileName() + "\\" + Attributes->SectionName();
+}
+
+// Every whole occurrence of Delimiter becomes one TAB, walking from the first character.
+std::string DelimitersToTabs(const std::string& Value, const std::string& Delimiter) {
+  std::string out;
+  for (size_t i = 0; i < Value.size();) {
+    if (Value.compare(i, Delimiter.size(), Delimiter) == 0) {
+      out += '\t';
+      i += Delimiter.size();
+    } else {
+      out += Value[i++];
+    }
+  }
+  return out;
+}
+
+std::string FieldNameOf(const std::string& Entry) { return Entry.substr(0, Entry.find('\t')); }
+
+}  // namespace
+
+// The checks run in the order the user fixes them in: the store's name, where it lives, and
+// how its values are split. Warnings are spared to a grid being destroyed, except the last.
+bool TwwDBGrid::IniSettingsUsable(bool Saving) {
+  TwwIniAttributes* ini = FIniAttributes.get();
+  bool quiet = Saving && ComponentState().Contains(csDestroying);
+  auto warn = [](const std::string& Msg) { MessageDlg(Msg, mtWarning, {mbOK}); };
+  if (ini->SaveToRegistry && ini->FileName().empty()) {
+    if (!quiet) warn("FileName required when saving to registry");
+    return false;
+  }
+  auto directoryMissing = [ini] {
+    if (ini->SaveToRegistry || ini->FileName().empty()) return false;
+    std::string dir = ExtractFilePath(ini->FileName());
+    return !dir.empty() && !DirectoryExists(dir);
+  };
+  if (Saving && directoryMissing()) {
+    if (!quiet) warn("Directory does not exist");
+    return false;
+  }
+  if (ini->Delimiter.empty()) {
+    warn("Key delimiter required");
+    return false;
+  }
+  if (!Saving && directoryMissing()) {
+    warn("Directory does not exist");
+    return false;
+  }
+  // Without any name there is no store to use (the library's texts are not connected).
+  return !ini->FileName().empty();
+}
+
+// One pair per column, in column order.
+TLayoutPairs TwwDBGrid::LayoutPairs() {
+  const std::string& delimiter = FIniAttributes->Delimiter;
+  TLayoutPairs pairs;
+  if (UseTFields()) {
+    for (int i = 0; i < GetMappedFieldCount(); ++i) {
+      TField* field = GetMappedField(i);
+      if (!field) continue;
+      bool readOnly = field->ReadOnly() || ColumnByName(field->FieldName())->ReadOnly();
+      pairs.emplace_back(field->FieldName(), std::to_string(field->DisplayWidth()) + delimiter +
+                                                 field->DisplayLabel() + delimiter +
+                                                 (readOnly ? "T" : "F"));
+    }
+    return pairs;
+  }
+  for (int i = 0; i < Selected()->Count(); ++i) {
+    std::vector<std::string> parts = SplitEntry(Selected()->Strings(i), '\t');
+    parts.resize(std::max<size_t>(parts.size(), 3));
+    std::string readOnly = parts.size() >= 4 ? parts[3] : "F";
+    std::string value = parts[1] + delimiter + parts[2] + delimiter + readOnly;
+    if (parts.size() == 5 && !parts[4].empty()) value += delimiter + parts[4];
+    pairs.emplace_back(parts[0], value);
+  }
+  return pairs;
+}
+
+void TwwDBGrid::WriteLayoutPairs(const TLayoutPairs& Pairs) {
+  std::string section = FIniAttributes->SectionName();
+  if (FIniAttributes->SaveToRegistry) {
+    TRegistry registry;
+    registry.DeleteKey(RegistryKey(FIniAttributes.get()));
+    if (!registry.OpenKey(RegistryKey(FIniAttributes.get()), true)) return;
+    for (const auto& [key, value] : Pairs) registry.WriteString(key, value);
+    return;
+  }
+  TIniFile ini(IniPath(FIniAttributes->FileName()));
+  ini.EraseSection(section);
+  for (const auto& [key, value] : Pairs) ini.WriteString(section, key, value);
+  ini.UpdateFile();
+}
+
+void TwwDBGrid::ReadLayoutPairs(TLayoutPairs& Pairs) {
+  if (FIniAttributes->SaveToRegistry) {
+    TRegistry registry;
+    if (!registry.OpenKey(RegistryKey(FIniAttributes.get()), false)) return;
+    for (const std::string& name : registry.GetValueNames())
+      Pairs.emplace_back(name, registry.ReadString(name));
+    return;
+  }
+  std::string section = FIniAttributes->SectionName();
+  TIniFile ini(IniPath(FIniAttributes->FileName()));
+  for (const std::string& key : ini.ReadSection(section))
+    Pairs.emplace_back(key, ini.ReadString(section, key, ""));
+}
+
+void TwwDBGrid::SaveToIniFile() {
+  if (ComponentState().Contains(csDesigning) || !IniSettingsUsable(true)) return;
+  TLayoutPairs pairs = LayoutPairs();
+  // No columns: an existing layout is kept rather than erased.
+  if (pairs.empty()) return;
+  WriteLayoutPairs(pairs);
+}
+
+void TwwDBGrid::LoadFromIniFile() {
+  if (ComponentState().Contains(csDesigning) || !IniSettingsUsable(false)) return;
+  TStringList previous;
+  previous.Assign(Selected());
+  TLayoutPairs pairs;
+  try {
+    ReadLayoutPairs(pairs);
+  } catch (const EFOpenError&) {
+    return;  // a store that cannot be read is no layout
+  }
+  if (pairs.empty()) return;
+  const std::string& delimiter = FIniAttributes->Delimiter;
+  Selected()->Clear();
+  for (const auto& [key, value] : pairs) {
+    if (value.find(delimiter) == std::string::npos) {
+      MessageDlg("Key Delimiter Not Found", mtWarning, {mbOK});
+      Selected()->Clear();
+      if (!UseTFields()) Selected()->Assign(&previous);
+      return;
+    }
+    Selected()->Add(key + "\t" + DelimitersToTabs(value, delimiter));
+  }
+  if (FIniAttributes->CheckNewFields) {
+    int loaded = Selected()->Count();
+    for (int i = 0; i < previous.Count(); ++i) {
+      std::string name = FieldNameOf(previous.Strings(i));
+      bool known = false;
+      for (int j = 0; j < loaded && !known; ++j)
+        known = SameText(FieldNameOf(Selected()->Strings(j)), name);
+      if (!known) Selected()->Add(previous.Strings(i));
+    }
+  }
+  ApplySelectedLayout();
+}
+
+// The stored layout comes in once, when the grid first gets its window.
+void TwwDBGrid::CreateWnd() {
+  TwwCustomDBGrid::CreateWnd();
+  if (FIniLoaded || !FIniAttributes->Enabled) return;
+  FIniLoaded = true;
+  LoadFromIniFile();
+}
