@@ -720,6 +720,7 @@ class TwwCustomDBGrid : public TCustomGrid {
 
  private:
   void CtrlKeyDown(uint16_t& Key);
+  void CtrlLeft();
   // Right: with dgFixedEditable from the last fixed column on to LeftCol.
   void MoveRight();
   // Tab onto an editable fixed column: the cell moves there and the grid scrolls back.
@@ -839,6 +840,8 @@ class TwwCustomDBGrid : public TCustomGrid {
   void OpenLinkCell(TGridCoord Cell);
   void SelectRecordOnPress(TMouseButton Button, TShiftState Shift, TGridCoord Cell);
   void ForwardClickToCellControl(TGridCoord Cell, int X, int Y);
+  // False when the press is not on the glyph of the expand button of the pressed cell.
+  bool PressExpandGlyph(TGridCoord Cell, int X, int OldShiftedRow, int Shift0);
   // Fires OnMouseDown for a press the grid handled itself.
   void FireMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
   void TellRichEditClickTime();

@@ -9,6 +9,7 @@
 #include "framework/db/DataSource.h"
 #include "framework/db/Field.h"
 #include "grid/wwCustomDBGrid.h"
+#include "grid/wwExpandButton.h"
 #include "inspector/wwCommon.h"
 #include "inspector/wwGridPaintOptions.h"
 
@@ -35,8 +36,13 @@ void TwwCustomDBGrid::CtrlKeyDown(uint16_t& Key) {
     case VK_DOWN: FLink->MoveBy(FLink->BufferCount() - FLink->ActiveRecord() - 1); break;
     case VK_END: dataSet->Last(); break;
     case VK_HOME: dataSet->First(); break;
-    case VK_LEFT: SetCurrentColumn(0); break;
-    case VK_RIGHT: SetCurrentColumn(dataSet->FieldCount() - 1); break;
+    case VK_LEFT: CtrlLeft(); break;
+    case VK_RIGHT:
+      if (TwwExpandButton* button = ActiveExpandButton(); button && !DetailGridShowing())
+        SetExpanded(button, true);
+      else
+        SetCurrentColumn(dataSet->FieldCount() - 1);
+      break;
     case VK_DELETE:
       if (KeyOptions.Contains(dgAllowDelete) && !ReadOnly && dataSet->CanModify() &&
           FOptions.Contains(dgEditing) && ConfirmRecordDelete()) {
@@ -46,6 +52,19 @@ void TwwCustomDBGrid::CtrlKeyDown(uint16_t& Key) {
       Key = 0;
       break;
     default: break;
+  }
+}
+
+// In a detail grid Ctrl+Left closes the detail itself; over an expand button it closes that
+// button's detail.
+void TwwCustomDBGrid::CtrlLeft() {
+  auto* outer = dynamic_cast<TwwCustomDBGrid*>(Parent());
+  if (outer && outer->InheritsFrom("TwwDBGrid")) {
+    if (TwwExpandButton* button = outer->ActiveExpandButton()) SetExpanded(button, false);
+  } else if (TwwExpandButton* button = ActiveExpandButton()) {
+    SetExpanded(button, false);
+  } else {
+    SetCurrentColumn(0);
   }
 }
 

@@ -11,12 +11,14 @@
 #include "framework/Form.h"
 #include "framework/GraphicsObjects.h"
 #include "framework/Messages.h"
+#include "framework/ScopeExit.h"
 #include "framework/Shell.h"
 #include "framework/Strings.h"
 #include "framework/SysUtils.h"
 #include "framework/db/DataSet.h"
 #include "framework/db/Field.h"
 #include "grid/wwCustomDBGrid.h"
+#include "grid/wwExpandButton.h"
 #include "grid/wwGridClickTime.h"
 #include "grid/wwIButton.h"
 
@@ -112,6 +114,7 @@ bool TwwCustomDBGrid::PressDataCell(TMouseButton Button, TShiftState Shift, TGri
                                     int Y) {
   if (!FLink->Active()) return true;
   const int oldRow = Row();
+  const int shift0 = ActiveExpandButton() ? FRowShift : 0;
   const int oldLeftCol = LeftCol();
   const bool onCurrent = Cell.X == Col() && Cell.Y == Row();
   const bool clickedOther = !onCurrent && Cell.X >= FIndicatorCols;
@@ -137,9 +140,16 @@ bool TwwCustomDBGrid::PressDataCell(TMouseButton Button, TShiftState Shift, TGri
   if (!onCurrent) DoCellChanged();
   if (Button == mbLeft) OpenLinkCell(Cell);
   SelectRecordOnPress(Button, Shift, Cell);
+  // An expand button goes onto its new cell at once, so a press on its glyph finds it there.
+  TWinControl* cellControl = nullptr;
+  if (!EditControlOptions.Contains(ecoDisableCustomControls) &&
+      GetCellControl(Col(), Row(), cellControl) && dynamic_cast<TwwExpandButton*>(cellControl))
+    PlaceCellControl();
   InvalidateCell(Col(), Row());
-  if (clickedOther && LeftCol() == oldLeftCol && !Shift.Contains(ssCtrl))
-    ForwardClickToCellControl(Cell, X, Y);
+  if (clickedOther && LeftCol() == oldLeftCol && !Shift.Contains(ssCtrl)) {
+    if (!(rowChange && PressExpandGlyph(Cell, X, oldRow + shift0, shift0)))
+      ForwardClickToCellControl(Cell, X, Y);
+  }
   return true;
 }
 
@@ -180,6 +190,25 @@ void TwwCustomDBGrid::SelectRecordOnPress(TMouseButton Button, TShiftState Shift
   TDataSet* dataSet = FLink->DataSet();
   dataSet->CheckBrowseMode();
   if (FShiftAnchor == anchorBefore) FShiftAnchor = dataSet->GetBookmark();
+}
+
+// A press on the glyph of an expand button in another row expands that row at once; when
+// the rows were shifted above an open detail, the record stays on the row pressed.
+bool TwwCustomDBGrid::PressExpandGlyph(TGridCoord Cell, int X, int OldShiftedRow, int Shift0) {
+  auto* button = dynamic_cast<TwwExpandButton*>(FActiveCellControl);
+  TWinControl* cellControl = nullptr;
+  if (!button || !button->Visible() || !GetCellControl(Cell.X, Cell.Y, cellControl) ||
+      cellControl != button)
+    return false;
+  TRect glyph = button->GetGlyphRect();
+  InflateRect(glyph, 4, 3);
+  glyph.Top = 0;
+  if (!PtInRect(glyph, {X - button->Left(), 7})) return false;
+  TScopeExit reset([button] { button->DesiredRow = -1; });
+  button->DesiredRow = OldShiftedRow > Row() && Shift0 > 0 ? Cell.Y : -1;
+  SetRowShift(Shift0);
+  SetExpanded(button, true);
+  return true;
 }
 
 // The press that moved onto a cell with a control also acts on the part of the control under

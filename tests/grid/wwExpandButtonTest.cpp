@@ -11,9 +11,11 @@
 #include "framework/Application.h"
 #include "framework/Canvas.h"
 #include "framework/Form.h"
+#include "framework/Keyboard.h"
 #include "framework/MessageQueue.h"
 #include "framework/Strings.h"
 #include "framework/TestInput.h"
+#include "framework/TestKeyInput.h"
 #include "framework/db/DataSource.h"
 #include "framework/db/Fields.h"
 #include "framework/db/MemoryDataSet.h"
@@ -266,6 +268,43 @@ TEST_F(wwExpandButtonTest, NestedDetailsGrowTheirParentAndCollapseInsideOut) {
   EXPECT_EQ(Detail->Height(), detailHeight);
   EXPECT_FALSE(Detail->Visible());
   EXPECT_EQ(Grid->RowHeights(outerRow), Grid->DefaultRowHeight());
+}
+
+TEST_F(wwExpandButtonTest, CtrlRightExpandsAndCtrlLeftCollapsesFromEitherGrid) {
+  CurrentOnRow(2);
+  Grid->PlaceCellControl();
+  TestInput::KeyPress(Grid, VK_RIGHT, {ssCtrl});
+  Application->ProcessMessages();
+  ASSERT_TRUE(Button->Checked());
+  EXPECT_TRUE(Detail->Visible());
+  EXPECT_EQ(Grid->GetCurrentFieldIndex(), NameField);
+  // The detail has the focus: Ctrl+Left there closes it.
+  ASSERT_TRUE(TestInput::WaitUntil([this] { return Detail->Focused(); }));
+  TestInput::KeyPress(Detail, VK_LEFT, {ssCtrl});
+  Application->ProcessMessages();
+  EXPECT_FALSE(Button->Checked());
+  EXPECT_FALSE(Detail->Visible());
+  SetExpanded(Button, true);
+  Grid->SetFocus();
+  ASSERT_TRUE(TestInput::WaitUntil([this] { return Grid->Focused(); }));
+  TestInput::KeyPress(Grid, VK_LEFT, {ssCtrl});
+  Application->ProcessMessages();
+  EXPECT_FALSE(Button->Checked());
+  EXPECT_EQ(Grid->GetCurrentFieldIndex(), NameField);
+}
+
+TEST_F(wwExpandButtonTest, APressOnTheGlyphOfAnotherRowExpandsThatRow) {
+  CurrentOnRow(1);
+  Grid->PlaceCellControl();
+  Application->ProcessMessages();
+  const TRect cell = Grid->CellRect(2, 4 + Grid->TitleRows());
+  const TRect glyph = Button->GetGlyphRect();
+  TestInput::MouseClick(Grid, cell.Left + glyph.Left + 3, cell.Top + glyph.Top + 3);
+  Application->ProcessMessages();
+  EXPECT_EQ(Id(), 5);
+  EXPECT_TRUE(Button->Checked());
+  EXPECT_TRUE(Detail->Visible());
+  EXPECT_EQ(Button->DesiredRow, -1);
 }
 
 // The glyph: a white 9 x 9 box framed black around a 7 x 7 black plus, or minus when open.
