@@ -28,7 +28,8 @@ std::vector<uint8_t> PatternJpeg(int W, int H) {
       const auto p = TTestPatternDriver::Pixel(x, y, W, 1);
       std::copy(p.begin(), p.end(), pixels.Row(y) + 3 * x);
     }
-  return EncodeJpeg(pixels.View(), 90);
+  const TJpegStream jpeg = EncodeJpeg(pixels.View(), 90);
+  return {jpeg.begin(), jpeg.end()};
 }
 
 void SetOption(const char* Key, const std::string& Text) {

@@ -70,7 +70,7 @@ void BM_FirstEncodesOfAProcess(benchmark::State& state) {
 }
 
 void BM_DecodeJpeg(benchmark::State& state) {
-  const std::vector<uint8_t> jpeg = EncodeJpeg(
+  const TJpegStream jpeg = EncodeJpeg(
       Picture(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))).View(), 90);
   for (auto _ : state) benchmark::DoNotOptimize(DecodeJpeg(jpeg.data(), jpeg.size()));
   state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(1));

@@ -102,7 +102,7 @@ void TAviSequenceWriter::WriteFrame(const uint8_t* Pixels, int64_t Slot) {
   if (FFinished) throw ECaptureError("Movie file " + FFileName + " is already finished");
   // Bottom-up rows: the top row is the last in memory, and each next row lies before it.
   const int rowBytes = (FWidth * 3 + 3) & ~3;
-  std::vector<uint8_t> jpeg;
+  TJpegStream jpeg;
   try {
     jpeg = EncodeJpeg(
         {Pixels + static_cast<ptrdiff_t>(FHeight - 1) * rowBytes, FWidth, FHeight, -rowBytes},

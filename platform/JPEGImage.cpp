@@ -106,6 +106,9 @@ void TJPEGImage::LoadFromStream(TStream* Stream) {
 }
 
 void TJPEGImage::SaveToStream(TStream* Stream) {
-  if (FData.empty()) FData = EncodeJpeg(FPixels.View(), FCompressionQuality);
+  if (FData.empty()) {
+    const TJpegStream stream = EncodeJpeg(FPixels.View(), FCompressionQuality);
+    FData.assign(stream.begin(), stream.end());
+  }
   Stream->WriteBuffer(FData.data(), static_cast<int64_t>(FData.size()));
 }

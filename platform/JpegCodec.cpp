@@ -49,54 +49,36 @@ void SetUpError(TJpegError& Error) {
   Error.Message[0] = '\0';
 }
 
-// A destination that grows one malloc'd buffer; the buffer is always reachable from here, so
-// it is kept or released whatever happens.
-struct TGrowingDestination {
+// A destination that writes into an encoded stream, growing it when it fills.
+struct TStreamDestination {
   jpeg_destination_mgr Manager;  // first, as above
-  JOCTET* Buffer;
-  size_t Capacity;
+  TJpegStream* Stream;
 };
 
-// Fresh pages about to be written are faulted in with one call: taken one at a time, as the
-// first write to each page does, a fault costs tens of microseconds on some virtual machines,
-// some twenty times what populating the range costs. Pages already there cost a look each.
-void PopulateForWriting(void* Data, size_t Size) {
-  static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  const uintptr_t begin = (reinterpret_cast<uintptr_t>(Data) + page - 1) & ~(page - 1);
-  const uintptr_t end = (reinterpret_cast<uintptr_t>(Data) + Size) & ~(page - 1);
-  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
-}
-
 // Camera pictures at the usual qualities take well under one byte for eight pixels; starting
-// there spares growing the buffer (and copying what it holds) while the stream is written.
-size_t ExpectedSize(const jpeg_compress_struct& Info) {
-  return std::max<size_t>(size_t{Info.image_width} * Info.image_height / 8, 16 * 1024);
+// there spares growing the stream (and copying what it holds) while it is written.
+size_t ExpectedSize(const TPixels24View& Picture) {
+  return std::max<size_t>(size_t(Picture.Width) * size_t(Picture.Height) / 8, 16 * 1024);
 }
 
 void InitDestination(j_compress_ptr Info) {
-  auto* dest = reinterpret_cast<TGrowingDestination*>(Info->dest);
-  const size_t capacity = ExpectedSize(*Info);
-  if (dest->Capacity < capacity) {
-    auto* bigger = static_cast<JOCTET*>(std::realloc(dest->Buffer, capacity));
-    if (!bigger) ERREXIT1(Info, JERR_OUT_OF_MEMORY, 0);
-    PopulateForWriting(bigger + dest->Capacity, capacity - dest->Capacity);
-    dest->Buffer = bigger;
-    dest->Capacity = capacity;
-  }
-  dest->Manager.next_output_byte = dest->Buffer;
-  dest->Manager.free_in_buffer = dest->Capacity;
+  auto* dest = reinterpret_cast<TStreamDestination*>(Info->dest);
+  dest->Manager.next_output_byte = dest->Stream->data();
+  dest->Manager.free_in_buffer = dest->Stream->size();
 }
 
 boolean GrowDestination(j_compress_ptr Info) {
-  auto* dest = reinterpret_cast<TGrowingDestination*>(Info->dest);
-  const size_t used = dest->Capacity;  // called only when the buffer is full
-  auto* bigger = static_cast<JOCTET*>(std::realloc(dest->Buffer, used * 2));
-  if (!bigger) ERREXIT1(Info, JERR_OUT_OF_MEMORY, 1);
-  PopulateForWriting(bigger + used, used);
-  dest->Buffer = bigger;
-  dest->Capacity = used * 2;
-  dest->Manager.next_output_byte = dest->Buffer + used;
-  dest->Manager.free_in_buffer = dest->Capacity - used;
+  auto* dest = reinterpret_cast<TStreamDestination*>(Info->dest);
+  const size_t used = dest->Stream->size();  // called only when the stream is full
+  bool grown = true;
+  try {
+    dest->Stream->resize(used * 2);
+  } catch (const std::bad_alloc&) {
+    grown = false;
+  }
+  if (!grown) ERREXIT1(Info, JERR_OUT_OF_MEMORY, 1);
+  dest->Manager.next_output_byte = dest->Stream->data() + used;
+  dest->Manager.free_in_buffer = dest->Stream->size() - used;
   return TRUE;
 }
 
@@ -105,7 +87,7 @@ void TermDestination(j_compress_ptr) {}
 // The functions below are the only ones that call into the library. Each sets its own jump
 // point and holds nothing with a destructor, so an error jumps back over library frames only.
 
-bool Compress(jpeg_compress_struct* Info, TJpegError* Error, TGrowingDestination* Dest,
+bool Compress(jpeg_compress_struct* Info, TJpegError* Error, TStreamDestination* Dest,
               const TPixels24View* Picture, int Quality) {
   if (setjmp(Error->Return)) return false;
   jpeg_create_compress(Info);
@@ -173,50 +155,82 @@ bool FarTooShort(const jpeg_decompress_struct& Info, size_t Size) {
               std::to_string(Info.image_height) + " pixels " + Why);
 }
 
-// The output buffers of finished encodings, kept for the next ones: a buffer of this size comes
-// from the system as fresh pages and goes back to it when freed, so a new one each time would
-// make every encoding pay for faulting its pages in. They are shared by every thread, so the
-// program holds only as many as it encodes at once, and a buffer made ahead of time serves
-// whichever thread encodes first. One for a picture far beyond the video sizes is let go.
-class TKeptOutputs {
+// Fresh pages about to be written are faulted in with one call: taken one at a time, as the
+// first write to each page does, a fault costs tens of microseconds on some virtual machines.
+// Pages already there cost a look each.
+void PopulateForWriting(void* Data, size_t Size) {
+  static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t begin = (reinterpret_cast<uintptr_t>(Data) + page - 1) & ~(page - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(Data) + Size) & ~(page - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+}
+
+// Each buffer carries its capacity in a header before the bytes it hands out.
+constexpr size_t kHeader = alignof(std::max_align_t);
+
+size_t Capacity(void* Buffer) {
+  size_t capacity = 0;
+  std::memcpy(&capacity, static_cast<uint8_t*>(Buffer) - kHeader, sizeof capacity);
+  return capacity;
+}
+
+// A buffer from the system, or nullptr.
+void* NewBuffer(size_t Size) {
+  auto* block = static_cast<uint8_t*>(std::malloc(kHeader + Size));
+  if (!block) return nullptr;
+  std::memcpy(block, &Size, sizeof Size);
+  return block + kHeader;
+}
+
+void FreeBuffer(void* Buffer) { std::free(static_cast<uint8_t*>(Buffer) - kHeader); }
+
+// The buffers of freed streams, kept for the next ones. The program encodes a few pictures at a
+// time at most, so a few buffers serve it; one for a picture far beyond the video sizes is let
+// go.
+class TKeptBuffers {
  public:
   static constexpr size_t kLargest = size_t{8} << 20;
-  struct TOutput {
-    JOCTET* Buffer = nullptr;
-    size_t Capacity = 0;
-  };
+  static constexpr size_t kMostKept = 8;
 
-  // The largest kept buffer, or none.
-  TOutput Take() {
+  // The smallest kept buffer of at least Size bytes, or nullptr.
+  void* Take(size_t Size) {
     std::lock_guard lock(FLock);
-    if (FOutputs.empty()) return {};
-    const auto largest = std::max_element(
-        FOutputs.begin(), FOutputs.end(),
-        [](const TOutput& A, const TOutput& B) { return A.Capacity < B.Capacity; });
-    const TOutput output = *largest;
-    FOutputs.erase(largest);
-    return output;
+    auto best = FBuffers.end();
+    for (auto it = FBuffers.begin(); it != FBuffers.end(); ++it)
+      if (Capacity(*it) >= Size && (best == FBuffers.end() || Capacity(*it) < Capacity(*best)))
+        best = it;
+    if (best == FBuffers.end()) return nullptr;
+    void* buffer = *best;
+    FBuffers.erase(best);
+    return buffer;
   }
-  void Give(TOutput Output) {
-    if (Output.Capacity > kLargest) {
-      std::free(Output.Buffer);
-      return;
+  size_t Largest() {
+    std::lock_guard lock(FLock);
+    size_t largest = 0;
+    for (void* buffer : FBuffers) largest = std::max(largest, Capacity(buffer));
+    return largest;
+  }
+  void Give(void* Buffer) {
+    if (Capacity(Buffer) <= kLargest) {
+      std::lock_guard lock(FLock);
+      if (FBuffers.size() < kMostKept) {
+        FBuffers.push_back(Buffer);
+        return;
+      }
     }
-    std::lock_guard lock(FLock);
-    FOutputs.push_back(Output);
-  }
-  ~TKeptOutputs() {
-    for (const TOutput& output : FOutputs) std::free(output.Buffer);
+    FreeBuffer(Buffer);
   }
 
  private:
   std::mutex FLock;
-  std::vector<TOutput> FOutputs;
+  std::vector<void*> FBuffers;
 };
 
-TKeptOutputs& KeptOutputs() {
-  static TKeptOutputs outputs;
-  return outputs;
+// Never destroyed: a stream freed while the program's statics are torn down still gives its
+// buffer back.
+TKeptBuffers& KeptBuffers() {
+  static auto* buffers = new TKeptBuffers;
+  return *buffers;
 }
 
 }  // namespace
@@ -252,7 +266,19 @@ TPixels24 TPixels24::Copy(const TPixels24View& Picture) {
   return picture;
 }
 
-std::vector<uint8_t> EncodeJpeg(const TPixels24View& Picture, int Quality) {
+void* TakeJpegBuffer(size_t Size) {
+  if (void* kept = KeptBuffers().Take(Size)) return kept;
+  void* buffer = NewBuffer(Size);
+  if (!buffer) throw std::bad_alloc();
+  PopulateForWriting(buffer, Size);
+  return buffer;
+}
+
+void GiveJpegBuffer(void* Buffer) noexcept {
+  if (Buffer) KeptBuffers().Give(Buffer);
+}
+
+TJpegStream EncodeJpeg(const TPixels24View& Picture, int Quality) {
   if (!Picture.Data || Picture.Width <= 0 || Picture.Height <= 0)
     throw EJPEG("Cannot encode an empty picture as JPEG");
   if (Picture.Width > JPEG_MAX_DIMENSION || Picture.Height > JPEG_MAX_DIMENSION)
@@ -261,25 +287,20 @@ std::vector<uint8_t> EncodeJpeg(const TPixels24View& Picture, int Quality) {
   TJpegError error;
   SetUpError(error);
   info.err = &error.Manager;
-  const TKeptOutputs::TOutput kept = KeptOutputs().Take();
-  TGrowingDestination dest{};
-  dest.Buffer = kept.Buffer;
-  dest.Capacity = kept.Capacity;
+  // The largest kept buffer, whole: it has held the streams before this one.
+  TJpegStream stream;
+  stream.resize(std::max(ExpectedSize(Picture), KeptBuffers().Largest()));
+  TStreamDestination dest{};
+  dest.Stream = &stream;
   const bool done = Compress(&info, &error, &dest, &Picture,
                              Quality < 1     ? 1
                              : Quality > 100 ? 100
                                              : Quality);
-  const size_t size = dest.Capacity - dest.Manager.free_in_buffer;
-  std::vector<uint8_t> result;
-  if (done) {
-    result.reserve(size);
-    PopulateForWriting(result.data(), size);
-    result.assign(dest.Buffer, dest.Buffer + size);
-  }
+  const size_t size = stream.size() - dest.Manager.free_in_buffer;
   jpeg_destroy_compress(&info);
-  KeptOutputs().Give({dest.Buffer, dest.Capacity});
   if (!done) Fail("Cannot encode the picture as JPEG", error);
-  return result;
+  stream.resize(size);
+  return stream;
 }
 
 void PrepareJpegEncoding(int Width, int Height) {
@@ -291,14 +312,17 @@ void PrepareJpegEncoding(int Width, int Height) {
   if (Width <= 0 || Height <= 0) return;
   // One byte a pixel: more than a camera picture of that size takes at the usual qualities.
   const size_t generous = static_cast<size_t>(Width) * static_cast<size_t>(Height);
-  TKeptOutputs::TOutput output = KeptOutputs().Take();
-  if (output.Capacity < generous && generous <= TKeptOutputs::kLargest) {
-    if (auto* bigger = static_cast<JOCTET*>(std::realloc(output.Buffer, generous))) {
-      PopulateForWriting(bigger + output.Capacity, generous - output.Capacity);
-      output = {bigger, generous};
-    }
+  if (generous > TKeptBuffers::kLargest) return;
+  void* buffer = KeptBuffers().Take(generous);
+  if (!buffer) {
+    buffer = NewBuffer(generous);
+    if (!buffer) return;
+    // Written, not only populated: on some virtual machines the first write to a page still
+    // costs several microseconds after the kernel has mapped it.
+    PopulateForWriting(buffer, generous);
+    std::memset(buffer, 0, generous);
   }
-  KeptOutputs().Give(output);
+  KeptBuffers().Give(buffer);
 }
 
 TPixels24 DecodeJpeg(const uint8_t* Data, size_t Size, int64_t MaxPixels) {

@@ -10,6 +10,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
+#include <utility>
 #include <vector>
 
 // A 24-bit picture held by someone else: Height rows Stride bytes apart, each starting with
@@ -42,14 +44,45 @@ struct TPixels24 {
 // bytes, and a hostile one must not make the program reserve gigabytes.
 inline constexpr int64_t kMaxJpegPixels = int64_t{1} << 27;
 
+// The memory of encoded streams comes out of buffers the encoder keeps and goes back to them
+// when a stream is freed: a buffer of a picture's size is fresh pages when it comes from the
+// system, and writing fresh pages costs more than encoding into them on some virtual machines.
+// A freed buffer serves the next stream, whichever thread encodes it. Any thread.
+void* TakeJpegBuffer(size_t Size);
+void GiveJpegBuffer(void* Buffer) noexcept;
+
+// Elements are left unset when a stream grows: the encoder writes them at once.
+template <class T>
+struct TJpegBufferAllocator {
+  using value_type = T;
+  TJpegBufferAllocator() = default;
+  template <class U>
+  TJpegBufferAllocator(const TJpegBufferAllocator<U>&) noexcept {}
+  T* allocate(size_t Count) { return static_cast<T*>(TakeJpegBuffer(Count * sizeof(T))); }
+  void deallocate(T* Buffer, size_t) noexcept { GiveJpegBuffer(Buffer); }
+  template <class U>
+  void construct(U* Element) noexcept {
+    ::new (static_cast<void*>(Element)) U;
+  }
+  template <class U, class... TArgs>
+  void construct(U* Element, TArgs&&... Args) {
+    ::new (static_cast<void*>(Element)) U(std::forward<TArgs>(Args)...);
+  }
+  friend bool operator==(const TJpegBufferAllocator&, const TJpegBufferAllocator&) { return true; }
+};
+
+// An encoded stream. A holder that keeps one for long copies it into memory of its own, so the
+// kept buffers stay free for the next encodings.
+using TJpegStream = std::vector<uint8_t, TJpegBufferAllocator<uint8_t>>;
+
 // A baseline JFIF stream of Picture at Quality, taken into 1..100. Raises EJPEG for an empty
 // picture or when the library fails.
-std::vector<uint8_t> EncodeJpeg(const TPixels24View& Picture, int Quality);
+TJpegStream EncodeJpeg(const TPixels24View& Picture, int Quality);
 
 // Readies encoding for pictures of Width x Height before the first one comes: a throwaway
-// encoding of a small picture loads and binds the library's code, and an output buffer for a
-// picture of that size is made and kept for whichever thread encodes next. Any thread; meant
-// for a helper thread, off the path of the first picture.
+// encoding of a small picture loads and binds the library's code, and a buffer for a picture of
+// that size is made, written through once and kept for whichever thread encodes next. Any
+// thread; meant for a helper thread, off the path of the first picture.
 void PrepareJpegEncoding(int Width, int Height);
 
 // The picture of a JPEG stream in 24 bits (a grey picture comes out in grey colours). Raises

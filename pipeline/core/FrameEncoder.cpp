@@ -37,7 +37,7 @@ std::shared_ptr<const std::string> TFrameEncoder::Jpeg(TFrameConsumer Kind, int 
   }
   Copied = true;
   if (pixels.Empty()) return nullptr;
-  const std::vector<uint8_t> data = EncodeJpeg(pixels.View(), Quality);
+  const TJpegStream data = EncodeJpeg(pixels.View(), Quality);
   ++FEncodings;
   FBytes = std::make_shared<const std::string>(data.begin(), data.end());
   FSerial = serial;

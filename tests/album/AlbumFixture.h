@@ -64,7 +64,7 @@ class AlbumTest : public ::testing::Test {
     TPixels24 pixels = TPixels24::Blank(W, H);
     for (int y = 0; y < H; ++y)
       for (int x = 0; x < W; ++x) std::copy(Bgr.begin(), Bgr.end(), pixels.Row(y) + 3 * x);
-    const std::vector<uint8_t> data = EncodeJpeg(pixels.View(), 95);
+    const TJpegStream data = EncodeJpeg(pixels.View(), 95);
     return PutBytes(Name, std::string(data.begin(), data.end()));
   }
   std::string PutBmp(const std::string& Name, int W, int H, TColor Color = clBlack) {

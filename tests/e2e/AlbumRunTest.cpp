@@ -27,7 +27,7 @@ std::array<int, 3> PutSolidJpeg(const std::filesystem::path& Path, uint8_t B, ui
       pixels.Row(y)[3 * x + 1] = G;
       pixels.Row(y)[3 * x + 2] = R;
     }
-  const std::vector<uint8_t> data = EncodeJpeg(pixels.View(), 95);
+  const TJpegStream data = EncodeJpeg(pixels.View(), 95);
   WriteFile(Path, std::string(data.begin(), data.end()));
   const TPixels24 shown = DecodeJpeg(data.data(), data.size());
   const uint8_t* centre = shown.Row(120) + 3 * 160;

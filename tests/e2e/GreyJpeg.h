@@ -13,7 +13,7 @@
 inline void WriteGreyJpeg(const std::filesystem::path& File, int Width, int Height, uint8_t Grey) {
   TPixels24 pixels = TPixels24::Blank(Width, Height);
   std::fill(pixels.Bytes.begin(), pixels.Bytes.end(), Grey);
-  const std::vector<uint8_t> data = EncodeJpeg(pixels.View(), 90);
+  const TJpegStream data = EncodeJpeg(pixels.View(), 90);
   std::ofstream(File, std::ios::binary)
       .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
 }

@@ -28,7 +28,7 @@ using namespace std::chrono_literals;
 // size, so only a bound on the picture size refuses it before decoding.
 std::string AnnouncingJpeg() {
   const TPixels24 grey = TPixels24::Blank(8, 8);
-  const std::vector<uint8_t> small = EncodeJpeg(grey.View(), 90);
+  const TJpegStream small = EncodeJpeg(grey.View(), 90);
   std::string jpeg(small.begin(), small.end());
   const size_t frame = jpeg.find("\xFF\xC0");
   jpeg[frame + 5] = jpeg[frame + 7] = static_cast<char>(11585 >> 8);

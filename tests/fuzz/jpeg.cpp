@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   } catch (const EJPEG&) {
     return 0;
   }
-  const std::vector<uint8_t> encoded = EncodeJpeg(picture.View(), 75);
+  const TJpegStream encoded = EncodeJpeg(picture.View(), 75);
   const TPixels24 again = DecodeJpeg(encoded.data(), encoded.size());
   if (again.Width != picture.Width || again.Height != picture.Height) std::abort();
   return 0;

@@ -90,7 +90,7 @@ class EmailTest : public PipelineTest {
   // The JPEG the program makes of a picture at the quality set.
   static std::string Encoded(const TBitmap& Picture, int AQuality) {
     TBitmap& bitmap = const_cast<TBitmap&>(Picture);
-    const std::vector<uint8_t> bytes =
+    const TJpegStream bytes =
         EncodeJpeg({bitmap.ScanLine(0), bitmap.Width(), bitmap.Height(),
                     static_cast<int>(bitmap.ScanLine(1) - bitmap.ScanLine(0))},
                    AQuality);

@@ -26,7 +26,7 @@ std::string SolidJpeg(TBgr Colour, int W = 32, int H = 24) {
   TPixels24 pixels = TPixels24::Blank(W, H);
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) std::copy(Colour.begin(), Colour.end(), pixels.Row(y) + 3 * x);
-  const std::vector<uint8_t> data = EncodeJpeg(pixels.View(), 95);
+  const TJpegStream data = EncodeJpeg(pixels.View(), 95);
   return std::string(data.begin(), data.end());
 }
 

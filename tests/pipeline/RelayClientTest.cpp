@@ -30,7 +30,7 @@ bool SamePixels(const TBitmap& A, const TBitmap& B) {
 std::string JpegOf(int W, int H, uint32_t Frame) {
   TBitmap picture;
   FillTestPattern(picture, W, H, Frame);
-  const std::vector<uint8_t> bytes = EncodeJpeg(
+  const TJpegStream bytes = EncodeJpeg(
       {picture.ScanLine(0), W, H, static_cast<int>(picture.ScanLine(1) - picture.ScanLine(0))}, 90);
   return std::string(bytes.begin(), bytes.end());
 }

@@ -81,7 +81,8 @@ std::vector<uint8_t> GreyJpeg(int W, int H, uint8_t Level, bool Arithmetic = fal
 }
 
 // The same stream with its frame header announcing another size.
-std::vector<uint8_t> Announcing(std::vector<uint8_t> Jpeg, int W, int H) {
+std::vector<uint8_t> Announcing(const TJpegStream& Stream, int W, int H) {
+  std::vector<uint8_t> Jpeg(Stream.begin(), Stream.end());
   for (size_t i = 0; i + 8 < Jpeg.size(); ++i)
     if (Jpeg[i] == 0xFF && Jpeg[i + 1] == 0xC0) {
       Jpeg[i + 5] = static_cast<uint8_t>(H >> 8);
@@ -93,7 +94,8 @@ std::vector<uint8_t> Announcing(std::vector<uint8_t> Jpeg, int W, int H) {
   return Jpeg;
 }
 
-std::string DecodeError(const std::vector<uint8_t>& Jpeg, int64_t MaxPixels) {
+template <class TBytes>
+std::string DecodeError(const TBytes& Jpeg, int64_t MaxPixels) {
   try {
     DecodeJpeg(Jpeg.data(), Jpeg.size(), MaxPixels);
   } catch (const EJPEG& e) {
@@ -106,7 +108,7 @@ std::string DecodeError(const std::vector<uint8_t>& Jpeg, int64_t MaxPixels) {
 
 TEST(JpegCodecTest, RoundTripKeepsSizeColoursAndPlacementOnAPaddedWidth) {
   const TPixels24 picture = Quarters(37, 22);
-  const std::vector<uint8_t> jpeg = EncodeJpeg(picture.View(), 100);
+  const TJpegStream jpeg = EncodeJpeg(picture.View(), 100);
   ASSERT_GT(jpeg.size(), 4u);
   EXPECT_EQ(jpeg[0], 0xFF);
   EXPECT_EQ(jpeg[1], 0xD8);
@@ -125,7 +127,7 @@ TEST(JpegCodecTest, EncodesFromAStrideWiderThanTheRows) {
   // A view into the left half of a wider picture: only Width pixels of each row count.
   TPixels24 wide = Quarters(64, 16);
   const TPixels24View left{wide.Bytes.data(), 32, 16, wide.Stride};
-  const std::vector<uint8_t> jpeg = EncodeJpeg(left, 95);
+  const TJpegStream jpeg = EncodeJpeg(left, 95);
   const TPixels24 back = DecodeJpeg(jpeg.data(), jpeg.size());
   ASSERT_EQ(back.Width, 32);
   ExpectNear(At(back, 28, 2), {255, 0, 0});
@@ -171,9 +173,9 @@ TEST(JpegCodecTest, LowerQualityGivesASmallerStreamAndQualityIsTakenIntoRange) {
 // small one, then the large one again each come out whole and as the first time.
 TEST(JpegCodecTest, EncodingsOneAfterAnotherEachGiveTheirOwnWholeStream) {
   const TPixels24 noise = Noise(400, 300), small = Quarters(16, 8);
-  const std::vector<uint8_t> large = EncodeJpeg(noise.View(), 100);
+  const TJpegStream large = EncodeJpeg(noise.View(), 100);
   ASSERT_GT(large.size(), size_t{400} * 300 / 8);
-  const std::vector<uint8_t> little = EncodeJpeg(small.View(), 90);
+  const TJpegStream little = EncodeJpeg(small.View(), 90);
   EXPECT_EQ(DecodeJpeg(little.data(), little.size()).Width, 16);
   EXPECT_EQ(EncodeJpeg(noise.View(), 100), large);
   EXPECT_EQ(EncodeJpeg(small.View(), 90), little);
@@ -184,8 +186,8 @@ TEST(JpegCodecTest, EncodingsOneAfterAnotherEachGiveTheirOwnWholeStream) {
 // a buffer made ahead of time for a size changes no stream.
 TEST(JpegCodecTest, EncodingsOnSeveralThreadsAtOnceEachGiveTheirOwnWholeStream) {
   const TPixels24 noise = Noise(400, 300), small = Quarters(16, 8);
-  const std::vector<uint8_t> large = EncodeJpeg(noise.View(), 100);
-  const std::vector<uint8_t> little = EncodeJpeg(small.View(), 90);
+  const TJpegStream large = EncodeJpeg(noise.View(), 100);
+  const TJpegStream little = EncodeJpeg(small.View(), 90);
   std::thread([] { PrepareJpegEncoding(640, 480); }).join();
   EXPECT_EQ(EncodeJpeg(noise.View(), 100), large);
   std::atomic<int> wrong{0};
@@ -202,6 +204,21 @@ TEST(JpegCodecTest, EncodingsOnSeveralThreadsAtOnceEachGiveTheirOwnWholeStream) 
   EXPECT_EQ(wrong, 0);
 }
 
+// A freed stream's memory serves the next encodings: streams still held keep their bytes while
+// more are made and freed than the encoder keeps buffers for.
+TEST(JpegCodecTest, StreamsHeldWhileOthersAreMadeAndFreedKeepTheirBytes) {
+  std::vector<TPixels24> pictures;
+  std::vector<TJpegStream> held;
+  for (int i = 0; i < 12; ++i) {
+    pictures.push_back(Noise(64 + 24 * i, 48));
+    held.push_back(EncodeJpeg(pictures.back().View(), 90));
+  }
+  const std::vector<TJpegStream> copies = held;
+  for (int i = 0; i < 12; i += 2) held[i] = TJpegStream();
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(EncodeJpeg(pictures[i].View(), 90), copies[i]) << i;
+  for (int i = 1; i < 12; i += 2) EXPECT_EQ(held[i], copies[i]) << i;
+}
+
 TEST(JpegCodecTest, AGreyPictureDecodesIntoEqualChannels) {
   const std::vector<uint8_t> jpeg = GreyJpeg(20, 10, 77);
   const TPixels24 back = DecodeJpeg(jpeg.data(), jpeg.size());
@@ -214,7 +231,7 @@ TEST(JpegCodecTest, EncodingAnEmptyPictureRaises) {
 }
 
 TEST(JpegCodecTest, DamagedStreamsRaiseAClearErrorInsteadOfAPicture) {
-  const std::vector<uint8_t> good = EncodeJpeg(Noise(64, 64).View(), 90);
+  const TJpegStream good = EncodeJpeg(Noise(64, 64).View(), 90);
 
   std::vector<uint8_t> truncated(good.begin(), good.begin() + good.size() / 2);
   std::vector<uint8_t> noHeader(good.begin() + 2, good.end());
@@ -243,7 +260,7 @@ TEST(JpegCodecTest, DamagedStreamsRaiseAClearErrorInsteadOfAPicture) {
 }
 
 TEST(JpegCodecTest, TheErrorNamesWhatTheLibraryFound) {
-  const std::vector<uint8_t> good = EncodeJpeg(Noise(64, 64).View(), 90);
+  const TJpegStream good = EncodeJpeg(Noise(64, 64).View(), 90);
   std::vector<uint8_t> truncated(good.begin(), good.begin() + good.size() / 2);
   try {
     DecodeJpeg(truncated.data(), truncated.size());
@@ -267,7 +284,7 @@ TEST(JpegCodecTest, AStreamFarTooShortForItsSizeIsRefusedBeforeThePictureIsReser
 }
 
 TEST(JpegCodecTest, ACallersPixelCapRefusesLargerPicturesFromTheHeader) {
-  const std::vector<uint8_t> small = EncodeJpeg(Noise(64, 48).View(), 90);
+  const TJpegStream small = EncodeJpeg(Noise(64, 48).View(), 90);
   const int64_t videoCap = int64_t{8192} * 8192;
   EXPECT_EQ(DecodeError(small, 64 * 48), "");
   EXPECT_NE(DecodeError(small, 64 * 48 - 1).find("64 x 48 pixels is too large"), std::string::npos);

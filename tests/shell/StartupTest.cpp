@@ -256,7 +256,7 @@ TEST_F(StartupTest, WithoutANotificationAreaTheWindowStartsAsWithoutTheTray) {
 // says hidden.
 TEST_F(StartupTest, F8WhileTheStartUpGoesOnHidesTheImageOptionsThatShow) {
   const fs::path picture = Folder / "shot.jpg";
-  const std::vector<uint8_t> jpeg = EncodeJpeg(TPixels24::Blank(8, 8).View(), 90);
+  const TJpegStream jpeg = EncodeJpeg(TPixels24::Blank(8, 8).View(), 90);
   WriteFile(picture, std::string(jpeg.begin(), jpeg.end()));
   TTimer* press = nullptr;
   bool pressedDuringStartUp = false;

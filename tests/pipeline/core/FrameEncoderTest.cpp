@@ -20,7 +20,7 @@ void FillFrame(TBitmap& Frame, int W, int H, uint8_t Shade) {
 }
 
 std::string Encoded(TBitmap& Frame, int Quality) {
-  const std::vector<uint8_t> bytes =
+  const TJpegStream bytes =
       EncodeJpeg({Frame.ScanLine(0), Frame.Width(), Frame.Height(), Frame.RowStride()}, Quality);
   return std::string(bytes.begin(), bytes.end());
 }
