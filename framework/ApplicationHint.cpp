@@ -13,8 +13,18 @@ namespace {
 // The pointer's height: the hint shows this far below the pointer's tip.
 constexpr int PointerHeight = 20;
 
+// While a modal form is up, the other forms are out of reach and show no hints.
+bool BlockedByModalForm(TControl* Control) {
+  for (int i = Screen->FormCount() - 1; i >= 0; --i) {
+    TCustomForm* form = Screen->Forms(i);
+    if (form->Modal() && form->Visible()) return GetParentForm(Control) != form;
+  }
+  return false;
+}
+
 // The nearest control, from Control up, whose ShowHint is on.
 TControl* HintControlOf(TControl* Control) {
+  if (Control && BlockedByModalForm(Control)) return nullptr;
   while (Control && !Control->ShowHint()) Control = Control->Parent();
   return Control;
 }

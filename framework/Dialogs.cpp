@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/Application.h"
+#include "framework/ApplicationHint.h"
 #include "framework/internal/QtApplication.h"
 
 namespace {
@@ -118,6 +119,8 @@ TDialogAnswerer SetDialogAnswerer(TDialogAnswerer Answerer) {
 }
 
 bool AnswerDialog(const TDialogRequest& Request, int& Answer) {
+  // A hint of the window the dialog opens over would stay up over the dialog.
+  CancelApplicationHint();
   if (CurrentAnswerer()) {
     Answer = CurrentAnswerer()(Request);
     return true;

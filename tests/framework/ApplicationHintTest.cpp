@@ -4,6 +4,7 @@
 
 #include "framework/Application.h"
 #include "framework/ApplicationHint.h"
+#include "framework/Dialogs.h"
 #include "framework/Form.h"
 #include "framework/HintWindow.h"
 #include "framework/TestInput.h"
@@ -112,6 +113,35 @@ TEST_F(ApplicationHintTest, FreeingTheHintedControlEndsItsHint) {
   delete Hinted;
   EXPECT_EQ(ApplicationHintWindow(), nullptr);
   EXPECT_TRUE(StaysHidden());
+}
+
+TEST_F(ApplicationHintTest, AModalFormEndsTheHintAndKeepsTheFormsBehindItFromHinting) {
+  TForm* dialog = new TForm(nullptr);
+  dialog->SetBounds(320, 30, 200, 120);
+  auto* onDialog = new TBox(dialog);
+  onDialog->SetBounds(10, 10, 100, 60);
+  onDialog->SetHint("OK");
+  onDialog->SetShowHint(true);
+  onDialog->SetParent(dialog);
+  bool hintWhenAsked = true;
+  bool behindStaysHidden = false;
+  bool dialogHints = false;
+  TDialogAnswerer previous = SetDialogAnswerer([&](const TDialogRequest&) {
+    hintWhenAsked = ApplicationHintWindow() != nullptr;
+    TestInput::MouseMove(Hinted, 6, 9);
+    behindStaysHidden = StaysHidden();
+    TestInput::MouseMove(onDialog, 5, 8);
+    dialogHints = Shows("OK");
+    return mrOk;
+  });
+  TestInput::MouseMove(Hinted, 5, 8);
+  ASSERT_TRUE(Shows("Save"));
+  dialog->ShowModal();
+  SetDialogAnswerer(previous);
+  delete dialog;
+  EXPECT_FALSE(hintWhenAsked) << "the hint goes when the modal form opens";
+  EXPECT_TRUE(behindStaysHidden) << "no hint for a form the modal form blocks";
+  EXPECT_TRUE(dialogHints) << "the modal form's own controls hint as usual";
 }
 
 // A hint window that says it is one of its own.
