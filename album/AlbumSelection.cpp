@@ -103,7 +103,8 @@ bool TFormRozaz::ShowAlbumPicture(const std::string& FileName) {
     fcImagerAlbumPreview->SetPicture(&picture);
   } catch (const std::exception&) {
     WriteErrorLog("Load album image file failed");
-    fcImagerAlbumImage->SetVisible(true);
+    // The previous picture stays; without one there is nothing to show.
+    fcImagerAlbumImage->SetVisible(!fcImagerAlbumImage->PictureEmpty());
     fcPanelStatisticsAVIImage->SetVisible(false);
     fcPanelStatisticsImageImage->SetVisible(true);
     return false;

@@ -327,6 +327,8 @@ void TFormRozaz::CreateImagePage() {
   fcImagerAlbumImage = Make<TfcImager>(this, fcPanelAlbumImage, "fcImagerAlbumImage");
   fcImagerAlbumImage->SetPreProcess(false);
   fcImagerAlbumImage->SetDrawStyle(dsStretch);
+  // Shown once it holds a picture: an empty imager is a white square.
+  fcImagerAlbumImage->SetVisible(false);
   fcPanelImage = MakePanel(this, TabSheetImage, "fcPanelImage", alLeft);
   fcPanelImage->SetWidth(230);
   Splitter3 = Make<TSplitter>(this, TabSheetImage, "Splitter3");

@@ -46,6 +46,38 @@ TEST_F(AlbumPageTest, ThePathComboSitsOverTheTreeAndThePreviewBesideItsStatistic
   EXPECT_LT(imageStatistics->Left() + imageStatistics->Width(), picture->Left());
 }
 
+// The picture's area of the Image page holds no white (an empty imager paints white).
+static int WhitePixelsOfThePicturesArea() {
+  std::unique_ptr<TBitmap> shot = TestInput::Grab(FormRozaz->fcPanelAlbumImage);
+  int white = 0;
+  for (int y = 0; y < shot->Height(); ++y)
+    for (int x = 0; x < shot->Width(); ++x) white += shot->Canvas()->Pixels(x, y) == clWhite;
+  return white;
+}
+
+TEST_F(AlbumPageTest, AnEmptyAlbumShowsNoPictureOnTheImagePageOnAnyVisit) {
+  Start();
+  FormRozaz->fcButtonGroupTitlefcShapeBtnImage->SetDown(true);
+  FormRozaz->fcButtonGroupTitlefcShapeBtnImageClick(nullptr);
+  Settle();
+  EXPECT_FALSE(FormRozaz->fcImagerAlbumImage->Visible());
+  EXPECT_EQ(WhitePixelsOfThePicturesArea(), 0) << "first visit";
+  OpenAlbum();
+  FormRozaz->fcButtonGroupTitlefcShapeBtnImage->SetDown(true);
+  FormRozaz->fcButtonGroupTitlefcShapeBtnImageClick(nullptr);
+  Settle();
+  EXPECT_EQ(WhitePixelsOfThePicturesArea(), 0) << "after the Album page";
+  // A file that is no picture leaves the area as it was.
+  PutBytes("broken.jpg", "not a picture");
+  OpenAlbum();
+  ClickRow("broken.jpg");
+  FormRozaz->fcButtonGroupTitlefcShapeBtnImage->SetDown(true);
+  FormRozaz->fcButtonGroupTitlefcShapeBtnImageClick(nullptr);
+  Settle();
+  EXPECT_GE(LogLines("Load album image file failed"), 1);
+  EXPECT_EQ(WhitePixelsOfThePicturesArea(), 0) << "after a file that is no picture";
+}
+
 TEST_F(AlbumPageTest, TheFirstVisitMakesMyPicturesTheAlbumRootWhenNoneIsSaved) {
   fs::remove_all(Pictures);
   Start();
