@@ -170,6 +170,7 @@ const bool DBGridPublished = [] {
 TwwDBGrid::TwwDBGrid(TComponent* AOwner)
     : TwwCustomDBGrid(AOwner),
       FIniAttributes(std::make_unique<TwwIniAttributes>(this)),
+      FExportOptions(std::make_unique<TwwExportOptions>(this)),
       FRowSelectedFlags(std::make_unique<TStringList>()) {}
 
 // A layout that cannot be written is lost quietly here: nobody is left to be told.
@@ -180,6 +181,14 @@ TwwDBGrid::~TwwDBGrid() {
     SaveToIniFile();
   } catch (...) {
   }
+}
+
+void TwwDBGrid::DoExportField(TField* Field, bool& Accept) {
+  if (OnExportField) OnExportField(this, Field, Accept);
+}
+
+void TwwDBGrid::DoExportSYLKFormat(TField* Field, std::string& Format) {
+  if (OnExportSYLKFormat) OnExportSYLKFormat(this, Field, Format);
 }
 
 void TwwDBGrid::SetMemoAttributes(TwwMemoAttributes Value) {

@@ -19,6 +19,7 @@
 
 #include "framework/Set.h"
 #include "grid/wwCustomDBGrid.h"
+#include "grid/wwExportOptions.h"
 #include "grid/wwIniAttributes.h"
 
 class TCustomRichEdit;
@@ -29,6 +30,9 @@ class TwwMemoDialog;
 
 using TwwMultiSelectRecordEvent =
     std::function<void(TwwDBGrid* Grid, bool Selecting, bool& Accept)>;
+using TwwExportFieldEvent = std::function<void(TwwDBGrid* Grid, TField* Field, bool& Accept)>;
+using TwwExportSYLKFormatEvent =
+    std::function<void(TwwDBGrid* Grid, TField* Field, std::string& SYLKFormat)>;
 using TwwMemoOpenEvent = std::function<void(TwwDBGrid* Grid, TwwMemoDialog* MemoDialog)>;
 using TwwMemoCloseEvent = std::function<void(TwwDBGrid* Grid, bool Cancel)>;
 using TwwCreateDateTimePickerEvent =
@@ -68,6 +72,15 @@ class TwwDBGrid : public TwwCustomDBGrid {
   // Reads the stored columns into Selected and lays the grid out anew; a missing or empty
   // section changes nothing.
   virtual void LoadFromIniFile();
+
+  // --- Export (wwExportOptions.cpp) ---
+  TwwExportOptions* ExportOptions() const { return FExportOptions.get(); }
+  // Accept false leaves the field's column out of an export.
+  TwwExportFieldEvent OnExportField;
+  // May change the spreadsheet picture of a field's cells.
+  TwwExportSYLKFormatEvent OnExportSYLKFormat;
+  virtual void DoExportField(TField* Field, bool& Accept);
+  virtual void DoExportSYLKFormat(TField* Field, std::string& Format);
 
   // --- Multi-selection (wwDBGridSelection.cpp) ---
   // The selected records' bookmarks, in the order they were selected.
@@ -200,6 +213,7 @@ class TwwDBGrid : public TwwCustomDBGrid {
   std::vector<std::pair<std::string, std::string>> LayoutPairs();
 
   std::unique_ptr<TwwIniAttributes> FIniAttributes;
+  std::unique_ptr<TwwExportOptions> FExportOptions;
   bool FIniLoaded = false;
   std::unique_ptr<TStringList> FRowSelectedFlags;
 
