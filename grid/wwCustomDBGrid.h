@@ -24,6 +24,7 @@
 #include "framework/db/DBTypes.h"
 #include "framework/db/DataLink.h"
 #include "grid/wwGridColumn.h"
+#include "inspector/wwGridProps.h"
 
 class TBitmap;
 class TBrush;
@@ -106,9 +107,6 @@ class TwwGridLineColors : public TPersistent {
 
 using TwwDrawDataCellEvent =
     std::function<void(TObject* Sender, const TRect& Rect, TField* Field, TGridDrawState State)>;
-using TCalcCellColorsEvent =
-    std::function<void(TObject* Sender, TField* Field, TGridDrawState State, bool Highlight,
-                       TFont* AFont, TBrush* ABrush)>;
 using TCalcTitleAttributesEvent =
     std::function<void(TObject* Sender, const std::string& AFieldName, TFont* AFont, TBrush* ABrush,
                        TAlignment& ATitleAlignment)>;

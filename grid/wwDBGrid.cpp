@@ -157,11 +157,16 @@ void PublishLooks() {
       [](TwwDBGrid* g, int64_t v) { g->DragVertOffset = static_cast<int>(v); });
 }
 
+// The edits over the grid's cells read this option's bit by position.
+static_assert(GridOptionAlwaysShowEditor == static_cast<int>(dgAlwaysShowEditor));
+
 const bool DBGridPublished = [] {
   PublishOptionSets();
   PublishLists();
   PublishFlags();
   PublishLooks();
+  PublishMethodProp<TwwDBGrid>("OnCalcCellColors",
+                               [](TwwDBGrid* g) { return g->OnCalcCellColors; });
   return true;
 }();
 

@@ -8,6 +8,7 @@
 #include "inspector/wwDBComboBox.h"
 
 #include "framework/Canvas.h"
+#include "framework/db/Field.h"
 #include "inspector/wwStr.h"
 
 namespace {
@@ -106,13 +107,29 @@ void TwwDBCustomComboBox::SetItems(TStrings* Value) {
   ComboDataChange();
 }
 
+void TwwDBCustomComboBox::DataChange() { ComboDataChange(); }
+
+// A bound combo shows its field's stored value (through the value map); the change its own
+// close-up writes is not shown again.
 void TwwDBCustomComboBox::ComboDataChange() {
   if (ExtensionFlags[1] || ComponentState().Contains(csDestroying)) return;
   if (MapList || FHistoryList->Enabled) EnsureListFilled();
-  if (MapList)
-    ShowStoredValue(ComponentState().Contains(csDesigning) ? Name() : "");
-  else
-    SetText("");
+  TField* field = Field();
+  if (MapList) {
+    if (field)
+      ShowStoredValue(field->AsString());
+    else
+      ShowStoredValue(ComponentState().Contains(csDesigning) ? Name() : "");
+    return;
+  }
+  if (field) {
+    ShowStoredValue(field->DisplayText());
+    if (IsListStyle()) {
+      FStoredIndex = FindListEntry(field->AsString(), 0);
+      Invalidate();
+    }
+  }
+  TwwDBCustomCombo::DataChange();
 }
 
 int TwwDBCustomComboBox::ItemIndex() const { return FList ? FList->ItemIndex() : FStoredIndex; }

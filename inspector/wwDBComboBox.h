@@ -212,6 +212,7 @@ class TwwDBCustomComboBox : public TwwDBCustomCombo {
   void ClearComboValue();
   // Entries changed from outside the edit (the Items writer).
   void ComboDataChange();
+  void DataChange() override;
   // Key routing while the combo has the focus; true when the message was handled.
   bool RouteKeyMessage(TMessage& Message);
   // Typing helpers (wwDBComboBoxTyping.cpp).

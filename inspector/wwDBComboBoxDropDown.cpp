@@ -13,6 +13,7 @@
 #include "framework/Keyboard.h"
 #include "framework/MessageQueue.h"
 #include "framework/SysUtils.h"
+#include "framework/db/DataLink.h"
 #include "inspector/wwCommon.h"
 #include "inspector/wwDBComboBox.h"
 #include "inspector/wwStr.h"
@@ -94,7 +95,8 @@ void TwwPopupListbox::CNCommand(TMessage& Message) {
   if (((Message.WParam >> 16) & 0xFFFF) != LBN_SELCHANGE) return;
   const int selected = ItemIndex();
   if (selected < 0 || !FCombo->IsDroppedDown() || !FCombo->ListKeyNavigation) return;
-  if (!FCombo->ReadOnly()) FCombo->SetText(Items()->Strings(selected));
+  if (FCombo->IsBound() && !FCombo->DataLink()->Editing()) return;
+  if (FCombo->IsBound() || !FCombo->ReadOnly()) FCombo->SetText(Items()->Strings(selected));
   FCombo->SelectAllIfEditStyle();
 }
 
@@ -291,13 +293,14 @@ void TwwDBCustomComboBox::CloseUp(bool Accept) {
       std::string newText;
       if (TControl* capture = GetCaptureControl()) capture->Perform(WM_CANCELMODE, 0, 0);
       const int selected = FList->ItemIndex();
-      if (Accept && !ReadOnly() && selected >= 0 && FList->Count() > 0)
+      const bool mayAccept = Accept && (IsBound() || !ReadOnly());
+      if (mayAccept && selected >= 0 && FList->Count() > 0)
         newText = FList->Items()->Strings(selected);
       else if (Style() == csDropDown || (Style() == csDropDownList && selected < 0))
         newText = Text();
       FList->ShowWindow(SW_HIDE);
       ListShowing = false;
-      if (Accept && !ReadOnly()) CommitCloseUp(newText);
+      if (mayAccept) CommitCloseUp(newText);
       if (!IsEditStyle()) HideCaret(this);
       Repaint();
       SelectAllIfEditStyle();
@@ -317,7 +320,7 @@ void TwwDBCustomComboBox::CloseUp(bool Accept) {
 void TwwDBCustomComboBox::CommitCloseUp(const std::string& NewText) {
   ExtensionFlags[1] = true;
   try {
-    if (NewText != TextAtDropDown) {
+    if (NewText != TextAtDropDown && EditCanModify()) {
       if (!NewText.empty())
         SetText(NewText);
       else if (Style() == csDropDownList || MapList)

@@ -26,6 +26,7 @@ void TwwDBCustomComboBox::SelectAllIfEditStyle() {
 
 void TwwDBCustomComboBox::SelectMatchedEntry(int Index) {
   if (!FList || Index < 0 || Index >= FList->Count()) return;
+  EnsureEditing();
   SetItemIndex(Index);
   MarkModified(true);
 }
@@ -33,12 +34,14 @@ void TwwDBCustomComboBox::SelectMatchedEntry(int Index) {
 void TwwDBCustomComboBox::StepSelection(int Index) {
   EnsureListFilled();
   if (Index < 0 || Index >= FList->Count()) return;
+  EnsureEditing();
   SetItemIndex(Index);
   MarkModified(true);
   SelectAllIfEditStyle();
 }
 
 void TwwDBCustomComboBox::ClearComboValue() {
+  EnsureEditing();
   SetItemIndex(-1);
   MarkModified(true);
 }
@@ -63,7 +66,8 @@ void TwwDBCustomComboBox::KeyDown(uint16_t& Key, TShiftState Shift) {
   const bool clearKey =
       Key == VK_DELETE || Key == VK_BACK || (Key == 'X' && Shift.Contains(ssCtrl));
   if (ShowMatchText && Style() == csDropDownList && clearKey) {
-    if (AllowClearKey && SelLength() == static_cast<int>(Text().size()) && !ReadOnly())
+    if (AllowClearKey && SelLength() == static_cast<int>(Text().size()) &&
+        (IsBound() || !ReadOnly()))
       ClearComboValue();
     // Backspace still moves the completed part back (as a character, through the list).
     FTypeConsumedKey = Key != VK_DELETE;
@@ -71,7 +75,7 @@ void TwwDBCustomComboBox::KeyDown(uint16_t& Key, TShiftState Shift) {
     return;
   }
   if (!IsDroppedDown() && !IsInGrid(this) && (Key == VK_UP || Key == VK_DOWN)) {
-    if (!ReadOnly()) StepSelection(FStoredIndex + (Key == VK_DOWN ? 1 : -1));
+    if (IsBound() || !ReadOnly()) StepSelection(FStoredIndex + (Key == VK_DOWN ? 1 : -1));
     if (OnKeyDown) OnKeyDown(this, Key, Shift);
     Key = 0;
     return;

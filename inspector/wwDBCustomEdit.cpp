@@ -6,6 +6,8 @@
 #include "framework/Canvas.h"
 #include "framework/Keyboard.h"
 #include "framework/TypInfo.h"
+#include "framework/db/DataLink.h"
+#include "framework/db/DataSource.h"
 #include "inspector/wwCellDraw.h"
 #include "inspector/wwCommon.h"
 
@@ -27,6 +29,12 @@ const bool CustomEditPublished = [] {
       [](TwwDBCustomEdit* e, int64_t v) { e->SetReadOnly(v != 0); });
   PublishObjectProp<TwwDBCustomEdit>("Frame", [](TwwDBCustomEdit* e) { return e->Frame(); });
   PublishObjectProp<TwwDBCustomEdit>("Picture", [](TwwDBCustomEdit* e) { return e->Picture(); });
+  PublishStrProp<TwwDBCustomEdit>(
+      "DataField", [](TwwDBCustomEdit* e) { return e->DataField(); },
+      [](TwwDBCustomEdit* e, const std::string& v) { e->SetDataField(v); });
+  PublishReferenceProp<TwwDBCustomEdit>(
+      "DataSource", [](TwwDBCustomEdit* e) { return e->DataSource(); },
+      [](TwwDBCustomEdit* e, TObject* v) { e->SetDataSource(dynamic_cast<TDataSource*>(v)); });
   PublishOrdProp<TwwDBEdit>(
       "WantReturns", tkEnumeration, [](TwwDBEdit* e) { return e->WantReturns; },
       [](TwwDBEdit* e, int64_t v) { e->WantReturns = v != 0; });
@@ -52,8 +60,8 @@ TwwCustomMaskEdit::TwwCustomMaskEdit(TComponent* AOwner)
 TwwCustomMaskEdit::~TwwCustomMaskEdit() = default;
 
 void TwwCustomMaskEdit::SetPicture(TwwDBPicture* Value) {
-  FPicture->PictureMask = Value->PictureMask;
-  FPicture->AutoFill = Value->AutoFill;
+  FPicture->SetPictureMask(Value->PictureMask);
+  FPicture->SetAutoFill(Value->AutoFill);
   SetEditMask("");
 }
 
@@ -76,7 +84,7 @@ void TwwCustomMaskEdit::SetCtl3D(bool Value) {
 }
 
 bool TwwCustomMaskEdit::HasPictureMask() const {
-  return UsePictureMask && !FPicture->PictureMask.empty();
+  return UsePictureMask && !Picture()->PictureMask.empty();
 }
 
 void TwwCustomMaskEdit::DoCheckValue(bool PassesPictureTest) {
@@ -133,26 +141,41 @@ void TwwCustomMaskEdit::CMFontChanged(TMessage& Message) {
 
 // An edit made in code keeps a read-only window until the user first edits it; one loaded
 // from a form is released in Loaded.
-TwwDBCustomEdit::TwwDBCustomEdit(TComponent* AOwner) : TwwCustomMaskEdit(AOwner) {
+TwwDBCustomEdit::TwwDBCustomEdit(TComponent* AOwner)
+    : TwwCustomMaskEdit(AOwner), FDataLink(std::make_unique<TFieldDataLink>()) {
   TCustomEdit::SetReadOnly(true);
   SetAutoSize(true);
   ControlStyle.Include(csReplicatable);
+  FDataLink->Control = this;
+  FDataLink->OnDataChange = [this](TObject*) { DataChange(); };
+  FDataLink->OnEditingChange = [this](TObject*) { EditingChange(); };
+  FDataLink->OnUpdateData = [this](TObject*) { UpdateData(); };
 }
 
-TwwDBCustomEdit::~TwwDBCustomEdit() = default;
+TwwDBCustomEdit::~TwwDBCustomEdit() {
+  FDataLink->OnDataChange = nullptr;
+  FDataLink->OnEditingChange = nullptr;
+  FDataLink->OnUpdateData = nullptr;
+  FDataLink.reset();
+}
 
 void TwwDBCustomEdit::Loaded() {
   TwwCustomMaskEdit::Loaded();
-  if (!FReadOnly) TCustomEdit::SetReadOnly(false);
+  CheckFieldMaxLength();
+  if (!IsBound() && !ReadOnly()) TCustomEdit::SetReadOnly(false);
 }
 
+bool TwwDBCustomEdit::ReadOnly() const { return FDataLink->ReadOnly(); }
+
+// With a dataset attached the window's state follows the dataset's editing instead.
 void TwwDBCustomEdit::SetReadOnly(bool Value) {
-  FReadOnly = Value;
-  if (!ComponentState().Contains(csLoading)) TCustomEdit::SetReadOnly(Value);
+  FDataLink->SetReadOnly(Value);
+  if ((Value && FDataLink->DataSet()) || ComponentState().Contains(csLoading)) return;
+  TCustomEdit::SetReadOnly(Value);
 }
 
 void TwwDBCustomEdit::ReleaseOwnReadOnly() {
-  if (!FReadOnly) SetReadOnly(false);
+  if (!ReadOnly()) SetReadOnly(false);
 }
 
 void TwwDBCustomEdit::SetUnboundAlignment(TAlignment Value) {
@@ -169,7 +192,8 @@ void TwwDBCustomEdit::SetEditAlignment(TwwEditAlignment Value) {
 }
 
 TAlignment TwwDBCustomEdit::EffectiveAlignment() const {
-  return IsInInspector(this) ? taLeftJustify : FUnboundAlignment;
+  if (IsInInspector(this)) return taLeftJustify;
+  return Field() ? FieldAlignment : FUnboundAlignment;
 }
 
 bool TwwDBCustomEdit::IsFrameTransparent() const {
@@ -214,12 +238,15 @@ void TwwDBCustomEdit::CMEnter(TMessage& Message) {
 
 void TwwDBCustomEdit::DoEnter() {
   TwwCustomMaskEdit::DoEnter();
-  SetModified(false);
+  SyncPictureFromDataSet();
+  if (IsClassByName(Parent(), "TwwDBGrid")) SelectAll();
+  if (!IsBound()) SetModified(false);
 }
 
 // The masked edit's own check of an edit mask is not run here: the picture check of
 // DoExit decides whether the focus may go.
 void TwwDBCustomEdit::CMExit(TMessage& Message) {
+  UpdateDataSafely();
   DoExit();
   if (ExitRefused) return;
   SetEditFocused(false);
@@ -240,7 +267,10 @@ void TwwDBCustomEdit::SetEditFocused(bool Value) {
   FEditFocused = Value;
   // Right or centred text is painted by the edit itself while unfocused.
   if (EffectiveAlignment() != taLeftJustify && !IsMasked()) Invalidate();
-  if (Value && Focused()) EntryText = Text();
+  if (IsBound())
+    FDataLink->Reset();
+  else if (Value && Focused())
+    EntryText = Text();
 }
 
 void TwwDBCustomEdit::WMSetFocus(TMessage& Message) {
@@ -250,10 +280,11 @@ void TwwDBCustomEdit::WMSetFocus(TMessage& Message) {
 
 // --- Changes of the text -------------------------------------------------------------------
 
-// Every change of the text marks the edit modified, also one made by code.
+// Every change of the text marks an unbound edit modified, also one made by code; a bound
+// edit is marked by the user's edits only, not by showing its field.
 void TwwDBCustomEdit::Change() {
   if (!ComponentState().Contains(csLoading)) {
-    MarkModified(true);
+    if (!IsBound()) MarkModified(true);
     if (ForceModifiedOnChange) SetModified(true);
   }
   TwwCustomMaskEdit::Change();
@@ -313,6 +344,7 @@ void TwwDBCustomEdit::MouseLeave() {
 
 void TwwDBCustomEdit::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
+    case CM_GETDATALINK: Message.Result = PointerParam(FDataLink.get()); return;
     case WM_PASTE: WMPaste(Message); return;
     case WM_CUT: WMCut(Message); return;
     case WM_UNDO:

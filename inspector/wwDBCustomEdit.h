@@ -5,9 +5,10 @@
 // TwwDBCustomEdit adds the kind of value held, the alignment of the shown text, its own
 // painting while unfocused or painted as a copy, the typing rules (keys handed to a parent
 // grid, Escape restoring the text, picture typing, Space completing dates) and mouse-enter
-// highlighting. TwwDBEdit only publishes.
+// highlighting, and the optional binding to a field of a dataset. TwwDBEdit only publishes.
 //
-// Every edit here is unbound: its value is its text.
+// An unbound edit's value is its text; a bound one shows its field and writes the text back
+// when the record is updated (on leaving the edit, or when the dataset posts).
 
 #include <array>
 #include <cstdint>
@@ -26,13 +27,21 @@ enum TwwEditDataType { wwDefault, wwEdtDate, wwEdtTime, wwEdtDateTime };
 // Alignment of the text while it is being edited.
 enum TwwEditAlignment { eaLeftAlignEditing, eaRightAlignEditing };
 
+class TDataSource;
+class TField;
+class TFieldDataLink;
+
 class TwwCustomMaskEdit : public TCustomMaskEdit {
   FW_CLASS(TwwCustomMaskEdit, TCustomMaskEdit)
  public:
   explicit TwwCustomMaskEdit(TComponent* AOwner);
   ~TwwCustomMaskEdit() override;
 
-  TwwDBPicture* Picture() const { return FPicture.get(); }
+  // Brought up to date from the dataset first when the masks come from there.
+  TwwDBPicture* Picture() const {
+    SyncPictureFromDataSet();
+    return FPicture.get();
+  }
   // Takes the mask and its auto-fill flag; the edit mask is cleared.
   void SetPicture(TwwDBPicture* Value);
   TwwEditFrame* Frame() const { return FFrame.get(); }
@@ -85,6 +94,19 @@ class TwwCustomMaskEdit : public TCustomMaskEdit {
   virtual int GetTextAreaRight() const { return ClientWidth() - 1; }
   // Makes the value editable; nothing for an unbound edit.
   virtual void EnsureEditing() {}
+  // The mask settings live in the bound dataset's "PictureMasks" list.
+  virtual bool UsesDataSetMask() const { return false; }
+  // Writes a mask (or, with KeepMask, only the auto-fill flag) into that list; false when
+  // it is refused.
+  virtual bool WriteDataSetPicture(const std::string& Mask, bool AutoFill, bool KeepMask) {
+    return true;
+  }
+
+ protected:
+  // Copies the dataset's entry for the field into Picture (bound edits only).
+  virtual void SyncPictureFromDataSet() const {}
+  // The settings as they are, without looking at the dataset.
+  TwwDBPicture* RawPicture() const { return FPicture.get(); }
 
  protected:
   void CreateParams(TCreateParams& Params) override;
@@ -117,7 +139,7 @@ class TwwDBCustomEdit : public TwwCustomMaskEdit {
 
   // The property the user sees. An edit made in code keeps its window read-only until the
   // first attempt to edit it, which releases it unless this is set.
-  bool ReadOnly() const { return FReadOnly; }
+  bool ReadOnly() const;
   void SetReadOnly(bool Value);
   // Alignment of the shown text while not focused.
   TAlignment UnboundAlignment() const { return FUnboundAlignment; }
@@ -136,14 +158,39 @@ class TwwDBCustomEdit : public TwwCustomMaskEdit {
   TNotifyEvent OnMouseEnter;
   TNotifyEvent OnMouseLeave;
 
-  bool IsDateEdit() const { return UnboundDataType == wwEdtDate; }
-  bool IsTimeEdit() const { return UnboundDataType == wwEdtTime; }
-  bool IsDateTimeEdit() const { return UnboundDataType == wwEdtDateTime; }
-  // Left inside an inspector, else UnboundAlignment.
+  // The bound field's class decides, else UnboundDataType.
+  bool IsDateEdit() const;
+  bool IsTimeEdit() const;
+  bool IsDateTimeEdit() const;
+  // Left inside an inspector, else FieldAlignment when bound, else UnboundAlignment.
   TAlignment EffectiveAlignment() const;
   // The frame lets the parent show through (not while designing).
   bool IsFrameTransparent() const;
-  void MarkModified(bool Value) { SetModified(Value); }
+  // Bound: tells the data link of the change (not for a read-only field).
+  void MarkModified(bool Value);
+
+  // --- Binding to a field ---
+  TDataSource* DataSource() const;
+  // A new source makes the window read-only until the dataset edits.
+  void SetDataSource(TDataSource* Value);
+  const std::string& DataField() const;
+  void SetDataField(const std::string& Value);
+  TFieldDataLink* DataLink() const { return FDataLink.get(); }
+  // The linked field; nil when unbound or the dataset is closed.
+  TField* Field() const;
+  // A data source is set: the edit's value is its field's.
+  bool IsBound() const { return DataSource() != nullptr; }
+  // Alignment of the bound field (left when unbound).
+  TAlignment FieldAlignment = taLeftJustify;
+  // Bound to a source that does not auto-edit, and the dataset is not editing.
+  virtual bool CannotAutoEdit() const;
+  // Bound to a memo field.
+  virtual bool IsMemoField() const;
+  bool EditCanModify() override;
+  void EnsureEditing() override;
+  bool UsesDataSetMask() const override;
+  bool WriteDataSetPicture(const std::string& Mask, bool AutoFill, bool KeepMask) override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
   // Combos answer false for their list styles.
   virtual bool IsEditStyle() const { return true; }
@@ -173,6 +220,17 @@ class TwwDBCustomEdit : public TwwCustomMaskEdit {
   // Space completes the next date or time part; true when it acted.
   bool FillNextDatePart();
 
+  // The data link's notifications: the field's value changed, the dataset started or
+  // stopped editing, the record wants the edited value.
+  virtual void DataChange();
+  virtual void EditingChange();
+  virtual void UpdateData();
+  // A bound field's text fails its picture mask.
+  virtual void ValidationError(TField* AField);
+  // Writes the record; on failure the edit keeps the focus, its text and Modified.
+  void UpdateDataSafely();
+  void SyncPictureFromDataSet() const override;
+
   void Loaded() override;
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
@@ -199,6 +257,8 @@ class TwwDBCustomEdit : public TwwCustomMaskEdit {
 
   // The edit paints itself instead of the framework edit.
   bool PaintsItself() const;
+  // The parent is a data grid holding the focus (the edit shows its current cell).
+  bool IsInFocusedDBGrid() const;
   // The grid's extra value of the paint message being handled (a cell height), else 0.
   int PaintExtra() const { return FPaintExtra; }
 
@@ -210,9 +270,17 @@ class TwwDBCustomEdit : public TwwCustomMaskEdit {
   // Draws the frame on the window at once.
   void DrawFrameNow(bool InFocusStyle);
   void PaintOwn(TCanvas* DC);
+  std::string OwnPaintText() const;
+  void ApplyHighlightColors(TCanvas* DC, TColor& FontColor);
   TColor OwnTextColor(TCanvas* DC) const;
   TPoint OwnTextOrigin(const TRect& TextRect, int TextWidth) const;
   void PaintHighlightFrame(TCanvas* DC, TRect R);
+  // The parent is a data grid whose editor always shows.
+  bool AlwaysShowsEditorGrid() const;
+  // The selection starts at 0 and ends at 0, at the end (or, masked, at 1).
+  bool CaretAtStart() const;
+  // The selection starts at 0 or is empty, and ends at the end of the text.
+  bool CaretAtEnd() const;
   // Hands Key to the parent grid (focusing it); the key is consumed.
   void SendKeyToGrid(uint16_t& Key, TShiftState Shift);
   // Key down while the parent is a grid; true when the key's handling ends there.
@@ -220,11 +288,19 @@ class TwwDBCustomEdit : public TwwCustomMaskEdit {
   // The grid's OnKeyDown hears the key.
   void FireGridKeyDown(uint16_t& Key, TShiftState Shift);
   void SetTextCaretAtEnd(const std::string& AText);
+  // The text written into the bound field.
+  void WriteFieldText(TField* AField, const std::string& Stored);
+  // A typed character the bound field refuses.
+  bool FieldRefusesChar(char Key) const;
+  // Step 3 of a typed character on a bound edit; false when the key's handling ends.
+  bool BoundKeyMayEdit(char& Key);
+  // MaxLength follows a bound string field's size.
+  void CheckFieldMaxLength();
   // Append today's date part, or the current time's part, to S.
   void AppendDatePart(std::string& S, TwwDateTimePart Part) const;
   bool AppendTimePart(std::string& S, TwwDateTimePart Part);
 
-  bool FReadOnly = false;
+  std::unique_ptr<TFieldDataLink> FDataLink;
   TAlignment FUnboundAlignment = taLeftJustify;
   TwwEditAlignment FEditAlignment = eaLeftAlignEditing;
   bool FEditFocused = false;

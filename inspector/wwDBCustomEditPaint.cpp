@@ -6,9 +6,11 @@
 
 #include "framework/Utf8.h"
 #include "framework/WindowBorder.h"
+#include "framework/db/Field.h"
 #include "inspector/wwCellDraw.h"
 #include "inspector/wwCommon.h"
 #include "inspector/wwDBCustomEdit.h"
+#include "inspector/wwGridProps.h"
 
 namespace {
 
@@ -43,10 +45,39 @@ std::string Masked(const std::string& Text, char PasswordChar) {
 
 }  // namespace
 
+bool TwwDBCustomEdit::IsInFocusedDBGrid() const {
+  return IsClassByName(Parent(), "TwwDBGrid") && Parent()->Focused();
+}
+
 bool TwwDBCustomEdit::PaintsItself() const {
   return ((EffectiveAlignment() != taLeftJustify || Frame()->IsFrameEffective()) &&
           !FEditFocused) ||
-         !IsEditStyle() || ControlState.Contains(csPaintCopy);
+         !IsEditStyle() || IsInFocusedDBGrid() || ControlState.Contains(csPaintCopy);
+}
+
+// A copy shows the row's field (through the combo's value map); the edit itself its text.
+std::string TwwDBCustomEdit::OwnPaintText() const {
+  TField* field = Field();
+  if (!field) return Text();
+  if (ControlState.Contains(csPaintCopy)) {
+    std::string display;
+    if (MapValueToDisplay(field->AsString(), display)) return display;
+    return IsMemoField() ? field->AsString() : field->DisplayText();
+  }
+  return IsMemoField() ? field->AsString() : Text();
+}
+
+// Over the current cell of a focused data grid the edit shows the grid's highlight, which
+// the grid's OnCalcCellColors may change.
+void TwwDBCustomEdit::ApplyHighlightColors(TCanvas* DC, TColor& FontColor) {
+  DC->Brush()->SetColor(clHighlight);
+  FontColor = clHighlightText;
+  if (!IsInFocusedDBGrid()) return;
+  TCalcCellColorsEvent calc = GetOnCalcCellColorsEvent(Parent());
+  if (!calc) return;
+  DC->Font()->SetColor(FontColor);
+  calc(Parent(), Field(), {}, true, DC->Font(), DC->Brush());
+  FontColor = DC->Font()->Color();
 }
 
 TRect TwwDBCustomEdit::GetTextRect() const {
@@ -164,12 +195,10 @@ void TwwDBCustomEdit::PaintOwn(TCanvas* DC) {
 
   TRect textRect = ShowButton() && !copyInGrid ? GetTextRect() : ClientRect();
   InflateRect(textRect, -1, -1);
-  std::string text = Text();
-  const bool highlight = !copy && !IsEditStyle() && Focused() && !IsDroppedDown();
-  if (highlight) {
-    DC->Brush()->SetColor(clHighlight);
-    fontColor = clHighlightText;
-  }
+  std::string text = OwnPaintText();
+  const bool highlight =
+      !copy && ((!IsEditStyle() && Focused() && !IsDroppedDown()) || IsInFocusedDBGrid());
+  if (highlight) ApplyHighlightColors(DC, fontColor);
   DC->Font()->SetColor(fontColor);
   const TPoint origin = OwnTextOrigin(textRect, DC->TextWidth(text));
   if (PasswordChar()) text = Masked(text, PasswordChar());

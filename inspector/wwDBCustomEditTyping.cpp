@@ -11,9 +11,11 @@
 #include "framework/ScopeExit.h"
 #include "framework/SysUtils.h"
 #include "framework/Utf8.h"
+#include "framework/db/DataLink.h"
 #include "inspector/wwCommon.h"
 #include "inspector/wwDBCustomEdit.h"
 #include "inspector/wwDateTimeText.h"
+#include "inspector/wwGridProps.h"
 #include "inspector/wwPictureMask.h"
 
 namespace {
@@ -36,8 +38,8 @@ bool ContainsText(const std::string& S, const std::string& Part) {
 
 bool TwwCustomMaskEdit::ValidateText(const std::string& AText) {
   bool passes = true;
-  if (!AText.empty() && !FPicture->PictureMask.empty()) {
-    TwwPictureValidator validator(FPicture->PictureMask, FPicture->AutoFill);
+  if (!AText.empty() && !Picture()->PictureMask.empty()) {
+    TwwPictureValidator validator(Picture()->PictureMask, Picture()->AutoFill);
     std::string checked = AText;
     passes = validator.ApplyPicture(checked, false) == prComplete;
   }
@@ -46,10 +48,10 @@ bool TwwCustomMaskEdit::ValidateText(const std::string& AText) {
 }
 
 void TwwCustomMaskEdit::ApplyPictureToText() {
-  if (FPicture->PictureMask.empty()) return;
-  TwwPictureValidator validator(FPicture->PictureMask, FPicture->AutoFill);
+  if (Picture()->PictureMask.empty()) return;
+  TwwPictureValidator validator(Picture()->PictureMask, Picture()->AutoFill);
   std::string filled = Text();
-  validator.ApplyPicture(filled, FPicture->AutoFill);
+  validator.ApplyPicture(filled, Picture()->AutoFill);
   SetText(filled);
 }
 
@@ -92,15 +94,15 @@ void TwwCustomMaskEdit::ApplyPictureKey(char& Key) {
   const auto length = static_cast<int>(typed.size());
   if (MaxLength() > 0 && length > MaxLength() && length > static_cast<int>(Text().size())) return;
   auto check = [this](std::string& S) {
-    return TwwPictureValidator(FPicture->PictureMask, FPicture->AutoFill)
-        .ApplyPicture(S, FPicture->AutoFill);
+    return TwwPictureValidator(Picture()->PictureMask, Picture()->AutoFill)
+        .ApplyPicture(S, Picture()->AutoFill);
   };
   TwwPicResult status = check(typed);
   const int start = SelStart();
   const auto oldLength = static_cast<int>(Text().size());
   const int oldSelLength = SelLength();
   // A key that does not fit may fit after a blank the mask wants first.
-  if (FPicture->AutoFill && !ExtensionFlags[0] && status == prError) {
+  if (Picture()->AutoFill && !ExtensionFlags[0] && status == prError) {
     typed = ComposeTypedText(' ');
     status = check(typed);
     if (status != prError) {
@@ -187,6 +189,18 @@ bool TwwDBCustomEdit::GridKeyDown(uint16_t& Key, TShiftState Shift) {
     case VK_DELETE:
       if (Shift.Contains(ssCtrl)) SendKeyToGrid(Key, Shift);
       break;
+    case VK_LEFT:
+    case VK_HOME:
+      if (!(Key == VK_LEFT && IsInInspector(this)) && AlwaysShowsEditorGrid() &&
+          (Shift.Contains(ssCtrl) || CaretAtStart()))
+        SendKeyToGrid(Key, Shift);
+      break;
+    case VK_RIGHT:
+    case VK_END:
+      if (!(Key == VK_RIGHT && IsInInspector(this)) && AlwaysShowsEditorGrid() &&
+          (Shift.Contains(ssCtrl) || CaretAtEnd()))
+        SendKeyToGrid(Key, Shift);
+      break;
     case VK_F2:
       FireGridKeyDown(Key, Shift);
       if (Key == VK_F2 && IsEditStyle()) Perform(EM_SETSEL, -1, 0);
@@ -199,11 +213,38 @@ bool TwwDBCustomEdit::GridKeyDown(uint16_t& Key, TShiftState Shift) {
   return false;
 }
 
+bool TwwDBCustomEdit::AlwaysShowsEditorGrid() const {
+  return IsClassByName(Parent(), "TwwDBGrid") &&
+         GetGridOptionsByName(Parent(), GridOptionAlwaysShowEditor);
+}
+
+bool TwwDBCustomEdit::CaretAtStart() const {
+  const int end = SelStart() + SelLength();
+  return SelStart() == 0 &&
+         (end == 0 || end == static_cast<int>(Text().size()) || (IsMasked() && end == 1));
+}
+
+bool TwwDBCustomEdit::CaretAtEnd() const {
+  return (SelStart() == 0 || SelLength() == 0) &&
+         SelStart() + SelLength() == static_cast<int>(Text().size());
+}
+
 void TwwDBCustomEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
-  if (IsInGrid(this) && GridKeyDown(Key, Shift)) return;
+  // A memo's text is moved through with the keys the grid would otherwise take.
+  const bool memoBeingEdited =
+      IsMemoField() && !(SelStart() == 0 && SelLength() == static_cast<int>(Text().size()));
+  if (IsInGrid(this) && !memoBeingEdited && GridKeyDown(Key, Shift)) return;
   if (Key == 0) return;
   TwwCustomMaskEdit::KeyDown(Key, Shift);
-  if (Key == VK_DELETE || (Key == VK_INSERT && Shift.Contains(ssShift))) ReleaseOwnReadOnly();
+  if (Key != VK_DELETE && !(Key == VK_INSERT && Shift.Contains(ssShift))) return;
+  if (!IsBound()) {
+    ReleaseOwnReadOnly();
+  } else if (CannotAutoEdit()) {
+    Key = 0;
+  } else {
+    DataLink()->Edit();
+    MarkModified(true);
+  }
 }
 
 void TwwDBCustomEdit::KeyPress(char& Key) {
@@ -215,8 +256,12 @@ void TwwDBCustomEdit::KeyPress(char& Key) {
   }
   const auto code = static_cast<unsigned char>(Key);
   if (code >= 32 || Key == '\b' || (Key == '\r' && WantReturns)) {
-    if (FReadOnly) return;
-    ReleaseOwnReadOnly();
+    if (IsBound()) {
+      if (!BoundKeyMayEdit(Key)) return;
+    } else {
+      if (ReadOnly()) return;
+      ReleaseOwnReadOnly();
+    }
   }
   if (AutoFillDate && Key == ' ' && !(Picture()->AutoFill && HasPictureMask())) {
     EnsureEditing();
@@ -235,16 +280,30 @@ void TwwDBCustomEdit::KeyPress(char& Key) {
     Key = typed;
     restored = true;
   }
+  std::string display;
+  if (!MapValueToDisplay("", display) && FieldRefusesChar(Key)) {
+    Beep();
+    Key = 0;
+    return;
+  }
+  const bool inDataGrid = Parent() && Parent()->InheritsFrom("TwwCustomDBGrid");
   const auto after = static_cast<unsigned char>(Key);
   if (Key == '\b' || Key == 22 || Key == 24 || after >= 32) {
+    if (IsBound()) DataLink()->Edit();
     MarkModified(true);
     if (!IsEditStyle()) Key = 0;
   } else if (Key == 27) {
     Reset();
     Invalidate();
     Key = 0;
+    if (inDataGrid && Parent()->CanFocus()) Parent()->SetFocus();
+  } else if (Key == '\t') {
+    if (inDataGrid) Key = 0;
   } else if (Key == '\r' && WantReturns) {
+    if (IsBound()) DataLink()->Edit();
     MarkModified(true);
+  } else if (Key == '\r' && inDataGrid) {
+    Key = 0;
   }
   if (restored) Key = 0;
 }
@@ -286,8 +345,11 @@ void TwwDBCustomEdit::WMGetDlgCode(TMessage& Message) {
 // --- Clipboard, undo, Escape and exit ------------------------------------------------------
 
 void TwwDBCustomEdit::WMPaste(TMessage& Message) {
-  if (FReadOnly) return;
-  ReleaseOwnReadOnly();
+  if (!IsBound()) {
+    if (ReadOnly()) return;
+    ReleaseOwnReadOnly();
+  }
+  if (CannotAutoEdit()) return;
   EnsureEditing();
   const int caret = SelStart();
   const auto length = static_cast<int>(Text().size());
@@ -299,6 +361,7 @@ void TwwDBCustomEdit::WMPaste(TMessage& Message) {
 }
 
 void TwwDBCustomEdit::WMCut(TMessage& Message) {
+  if (CannotAutoEdit()) return;
   EnsureEditing();
   TwwCustomMaskEdit::Dispatch(Message);
   MarkModified(true);
@@ -306,13 +369,17 @@ void TwwDBCustomEdit::WMCut(TMessage& Message) {
 }
 
 void TwwDBCustomEdit::WMUndo(TMessage& Message) {
+  if (CannotAutoEdit()) return;
   EnsureEditing();
   TwwCustomMaskEdit::Dispatch(Message);
   MarkModified(true);
 }
 
 void TwwDBCustomEdit::Reset() {
-  SetText(EntryText);
+  if (IsBound())
+    DataLink()->Reset();
+  else
+    SetText(EntryText);
   SelectAll();
   MarkModified(false);
   if (OnCheckValue) ValidateText(Text());
@@ -343,11 +410,13 @@ bool TwwDBCustomEdit::FillNextDatePart() {
   const auto length = static_cast<int>(Text().size());
   const bool allSelected = SelStart() == 0 && SelLength() == length;
   if (SelStart() < length && !allSelected) return false;
-  if (FReadOnly) {
+  if (ReadOnly()) {
     Beep();
     return false;
   }
   std::string s = allSelected ? "" : Text();
+  if (CannotAutoEdit()) return true;
+  if (IsBound()) DataLink()->Edit();
   const char dateSep = FormatSettings.DateSeparator;
   const bool fullDate = CountOf(s, dateSep) >= 2 && !EndsWith(s, dateSep);
   TwwDateTimePart part;

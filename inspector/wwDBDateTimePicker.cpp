@@ -8,6 +8,9 @@
 #include "framework/Exceptions.h"
 #include "framework/MessageQueue.h"
 #include "framework/TypInfo.h"
+#include "framework/db/DataLink.h"
+#include "framework/db/DataSource.h"
+#include "framework/db/Field.h"
 #include "inspector/wwCommon.h"
 #include "inspector/wwDateTimeText.h"
 
@@ -124,8 +127,10 @@ void TwwDBCustomDateTimePicker::SetDateFormat(TDTDateFormat Value) {
   RefreshText();
 }
 
+bool TwwDBCustomDateTimePicker::ReadOnly() const { return FDataLink->ReadOnly(); }
+
 void TwwDBCustomDateTimePicker::SetReadOnly(bool Value) {
-  FReadOnly = Value;
+  FDataLink->SetReadOnly(Value);
   TCustomEdit::SetReadOnly(Value);
 }
 
@@ -164,13 +169,18 @@ void TwwDBCustomDateTimePicker::StoreValue(TDateTime Value) {
 }
 
 std::string TwwDBCustomDateTimePicker::FormatValue(TDateTime Value) const {
-  if (Trunc(Value) == 0 && !IsTimeKind()) return "";
+  if (IsBoundUnlinked() || (Trunc(Value) == 0 && !IsTimeKind())) return "";
   if (!ResolveFormat(false).empty() || FDateFormat != dfLong || Frac(Value) != 0)
     return FormatText(ResolveFormat(true), Value);
   return FormatText(FormatSettings.LongDateFormat, Value);
 }
 
 std::string TwwDBCustomDateTimePicker::ValueDisplayText(TDateTime Value) const {
+  if (IsBoundUnlinked()) return "";
+  if (const TField* field = Field()) {
+    if (field->IsNull() && !IsDroppedDown()) return "";
+    return FormatValue(Value);
+  }
   if (Value == 0 && ShowsBlank) return "";
   return FormatValue(Value);
 }
@@ -178,7 +188,7 @@ std::string TwwDBCustomDateTimePicker::ValueDisplayText(TDateTime Value) const {
 void TwwDBCustomDateTimePicker::RefreshText() {
   if (Modified())
     SetText(FormatValue(CurrentValue));
-  else if (CurrentValue != 0)
+  else if (Field() || (CurrentValue != 0 && !IsBoundUnlinked()))
     SetText(ValueDisplayText(CurrentValue));
   else
     SetText("");
@@ -210,10 +220,14 @@ void TwwDBCustomDateTimePicker::SetEditFocused(bool Value) {
   if (Value == FocusedState) return;
   FocusedState = Value;
   if (FieldAlignment != taLeftJustify) Invalidate();
+  if (Field()) FDataLink->Reset();
 }
 
 void TwwDBCustomDateTimePicker::ResetValue() {
-  StoreValue(EntryValue);
+  if (Field())
+    FDataLink->Reset();
+  else
+    StoreValue(EntryValue);
   MarkModified(false);
   FieldIndex = 1;
 }
@@ -233,6 +247,7 @@ void TwwDBCustomDateTimePicker::ShowPickerCaret() {
 void TwwDBCustomDateTimePicker::Change() {
   if (ModifyOnChange) SetModified(true);
   TCustomEdit::Change();
+  if (Modified() && Field() && DataSource()->State() != dsBrowse) FDataLink->Modified();
   if (Text().empty()) CurrentValue = IsTimeKind() ? Trunc(CurrentValue) : Frac(CurrentValue);
 }
 
@@ -242,25 +257,33 @@ void TwwDBCustomDateTimePicker::CMEnter(TMessage& Message) {
   UpdateEditRect();
   SetEditFocused(true);
   if (IsInGrid(this)) FieldIndex = 1;
-  EntryValue = CurrentValue;
-  SetText(ValueDisplayText(CurrentValue));
-  SelectField();
+  const TField* field = Field();
+  if (field && field->IsNull()) {
+    SetText("");
+  } else {
+    EntryValue = CurrentValue;
+    SetText(ValueDisplayText(CurrentValue));
+    SelectField();
+  }
   TWinControl::CMEnter(Message);
   if (CurrentValue != 0 && !Text().empty()) {
     Invalidate();
     if (!EnteringByButton) SelectAll();
   }
-  SetModified(false);
+  if (!Field()) SetModified(false);
   EnterFollowUps();
 }
 
 void TwwDBCustomDateTimePicker::WMSetFocus(TMessage& Message) {
   TCustomEdit::WMSetFocus(Message);
-  if (!IsInGrid(this) && !Text().empty() && !TypingActive) HidePickerCaret();
+  const TField* field = Field();
+  if (!IsInGrid(this) && (!field || !field->IsNull()) && !Text().empty() && !TypingActive)
+    HidePickerCaret();
 }
 
 void TwwDBCustomDateTimePicker::CMExit(TMessage& Message) {
   if (TypingActive) CommitTyping();
+  if (Modified()) UpdateDataSafely();
   TCustomEdit::CMExit(Message);
   SetEditFocused(false);
   ExitFollowUps();
@@ -322,6 +345,7 @@ void TwwDBCustomDateTimePicker::Dispatch(TMessage& Message) {
     case WM_CUT: WMCut(Message); break;
     case WM_PASTE: WMPaste(Message); break;
     case CM_CANCELMODE: CMCancelMode(Message); break;
+    case CM_GETDATALINK: Message.Result = PointerParam(FDataLink.get()); break;
     default:
       if (Message.Msg == DestroyCalendarMessage())
         DestroyCalendarLater(Message);

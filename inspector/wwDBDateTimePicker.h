@@ -5,7 +5,8 @@
 // edge drops down a month calendar. While it does not hold the focus it paints itself, so
 // that a grid can also paint it as a copy into its cells.
 //
-// Every picker here is unbound: its value lives in the control.
+// Unbound, its value lives in the control; bound to a date/time field through a data link,
+// it shows the field's value and writes the value back when the record is updated.
 
 #include <cstdint>
 #include <memory>
@@ -18,6 +19,9 @@
 #include "inspector/wwMonthCalendar.h"
 
 class TBitmap;
+class TDataSource;
+class TField;
+class TFieldDataLink;
 class TwwButtonEffects;
 class TwwEditFrame;
 class TwwDBCustomDateTimePicker;
@@ -97,8 +101,21 @@ class TwwDBCustomDateTimePicker : public TCustomEdit {
   TwwCalendarOptions* CalendarAttributes() const { return FCalendarAttributes.get(); }
   TwwDTInterval* Interval() const { return FInterval.get(); }
   // What the user may change; the edit's own read-only state follows the keys.
-  bool ReadOnly() const { return FReadOnly; }
+  bool ReadOnly() const;
   void SetReadOnly(bool Value);
+
+  // --- Binding (wwDBDateTimePickerData.cpp) ---
+  TDataSource* DataSource() const;
+  // Nil (or an empty DataField) also makes the unbound kind date-time again.
+  void SetDataSource(TDataSource* Value);
+  const std::string& DataField() const;
+  void SetDataField(const std::string& Value);
+  TFieldDataLink* DataLink() const { return FDataLink.get(); }
+  // The linked field; nil when unbound or the dataset is closed.
+  TField* Field() const;
+  // DataSource or DataField is set but no field is linked: empty text, no keys, no drop-down.
+  bool IsBoundUnlinked() const;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
   // --- Button, frame and drop-down (wwDBDateTimePickerDropDown.cpp) ---
   bool ShowButton() const { return FShowButton; }
@@ -121,14 +138,15 @@ class TwwDBCustomDateTimePicker : public TCustomEdit {
                               TControlState PickerState, TButtonState State);
   virtual void CloseUp(bool Accept);
   virtual bool IsDroppedDown() const;
-  virtual bool CanEditValue() const { return true; }
+  // Unbound always; bound while the dataset edits (or for an editable calculated field).
+  virtual bool CanEditValue() const;
   virtual TRect GetEditClientRect() const { return ClientRect(); }
   virtual void UpdateEditRect();
   virtual bool IsEditStyle() const { return true; }
   virtual void DrawFrame(TCanvas* Canvas);
   virtual void DropDown();
-  // Makes the value editable; always so without a dataset.
-  virtual bool EnsureEditing() { return true; }
+  // Asks the data link to edit; answers whether it does.
+  virtual bool EnsureEditing();
   virtual int GetButtonWidth() const;
   virtual int GetTextAreaRight() const;
   void UpdateButtonGlyph();
@@ -140,11 +158,12 @@ class TwwDBCustomDateTimePicker : public TCustomEdit {
   TNotifyEvent OnMouseLeave;
 
   // --- Kinds and texts ---
-  bool IsDateTimeKind() const { return FUnboundDataType == wwDTEdtDateTime; }
-  bool IsDateKind() const { return FUnboundDataType == wwDTEdtDate; }
-  bool IsTimeKind() const { return FUnboundDataType == wwDTEdtTime; }
+  // From the linked field's type (and its format), else from UnboundDataType.
+  bool IsDateTimeKind() const;
+  bool IsDateKind() const;
+  bool IsTimeKind() const;
   // The value carries no time of day.
-  bool IsDateOnly() const { return IsDateKind(); }
+  bool IsDateOnly() const;
   // The one way a new value enters; keeps (and shows) a value outside the limits after
   // raising EDateTimeError.
   void StoreValue(TDateTime Value);
@@ -153,8 +172,9 @@ class TwwDBCustomDateTimePicker : public TCustomEdit {
   void RefreshText();
   // Parts to a value; a date outside the limits is dropped and the old text shown again.
   void ApplyFieldValues(int Year, int Month, int MSec, int Second, int Minute, int Hour, int Day);
-  bool CanModifyValue() const { return !FReadOnly; }
-  void MarkModified(bool Value) { SetModified(Value); }
+  bool CanModifyValue() const;
+  // Bound: tells the data link of the change (not for a read-only field).
+  void MarkModified(bool Value);
   void SetEditFocused(bool Value);
   void ResetValue();
 
@@ -235,6 +255,11 @@ class TwwDBCustomDateTimePicker : public TCustomEdit {
   void CMMouseEnter(TMessage& Message) override;
   void CMMouseLeave(TMessage& Message) override;
   void PaintWindow(TCanvas* DC) override;
+  // The data link's notifications: the field's value changed, the record wants the value.
+  virtual void DataChange();
+  virtual void UpdateData();
+  // Writes the record; on failure the picker keeps the focus and Modified.
+  void UpdateDataSafely();
   virtual void MouseEnter();
   virtual void MouseLeave();
 
@@ -305,6 +330,9 @@ class TwwDBCustomDateTimePicker : public TCustomEdit {
 
   // Painting and the button.
   bool PaintsOwn() const;
+  // A bound picker over the current cell of a data grid that holds the focus.
+  bool IsInFocusedDataGrid() const;
+  std::string OwnPaintText() const;
   void PaintOwn(TCanvas* DC);
   TColor OwnTextColor(TCanvas* DC) const;
   void EnterFollowUps();
@@ -331,7 +359,7 @@ class TwwDBCustomDateTimePicker : public TCustomEdit {
   int FEpoch = 1950;
   TDate FMaxDate = 0;
   TDate FMinDate = 0;
-  bool FReadOnly = false;
+  std::unique_ptr<TFieldDataLink> FDataLink;
   std::unique_ptr<TwwCalendarOptions> FCalendarAttributes;
   std::unique_ptr<TwwDTInterval> FInterval;
   TwwPopupCalendar* FCalendar = nullptr;

@@ -16,12 +16,15 @@
 #include "framework/MonthCal.h"
 #include "framework/WindowBorder.h"
 #include "framework/WindowScrollBar.h"
+#include "framework/db/DataLink.h"
+#include "framework/db/Field.h"
 #include "inspector/wwButtonEffects.h"
 #include "inspector/wwCellDraw.h"
 #include "inspector/wwCommon.h"
 #include "inspector/wwDBDateTimePicker.h"
 #include "inspector/wwDateTimeText.h"
 #include "inspector/wwEditFrame.h"
+#include "inspector/wwGridProps.h"
 #include "inspector/wwIntl.h"
 
 namespace {
@@ -155,6 +158,10 @@ TwwDBCustomDateTimePicker::TwwDBCustomDateTimePicker(TComponent* AOwner)
       FCalendarAttributes(std::make_unique<TwwCalendarOptions>(this)),
       FInterval(std::make_unique<TwwDTInterval>()) {
   ControlStyle.Include(csReplicatable);
+  FDataLink = std::make_unique<TFieldDataLink>();
+  FDataLink->Control = this;
+  FDataLink->OnDataChange = [this](TObject*) { DataChange(); };
+  FDataLink->OnUpdateData = [this](TObject*) { UpdateData(); };
   // The window's parameters read the frame, so it comes first.
   FFrame = std::make_unique<TwwEditFrame>(this);
   FButtonHost = new TBtnWinControl(this);
@@ -173,6 +180,9 @@ TwwDBCustomDateTimePicker::TwwDBCustomDateTimePicker(TComponent* AOwner)
 
 TwwDBCustomDateTimePicker::~TwwDBCustomDateTimePicker() {
   if (IsDroppedDown()) RemovePickerMouseHook();
+  FDataLink->OnDataChange = nullptr;
+  FDataLink->OnUpdateData = nullptr;
+  FDataLink.reset();
 }
 
 void TwwDBCustomDateTimePicker::Loaded() {
@@ -353,7 +363,21 @@ void TwwDBCustomDateTimePicker::CMEnabledChanged(TMessage& Message) {
 // --- Painting --------------------------------------------------------------------------------
 
 bool TwwDBCustomDateTimePicker::PaintsOwn() const {
-  return !FocusedState || IsPaintCopy(ControlState);
+  return !FocusedState || IsInFocusedDataGrid() || IsPaintCopy(ControlState);
+}
+
+bool TwwDBCustomDateTimePicker::IsInFocusedDataGrid() const {
+  return Field() && IsClassByName(Parent(), "TwwDBGrid") && Parent()->Focused();
+}
+
+// A bound picker shows its field's value while the user has not changed it (and always in a
+// copy painted for another row).
+std::string TwwDBCustomDateTimePicker::OwnPaintText() const {
+  TField* field = Field();
+  if (field &&
+      (IsPaintCopy(ControlState) || (!Modified() && (field->IsNull() || CurrentValue != 0))))
+    return field->IsNull() ? std::string() : FormatValue(field->AsDateTime());
+  return ValueDisplayText(CurrentValue);
 }
 
 void TwwDBCustomDateTimePicker::PaintWindow(TCanvas* DC) {
@@ -401,6 +425,15 @@ void TwwDBCustomDateTimePicker::PaintOwn(TCanvas* DC) {
   DC->IntersectClipRect(ClientRect());
   DC->Font()->Assign(Font());
   DC->Font()->SetColor(OwnTextColor(DC));
+  const bool highlight = IsInFocusedDataGrid() && !IsPaintCopy(ControlState);
+  if (highlight) {
+    DC->Brush()->SetColor(clHighlight);
+    DC->Font()->SetColor(clHighlightText);
+    if (TCalcCellColorsEvent calc = GetOnCalcCellColorsEvent(Parent()))
+      calc(Parent(), Field(), {}, true, DC->Font(), DC->Brush());
+    background = DC->Brush()->Color();
+    if (fill) DC->FillRect(ClientRect());
+  }
   TRect r = ClientRect();
   InflateRect(r, -1, -1);
   const int y = 1;
@@ -413,7 +446,8 @@ void TwwDBCustomDateTimePicker::PaintOwn(TCanvas* DC) {
   int options = 0;
   if (copyInGrid || (IsFrameTransparent() && !FocusedState)) options |= dcNoFill;
   DC->Brush()->SetColor(background);
-  DrawCellText(DC, r, x - 1, y - 1, ValueDisplayText(CurrentValue), taLeftJustify, options);
+  DrawCellText(DC, r, x - 1, y - 1, OwnPaintText(), taLeftJustify, options);
+  if (highlight) DC->DrawFocusRect(GetEditClientRect());
   DC->RestoreDC(saved);
   if (FFrame->IsFrameEffective()) DrawFrame(DC);
 }
@@ -496,7 +530,7 @@ TDateTime TwwDBCustomDateTimePicker::DefaultDropDownValue() const {
 }
 
 void TwwDBCustomDateTimePicker::DropDown() {
-  if (IsDroppedDown() || IsTimeKind()) return;
+  if (IsDroppedDown() || IsBoundUnlinked() || IsTimeKind()) return;
   if (!CanModifyValue()) {
     HidePickerCaret();
     TCustomEdit::SetReadOnly(true);
@@ -575,7 +609,16 @@ void TwwDBCustomDateTimePicker::CloseUp(bool Accept) {
   try {
     if (TControl* capture = GetCaptureControl()) capture->Perform(WM_CANCELMODE, 0, 0);
     FCalendar->Hide();
-    if (!Accept) StoreValue(DropDownValue);
+    TField* field = Field();
+    if (!Accept) {
+      StoreValue(DropDownValue);
+    } else if (field && Text() != field->DisplayText() && CanEditValue()) {
+      if (!Text().empty())
+        SetDate(FCalendar->Date());
+      else
+        SetText("");
+      MarkModified(true);
+    }
     if (OnCloseUp) OnCloseUp(this);
     SetShowHint(SavedShowHint);
     Invalidate();

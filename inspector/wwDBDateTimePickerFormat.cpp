@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "framework/Edit.h"
+#include "framework/db/Fields.h"
 #include "inspector/wwDBDateTimePicker.h"
 #include "inspector/wwDBDateTimePickerLayout.h"
 
@@ -146,10 +147,18 @@ TDateTimeLayout LayOutFormat(const std::string& Format, TDateTime Value, bool Da
 // --- The picker's format ---------------------------------------------------------------------
 
 std::string TwwDBCustomDateTimePicker::ResolveFormat(bool WithDefault) const {
-  if (!FDisplayFormat.empty() || !WithDefault) return FDisplayFormat;
+  if (!FDisplayFormat.empty()) return FDisplayFormat;
+  const auto* field = dynamic_cast<const TDateTimeField*>(Field());
+  if (field && !field->DisplayFormat().empty()) return field->DisplayFormat();
+  if (!WithDefault) return "";
   const TFormatSettings& fs = FormatSettings;
   const bool isShort = FDateFormat == dfShort;
-  switch (FUnboundDataType) {
+  TwwDTEditDataType kind = FUnboundDataType;
+  if (Field()) {
+    const TFieldType type = Field()->DataType();
+    kind = type == ftTime ? wwDTEdtTime : type == ftDate ? wwDTEdtDate : wwDTEdtDateTime;
+  }
+  switch (kind) {
     case wwDTEdtTime: return isShort ? fs.ShortTimeFormat : fs.LongTimeFormat;
     case wwDTEdtDate: return isShort ? fs.ShortDateFormat : fs.LongDateFormat;
     default: return isShort ? "c" : fs.LongDateFormat + " " + fs.LongTimeFormat;

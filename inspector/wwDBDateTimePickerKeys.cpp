@@ -9,9 +9,11 @@
 #include "framework/Form.h"
 #include "framework/Grids.h"
 #include "framework/Keyboard.h"
+#include "framework/db/Field.h"
 #include "inspector/wwCommon.h"
 #include "inspector/wwDBDateTimePicker.h"
 #include "inspector/wwDateTimeText.h"
+#include "inspector/wwGridProps.h"
 
 namespace {
 
@@ -239,6 +241,9 @@ bool TwwDBCustomDateTimePicker::GridKeyDown(uint16_t& Key, TShiftState Shift) {
   const bool dropped = IsDroppedDown();
   const bool atStart = SelStart() == 0;
   const bool atEnd = SelStart() + SelLength() == static_cast<int>(Text().size());
+  // A data grid that always shows its editor takes the keys that leave the cell's text.
+  const bool editorGrid = IsClassByName(Parent(), "TwwDBGrid") &&
+                          GetGridOptionsByName(Parent(), GridOptionAlwaysShowEditor);
   switch (Key) {
     case VK_ESCAPE:
       if (!Modified()) PassKeyToGrid(Key, Shift);
@@ -248,10 +253,20 @@ bool TwwDBCustomDateTimePicker::GridKeyDown(uint16_t& Key, TShiftState Shift) {
       if (!dropped && !alt) PassKeyToGrid(Key, Shift);
       break;
     case VK_LEFT:
-      if (inspector && !dropped && (ctrl || atStart)) PassKeyToInspector(Key, Shift);
+      if (inspector && !dropped && (ctrl || atStart))
+        PassKeyToInspector(Key, Shift);
+      else if (!inspector && editorGrid && !dropped && (ctrl || atStart))
+        PassKeyToGrid(Key, Shift);
       break;
     case VK_RIGHT:
-      if (inspector && !dropped && (ctrl || atEnd)) PassKeyToInspector(Key, Shift);
+      if (inspector && !dropped && (ctrl || atEnd))
+        PassKeyToInspector(Key, Shift);
+      else if (!inspector && editorGrid && !dropped && (ctrl || atEnd))
+        PassKeyToGrid(Key, Shift);
+      break;
+    case VK_HOME:
+    case VK_END:
+      if (editorGrid && !dropped && (ctrl || IsWholeTextSelected())) PassKeyToGrid(Key, Shift);
       break;
     case VK_UP:
     case VK_DOWN:
@@ -355,7 +370,7 @@ void TwwDBCustomDateTimePicker::KeyDown(uint16_t& Key, TShiftState Shift) {
     if (Key != 0) FireParentKeyDown(Key, Shift);
   }
   if (Key != 0) TCustomEdit::KeyDown(Key, Shift);
-  if (Key == 0) return;
+  if (Key == 0 || IsBoundUnlinked()) return;
   if (Key == VK_BACK && !IsWholeTextSelected()) Key = VK_LEFT;
   if (FieldIndex == 1 && Shift.Contains(ssShift) && Key == VK_RIGHT) {
     SelectAll();
@@ -590,6 +605,10 @@ void TwwDBCustomDateTimePicker::KeyPress(char& Key) {
   const char typed = Key;
   TCustomEdit::KeyPress(Key);
   if (typed == ' ' && Key == ' ' && Text().empty()) {
+    if (IsBoundUnlinked()) {
+      Key = 0;
+      return;
+    }
     EnsureEditing();
     StoreValue(Now());
     MarkModified(true);
@@ -599,6 +618,11 @@ void TwwDBCustomDateTimePicker::KeyPress(char& Key) {
   }
   if (Key == 0) {
     MarkModified(true);
+    return;
+  }
+  if (code >= 32 && Field() && !Field()->IsValidChar(Key)) {
+    Beep();
+    Key = 0;
     return;
   }
   if (Key == '\b' || Key == 22 || Key == 24 || code >= 32) {

@@ -20,11 +20,15 @@ class TwwDBPicture : public TPersistent {
   void Assign(TPersistent* Source) override;
   TwwCustomMaskEdit* Edit() const { return FEdit; }
 
-  // Kept for edits whose masks would come from their dataset; no edit here has one.
+  // A bound edit reads and writes its mask in its dataset's "PictureMasks" list.
   bool PictureMaskFromDataSet = true;
   std::string PictureMask;
   // Typing fills in the literal characters the mask requires next.
   bool AutoFill = true;
+  // Also written into the edit's dataset when its masks come from there; a field whose
+  // table defines its own mask refuses a new one with a warning.
+  void SetPictureMask(const std::string& Value);
+  void SetAutoFill(bool Value);
   // Leaving the edit with text that fails the mask is allowed.
   bool AllowInvalidExit = false;
 

@@ -11,6 +11,7 @@
 #include "framework/SysUtils.h"
 #include "framework/Timer.h"
 #include "framework/TypInfo.h"
+#include "framework/db/Fields.h"
 #include "inspector/wwCommon.h"
 #include "inspector/wwDateTimeText.h"
 
@@ -278,9 +279,19 @@ void TwwDBSpinEdit::Loaded() {
 
 // --- Value ---------------------------------------------------------------------------------
 
+// A number field's text may carry its display format's decorations.
+TNumericField* TwwDBSpinEdit::NumberField() const {
+  auto* field = dynamic_cast<TNumericField*>(Field());
+  return dynamic_cast<TFloatField*>(field) || dynamic_cast<TIntegerField*>(field) ? field : nullptr;
+}
+
 double TwwDBSpinEdit::Value() const {
   const std::string& text = Text();
   if (text.empty()) return MinValue;
+  if (const TNumericField* field = NumberField()) {
+    double value = 0;
+    return FormattedTextToFloat(text, value, field->DisplayFormat()) ? value : MinValue;
+  }
   if (IsDateEdit()) return IsDateText(text) ? DateTextToValue(text) : MinValue;
   if (IsTimeEdit()) return IsTimeText(text) ? TimeTextToValue(text) : MinValue;
   if (IsDateTimeEdit()) {
@@ -302,7 +313,7 @@ double TwwDBSpinEdit::CheckValue(double Value) const {
 
 void TwwDBSpinEdit::HoldValue() {
   const std::string old = Text();
-  const bool plainNumber = !IsDateEdit() && !IsTimeEdit() && !IsDateTimeEdit();
+  const bool plainNumber = !IsDateEdit() && !IsTimeEdit() && !IsDateTimeEdit() && !NumberField();
   double typed = 0;
   // A text that is no number would otherwise be kept as the value of a number row.
   if (plainNumber && !(IsFloatText(old) && TryStrToFloat(old, typed))) {
@@ -318,7 +329,18 @@ void TwwDBSpinEdit::HoldValue() {
 void TwwDBSpinEdit::SetValue(double Value) {
   const double v = CheckValue(Value);
   std::string text;
-  if (IsDateEdit())
+  const TNumericField* field = NumberField();
+  if (field && !field->DisplayFormat().empty()) {
+    SetText(FormatFloat(field->DisplayFormat(), v));
+    if (HandleAllocated()) SelectAll();
+    if (!ComponentState().Contains(csLoading) && !IsDesigning(this)) MarkModified(true);
+    return;
+  }
+  if (dynamic_cast<const TFloatField*>(field))
+    text = FloatToStr(v);
+  else if (field)
+    text = IntToStr(static_cast<int64_t>(std::trunc(v)));
+  else if (IsDateEdit())
     text = DateToStr(v);
   else if (IsTimeEdit())
     text = TimeToStr(v);
@@ -339,7 +361,7 @@ void TwwDBSpinEdit::DownClick(TObject* Sender) { Step(false); }
 void TwwDBSpinEdit::Step(bool Up) {
   if (CanFocus()) SetFocus();
   if (const TNotifyEvent& before = Up ? BeforeUpClick : BeforeDownClick) before(this);
-  if (!EditCanModify() || ReadOnly())
+  if (!EditCanModify() || ReadOnly() || (Field() && Field()->ReadOnly()))
     Beep();
   else if (IsDateEdit() || IsTimeEdit() || IsDateTimeEdit())
     StepDateTime(Up);
@@ -410,8 +432,10 @@ void TwwDBSpinEdit::KeyPress(char& Key) {
 
 bool TwwDBSpinEdit::IsValidChar(char Key) const {
   const auto code = static_cast<unsigned char>(Key);
-  bool valid = IsDateTimeEdit() || IsDateEdit() || IsTimeEdit() || Key == '+' || Key == '-' ||
-               (Key >= '0' && Key <= '9') || Key == FormatSettings.DecimalSeparator || code < 32;
+  const bool unbound = !Field();
+  bool valid = IsDateTimeEdit() || (unbound && (IsDateEdit() || IsTimeEdit())) || Key == '+' ||
+               Key == '-' || (Key >= '0' && Key <= '9') || Key == FormatSettings.DecimalSeparator ||
+               code < 32;
   if (valid && !EditorEnabled && (code >= 32 || Key == '\b')) valid = false;
   return valid;
 }

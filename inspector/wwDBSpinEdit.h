@@ -10,6 +10,8 @@
 #include "inspector/wwButtonEffects.h"
 #include "inspector/wwDBCustomEdit.h"
 
+class TNumericField;
+
 class TTimer;
 class TwwDBSpinEdit;
 
@@ -82,7 +84,11 @@ class TwwDBSpinEdit : public TwwDBCustomEdit {
   explicit TwwDBSpinEdit(TComponent* AOwner);
   ~TwwDBSpinEdit() override;
 
-  // The text converted, never clamped: MinValue for an empty or unconvertible text.
+  // The bound float or integer field; nil otherwise.
+  TNumericField* NumberField() const;
+
+  // The text converted, never clamped: MinValue for an empty or unconvertible text. Bound
+  // to a number field, the text is read through the field's display format.
   double Value() const;
   // Clamped to the limits (unless both are 0) and written into the text.
   void SetValue(double Value);

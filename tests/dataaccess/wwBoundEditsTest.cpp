@@ -1,0 +1,260 @@
+// The library's edit controls bound to the fields of a table on SQLite: typing puts the record
+// into edit (or waits for it), the field's type filters characters, numbers go through the
+// field's display format, combos map stored values, pickers show and clear null dates, and
+// picture masks come from the table's "PictureMasks" list.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "dataaccess/wwTable.h"
+#include "framework/Application.h"
+#include "framework/Exceptions.h"
+#include "framework/Form.h"
+#include "framework/Keyboard.h"
+#include "framework/TestInput.h"
+#include "framework/TestKeyInput.h"
+#include "framework/db/DataSource.h"
+#include "framework/db/Fields.h"
+#include "inspector/wwDBComboBox.h"
+#include "inspector/wwDBCustomEdit.h"
+#include "inspector/wwDBDateTimePicker.h"
+#include "inspector/wwDBSpinEdit.h"
+#include "tests/dataaccess/wwTableFixture.h"
+
+namespace {
+
+class wwBoundEditsTest : public wwTableFixture {
+ protected:
+  void SetUp() override {
+    wwTableFixture::SetUp();
+    Exec(
+        "CREATE TABLE parts (ID INTEGER PRIMARY KEY, Name VARCHAR(20), Qty INTEGER, "
+        "Amount FLOAT, Born DATE, Code VARCHAR(8), Size VARCHAR(2))");
+    Exec("INSERT INTO parts VALUES (1, 'Bolt', 4, 12.5, NULL, '123-4567', 'M')");
+    Table = new RovUrevu(Form);
+    Table->SetDatabaseName("TESTDB");
+    Table->SetTableName("parts");
+    Source->SetDataSet(Table);
+    Form->SetBounds(40, 30, 420, 200);
+    Other->SetParent(Form);
+    Other->SetBounds(10, 150, 100, 24);
+  }
+  void TearDown() override {
+    delete Form;
+    wwTableFixture::TearDown();
+  }
+
+  // Opens the table, binds Edit to Field and gives it the focus.
+  template <class T>
+  T* Bound(const std::string& Field) {
+    auto* edit = new T(Form);
+    edit->SetParent(Form);
+    edit->SetBounds(10, 10, 160, 24);
+    if (!Table->Active()) Table->Open();
+    edit->SetDataSource(Source);
+    edit->SetDataField(Field);
+    Form->Show();
+    Application->ProcessMessages();
+    edit->SetFocus();
+    EXPECT_TRUE(TestInput::WaitUntil([edit] { return edit->Focused(); }));
+    return edit;
+  }
+  void Type(TWinControl* Control, const std::string& Text) {
+    TestInput::TypeText(Control, Text);
+    Application->ProcessMessages();
+  }
+  void LeaveTo(TWinControl* Control) {
+    Control->SetFocus();
+    Application->ProcessMessages();
+  }
+  std::string Stored(const std::string& Column) {
+    return Scalar("SELECT " + Column + " FROM parts WHERE ID = 1");
+  }
+
+  TForm* Form = new TForm(nullptr);
+  TDataSource* Source = new TDataSource(Form);
+  TwwDBEdit* Other = new TwwDBEdit(Form);
+  RovUrevu* Table = nullptr;
+};
+
+TEST_F(wwBoundEditsTest, WithoutAutoEditKeysWaitForTheDatasetToEdit) {
+  Source->AutoEdit = false;
+  TwwDBEdit* edit = Bound<TwwDBEdit>("Name");
+  EXPECT_EQ(edit->Text(), "Bolt");
+  edit->SetSelStart(4);
+  Type(edit, "s");
+  EXPECT_EQ(edit->Text(), "Bolt") << "consumed while browsing";
+  EXPECT_EQ(Table->State(), dsBrowse);
+
+  Table->Edit();
+  edit->SetSelStart(4);
+  Type(edit, "s");
+  EXPECT_EQ(edit->Text(), "Bolts");
+  LeaveTo(Other);
+  Table->Post();
+  EXPECT_EQ(Stored("Name"), "Bolts");
+}
+
+TEST_F(wwBoundEditsTest, WithAutoEditTheFirstKeyEditsTheRecord) {
+  TwwDBEdit* edit = Bound<TwwDBEdit>("Name");
+  EXPECT_EQ(Table->State(), dsBrowse);
+  EXPECT_TRUE(edit->TCustomEdit::ReadOnly()) << "the window waits for the dataset";
+  edit->SetSelStart(4);
+  Type(edit, "!");
+  EXPECT_EQ(Table->State(), dsEdit);
+  EXPECT_EQ(edit->Text(), "Bolt!");
+  EXPECT_EQ(Table->FieldByName("Name")->AsString(), "Bolt") << "written when the edit is left";
+  LeaveTo(Other);
+  EXPECT_EQ(Table->FieldByName("Name")->AsString(), "Bolt!");
+}
+
+TEST_F(wwBoundEditsTest, AnIntegerFieldRefusesLetters) {
+  TwwDBEdit* edit = Bound<TwwDBEdit>("Qty");
+  edit->SelectAll();
+  Type(edit, "a");
+  EXPECT_EQ(edit->Text(), "4");
+  EXPECT_EQ(Table->State(), dsBrowse) << "a refused key changes nothing";
+  Type(edit, "17");
+  EXPECT_EQ(edit->Text(), "17");
+  LeaveTo(Other);
+  Table->Post();
+  EXPECT_EQ(Stored("Qty"), "17");
+}
+
+TEST_F(wwBoundEditsTest, ASpinEditReadsAndWritesThroughTheDisplayFormat) {
+  Table->Open();
+  auto* amount = dynamic_cast<TFloatField*>(Table->FieldByName("Amount"));
+  ASSERT_NE(amount, nullptr);
+  amount->SetDisplayFormat("#,##0.00;(#,##0.00)");
+  auto* spin = Bound<TwwDBSpinEdit>("Amount");
+  EXPECT_DOUBLE_EQ(spin->Value(), 12.5);
+  Table->Edit();
+  spin->SetText("(1,234.50)");
+  EXPECT_DOUBLE_EQ(spin->Value(), -1234.5);
+  spin->SetValue(-1234.5);
+  EXPECT_EQ(spin->Text(), "(1,234.50)");
+  LeaveTo(Other);
+  EXPECT_DOUBLE_EQ(amount->AsFloat(), -1234.5);
+  Table->Post();
+  EXPECT_EQ(Stored("Amount"), "-1234.5");
+}
+
+TEST_F(wwBoundEditsTest, AMapListComboShowsTheDisplayTextAndStoresTheValue) {
+  Table->Open();
+  auto* combo = new TwwDBComboBox(Form);
+  combo->MapList = true;
+  combo->Items()->Add("Small\tS");
+  combo->Items()->Add("Medium\tM");
+  combo->Items()->Add("Large\tL");
+  combo->SetParent(Form);
+  combo->SetBounds(10, 10, 160, 24);
+  combo->SetDataSource(Source);
+  combo->SetDataField("Size");
+  EXPECT_EQ(combo->Text(), "Medium");
+  Form->Show();
+  combo->SetFocus();
+  ASSERT_TRUE(TestInput::WaitUntil([combo] { return combo->Focused(); }));
+  TestInput::KeyPress(combo, VK_DOWN);
+  Application->ProcessMessages();
+  EXPECT_EQ(combo->Text(), "Large");
+  EXPECT_EQ(Table->State(), dsEdit);
+  LeaveTo(Other);
+  EXPECT_EQ(Table->FieldByName("Size")->AsString(), "L");
+  Table->Post();
+  EXPECT_EQ(Stored("Size"), "L");
+}
+
+TEST_F(wwBoundEditsTest, ADatePickerShowsANullFieldEmptyAndClearsTheFieldWhenEmptied) {
+  auto* picker = Bound<TwwDBDateTimePicker>("Born");
+  EXPECT_TRUE(picker->IsDateKind()) << "the field's type decides";
+  EXPECT_EQ(picker->Text(), "");
+
+  Table->Edit();
+  picker->SetDate(EncodeDate(2001, 2, 4));
+  picker->MarkModified(true);
+  LeaveTo(Other);
+  Table->Post();
+  EXPECT_EQ(Stored("Born"), "2001-02-04");
+
+  picker->SetFocus();
+  ASSERT_TRUE(TestInput::WaitUntil([picker] { return picker->Focused(); }));
+  Table->Edit();
+  picker->SelectAll();
+  picker->Perform(WM_CUT, 0, 0);
+  EXPECT_EQ(picker->Text(), "");
+  LeaveTo(Other);
+  EXPECT_TRUE(Table->FieldByName("Born")->IsNull());
+  Table->Post();
+  EXPECT_EQ(Scalar("SELECT Born IS NULL FROM parts WHERE ID = 1"), "1");
+}
+
+TEST_F(wwBoundEditsTest, APickerWithAFieldNameButNoFieldShowsNothingAndTakesNoKeys) {
+  auto* picker = Bound<TwwDBDateTimePicker>("NoSuchField");
+  EXPECT_TRUE(picker->IsBoundUnlinked());
+  Type(picker, " ");
+  EXPECT_EQ(picker->Text(), "");
+  picker->DropDown();
+  EXPECT_FALSE(picker->IsDroppedDown());
+}
+
+TEST_F(wwBoundEditsTest, TheTablesPictureMaskAppliesUnlessTheEditTakesItsOwn) {
+  Table->PictureMasks()->Add("Code\t###-####\tT\tT");
+  auto* own = new TwwDBEdit(Form);
+  own->Picture()->PictureMaskFromDataSet = false;
+  own->SetDataSource(Source);
+  own->SetDataField("Code");
+  TwwDBEdit* edit = Bound<TwwDBEdit>("Code");
+  EXPECT_EQ(edit->Picture()->PictureMask, "###-####");
+  EXPECT_TRUE(edit->HasPictureMask());
+  EXPECT_EQ(own->Picture()->PictureMask, "") << "its own mask, none";
+  EXPECT_FALSE(own->HasPictureMask());
+
+  edit->Picture()->SetPictureMask("##-##");
+  EXPECT_EQ(Table->PictureMasks()->Strings(0), "Code\t##-##\tT\tT") << "written back";
+}
+
+TEST_F(wwBoundEditsTest, TextFailingTheMaskOnExitKeepsTheFocusAndTheText) {
+  Table->PictureMasks()->Add("Code\t###-####\tT\tT");
+  TwwDBEdit* edit = Bound<TwwDBEdit>("Code");
+  edit->SelectAll();
+  Type(edit, "98");
+  EXPECT_EQ(edit->Text(), "98");
+  EXPECT_THROW(LeaveTo(Other), EInvalidOperation);
+  EXPECT_TRUE(edit->Focused());
+  EXPECT_EQ(edit->Text(), "98");
+  EXPECT_TRUE(edit->Modified());
+  EXPECT_EQ(Table->FieldByName("Code")->AsString(), "123-4567");
+
+  // The table's handler hears of it instead of the library's error; the edit still keeps
+  // the text it cannot store.
+  std::string heard;
+  Table->OnInvalidValue = [&](TDataSet*, TField* Field) { heard = Field->FieldName(); };
+  EXPECT_THROW(LeaveTo(Other), EAbort);
+  EXPECT_EQ(heard, "Code");
+  EXPECT_TRUE(edit->Focused());
+  EXPECT_EQ(edit->Text(), "98");
+
+  edit->SetSelStart(2);
+  Type(edit, "76543");
+  EXPECT_EQ(edit->Text(), "987-6543");
+  LeaveTo(Other);
+  EXPECT_TRUE(Other->Focused());
+  EXPECT_EQ(Table->FieldByName("Code")->AsString(), "987-6543");
+}
+
+TEST_F(wwBoundEditsTest, AMaskTheTableDefinesItselfIsNotReplaced) {
+  Exec("CREATE TABLE _vchk (tbl TEXT, fieldno INTEGER, picture TEXT)");
+  Exec("INSERT INTO _vchk VALUES ('parts', 6, '###-####')");
+  Table->SetTableName("parts.db");
+  Table->PictureMasks()->Add("Code\t###-####\tT\tT");
+  TwwDBEdit* edit = Bound<TwwDBEdit>("Code");
+  EXPECT_EQ(edit->Picture()->PictureMask, "###-####");
+  edit->Picture()->SetPictureMask("##");
+  ASSERT_EQ(Dialogs.size(), 1u);
+  EXPECT_EQ(Dialogs[0], "Picture mask already defined in Paradox table. ");
+  EXPECT_EQ(edit->Picture()->PictureMask, "###-####");
+}
+
+}  // namespace
