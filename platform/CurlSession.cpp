@@ -85,6 +85,10 @@ void TCurlSession::Reset() {
   Received.clear();
   Outgoing.clear();
   FOutgoingSent = 0;
+  // The caller's progress ticks may look at the counts before Perform has begun on its thread:
+  // they must not see the previous transfer's.
+  BytesReceived = 0;
+  BytesSent = 0;
   ReuseOnly = false;
   RequestTimeout = 0;
   MaxReceived = 0;
@@ -102,7 +106,10 @@ CURLcode TCurlSession::Perform() {
   FReadTimedOut = false;
   FTooLarge = false;
   FStarted = std::chrono::steady_clock::now();
-  FPeerReached = false;
+  // A kept connection has answered before: a silence on it is a read time-out, counted from
+  // the start of this transfer, never a failure to connect.
+  FPeerReached = ReuseOnly && FKeptSocket != CURL_SOCKET_BAD;
+  FLastByte = FStarted;
   FConnectionLost = false;
   FErrorText[0] = '\0';
   FPartialLine.clear();
@@ -112,8 +119,6 @@ CURLcode TCurlSession::Perform() {
   FReplyText.clear();
   FRefusalCode = 0;
   FRefusalText.clear();
-  BytesReceived = 0;
-  BytesSent = 0;
   FIntake.Clear();
   FOutgoingEnded = false;
   FTailMeasured = false;
