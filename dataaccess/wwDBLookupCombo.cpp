@@ -5,16 +5,19 @@
 
 #include <algorithm>
 
+#include "dataaccess/wwPropertyRoutines.h"
 #include "framework/Bitmap.h"
 #include "framework/Exceptions.h"
 #include "framework/Form.h"
 #include "framework/ImageList.h"
+#include "framework/ScopeExit.h"
 #include "framework/Strings.h"
 #include "framework/SystemMetrics.h"
 #include "framework/Timer.h"
 #include "framework/TypInfo.h"
 #include "framework/db/DataLink.h"
 #include "framework/db/DataSource.h"
+#include "framework/db/Field.h"
 #include "inspector/wwCellDraw.h"
 #include "inspector/wwCommon.h"
 #include "inspector/wwEditFrame.h"
@@ -188,6 +191,42 @@ TField* TwwDBCustomLookupCombo::DataLinkField() const { return FFieldDataLink->F
 
 bool TwwDBCustomLookupCombo::DataLinkHasDataSet() const {
   return DataSource() && DataSource()->DataSet();
+}
+
+bool TwwDBCustomLookupCombo::IsLookupDataField() const {
+  if (!DataLinkHasDataSet() || DataField().empty()) return false;
+  TDataSet* dataSet = DataSource()->DataSet();
+  if (HasFieldNamed(dataSet, DataField()) && dataSet->FieldByName(DataField())->Calculated())
+    return true;
+  return DataLinkField() && DataLinkField()->Lookup();
+}
+
+// The grid finds the record of the field's value and gives the text to show.
+void TwwDBCustomLookupCombo::FieldDataChanged() {
+  if (FIgnoreDataChange) return;
+  TField* field = DataLinkField();
+  if (!field || ComponentState().Contains(csLoading)) {
+    if (!OnPerformCustomSearch) SetText("");
+    return;
+  }
+  ++FPopup->FDataChangeDepth;
+  TScopeExit lower([this] { --FPopup->FDataChangeDepth; });
+  if (FPopup->DataLink()->Active() && !FWritingField) {
+    FPopup->AssignValue(field->AsString());
+    SetText(FPopup->DisplayText());
+  } else {
+    SetText(field->AsString());
+  }
+  if (DataSource()->State() == dsBrowse) {
+    FSavedText = Text();
+    FSavedValue = FPopup->LookupValue();
+  }
+}
+
+void TwwDBCustomLookupCombo::EditField() {
+  if (!DataSource()) return;
+  TFlagScope ignoring(FIgnoreDataChange);
+  FFieldDataLink->Edit();
 }
 
 void TwwDBCustomLookupCombo::SetUseTFields(bool Value) {

@@ -116,6 +116,12 @@ class TwwDBCustomLookupCombo : public TwwDBCustomEdit {
   TField* DataLinkField() const;
   // A data source with a dataset is set.
   bool DataLinkHasDataSet() const;
+  // The data field is calculated or a lookup field: the combo writes the key fields behind it.
+  bool IsLookupDataField() const;
+  // The value and text follow the data field's value.
+  void FieldDataChanged();
+  // Puts the edited dataset into edit mode, without reacting to the change it brings.
+  void EditField();
 
   // --- Behaviour ---
   // csDropDown or csDropDownList (the combo with button's styles); csDropDownList makes the
@@ -217,11 +223,14 @@ class TwwDBCustomLookupCombo : public TwwDBCustomEdit {
   bool FWritingField = false;
   bool FInNotInList = false;
   bool FClosingUp = false;
+  // OnPerformCustomSearch is running.
+  bool FCustomSearching = false;
   // Data rows the drop-down shows.
   int FDropRows = 0;
 
  private:
   friend class TwwDBLookupList;
+  friend class TwwPopupGrid;
   int AutomaticButtonWidth() const;
   // Colour, title lines and title alignment onto the grid.
   void ApplyDropGridOptions();

@@ -4,16 +4,22 @@
 #include "dataaccess/wwDBLookupList.h"
 
 #include "dataaccess/wwDBLookupCombo.h"
+#include "dataaccess/wwLookupFields.h"
+#include "dataaccess/wwTable.h"
 #include "framework/Canvas.h"
 #include "framework/Exceptions.h"
+#include "framework/ScopeExit.h"
 #include "framework/Strings.h"
 #include "framework/WindowBorder.h"
+#include "framework/db/DataLink.h"
 #include "framework/db/DataSource.h"
 #include "framework/db/Field.h"
 #include "grid/wwGridColumn.h"
 #include "inspector/wwGridPaintOptions.h"
 
 namespace {
+
+const char* const DuplicateSourceMessage = "Unable to use duplicate DataSource and LookupSource";
 
 // Part Index (0-based) of a ";" list; empty past the last.
 std::string PartOf(const std::string& List, size_t Index) {
@@ -25,7 +31,12 @@ std::string PartOf(const std::string& List, size_t Index) {
 
 // ----- TwwDBLookupList -----
 
-TwwDBLookupList::TwwDBLookupList(TComponent* AOwner) : TwwCustomDBGrid(AOwner) {
+TwwDBLookupList::TwwDBLookupList(TComponent* AOwner)
+    : TwwCustomDBGrid(AOwner), FListDataLink(std::make_unique<TFieldDataLink>()) {
+  FListDataLink->Control = this;
+  FListDataLink->OnDataChange = [this](TObject*) { ListFieldDataChanged(); };
+  FListDataLink->OnUpdateData = [this](TObject*) { ListFieldUpdateData(); };
+  FListDataLink->OnActiveChange = [this](TObject*) { ListFieldActiveChanged(); };
   SetWriteBackWidths(false);
   TwwCustomDBGrid::SetOptions({dgRowSelect, dgRowLinesDisableFixed});
   SetFixedCols(0);
@@ -37,11 +48,62 @@ TwwDBLookupList::TwwDBLookupList(TComponent* AOwner) : TwwCustomDBGrid(AOwner) {
   RelinkLookupTable();
 }
 
+TwwDBLookupList::~TwwDBLookupList() {
+  FListDataLink->OnDataChange = nullptr;
+  FListDataLink.reset();
+}
+
+void TwwDBLookupList::Loaded() {
+  TwwCustomDBGrid::Loaded();
+  ListFieldDataChanged();
+}
+
+void TwwDBLookupList::Notification(TComponent* AComponent, TOperation Operation) {
+  TwwCustomDBGrid::Notification(AComponent, Operation);
+  if (Operation == opRemove && FListDataLink && AComponent == DataSource()) SetDataSource(nullptr);
+}
+
+void TwwDBLookupList::CreateWnd() {
+  TwwCustomDBGrid::CreateWnd();
+  ListFieldDataChanged();
+}
+
+bool TwwDBLookupList::IsLoading() const { return ComponentState().Contains(csLoading); }
+
+// ----- Properties -----
+
+TDataSource* TwwDBLookupList::DataSource() const {
+  return FListDataLink ? FListDataLink->DataSource() : nullptr;
+}
+
+bool TwwDBLookupList::SharesLookupSource(TDataSource* Source) const {
+  return Source &&
+         (Source == FLookupSource || (Source->DataSet() && Source->DataSet() == LookupTable()));
+}
+
+void TwwDBLookupList::SetDataSource(TDataSource* Value) {
+  if (SharesLookupSource(Value)) throw EInvalidOperation(DuplicateSourceMessage);
+  FListDataLink->SetDataSource(Value);
+  if (Value) Value->FreeNotification(this);
+}
+
+const std::string& TwwDBLookupList::DataField() const { return FListDataLink->FieldName(); }
+
+void TwwDBLookupList::SetDataField(const std::string& Value) { FListDataLink->SetFieldName(Value); }
+
+bool TwwDBLookupList::ReadOnly() const { return FListDataLink->ReadOnly(); }
+
+void TwwDBLookupList::SetReadOnly(bool Value) { FListDataLink->SetReadOnly(Value); }
+
 TDataSet* TwwDBLookupList::LookupTable() const {
   return FLookupSource ? FLookupSource->DataSet() : nullptr;
 }
 
 void TwwDBLookupList::SetLookupTable(TDataSet* Value) {
+  TDataSource* own = DataSource();
+  if ((own && own->DataSet() == Value) ||
+      (Value && FListDataLink->DataSource() && FListDataLink->DataSet() == Value))
+    throw EInvalidOperation(DuplicateSourceMessage);
   FLookupSource->SetDataSet(Value);
   RelinkLookupTable();
 }
@@ -71,6 +133,22 @@ void TwwDBLookupList::RelinkLookupTable() {
   FLookupValue.clear();
   FLookupValue2.clear();
   FLookupValue3.clear();
+  ListFieldDataChanged();
+}
+
+// ----- The list's own field -----
+
+void TwwDBLookupList::ListFieldDataChanged() {
+  if (FListDataLink && FListDataLink->Field() && !IsLoading())
+    AssignValue(FListDataLink->Field()->AsString());
+}
+
+void TwwDBLookupList::ListFieldUpdateData() {
+  if (FListDataLink->Field()) FListDataLink->Field()->SetAsString(FLookupValue);
+}
+
+void TwwDBLookupList::ListFieldActiveChanged() {
+  if (FListDataLink->Active() && DataLink()->Active()) ListFieldDataChanged();
 }
 
 // ----- Field roles -----
@@ -86,6 +164,7 @@ void TwwDBLookupList::BuildFieldRoles(bool ReportMissing) {
   const std::string third = PartOf(FLookupField, 2);
   if (!second.empty()) FValueField2 = table->FindField(second);
   if (!third.empty()) FValueField3 = table->FindField(third);
+  if (FOwnerCombo && FOwnerCombo->IsLookupDataField()) TakeLookupDataFieldRoles(table);
   if (!FValueField) return;
   if (Selected()->Count() > 0) {
     const std::string entry = Selected()->Strings(0);
@@ -95,9 +174,45 @@ void TwwDBLookupList::BuildFieldRoles(bool ReportMissing) {
   if (!FDisplayField) FDisplayField = FValueField;
 }
 
+// For a combo editing a lookup data field, the lookup-table side of the field's link names
+// the value fields, and the field's own display field is shown.
+void TwwDBLookupList::TakeLookupDataFieldRoles(TDataSet* Table) {
+  TDataSet* edited = FOwnerCombo->DataSource()->DataSet();
+  const std::string& name = FOwnerCombo->DataField();
+  std::string link;
+  GetLookupLinkEntry(edited, name, link);
+  if (Selected()->Count() == 0) {
+    std::string display;
+    GetLookupDisplayFieldName(edited, name, display);
+    FDisplayField = Table->FindField(display);
+  }
+  TField** roles[] = {&FValueField, &FValueField2, &FValueField3};
+  for (size_t pair = 0; pair < 3; ++pair) {
+    const std::string source = PartOf(link, 2 * pair);
+    const std::string target = PartOf(link, 2 * pair + 1);
+    if (source.empty() || target.empty()) break;
+    *roles[pair] = Table->FindField(target);
+  }
+}
+
 void TwwDBLookupList::BuildFieldMap() {
   BuildFieldRoles(false);
-  if (FValueField) TwwCustomDBGrid::BuildFieldMap();
+  if (!FValueField) return;
+  if (!UseTFields()) return TwwCustomDBGrid::BuildFieldMap();
+  DataLink()->ClearMapping();
+  for (TField* field : LookupTable()->Fields())
+    if (field->Visible()) DataLink()->AddFieldMapping(field->FieldName());
+}
+
+// The last column fills the client unless the others already (nearly) do.
+void TwwDBLookupList::ApplyColumnLayout() {
+  TwwCustomDBGrid::ApplyColumnLayout();
+  if (DataLink()->MappedCount() == 0 || ColCount() == 0) return;
+  const int line = FOptions.Contains(loColLines) ? 1 : 0;
+  int others = 0;
+  for (int c = 0; c < ColCount() - 1; ++c) others += ColWidths(c) + line;
+  if (ColCount() == 1 || others < ClientWidth() - 15)
+    SetColWidths(ColCount() - 1, ClientWidth() - others);
 }
 
 // ----- The value -----
@@ -106,15 +221,133 @@ void TwwDBLookupList::FindCurrentValue(bool Reorder) {
   FValueFound = false;
   TDataSet* table = LookupTable();
   if (!HandleAllocated() || !table || !table->Active() || !FValueField) return;
-  if (table->State() == dsSetKey) return;
+  auto* wrapper = dynamic_cast<RovUrevu*>(table);
+  if (wrapper) ++wrapper->FFindDepth;
+  TScopeExit lower([wrapper] {
+    if (wrapper) --wrapper->FFindDepth;
+  });
+  if (FOwnerCombo && FOwnerCombo->IsLookupDataField())
+    FindLookupDataFieldValue(table);
+  else
+    FindPlainValue(table, Reorder);
+}
+
+// The record the edited dataset's key fields point at holds the value.
+void TwwDBLookupList::FindLookupDataFieldValue(TDataSet* Table) {
+  TDataSet* edited = FOwnerCombo->DataSource()->DataSet();
+  const std::string& name = FOwnerCombo->DataField();
+  TField* field = edited->FieldByName(name);
+  auto* wrapper = dynamic_cast<RovUrevu*>(Table);
+  if (field->Calculated() && wrapper && !wrapper->MasterSource()) {
+    TFlagScope seeking(wrapper->FSeekingLookup);
+    std::string firstLinkField;
+    FValueFound = SyncLookupTable(edited, Table, name, firstLinkField);
+  } else {
+    std::vector<std::string> keys;
+    std::vector<std::string> lookupKeys;
+    if (field->Lookup()) {
+      keys = SplitEntry(field->KeyFields, ';');
+      lookupKeys = SplitEntry(field->LookupKeyFields, ';');
+    } else {
+      std::string link;
+      GetLookupLinkEntry(edited, name, link);
+      const std::vector<std::string> parts = SplitEntry(link, ';');
+      for (size_t i = 0; i + 1 < parts.size() && !parts[i].empty() && !parts[i + 1].empty();
+           i += 2) {
+        keys.push_back(parts[i]);
+        lookupKeys.push_back(parts[i + 1]);
+      }
+    }
+    const size_t pairs = std::min(keys.size(), lookupKeys.size());
+    if (pairs == 0) throw EStringListError("List index out of bounds (0)");
+    std::string keyFields;
+    std::vector<Variant> values;
+    for (size_t i = 0; i < pairs; ++i) {
+      keyFields += (i ? ";" : "") + lookupKeys[i];
+      values.push_back(Variant(edited->FieldByName(keys[i])->AsString()));
+    }
+    FValueFound = Table->Locate(keyFields, values, {loCaseInsensitive});
+  }
+  if (FValueFound) {
+    TakeValueFields();
+    return;
+  }
+  Table->First();
+  FLookupValue.clear();
+  if (FValueField2) FLookupValue2.clear();
+  if (FValueField3) FLookupValue3.clear();
+  Repaint();
+}
+
+void TwwDBLookupList::FindPlainValue(TDataSet* Table, bool Reorder) {
+  if (Table->State() == dsSetKey) return;
   if (FOwnerCombo && !FOwnerCombo->DataLinkHasDataSet() && FValueField == FDisplayField) {
     FLookupValue = FOwnerCombo->Text();
     FDisplayText = FLookupValue;
   }
+  LocateValueRecord();
+  if (!Reorder || !FOwnerCombo) return;
+  FOwnerCombo->FValueInList = FValueFound;
+  FOwnerCombo->FTypedText = FOwnerCombo->Text();
+  const std::string searchText = FOwnerCombo->IsEditableText() ? FOwnerCombo->Text() : FLookupValue;
+  if (searchText.empty()) FOwnerCombo->FValueInList = true;
+  if (!FValueFound) Table->First();
+}
+
+void TwwDBLookupList::LocateValueRecord() {
+  FValueFound = false;
+  TDataSet* table = LookupTable();
+  if (!HandleAllocated() || FLookupField.empty() || !table || !table->Active() || !FValueField)
+    return;
   std::string value = FLookupValue;
   if (FOwnerCombo && FOwnerCombo->DataLinkField()) value = FOwnerCombo->DataLinkField()->AsString();
-  FValueFound = table->Locate(FValueField->FieldName(), {Variant(value)}, {});
-  if (!Reorder) return;
+  FValueFound = LocateValue(table, value);
+}
+
+// Finds the record whose value fields hold Value and the second and third values.
+bool TwwDBLookupList::LocateValue(TDataSet* Table, const std::string& Value) {
+  const bool caseSensitive =
+      FOwnerCombo && FOwnerCombo->SeqSearchOptions.Contains(ssoCaseSensitive);
+  std::string fields = FValueField->FieldName();
+  std::vector<Variant> values{Variant(Value)};
+  if (FValueField2) {
+    fields += ";" + FValueField2->FieldName();
+    values.push_back(Variant(FLookupValue2));
+  }
+  if (FValueField3) {
+    fields += ";" + FValueField3->FieldName();
+    values.push_back(Variant(FLookupValue3));
+  }
+  TLocateOptions options;
+  if (!caseSensitive) options.Include(loCaseInsensitive);
+  return Table->Locate(fields, values, options);
+}
+
+void TwwDBLookupList::AssignValue(const std::string& Value) {
+  HandleNeeded();
+  if (DataLink()->Active() && FListDataLink->Active() && SharesLookupSource(DataSource()))
+    throw EInvalidOperation(DuplicateSourceMessage);
+  if (Value == FLookupValue && Row() != FFirstDataRow) return;
+  if (!DataLink()->Active() || !FValueField) return;
+  FLookupValue = Value;
+  FHighlightRow = -1;
+  if (FDataChangeDepth > 0 && FOwnerCombo && FOwnerCombo->IsLookupDataField()) {
+    FDisplayText = FOwnerCombo->DataLinkField() ? FOwnerCombo->DataLinkField()->AsString() : "";
+  } else if (FValueField == FDisplayField) {
+    FDisplayText = Value;
+  } else {
+    FindCurrentValue(false);
+    FDisplayText = FValueFound && FDisplayField ? FDisplayField->AsString() : std::string();
+  }
+}
+
+void TwwDBLookupList::AssignDisplayText(const std::string& Text) {
+  if (Text == FDisplayText && Row() != FFirstDataRow) return;
+  FValueFound = false;
+  if (!DataLink()->Active() || !FDisplayField) return;
+  FHighlightRow = -1;
+  TDataSet* table = LookupTable();
+  if (table->Active()) FValueFound = LocateValue(table, FLookupValue);
   if (FOwnerCombo) {
     FOwnerCombo->FValueInList = FValueFound;
     FOwnerCombo->FTypedText = FOwnerCombo->Text();
@@ -122,20 +355,21 @@ void TwwDBLookupList::FindCurrentValue(bool Reorder) {
         FOwnerCombo->IsEditableText() ? FOwnerCombo->Text() : FLookupValue;
     if (searchText.empty()) FOwnerCombo->FValueInList = true;
   }
-  if (!FValueFound) table->First();
+  FDisplayText = Text;
+  if (FValueField == FDisplayField) {
+    FLookupValue = Text;
+  } else if (FValueFound) {
+    FLookupValue = FValueField->AsString();
+  } else {
+    FLookupValue.clear();
+    FDisplayText.clear();
+  }
 }
 
-void TwwDBLookupList::AssignValue(const std::string& Value) {
-  HandleNeeded();
-  if (!DataLink()->Active() || !FValueField) return;
-  FLookupValue = Value;
-  FHighlightRow = -1;
-  if (FValueField == FDisplayField) {
-    FDisplayText = Value;
-    return;
-  }
-  FindCurrentValue(false);
-  FDisplayText = FValueFound && FDisplayField ? FDisplayField->AsString() : std::string();
+void TwwDBLookupList::TakeValueFields() {
+  FLookupValue = FValueField->AsString();
+  if (FValueField2) FLookupValue2 = FValueField2->AsString();
+  if (FValueField3) FLookupValue3 = FValueField3->AsString();
 }
 
 void TwwDBLookupList::TakeRecordValues() {
@@ -146,30 +380,72 @@ void TwwDBLookupList::TakeRecordValues() {
   if (FValueField3) FLookupValue3 = FValueField3->AsString();
 }
 
+void TwwDBLookupList::TakeCurrentRecord() {
+  const bool comboReadOnly = FOwnerCombo && FOwnerCombo->ReadOnly();
+  if (CanChangeValue() && !comboReadOnly && FDisplayField) {
+    if (FListDataLink->Editing()) FListDataLink->Modified();
+    TakeRecordValues();
+  }
+  if (OnClick) OnClick(this);
+}
+
+bool TwwDBLookupList::CanChangeValue() {
+  return !FListDataLink->DataSource() || FListDataLink->Editing();
+}
+
 // ----- The highlighted row -----
 
 bool TwwDBLookupList::RowHoldsValue(int DataRow) {
   TwwGridDataLink* link = DataLink();
   const int saved = link->ActiveRecord();
   link->SetActiveRecord(DataRow);
-  bool holds = false;
-  try {
-    holds = FValueField->AsString() == FLookupValue &&
-            (!FValueField2 || FValueField2->AsString() == FLookupValue2) &&
-            (!FValueField3 || FValueField3->AsString() == FLookupValue3);
-  } catch (...) {
-    link->SetActiveRecord(saved);
-    throw;
-  }
-  link->SetActiveRecord(saved);
-  return holds;
+  TScopeExit restore([link, saved] { link->SetActiveRecord(saved); });
+  return FValueField->AsString() == FLookupValue &&
+         (!FValueField2 || FValueField2->AsString() == FLookupValue2) &&
+         (!FValueField3 || FValueField3->AsString() == FLookupValue3);
 }
 
 bool TwwDBLookupList::IsHighlightCell(int, int DataRow, TGridDrawState, const std::string&) {
   if (!DataLink()->Active() || !FValueField) return false;
-  if (DataRow < 0 || DataRow >= DataLink()->RecordCount() || !RowHoldsValue(DataRow)) return false;
-  FHighlightRow = DataRow;
-  return true;
+  if (DataRow < 0 || DataRow >= DataLink()->RecordCount()) return false;
+  bool highlight = false;
+  if (CanChangeValue() && (GridState() == gsSelecting || FKeySelecting))
+    highlight = Row() == FFirstDataRow + DataRow;
+  else
+    highlight = RowHoldsValue(DataRow);
+  if (highlight) FHighlightRow = DataRow;
+  return highlight;
+}
+
+void TwwDBLookupList::ScrollRecords(int Distance) {
+  if (!Visible()) return;
+  if (FHighlightRow >= 0) {
+    FHighlightRow -= Distance;
+    if (FHighlightRow < 0 || FHighlightRow >= VisibleRowCount()) FHighlightRow = -1;
+  }
+  TwwCustomDBGrid::ScrollRecords(Distance);
+}
+
+// ----- Reactions to the lookup table -----
+
+void TwwDBLookupList::LinkActiveChanged(bool Active) {
+  TwwCustomDBGrid::LinkActiveChanged(Active);
+  if (!DataLink()->Active() || (FOwnerCombo && FOwnerCombo->FCustomSearching)) return;
+  AssignValue("");
+  ListFieldDataChanged();
+}
+
+void TwwDBLookupList::DataChanged() {
+  TwwCustomDBGrid::DataChanged();
+  auto* table = dynamic_cast<RovUrevu*>(LookupTable());
+  if (!FOwnerCombo || !table || !table->MasterSource() || table->MasterFields().empty() ||
+      table->State() != dsBrowse || !FOwnerCombo->DataLinkField() || IsLoading())
+    return;
+  if (table->FFindDepth > 0 || FDataChangeDepth > 0) return;
+  ++FDataChangeDepth;
+  TScopeExit lower([this] { --FDataChangeDepth; });
+  FLookupValue.clear();
+  FOwnerCombo->FieldDataChanged();
 }
 
 // ----- Window -----
@@ -219,4 +495,39 @@ void TwwPopupGrid::CreateParams(TCreateParams& Params) {
 void TwwPopupGrid::PaintWindow(TCanvas* DC) {
   TwwDBLookupList::PaintWindow(DC);
   PaintBorder(DC, Rect(0, 0, Width(), Height()), WS_BORDER, 0);
+}
+
+void TwwPopupGrid::CreateWnd() {
+  TwwDBLookupList::CreateWnd();
+  FOwnerCombo->FieldDataChanged();
+}
+
+bool TwwPopupGrid::CanChangeValue() {
+  TFieldDataLink* link = FOwnerCombo->FFieldDataLink.get();
+  if (!link->DataSource() || link->Editing()) return true;
+  if (!FOwnerCombo->IsLookupDataField()) return false;
+  TDataSource* source = FOwnerCombo->DataSource();
+  return source->State() == dsEdit || source->State() == dsInsert || source->AutoEdit;
+}
+
+void TwwPopupGrid::LinkActiveChanged(bool Active) {
+  if (!Parent()) return;
+  TwwDBLookupList::LinkActiveChanged(Active);
+  if (!DataLink()->Active()) return;
+  if (!FValueField) BuildFieldRoles(true);
+  if (FOwnerCombo->FCustomSearching) return;
+  AssignValue("");
+  FOwnerCombo->FieldDataChanged();
+}
+
+void TwwPopupGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  FOwnerCombo->EditField();
+  TwwDBLookupList::MouseDown(Button, Shift, X, Y);
+}
+
+void TwwPopupGrid::WMLButtonUp(TWMMouse& Message) {
+  TwwDBLookupList::WMLButtonUp(Message);
+  // Pending paints mark the picked row as the highlighted one the close-up takes.
+  Update();
+  FOwnerCombo->CloseUp(true);
 }

@@ -4,10 +4,17 @@
 // a display field). TwwPopupGrid is the form of it that a lookup combo drops down: a
 // bordered pop-up window that never takes the keyboard focus; the combo keeps it.
 //
+// A list placed by itself (no combo) selects, scrolls and reports its value on its own; the
+// steps that would consult a combo are skipped.
+//
+// The members are defined by family: field roles and the value (wwDBLookupList.cpp), and
+// keys, mouse, scrolling and painting (wwDBLookupListInput.cpp).
+//
 // The list takes its lookup table through a data source of its own, which is the grid's
 // data source. LookupField names the value fields (";" between them); the display field is
 // the field of the first Selected entry, else the first value field.
 
+#include <memory>
 #include <string>
 
 #include "framework/Set.h"
@@ -16,6 +23,7 @@
 class TDataSet;
 class TDataSource;
 class TField;
+class TFieldDataLink;
 class TwwDBCustomLookupCombo;
 
 enum TwwDBLookupListOption {
@@ -31,8 +39,19 @@ class TwwDBLookupList : public TwwCustomDBGrid {
   FW_CLASS(TwwDBLookupList, TwwCustomDBGrid)
  public:
   explicit TwwDBLookupList(TComponent* AOwner);
+  ~TwwDBLookupList() override;
 
-  // The lookup source's dataset; nil without one.
+  // The list's own field link: the field that receives the value. A source whose dataset is
+  // the lookup table is refused.
+  TDataSource* DataSource() const;
+  void SetDataSource(TDataSource* Value);
+  const std::string& DataField() const;
+  void SetDataField(const std::string& Value);
+  // The field link's ReadOnly (the grid's own ReadOnly stays the base's).
+  bool ReadOnly() const;
+  void SetReadOnly(bool Value);
+
+  // The lookup source's dataset; nil without one. One that is DataSource's dataset is refused.
   TDataSet* LookupTable() const;
   void SetLookupTable(TDataSet* Value);
   // Up to three lookup-table field names separated by ";".
@@ -65,10 +84,19 @@ class TwwDBLookupList : public TwwCustomDBGrid {
   // Positions the lookup table on the record of the current value; with Reorder, a value
   // not found leaves the table on its first record.
   void FindCurrentValue(bool Reorder);
+  // Positions the lookup table on the record of the bound field's value (or of the value).
+  void LocateValueRecord();
   // Makes Value the lookup value and finds its display text.
   void AssignValue(const std::string& Value);
+  // Finds the record of the current value again and makes Text the display text.
+  void AssignDisplayText(const std::string& Text);
   // The values and the display text of the lookup table's current record.
   void TakeRecordValues();
+  // Takes the lookup table's current record as the value (when it may change); then fires
+  // OnClick, through which the combo's drop-down accepts the pick.
+  virtual void TakeCurrentRecord();
+  // The user may change the value now.
+  virtual bool CanChangeValue();
 
  protected:
   // The combo sizes, places and fills its drop-down through the list's own state.
@@ -76,7 +104,17 @@ class TwwDBLookupList : public TwwCustomDBGrid {
 
   // Lookup field, table and source changed: new field roles and layout, no value.
   void RelinkLookupTable();
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void CreateWnd() override;
   void BuildFieldMap() override;
+  // The last column takes the rest of the client width.
+  void ApplyColumnLayout() override;
+  // The highlighted row moves with the records.
+  void ScrollRecords(int Distance) override;
+  void LinkActiveChanged(bool Active) override;
+  // A master-linked lookup table moved: the combo derives its value anew.
+  void DataChanged() override;
   // The row of the record that holds the value is highlighted.
   bool IsHighlightCell(int ACol, int DataRow, TGridDrawState State,
                        const std::string& Text) override;
@@ -84,7 +122,26 @@ class TwwDBLookupList : public TwwCustomDBGrid {
   void WMSize(TMessage& Message) override;
   void ResetHorzScrollRange();
 
+  // --- Keys, mouse, scrolling and focus (wwDBLookupListInput.cpp) ---
+  bool CanGridAcceptKey(uint16_t Key, TShiftState Shift) override;
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  void KeyPress(char& Key) override;
+  // A press picks the row under it (no editing, sizing or title buttons).
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void WMVScroll(TMessage& Message) override;
+  void CMEnter(TMessage& Message) override;
+  void CMExit(TMessage& Message) override;
+  void Paint() override;
+
+  // The field link's handlers.
+  void ListFieldDataChanged();
+  void ListFieldUpdateData();
+  void ListFieldActiveChanged();
+
   TwwDBCustomLookupCombo* FOwnerCombo = nullptr;
+  std::unique_ptr<TFieldDataLink> FListDataLink;
   TDataSource* FLookupSource = nullptr;
   std::string FLookupField;
   TField* FDisplayField = nullptr;
@@ -99,11 +156,25 @@ class TwwDBLookupList : public TwwCustomDBGrid {
   TwwDBLookupListOptions FOptions;
   int FFirstDataRow = 0;
   bool FValueFound = false;
+  bool FKeySelecting = false;
   bool FSizeWhileHidden = false;
   int FDataChangeDepth = 0;
 
  private:
   bool RowHoldsValue(int DataRow);
+  void TakeLookupDataFieldRoles(TDataSet* Table);
+  void FindLookupDataFieldValue(TDataSet* Table);
+  void FindPlainValue(TDataSet* Table, bool Reorder);
+  bool LocateValue(TDataSet* Table, const std::string& Value);
+  // The three values from the value fields of the table's current record.
+  void TakeValueFields();
+  bool IsLoading() const;
+  // The source's dataset is the lookup table (or the source is the lookup source).
+  bool SharesLookupSource(TDataSource* Source) const;
+  // The grid row of the highlighted record repaints.
+  void InvalidateHighlightRow();
+  // The link's active record follows the current row (while selecting).
+  void FollowCurrentRow();
 };
 
 // The drop-down of a lookup combo: a top-level tool window with a border, owned by the combo
@@ -116,9 +187,16 @@ class TwwPopupGrid : public TwwDBLookupList {
 
   // The focus stays in the combo.
   bool CanFocus() const override { return false; }
+  bool CanChangeValue() override;
 
  protected:
   void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  void LinkActiveChanged(bool Active) override;
+  // The combo's field goes into edit mode before the press picks a row.
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  // Releasing the button closes the drop-down, accepting the row.
+  void WMLButtonUp(TWMMouse& Message) override;
   // The border of WS_BORDER, drawn over the grid's outer pixels.
   void PaintWindow(TCanvas* DC) override;
 };

@@ -296,7 +296,7 @@ TEST_F(wwDBLookupComboTest, TheButtonDropsTheGridWithoutTakingTheFocusFromTheCom
 }
 
 // A press outside grid and combo closes the drop-down through the mouse hook and takes the
-// highlighted record: the row of the current value, here Banana.
+// highlighted record: here Banana, pressed in the grid but not released.
 TEST_F(wwDBLookupComboTest, AClickOutsideClosesAndCommitsTheHighlightedRecord) {
   LinkFruit(3);
   Combo->SetDataSource(OrderSource);
@@ -308,17 +308,19 @@ TEST_F(wwDBLookupComboTest, AClickOutsideClosesAndCommitsTheHighlightedRecord) {
     EXPECT_EQ(Fill, Orders);
     closeUps.push_back(Modified);
   };
-  Grid()->AssignValue("2");
   ShowAndFocus();
   Combo->DropDown();
   TestInput::Grab(Grid());  // the paint decides which row is highlighted
-  ASSERT_EQ(Grid()->HighlightRow(), 1);
+  ASSERT_EQ(Grid()->HighlightRow(), 0) << "the field's Apple";
   TestInput::MouseClick(Combo, 5, 5);
   TestInput::WaitUntil([] { return false; }, 30);
   EXPECT_TRUE(Combo->IsDroppedDown()) << "a press in the combo keeps the drop-down";
-  TestInput::MousePress(Grid(), mbLeft, 5, Grid()->Height() - 5);
+  // A press on Banana, not yet released, highlights it.
+  TestInput::MousePress(Grid(), mbLeft, 5, RowHeight() + RowHeight() / 2);
   TestInput::WaitUntil([] { return false; }, 30);
   EXPECT_TRUE(Combo->IsDroppedDown()) << "so does a press in the grid";
+  TestInput::Grab(Grid());
+  ASSERT_EQ(Grid()->HighlightRow(), 1);
   EXPECT_TRUE(Dialogs.empty());
 
   TestInput::MouseClick(Form, 300, 200);
