@@ -1,0 +1,244 @@
+#include "dataaccess/wwDBLookupList.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/Application.h"
+#include "framework/Exceptions.h"
+#include "framework/Form.h"
+#include "framework/Keyboard.h"
+#include "framework/Strings.h"
+#include "framework/TestInput.h"
+#include "framework/TestKeyInput.h"
+#include "framework/db/DataSource.h"
+#include "framework/db/Field.h"
+#include "framework/db/MemoryDataSet.h"
+
+namespace {
+
+// The list with its layout pass in reach.
+class TProbeLookupList : public TwwDBLookupList {
+ public:
+  using TwwDBLookupList::DataLink;
+  using TwwDBLookupList::RebuildLayout;
+  using TwwDBLookupList::TwwDBLookupList;
+};
+
+// A lookup list placed on a shown form by itself (no combo owns it), over a table of fruit
+// (ID, Name, Colour): Apple, Banana, Cherry, then "Fruit N".
+class wwDBLookupListTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Application->Initialize();
+    Form->SetBounds(60, 40, 360, 320);
+    Fruit->Store().AddFieldDef("ID", ftInteger);
+    Fruit->Store().AddFieldDef("Name", ftString, 12);
+    Fruit->Store().AddFieldDef("Colour", ftString, 8);
+    const std::vector<std::string> names{"Apple", "Banana", "Cherry"};
+    for (int i = 1; i <= 30; ++i)
+      Fruit->Store().AppendRow(
+          {i, i <= 3 ? names[i - 1] : "Fruit " + std::to_string(i), "c" + std::to_string(i)});
+    Fruit->Open();
+    List->SetParent(Form);
+    List->SetBounds(10, 10, 200, 160);
+  }
+  void TearDown() override { delete Form; }
+
+  void Link(const std::string& LookupField) {
+    List->SetLookupTable(Fruit);
+    List->SetLookupField(LookupField);
+  }
+  void Show() {
+    Form->Show();
+    TestInput::WaitUntil([] { return false; }, 20);
+  }
+  int RowHeight() const { return List->DefaultRowHeight(); }
+  // The client point in the middle of grid row Row's first cell.
+  int RowMiddle(int Row) const { return List->CellRect(0, Row).Top + RowHeight() / 2; }
+
+  TForm* Form = new TForm(nullptr);
+  TMemoryDataSet* Fruit = new TMemoryDataSet(Form);
+  TProbeLookupList* List = new TProbeLookupList(Form);
+};
+
+TEST_F(wwDBLookupListTest, ThreeLookupFieldsGiveThreeValueFieldsAndTheirValues) {
+  Link("ID;Name;Colour");
+  Show();
+  TestInput::MouseClick(List, 5, RowMiddle(1));
+  EXPECT_EQ(List->ValueField(), Fruit->FieldByName("ID"));
+  EXPECT_EQ(List->LookupValue(), "2");
+  EXPECT_EQ(List->LookupValue2(), "Banana");
+  EXPECT_EQ(List->LookupValue3(), "c2");
+}
+
+TEST_F(wwDBLookupListTest, AMissingValueFieldIsReportedOnlyWhenTheTableIsWritten) {
+  List->SetLookupField("X");
+  try {
+    List->SetLookupTable(Fruit);
+    FAIL() << "no error";
+  } catch (const EInvalidOperation& E) {
+    EXPECT_STREQ(E.what(), "Field 'X' not found");
+  }
+  EXPECT_EQ(List->ValueField(), nullptr);
+  // Building the columns again only leaves the grid without them.
+  EXPECT_NO_THROW(List->RebuildLayout());
+  EXPECT_EQ(List->DataLink()->MappedCount(), 0);
+  EXPECT_EQ(List->ValueField(), nullptr);
+}
+
+TEST_F(wwDBLookupListTest, TheDisplayFieldIsTheFirstSelectedFieldElseTheValueField) {
+  Link("ID");
+  EXPECT_EQ(List->DisplayField(), Fruit->FieldByName("ID"));
+  List->Selected()->Add("Name\t20\ttitle");
+  List->RebuildLayout();
+  EXPECT_EQ(List->DisplayField(), Fruit->FieldByName("Name"));
+  // An entry without a TAB names no field.
+  List->Selected()->SetStrings(0, "Name");
+  List->RebuildLayout();
+  EXPECT_EQ(List->DisplayField(), Fruit->FieldByName("ID"));
+}
+
+// The list picks the record it is clicked on, follows a drag, and fires OnClick on release;
+// a press on the title row picks nothing.
+TEST_F(wwDBLookupListTest, AListWithoutAComboPicksRowsByClickDragAndKeys) {
+  Link("ID");
+  List->Selected()->Add("Name\t10\tFruit");
+  List->SetOptions({loTitles});
+  int clicks = 0;
+  List->OnClick = [&](TObject*) { ++clicks; };
+  Show();
+  EXPECT_EQ(List->FirstDataRow(), 1);
+
+  TestInput::MouseClick(List, 5, RowMiddle(0));
+  EXPECT_EQ(List->LookupValue(), "");
+  EXPECT_EQ(clicks, 0) << "the title row selects nothing";
+
+  TestInput::MouseClick(List, 5, RowMiddle(2));
+  EXPECT_EQ(List->LookupValue(), "2");
+  EXPECT_EQ(List->DisplayText(), "Banana");
+  EXPECT_EQ(clicks, 1);
+
+  TestInput::MousePress(List, mbLeft, 5, RowMiddle(1));
+  TestInput::MouseMove(List, 5, RowMiddle(3), {ssLeft});
+  TestInput::MouseRelease(List, mbLeft, 5, RowMiddle(3));
+  EXPECT_EQ(List->DisplayText(), "Cherry") << "the row the drag ended on";
+  EXPECT_EQ(clicks, 2);
+
+  TestInput::Grab(List);  // the paint marks Cherry's row as the highlighted one
+  TestInput::KeyDown(List, VK_DOWN);
+  EXPECT_EQ(List->DisplayText(), "Fruit 4");
+  TestInput::KeyDown(List, VK_HOME);
+  EXPECT_EQ(List->DisplayText(), "Apple");
+  EXPECT_EQ(clicks, 4);
+}
+
+// The row of the value is highlighted on the screen; the second press of a double click
+// fires DblClick and picks nothing.
+TEST_F(wwDBLookupListTest, TheValuesRowIsHighlightedAndADoubleClickOnlyFiresDblClick) {
+  List->Selected()->Add("Name\t10\tFruit");
+  Link("ID");
+  Show();
+  int doubles = 0;
+  List->OnDblClick = [&](TObject*) { ++doubles; };
+  TestInput::MouseClick(List, 5, RowMiddle(2));
+  ASSERT_EQ(List->DisplayText(), "Cherry");
+  TestInput::AdvanceTime(2000);
+  auto shot = TestInput::Grab(List);
+  EXPECT_EQ(List->HighlightRow(), 2);
+  EXPECT_EQ(shot->Canvas()->Pixels(3, RowMiddle(2)), ColorToRGB(clHighlight));
+  EXPECT_NE(shot->Canvas()->Pixels(3, RowMiddle(1)), ColorToRGB(clHighlight));
+
+  int clicks = 0;
+  List->OnClick = [&](TObject*) { ++clicks; };
+  TestInput::MouseDblClick(List, 5, RowMiddle(4));
+  EXPECT_EQ(doubles, 1);
+  EXPECT_EQ(clicks, 1) << "only the first press picked a row";
+  EXPECT_EQ(List->DisplayText(), "Fruit 5");
+}
+
+// The last column takes the rest of the client width, unless the others nearly fill it.
+TEST_F(wwDBLookupListTest, TheLastColumnFillsTheClientWidth) {
+  List->SetUseTFields(false);
+  Link("ID");
+  Show();
+  struct TCase {
+    int FirstChars;
+    bool Fills;
+  };
+  for (const TCase& c : {TCase{6, true}, TCase{40, false}}) {
+    List->Selected()->Clear();
+    List->Selected()->Add("Name\t" + std::to_string(c.FirstChars) + "\tName");
+    List->Selected()->Add("ID\t3\tNo.");
+    List->RebuildLayout();
+    const int first = List->ColWidths(0);
+    SCOPED_TRACE(first);
+    if (c.Fills) {
+      ASSERT_LT(first, List->ClientWidth() - 15);
+      EXPECT_EQ(List->ColWidths(1), List->ClientWidth() - first);
+    } else {
+      ASSERT_GE(first, List->ClientWidth() - 15);
+      EXPECT_LT(List->ColWidths(1), 60) << "keeps the width of its three characters";
+    }
+  }
+  List->Selected()->Clear();
+  List->Selected()->Add("Name\t4\tName");
+  List->RebuildLayout();
+  EXPECT_EQ(List->ColWidths(0), List->ClientWidth()) << "a single column fills the client";
+}
+
+// Keys move on from the highlighted record. While the bound field cannot be edited the
+// arrows are refused, the page keys are not; Insert never reaches the grid.
+TEST_F(wwDBLookupListTest, ArrowsNeedAnEditableFieldAndInsertNeverReachesTheGrid) {
+  TMemoryDataSet orders(nullptr);
+  orders.Store().AddFieldDef("FruitID", ftInteger);
+  orders.Store().AppendRow({3});
+  orders.Open();
+  TDataSource source(nullptr);
+  source.AutoEdit = false;
+  source.SetDataSet(&orders);
+  Link("ID");
+  List->SetDataSource(&source);
+  List->SetDataField("FruitID");
+  Show();
+  EXPECT_EQ(List->LookupValue(), "3") << "the bound field's value";
+  List->SetFocus();
+  TestInput::Grab(List);
+  ASSERT_EQ(List->HighlightRow(), 2);
+
+  const int records = Fruit->RecordCount();
+  TestInput::KeyDown(List, VK_INSERT);
+  EXPECT_EQ(Fruit->RecordCount(), records);
+  EXPECT_EQ(Fruit->State(), dsBrowse);
+
+  const int before = Fruit->RecNo();
+  TestInput::KeyDown(List, VK_DOWN);
+  EXPECT_EQ(Fruit->RecNo(), before) << "Down refused";
+  EXPECT_EQ(List->LookupValue(), "3");
+  TestInput::KeyDown(List, VK_NEXT);
+  EXPECT_GT(Fruit->RecNo(), 3) << "PageDown moves on from the highlighted record";
+  EXPECT_EQ(List->LookupValue(), "3") << "but the value stays with the field";
+
+  List->SetDataSource(nullptr);
+}
+
+// A scroll moves the highlighted row with the records until the next paint decides again;
+// one past the visible rows clears it.
+TEST_F(wwDBLookupListTest, TheHighlightedRowFollowsAScrollOfTheTable) {
+  Link("ID");
+  Show();
+  TestInput::MouseClick(List, 5, RowMiddle(5));
+  ASSERT_EQ(List->LookupValue(), "6");
+  TestInput::Grab(List);
+  ASSERT_EQ(List->HighlightRow(), 5);
+  const int visible = List->VisibleRowCount();
+  ASSERT_GT(visible, 6);
+  Fruit->First();
+  Fruit->MoveBy(visible - 1 + 3);  // three records past the last one shown
+  EXPECT_EQ(List->HighlightRow(), 2);
+  Fruit->MoveBy(visible);
+  EXPECT_EQ(List->HighlightRow(), -1);
+}
+
+}  // namespace
