@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "dataaccess/wwDBLookupCombo.h"
+#include "dataaccess/wwTable.h"
 #include "framework/Application.h"
 #include "framework/Exceptions.h"
 #include "framework/Form.h"
@@ -15,6 +17,7 @@
 #include "framework/db/DataSource.h"
 #include "framework/db/Field.h"
 #include "framework/db/MemoryDataSet.h"
+#include "tests/dataaccess/wwTableFixture.h"
 
 namespace {
 
@@ -239,6 +242,69 @@ TEST_F(wwDBLookupListTest, TheHighlightedRowFollowsAScrollOfTheTable) {
   EXPECT_EQ(List->HighlightRow(), 2);
   Fruit->MoveBy(visible);
   EXPECT_EQ(List->HighlightRow(), -1);
+}
+
+// A combo bound to an order's CityID over a lookup table of cities that follows a master
+// table of countries.
+class wwDBLookupListMasterTest : public wwTableFixture {
+ protected:
+  void SetUp() override {
+    wwTableFixture::SetUp();
+    Exec("CREATE TABLE country (ID INTEGER PRIMARY KEY, Name TEXT)");
+    Exec("INSERT INTO country VALUES (1, 'Italy'), (2, 'France')");
+    Exec("CREATE TABLE city (ID INTEGER PRIMARY KEY, CountryID INTEGER, Name TEXT)");
+    Exec("INSERT INTO city VALUES (1, 1, 'Rome'), (2, 1, 'Milan'), (3, 2, 'Lyon')");
+    Exec("CREATE INDEX ByCountry ON city (CountryID)");
+    for (RovUrevu* table : {Countries, Cities}) table->SetDatabaseName("TESTDB");
+    Countries->SetTableName("country");
+    Cities->SetTableName("city");
+    Cities->SetIndexName("ByCountry");
+    CountrySource->SetDataSet(Countries);
+    Cities->SetMasterSource(CountrySource);
+    Cities->SetMasterFields("ID");
+    Countries->Open();
+    Cities->Open();
+    Orders->Store().AddFieldDef("CityID", ftInteger);
+    Orders->Store().AppendRow({3});
+    Orders->Open();
+    OrderSource->SetDataSet(Orders);
+    Form->SetBounds(60, 40, 300, 200);
+    Combo->SetParent(Form);
+    Combo->SetBounds(10, 10, 150, Combo->Height());
+    Combo->Selected()->Add("Name\t12\tName");
+    Combo->SetLookupTable(Cities);
+    Combo->SetLookupField("ID");
+    Combo->SetDataSource(OrderSource);
+    Combo->SetDataField("CityID");
+    Form->Show();
+  }
+  void TearDown() override {
+    delete Form;
+    wwTableFixture::TearDown();
+  }
+
+  TForm* Form = new TForm(nullptr);
+  RovUrevu* Countries = new RovUrevu(Form);
+  RovUrevu* Cities = new RovUrevu(Form);
+  TDataSource* CountrySource = new TDataSource(Form);
+  TMemoryDataSet* Orders = new TMemoryDataSet(Form);
+  TDataSource* OrderSource = new TDataSource(Form);
+  TwwDBLookupCombo* Combo = new TwwDBLookupCombo(Form);
+};
+
+TEST_F(wwDBLookupListMasterTest, AMasterMoveRefreshesTheCombosValueButASearchDoesNot) {
+  Countries->Locate("ID", {Variant(2)}, {});
+  EXPECT_EQ(Combo->Text(), "Lyon");
+  EXPECT_EQ(Combo->Grid()->LookupValue(), "3");
+  Countries->First();
+  EXPECT_EQ(Combo->Text(), "") << "Lyon is not among Italy's cities";
+  Countries->Next();
+  EXPECT_EQ(Combo->Text(), "Lyon");
+  // While a search moves the lookup table, its records are not the master's doing.
+  ++Cities->FFindDepth;
+  Countries->First();
+  --Cities->FFindDepth;
+  EXPECT_EQ(Combo->Text(), "Lyon");
 }
 
 }  // namespace
