@@ -357,11 +357,12 @@ TEST_F(UploadCycleTest, ATransferBreaksOffARunningRelayFetch) {
   Module->FetchRelayFrame();
   ASSERT_TRUE(TestInput::WaitUntil([&] { return Module->IdHTTPClient->Connected(); }));
   UploadOnce();
-  ASSERT_TRUE(Module->FRelayFetch);
-  EXPECT_TRUE(Module->FRelayFetch->Done());
-  EXPECT_EQ(Module->FRelayFetch->Outcome(), TRelayFetch::roFailed);
-  EXPECT_NE(Module->FRelayFetch->Error().find("aborted"), std::string::npos)
-      << Module->FRelayFetch->Error();
+  // Once the transfer is over the preview goes on: a frame tick may already have taken the
+  // broken-off fetch and started the next one. Either way the break-off is in the history.
+  Module->TakeRelayFrame();
+  const std::string history = ErrorHistory();
+  EXPECT_NE(history.find("Relay peer failed: "), std::string::npos) << history;
+  EXPECT_NE(history.find("aborted"), std::string::npos) << history;
   EXPECT_EQ(Held(), std::set<std::string>{"vz.jpg"});
 }
 
