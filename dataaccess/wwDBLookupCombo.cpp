@@ -18,6 +18,7 @@
 #include "framework/db/DataLink.h"
 #include "framework/db/DataSource.h"
 #include "framework/db/Field.h"
+#include "grid/wwBoundFieldLink.h"
 #include "inspector/wwCellDraw.h"
 #include "inspector/wwCommon.h"
 #include "inspector/wwEditFrame.h"
@@ -46,12 +47,7 @@ const bool LookupComboPublished = [] {
   PublishBoolProp<TwwComboButton>(
       "Flat", [](TwwComboButton* b) { return b->Flat(); },
       [](TwwComboButton* b, bool v) { b->SetFlat(v); });
-  PublishStrProp<C>(
-      "DataField", [](C* c) { return c->DataField(); },
-      [](C* c, const std::string& v) { c->SetDataField(v); });
-  PublishReferenceProp<C>(
-      "DataSource", [](C* c) { return c->DataSource(); },
-      [](C* c, TObject* v) { c->SetDataSource(dynamic_cast<TDataSource*>(v)); });
+  PublishDataBinding<C>();
   PublishBoolProp<C>(
       "ReadOnly", [](C* c) { return c->ReadOnly(); }, [](C* c, bool v) { c->SetReadOnly(v); });
   PublishObjectProp<C>("ButtonEffects", [](C* c) { return c->ButtonEffects(); });

@@ -16,6 +16,7 @@
 #include "framework/db/DataSource.h"
 #include "framework/db/Field.h"
 #include "framework/db/Fields.h"
+#include "grid/wwBoundFieldLink.h"
 #include "inspector/wwCommon.h"
 
 namespace {
@@ -46,12 +47,7 @@ class TFieldBytesStream : public TStream {
 
 const bool DBRichEditPublished = [] {
   using C = TwwDBRichEdit;
-  PublishStrProp<C>(
-      "DataField", [](C* c) { return c->DataField(); },
-      [](C* c, const std::string& v) { c->SetDataField(v); });
-  PublishReferenceProp<C>(
-      "DataSource", [](C* c) { return c->DataSource(); },
-      [](C* c, TObject* v) { c->SetDataSource(dynamic_cast<TDataSource*>(v)); });
+  PublishDataBinding<C>();
   PublishBoolProp<C>(
       "ReadOnly", [](C* c) { return c->ReadOnly(); }, [](C* c, bool v) { c->SetReadOnly(v); });
   PublishBoolProp<C>(
