@@ -18,6 +18,7 @@
 #include "framework/db/DataSource.h"
 #include "framework/db/Field.h"
 #include "grid/wwRichTextCell.h"
+#include "tests/dataaccess/CountingStream.h"
 
 namespace {
 
@@ -85,30 +86,8 @@ class TCountingRichEdit : public TwwDBRichEdit {
     const std::string bytes = Field->AsString();
     stream->WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
     stream->SetPosition(0);
-    return std::make_unique<TCounted>(std::move(stream), BytesRead);
+    return std::make_unique<TCountingStream>(std::move(stream), &BytesRead, false);
   }
-
- private:
-  class TCounted : public TStream {
-   public:
-    TCounted(std::unique_ptr<TStream> Source, int64_t& Counter)
-        : FSource(std::move(Source)), FCounter(Counter) {}
-    int64_t Read(void* Buffer, int64_t Count) override {
-      const int64_t n = FSource->Read(Buffer, Count);
-      FCounter += n;
-      return n;
-    }
-    int64_t Write(const void* Buffer, int64_t Count) override {
-      return FSource->Write(Buffer, Count);
-    }
-    int64_t Seek(int64_t Offset, TSeekOrigin Origin) override {
-      return FSource->Seek(Offset, Origin);
-    }
-
-   private:
-    std::unique_ptr<TStream> FSource;
-    int64_t& FCounter;
-  };
 };
 
 void BM_RichTextCellPreview(benchmark::State& state) {
