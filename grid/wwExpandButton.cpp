@@ -39,12 +39,12 @@ std::unique_ptr<TBitmap> SignPicture(bool Plus) {
   return picture;
 }
 
+}  // namespace
+
 TwwDBGrid* AsDBGrid(TControl* Control) {
   return Control && Control->InheritsFrom("TwwDBGrid") ? dynamic_cast<TwwDBGrid*>(Control)
                                                        : nullptr;
 }
-
-}  // namespace
 
 void TwwExpandGridIndents::Assign(TPersistent* Source) {
   if (auto* other = dynamic_cast<TwwExpandGridIndents*>(Source)) {

@@ -16,7 +16,9 @@
 class TCustomGrid;
 class TCustomImageList;
 class TDataSet;
+class TControl;
 class TwwCustomDBGrid;
+class TwwDBGrid;
 class TwwExpandButton;
 
 // The dataset could not be placed so that the expanded record stands at the desired row.
@@ -119,3 +121,6 @@ class TwwExpandButton : public TwwDBCustomCheckBox {
 // Expands (or collapses) the button unless it already is; a button in a data grid is first
 // placed over the current cell.
 void SetExpanded(TwwExpandButton* Button, bool Expand);
+
+// The control as a published data grid (the expand button's parent and its detail), or null.
+TwwDBGrid* AsDBGrid(TControl* Control);

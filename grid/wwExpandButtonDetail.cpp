@@ -10,15 +10,6 @@
 #include "grid/wwDBGrid.h"
 #include "grid/wwExpandButton.h"
 
-namespace {
-
-TwwDBGrid* AsDBGrid(TControl* Control) {
-  return Control && Control->InheritsFrom("TwwDBGrid") ? dynamic_cast<TwwDBGrid*>(Control)
-                                                       : nullptr;
-}
-
-}  // namespace
-
 int TwwExpandButton::RowPitch(TwwCustomDBGrid* P) const {
   return P->DefaultRowHeight() + (P->ShowFixedRowLines() ? 1 : 0);
 }

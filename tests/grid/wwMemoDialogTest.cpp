@@ -278,9 +278,16 @@ TEST_F(wwMemoDialogTest, TheGridOpensItsMemoCellWithTheFieldsLabel) {
   grid->SetDataSource(Source);
   grid->SetCurrentFieldIndex(2);
   ASSERT_EQ(grid->GetCurrentField(), Data->FieldByName("Notes"));
-  TwwMemoDialog* opened = nullptr;
+  // The grid frees its dialog once it closes, so what it was opened with is read on opening.
+  bool opened = false;
+  std::string openedField;
+  int openedLeft = 0;
   bool cancelled = false;
-  grid->OnMemoOpen = [&opened](TwwDBGrid*, TwwMemoDialog* D) { opened = D; };
+  grid->OnMemoOpen = [&](TwwDBGrid*, TwwMemoDialog* D) {
+    opened = true;
+    openedField = D->DataField();
+    openedLeft = D->DlgLeft;
+  };
   grid->OnMemoClose = [&cancelled](TwwDBGrid*, bool Cancel) { cancelled = Cancel; };
   Scenario = [](TwwMemoDlg* Dlg) {
     EXPECT_EQ(Dlg->Caption(), "Long Notes");
@@ -289,9 +296,9 @@ TEST_F(wwMemoDialogTest, TheGridOpensItsMemoCellWithTheFieldsLabel) {
     return IDCANCEL;
   };
   grid->OpenMemoDialog();
-  ASSERT_NE(opened, nullptr);
-  EXPECT_EQ(opened->DataField(), "Notes");
-  EXPECT_EQ(opened->DlgLeft, -1);
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(openedField, "Notes");
+  EXPECT_EQ(openedLeft, -1);
   EXPECT_TRUE(cancelled);
 }
 
