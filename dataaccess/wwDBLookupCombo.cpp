@@ -78,34 +78,6 @@ TwwComboButton::TwwComboButton(TwwDBCustomLookupCombo* Combo) : TSpeedButton(Com
   ControlStyle.Include(csReplicatable);
 }
 
-void TwwComboButton::Paint() {
-  if (ControlState.Contains(csPaintCopy) && IsInGrid(FCombo)) return;
-  TRect r = ClientRect();
-  bool callInherited = true;
-  const bool active =
-      MouseInControl() || FCombo->EditFocused() || ParentInherits(FCombo, "TwwDBGrid");
-  TwwButtonEffects* effects = FCombo->ButtonEffects();
-  if ((Glyph()->Empty() || active) &&
-      !(effects->Transparent() && FCombo->ButtonStyle() == cbsDownArrow))
-    FCombo->DrawButtonFace(Canvas(), r, callInherited, FCombo->ControlState, FState);
-  if (callInherited) TSpeedButton::Paint();
-  if (active || !effects->Flat())
-    Canvas()->DrawEdge(r, FState == bsDown ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
-}
-
-void TwwComboButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  const bool wasDropped = FCombo->IsDroppedDown();
-  if (!wasDropped && !FCombo->Focused() && FCombo->CanFocus()) FCombo->SetFocus();
-  if (!FCombo->Focused()) return;
-  TSpeedButton::MouseDown(Button, Shift, X, Y);
-  if (Button != mbLeft) return;
-  if (!wasDropped && FCombo->IsDroppedDown()) return;
-  if (FCombo->IsDroppedDown())
-    FCombo->CloseUp(true);
-  else
-    FCombo->DropDown();
-}
-
 // ----- Construction -----
 
 TwwDBCustomLookupCombo::TwwDBCustomLookupCombo(TComponent* AOwner)
@@ -114,6 +86,10 @@ TwwDBCustomLookupCombo::TwwDBCustomLookupCombo(TComponent* AOwner)
       FFieldDataLink(std::make_unique<TFieldDataLink>()) {
   ControlStyle.Include(csReplicatable);
   FFieldDataLink->Control = this;
+  FFieldDataLink->OnDataChange = [this](TObject*) { FieldDataChanged(); };
+  FFieldDataLink->OnEditingChange = [this](TObject*) { FieldEditingChanged(); };
+  FFieldDataLink->OnUpdateData = [this](TObject*) { UpdateFieldFromCombo(); };
+  FFieldDataLink->OnActiveChange = [this](TObject*) { FieldLinkActiveChanged(); };
 
   FButtonHost = new wwdblook::TBtnWinControl(this);
   FButtonHost->SetBounds(0, 0, std::max(GetSystemMetrics(SM_CXVSCROLL) + 4, 17), 17);
@@ -130,6 +106,7 @@ TwwDBCustomLookupCombo::TwwDBCustomLookupCombo(TComponent* AOwner)
   FPopup->SetParent(this);
   FPopup->PadColumnStyle = pcsPlain;
   FPopup->SetOptions({});
+  FPopup->OnClick = [this](TObject*) { AcceptListSelection(); };
 
   SetHeight(25);
   FSearchTimer = std::make_unique<TTimer>(nullptr);
@@ -144,6 +121,9 @@ TwwDBCustomLookupCombo::~TwwDBCustomLookupCombo() {
   FButtonEffects.reset();
   FSearchTimer.reset();
   FFieldDataLink->OnDataChange = nullptr;
+  FFieldDataLink->OnEditingChange = nullptr;
+  FFieldDataLink->OnUpdateData = nullptr;
+  FFieldDataLink->OnActiveChange = nullptr;
   FFieldDataLink.reset();
   // A hook another combo's shown drop-down uses stays with it.
   if (IsDroppedDown()) RemoveOwnMouseHook();
@@ -157,6 +137,7 @@ void TwwDBCustomLookupCombo::Loaded() {
   if (FButtonWidth == 0) FDropButton->SetWidth(AutomaticButtonWidth());
   if (Parent() || Owner()) LayoutButton();
   TwwDBCustomEdit::Loaded();
+  FieldDataChanged();
 }
 
 void TwwDBCustomLookupCombo::Notification(TComponent* AComponent, TOperation Operation) {
@@ -181,6 +162,7 @@ const std::string& TwwDBCustomLookupCombo::DataField() const { return FFieldData
 
 void TwwDBCustomLookupCombo::SetDataField(const std::string& Value) {
   FFieldDataLink->SetFieldName(Value);
+  DeriveLookupField();
 }
 
 TField* TwwDBCustomLookupCombo::DataLinkField() const { return FFieldDataLink->Field(); }
@@ -195,34 +177,6 @@ bool TwwDBCustomLookupCombo::IsLookupDataField() const {
   if (HasFieldNamed(dataSet, DataField()) && dataSet->FieldByName(DataField())->Calculated())
     return true;
   return DataLinkField() && DataLinkField()->Lookup();
-}
-
-// The grid finds the record of the field's value and gives the text to show.
-void TwwDBCustomLookupCombo::FieldDataChanged() {
-  if (FIgnoreDataChange) return;
-  TField* field = DataLinkField();
-  if (!field || ComponentState().Contains(csLoading)) {
-    if (!OnPerformCustomSearch) SetText("");
-    return;
-  }
-  ++FPopup->FDataChangeDepth;
-  TScopeExit lower([this] { --FPopup->FDataChangeDepth; });
-  if (FPopup->DataLink()->Active() && !FWritingField) {
-    FPopup->AssignValue(field->AsString());
-    SetText(FPopup->DisplayText());
-  } else {
-    SetText(field->AsString());
-  }
-  if (DataSource()->State() == dsBrowse) {
-    FSavedText = Text();
-    FSavedValue = FPopup->LookupValue();
-  }
-}
-
-void TwwDBCustomLookupCombo::EditField() {
-  if (!DataSource()) return;
-  TFlagScope ignoring(FIgnoreDataChange);
-  FFieldDataLink->Edit();
 }
 
 void TwwDBCustomLookupCombo::SetUseTFields(bool Value) {
@@ -288,7 +242,7 @@ void TwwDBCustomLookupCombo::DrawButtonFace(TCanvas* Canvas, const TRect& R, boo
     DrawDropDownButtonFace(Canvas, R, ButtonState, AControlState, Enabled());
     return;
   }
-  const bool flat = FDropButton->Flat() && !FDropButton->MouseInControl() && !EditFocused();
+  const bool flat = FDropButton->Flat() && !FButtonHot && !EditFocused();
   DrawEllipsisButtonFace(Canvas, R, ButtonState, Enabled(), flat, FButtonEffects->Transparent(),
                          AControlState);
 }
@@ -377,6 +331,10 @@ void TwwDBCustomLookupCombo::CMEnabledChanged(TMessage& Message) {
 void TwwDBCustomLookupCombo::Dispatch(TMessage& Message) {
   if (Message.Msg == CM_CANCELMODE) {
     CMCancelMode(Message);
+    return;
+  }
+  if (Message.Msg == CM_GETDATALINK) {
+    Message.Result = PointerParam(FFieldDataLink.get());
     return;
   }
   TwwDBCustomEdit::Dispatch(Message);

@@ -6,11 +6,15 @@
 // table's records, which also holds the lookup value.
 //
 // The members are defined by family: construction, properties and layout
-// (wwDBLookupCombo.cpp), and dropping down and closing up (wwDBLookupComboDropDown.cpp).
+// (wwDBLookupCombo.cpp), dropping down (wwDBLookupComboDropDown.cpp), the value and the data
+// field (wwDBLookupComboData.cpp), closing up (wwDBLookupComboCloseUp.cpp), painting
+// (wwDBLookupComboPaint.cpp), and focus and mouse (wwDBLookupComboMouse.cpp).
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "dataaccess/wwDBLookupList.h"
 #include "framework/Set.h"
@@ -59,6 +63,10 @@ class TBtnWinControl : public TWinControl {
   explicit TBtnWinControl(TwwDBCustomLookupCombo* Combo);
   TwwDBCustomLookupCombo* Combo() const { return FCombo; }
 
+ protected:
+  void WMEraseBkgnd(TMessage& Message) override;
+  void CMMouseLeave(TMessage& Message) override;
+
  private:
   TwwDBCustomLookupCombo* FCombo;
 };
@@ -75,6 +83,9 @@ class TwwComboButton : public TSpeedButton {
   void Paint() override;
   // Focuses the combo, then opens the drop-down or closes a shown one.
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  // A drag from the button into the shown drop-down goes on there.
+  void MouseMove(TShiftState Shift, int X, int Y) override;
 
  private:
   TwwDBCustomLookupCombo* FCombo;
@@ -95,7 +106,8 @@ class TwwDBCustomLookupCombo : public TwwDBCustomEdit {
   TDataSet* LookupTable() const { return FPopup->LookupTable(); }
   void SetLookupTable(TDataSet* Value) { FPopup->SetLookupTable(Value); }
   const std::string& LookupField() const { return FPopup->LookupField(); }
-  void SetLookupField(const std::string& Value) { FPopup->SetLookupField(Value); }
+  // The value and text follow the field anew.
+  void SetLookupField(const std::string& Value);
   // The drop-down's columns: field name TAB width in characters TAB title.
   TStrings* Selected() const { return FPopup->Selected(); }
   void SetSelected(TStrings* Value) { FPopup->SetSelected(Value); }
@@ -199,6 +211,101 @@ class TwwDBCustomLookupCombo : public TwwDBCustomEdit {
   int GetTextAreaRight() const override;
   void UpdateEditRect() override { SetEditRect(); }
 
+  // --- The value, the data field and closing up (issue 75's block) ---
+  // Typing may change the value now; the edit's window is kept read-only otherwise.
+  bool CanModify();
+  // The lookup value (held by the drop-down grid).
+  const std::string& LookupValue() const { return FPopup->LookupValue(); }
+  // Makes Value the lookup value and shows its text.
+  void SetLookupValue(const std::string& Value);
+  // Makes Text the display text of the current value.
+  void SetDisplayText(const std::string& Text);
+  // Writes the value(s) into the key fields behind a lookup data field; Changed tells
+  // whether any of them differed.
+  void WriteLookupKeys(bool& Changed);
+  // Fills LookupField from the data field's lookup definition.
+  void DeriveLookupField();
+  // The drop-down grid's OnClick: its current record becomes the combo's choice.
+  void AcceptListSelection();
+  // Takes the highlighted record's values, or runs a pending search instead.
+  void AcceptHighlightedRow();
+  // Orders the lookup table by the display field for searching, or back by its key.
+  void OrderLookupTable(bool ByDisplay);
+  // The saved display text, value and text come back (Escape, a refused new text); the
+  // field link drops its pending edit.
+  void RestoreSavedValue(bool AModified);
+  // Fires OnPerformCustomSearch.
+  virtual void DoPerformCustomSearch(const std::string& SearchField, const std::string& SearchValue,
+                                     bool PerformLookup, bool& Found);
+  // The record update copies the second and third values also without a highlighted row.
+  virtual bool ForceExtraValueCopy() { return false; }
+
+  // --- Painting, focus and mouse (issue 75's block) ---
+  // The alignment of the drop-down's display field.
+  TAlignment DisplayAlignment() const;
+  // Repaints the button, and what lies behind a flat or transparent one.
+  void RepaintButtonArea();
+  // A press dragged from Source (at X, Y of Source) over the shown drop-down continues as
+  // a press on the drop-down.
+  void PassMouseToList(TControl* Source, int X, int Y);
+  bool IsEditStyle() const override { return IsEditableText(); }
+  std::string OwnPaintText() const override;
+  TAlignment EffectiveAlignment() const override;
+  // The mouse was over the button at its last paint.
+  bool FButtonHot = false;
+  // The button host is repainting the combo's parent.
+  bool FRepaintingParent = false;
+
+ protected:
+  // The field data link's handlers.
+  void FieldEditingChanged();
+  void UpdateFieldFromCombo();
+  void FieldLinkActiveChanged();
+  void Change() override;
+  void DoEnter() override;
+  void WMPaste(TMessage& Message) override;
+  void WMCut(TMessage& Message) override;
+  void CMEnter(TMessage& Message) override;
+  void CMExit(TMessage& Message) override;
+  void PaintWindow(TCanvas* DC) override;
+  void WMLButtonDown(TWMMouse& Message) override;
+  void WMLButtonDblClk(TWMMouse& Message) override;
+  void WMLButtonUp(TWMMouse& Message) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+
+  // The lookup-table field the index seeks of a master-linked lookup table use.
+  std::string FKeySearchField;
+  // Change also sets Modified.
+  bool FMarkModifiedOnChange = false;
+
+ private:
+  // CloseUp while not dropped: a new text not in the list is offered to OnNotInList.
+  void CloseUpClosed();
+  // The commit of CloseUp while dropped: whether the data changed, or nothing when the
+  // close-up ends early.
+  std::optional<bool> CommitDropped(bool Accept);
+  void TakeNewText(bool Unbound);
+  void CommitUnbound(bool WasInList, bool AcceptedNew);
+  bool CommitBoundField(bool WasInList, bool AcceptedNew);
+  void ResyncLookupTable();
+  // Offers a text not in the list to OnNotInList; false when the event refused it.
+  bool OfferNotInList();
+  // The text goes back to the saved one: grid display text, value (unless KeepValue) and text.
+  void RestoreSavedText(bool KeepValue);
+  // The field link writes the record; a failure keeps the focus here with the text selected.
+  void UpdateRecordOnExit();
+  // The second and third values from the edited dataset's namesake fields.
+  void TakeExtraValuesFromDataSet();
+  // The names of the key fields behind a lookup data field.
+  std::vector<std::string> LookupKeyFieldNames() const;
+  // The lookup table is a table with a master source.
+  bool LookupTableHasMaster() const;
+  // Step 4 of FieldDataChanged: a lookup table linked to the combo's own dataset has not
+  // followed its master yet.
+  bool LookupTableLagsMaster() const;
+  // Focuses the combo from a press on its text and drops it down or closes it.
+  void ClickToDrop(TWMMouse& Message);
+
  protected:
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -231,6 +338,7 @@ class TwwDBCustomLookupCombo : public TwwDBCustomEdit {
  private:
   friend class TwwDBLookupList;
   friend class TwwPopupGrid;
+  friend class TwwComboButton;
   int AutomaticButtonWidth() const;
   // Colour, title lines and title alignment onto the grid.
   void ApplyDropGridOptions();
@@ -244,8 +352,6 @@ class TwwDBCustomLookupCombo : public TwwDBCustomEdit {
   void FitShortLookupTable();
   // The table searches by narrowing its records, so a short window says nothing.
   bool LookupTableNarrows() const;
-  // Takes the highlighted record as the value; answers whether the value changed.
-  bool CommitHighlightedRow();
   void HideDropDown();
   void RemoveOwnMouseHook();
 

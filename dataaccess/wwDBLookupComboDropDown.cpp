@@ -1,6 +1,6 @@
 // The lookup combo's drop-down: dropping the grid down (its columns, its height from the
-// rows it is to show, its place by the combo within the work area), the mouse hook that
-// closes it on a press elsewhere, and closing it up again.
+// rows it is to show, its place by the combo within the work area) and the mouse hook that
+// closes it on a press elsewhere.
 
 #include <algorithm>
 
@@ -257,68 +257,4 @@ void TwwDBCustomLookupCombo::PositionDropDown() {
              (grid->DefaultRowHeight() + (rowLines ? 1 : 0)) * rows + 5 - (rowLines ? 2 : 0);
   }
   grid->SetBounds(x, y, cx, height);
-}
-
-// ----- Closing up -----
-
-void TwwDBCustomLookupCombo::CloseUp(bool Accept) {
-  if (FClosingUp || !IsDroppedDown()) return;
-  FClosingUp = true;
-  bool changed = false;
-  try {
-    if (Accept) changed = CommitHighlightedRow();
-    HideDropDown();
-    SetModified(changed);
-    if (OnCloseUp)
-      OnCloseUp(this, LookupTable(), DataLinkHasDataSet() ? DataSource()->DataSet() : nullptr,
-                changed);
-  } catch (...) {
-    HideDropDown();
-    FInNotInList = FWritingField = FClosingUp = false;
-    RemoveOwnMouseHook();
-    throw;
-  }
-  FClosingUp = false;
-  RemoveOwnMouseHook();
-}
-
-// The highlighted record becomes the value and the text; a bound field receives the value.
-bool TwwDBCustomLookupCombo::CommitHighlightedRow() {
-  TwwPopupGrid* grid = FPopup;
-  if (grid->HighlightRow() < 0 || !grid->DisplayField()) return false;
-  const std::string before = grid->LookupValue();
-  grid->DataLink()->SetActiveRecord(grid->HighlightRow());
-  grid->TakeRecordValues();
-  SetText(grid->DisplayText());
-  FSavedText = Text();
-  FSavedValue = grid->LookupValue();
-  TField* field = DataLinkField();
-  if (!field) return grid->LookupValue() != before;
-  if (field->AsString() == grid->LookupValue()) return false;
-  TFlagScope writing(FWritingField);
-  if (!FFieldDataLink->Edit()) return false;
-  field->SetAsString(grid->LookupValue());
-  return true;
-}
-
-// The grid hides (a hidden combo shows for that moment), the combo repaints, and the caret
-// goes unless the text can be typed in.
-void TwwDBCustomLookupCombo::HideDropDown() {
-  const bool hidden = !Visible();
-  if (hidden) SetVisible(true);
-  FPopup->SetVisible(false);
-  if (hidden) SetVisible(false);
-  Invalidate();
-  if (!IsEditableText()) HideCaret(this);
-}
-
-void TwwDBCustomLookupCombo::CMCancelMode(TMessage& Message) {
-  TControl* sender = Message.Sender();
-  if (sender == this || sender == FButtonHost || sender == FDropButton || sender == FPopup) return;
-  if (IsDroppedDown()) CloseUp(true);
-}
-
-void TwwDBCustomLookupCombo::WMKillFocus(TMessage& Message) {
-  TwwDBCustomEdit::WMKillFocus(Message);
-  if (IsDroppedDown()) CloseUp(true);
 }

@@ -163,7 +163,7 @@ class TwwDBCustomEdit : public TwwCustomMaskEdit {
   bool IsTimeEdit() const;
   bool IsDateTimeEdit() const;
   // Left inside an inspector, else FieldAlignment when bound, else UnboundAlignment.
-  TAlignment EffectiveAlignment() const;
+  virtual TAlignment EffectiveAlignment() const;
   // The frame lets the parent show through (not while designing).
   bool IsFrameTransparent() const;
   // Bound: tells the data link of the change (not for a read-only field).
@@ -261,6 +261,8 @@ class TwwDBCustomEdit : public TwwCustomMaskEdit {
   bool IsInFocusedDBGrid() const;
   // The grid's extra value of the paint message being handled (a cell height), else 0.
   int PaintExtra() const { return FPaintExtra; }
+  // The text the edit's own painting shows.
+  virtual std::string OwnPaintText() const;
 
  private:
   // Releases the window's read-only state for the user's edit, unless ReadOnly is set.
@@ -270,7 +272,6 @@ class TwwDBCustomEdit : public TwwCustomMaskEdit {
   // Draws the frame on the window at once.
   void DrawFrameNow(bool InFocusStyle);
   void PaintOwn(TCanvas* DC);
-  std::string OwnPaintText() const;
   void ApplyHighlightColors(TCanvas* DC, TColor& FontColor);
   TColor OwnTextColor(TCanvas* DC) const;
   TPoint OwnTextOrigin(const TRect& TextRect, int TextWidth) const;
