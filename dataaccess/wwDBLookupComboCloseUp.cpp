@@ -171,6 +171,8 @@ void TwwDBCustomLookupCombo::CommitUnbound(bool WasInList, bool AcceptedNew) {
     } else if (!AcceptedNew) {
       SetDisplayText(FSavedText);
       SetLookupValue(FSavedValue);
+      // Neither shows the saved text again when the grid still holds it.
+      if (Text() != FSavedText) SetText(FSavedText);
     }
   }
 }
