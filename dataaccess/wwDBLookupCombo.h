@@ -86,6 +86,8 @@ class TwwComboButton : public TSpeedButton {
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   // A drag from the button into the shown drop-down goes on there.
   void MouseMove(TShiftState Shift, int X, int Y) override;
+  // Leaving the button may leave the combo too.
+  void CMMouseLeave(TMessage& Message) override;
 
  private:
   TwwDBCustomLookupCombo* FCombo;
@@ -272,11 +274,16 @@ class TwwDBCustomLookupCombo : public TwwDBCustomEdit {
   void WMLButtonDblClk(TWMMouse& Message) override;
   void WMLButtonUp(TWMMouse& Message) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
+  // Enter and leave come in pairs, however the mouse crosses the button.
+  void CMMouseEnter(TMessage& Message) override;
+  void CMMouseLeave(TMessage& Message) override;
 
   // The lookup-table field the index seeks of a master-linked lookup table use.
   std::string FKeySearchField;
   // Change also sets Modified.
   bool FMarkModifiedOnChange = false;
+  // The mouse is over the combo or its button.
+  bool FMouseOver = false;
 
  private:
   // CloseUp while not dropped: a new text not in the list is offered to OnNotInList.

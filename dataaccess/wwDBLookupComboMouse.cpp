@@ -23,6 +23,22 @@ void TwwDBCustomLookupCombo::CMExit(TMessage& Message) {
   Invalidate();
 }
 
+// ----- Entering and leaving -----
+
+void TwwDBCustomLookupCombo::CMMouseEnter(TMessage& Message) {
+  // Back from the button the mouse never left.
+  if (FMouseOver) return;
+  FMouseOver = true;
+  TwwDBCustomEdit::CMMouseEnter(Message);
+}
+
+// The move onto the button (inside the client area) leaves nothing.
+void TwwDBCustomLookupCombo::CMMouseLeave(TMessage& Message) {
+  if (!FMouseOver || PtInRect(ClientRect(), ScreenToClient(GetCursorPos()))) return;
+  FMouseOver = false;
+  TwwDBCustomEdit::CMMouseLeave(Message);
+}
+
 // ----- Presses on the text -----
 
 void TwwDBCustomLookupCombo::WMLButtonDown(TWMMouse& Message) {
@@ -101,6 +117,12 @@ void TwwComboButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
 void TwwComboButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TSpeedButton::MouseUp(Button, Shift, X, Y);
   FCombo->RepaintButtonArea();
+}
+
+// The button is the control the mouse leaves last when it goes off the combo over it.
+void TwwComboButton::CMMouseLeave(TMessage& Message) {
+  TSpeedButton::CMMouseLeave(Message);
+  FCombo->Perform(CM_MOUSELEAVE, 0, 0);
 }
 
 void TwwComboButton::MouseMove(TShiftState Shift, int X, int Y) {

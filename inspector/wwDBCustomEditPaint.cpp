@@ -184,10 +184,10 @@ void TwwDBCustomEdit::PaintOwn(TCanvas* DC) {
   DC->Brush()->SetColor(Color());
   InflateRect(r, -1, -1);
   if (!IsFrameTransparent() && !copyInGrid) {
+    // The unfocused colour is the background of the text too.
     if (Frame()->Enabled() && !FEditFocused && Frame()->NonFocusColor != clNone) {
       DC->Brush()->SetColor(Frame()->NonFocusColor);
       DC->FillRect(ClientRect());
-      DC->Brush()->SetColor(Color());
     } else {
       DC->FillRect(r);
     }

@@ -1,0 +1,226 @@
+// What the lookup combo shows while it is not typed in (grey when disabled, highlighted as a
+// focused list, right-aligned, on the frame's unfocused colour, a long text whole), and how
+// the mouse moves over it and drags from its button into the list.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "dataaccess/wwDBLookupCombo.h"
+#include "framework/Application.h"
+#include "framework/Bitmap.h"
+#include "framework/Canvas.h"
+#include "framework/Dialogs.h"
+#include "framework/Form.h"
+#include "framework/Strings.h"
+#include "framework/TestInput.h"
+#include "framework/db/DataSource.h"
+#include "framework/db/Fields.h"
+#include "framework/db/MemoryDataSet.h"
+#include "inspector/wwDBCustomEdit.h"
+
+namespace {
+
+// The pixels of Rect in Shot that have Color.
+int CountColor(TBitmap* Shot, const TRect& Rect, TColor Color) {
+  const TColor rgb = ColorToRGB(Color);
+  int count = 0;
+  for (int y = Rect.Top; y < Rect.Bottom; ++y)
+    for (int x = Rect.Left; x < Rect.Right; ++x)
+      if (Shot->Canvas()->Pixels(x, y) == rgb) ++count;
+  return count;
+}
+
+// The leftmost column of Rect in Shot with a pixel other than Background; -1 for none.
+int LeftmostInk(TBitmap* Shot, const TRect& Rect, TColor Background) {
+  const TColor rgb = ColorToRGB(Background);
+  for (int x = Rect.Left; x < Rect.Right; ++x)
+    for (int y = Rect.Top; y < Rect.Bottom; ++y)
+      if (Shot->Canvas()->Pixels(x, y) != rgb) return x;
+  return -1;
+}
+
+// Lookup combos on one shown form, each over a table of fruit whose names it shows, bound
+// to an order of the first fruit; an edit takes the focus away.
+class wwDBLookupComboPaintTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Application->Initialize();
+    FOldAnswerer = SetDialogAnswerer([](const TDialogRequest&) { return IDOK; });
+    Form->SetBounds(60, 40, 420, 330);
+    Orders->Store().AddFieldDef("FruitID", ftInteger);
+    Orders->Store().AppendRow({1});
+    Orders->Open();
+    OrderSource->SetDataSet(Orders);
+    Other->SetParent(Form);
+    Other->SetBounds(240, 10, 100, 24);
+  }
+  void TearDown() override {
+    delete Form;
+    SetDialogAnswerer(FOldAnswerer);
+  }
+
+  // A combo at row Index of the form over a fruit table whose first name is FirstName and
+  // whose names align as Alignment.
+  TwwDBLookupCombo* AddCombo(int Index, const std::string& FirstName,
+                             TAlignment Alignment = taLeftJustify) {
+    auto* table = new TMemoryDataSet(Form);
+    table->Store().AddFieldDef("ID", ftInteger);
+    table->Store().AddFieldDef("Name", ftString, 400);
+    table->Store().AppendRow({1, FirstName});
+    table->Store().AppendRow({2, "Banana"});
+    auto* id = new TIntegerField(table);
+    id->SetFieldName("ID");
+    id->SetDataSet(table);
+    auto* name = new TStringField(table);
+    name->SetFieldName("Name");
+    name->SetSize(400);
+    name->SetAlignment(Alignment);
+    name->SetDataSet(table);
+    table->Open();
+    auto* combo = new TwwDBLookupCombo(Form);
+    combo->SetParent(Form);
+    combo->SetBounds(10, 10 + Index * 36, 200, combo->Height());
+    combo->Selected()->Add("Name\t12\tName");
+    combo->SetLookupTable(table);
+    combo->SetLookupField("ID");
+    combo->SetDataSource(OrderSource);
+    combo->SetDataField("FruitID");
+    return combo;
+  }
+  // The text area of a combo: its client area left of the button.
+  static TRect TextArea(TwwDBLookupCombo* Combo) {
+    const int border = (Combo->Width() - Combo->ClientWidth()) / 2;
+    return Rect(border + 1, border + 1, border + Combo->ButtonHost()->Left() - 1,
+                border + Combo->ClientHeight() - 1);
+  }
+  void Focus(TWinControl* Control) {
+    Control->SetFocus();
+    TestInput::WaitUntil([Control] { return Control->Focused(); });
+  }
+  // Appends the form's picture to the sheet saved with VADOZE_SHOTS.
+  void AddToSheet() {
+    auto shot = TestInput::Grab(Form);
+    const int top = Sheet.Height();
+    Sheet.SetSize(std::max(Sheet.Width(), shot->Width()), top + shot->Height());
+    Sheet.Canvas()->Draw(0, top, shot.get());
+  }
+
+  TForm* Form = new TForm(nullptr);
+  TMemoryDataSet* Orders = new TMemoryDataSet(Form);
+  TDataSource* OrderSource = new TDataSource(Form);
+  TwwDBEdit* Other = new TwwDBEdit(Form);
+  TBitmap Sheet;
+
+ private:
+  TDialogAnswerer FOldAnswerer;
+};
+
+TEST_F(wwDBLookupComboPaintTest, TheUnfocusedAndListStylesPaintTheirStates) {
+  TwwDBLookupCombo* disabled = AddCombo(0, "Apple");
+  disabled->SetStyle(csDropDownList);
+  disabled->SetEnabled(false);
+  TwwDBLookupCombo* greyDisabled = AddCombo(1, "Apple");
+  greyDisabled->SetStyle(csDropDownList);
+  greyDisabled->SetColor(clGrayText);
+  greyDisabled->SetEnabled(false);
+  TwwDBLookupCombo* list = AddCombo(2, "Apple");
+  list->SetStyle(csDropDownList);
+  TwwDBLookupCombo* right = AddCombo(3, "Apple", taRightJustify);
+  TwwDBLookupCombo* framed = AddCombo(4, "Apple");
+  framed->Frame()->SetEnabled(true);
+  framed->Frame()->NonFocusColor = clYellow;
+  // Past the 255th character only the right-aligned end of this text shows.
+  TwwDBLookupCombo* longText =
+      AddCombo(5, std::string(255, ' ') + std::string(45, 'W'), taRightJustify);
+  longText->SetWidth(120);
+  Form->Show();
+  Focus(list);
+  AddToSheet();
+
+  struct TCase {
+    const char* What;
+    TwwDBLookupCombo* Combo;
+    TColor Color;
+    bool Present;
+  };
+  const TCase cases[] = {
+      {"disabled text is grey", disabled, clGrayText, true},
+      {"on a grey colour the text keeps its own", greyDisabled, clWindowText, true},
+      {"the focused list is highlighted", list, clHighlight, true},
+      {"with highlighted text", list, clHighlightText, true},
+      {"the unfocused frame's colour fills the client area", framed, clYellow, true},
+      {"an unfocused combo is not highlighted", right, clHighlight, false},
+  };
+  for (const TCase& c : cases) {
+    auto shot = TestInput::Grab(c.Combo);
+    EXPECT_EQ(CountColor(shot.get(), TextArea(c.Combo), c.Color) > 0, c.Present) << c.What;
+  }
+  auto framedShot = TestInput::Grab(framed);
+  EXPECT_EQ(framedShot->Canvas()->Pixels(framed->ClientWidth() / 2, 0), ColorToRGB(clYellow))
+      << "up to the client area's edge";
+
+  // The focus rectangle breaks the highlight's frame line.
+  auto listShot = TestInput::Grab(list);
+  const TRect area = TextArea(list);
+  const TRect topLine = Rect(area.Left, area.Top, area.Right, area.Top + 1);
+  EXPECT_LT(CountColor(listShot.get(), topLine, clHighlight), area.Width());
+  EXPECT_GT(CountColor(listShot.get(), topLine, clHighlight), 0);
+
+  auto longShot = TestInput::Grab(longText);
+  EXPECT_GT(CountColor(longShot.get(), TextArea(longText), clWindowText), 0)
+      << "the W's after the 255th character are drawn";
+
+  // Right-aligned while unfocused, an edit's left-aligned text while typed in.
+  auto rightShot = TestInput::Grab(right);
+  const TRect rightArea = TextArea(right);
+  const int unfocusedLeft = LeftmostInk(rightShot.get(), rightArea, clWindow);
+  EXPECT_GT(unfocusedLeft, rightArea.Left + rightArea.Width() / 2);
+  Focus(right);
+  AddToSheet();
+  rightShot = TestInput::Grab(right);
+  const int focusedLeft = LeftmostInk(rightShot.get(), rightArea, clWindow);
+  EXPECT_GE(focusedLeft, 0);
+  EXPECT_LT(focusedLeft, rightArea.Left + rightArea.Width() / 4);
+
+  if (const char* folder = std::getenv("VADOZE_SHOTS"))
+    Sheet.SaveToFile(std::string(folder) + "/lookup-combo-paint-states.bmp");
+}
+
+// Onto the button is still over the combo; off it the mouse leaves once.
+TEST_F(wwDBLookupComboPaintTest, MovingOntoTheButtonDoesNotLeaveTheCombo) {
+  TwwDBLookupCombo* combo = AddCombo(0, "Apple");
+  std::vector<std::string> events;
+  combo->OnMouseEnter = [&](TObject*) { events.push_back("enter"); };
+  combo->OnMouseLeave = [&](TObject*) { events.push_back("leave"); };
+  Form->Show();
+  TestInput::MouseMove(combo, 10, 8);
+  TestInput::MouseMove(combo->Button(), 4, 4);
+  TestInput::WaitUntil([] { return false; }, 30);
+  EXPECT_EQ(events, std::vector<std::string>{"enter"});
+  TestInput::MouseMove(Form, 380, 300);
+  TestInput::WaitUntil([&] { return events.size() == 2; });
+  EXPECT_EQ(events, (std::vector<std::string>{"enter", "leave"}));
+}
+
+// A press on the button drops the list; dragged into it and released there, it picks the
+// row under the pointer.
+TEST_F(wwDBLookupComboPaintTest, ADragFromTheButtonIntoTheListPicksTheRowReleasedOn) {
+  TwwDBLookupCombo* combo = AddCombo(0, "Apple");
+  Form->Show();
+  TwwComboButton* button = combo->Button();
+  TestInput::MousePress(button, mbLeft, 4, 4);
+  ASSERT_TRUE(combo->IsDroppedDown());
+  TwwPopupGrid* grid = combo->Grid();
+  const int y = grid->DefaultRowHeight() + grid->DefaultRowHeight() / 2;
+  TestInput::MouseMove(grid, 10, y, {ssLeft});
+  TestInput::MouseRelease(grid, mbLeft, 10, y);
+  TestInput::WaitUntil([combo] { return !combo->IsDroppedDown(); });
+  EXPECT_FALSE(combo->IsDroppedDown());
+  EXPECT_EQ(combo->Text(), "Banana");
+  EXPECT_EQ(Orders->FieldByName("FruitID")->AsInteger(), 2);
+}
+
+}  // namespace
