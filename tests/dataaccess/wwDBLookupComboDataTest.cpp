@@ -187,6 +187,20 @@ TEST_F(wwDBLookupComboDataTest, OnNotInListHearsALeftTextOnceAndARefusalRestores
   }
 }
 
+// A text the field cannot take stays, selected, in the focused combo when the record update
+// on leaving fails; the record keeps its value.
+TEST_F(wwDBLookupComboDataTest, AFailedUpdateOnLeavingKeepsTheFocusAndSelectsTheText) {
+  Combo->SetLookupField("Name");  // the text is the value
+  Bind();
+  ShowAndFocus();
+  TypeUnknown("Kiwi");
+  EXPECT_ANY_THROW(Other->SetFocus()) << "the integer field refuses it";
+  EXPECT_TRUE(Combo->Focused());
+  EXPECT_EQ(Combo->Text(), "Kiwi");
+  EXPECT_EQ(Combo->SelLength(), 4);
+  EXPECT_EQ(Orders->FieldByName("FruitID")->AsInteger(), 1);
+}
+
 // Unbound, a csDropDownList closed on a text no record has ends empty with AllowClearKey,
 // and back on its saved text and value without.
 TEST_F(wwDBLookupComboDataTest, AllowClearKeyEmptiesAnUnboundListComboLeftOnAnUnknownText) {

@@ -49,13 +49,13 @@ class wwDBLookupComboPaintTest : public testing::Test {
   void SetUp() override {
     Application->Initialize();
     FOldAnswerer = SetDialogAnswerer([](const TDialogRequest&) { return IDOK; });
-    Form->SetBounds(60, 40, 420, 330);
+    Form->SetBounds(60, 40, 480, 270);
     Orders->Store().AddFieldDef("FruitID", ftInteger);
     Orders->Store().AppendRow({1});
     Orders->Open();
     OrderSource->SetDataSet(Orders);
     Other->SetParent(Form);
-    Other->SetBounds(240, 10, 100, 24);
+    Other->SetBounds(10, 226, 100, 24);
   }
   void TearDown() override {
     delete Form;
@@ -100,12 +100,19 @@ class wwDBLookupComboPaintTest : public testing::Test {
     Control->SetFocus();
     TestInput::WaitUntil([Control] { return Control->Focused(); });
   }
-  // Appends the form's picture to the sheet saved with VADOZE_SHOTS.
-  void AddToSheet() {
+  // Appends the form's picture, with a caption by each combo row, to the sheet saved with
+  // VADOZE_SHOTS.
+  void AddToSheet(const std::vector<std::string>& Captions) {
     auto shot = TestInput::Grab(Form);
     const int top = Sheet.Height();
+    TBitmap previous;
+    previous.Assign(&Sheet);
     Sheet.SetSize(std::max(Sheet.Width(), shot->Width()), top + shot->Height());
+    Sheet.Canvas()->Draw(0, 0, &previous);
     Sheet.Canvas()->Draw(0, top, shot.get());
+    Sheet.Canvas()->Brush()->SetStyle(bsClear);
+    for (size_t i = 0; i < Captions.size(); ++i)
+      Sheet.Canvas()->TextOut(220, top + 14 + static_cast<int>(i) * 36, Captions[i]);
   }
 
   TForm* Form = new TForm(nullptr);
@@ -138,7 +145,9 @@ TEST_F(wwDBLookupComboPaintTest, TheUnfocusedAndListStylesPaintTheirStates) {
   longText->SetWidth(120);
   Form->Show();
   Focus(list);
-  AddToSheet();
+  AddToSheet({"disabled: clGrayText text", "disabled, Color clGrayText: font colour",
+              "focused list style: highlight, focus rect", "right-aligned display field",
+              "frame with NonFocusColor clYellow", "300 characters (255 spaces, 45 W)"});
 
   struct TCase {
     const char* What;
@@ -179,7 +188,8 @@ TEST_F(wwDBLookupComboPaintTest, TheUnfocusedAndListStylesPaintTheirStates) {
   const int unfocusedLeft = LeftmostInk(rightShot.get(), rightArea, clWindow);
   EXPECT_GT(unfocusedLeft, rightArea.Left + rightArea.Width() / 2);
   Focus(right);
-  AddToSheet();
+  AddToSheet(
+      {"", "", "csDropDownList after focus left it", "focused: typed in as an edit", "", ""});
   rightShot = TestInput::Grab(right);
   const int focusedLeft = LeftmostInk(rightShot.get(), rightArea, clWindow);
   EXPECT_GE(focusedLeft, 0);
