@@ -207,11 +207,9 @@ TEST_F(wwDBLookupComboPaintTest, MovingOntoTheButtonDoesNotLeaveTheCombo) {
   combo->OnMouseLeave = [&](TObject*) { events.push_back("leave"); };
   Form->Show();
   TestInput::MouseMove(combo, 10, 8);
-  TestInput::MouseMove(combo->Button(), 4, 4);
-  TestInput::WaitUntil([] { return false; }, 30);
+  TestInput::MouseMove(combo->Button(), 4, 4);  // delivered at once
   EXPECT_EQ(events, std::vector<std::string>{"enter"});
-  TestInput::MouseMove(Form, 380, 300);
-  TestInput::WaitUntil([&] { return events.size() == 2; });
+  TestInput::MouseMove(Form, 380, 250);
   EXPECT_EQ(events, (std::vector<std::string>{"enter", "leave"}));
 }
 
