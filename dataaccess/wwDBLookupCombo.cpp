@@ -269,9 +269,6 @@ bool TwwDBCustomLookupCombo::IsDroppedOrDropDownStyle() const {
 
 bool TwwDBCustomLookupCombo::UsesTransparentFrame() const { return IsFrameTransparent(); }
 
-// The search itself comes with the keyboard; the timer only runs it once.
-void TwwDBCustomLookupCombo::PerformSearch() { FSearchTimer->SetEnabled(false); }
-
 // ----- Window and layout -----
 
 void TwwDBCustomLookupCombo::CreateParams(TCreateParams& Params) {

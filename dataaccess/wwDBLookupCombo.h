@@ -8,7 +8,8 @@
 // The members are defined by family: construction, properties and layout
 // (wwDBLookupCombo.cpp), dropping down (wwDBLookupComboDropDown.cpp), the value and the data
 // field (wwDBLookupComboData.cpp), closing up (wwDBLookupComboCloseUp.cpp), painting
-// (wwDBLookupComboPaint.cpp), and focus and mouse (wwDBLookupComboMouse.cpp).
+// (wwDBLookupComboPaint.cpp), focus and mouse (wwDBLookupComboMouse.cpp), the keys
+// (wwDBLookupComboKeys.cpp) and the incremental search (wwDBLookupComboSearch.cpp).
 
 #include <functional>
 #include <memory>
@@ -206,12 +207,35 @@ class TwwDBCustomLookupCombo : public TwwDBCustomEdit {
   virtual void DrawButtonFace(TCanvas* Canvas, const TRect& R, bool& CallInherited,
                               TControlState AControlState, TButtonState ButtonState);
   virtual bool ButtonGlyphStored() const { return FButtonStyle == cbsCustom; }
-  // The incremental search; also the search timer's handler.
-  virtual void PerformSearch();
 
   int GetButtonWidth() const override;
   int GetTextAreaRight() const override;
   void UpdateEditRect() override { SetEditRect(); }
+
+  // --- Keyboard and incremental search ---
+  // Moves the lookup table to the record whose display field matches the text (by locate or
+  // scan, by an index of a RovUrevu, or through OnPerformCustomSearch); the search timer's
+  // handler.
+  virtual void PerformSearch();
+  // Searches again even when the text has not changed.
+  void RestartSearch();
+  // Puts the lookup table on a record whose field FieldName holds Value (or begins with it
+  // when Partial); true when found.
+  virtual bool LocateLookupValue(const std::string& Value, const std::string& FieldName,
+                                 bool Partial, bool CaseSensitive, bool PerformLookup);
+  // The same through the index of a RovUrevu lookup table where one fits the field.
+  virtual bool SeekLookupValue(const std::string& Value, const std::string& FieldName,
+                               bool Partial);
+  // The search reads records (locate or scan) rather than seeking on a RovUrevu's index.
+  bool UsesScanSearch() const;
+  // Where the key search field stands among the lookup table's index fields (0 when none is
+  // set); -1 for a table without index fields or without that field.
+  int IndexSearchFieldPosition() const;
+  // A key that changes text: Backspace, Space, Delete, digits, letters, the keypad and every
+  // code above 145.
+  static bool IsSearchKey(uint16_t Key);
+  // The text typed was found in the lookup table.
+  bool ValueInList() const { return FValueInList; }
 
   // --- The value, the data field and closing up (issue 75's block) ---
   // Typing may change the value now; the edit's window is kept read-only otherwise.
@@ -314,6 +338,15 @@ class TwwDBCustomLookupCombo : public TwwDBCustomEdit {
   void ClickToDrop(TWMMouse& Message);
 
  protected:
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  void KeyUp(uint16_t& Key, TShiftState Shift) override;
+  void KeyPress(char& Key) override;
+  void CNKeyDown(TMessage& Message) override;
+  void WMChar(TMessage& Message) override;
+  void WMGetDlgCode(TMessage& Message) override;
+  bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+  bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void CreateParams(TCreateParams& Params) override;
@@ -359,6 +392,24 @@ class TwwDBCustomLookupCombo : public TwwDBCustomEdit {
   void FitShortLookupTable();
   // The table searches by narrowing its records, so a short window says nothing.
   bool LookupTableNarrows() const;
+  // Dropping by key, and the drop-down grid's keys while dropped.
+  void HandleDropKeys(uint16_t& Key, TShiftState Shift);
+  // Delete or Backspace with AllowClearKey empties the value.
+  void ClearByKey(uint16_t& Key);
+  // A dropped list's highlight moves with the wheel; false while closed.
+  bool WheelMovesList(uint16_t Key, TShiftState Shift);
+  // Starts the search timer for the text the key will leave (while dropped).
+  void ScheduleSearch(char Key);
+  // Enter and Escape while typing; Tab and Enter leaving a dropped combo.
+  void AcceptByKey();
+  void CancelByKey();
+  // The search on the display field by LocateLookupValue; false when it stops the search.
+  bool ScanSearch(bool Partial, bool& Found);
+  // The search on a RovUrevu's index; false when it stops the search.
+  bool IndexSearch(bool Partial, bool& Found);
+  // The built-in locate or record scan of LocateLookupValue.
+  bool BuiltInLocate(TField* Field, const std::string& Value, const std::string& FieldName,
+                     bool Partial, bool CaseSensitive);
   void HideDropDown();
   void RemoveOwnMouseHook();
 

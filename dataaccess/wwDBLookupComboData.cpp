@@ -362,9 +362,7 @@ void TwwDBCustomLookupCombo::OrderLookupTable(bool ByDisplay) {
   }
   // A detail table goes back to the record it was on.
   if (remembered && table->FindField(FKeySearchField))
-    table->Locate(FKeySearchField, {Variant(keepText)},
-                  SeqSearchOptions.Contains(ssoCaseSensitive) ? TLocateOptions{}
-                                                              : TLocateOptions{loCaseInsensitive});
+    SeekLookupValue(keepText, FKeySearchField, false);
 }
 
 // ----- Entry, changes, exit -----

@@ -255,6 +255,19 @@ class TwwDBCustomEdit : public TwwCustomMaskEdit {
   virtual void WMCut(TMessage& Message);
   virtual void WMUndo(TMessage& Message);
 
+  // The parent is a data grid whose editor always shows.
+  bool AlwaysShowsEditorGrid() const;
+  // The selection starts at 0 and ends at 0, at the end (or, masked, at 1).
+  bool CaretAtStart() const;
+  // The selection starts at 0 or is empty, and ends at the end of the text.
+  bool CaretAtEnd() const;
+  // Hands Key to the parent grid (focusing it); the key is consumed.
+  void SendKeyToGrid(uint16_t& Key, TShiftState Shift);
+  // Key down while the parent is a grid; true when the key's handling ends there.
+  bool GridKeyDown(uint16_t& Key, TShiftState Shift);
+  // The grid's OnKeyDown hears the key.
+  void FireGridKeyDown(uint16_t& Key, TShiftState Shift);
+
   // The edit paints itself instead of the framework edit.
   bool PaintsItself() const;
   // The parent is a data grid holding the focus (the edit shows its current cell).
@@ -276,18 +289,6 @@ class TwwDBCustomEdit : public TwwCustomMaskEdit {
   TColor OwnTextColor(TCanvas* DC) const;
   TPoint OwnTextOrigin(const TRect& TextRect, int TextWidth) const;
   void PaintHighlightFrame(TCanvas* DC, TRect R);
-  // The parent is a data grid whose editor always shows.
-  bool AlwaysShowsEditorGrid() const;
-  // The selection starts at 0 and ends at 0, at the end (or, masked, at 1).
-  bool CaretAtStart() const;
-  // The selection starts at 0 or is empty, and ends at the end of the text.
-  bool CaretAtEnd() const;
-  // Hands Key to the parent grid (focusing it); the key is consumed.
-  void SendKeyToGrid(uint16_t& Key, TShiftState Shift);
-  // Key down while the parent is a grid; true when the key's handling ends there.
-  bool GridKeyDown(uint16_t& Key, TShiftState Shift);
-  // The grid's OnKeyDown hears the key.
-  void FireGridKeyDown(uint16_t& Key, TShiftState Shift);
   void SetTextCaretAtEnd(const std::string& AText);
   // The text written into the bound field.
   void WriteFieldText(TField* AField, const std::string& Stored);
