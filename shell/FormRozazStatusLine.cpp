@@ -29,6 +29,12 @@ void TFormRozaz::ShowStatusMessage(const std::string& Text) {
   panel->SetStyle(psTextOnly);
   panel->SetText("  " + Text);
   Application->ProcessMessages();
+  // The ten seconds of an earlier message may have run out while this one was painted: that
+  // series ends before this message, which is shown again and starts a series of its own.
+  if (panel->Style() == psHint) {
+    panel->SetStyle(psTextOnly);
+    panel->SetText("  " + Text);
+  }
   // A timer that runs already keeps its count, so a series of messages ends ten seconds
   // after its first.
   DataModule1->TimerIconInfo->SetEnabled(true);

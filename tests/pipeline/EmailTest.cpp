@@ -261,8 +261,8 @@ TEST_F(EmailTest, AFailedSendIsReportedOpensTheMotionGateAndTheNextMailGoesOut) 
     EXPECT_FALSE(fs::exists(Attachment()));
     ExpectFrameTimerRunning();
     // The status line shows the same failure.
-    EXPECT_NE(Form->fcStatusBar1->Panels()->PanelByName("Panel0")->Text().find(c.Message),
-              std::string::npos);
+    const std::string shown = Form->fcStatusBar1->Panels()->PanelByName("Panel0")->Text();
+    EXPECT_NE(shown.find(c.Message), std::string::npos) << shown;
     keep.reset();
     PatientTimeouts();
     SetOption("SMTP Server Port", std::to_string(Server->Port));

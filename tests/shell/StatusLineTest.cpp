@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -66,6 +67,19 @@ TEST_F(StatusLineTest, MessageShowsInThePanelUntilTheTimerReturnsItToHints) {
   EXPECT_EQ(Panel->Text(), "");
   EXPECT_FALSE(timer->Enabled());
   EXPECT_EQ(PanelColours().size(), blankColours);
+}
+
+TEST_F(StatusLineTest, AMessageThatComesAsTheEarlierTenSecondsRunOutStartsASeriesOfItsOwn) {
+  TTimer* timer = DataModule1->TimerIconInfo;
+  FormRozaz->ShowStatusMessage("Dialling");
+  timer->SetInterval(1);
+  // The GUI thread is busy with a send while the ten seconds of "Dialling" run out, so their
+  // end is still pending when the failure of the send is shown.
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  FormRozaz->ShowStatusMessage("Cannot send");
+  EXPECT_EQ(Panel->Text(), "  Cannot send");
+  EXPECT_EQ(Panel->Style(), psTextOnly);
+  EXPECT_TRUE(timer->Enabled());
 }
 
 TEST_F(StatusLineTest, MessageFromAWorkerIsShownByTheGuiThread) {
