@@ -25,8 +25,6 @@
 
 namespace {
 
-const char* const DuplicateSourceMessage = "Unable to use duplicate DataSource and LookupSource";
-
 // The look of the combo's button: a change reloads the arrow glyph.
 class TwwComboButtonEffects : public TwwButtonEffects {
  public:
@@ -153,7 +151,7 @@ TDataSource* TwwDBCustomLookupCombo::DataSource() const { return FFieldDataLink-
 
 void TwwDBCustomLookupCombo::SetDataSource(TDataSource* Value) {
   if (Value && Value->DataSet() && Value->DataSet() == LookupTable())
-    throw EInvalidOperation(DuplicateSourceMessage);
+    throw EInvalidOperation(DuplicateLookupSourceMessage);
   FFieldDataLink->SetDataSource(Value);
   if (Value) Value->FreeNotification(this);
 }

@@ -184,7 +184,7 @@ void TwwDBCustomLookupCombo::SetLookupValue(const std::string& Value) {
   TwwPopupGrid* grid = FPopup;
   if (grid->DataLink()->Active() && FFieldDataLink->Active() &&
       DataSource()->DataSet() == LookupTable())
-    throw EInvalidOperation("Unable to use duplicate DataSource and LookupSource");
+    throw EInvalidOperation(DuplicateLookupSourceMessage);
   const bool textFollows = (Text().empty() && !Value.empty()) ||
                            (grid->ValueField() == grid->DisplayField() && Text() != Value);
   if (Value == LookupValue() && !textFollows) return;

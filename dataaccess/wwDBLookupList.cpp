@@ -19,8 +19,6 @@
 
 namespace {
 
-const char* const DuplicateSourceMessage = "Unable to use duplicate DataSource and LookupSource";
-
 // Part Index (0-based) of a ";" list; empty past the last.
 std::string PartOf(const std::string& List, size_t Index) {
   const std::vector<std::string> parts = SplitEntry(List, ';');
@@ -82,7 +80,7 @@ bool TwwDBLookupList::SharesLookupSource(TDataSource* Source) const {
 }
 
 void TwwDBLookupList::SetDataSource(TDataSource* Value) {
-  if (SharesLookupSource(Value)) throw EInvalidOperation(DuplicateSourceMessage);
+  if (SharesLookupSource(Value)) throw EInvalidOperation(DuplicateLookupSourceMessage);
   FListDataLink->SetDataSource(Value);
   if (Value) Value->FreeNotification(this);
 }
@@ -103,7 +101,7 @@ void TwwDBLookupList::SetLookupTable(TDataSet* Value) {
   TDataSource* own = DataSource();
   if ((own && own->DataSet() == Value) ||
       (Value && FListDataLink->DataSource() && FListDataLink->DataSet() == Value))
-    throw EInvalidOperation(DuplicateSourceMessage);
+    throw EInvalidOperation(DuplicateLookupSourceMessage);
   FLookupSource->SetDataSet(Value);
   RelinkLookupTable();
 }
@@ -326,7 +324,7 @@ bool TwwDBLookupList::LocateValue(TDataSet* Table, const std::string& Value) {
 void TwwDBLookupList::AssignValue(const std::string& Value) {
   HandleNeeded();
   if (DataLink()->Active() && FListDataLink->Active() && SharesLookupSource(DataSource()))
-    throw EInvalidOperation(DuplicateSourceMessage);
+    throw EInvalidOperation(DuplicateLookupSourceMessage);
   if (Value == FLookupValue && Row() != FFirstDataRow) return;
   if (!DataLink()->Active() || !FValueField) return;
   FLookupValue = Value;

@@ -26,6 +26,10 @@ class TField;
 class TFieldDataLink;
 class TwwDBCustomLookupCombo;
 
+// Refused: the edited dataset (a data source's) is the lookup table itself.
+inline constexpr const char* DuplicateLookupSourceMessage =
+    "Unable to use duplicate DataSource and LookupSource";
+
 enum TwwDBLookupListOption {
   loColLines,
   loRowLines,
