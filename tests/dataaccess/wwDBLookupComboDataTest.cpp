@@ -11,7 +11,9 @@
 #include "framework/Application.h"
 #include "framework/Dialogs.h"
 #include "framework/Form.h"
+#include "framework/Keyboard.h"
 #include "framework/TestInput.h"
+#include "framework/TestKeyInput.h"
 #include "framework/db/DataSource.h"
 #include "framework/db/Fields.h"
 #include "framework/db/MemoryDataSet.h"
@@ -26,7 +28,6 @@ class TVerdictLookupCombo : public TwwDBLookupCombo {
  public:
   using TwwDBLookupCombo::TwwDBLookupCombo;
   void SetValueInList(bool Value) { FValueInList = Value; }
-  bool ValueInList() const { return FValueInList; }
 };
 
 // Adds persistent fields of the given names and types to a memory dataset.
@@ -94,12 +95,6 @@ class wwDBLookupComboDataTest : public testing::Test {
     Combo->SetModified(true);
     Combo->SetValueInList(false);
   }
-  // Enter in a dropped combo.
-  void Enter() {
-    Combo->AcceptHighlightedRow();
-    if (Combo->ValueInList()) Combo->AcceptListSelection();
-    Combo->CloseUp(true);
-  }
   void LeaveCombo() {
     Other->SetFocus();
     TestInput::WaitUntil([this] { return Other->Focused(); });
@@ -144,9 +139,11 @@ TEST_F(wwDBLookupComboDataTest, AnUnmatchedListTextGoesBackOnEnter) {
   Combo->SetStyle(csDropDownList);
   Bind();
   ShowAndFocus();
-  Combo->DropDown();
-  TypeUnknown("Zucchini");
-  Enter();
+  TestInput::MouseClick(Combo, 10, 8);  // a press on a list-style text drops the list
+  ASSERT_TRUE(Combo->IsDroppedDown());
+  TestInput::TypeText(Combo, "Zu");
+  EXPECT_EQ(Combo->Text(), "Zu");
+  TestInput::KeyPress(Combo, VK_RETURN);
   EXPECT_FALSE(Combo->IsDroppedDown());
   EXPECT_EQ(Combo->Text(), "Apple");
   EXPECT_EQ(Combo->LookupValue(), "1");
