@@ -91,7 +91,8 @@ void TwwDBCustomLookupCombo::FieldDataChanged() {
   if (FIgnoreDataChange) return;
   TField* field = DataLinkField();
   if (!field || ComponentState().Contains(csLoading)) {
-    if (!OnPerformCustomSearch) SetText("");
+    // An unbound combo's text is its own choice: a window made again keeps it.
+    if (!OnPerformCustomSearch && DataSource()) SetText("");
   } else if (dynamic_cast<RovUrevu*>(LookupTable()) && LookupTableHasMaster() &&
              FPopup->FDataChangeDepth == 0 && IsLookupDataField()) {
     SetText(field->AsString());

@@ -199,6 +199,23 @@ TEST_F(wwDBLookupComboPaintTest, TheUnfocusedAndListStylesPaintTheirStates) {
     Sheet.SaveToFile(std::string(folder) + "/lookup-combo-paint-states.bmp");
 }
 
+// A transparent frame makes the window again when the focus goes; an unbound combo keeps
+// its value's text through that.
+TEST_F(wwDBLookupComboPaintTest, AnUnboundTransparentComboKeepsItsTextWhenLeft) {
+  TwwDBLookupCombo* combo = AddCombo(0, "Apple");
+  combo->SetDataSource(nullptr);
+  combo->Frame()->SetEnabled(true);
+  combo->Frame()->SetTransparent(true);
+  combo->SetLookupValue("2");
+  Form->Show();
+  Focus(combo);
+  Focus(Other);
+  EXPECT_EQ(combo->Text(), "Banana");
+  EXPECT_EQ(combo->LookupValue(), "2");
+  auto shot = TestInput::Grab(combo);
+  EXPECT_GT(CountColor(shot.get(), TextArea(combo), clWindowText), 0) << "and shows it";
+}
+
 // Onto the button is still over the combo; off it the mouse leaves once.
 TEST_F(wwDBLookupComboPaintTest, MovingOntoTheButtonDoesNotLeaveTheCombo) {
   TwwDBLookupCombo* combo = AddCombo(0, "Apple");
