@@ -9,6 +9,7 @@
 #include "dataaccess/wwDBLookupCombo.h"
 #include "dataaccess/wwTable.h"
 #include "framework/Application.h"
+#include "framework/Clipboard.h"
 #include "framework/Dialogs.h"
 #include "framework/Form.h"
 #include "framework/Keyboard.h"
@@ -196,6 +197,23 @@ TEST_F(wwDBLookupComboDataTest, AFailedUpdateOnLeavingKeepsTheFocusAndSelectsThe
   EXPECT_EQ(Combo->Text(), "Kiwi");
   EXPECT_EQ(Combo->SelLength(), 4);
   EXPECT_EQ(Orders->FieldByName("FruitID")->AsInteger(), 1);
+}
+
+// A paste waits for the list while AutoDropDown is on; into the dropped list it searches.
+TEST_F(wwDBLookupComboDataTest, APasteWaitsForTheAutoDropDownListAndSearchesInIt) {
+  Clipboard()->SetAsText("Ch");
+  Combo->AutoDropDown = true;
+  Bind();
+  ShowAndFocus();
+  Combo->SelectAll();
+  Combo->Perform(WM_PASTE, 0, 0);
+  EXPECT_EQ(Combo->Text(), "Apple") << "closed";
+  Combo->DropDown();
+  Combo->SelectAll();
+  Combo->Perform(WM_PASTE, 0, 0);
+  EXPECT_EQ(Combo->Text(), "Ch");
+  EXPECT_EQ(Combo->LookupValue(), "3") << "Cherry found at once";
+  EXPECT_EQ(Fruit->FieldByName("Name")->AsString(), "Cherry");
 }
 
 // Unbound, a csDropDownList closed on a text no record has ends empty with AllowClearKey,
