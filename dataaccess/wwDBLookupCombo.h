@@ -403,6 +403,8 @@ class TwwDBCustomLookupCombo : public TwwDBCustomEdit {
   // Enter and Escape while typing; Tab and Enter leaving a dropped combo.
   void AcceptByKey();
   void CancelByKey();
+  // The search by scan or index; the lookup table goes back to its record when it raises.
+  bool SearchKeepingPlaceOnFailure(bool Partial, bool& Found);
   // The search on the display field by LocateLookupValue; false when it stops the search.
   bool ScanSearch(bool Partial, bool& Found);
   // The search on a RovUrevu's index; false when it stops the search.

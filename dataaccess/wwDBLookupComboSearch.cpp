@@ -88,8 +88,7 @@ void TwwDBCustomLookupCombo::PerformSearch() {
   if (!table->Active() && !OnPerformCustomSearch) return;
   const bool partial = IsDroppedDown() || FAutoDropping;
   bool found = false;
-  const bool goOn = UsesScanSearch() ? ScanSearch(partial, found) : IndexSearch(partial, found);
-  if (!goOn) return;
+  if (!SearchKeepingPlaceOnFailure(partial, found)) return;
   TwwPopupGrid* grid = FPopup;
   grid->TakeValueFields();
   if (!grid->Visible()) grid->FHighlightRow = -1;
@@ -103,6 +102,20 @@ void TwwDBCustomLookupCombo::PerformSearch() {
     if (!grid->Visible()) grid->FHighlightRow = 0;
   }
   FLastSearchText = Text();
+}
+
+// A search that fails (an engine error, a custom search raising) leaves the lookup table on
+// the record it was on; the text is not touched before the search succeeded.
+bool TwwDBCustomLookupCombo::SearchKeepingPlaceOnFailure(bool Partial, bool& Found) {
+  TDataSet* table = LookupTable();
+  const bool active = table->Active();
+  const TBookmark place = active ? table->GetBookmark() : TBookmark();
+  try {
+    return UsesScanSearch() ? ScanSearch(Partial, Found) : IndexSearch(Partial, Found);
+  } catch (...) {
+    if (active && table->Active() && table->BookmarkValid(place)) table->GotoBookmark(place);
+    throw;
+  }
 }
 
 bool TwwDBCustomLookupCombo::ScanSearch(bool Partial, bool& Found) {

@@ -18,6 +18,7 @@
 #include "framework/TestInput.h"
 #include "framework/TestKeyInput.h"
 #include "framework/Timer.h"
+#include "framework/db/DBTypes.h"
 #include "framework/db/DataSource.h"
 #include "framework/db/Field.h"
 #include "framework/db/MemoryDataSet.h"
@@ -231,6 +232,19 @@ TEST_F(wwDBLookupComboKeysTest, EnterTakesTheRecordTheSearchFound) {
   EXPECT_FALSE(Combo->IsDroppedDown());
   EXPECT_EQ(Combo->Text(), "Cherry");
   EXPECT_EQ(Combo->LookupValue(), "4");
+}
+
+TEST_F(wwDBLookupComboKeysTest, ASearchThatRaisesLeavesTheTextAndTheTableWhereTheyWere) {
+  Combo->OnPerformCustomSearch = [this](TObject*, TDataSet* Table, const std::string&,
+                                        const std::string&, bool, bool&) {
+    Table->Last();
+    throw EDatabaseError("the search broke off");
+  };
+  Fruit->First();
+  Combo->SetText("ba");
+  EXPECT_THROW(Combo->RestartSearch(), EDatabaseError);
+  EXPECT_EQ(Combo->Text(), "ba");
+  EXPECT_EQ(CurrentName(), "Apple");
 }
 
 // A lookup table that is a query which is not live.
