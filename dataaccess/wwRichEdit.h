@@ -29,6 +29,7 @@ class TSpeedButton;
 class TwwCustomRichEdit;
 class TwwEditFrame;
 class TwwFormPosition;
+class TwwRichEditForm;
 
 enum TwwRichEditWidth { rewWindowSize, rewPrinterSize };
 enum TwwMeasurementUnits { muInches, muCentimeters };
@@ -197,6 +198,12 @@ class TwwCustomRichEdit : public TCustomRichEdit, public TStreamedComponent {
 
   // Opens the editor window over the control; true when it was left with OK.
   bool Execute() { return EditInEditorWindow(); }
+  // While the editor window is open: the window and its editor control; nil otherwise.
+  TForm* EditorWindow() const { return FEditorWindow; }
+  TwwCustomRichEdit* EditorControl() const { return FEditorControl; }
+  // While set, the control does not paint (its window lays out several bars at once and has
+  // it paint once at the end).
+  bool PaintSuppressed = false;
 
   // --- Character and paragraph formats of the selection (wwRichEditFormats.cpp) ---
   void SetSelCharFormat(const std::string& FaceName, int Size, TColor Color, TFontStyles Style);
@@ -289,6 +296,8 @@ class TwwCustomRichEdit : public TCustomRichEdit, public TStreamedComponent {
 
  protected:
   friend class TRichEditOleCallback;
+  // The editor window works the control's dialogs and hooks.
+  friend class TwwRichEditForm;
 
   // --- Operations descendants refine (the data-aware control binds them to its field) ---
   virtual bool IsReadOnly() const { return ReadOnly(); }
@@ -308,8 +317,9 @@ class TwwCustomRichEdit : public TCustomRichEdit, public TStreamedComponent {
   // No object interface exists here: these answer false.
   virtual bool InsertObjectDialog() { return false; }
   virtual bool ObjectPropertiesDialog() { return false; }
-  // The editor window comes with its own unit; until then nothing opens.
-  virtual bool EditInEditorWindow() { return false; }
+  // Opens the editor window over the control (wwRichEditWindow.cpp); true when it was left
+  // with OK, and the text then written back.
+  virtual bool EditInEditorWindow();
   // The dialogs the menu opens; the find and replace dialogs stay open beside the control.
   virtual void ShowFindDialog();
   virtual void ShowReplaceDialog();
@@ -382,6 +392,13 @@ class TwwCustomRichEdit : public TCustomRichEdit, public TStreamedComponent {
   TMenuItem* AddMenuItem(const std::string& Caption, std::function<void(TMenuItem*)> Click);
   void RefreshMenuCaptions();
   void UpdateMenuVisibility(TwwRichEditPopupOptions Options);
+
+  // The editor window (wwRichEditWindow.cpp).
+  void SetUpEditorControl(TwwRichEditForm* Form, TwwCustomRichEdit* Editor);
+  void PlaceEditorWindow(TForm* Form);
+  void WriteBackFromEditor(TwwCustomRichEdit* Editor);
+  TForm* FEditorWindow = nullptr;
+  TwwCustomRichEdit* FEditorControl = nullptr;
 
   std::unique_ptr<TwwRichEditStrings> FLines;
   std::unique_ptr<TwwPrintMargins> FPrintMargins;

@@ -115,6 +115,8 @@ void TwwCustomRichEdit::DblClick() {
 // within the double-click time make one double click. A transparent control takes the focus
 // before it scrolls, so that it is drawn opaque while its text moves.
 void TwwCustomRichEdit::WndProc(TMessage& Message) {
+  // What is not painted now stays due, for the repaint that ends the suppression.
+  if (Message.Msg == WM_PAINT && PaintSuppressed) return;
   if (Message.Msg == GridClickTimeMessage()) {
     FGridClickTime = static_cast<uint32_t>(Message.WParam);
     return;

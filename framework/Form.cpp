@@ -8,6 +8,8 @@
 #include "framework/Application.h"
 #include "framework/Exceptions.h"
 #include "framework/FontFamilies.h"
+#include "framework/MainMenuBar.h"
+#include "framework/Menus.h"
 #include "framework/Strings.h"
 #include "framework/internal/ControlWindow.h"
 
@@ -185,6 +187,36 @@ bool TCustomForm::CloseQuery() {
   bool canClose = true;
   if (OnCloseQuery) OnCloseQuery(this, canClose);
   return canClose;
+}
+
+void TCustomForm::SetMenu(TMainMenu* Value) {
+  if (Value == FMenu) return;
+  if (FMenu) FMenu->RemoveFreeNotification(this);
+  delete FMenuBar;
+  FMenuBar = nullptr;
+  FMenu = Value;
+  if (!FMenu) return;
+  FMenu->FreeNotification(this);
+  FMenuBar = new TMainMenuBar(this, FMenu);
+  FMenuBar->SetParent(this);
+}
+
+bool TCustomForm::IsShortCut(uint16_t Key, TShiftState Shift) {
+  TMenuItem* item = FMenu ? FMenu->FindShortCut(ShortCut(Key, Shift)) : nullptr;
+  if (!item) return false;
+  item->Click();
+  return true;
+}
+
+void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
+  TWinControl::Notification(AComponent, Operation);
+  if (Operation != opRemove) return;
+  if (AComponent == FMenuBar) FMenuBar = nullptr;
+  if (AComponent == FMenu) {
+    FMenu = nullptr;
+    delete FMenuBar;
+    FMenuBar = nullptr;
+  }
 }
 
 void TCustomForm::Close() {

@@ -10,6 +10,8 @@
 #include "framework/WinControl.h"
 
 class TStrings;
+class TMainMenu;
+class TMainMenuBar;
 
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
@@ -60,6 +62,15 @@ class TCustomForm : public TWinControl {
   void SetActiveControl(TWinControl* Value);
   // The form's window is the active one.
   bool Active() const { return FActive; }
+
+  // The menu shown in a bar over the top of the form; nil for none. The bar is a child of the
+  // form aligned to its top, so the form's other controls start below it.
+  TMainMenu* Menu() const { return FMenu; }
+  void SetMenu(TMainMenu* Value);
+  TMainMenuBar* MenuBar() const { return FMenuBar; }
+  // A key the menu has as an item's shortcut clicks that item; true when one did (the key is
+  // then used up).
+  virtual bool IsShortCut(uint16_t Key, TShiftState Shift);
 
   TModalResult ModalResult() const { return FModalResult; }
   void SetModalResult(TModalResult Value) { FModalResult = Value; }
@@ -128,6 +139,7 @@ class TCustomForm : public TWinControl {
   // WParam 0: the next control, else the previous; with LParam non-zero, WParam is the
   // control to focus.
   virtual void WMNextDlgCtl(TMessage& Message);
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
   friend class TWinControl;
@@ -147,6 +159,8 @@ class TCustomForm : public TWinControl {
   bool FTransparentColor = false;
   TColor FTransparentColorValue = 0;
   TWinControl* FActiveControl = nullptr;
+  TMainMenu* FMenu = nullptr;
+  TMainMenuBar* FMenuBar = nullptr;
   // The innermost control that CM_ENTER reached (the focus path runs from the form to it).
   TWinControl* FFocusedControl = nullptr;
   int FFocusChanges = 0;

@@ -27,6 +27,12 @@ bool IsKeyMessage(unsigned Msg) {
 void RunKeyMessage(TWinControl* Target, unsigned Msg, intptr_t WParam, intptr_t LParam,
                    unsigned CharCode) {
   TWinControlWatch watch(Target);
+  if (Msg == WM_KEYDOWN || Msg == WM_SYSKEYDOWN) {
+    TCustomForm* form = GetParentForm(Target);
+    if (form && form->IsShortCut(static_cast<uint16_t>(WParam), KeyDataToShiftState(LParam)))
+      return;
+    if (!watch.Control()) return;
+  }
   if (Msg != WM_CHAR && Target->Perform(CN_BASE + Msg, WParam, LParam) != 0) return;
   if (!watch.Control()) return;
   intptr_t used = Target->Perform(Msg, WParam, LParam);

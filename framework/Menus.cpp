@@ -9,6 +9,8 @@
 #include "framework/Application.h"
 #include "framework/Dialogs.h"
 #include "framework/Exceptions.h"
+#include "framework/ImageList.h"
+#include "framework/Keyboard.h"
 #include "framework/internal/ControlWindow.h"
 
 namespace {
@@ -38,7 +40,9 @@ void AddQtItems(QMenu* Menu, const TMenuItem* Items) {
       AddQtItems(Menu->addMenu(QString::fromStdString(item->Caption())), item);
       continue;
     }
-    QAction* action = Menu->addAction(QString::fromStdString(item->Caption()));
+    std::string caption = item->Caption();
+    if (item->ShortCut() != 0) caption += "\t" + ShortCutToText(item->ShortCut());
+    QAction* action = Menu->addAction(QString::fromStdString(caption));
     action->setCheckable(item->Checked());
     action->setChecked(item->Checked());
     action->setEnabled(item->Enabled());
@@ -56,7 +60,7 @@ void AddQtItems(QMenu* Menu, const TMenuItem* Items) {
 // Shows the menu on the screen and answers the command chosen, 0 for none.
 uint64_t ShowQtMenu(const TPopupMenu* Menu, int X, int Y) {
   QMenu menu;
-  AddQtItems(&menu, Menu->Items());
+  AddQtItems(&menu, Menu->ShownItems());
   QPoint at(X, Y);
   if (Menu->Alignment() == paRight) at.rx() -= menu.sizeHint().width();
   if (Menu->Alignment() == paCenter) at.rx() -= menu.sizeHint().width() / 2;
@@ -64,7 +68,40 @@ uint64_t ShowQtMenu(const TPopupMenu* Menu, int X, int Y) {
   return chosen ? chosen->data().toULongLong() : 0;
 }
 
+TMenuItem* FindShortCutIn(TMenuItem* Items, TShortCut Value) {
+  for (int i = 0; i < Items->Count(); ++i) {
+    TMenuItem* item = Items->Items(i);
+    if (!item->Visible() || !item->Enabled()) continue;
+    if (item->ShortCut() == Value) return item;
+    if (TMenuItem* found = FindShortCutIn(item, Value)) return found;
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+TShortCut ShortCut(uint16_t Key, TShiftState Shift) {
+  TShortCut result = Key & 0xFF;
+  if (Shift.Contains(ssShift)) result |= scShift;
+  if (Shift.Contains(ssCtrl)) result |= scCtrl;
+  if (Shift.Contains(ssAlt)) result |= scAlt;
+  return result;
+}
+
+std::string ShortCutToText(TShortCut Value) {
+  std::string text;
+  if (Value & scShift) text += "Shift+";
+  if (Value & scCtrl) text += "Ctrl+";
+  if (Value & scAlt) text += "Alt+";
+  const int key = Value & 0xFF;
+  if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z'))
+    text += static_cast<char>(key);
+  else if (key >= VK_F1 && key <= VK_F12)
+    text += "F" + std::to_string(key - VK_F1 + 1);
+  else
+    return "";
+  return text;
+}
 
 // --- TMenuItem -----------------------------------------------------------------------------
 
@@ -141,6 +178,17 @@ TPopupMenu::TPopupMenu(TComponent* AOwner) : TComponent(AOwner), FItems(new TMen
 
 TPopupMenu::~TPopupMenu() { delete FItems; }
 
+void TPopupMenu::PopupItems(TMenuItem* Items, int X, int Y) {
+  FShownItems = Items;
+  try {
+    Popup(X, Y);
+  } catch (...) {
+    FShownItems = nullptr;
+    throw;
+  }
+  FShownItems = nullptr;
+}
+
 void TPopupMenu::Popup(int X, int Y) {
   FPopupPoint = {X, Y};
   if (OnPopup) OnPopup(this);
@@ -153,4 +201,32 @@ void TPopupMenu::Popup(int X, int Y) {
   if (OnClose) OnClose(this);
   if (command != 0)
     PostToEventLoop(ClickCommand, reinterpret_cast<void*>(static_cast<uintptr_t>(command)));
+}
+
+// --- TMainMenu -----------------------------------------------------------------------------
+
+TMainMenu::TMainMenu(TComponent* AOwner)
+    : TComponent(AOwner), FItems(new TMenuItem(nullptr)), FDropDownMenu(new TPopupMenu(this)) {}
+
+TMainMenu::~TMainMenu() { delete FItems; }
+
+void TMainMenu::SetImages(TCustomImageList* Value) {
+  if (Value == FImages) return;
+  if (FImages) FImages->RemoveFreeNotification(this);
+  FImages = Value;
+  if (FImages) FImages->FreeNotification(this);
+}
+
+void TMainMenu::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FImages) FImages = nullptr;
+}
+
+TMenuItem* TMainMenu::FindShortCut(TShortCut Value) const {
+  return Value == 0 ? nullptr : FindShortCutIn(FItems, Value);
+}
+
+void TMainMenu::DropDown(TMenuItem* Top, int X, int Y) {
+  Top->Click();
+  if (Top->Count() > 0) FDropDownMenu->PopupItems(Top, X, Y);
 }

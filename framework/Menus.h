@@ -13,6 +13,17 @@
 #include "framework/Control.h"
 
 class TContainedAction;
+class TCustomImageList;
+
+// A key with its modifiers, as a menu item's shortcut: the virtual-key code in the low byte,
+// scShift, scCtrl and scAlt above it; 0 for none.
+using TShortCut = uint16_t;
+constexpr TShortCut scShift = 0x2000;
+constexpr TShortCut scCtrl = 0x4000;
+constexpr TShortCut scAlt = 0x8000;
+TShortCut ShortCut(uint16_t Key, TShiftState Shift);
+// "Ctrl+S", "F3": the shortcut as a menu shows it beside the caption.
+std::string ShortCutToText(TShortCut Value);
 
 // How an item starts a new column: a plain break, or one with a bar beside it.
 enum TMenuBreak { mbNone, mbBreak, mbBarBreak };
@@ -46,6 +57,13 @@ class TMenuItem : public TComponent {
   void SetHint(const std::string& Value) { FHint = Value; }
   TMenuBreak Break() const { return FBreak; }
   void SetBreak(TMenuBreak Value) { FBreak = Value; }
+  TShortCut ShortCut() const { return FShortCut; }
+  void SetShortCut(TShortCut Value) { FShortCut = Value; }
+  // The picture of the menu's image list shown beside the caption; -1 for none.
+  int ImageIndex() const { return FImageIndex; }
+  void SetImageIndex(int Value) { FImageIndex = Value; }
+  // Any number the program keeps with the item.
+  intptr_t Tag = 0;
 
   // The items under this one; an item added is freed with this one (or by Delete/Clear).
   int Count() const { return static_cast<int>(FItems.size()); }
@@ -86,6 +104,8 @@ class TMenuItem : public TComponent {
   bool FEnabled = true;
   bool FVisible = true;
   TMenuBreak FBreak = mbNone;
+  TShortCut FShortCut = 0;
+  int FImageIndex = -1;
   std::vector<TMenuItem*> FItems;
   TMenuItem* FParent = nullptr;
   uint64_t FCommand = 0;
@@ -108,6 +128,10 @@ class TPopupMenu : public TComponent {
   // Shows the menu at the screen point (X, Y) and returns when it has closed. The item
   // chosen, if any, clicks after that, once the current event has been handled.
   virtual void Popup(int X, int Y);
+  // The same with the items under Items in place of the menu's own (a main menu's drop-down).
+  void PopupItems(TMenuItem* Items, int X, int Y);
+  // The items being shown: the menu's own, or those PopupItems shows while it does.
+  TMenuItem* ShownItems() const { return FShownItems ? FShownItems : FItems; }
 
   TNotifyEvent OnPopup;
   // Fires once the menu has closed, chosen or dismissed, before a chosen item clicks: what
@@ -116,7 +140,39 @@ class TPopupMenu : public TComponent {
 
  private:
   TMenuItem* FItems = nullptr;
+  TMenuItem* FShownItems = nullptr;
   TMenuAutoFlag FAutoHotkeys = maAutomatic;
   TPopupAlignment FAlignment = paLeft;
   TPoint FPopupPoint;
+};
+
+// A form's menu bar: the items under Items are its top entries, each dropping down the items
+// under it. A key that is an enabled, visible item's shortcut clicks that item before any
+// control sees the key.
+class TMainMenu : public TComponent {
+  FW_CLASS(TMainMenu, TComponent)
+ public:
+  explicit TMainMenu(TComponent* AOwner);
+  ~TMainMenu() override;
+
+  TMenuItem* Items() const { return FItems; }
+  // The pictures the items' ImageIndex name; nil shows none.
+  TCustomImageList* Images() const { return FImages; }
+  void SetImages(TCustomImageList* Value);
+  // The first item (depth first, a parent before its items) with this shortcut that is
+  // shown and enabled along its whole path; nil when none.
+  TMenuItem* FindShortCut(TShortCut Value) const;
+  // Fires the top entry's OnClick (its items may be refreshed there), then drops its items
+  // down at the screen point (X, Y).
+  void DropDown(TMenuItem* Top, int X, int Y);
+  // The menu that shows the drop-downs.
+  TPopupMenu* DropDownMenu() const { return FDropDownMenu; }
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  TMenuItem* FItems = nullptr;
+  TPopupMenu* FDropDownMenu = nullptr;
+  TCustomImageList* FImages = nullptr;
 };

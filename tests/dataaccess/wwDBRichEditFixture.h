@@ -26,6 +26,8 @@ class TProbeDBRichEdit : public TwwDBRichEdit {
   int64_t BytesRead = 0;
   bool FailReads = false;
   int EditorOpened = 0;
+  // Opens the real editor window instead of only counting.
+  bool OpenEditor = false;
 
  protected:
   std::unique_ptr<TStream> OpenBlobStream(TField* Field) override {
@@ -34,6 +36,7 @@ class TProbeDBRichEdit : public TwwDBRichEdit {
   }
   bool EditInEditorWindow() override {
     ++EditorOpened;
+    if (OpenEditor) return TwwDBRichEdit::EditInEditorWindow();
     return false;
   }
 };
