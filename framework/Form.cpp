@@ -199,6 +199,7 @@ void TCustomForm::SetMenu(TMainMenu* Value) {
   FMenu->FreeNotification(this);
   FMenuBar = new TMainMenuBar(this, FMenu);
   FMenuBar->SetParent(this);
+  Realign();
 }
 
 bool TCustomForm::IsShortCut(uint16_t Key, TShiftState Shift) {
@@ -206,6 +207,16 @@ bool TCustomForm::IsShortCut(uint16_t Key, TShiftState Shift) {
   if (!item) return false;
   item->Click();
   return true;
+}
+
+void TCustomForm::AlignControls(TControl* AControl, TRect& Rect) {
+  if (FMenuBar && FMenuBar->Visible()) FMenuBar->SetBounds(0, 0, ClientWidth(), FMenuBar->Height());
+  TWinControl::AlignControls(AControl, Rect);
+}
+
+void TCustomForm::AdjustClientRect(TRect& Rect) {
+  TWinControl::AdjustClientRect(Rect);
+  if (FMenuBar && FMenuBar->Visible()) Rect.Top += FMenuBar->Height();
 }
 
 void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {

@@ -140,6 +140,10 @@ class TCustomForm : public TWinControl {
   // control to focus.
   virtual void WMNextDlgCtl(TMessage& Message);
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // The menu bar takes the top of the client area before the aligned controls share the
+  // rest.
+  void AlignControls(TControl* AControl, TRect& Rect) override;
+  void AdjustClientRect(TRect& Rect) override;
 
  private:
   friend class TWinControl;

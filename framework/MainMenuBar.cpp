@@ -12,8 +12,8 @@ constexpr int EntryPadding = 7;
 
 TMainMenuBar::TMainMenuBar(TComponent* AOwner, TMainMenu* Menu)
     : TCustomControl(AOwner), FMenu(Menu) {
+  // Not aligned: the form places the bar above its aligned controls.
   SetHeight(BarHeight);
-  SetAlign(alTop);
 }
 
 TRect TMainMenuBar::EntryRect(TMenuItem* Entry) {

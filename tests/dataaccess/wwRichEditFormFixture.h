@@ -53,6 +53,7 @@ class wwRichEditFormTest : public testing::Test {
       static_cast<TOpenDialog*>(Request.Dialog)->SetFilterIndex(SaveFilterIndex);
       return IDOK;
     }
+    if (Request.Kind == dkPopupMenu) return 0;
     auto* window = dynamic_cast<TwwRichEditForm*>(Request.Form);
     if (Request.Kind != dkModalForm || !window) return IDCANCEL;
     Window = window;

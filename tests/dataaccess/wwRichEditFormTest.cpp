@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -351,4 +352,28 @@ TEST_F(wwRichEditFormTest, AResizeRepaintsTheEditorOnce) {
   source->Execute();
   EXPECT_TRUE(sameClass);
   EXPECT_EQ(paints, 1);
+}
+
+// Pictures of the window for the user's eye: with VADOZE_SHOTS naming a folder, the window
+// with every bar, and then with its Edit menu dropped down on the screen until a person (or
+// a script) presses Escape.
+TEST_F(wwRichEditFormTest, PicturesOfTheWindowWhenAsked) {
+  const char* folder = std::getenv("VADOZE_SHOTS");
+  if (!folder) GTEST_SKIP() << "VADOZE_SHOTS names no folder";
+  Source->SetEditorOptions(AllBarsAndHints);
+  Source->SetText("A note with bold words, in the editor window.");
+  Work = [folder](TwwRichEditForm* W) {
+    W->RichEdit1->SetSelStart(12);
+    W->RichEdit1->SetSelLength(10);
+    W->RichEdit1->SelAttributes()->SetStyle({fsBold});
+    W->RefreshControlStates();
+    TestInput::WaitUntil([] { return false; }, 300);
+    TestInput::Grab(W)->SaveToFile(std::string(folder) + "/window.bmp");
+    const TDialogAnswerer answerer = SetDialogAnswerer(nullptr);
+    W->MainMenu1->DropDown(W->Edit1, W->Left() + 40, W->Top() + TMainMenuBar::BarHeight);
+    SetDialogAnswerer(answerer);
+    W->Exit1->Click();
+  };
+  MessageAnswer = IDNO;
+  Source->Execute();
 }
