@@ -357,6 +357,8 @@ class TwwDBCustomLookupCombo : public TwwDBCustomEdit {
   void CMCancelMode(TMessage& Message);
   void Dispatch(TMessage& Message) override;
 
+  // A last search text that makes the next search run without completing the text.
+  static constexpr char SearchAgainMark[] = "~~~~";
   // The search timer, the search's texts, the dropping state and guards.
   std::unique_ptr<TTimer> FSearchTimer;
   std::string FLastSearchText;

@@ -43,8 +43,6 @@ bool ParentEntersToTab(const TControl* Control) {
   return grid && grid->KeyOptions.Contains(dgEnterToTab);
 }
 
-const char SearchAgainMark[] = "~~~~";
-
 }  // namespace
 
 bool TwwDBCustomLookupCombo::IsSearchKey(uint16_t Key) {

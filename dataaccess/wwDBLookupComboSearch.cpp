@@ -23,9 +23,6 @@
 
 namespace {
 
-// Marks a last search text that searches again without completing the text.
-const char* const SearchWithoutCompletion = "~~~~";
-
 int SearchMatchType(bool Partial) { return Partial ? 1 : 0; }
 
 TLocateOptions SearchLocateOptions(bool Partial, bool CaseSensitive) {
@@ -92,8 +89,7 @@ void TwwDBCustomLookupCombo::PerformSearch() {
   TwwPopupGrid* grid = FPopup;
   grid->TakeValueFields();
   if (!grid->Visible()) grid->FHighlightRow = -1;
-  if (ShowMatchText && found && FLastSearchText != SearchWithoutCompletion &&
-      grid->DisplayField()) {
+  if (ShowMatchText && found && FLastSearchText != SearchAgainMark && grid->DisplayField()) {
     const std::string prefix = SelStart() == 0 ? Text() : Text().substr(0, SelStart());
     SetText(grid->DisplayField()->AsString());
     SetModified(true);

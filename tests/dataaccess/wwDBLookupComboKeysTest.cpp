@@ -11,6 +11,7 @@
 
 #include "dataaccess/wwDBLookupCombo.h"
 #include "dataaccess/wwQuery.h"
+#include "dataaccess/wwTable.h"
 #include "framework/Application.h"
 #include "framework/Button.h"
 #include "framework/Form.h"
@@ -181,17 +182,36 @@ TEST_F(wwDBLookupComboKeysTest, ATextLongerThanTheFieldFindsItsStartButIsNotInTh
   EXPECT_FALSE(Combo->ValueInList());
 }
 
-TEST_F(wwDBLookupComboKeysTest, AClosedListStyleComboWithoutAllowClearKeyKeepsItsText) {
+// Delete and Backspace on the whole text of a closed list-style combo: nothing without
+// AllowClearKey, an empty text and value with it.
+TEST_F(wwDBLookupComboKeysTest, AClosedListStyleComboClearsItsTextOnlyWithAllowClearKey) {
   Combo->SetStyle(csDropDownList);
-  Combo->SetLookupValue("2");
   ShowAndFocus();
-  ASSERT_EQ(Combo->Text(), "Banana");
-  for (uint16_t key : {VK_DELETE, VK_BACK}) {
-    Combo->SelectAll();
-    Key(key);
-    EXPECT_EQ(Combo->Text(), "Banana") << "key " << key;
-    EXPECT_EQ(Combo->LookupValue(), "2");
+  for (bool allowClear : {false, true}) {
+    for (uint16_t key : {VK_DELETE, VK_BACK}) {
+      SCOPED_TRACE(std::string(allowClear ? "AllowClearKey, " : "") + "key " + std::to_string(key));
+      Combo->AllowClearKey = allowClear;
+      Combo->SetLookupValue("2");
+      ASSERT_EQ(Combo->Text(), "Banana");
+      Combo->SelectAll();
+      Key(key);
+      EXPECT_EQ(Combo->Text(), allowClear ? "" : "Banana");
+      EXPECT_EQ(Combo->LookupValue(), allowClear ? "" : "2");
+    }
   }
+}
+
+TEST_F(wwDBLookupComboKeysTest, TheWheelMovesADroppedListsHighlightAndLeavesAClosedCombo) {
+  Combo->SetLookupValue("1");
+  ShowAndFocus();
+  TestInput::MouseWheel(Combo, 20, 5, -120);
+  EXPECT_FALSE(Combo->IsDroppedDown());
+  EXPECT_EQ(Combo->Grid()->LookupValue(), "1");
+  DropByKey();
+  TestInput::MouseWheel(Combo, 20, 5, -120);
+  EXPECT_EQ(Combo->Grid()->LookupValue(), "2") << "one record down";
+  TestInput::MouseWheel(Combo, 20, 5, 120);
+  EXPECT_EQ(Combo->Grid()->LookupValue(), "1");
 }
 
 TEST_F(wwDBLookupComboKeysTest, AltDownAndF4DropTheListButAltF4DoesNot) {
@@ -247,8 +267,8 @@ TEST_F(wwDBLookupComboKeysTest, ASearchThatRaisesLeavesTheTextAndTheTableWhereTh
   EXPECT_EQ(CurrentName(), "Apple");
 }
 
-// A lookup table that is a query which is not live.
-class wwDBLookupComboQueryTest : public wwTableFixture {
+// Lookup tables on SQLite: a query that is not live, a table ordered by an index.
+class wwDBLookupComboSQLiteTest : public wwTableFixture {
  protected:
   void SetUp() override {
     wwTableFixture::SetUp();
@@ -282,7 +302,7 @@ class wwDBLookupComboQueryTest : public wwTableFixture {
   TCountingLookupCombo* Combo = new TCountingLookupCombo(Form);
 };
 
-TEST_F(wwDBLookupComboQueryTest, DroppedItMatchesPartlyIgnoringCaseClosedOnlyTheExactText) {
+TEST_F(wwDBLookupComboSQLiteTest, DroppedItMatchesPartlyIgnoringCaseClosedOnlyTheExactText) {
   TestInput::KeyPress(Combo, VK_F4);
   ASSERT_TRUE(Combo->IsDroppedDown());
   TestInput::TypeText(Combo, "ab");
@@ -300,6 +320,27 @@ TEST_F(wwDBLookupComboQueryTest, DroppedItMatchesPartlyIgnoringCaseClosedOnlyThe
   SearchClosed("ABC");
   EXPECT_TRUE(Combo->ValueInList());
   EXPECT_EQ(Query->FieldByName("Name")->AsString(), "ABC");
+}
+
+// A RovUrevu ordered by a NOCASE index of the display field is searched on that index.
+TEST_F(wwDBLookupComboSQLiteTest, ATableOrderedByTheDisplayFieldIsSearchedOnItsIndex) {
+  Exec("CREATE INDEX byName ON name (Name COLLATE NOCASE)");
+  auto* table = new RovUrevu(Form);
+  table->SetDatabaseName("TESTDB");
+  table->SetTableName("name");
+  table->SetIndexName("byName");
+  table->Open();
+  Combo->SetLookupTable(table);
+  ASSERT_FALSE(Combo->UsesScanSearch());
+  TestInput::KeyPress(Combo, VK_F4);
+  ASSERT_TRUE(Combo->IsDroppedDown());
+  for (const char* typed : {"ab", "e"}) {
+    TestInput::TypeText(Combo, typed);
+    ASSERT_TRUE(TestInput::WaitUntil([this] { return !Combo->SearchTimer()->Enabled(); }, 5000));
+  }
+  EXPECT_TRUE(Combo->ValueInList());
+  EXPECT_EQ(table->FieldByName("Name")->AsString(), "Abe");
+  EXPECT_EQ(Combo->Grid()->LookupValue(), "3");
 }
 
 // The combo as the always-shown cell editor of a data grid.
