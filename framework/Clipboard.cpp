@@ -99,6 +99,20 @@ void TClipboard::SetAsRichText(const std::string& RichText, const std::string& P
   System()->setMimeData(data);
 }
 
+void TClipboard::SetFormats(const std::string& PlainText,
+                            const std::vector<std::pair<std::string, std::string>>& Formats) {
+  auto* data = new QMimeData;
+  data->setText(QString::fromStdString(PlainText));
+  for (const auto& [mime, bytes] : Formats)
+    data->setData(QString::fromStdString(mime), QByteArray::fromStdString(bytes));
+  System()->setMimeData(data);
+}
+
+std::string TClipboard::AsFormat(const std::string& MimeType) const {
+  const QMimeData* data = System()->mimeData();
+  return data ? data->data(QString::fromStdString(MimeType)).toStdString() : std::string();
+}
+
 void TClipboard::Clear() { System()->clear(); }
 
 TClipboard* Clipboard() {

@@ -1,9 +1,12 @@
 #pragma once
-// The system clipboard, for pictures and plain text. A graphic or picture assigned to it goes
-// on the clipboard as an image; assigning the clipboard to a bitmap or picture reads it back.
+// The system clipboard, for pictures, plain text and text under other MIME types. A graphic or
+// picture assigned to it goes on the clipboard as an image; assigning the clipboard to a bitmap or
+// picture reads it back.
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/Persistent.h"
 
@@ -21,6 +24,12 @@ class TClipboard : public TPersistent {
   bool HasRichText() const;
   std::string AsRichText() const;
   void SetAsRichText(const std::string& RichText, const std::string& PlainText);
+  // Plain text and, beside it, each (MIME type, bytes) pair, all in one change of the
+  // clipboard, so that a reader takes the form it understands best.
+  void SetFormats(const std::string& PlainText,
+                  const std::vector<std::pair<std::string, std::string>>& Formats);
+  // The bytes held under a MIME type; empty when there are none.
+  std::string AsFormat(const std::string& MimeType) const;
   void Clear();
 
  protected:

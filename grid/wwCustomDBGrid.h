@@ -357,6 +357,8 @@ class TwwCustomDBGrid : public TCustomGrid {
   friend class TwwGridDataLink;
   // The expand button works the grid's rows, shift and redraw for its detail grid.
   friend class TwwExpandButton;
+  // The export asks for the title and cell colours the grid would paint.
+  friend class TwwExportOptions;
 
   // --- New virtual operations ---
   virtual bool UsesProportionalColResize() const;

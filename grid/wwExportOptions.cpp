@@ -1,9 +1,9 @@
+// The run of one export in TwwExportOptions: the file it replaces, the clipboard, the walk
+// over the records and the text format.
 #include "grid/wwExportOptions.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "framework/Application.h"
@@ -19,18 +19,10 @@
 
 namespace {
 
-std::string ReplaceAll(std::string Text, char From, const std::string& To) {
-  std::string out;
-  for (char c : Text) {
-    if (c == From)
-      out += To;
-    else
-      out += c;
-  }
-  return out;
-}
+// Pieces pile up to this size before an export into a file writes them.
+constexpr size_t ExportBlockSize = 1 << 16;
 
-std::string Pad(const std::string& Text, int Width, bool Right) {
+std::string PadText(const std::string& Text, int Width, bool Right) {
   int fill = std::max(0, Width - static_cast<int>(Text.size()));
   return Right ? std::string(fill, ' ') + Text : Text + std::string(fill, ' ');
 }
@@ -47,66 +39,90 @@ std::string TwwExportOptions::QuoteText(const std::string& Text) const {
   if (!Options.Contains(esoDblQuoteFields)) return Text;
   bool fixedWidth = Delimiter.empty() && ExportType == wwgetTxt;
   if (Text.empty() && !fixedWidth) return Text;
-  return "\"" + ReplaceAll(Text, '"', "\"\"") + "\"";
+  std::string quoted = "\"";
+  for (char c : Text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
 }
 
 void TwwExportOptions::Save() {
   if (FSaving) throw EInvalidOperation("The grid is already being exported");
-  FSaving = true;
-  TScopeExit done([this] { FSaving = false; });
-  std::string text = Export();
-  if (Options.Contains(esoClipboard)) {
-    Clipboard()->Clear();
-    if (ExportType == wwgetTxt) Clipboard()->SetAsText(text);
-    return;
-  }
-  WriteFile(text);
+  TFlagScope saving(FSaving);
+  TScopeExit done([this] {
+    FOut.clear();
+    FOut.shrink_to_fit();
+    FFile = nullptr;
+  });
+  if (Options.Contains(esoClipboard))
+    SaveToClipboard();
+  else
+    SaveToFile();
 }
 
-// The text goes into a file beside the target, which then takes the target's place: a
+// The output goes into a file beside the target, which then takes the target's place: a
 // failure on the way leaves the file that was there as it was.
-void TwwExportOptions::WriteFile(const std::string& Text) const {
+void TwwExportOptions::SaveToFile() {
   namespace fs = std::filesystem;
   const fs::path target(FileName());
   fs::path temp = target;
   temp += ".part";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << Text;
-    out.close();
-    if (!out) {
-      std::error_code ignored;
-      fs::remove(temp, ignored);
-      throw EFCreateError("Cannot create file \"" + target.string() + "\"");
-    }
-  }
+  const std::string failure = "Cannot create file \"" + target.string() + "\"";
+  bool kept = false;
+  TScopeExit cleanUp([&] {
+    std::error_code ignored;
+    if (!kept) fs::remove(temp, ignored);
+  });
+  std::ofstream file(temp, std::ios::binary | std::ios::trunc);
+  if (!file) throw EFCreateError(failure);
+  // SYLK is only complete at the end, so it stays in memory until then.
+  if (ExportType != wwgetSYLK) FFile = &file;
+  Export();
+  FFile = &file;
+  Flush();
+  file.close();
+  if (!file) throw EFCreateError(failure);
   std::error_code error;
   fs::rename(temp, target, error);
-  if (error) {
-    fs::remove(temp, error);
-    throw EFCreateError("Cannot create file \"" + target.string() + "\"");
+  if (error) throw EFCreateError(failure);
+  kept = true;
+}
+
+void TwwExportOptions::SaveToClipboard() {
+  Export();
+  TClipboard* clipboard = Clipboard();
+  clipboard->Clear();
+  switch (ExportType) {
+    case wwgetTxt: clipboard->SetAsText(FOut); break;
+    case wwgetHTML: {
+      // Readers of "text/html" take the fragment without the description in front.
+      const std::string described = HTMLClipboardText(FOut);
+      clipboard->SetFormats(described,
+                            {{"text/html", described.substr(described.find("<!--StartFragment"))}});
+      break;
+    }
+    case wwgetSYLK: clipboard->SetFormats(FOut, {{SylkMimeType, FOut}}); break;
+    case wwgetXML: break;
   }
 }
 
-std::vector<TwwExportOptions::TColumn> TwwExportOptions::ExportedColumns() const {
-  std::vector<TColumn> columns;
-  for (int i = 0; i < FGrid->GetMappedFieldCount(); ++i) {
-    TField* field = FGrid->GetMappedField(i);
-    bool accept = true;
-    FGrid->DoExportField(field, accept);
-    if (accept) columns.push_back({field, i});
-  }
-  return columns;
+void TwwExportOptions::Emit(const std::string& Piece) {
+  FOut += Piece;
+  if (FFile && FOut.size() >= ExportBlockSize) Flush();
+}
+
+void TwwExportOptions::Flush() {
+  if (!FFile) return;
+  FFile->write(FOut.data(), static_cast<std::streamsize>(FOut.size()));
+  FOut.clear();
 }
 
 // The dataset's position and the grid's visible row come back whatever happens.
-std::string TwwExportOptions::Export() {
+void TwwExportOptions::Export() {
   TDataSource* source = FGrid->DataSource();
   TDataSet* data = source ? source->DataSet() : nullptr;
-  if (!data || !FGrid->IsDataSetActive() || ExportType == wwgetXML) return "";
-  std::vector<TColumn> columns = ExportedColumns();
-  std::string out;
-  if (Options.Contains(esoShowHeader)) out += TextHeader(columns);
+  if (!data || !FGrid->IsDataSetActive() || ExportType == wwgetXML) return;
+  FRecordNo = 0;
+  ChooseColumns();
+  if (Options.Contains(esoShowHeader) || ExportType != wwgetTxt) ExportHeader();
   data->DisableControls();
   TBookmark kept = data->GetBookmark();
   int keptRow = FGrid->CurrentDataRow();
@@ -115,65 +131,122 @@ std::string TwwExportOptions::Export() {
     FGrid->KeepRowPosition(keptRow);
     data->EnableControls();
   });
-  ExportRecords(columns, out);
-  return out;
+  ExportRecords();
+  ExportTrailer();
 }
 
-void TwwExportOptions::ExportRecords(const std::vector<TColumn>& Columns, std::string& Out) {
+void TwwExportOptions::ChooseColumns() {
+  FExported.clear();
+  FColumns.clear();
+  FTotalPixelWidth = 0;
+  for (int i = 0; i < FGrid->GetMappedFieldCount(); ++i) {
+    TField* field = FGrid->GetMappedField(i);
+    bool accept = true;
+    FGrid->DoExportField(field, accept);
+    FExported.push_back(accept);
+    if (!accept) continue;
+    FColumns.push_back({field, i});
+    FTotalPixelWidth += FGrid->ColWidths(i + FGrid->IndicatorCols()) + 5;
+  }
+}
+
+void TwwExportOptions::ExportHeader() {
+  switch (ExportType) {
+    case wwgetHTML: HTMLHeader(); break;
+    case wwgetSYLK: SYLKHeader(); break;
+    default: TextHeader();
+  }
+}
+
+void TwwExportOptions::ExportRecord() {
+  ++FRecordNo;
+  switch (ExportType) {
+    case wwgetHTML: HTMLRecord(); break;
+    case wwgetSYLK: SYLKRecord(); break;
+    default: TextRecord();
+  }
+}
+
+void TwwExportOptions::ExportRecords() {
   TDataSet* data = FGrid->DataSource()->DataSet();
   if (Options.Contains(esoSaveSelectedOnly)) {
     FGrid->SortSelectedBookmarks();
-    int recordNo = 0;
+    if (FGrid->SelectedBookmarks().empty() && ExportType == wwgetHTML) HTMLNoRecordsRow();
     for (const TBookmark& bookmark : FGrid->SelectedBookmarks()) {
       data->GotoBookmark(bookmark);
-      Out += TextRecord(Columns, ++recordNo);
+      ExportRecord();
     }
     return;
   }
-  int recordNo = 0;
-  for (data->First(); !data->Eof(); data->Next()) Out += TextRecord(Columns, ++recordNo);
+  for (data->First(); !data->Eof(); data->Next()) ExportRecord();
+}
+
+void TwwExportOptions::ExportTrailer() {
+  if (ExportType == wwgetHTML) Emit("</TBODY>\r\n</BODY>\r\n</TABLE>\r\n</HTML>\r\n");
+  if (ExportType == wwgetSYLK) SYLKComplete();
 }
 
 std::string TwwExportOptions::ColumnTitle(const TColumn& Column) const {
-  std::string title = FGrid->ColumnByName(Column.Field->FieldName())->DisplayLabel();
-  std::replace(title.begin(), title.end(), '~', ' ');
-  return title;
+  return FGrid->ColumnByName(Column.Field->FieldName())->DisplayLabel();
 }
+
+int TwwExportOptions::DisplayWidthOf(const TColumn& Column) const {
+  return FGrid->UseTFields() ? Column.Field->DisplayWidth()
+                             : FGrid->ColumnByName(Column.Field->FieldName())->DisplayWidth();
+}
+
+int TwwExportOptions::GroupEnd(int Index) const {
+  auto group = [this](int i) {
+    return FGrid->ColumnByName(FGrid->GetMappedField(i)->FieldName())->GroupHeaderName();
+  };
+  const std::string name = group(Index);
+  int last = Index;
+  if (name.empty()) return last;
+  while (last + 1 < FGrid->GetMappedFieldCount() && group(last + 1) == name) ++last;
+  return last;
+}
+
+int TwwExportOptions::ExportedInRange(int First, int Last) const {
+  return static_cast<int>(
+      std::count(FExported.begin() + First, FExported.begin() + Last + 1, true));
+}
+
+// ----- Text -----
 
 int TwwExportOptions::FixedWidth(const TColumn& Column) const {
   int quotes = Options.Contains(esoDblQuoteFields) ? 2 : 0;
-  int width = FGrid->UseTFields() ? Column.Field->DisplayWidth()
-                                  : FGrid->ColumnByName(Column.Field->FieldName())->DisplayWidth();
-  return std::max(static_cast<int>(ColumnTitle(Column).size()), width) + quotes;
+  return std::max(static_cast<int>(ColumnTitle(Column).size()), DisplayWidthOf(Column)) + quotes;
 }
 
-std::string TwwExportOptions::TextHeader(const std::vector<TColumn>& Columns) const {
+void TwwExportOptions::TextHeader() {
   std::string line;
   bool fixed = Delimiter.empty();
   if (Options.Contains(esoShowRecordNo))
-    line += fixed ? Pad("#", 8, true) + " " : QuoteText("#") + Delimiter;
-  for (size_t i = 0; i < Columns.size(); ++i) {
+    line += fixed ? PadText("#", 8, true) + " " : QuoteText("#") + Delimiter;
+  for (size_t i = 0; i < FColumns.size(); ++i) {
     if (i > 0) line += fixed ? " " : Delimiter;
-    std::string title = QuoteText(ColumnTitle(Columns[i]));
-    line += fixed
-                ? Pad(title, FixedWidth(Columns[i]), Columns[i].Field->Alignment() != taLeftJustify)
-                : title;
+    std::string title = ColumnTitle(FColumns[i]);
+    std::replace(title.begin(), title.end(), '~', ' ');
+    title = QuoteText(title);
+    line += fixed ? PadText(title, FixedWidth(FColumns[i]),
+                            FColumns[i].Field->Alignment() != taLeftJustify)
+                  : title;
   }
-  return line + "\r\n";
+  Emit(line + "\r\n");
 }
 
-std::string TwwExportOptions::TextRecord(const std::vector<TColumn>& Columns, int RecordNo) const {
+void TwwExportOptions::TextRecord() {
   std::string line;
   bool fixed = Delimiter.empty();
-  std::string number = QuoteText(std::to_string(RecordNo));
+  std::string number = QuoteText(std::to_string(FRecordNo));
   if (Options.Contains(esoShowRecordNo))
-    line += fixed ? Pad(number, 8, true) + " " : number + Delimiter;
-  for (size_t i = 0; i < Columns.size(); ++i) {
+    line += fixed ? PadText(number, 8, true) + " " : number + Delimiter;
+  for (size_t i = 0; i < FColumns.size(); ++i) {
     if (i > 0) line += fixed ? " " : Delimiter;
-    std::string text = QuoteText(FGrid->GetColumnDisplayText(Columns[i].Index));
-    line += fixed
-                ? Pad(text, FixedWidth(Columns[i]), Columns[i].Field->Alignment() != taLeftJustify)
-                : text;
+    std::string text = QuoteText(FGrid->GetColumnDisplayText(FColumns[i].Index));
+    line += fixed ? PadText(text, FixedWidth(FColumns[i]),
+                            FColumns[i].Field->Alignment() != taLeftJustify)
+                  : text;
   }
-  return line + "\r\n";
+  Emit(line + "\r\n");
 }

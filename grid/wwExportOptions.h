@@ -1,7 +1,13 @@
 #pragma once
 // The published data grid's export: the records of its dataset, shown as the grid shows
-// them, as delimited or fixed-width text, into a file or onto the clipboard.
+// them, as delimited or fixed-width text, an HTML table or a SYLK spreadsheet, into a file or
+// onto the clipboard.
+//
+// Members by family: the run of one export, the file and the text format
+// (wwExportOptions.cpp), the HTML format (wwExportOptionsHTML.cpp), the SYLK format
+// (wwExportOptionsSYLK.cpp).
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +15,7 @@
 #include "framework/Set.h"
 
 class TField;
+class TFont;
 class TwwDBGrid;
 
 enum TwwGridExportType { wwgetTxt, wwgetHTML, wwgetSYLK, wwgetXML };
@@ -30,6 +37,9 @@ enum TwwExportSaveOption {
 };
 using TwwExportSaveOptions = TSet<TwwExportSaveOption>;
 
+// The MIME type the SYLK form goes on the clipboard under, beside its plain text.
+inline constexpr const char* SylkMimeType = "application/x-sylk";
+
 class TwwExportOptions : public TPersistent {
   FW_CLASS(TwwExportOptions, TPersistent)
  public:
@@ -40,7 +50,9 @@ class TwwExportOptions : public TPersistent {
   std::string Delimiter = ",";
   TwwExportSaveOptions Options = {esoShowHeader, esoShowTitle, esoDblQuoteFields,
                                   esoShowAlternating};
+  // The caption row of the HTML table.
   std::string TitleName;
+  // The HTML table's columns are scaled to this total width; 0 keeps the grid's widths.
   int OutputWidthinTwips = 0;
   int HTMLBorderWidth = 1;
 
@@ -57,21 +69,80 @@ class TwwExportOptions : public TPersistent {
   // (EInvalidOperation).
   virtual void Save();
 
+  // The HTML text with the clipboard's description of where its fragment lies in front.
+  static std::string HTMLClipboardText(const std::string& Html);
+
  private:
   struct TColumn {
     TField* Field;
+    // The field's place among the grid's mapped fields.
     int Index;
   };
-  std::string Export();
-  std::vector<TColumn> ExportedColumns() const;
-  void ExportRecords(const std::vector<TColumn>& Columns, std::string& Out);
-  std::string TextHeader(const std::vector<TColumn>& Columns) const;
-  std::string TextRecord(const std::vector<TColumn>& Columns, int RecordNo) const;
-  int FixedWidth(const TColumn& Column) const;
+
+  // --- One export (wwExportOptions.cpp) ---
+  void SaveToFile();
+  void SaveToClipboard();
+  void Export();
+  void ChooseColumns();
+  void ExportHeader();
+  void ExportRecords();
+  void ExportRecord();
+  void ExportTrailer();
+  // Output pieces; an export into a file hands them on in blocks as they pile up.
+  void Emit(const std::string& Piece);
+  void Flush();
   std::string ColumnTitle(const TColumn& Column) const;
-  void WriteFile(const std::string& Text) const;
+  // In characters: the field's with UseTFields, else the column's Selected width.
+  int DisplayWidthOf(const TColumn& Column) const;
+  // The mapped fields from Index on that share its non-empty group name.
+  int GroupEnd(int Index) const;
+  int ExportedInRange(int First, int Last) const;
+
+  // --- Text (wwExportOptions.cpp) ---
+  void TextHeader();
+  void TextRecord();
+  int FixedWidth(const TColumn& Column) const;
+
+  // --- HTML (wwExportOptionsHTML.cpp) ---
+  void HTMLHeader();
+  void HTMLCaptionRow();
+  void HTMLTitleRows();
+  void HTMLFooter();
+  void HTMLNoRecordsRow();
+  void HTMLRecord();
+  std::string HTMLCellText(const TColumn& Column, const std::string& ControlType,
+                           const std::string& Parameters);
+  std::string HTMLControlMarkup(const TColumn& Column, const std::string& Text,
+                                const std::string& ControlType, const std::string& Parameters);
+  std::string HTMLCellWidth(const TColumn& Column, const std::string& ControlType) const;
+  int MappedColumnCount() const;
+
+  // --- SYLK (wwExportOptionsSYLK.cpp) ---
+  void SYLKHeader();
+  void SYLKPictures();
+  void SYLKColumnWidths();
+  void SYLKTitleLine(int Line);
+  void SYLKTitleCell(const TColumn& Column, int Line, int Y, int X, bool Top, bool Bottom);
+  void SYLKRecord();
+  std::string SYLKValue(const TColumn& Column);
+  std::string SYLKIntegerValue(const TColumn& Column, const std::string& Text);
+  // The font's place in the font table, which it joins when it is new.
+  int SYLKFontIndex(const TFont* Font);
+  void SYLKComplete();
 
   TwwDBGrid* FGrid;
   std::string FFileName;
   bool FSaving = false;
+
+  // The working data of one export.
+  std::vector<bool> FExported;
+  std::vector<TColumn> FColumns;
+  int FTotalPixelWidth = 0;
+  int FRecordNo = 0;
+  std::string FOut;
+  std::ofstream* FFile = nullptr;
+  std::vector<int> FPictureIndex;
+  std::vector<std::string> FPictures;
+  std::vector<std::string> FFonts;
+  size_t FBoundsAt = 0;
 };

@@ -38,3 +38,13 @@ TEST(ClipboardTest, ReadingAPictureFromATextClipboardRaises) {
 }
 
 }  // namespace
+
+TEST(ClipboardTest, SeveralFormatsGoOnTheClipboardAtOnce) {
+  Clipboard()->SetFormats("plain", {{"text/html", "<b>x</b>"}, {"application/x-sylk", "ID;P"}});
+  EXPECT_EQ(Clipboard()->AsText(), "plain");
+  EXPECT_EQ(Clipboard()->AsFormat("text/html"), "<b>x</b>");
+  EXPECT_EQ(Clipboard()->AsFormat("application/x-sylk"), "ID;P");
+  Clipboard()->SetAsText("only text");
+  EXPECT_EQ(Clipboard()->AsFormat("text/html"), "");
+  Clipboard()->Clear();
+}

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "framework/Clipboard.h"
 #include "framework/Exceptions.h"
+#include "framework/GraphicsObjects.h"
+#include "framework/SysUtils.h"
+#include "framework/db/Field.h"
+#include "inspector/wwGridPaintOptions.h"
 #include "tests/TestFiles.h"
 #include "tests/grid/wwDBGridFixture.h"
 
@@ -40,6 +46,41 @@ class wwExportOptionsTest : public wwDBGridFixture {
   }
   TwwExportOptions* Options() { return Grid->ExportOptions(); }
   std::string Target() const { return (Folder / "out.txt").string(); }
+
+  // The grid laid out from Selected: "Person" groups Name and Price, Born's title has two
+  // lines; a bold title font, red titles, and Price cells above 2 on yellow.
+  void UseGroupedLayout() {
+    Grid->SetUseTFields(false);
+    SetLines(Grid->Selected(), {"ID\t4\tNo\tF", "Name\t10\tFull Name\tF\tPerson",
+                                "Price\t6\tPrice\tF\tPerson", "Born\t12\tBorn~On\tF"});
+    Grid->TitleFont()->SetStyle({fsBold});
+    Grid->SetTitleColor(clRed);
+    Grid->SetColor(clWhite);
+    Grid->OnCalcCellColors = [](TObject*, TField* Field, TGridDrawState, bool, TFont* Font,
+                                TBrush* Brush) {
+      if (Field->FieldName() == "Price" && Field->AsFloat() > 2) {
+        Brush->SetColor(clYellow);
+        Font->SetColor(clNavy);
+      }
+    };
+    Grid->OnExportField = nullptr;
+  }
+
+  // The exported file with the test's folder named "FOLDER", as the golden files hold it.
+  std::string Exported(const fs::path& File) const {
+    std::string text = ReadFile(File);
+    const std::string folder = Folder.string() + "/";
+    for (size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, at))
+      text.replace(at, folder.size(), "FOLDER/");
+    return text;
+  }
+  // Compares Text with the golden file Name; with VADOZE_UPDATE_GOLDEN set, the file is
+  // rewritten from Text instead (look at the diff before committing it).
+  static void ExpectGolden(const std::string& Text, const std::string& Name) {
+    const fs::path golden = fs::path(VADOZE_GRID_GOLDEN_DIR) / Name;
+    if (std::getenv("VADOZE_UPDATE_GOLDEN")) WriteFile(golden, Text);
+    EXPECT_EQ(Text, ReadFile(golden));
+  }
 
   fs::path Folder;
 };
@@ -89,6 +130,143 @@ TEST_F(wwExportOptionsTest, AnExportStartedFromWithinAnExportIsRefused) {
   Options()->Save();
   EXPECT_EQ(refused, Grid->GetMappedFieldCount());
   EXPECT_EQ(ReadFile(Target()).substr(0, 6), "1,Ann,");
+}
+
+TEST_F(wwExportOptionsTest, FixedWidthTextPadsColumnsToTitleOrWidthAndQuotesEveryValue) {
+  Grid->OnExportField = nullptr;
+  Data->FieldByName("Name")->SetAlignment(taLeftJustify);
+  Options()->Delimiter = "";
+  Options()->Options = {esoShowHeader, esoDblQuoteFields, esoShowRecordNo};
+  Options()->Save();
+  ExpectGolden(ReadFile(Target()), "fixed.txt");
+}
+
+TEST_F(wwExportOptionsTest, HTMLTableMatchesTheGoldenFile) {
+  UseGroupedLayout();
+  Data->Last();
+  Data->Edit();
+  Data->FieldByName("Name")->SetAsString("<b>&");
+  Data->Post();
+  Options()->SetFileName((Folder / "staff&co.html").string());
+  Options()->ExportType = wwgetHTML;
+  Options()->TitleName = "Staff <all>";
+  Options()->Options = {esoShowHeader, esoShowTitle, esoShowRecordNo, esoDynamicColors};
+  Options()->Save();
+  ExpectGolden(Exported(Folder / "staff&co.html"), "grid.html");
+}
+
+TEST_F(wwExportOptionsTest, HTMLWithAnEmptySelectionSaysNoRecordsSelected) {
+  Options()->ExportType = wwgetHTML;
+  Options()->Options = {esoSaveSelectedOnly, esoShowRecordNo, esoTransparentGrid};
+  Grid->SetTitleColor(clRed);
+  Options()->Save();
+  const std::string html = ReadFile(Target());
+  EXPECT_NE(html.find("dir=\"LTR\">\r\n<THEAD>\r\n</THEAD>\r\n<TBODY>\r\n<TR BGCOLOR=#FF0000>"
+                      "<TH colspan=5 scope=colgroup>No Records Selected</TH></TR>\r\n</TBODY>"),
+            std::string::npos)
+      << html;
+}
+
+TEST_F(wwExportOptionsTest, HTMLCellsTakeAlternatingColoursScaledWidthsAndLinks) {
+  Grid->OnExportField = [](TwwDBGrid*, TField* Field, bool& Accept) {
+    Accept = Field->FieldName() == "Name";
+  };
+  Grid->PaintOptions()->SetAlternatingRowColor(clLime);
+  Data->ControlType.Add("Name;URL-Link");
+  Data->First();
+  Data->Edit();
+  Data->FieldByName("Name")->SetAsString("ann@example.com");
+  Data->Post();
+  // One exported column: its width + 5 pixels make up the inch that 720 twips halve.
+  Options()->OutputWidthinTwips = 720;
+  Options()->ExportType = wwgetHTML;
+  Options()->Options = {esoShowAlternating, esoEmbedURL};
+  Options()->Save();
+  const std::string html = ReadFile(Target());
+  const int width = Grid->ColWidths(2);
+  const std::string half = std::to_string(width * 720 / ((width + 5) * 15));
+  EXPECT_NE(html.find("<TD NOWRAP ALIGN=\"left\" WIDTH=\"" + half +
+                      "\" SCOPE=\"row\"><A href=\"MailTo:ann@example.com\">ann@example.com</A>"),
+            std::string::npos)
+      << html;
+  EXPECT_NE(html.find("BGCOLOR=#00FF00 WIDTH=\"" + half +
+                      "\" SCOPE=\"row\"><A href=\"a&quot;b\">a&quot;b</A></TD>"),
+            std::string::npos)
+      << html;
+}
+
+TEST_F(wwExportOptionsTest, SYLKSheetMatchesTheGoldenFile) {
+  UseGroupedLayout();
+  Grid->SetTitleLines(2);
+  Data->Last();
+  Data->Edit();
+  Data->FieldByName("Name")->SetAsString("x;y");
+  Data->Post();
+  Grid->OnExportSYLKFormat = [](TwwDBGrid*, TField* Field, std::string& Format) {
+    if (Field->FieldName() == "Price") Format = "0.00";
+  };
+  Options()->ExportType = wwgetSYLK;
+  Options()->Options = {esoShowHeader, esoDblQuoteFields, esoShowRecordNo, esoDynamicColors};
+  Options()->Save();
+  ExpectGolden(ReadFile(Target()), "grid.slk");
+}
+
+// Texts are cut at 255 characters, numbers keep "." in a locale that writes ",", and an
+// empty selection leaves the bounds at the title row.
+TEST_F(wwExportOptionsTest, SYLKCutsLongTextsAndWritesPointDecimals) {
+  Data->First();
+  Data->Edit();
+  Data->FieldByName("Name")->SetAsString(std::string(300, 'n'));
+  Data->Post();
+  Grid->OnExportField = [](TwwDBGrid*, TField* Field, bool& Accept) {
+    Accept = Field->FieldName() == "Name" || Field->FieldName() == "Price";
+  };
+  const char separator = FormatSettings.DecimalSeparator;
+  FormatSettings.DecimalSeparator = ',';
+  Options()->ExportType = wwgetSYLK;
+  Options()->Options = {esoDblQuoteFields};
+  Options()->Save();
+  FormatSettings.DecimalSeparator = separator;
+  const std::string sheet = ReadFile(Target());
+  EXPECT_NE(
+      sheet.find("C;K\"" + std::string(255, 'n') + "\"\r\nF;P0;SLTRBM0;FG0R;Y1;X2\r\nC;K1.5\r\n"),
+      std::string::npos)
+      << sheet;
+  EXPECT_NE(sheet.find("B;Y3;X4\r\n"), std::string::npos) << sheet;
+
+  Options()->Options = {esoShowHeader, esoSaveSelectedOnly};
+  Options()->Save();
+  EXPECT_NE(ReadFile(Target()).find("B;Y1;X4\r\n"), std::string::npos);
+}
+
+TEST_F(wwExportOptionsTest, TheClipboardGetsPlainTextHTMLAndSYLKForms) {
+  Options()->Options = {esoClipboard};
+  Options()->Save();
+  EXPECT_EQ(Clipboard()->AsText(), "1,Ann\r\n2,a\"b\r\n3,Cid\r\n");
+
+  Options()->ExportType = wwgetHTML;
+  Options()->Save();
+  const std::string described = Clipboard()->AsText();
+  const std::string html = Clipboard()->AsFormat("text/html");
+  ASSERT_EQ(html.rfind("<!--StartFragment-->\r\n<HTML>", 0), 0u) << html;
+  EXPECT_EQ(described.substr(described.size() - html.size()), html);
+  auto number = [&](const std::string& Key) {
+    return std::stoul(described.substr(described.find(Key + ":") + Key.size() + 1, 10));
+  };
+  EXPECT_EQ(number("StartHTML"), described.size() - html.size());
+  EXPECT_EQ(number("EndHTML"), described.size());
+  EXPECT_EQ(described.substr(number("StartFragment") - 1, 20), "<!--StartFragment-->");
+  EXPECT_EQ(described.substr(number("EndFragment") - 1), "<!--EndFragment-->");
+  EXPECT_EQ(number("StartSelection"), number("StartFragment"));
+  EXPECT_EQ(number("EndSelection"), number("EndFragment"));
+
+  Options()->ExportType = wwgetSYLK;
+  Options()->Save();
+  const std::string sheet = Clipboard()->AsFormat(SylkMimeType);
+  EXPECT_EQ(sheet.rfind("ID;PKorvast;N;E\r\n", 0), 0u) << sheet;
+  EXPECT_EQ(Clipboard()->AsText(), sheet);
+  EXPECT_FALSE(fs::exists(Target()));
+  Clipboard()->Clear();
 }
 
 }  // namespace
