@@ -117,6 +117,7 @@ void TwwRichEditForm::CreateBars() {
   Toolbar = bar(24);
   FormatBarBevel = topBevel();
   FormatBar = bar(26);
+  StackBars();
   RulerBevel = new TBevel(this);
   RulerBevel->SetShape(bsTopLine);
   RulerBevel->SetBounds(0, 0, DesignWidth, 2);
@@ -494,8 +495,22 @@ void TwwRichEditForm::ShowToolBars(bool ToolBarVisible, bool FormatBarVisible) {
     setPair(FormatBarBevel, FormatBar, false);
     setPair(ToolBarBevel, Toolbar, ToolBarVisible);
   }
+  StackBars();
   Toolbar1->SetChecked(ToolBarVisible);
   FormatBar1->SetChecked(FormatBarVisible);
+}
+
+// Top-aligned controls line up by their tops, and a bar shown again keeps the top it had
+// when hidden, which can be above a bar that moved up meanwhile. Fixed tops keep the order.
+void TwwRichEditForm::StackBars() {
+  DisableAlign();
+  int top = ClientTop();
+  for (TControl* control :
+       std::initializer_list<TControl*>{ToolBarBevel, Toolbar, FormatBarBevel, FormatBar}) {
+    control->SetTop(top);
+    top += control->Height();
+  }
+  EnableAlign();
 }
 
 void TwwRichEditForm::ToggleBar(TMenuItem* Item, TControl* Bar) {

@@ -140,6 +140,8 @@ class TwwRichEditForm : public TForm {
   TNotifyEvent Handle(void (TwwRichEditForm::*Handler)(TObject*));
   TNotifyEvent EditorCommand(void (TCustomRichEdit::*Command)());
   void CreateBars();
+  // Lays the tool bar and the format bar, each under its bevel, in that order under the menu.
+  void StackBars();
   void CreateToolBarButtons();
   void CreateFormatBarControls();
   void CreateMainMenu();

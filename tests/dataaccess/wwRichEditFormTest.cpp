@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "dataaccess/wwRulerPanel.h"
+#include "framework/Bevel.h"
 #include "framework/ClassRegistry.h"
 #include "framework/MainMenuBar.h"
 #include "framework/Menus.h"
@@ -261,6 +262,31 @@ TEST_F(wwRichEditFormSaveTest, AnExistingFileIsOverwrittenOnlyOnYesAndAFailedSav
     entries.push_back(entry.path().filename().string());
   std::sort(entries.begin(), entries.end());
   EXPECT_EQ(entries, (std::vector<std::string>{"note.txt", "taken.rtf"}));
+}
+
+// Under the menu bar: the tool bar's bevel and bar, then the format bar's, each starting where
+// the one above ends, also after the View menu hid and showed them again.
+TEST_F(wwRichEditFormTest, TheToolBarStandsAboveTheFormatBarAlsoAfterHidingThem) {
+  Source->SetEditorOptions(AllBarsAndHints);
+  auto expectStacked = [](TwwRichEditForm* W, const char* When) {
+    int top = W->ClientTop();
+    for (TControl* control :
+         {static_cast<TControl*>(W->ToolBarBevel), static_cast<TControl*>(W->Toolbar),
+          static_cast<TControl*>(W->FormatBarBevel), static_cast<TControl*>(W->FormatBar),
+          static_cast<TControl*>(W->RulerBevel)}) {
+      EXPECT_EQ(control->Top(), top) << When << ": " << control->ClassName();
+      top = control->Top() + control->Height();
+    }
+  };
+  Work = [&expectStacked](TwwRichEditForm* W) {
+    expectStacked(W, "shown");
+    for (TMenuItem* item : {W->Toolbar1, W->FormatBar1, W->Toolbar1, W->FormatBar1}) item->Click();
+    expectStacked(W, "hidden and shown in turn");
+    for (TMenuItem* item : {W->Toolbar1, W->FormatBar1, W->FormatBar1, W->Toolbar1}) item->Click();
+    expectStacked(W, "both hidden, then shown");
+    W->Exit1->Click();
+  };
+  Source->Execute();
 }
 
 TEST_F(wwRichEditFormTest, TheEditorFillsWhatTheBarsLeave) {
