@@ -157,8 +157,9 @@ void TwwRichEditForm::CreateToolBarButtons() {
   NewButton = AddButton(Toolbar, 7, "N", Handle(&TwwRichEditForm::NewButtonClick));
   LoadButton1 = AddButton(Toolbar, 415, "L", Handle(&TwwRichEditForm::Load1Click));
   SaveAsButton = AddButton(Toolbar, 437, "S", Handle(&TwwRichEditForm::SaveAs1Click));
+  // At the other buttons' top, so that they fit the flat bar's 24 pixels.
   for (TSpeedButton* button : {LoadButton1, SaveAsButton}) {
-    button->SetBounds(button->Left(), 3, 22, 22);
+    button->SetBounds(button->Left(), 1, 22, 22);
     button->SetFlat(false);
     button->Hide();
   }

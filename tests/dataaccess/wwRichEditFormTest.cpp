@@ -289,6 +289,26 @@ TEST_F(wwRichEditFormTest, TheToolBarStandsAboveTheFormatBarAlsoAfterHidingThem)
   Source->Execute();
 }
 
+TEST_F(wwRichEditFormTest, EveryButtonAndComboFitsItsBarFlatOrNot) {
+  for (const bool flat : {true, false}) {
+    TwwRichEditOptions options = AllBarsAndHints;
+    if (!flat) options.Exclude(reoFlatButtons);
+    Source->SetEditorOptions(options);
+    Work = [flat](TwwRichEditForm* W) {
+      for (TPanel* bar : {W->Toolbar, W->FormatBar})
+        for (int i = 0; i < bar->ControlCount(); ++i) {
+          TControl* control = bar->Controls(i);
+          if (!control->Visible()) continue;
+          EXPECT_GE(control->Top(), 0) << flat << " " << control->ClassName() << " " << i;
+          EXPECT_LE(control->Top() + control->Height(), bar->Height())
+              << flat << " " << control->ClassName() << " at " << control->Left();
+        }
+      W->Exit1->Click();
+    };
+    Source->Execute();
+  }
+}
+
 TEST_F(wwRichEditFormTest, TheEditorFillsWhatTheBarsLeave) {
   struct TLayout {
     int Top, Bottom, ClientTop, ClientHeight;
