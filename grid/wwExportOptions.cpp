@@ -146,6 +146,7 @@ void TwwExportOptions::ChooseColumns() {
     FExported.push_back(accept);
     if (!accept) continue;
     FColumns.push_back({field, i});
+    FColumns.back().Width = FixedWidth(FColumns.back());
     FTotalPixelWidth += FGrid->ColWidths(i + FGrid->IndicatorCols()) + 5;
   }
 }
@@ -228,9 +229,9 @@ void TwwExportOptions::TextHeader() {
     std::string title = ColumnTitle(FColumns[i]);
     std::replace(title.begin(), title.end(), '~', ' ');
     title = QuoteText(title);
-    line += fixed ? PadText(title, FixedWidth(FColumns[i]),
-                            FColumns[i].Field->Alignment() != taLeftJustify)
-                  : title;
+    line += fixed
+                ? PadText(title, FColumns[i].Width, FColumns[i].Field->Alignment() != taLeftJustify)
+                : title;
   }
   Emit(line + "\r\n");
 }
@@ -244,9 +245,9 @@ void TwwExportOptions::TextRecord() {
   for (size_t i = 0; i < FColumns.size(); ++i) {
     if (i > 0) line += fixed ? " " : Delimiter;
     std::string text = QuoteText(FGrid->GetColumnDisplayText(FColumns[i].Index));
-    line += fixed ? PadText(text, FixedWidth(FColumns[i]),
-                            FColumns[i].Field->Alignment() != taLeftJustify)
-                  : text;
+    line += fixed
+                ? PadText(text, FColumns[i].Width, FColumns[i].Field->Alignment() != taLeftJustify)
+                : text;
   }
   Emit(line + "\r\n");
 }

@@ -77,6 +77,8 @@ class TwwExportOptions : public TPersistent {
     TField* Field;
     // The field's place among the grid's mapped fields.
     int Index;
+    // The column's width in fixed-width text.
+    int Width = 0;
   };
 
   // --- One export (wwExportOptions.cpp) ---

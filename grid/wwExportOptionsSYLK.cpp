@@ -209,17 +209,22 @@ void TwwExportOptions::SYLKRecord() {
   }
   TFont font;
   TBrush brush;
+  // Without dynamic colours every cell is in the grid font, which the header put in the table.
+  const std::string gridFont = std::to_string(SYLKFontIndex(FGrid->Font()));
   for (const TColumn& column : FColumns) {
-    font.Assign(FGrid->Font());
-    brush.SetColor(FGrid->Color());
-    if (Options.Contains(esoDynamicColors))
+    std::string fontIndex = gridFont;
+    if (Options.Contains(esoDynamicColors)) {
+      font.Assign(FGrid->Font());
+      brush.SetColor(FGrid->Color());
       static_cast<TwwCustomDBGrid*>(FGrid)->DoCalcCellColors(column.Field, {}, false, &font,
                                                              &brush);
+      fontIndex = std::to_string(SYLKFontIndex(&font));
+    }
     record += "F;";
     if (SylkHasPicture(column.Field->DataType()))
       record += "P" + std::to_string(FPictureIndex[column.Index]) + ";";
-    record += "SLTRBM" + std::to_string(SYLKFontIndex(&font)) + ";FG0" +
-              SylkAlignment(column.Field->Alignment()) + position + std::to_string(x++) + "\r\n";
+    record += "SLTRBM" + fontIndex + ";FG0" + SylkAlignment(column.Field->Alignment()) + position +
+              std::to_string(x++) + "\r\n";
     record += SYLKValue(column) + "\r\n";
   }
   Emit(record);
