@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -177,14 +178,15 @@ TEST_F(wwExportOptionsTest, HTMLCellsTakeAlternatingColoursScaledWidthsAndLinks)
   Data->Edit();
   Data->FieldByName("Name")->SetAsString("ann@example.com");
   Data->Post();
-  // One exported column: its width + 5 pixels make up the inch that 720 twips halve.
+  // One exported column, scaled so that the table (its width + 5 pixels) is 720 twips wide.
   Options()->OutputWidthinTwips = 720;
   Options()->ExportType = wwgetHTML;
   Options()->Options = {esoShowAlternating, esoEmbedURL};
   Options()->Save();
   const std::string html = ReadFile(Target());
   const int width = Grid->ColWidths(2);
-  const std::string half = std::to_string(width * 720 / ((width + 5) * 15));
+  const double factor = 720 / ((width + 5) / 96.0 * 1440);
+  const std::string half = std::to_string(static_cast<int>(std::trunc(width * factor)));
   EXPECT_NE(html.find("<TD NOWRAP ALIGN=\"left\" WIDTH=\"" + half +
                       "\" SCOPE=\"row\"><A href=\"MailTo:ann@example.com\">ann@example.com</A>"),
             std::string::npos)
