@@ -17,7 +17,7 @@
 #include "framework/db/DBTables.h"
 #include "framework/db/DataSource.h"
 #include "framework/db/Field.h"
-#include "grid/wwRichTextCell.h"
+#include "inspector/wwRichTextCell.h"
 #include "tests/dataaccess/CountingStream.h"
 
 namespace {

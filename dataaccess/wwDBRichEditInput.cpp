@@ -10,9 +10,9 @@
 #include "framework/Messages.h"
 #include "framework/db/DataLink.h"
 #include "framework/db/Field.h"
-#include "grid/wwRichTextCell.h"
 #include "inspector/wwCommon.h"
 #include "inspector/wwEditFrame.h"
+#include "inspector/wwRichTextCell.h"
 
 namespace {
 

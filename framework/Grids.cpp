@@ -507,7 +507,8 @@ void TCustomGrid::UpdateScrollRange() {
     // shows the bar whatever its style.
     vert = FVertBarOwned ? FVertBarOwnedShown
                          : wantVert && MaxFirstCell(AxisInfo(false, height)) > FFixedRows;
-    horz = wantHorz && MaxFirstCell(AxisInfo(true, width)) > FFixedCols;
+    horz = FHorzBarOwned ? FHorzBarOwnedShown
+                         : wantHorz && MaxFirstCell(AxisInfo(true, width)) > FFixedCols;
   }
   if (vert != FVertBarShown || horz != FHorzBarShown) {
     FVertBarShown = vert;
@@ -529,7 +530,8 @@ void TCustomGrid::UpdateScrollPos() {
     TRect r = VertBarRect();
     InvalidateRect(&r, false);
   }
-  if (FHorzBar.SetInfo(FFixedCols, FColCount - 1, FColCount - maxLeft, FTopLeft.X) &&
+  if (!FHorzBarOwned &&
+      FHorzBar.SetInfo(FFixedCols, FColCount - 1, FColCount - maxLeft, FTopLeft.X) &&
       FHorzBarShown) {
     TRect r = HorzBarRect();
     InvalidateRect(&r, false);
@@ -554,6 +556,19 @@ void TCustomGrid::SetVertScrollInfo(int Min, int Max, int Page, int Pos, bool Sh
   } else {
     InvalidateRect(&r, false);
   }
+}
+
+void TCustomGrid::SetHorzScrollInfo(int Min, int Max, int Page, int Pos, bool Shown) {
+  const bool first = !FHorzBarOwned;
+  FHorzBarOwned = true;
+  const bool changed = FHorzBar.SetInfo(Min, Max, Page, Pos);
+  if (first || Shown != FHorzBarOwnedShown) {
+    FHorzBarOwnedShown = Shown;
+    UpdateScrollRange();
+  }
+  if (!changed || !FHorzBarShown) return;
+  TRect r = HorzBarRect();
+  InvalidateRect(&r, false);
 }
 
 void TCustomGrid::WMVScroll(TMessage& Message) {

@@ -275,6 +275,8 @@ class TCustomGrid : public TCustomControl {
   // on a longer list): from the first call on, the bar shows while Shown (whatever
   // ScrollBars says) with this range, and the grid no longer sets it from the rows.
   void SetVertScrollInfo(int Min, int Max, int Page, int Pos, bool Shown);
+  // The same for a horizontal bar that stands for something other than the columns.
+  void SetHorzScrollInfo(int Min, int Max, int Page, int Pos, bool Shown);
   // Scroll-bar messages: rows and columns move by one, by a page, or to the thumb.
   virtual void WMVScroll(TMessage& Message);
   virtual void WMHScroll(TMessage& Message);
@@ -376,6 +378,9 @@ class TCustomGrid : public TCustomControl {
   bool FVertBarOwned = false;
   bool FVertBarOwnedShown = false;
   bool FHorzBarShown = false;
+  // Set by SetHorzScrollInfo: the descendant keeps the horizontal bar.
+  bool FHorzBarOwned = false;
+  bool FHorzBarOwnedShown = false;
   TWindowScrollBar* FPressedBar = nullptr;
 
   TInplaceEdit* FInplaceEdit = nullptr;

@@ -15,11 +15,11 @@
 #include "framework/db/Field.h"
 #include "framework/db/Fields.h"
 #include "grid/wwRadioGroup.h"
-#include "grid/wwRichTextCell.h"
 #include "inspector/wwCommon.h"
 #include "inspector/wwDBCustomEdit.h"
 #include "inspector/wwDBDateTimePicker.h"
 #include "inspector/wwGridPaintOptions.h"
+#include "inspector/wwRichTextCell.h"
 
 namespace {
 

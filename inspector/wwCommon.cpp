@@ -35,6 +35,25 @@ bool SetOrdPropIfPublished(TObject* Instance, std::string_view Name, int64_t Val
   return true;
 }
 
+bool SetStrPropIfPublished(TObject* Instance, std::string_view Name, const std::string& Value) {
+  const TPropInfo* info = GetPropInfo(Instance, Name);
+  if (!info || info->Kind != tkString || !info->SetStr) return false;
+  info->SetStr(Instance, Value);
+  return true;
+}
+
+bool SetObjectPropIfPublished(TObject* Instance, std::string_view Name, TObject* Value) {
+  const TPropInfo* info = GetPropInfo(Instance, Name);
+  if (!info || info->Kind != tkClass || !info->SetObject) return false;
+  info->SetObject(Instance, Value);
+  return true;
+}
+
+TObject* GetObjectPropByName(TObject* Instance, std::string_view Name) {
+  const TPropInfo* info = GetPropInfo(Instance, Name);
+  return info && info->Kind == tkClass && info->GetObject ? info->GetObject(Instance) : nullptr;
+}
+
 bool ClassNameInherits(const TClassInfo* Class, std::string_view Name) {
   for (const TClassInfo* info = Class; info; info = info->Parent)
     if (SameText(info->Name, Name)) return true;

@@ -50,6 +50,11 @@ bool SetDataFieldProp(TObject* Component, const std::string& Name);
 std::string GetDataFieldProp(TObject* Control);
 // An ordinal published property set; false when the instance has no writable one of that name.
 bool SetOrdPropIfPublished(TObject* Instance, std::string_view Name, int64_t Value);
+// The same for string and class properties.
+bool SetStrPropIfPublished(TObject* Instance, std::string_view Name, const std::string& Value);
+bool SetObjectPropIfPublished(TObject* Instance, std::string_view Name, TObject* Value);
+// A class property's object; nil when the instance has none of that name.
+TObject* GetObjectPropByName(TObject* Instance, std::string_view Name);
 bool SetReadOnlyProp(TObject* Control, bool Value);
 // "BorderStyle" := 1 (single) when Flag, else 0 (none).
 bool SetBorderStyleProp(TObject* Control, bool Flag);

@@ -290,8 +290,6 @@ class TwwDBCustomEdit : public TwwCustomMaskEdit {
   TPoint OwnTextOrigin(const TRect& TextRect, int TextWidth) const;
   void PaintHighlightFrame(TCanvas* DC, TRect R);
   void SetTextCaretAtEnd(const std::string& AText);
-  // The text written into the bound field.
-  void WriteFieldText(TField* AField, const std::string& Stored);
   // A typed character the bound field refuses.
   bool FieldRefusesChar(char Key) const;
   // Step 3 of a typed character on a bound edit; false when the key's handling ends.

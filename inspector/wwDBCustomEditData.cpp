@@ -2,8 +2,6 @@
 // dataset does not edit, the edited text written back (through the picture mask and the
 // field's number format), and the picture masks kept in the dataset's "PictureMasks" list.
 
-#include <cmath>
-
 #include "framework/Dialogs.h"
 #include "framework/Exceptions.h"
 #include "framework/db/DataLink.h"
@@ -150,29 +148,8 @@ void TwwDBCustomEdit::UpdateData() {
     field->SetAsString(GetStoredText());
     return;
   }
-  if (FDataLink->Editing() || IsCalcOrLookupField(field)) WriteFieldText(field, GetStoredText());
-}
-
-void TwwDBCustomEdit::WriteFieldText(TField* AField, const std::string& Stored) {
-  if (Stored.empty()) {
-    AField->Clear();
-    return;
-  }
-  if (dynamic_cast<TDateTimeField*>(AField) && AField->DataType() == ftDateTime &&
-      IsDateText(Stored)) {
-    TDateTime date = 0;
-    if (TextToDateValueEpoch(Stored, date, 1950)) {
-      AField->SetAsDateTime(date + std::fmod(DateTimeTextToValue(Stored), 1.0));
-      return;
-    }
-  }
-  const std::string format = NumberDisplayFormat(AField);
-  double number = 0;
-  if (!format.empty() && FormattedTextToFloat(Stored, number, format)) {
-    AField->SetAsFloat(IsFloatField(AField) ? number : std::round(number));
-    return;
-  }
-  AField->SetText(Stored);
+  if (FDataLink->Editing() || IsCalcOrLookupField(field))
+    WriteFieldFromText(field, GetStoredText());
 }
 
 void TwwDBCustomEdit::ValidationError(TField* AField) {

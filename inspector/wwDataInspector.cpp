@@ -12,6 +12,9 @@
 #include "framework/Form.h"
 #include "framework/InplaceEdit.h"
 #include "framework/Timer.h"
+#include "framework/db/DataSource.h"
+#include "inspector/wwDBDateTimePicker.h"
+#include "inspector/wwDataInspectorDataLink.h"
 #include "inspector/wwDataInspectorHintWindow.h"
 #include "inspector/wwInspectorEdit.h"
 
@@ -29,7 +32,8 @@ TwwDataInspector::TwwDataInspector(TComponent* AOwner)
       FButtonOptions(std::make_unique<TwwInspectorButtonOptions>(this)),
       FIndicatorRow(std::make_unique<TwwInspectorIndicatorRow>(this)),
       FPaintBitmap(std::make_unique<TBitmap>()),
-      FPaintOptions(std::make_unique<TwwGridPaintOptions>(this, FPaintBitmap.get())) {
+      FPaintOptions(std::make_unique<TwwGridPaintOptions>(this, FPaintBitmap.get())),
+      FDataLink(std::make_unique<TwwDataInspectorDataLink>(this)) {
   FPaintOptions->FixedRowColor = FIndicatorRow->Color();
   FPaintOptions->FixedColumnColor = FCaptionColor;
   ControlStyle.Include(csReplicatable);
@@ -80,6 +84,7 @@ void TwwDataInspector::CustomControlChanged(TwwInspectorItem* Item, TWinControl*
     if (TCustomForm* form = GetParentForm(OldControl)) OldControl->SetParent(form);
   }
   if (OldControl && OldControl == FCurrentEditor) DropCurrentEditor();
+  if (Item->CustomControl() && Item->DataSource()) PlaceCustomEdit(Item->CustomControl(), Item);
   if (Item->Collection() && Item->Collection()->UpdateCount() > 0) return;
   // Inside the tree's update bracket the closing EndUpdate repaints once for every change.
   if (FTree->UpdateLevel() > 0) return;
@@ -94,6 +99,9 @@ void TwwDataInspector::CustomControlChanged(TwwInspectorItem* Item, TWinControl*
 void TwwDataInspector::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomGrid::Notification(AComponent, Operation);
   if (Operation != opRemove || ComponentState().Contains(csDestroying) || !FTree) return;
+  if (AComponent == FDateTimePicker) FDateTimePicker = nullptr;
+  if (AComponent == FRichEditHelper) FRichEditHelper = nullptr;
+  if (AComponent == DataSource()) SetDataSource(nullptr);
   if (AComponent == FCurrentEditor) {
     FCurrentEditor = nullptr;
     FEditorItem = nullptr;
@@ -255,6 +263,7 @@ void TwwDataInspector::RebuildRows() {
   FMinRowHeight = canvas->TextHeight("0") + 3;
   if (FDefaultRowHeight == 0 && FMinRowHeight != TCustomGrid::DefaultRowHeight())
     TCustomGrid::SetDefaultRowHeight(FMinRowHeight);
+  if (Items()->Count() == 0 && FDataLink->Active() && FDataLink->DataSet()) AddFieldItems();
   const int rows = CountVisibleRows();
   // Before the table shrinks: a row past its new end would take the editor with it.
   if (rows < RowCount()) FollowInplaceItem();
@@ -276,6 +285,8 @@ void TwwDataInspector::RebuildRows() {
     SetFixedRows(0);
   }
   CalcColWidths();
+  if (ColCount() != FDataColumns + 1) SetColCount(FDataColumns + 1);
+  FDataLink->SetBufferCount(FDataColumns);
   if (ColCount() > 1 && Col() == 0) SetCol(1);
   EndUpdate(true);
   ReconcileEditorsWithRows();
@@ -289,7 +300,14 @@ void TwwDataInspector::RebuildRows() {
 
 void TwwDataInspector::CalcColWidths() {
   const int caption = FOptions.Contains(ovHideCaptionColumn) ? 0 : FCaptionWidth;
-  SetColWidths(1, ClientWidth() - caption);
+  if (ColCount() <= 2) {
+    SetColWidths(1, ClientWidth() - caption);
+  } else {
+    // Record columns share the width; the caption column takes what the division leaves.
+    const int each = (ClientWidth() - caption) / FDataColumns;
+    for (int c = 1; c < ColCount(); ++c) SetColWidths(c, each);
+    SetColWidths(0, ClientWidth() - each * FDataColumns);
+  }
   if (FCurrentEditor) FCurrentEditor->SetBoundsRect(GetCustomControlRect(Col(), Row()));
 }
 
@@ -367,14 +385,14 @@ bool TwwDataInspector::HasVisibleChild(const TwwInspectorItem* Item) {
 
 bool TwwDataInspector::IsCheckBoxRow(int ARow) const {
   const TwwInspectorItem* item = GetItemByRow(ARow);
-  return item && !item->CustomControl() && item->PickList()->DisplayAsCheckbox &&
-         item->PickList()->Items()->Count() > 0;
+  return item && !item->CustomControl() && !IsDateTimeRow(item) &&
+         item->PickList()->DisplayAsCheckbox && item->PickList()->Items()->Count() > 0;
 }
 
 bool TwwDataInspector::UsesDefaultEditor() const {
   const TwwInspectorItem* item = ActiveItem();
-  return item && !item->DisableDefaultEditor && !item->CustomControl() &&
-         item->PickList()->Items()->Count() == 0 && !item->OnEditButtonClick;
+  return item && !item->DisableDefaultEditor && !item->CustomControl() && !IsDateTimeRow(item) &&
+         item->PickList()->Items()->Count() == 0 && !item->OnEditButtonClick && !IsLookupRow(item);
 }
 
 TwwDataInspectorEdit* TwwDataInspector::InplaceEditor() const {

@@ -9,8 +9,13 @@
 // The member functions are defined by family: structure and rows (wwDataInspector.cpp),
 // editing and commit (wwDataInspectorEditing.cpp), keyboard (wwDataInspectorKeys.cpp),
 // mouse and focus (wwDataInspectorMouse.cpp), the paint cycle (wwDataInspectorPaint.cpp),
-// cell drawing (wwDataInspectorCells.cpp), cell hints (wwDataInspectorHints.cpp) and
-// scrolling (wwDataInspectorScroll.cpp).
+// cell drawing (wwDataInspectorCells.cpp), cell hints (wwDataInspectorHints.cpp),
+// scrolling (wwDataInspectorScroll.cpp), data binding (wwDataInspectorData.cpp) and the
+// record columns of a bound inspector (wwDataInspectorRecords.cpp).
+//
+// Bound to a dataset (DataSource), each row may show a field of the current record: the
+// rows are made from the fields when the inspector has no items, edited values are written
+// into the record, and with DataColumns above 1 several records stand side by side.
 
 #include <functional>
 #include <memory>
@@ -24,7 +29,12 @@
 #include "inspector/wwInspectorOwner.h"
 #include "inspector/wwInspectorTree.h"
 
+class TDataSource;
+class TField;
+class TCustomEdit;
 class TTimer;
+class TwwDBDateTimePicker;
+class TwwDataInspectorDataLink;
 class TwwDataInspectorEdit;
 class TwwInspectorComboBox;
 class TwwInspectorHintWindow;
@@ -80,6 +90,9 @@ using TwwValidationErrorUsingMaskEvent = std::function<void(
     TwwDataInspector* Sender, TwwInspectorItem* Item, std::string& Msg, bool& DoDefault)>;
 using TwwCreateDefaultComboEvent =
     std::function<void(TwwDataInspector* Sender, TwwInspectorComboBox* Combo)>;
+using TwwCreateInspectorDateTimePickerEvent =
+    std::function<void(TwwDataInspector* Sender, TwwDBDateTimePicker* ADateTimePicker)>;
+using TwwInspectorFieldChangedEvent = std::function<void(TwwDataInspector* Sender, TField* Field)>;
 using TwwCreateInspectorHintWindowEvent =
     std::function<void(TwwDataInspector* Sender, TwwInspectorHintWindow* HintWindow, TRect& R,
                        bool& WordWrap, int& MaxWidth, int& MaxHeight, bool& DoDefault)>;
@@ -154,6 +167,45 @@ class TwwDataInspector : public TCustomGrid, public IwwInspectorOwner {
   // Alternating-row and active-record colours and the background picture of the cells.
   TwwGridPaintOptions* PaintOptions() const { return FPaintOptions.get(); }
 
+  // --- Data binding ---
+  TDataSource* DataSource() const override;
+  void SetDataSource(TDataSource* Value);
+  TDataLink* DataLink() const override;
+  TwwDataInspectorDataLink* InspectorDataLink() const { return FDataLink.get(); }
+  // Records shown side by side, one value column each.
+  int DataColumns() const { return FDataColumns; }
+  void SetDataColumns(int Value);
+  // The in-place editor takes a bound row's picture mask from the dataset's "PictureMasks".
+  bool PictureMaskFromDataSet = false;
+  // The data link and its dataset are open.
+  virtual bool IsDataActive() const;
+  // The field of the current row's item; nil for an unbound row.
+  TField* ActiveField() const;
+  TwwInspectorItem* FindItemByDataField(const std::string& FieldName) {
+    return FTree->FindItemByDataField(FieldName);
+  }
+  // Rows edited in the shared date/time picker, and in a lookup combo.
+  bool IsDateTimeRow(const TwwInspectorItem* Item) const;
+  bool IsLookupRow(const TwwInspectorItem* Item) const;
+  // The shared date/time picker, made on first need.
+  TwwDBDateTimePicker* GetDateTimePicker();
+  // Writes the current row's edited text into its field.
+  void UpdateFieldFromEditor();
+  // Repaints the rows bound to Field after the inspector changed it.
+  void RecordFieldChanged(TField* Field);
+  // Shows the record's value of Field (nil: of every field) in the current row.
+  void RefreshActiveField(TField* Field);
+  virtual void UpdateDataColumns();
+  // The current column follows the dataset's active record.
+  virtual void SyncColToActiveRecord();
+  virtual void DoFieldChanged(TField* Field);
+  // The editors go and the rows are made again (the data link opened or closed).
+  virtual void HideActiveEditors(bool KeepInplace);
+  // The horizontal bar of a bound inspector, which stands for the records.
+  virtual void CalcScrollBars();
+  // Repaints after the active record moved by Distance records.
+  virtual void InvalidateActiveColumn(int Distance);
+
   // No row can be edited.
   bool ReadOnly = false;
   TwwInspectorTabSetFocusStyle SetFocusTabStyle = itsPreserveActiveItem;
@@ -177,6 +229,9 @@ class TwwDataInspector : public TCustomGrid, public IwwInspectorOwner {
   TwwCreateInspectorHintWindowEvent OnCreateHintWindow;
   // The shared pick-list combo was made.
   TwwCreateDefaultComboEvent OnCreateDefaultCombo;
+  TwwCreateInspectorDateTimePickerEvent OnCreateDateTimePicker;
+  // The inspector changed a field of the record.
+  TwwInspectorFieldChangedEvent OnFieldChanged;
   // Hears, with the in-place editor as Sender, whether its text passes the row's picture
   // mask after a typed character, Backspace or Delete.
   TwwValidateEvent OnCheckValue;
@@ -255,8 +310,11 @@ class TwwDataInspector : public TCustomGrid, public IwwInspectorOwner {
   void SetRedrawLocked(bool Locked) override;
   bool IndicatorRowEnabled() override { return FIndicatorRow->Enabled(); }
   void DoInspectorItemChanged(TwwInspectorItem* Item, const std::string& NewValue) override;
+  void UpdateItemData() override;
+  void ItemDataSetChanged(TwwInspectorItem* Item) override;
 
  protected:
+  friend class TwwDataInspectorDataLink;
   friend class TwwInspectorIndicatorRow;
   friend class TwwInspectorButtonOptions;
   friend class TwwDataInspectorEdit;
@@ -289,14 +347,19 @@ class TwwDataInspector : public TCustomGrid, public IwwInspectorOwner {
   // A new shared pick-list combo owned by the inspector.
   virtual TwwInspectorComboBox* CreateDefaultCombo();
   virtual void DoCreateDefaultCombo(TwwInspectorComboBox* Combo);
+  virtual TwwDBDateTimePicker* CreateDateTimePicker();
+  virtual void DoCreateDateTimePicker(TwwDBDateTimePicker* Picker);
   bool SelectCell(int ACol, int ARow) override;
-  // Commits the current row when the focus leaves the inspector.
+  // Commits the current row when the focus leaves the inspector, and writes it into the
+  // record of a bound inspector.
   void CommitCurrentEditor();
+  void CommitEditorOnExit(TwwInspectorItem* Item);
   TInplaceEdit* CreateEditor() override;
   bool CanEditShow() override;
   bool CanEditModify() override;
   std::string GetEditText(int ACol, int ARow) override;
   void SetEditText(int ACol, int ARow, const std::string& Value) override;
+  std::string GetEditMask(int ACol, int ARow) override;
   void WMSetFocus(TMessage& Message) override;
   void Click() override;
 
@@ -334,9 +397,11 @@ class TwwDataInspector : public TCustomGrid, public IwwInspectorOwner {
   virtual void DoCreateHintWindow(TRect& R, bool& WordWrap, int& MaxWidth, int& MaxHeight,
                                   bool& DoDefault);
 
-  // --- Scrolling (wwDataInspectorScroll.cpp) ---
+  // --- Scrolling (wwDataInspectorScroll.cpp, wwDataInspectorRecords.cpp) ---
   void WMVScroll(TMessage& Message) override;
+  void WMHScroll(TMessage& Message) override;
   void TopLeftChanged() override;
+  void CreateWnd() override;
 
  private:
   // Hides the placed control and forgets it.
@@ -364,13 +429,36 @@ class TwwDataInspector : public TCustomGrid, public IwwInspectorOwner {
   void PressExpandButton(TwwInspectorItem* Item, TMouseButton Button, TShiftState Shift, int X,
                          int Y);
   void PassClickToEditor(int X, int Y);
+  void ShowRecordOfColumn(int ACol, int ARow);
   void FinishColumnSizing(int X);
   void FinishRowSizing(TMouseButton Button, TShiftState Shift, int X, int Y);
   void TabToItem(bool Forward);
+  void StepRecordByKey(uint16_t& Key);
+  // Data binding steps (wwDataInspectorData.cpp).
+  bool BoundCanEditModify(TwwInspectorItem* Item, TDataLink* Link);
+  void AddFieldItems();
+  // The row's lookup combo, made through the class registry on first need; nil when the
+  // data-access library is not linked.
+  TWinControl* LookupComboFor(TwwInspectorItem* Item);
+  void BindPlacedControl(TWinControl* Control, TwwInspectorItem* Item);
+  // The text a bound row shows and edits, and whether its item is bound to an open dataset.
+  static bool IsMemoField(const TField* Field);
+  std::string FieldEditText(TField* Field) const;
+  std::string FieldPaintText(TField* Field);
+  void RefillEditor();
+  // Record columns (wwDataInspectorRecords.cpp).
+  bool HasRecordColumns() const { return FDataColumns > 1 && IsDataActive(); }
+  // The record of a value column while its cell is drawn, and back.
+  bool SelectColumnRecord(int ACol, int& Saved);
+  void StepRecord(bool Forward);
+  void MoveRecords(int Distance);
+  void GoToRecordNumber(int Position);
   // The program's one keyboard hook, there while an inspector holds the focus.
   static void InstallKeyHook();
   static void RemoveKeyHook();
   static intptr_t KeyHookProc(int Code, intptr_t Key, intptr_t KeyData);
+  static bool LeavesEditText(TwwDataInspector* Inspector, TCustomEdit* Edit, intptr_t Key);
+  static bool GoesToDataGrid(TwwDataInspector* Inspector, TCustomEdit* Edit);
   void HintTimerTick(TObject* Sender);
   // Paint-cycle steps.
   void PaintBackgrounds(TCanvas* Canvas, bool PaintCopy);
@@ -447,4 +535,16 @@ class TwwDataInspector : public TCustomGrid, public IwwInspectorOwner {
   int FHintTicks = 0;
 
   bool FThumbTracking = false;
+
+  // Data binding.
+  std::unique_ptr<TwwDataInspectorDataLink> FDataLink;
+  int FDataColumns = 1;
+  int FDataColRow = -1;
+  // The last field change came from the inspector itself.
+  bool FRecordEdited = false;
+  // An item's own link reports a dataset change for the current row.
+  bool FReloadPending = false;
+  TwwDBDateTimePicker* FDateTimePicker = nullptr;
+  // Reads rich-text fields for their cells; made through the class registry on first need.
+  TWinControl* FRichEditHelper = nullptr;
 };

@@ -3,12 +3,17 @@
 // box, or a copy of the row's editor control).
 
 #include <algorithm>
+#include <array>
 
 #include "framework/Application.h"
 #include "framework/Edit.h"
 #include "framework/Form.h"
+#include "framework/ScopeExit.h"
+#include "framework/db/DataSet.h"
+#include "framework/db/Field.h"
 #include "inspector/wwCommon.h"
 #include "inspector/wwDataInspector.h"
+#include "inspector/wwDataInspectorDataLink.h"
 
 namespace {
 
@@ -23,6 +28,17 @@ void Draw3DLine(TCanvas* Canvas, TPoint From, TPoint To) {
   Canvas->MoveTo(From.X + step.X, From.Y + step.Y);
   Canvas->LineTo(To.X + step.X, To.Y + step.Y);
 }
+
+// The record-state glyphs of a bound inspector's indicator row, "#" marking the pixels drawn:
+// browsing, editing, inserting.
+constexpr int RecordGlyphWidth = 11;
+constexpr int RecordGlyphHeight = 6;
+using TRecordGlyph = std::array<const char*, RecordGlyphHeight>;
+constexpr std::array<TRecordGlyph, 3> RecordGlyphs = {{
+    {"###########", " ######### ", "  #######  ", "   #####   ", "    ###    ", "     #     "},
+    {"#         #", "#         #", "###########", "#         #", "#         #", "           "},
+    {"  #  #  #  ", "   # # #   ", " ######### ", "   # # #   ", "  #  #  #  ", "           "},
+}};
 
 bool HasNextVisibleSibling(const TwwInspectorItem* Item) {
   const TCollection* siblings = Item->Collection();
@@ -51,17 +67,43 @@ void TwwDataInspector::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDra
   }
   TwwInspectorItem* item = GetItemByRow(ARow);
   if (!item) return;
-  if (ACol == 0)
+  if (ACol == 0) {
     DrawCaptionCell(item, ARow, ARect);
-  else
+    return;
+  }
+  int saved = 0;
+  if (!SelectColumnRecord(ACol, saved)) {
+    // A record column past the last record stays empty.
+    TCanvas* cells = GetInspectorPaintCanvas();
+    const TRect r = Rect(ARect.Left - 1, ARect.Top, ARect.Right - 1, ARect.Bottom);
+    FillFromBlend(cells, r,
+                  FPaintOptions->FillsDataCells() ? FPaintOptions->BackgroundCopy() : nullptr,
+                  Color());
+    return;
+  }
+  if (saved < 0) {
     DrawValueCell(item, ACol, ARow, ARect);
+    return;
+  }
+  TScopeExit restore([&] { FDataLink->SetActiveRecord(saved); });
+  DrawValueCell(item, ACol, ARow, ARect);
 }
 
 void TwwDataInspector::DrawIndicatorCell(int ACol, const TRect& ARect) {
   bool defaultDrawing = true;
   if (OnDrawIndicatorCell) OnDrawIndicatorCell(this, ACol, ARect, defaultDrawing);
-  if (!defaultDrawing || ACol != 0 || FIndicatorRow->Caption().empty()) return;
+  if (!defaultDrawing) return;
   TCanvas* canvas = GetInspectorPaintCanvas();
+  if (IsDataActive() && ACol == FDataLink->ActiveRecord() + 1) {
+    const TDataSetState state = FDataLink->DataSet()->State();
+    const TRecordGlyph& glyph = RecordGlyphs[state == dsEdit ? 1 : state == dsInsert ? 2 : 0];
+    const int x = std::max(0, (ARect.Left + ARect.Right - RecordGlyphWidth) / 2);
+    const int y = (ARect.Top + ARect.Bottom - RecordGlyphHeight) / 2;
+    for (int row = 0; row < RecordGlyphHeight; ++row)
+      for (int col = 0; col < RecordGlyphWidth; ++col)
+        if (glyph[row][col] == '#') canvas->SetPixels(x + col, y + row, clBlack);
+  }
+  if (ACol != 0 || FIndicatorRow->Caption().empty()) return;
   const TAlignment alignment = FIndicatorRow->TextAlignment();
   TRect r = Rect(alignment == taLeftJustify ? ARect.Left + FCaptionIndent : ARect.Left,
                  ARect.Top + 1, ARect.Right, ARect.Bottom);
@@ -187,7 +229,9 @@ void TwwDataInspector::DrawValueCell(TwwInspectorItem* Item, int ACol, int ARow,
   canvas->Brush()->SetColor(Color());
   if (FDesigning && ARow == Row() && Color() != clNone)
     canvas->FillRect(Rect(ARect.Left - 1, ARect.Top, ARect.Right, ARect.Bottom));
-  std::string text = Item->EditText();
+  TField* field = Item->GetField();
+  const bool bound = field && IsDataActive();
+  std::string text = bound ? FieldPaintText(field) : Item->EditText();
   PaintValueBackground(ACol, ARow, ARect);
   bool defaultDrawing = true;
   if (OnDrawDataCell) {
@@ -203,10 +247,17 @@ void TwwDataInspector::DrawValueCell(TwwInspectorItem* Item, int ACol, int ARow,
     return;
   }
   const TwwInspectorPickList* pickList = Item->PickList();
+  if (bound && IsMemoField(field)) {
+    TRect r = Rect(ARect.Left + 2, ARect.Top + 1, ARect.Right, ARect.Bottom);
+    canvas->SetBkMode(TRANSPARENT);
+    canvas->DrawText(text, r, DT_END_ELLIPSIS | DT_NOPREFIX | (Item->WordWrap ? DT_WORDBREAK : 0));
+    canvas->SetBkMode(OPAQUE);
+    return;
+  }
   if (pickList->DisplayAsCheckbox && pickList->Items()->Count() > 0) {
+    const bool checked = bound ? field->Text() == pickList->Items()->Strings(0) : Item->IsChecked();
     TRect box = GetCheckBoxRect(ARect);
-    canvas->DrawFrameControl(box, DFC_BUTTON,
-                             DFCS_BUTTONCHECK | (Item->IsChecked() ? DFCS_CHECKED : 0));
+    canvas->DrawFrameControl(box, DFC_BUTTON, DFCS_BUTTONCHECK | (checked ? DFCS_CHECKED : 0));
     return;
   }
   TRect r = Rect(ARect.Left + 2, ARect.Top + 1, ARect.Right, ARect.Bottom);
@@ -216,7 +267,8 @@ void TwwDataInspector::DrawValueCell(TwwInspectorItem* Item, int ACol, int ARow,
     r.Right -= 2;
   }
   if (Item->WordWrap) flags |= DT_WORDBREAK;
-  if (Item->IsComboRow()) text = Item->DisplayTextOf(Item->EditText());
+  if (Item->IsComboRow())
+    text = Item->DisplayTextOf(!field ? Item->EditText() : bound ? field->Text() : "");
   canvas->SetBkMode(TRANSPARENT);
   canvas->DrawText(text, r, flags);
   canvas->SetBkMode(OPAQUE);
@@ -225,6 +277,8 @@ void TwwDataInspector::DrawValueCell(TwwInspectorItem* Item, int ACol, int ARow,
 // Odd rows take the alternating colour, the current column the active-record colour, other
 // cells the background picture when it fills them.
 void TwwDataInspector::PaintValueBackground(int ACol, int ARow, const TRect& ARect) {
+  // In a data grid's cell the grid's own background stays under the values.
+  if (Parent() && Parent()->InheritsFrom("TwwDBGrid")) return;
   TwwGridPaintOptions* options = FPaintOptions.get();
   TCanvas* canvas = GetInspectorPaintCanvas();
   TRect r = Rect(ARect.Left, ARect.Top, ARect.Right - 1, ARect.Bottom);
@@ -247,7 +301,8 @@ void TwwDataInspector::PaintEditorCopy(TwwInspectorItem* Item, int ACol, int ARo
   TWinControl* control = Item->CustomControl();
   PlaceCustomEdit(control, Item);
   control->HandleNeeded();
-  if (dynamic_cast<TCustomEdit*>(control)) control->SetText(Item->EditText());
+  if (dynamic_cast<TCustomEdit*>(control) && !(Item->GetField() && Item->DataSource()))
+    control->SetText(Item->EditText());
   const TRect place = GetCustomControlRect(ACol, ARow);
   if (control->Width() != place.Width() || control->Height() != place.Height())
     control->SetBoundsRect(place);

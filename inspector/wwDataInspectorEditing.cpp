@@ -7,12 +7,25 @@
 #include "framework/Application.h"
 #include "framework/Edit.h"
 #include "framework/Form.h"
+#include "framework/db/DataSet.h"
+#include "framework/db/Fields.h"
 #include "inspector/wwCommon.h"
 #include "inspector/wwDBCustomEdit.h"
+#include "inspector/wwDBDateTimePicker.h"
 #include "inspector/wwDBSpinEdit.h"
 #include "inspector/wwDataInspector.h"
+#include "inspector/wwDataInspectorDataLink.h"
 #include "inspector/wwInspectorComboBox.h"
 #include "inspector/wwInspectorEdit.h"
+
+namespace {
+
+// The row shows a field of its own data source or of the inspector's.
+bool IsBoundItem(const TwwInspectorItem* Item) {
+  return !Item->DataField().empty() && Item->DataSource();
+}
+
+}  // namespace
 
 // ----- the placed editor --------------------------------------------------------------------
 
@@ -44,6 +57,12 @@ bool TwwDataInspector::UpdateActiveEditor() {
   if (!ShowsFocus() && !(active && active->Parent() == this)) return false;
   TWinControl* control = item->CustomControl();
   if (!control && item->IsComboRow()) control = PrepareDefaultCombo(item);
+  if (!control && IsLookupRow(item)) control = LookupComboFor(item);
+  if (!control && IsDateTimeRow(item)) {
+    TwwDBDateTimePicker* picker = GetDateTimePicker();
+    picker->SetShowButton(item->GetField()->DataType() != ftTime);
+    control = picker;
+  }
   if (!control) return false;
   bool allowed = true;
   DoCalcCustomEdit(item, control, allowed);
@@ -55,7 +74,7 @@ bool TwwDataInspector::UpdateActiveEditor() {
   SetReadOnlyProp(control, item->ReadOnly || ReadOnly);
   if (control != FCurrentEditor) {
     // A control that paints itself in its cell holds the value; the others show the row's.
-    if (!item->CustomControlAlwaysPaints || item->IsComboRow()) {
+    if ((!item->CustomControlAlwaysPaints || item->IsComboRow()) && !IsBoundItem(item)) {
       control->HandleNeeded();
       control->SetText(item->DisplayText());
     }
@@ -91,7 +110,7 @@ TwwInspectorComboBox* TwwDataInspector::PrepareDefaultCombo(TwwInspectorItem* It
   combo->SetButtonGlyph(pickList->ButtonGlyph());
   combo->SetButtonWidth(pickList->ButtonWidth);
   combo->RefillDropDownList();
-  combo->LoadStoredValue(Item->EditText());
+  if (Item->DataField().empty()) combo->LoadStoredValue(Item->EditText());
   // The loaded value is the row's own, not an edit to commit.
   combo->Perform(EM_SETMODIFY, 0, 0);
   return combo;
@@ -110,6 +129,7 @@ void TwwDataInspector::PlaceCustomEdit(TWinControl* Control, TwwInspectorItem* I
     Control->SetParent(this);
     Control->HandleNeeded();
   }
+  BindPlacedControl(Control, Item);
   SetOrdPropIfPublished(Control, "Ctl3D", 0);
   if (Control->ParentFont()) Control->SetFont(Font());
   Control->SetTabStop(false);
@@ -166,9 +186,13 @@ void TwwDataInspector::CommitRow(TwwInspectorItem* Item) {
 }
 
 void TwwDataInspector::CommitCurrentEditor() {
-  TwwInspectorItem* item = ActiveItem();
+  CommitEditorOnExit(ActiveItem());
+  FDataLink->UpdateRecord();
+}
+
+void TwwDataInspector::CommitEditorOnExit(TwwInspectorItem* Item) {
   if (FCurrentEditor) {
-    TwwInspectorItem* owner = EditorItemOr(item);
+    TwwInspectorItem* owner = EditorItemOr(Item);
     if (!owner) return;
     owner->SetEditText(EditorValue(FCurrentEditor));
     auto* edit = dynamic_cast<TCustomEdit*>(FCurrentEditor);
@@ -177,7 +201,7 @@ void TwwDataInspector::CommitCurrentEditor() {
   }
   TwwDataInspectorEdit* editor = InplaceEditor();
   if (!editor || !editor->Modified()) return;
-  TwwInspectorItem* owner = InplaceItemOr(item);
+  TwwInspectorItem* owner = InplaceItemOr(Item);
   if (!owner) return;
   owner->DoItemChanged();
   editor->SetModified(false);
@@ -194,7 +218,10 @@ void TwwDataInspector::MoveToCell(int ACol, int ARow) {
     return;
   }
   if (FIndicatorRow->Enabled() && ARow < 1) ARow = Row();
-  if (ACol != Col() || ARow != Row()) FEditKeysMode = false;
+  if (ACol != Col() || ARow != Row()) {
+    FEditKeysMode = false;
+    FDataLink->UpdateRecord();
+  }
   CommitRow(GetItemByRow(Row()));
 
   const int level = FTree->UpdateLevel();
@@ -265,8 +292,17 @@ bool TwwDataInspector::SelectCell(int ACol, int ARow) {
 }
 
 void TwwDataInspector::ToggleCheckItem(TwwInspectorItem* Item) {
-  if (!Item || ReadOnly || Item->ReadOnly) return;
+  if (!Item) return;
   const TStringList* entries = Item->PickList()->Items();
+  if (TField* field = Item->GetField()) {
+    if (entries->Count() < 2 || !CanEditModify()) return;
+    field->SetText(field->Text() != entries->Strings(0) ? entries->Strings(0)
+                                                        : entries->Strings(1));
+    Item->SetEditText(field->Text());
+    Item->DoItemChanged();
+    return;
+  }
+  if (ReadOnly || Item->ReadOnly) return;
   if (entries->Count() == 0) return;
   if (Item->EditText() != entries->Strings(0)) {
     Item->SetEditText(entries->Strings(0));
@@ -282,7 +318,11 @@ void TwwDataInspector::ToggleCheckItem(TwwInspectorItem* Item) {
 
 std::string TwwDataInspector::GetEditText(int ACol, int ARow) {
   const TwwInspectorItem* item = GetItemByRow(ARow);
-  return item ? item->EditText() : std::string();
+  if (!item) return "";
+  TField* field = item->GetField();
+  if (!field) return item->EditText();
+  FLastEditText = FieldEditText(field);
+  return FLastEditText;
 }
 
 void TwwDataInspector::SetEditText(int ACol, int ARow, const std::string& Value) {
@@ -294,7 +334,9 @@ void TwwDataInspector::SetEditText(int ACol, int ARow, const std::string& Value)
 }
 
 bool TwwDataInspector::CanEditModify() {
-  const TwwInspectorItem* item = ActiveItem();
+  TwwInspectorItem* item = ActiveItem();
+  TDataLink* link = item ? item->EffectiveDataLink() : FDataLink.get();
+  if (link && link->DataSet()) return item && BoundCanEditModify(item, link);
   return !ReadOnly && item && !item->ReadOnly && !item->DisableDefaultEditor && RowCount() >= 1;
 }
 
@@ -356,7 +398,8 @@ void TwwDataInspector::WMSetFocus(TMessage& Message) {
   // The shared combo was loaded from the value already: it shows the entry's text, which a
   // mapped list never stores.
   auto* edit = dynamic_cast<TCustomEdit*>(FCurrentEditor);
-  if (edit && edit->HandleAllocated() && FCurrentEditor != FDefaultCombo)
+  if (edit && edit->HandleAllocated() && FCurrentEditor != FDefaultCombo &&
+      !IsBoundItem(FEditorItem))
     edit->SetText(FEditorItem->EditText());
   ShowPlacedEditor(true);
 }

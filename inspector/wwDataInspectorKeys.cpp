@@ -9,9 +9,12 @@
 #include "framework/Form.h"
 #include "framework/Hooks.h"
 #include "framework/Keyboard.h"
+#include "framework/MaskEdit.h"
 #include "framework/MessageQueue.h"
+#include "framework/db/DataSet.h"
 #include "inspector/wwCommon.h"
 #include "inspector/wwDataInspector.h"
+#include "inspector/wwDataInspectorDataLink.h"
 #include "inspector/wwInspectorEdit.h"
 
 namespace {
@@ -28,6 +31,16 @@ bool IsNavigationKey(intptr_t Key) {
     case VK_DOWN: return true;
     default: return false;
   }
+}
+
+// The inspector sits in a grid's cell (as its cell control).
+bool IsInParentGrid(const TControl* Inspector) {
+  return Inspector->Parent() && Inspector->Parent()->InheritsFrom("TCustomGrid");
+}
+
+// The key goes on to the grid the inspector sits in.
+void PostKeyToParent(TControl* Inspector, uint16_t Key, TShiftState Shift) {
+  PostMessage(Inspector->Parent(), WM_KEYDOWN, Key, ShiftStateToKeyData(Shift));
 }
 
 }  // namespace
@@ -65,20 +78,50 @@ void TwwDataInspector::KeyDown(uint16_t& Key, TShiftState Shift) {
       if (auto* edit = dynamic_cast<TCustomEdit*>(FCurrentEditor)) edit->SelectAll();
       break;
     case VK_ESCAPE:
+      // A pending change is dropped: the rows show the record as it is.
+      if (FDataLink->IsModified()) FDataLink->Reset();
       if (InplaceEditor() && InplaceEditor()->Visible()) InplaceEditor()->SelectAll();
+      break;
+    case VK_LEFT:
+    case VK_RIGHT:
+      if (ColCount() > 2 && FDataLink->Active()) StepRecordByKey(Key);
+      if (Key != 0 && IsInParentGrid(this)) PostKeyToParent(this, Key, Shift);
       break;
     case VK_PRIOR: MoveToCell(Col(), std::max(FirstDataRow(0), Row() - PageRowCount())); break;
     case VK_NEXT: MoveToCell(Col(), std::min(RowCount() - 1, Row() + PageRowCount())); break;
     case VK_UP:
-      if (Row() > FirstDataRow(0)) MoveToCell(Col(), Row() - 1);
+      if (Row() > FirstDataRow(0)) {
+        MoveToCell(Col(), Row() - 1);
+      } else if (IsInParentGrid(this)) {
+        PostKeyToParent(this, Key, Shift);
+        MoveToCell(Col(), RowCount() - 1);
+      }
       break;
     case VK_DOWN:
-      if (Row() < RowCount() - 1) MoveToCell(Col(), Row() + 1);
+      if (Row() < RowCount() - 1) {
+        MoveToCell(Col(), Row() + 1);
+      } else if (IsInParentGrid(this)) {
+        PostKeyToParent(this, Key, Shift);
+        MoveToCell(Col(), FirstDataRow(0));
+      }
       break;
     default: break;
   }
   if (FCurrentEditor && FCurrentEditor->Visible() && FCurrentEditor->CanFocus())
     FCurrentEditor->SetFocus();
+}
+
+// Left and Right step through the record columns until the dataset's first or last record.
+void TwwDataInspector::StepRecordByKey(uint16_t& Key) {
+  const TDataSet* dataSet = FDataLink->DataSet();
+  const bool forward = Key == VK_RIGHT;
+  if (forward ? dataSet->Eof() : dataSet->Bof()) return;
+  if (FCurrentEditor) {
+    if (FCurrentEditor->Focused() && CanFocus()) SetFocus();
+    DropCurrentEditor();
+  }
+  FDataLink->MoveBy(forward ? 1 : -1);
+  Key = 0;
 }
 
 // The next (or previous) tab-stop row; past the end of the tree the form's next control.
@@ -90,6 +133,10 @@ void TwwDataInspector::TabToItem(bool Forward) {
   } while (item && !item->TabStop);
   if (item) {
     SetActiveItem(item);
+    return;
+  }
+  if (IsInParentGrid(this)) {
+    PostKeyToParent(this, VK_TAB, Forward ? TShiftState{} : TShiftState{ssShift});
     return;
   }
   if (TCustomForm* form = GetParentForm(this)) form->Perform(WM_NEXTDLGCTL, Forward ? 0 : 1, 0);
@@ -106,6 +153,30 @@ void TwwDataInspector::WMChar(TMessage& Message) {
 }
 
 // ----- the keyboard hook --------------------------------------------------------------------
+
+// In a two-column inspector Left and Right stay in the edit; with record columns they step
+// records once the caret stands at that end of the text.
+bool TwwDataInspector::LeavesEditText(TwwDataInspector* Inspector, TCustomEdit* Edit,
+                                      intptr_t Key) {
+  if (Inspector->ColCount() <= 2) return false;
+  const int length = static_cast<int>(Edit->Text().size());
+  const bool all = Edit->SelStart() == 0 && Edit->SelLength() == length;
+  if (Key == VK_RIGHT) return all || (Edit->SelStart() == length && Edit->SelLength() == 0);
+  const auto* maskEdit = dynamic_cast<const TCustomMaskEdit*>(Edit);
+  const bool masked = maskEdit && !maskEdit->EditMask().empty();
+  return all ||
+         (Edit->SelLength() == 0 && (Edit->SelStart() == 0 || (masked && Edit->SelStart() == 1)));
+}
+
+// An inspector standing in a data grid's cell hands Left and Right on to the grid while its
+// edit's whole text is selected, when it fills the grid's row.
+bool TwwDataInspector::GoesToDataGrid(TwwDataInspector* Inspector, TCustomEdit* Edit) {
+  auto* grid = dynamic_cast<TCustomGrid*>(Inspector->Parent());
+  if (!grid || !grid->InheritsFrom("TwwDBGrid")) return false;
+  const int length = static_cast<int>(Edit->Text().size());
+  if (Edit->SelStart() != 0 || Edit->SelLength() != length) return false;
+  return Inspector->Height() >= grid->RowHeights(grid->Row()) - 2;
+}
 
 void TwwDataInspector::InstallKeyHook() {
   if (!InspectorKeyHook)
@@ -160,9 +231,14 @@ intptr_t TwwDataInspector::KeyHookProc(int Code, intptr_t Key, intptr_t KeyData)
   if (released) return 1;
   if (!inspector) return 0;
   // Left and Right move the caret of an edit; the other keys move between rows.
-  if (dynamic_cast<TCustomEdit*>(control) && (Key == VK_LEFT || Key == VK_RIGHT) &&
-      inspector->ColCount() <= 2)
-    return 0;
+  if (auto* edit = dynamic_cast<TCustomEdit*>(control);
+      edit && (Key == VK_LEFT || Key == VK_RIGHT)) {
+    if (GoesToDataGrid(inspector, edit)) {
+      PostMessage(inspector->Parent(), WM_KEYDOWN, Key, ShiftStateToKeyData(shift));
+      return 1;
+    }
+    if (!LeavesEditText(inspector, edit, Key)) return 0;
+  }
   if (inspector->FEditKeysMode) return 0;
   return post();
 }

@@ -8,7 +8,9 @@
 #include "framework/Application.h"
 #include "framework/Form.h"
 #include "framework/InplaceEdit.h"
+#include "framework/ScopeExit.h"
 #include "inspector/wwDataInspector.h"
+#include "inspector/wwDataInspectorDataLink.h"
 #include "inspector/wwInspectorComboBox.h"
 #include "inspector/wwInspectorEdit.h"
 
@@ -25,6 +27,7 @@ void TwwDataInspector::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
     if (!focused) return;
   }
   if ((col < 0 && row < 0) || Shift.Contains(ssDouble)) {
+    FDataLink->UpdateRecord();
     TCustomGrid::MouseDown(Button, Shift, X, Y);
     return;
   }
@@ -37,6 +40,7 @@ void TwwDataInspector::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
       return PressExpandButton(item, Button, Shift, X, Y);
   }
   if (col >= ColCount() || (Sizing(X, Y) && InCaptionSizeZone(X))) {
+    FDataLink->UpdateRecord();
     TCustomGrid::MouseDown(Button, Shift, X, Y);
     // Only the caption column's edge is sized.
     if (FGridState == gsColSizing && !InCaptionSizeZone(X)) {
@@ -48,6 +52,10 @@ void TwwDataInspector::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
     return;
   }
   if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
+  if (col > 0 && col != Col() && HasRecordColumns()) {
+    ShowRecordOfColumn(col, row);
+    return;
+  }
   const bool otherValueCell = col > 0 && (col != Col() || row != Row());
   const int top = TopRow();
   MoveToCell(col == 0 ? Col() : std::min(col, ColCount() - 1), row);
@@ -61,6 +69,18 @@ void TwwDataInspector::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
       InvalidateCellArea(row, col);
     }
   }
+}
+
+// A press in another record's column makes that record current, on the row pressed.
+void TwwDataInspector::ShowRecordOfColumn(int ACol, int ARow) {
+  if (FCurrentEditor) {
+    if (FCurrentEditor->Focused() && CanFocus()) SetFocus();
+    DropCurrentEditor();
+  }
+  FDataColRow = ARow;
+  TScopeExit restore([this] { FDataColRow = -1; });
+  FDataLink->UpdateRecord();
+  FDataLink->MoveBy(ACol - Col());
 }
 
 void TwwDataInspector::PressExpandButton(TwwInspectorItem* Item, TMouseButton Button,

@@ -30,6 +30,11 @@ void DottedHLine(TCanvas* Canvas, TColor Color, int X1, int X2, int Y) {
   DrawDottedLine(Canvas, Point(X1, Y), Point(X2, Y));
 }
 
+void DottedVLine(TCanvas* Canvas, TColor Color, int X, int Y1, int Y2) {
+  Canvas->Pen()->SetColor(Color);
+  DrawDottedLine(Canvas, Point(X, Y1), Point(X, Y2));
+}
+
 TColor OrWindow(TColor Color) { return Color == clNone ? clWindow : Color; }
 
 // Restores the canvas's drawing state (clip, origin) when the paint ends, also on failure.
@@ -349,16 +354,21 @@ void TwwDataInspector::DrawVerticalSeparators(TCanvas* Canvas, int RowsBottom) {
   const int indicatorBottom = indicator ? RowHeights(0) - 1 : 0;
   const bool hideData = FOptions.Contains(ovHideVertDataLines);
   const bool hideFixed = FOptions.Contains(ovHideVertFixedLines);
-  const int dataColumns = 1;
+  const bool inGrid = Parent() && Parent()->InheritsFrom("TCustomGrid");
   for (int c = 1; c < ColCount(); ++c) {
     const TRect r = CellRect(c, TopRow());
-    const bool full = (c == 1 && ColCount() != 2) || (!hideData && c <= dataColumns);
+    const bool full = (c == 1 && ColCount() != 2) || (!hideData && c <= FDataColumns);
     const int y2 = full ? RowsBottom - 1 : indicatorBottom;
     if (hideFixed && hideData) continue;
+    if (inGrid && FLineStyleData == ovDottedLine) {
+      DottedVLine(Canvas, FDottedLineColor, r.Left - 1, 1, y2);
+      continue;
+    }
     const int y1 = hideFixed ? indicatorBottom : 0;
-    VLine(Canvas, clBlack, r.Left - 1, y1, y2);
+    VLine(Canvas, inGrid ? clBtnShadow : clBlack, r.Left - 1, y1, y2);
     if (FLineStyleData != ovButtonLine) VLine(Canvas, clBtnHighlight, r.Left, y1, y2);
   }
+  if (ColCount() > FDataColumns + 1 || inGrid) return;
   const TRect last = CellRect(ColCount() - 1, TopRow());
   VLine(Canvas, clBtnShadow, last.Right - 1, 0, RowsBottom - 1);
   VLine(Canvas, clBtnHighlight, last.Right, 0, RowsBottom - 1);

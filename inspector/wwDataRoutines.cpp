@@ -3,6 +3,7 @@
 #include "inspector/wwDataRoutines.h"
 
 #include <any>
+#include <cmath>
 
 #include "framework/MessageQueue.h"
 #include "framework/Strings.h"
@@ -11,7 +12,9 @@
 #include "framework/db/DBTables.h"
 #include "framework/db/DataSource.h"
 #include "framework/db/Field.h"
+#include "framework/db/Fields.h"
 #include "inspector/wwCommon.h"
+#include "inspector/wwDateTimeText.h"
 #include "inspector/wwIntl.h"
 #include "inspector/wwPictureMaskRoutines.h"
 
@@ -211,6 +214,33 @@ void GetVisibleFieldLayout(TDataSet* DataSet, TStrings* List) {
 
 bool IsCalcOrLookupField(const TField* Field) {
   return Field && (Field->Calculated() || Field->Lookup());
+}
+
+void WriteFieldFromText(TField* Field, const std::string& Text) {
+  const TFieldType type = Field->DataType();
+  if (type == ftMemo || type == ftOraBlob || type == ftOraClob) {
+    Field->SetAsString(Text);
+    return;
+  }
+  if (Text.empty()) {
+    Field->Clear();
+    return;
+  }
+  if (dynamic_cast<TDateTimeField*>(Field) && type == ftDateTime && IsDateText(Text)) {
+    TDateTime date = 0;
+    if (TextToDateValueEpoch(Text, date, 1950)) {
+      Field->SetAsDateTime(date + std::fmod(DateTimeTextToValue(Text), 1.0));
+      return;
+    }
+  }
+  const auto* number = dynamic_cast<const TNumericField*>(Field);
+  double value = 0;
+  if (number && !number->DisplayFormat().empty() &&
+      FormattedTextToFloat(Text, value, number->DisplayFormat())) {
+    Field->SetAsFloat(dynamic_cast<const TFloatField*>(Field) ? value : std::round(value));
+    return;
+  }
+  Field->SetText(Text);
 }
 
 bool IsRichTextField(TField* Field, bool ReadData) {

@@ -69,6 +69,10 @@ bool FindSelectedEntry(TStrings* List, const std::string& FieldName, int& Index)
 // Clears List and adds, for each visible field in order, name TAB display width TAB label.
 void GetVisibleFieldLayout(TDataSet* DataSet, TStrings* List);
 bool IsCalcOrLookupField(const TField* Field);
+// Writes an edited text into Field: memo texts as they are, an empty text as null, a date
+// read with the two-digit-year epoch plus the text's time of day, a number written in the
+// field's display format by value, anything else through the field's own text reading.
+void WriteFieldFromText(TField* Field, const std::string& Text);
 // A BLOB field whose "ControlType" entry of its dataset has the type "RichEdit", or, with
 // ReadData, whose stored data begins with "{\rtf".
 bool IsRichTextField(TField* Field, bool ReadData);

@@ -3,6 +3,8 @@
 #include "framework/Beep.h"
 #include "framework/Keyboard.h"
 #include "framework/Utf8.h"
+#include "framework/db/DataSource.h"
+#include "framework/db/Fields.h"
 #include "inspector/wwDBPicture.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwPictureMask.h"
@@ -171,7 +173,8 @@ void TwwDataInspectorEdit::UpdateContents() {
   FInspector->FInplaceItem = item;
   if (!item) return;
   SetReadOnly(item->ReadOnly);
-  FMultiLine = item->WordWrap;
+  const TField* field = item->GetField();
+  FMultiLine = item->WordWrap || dynamic_cast<const TBlobField*>(field);
   if (!FInspector->FShowingEditor) return;
   RecreateWnd();
   FInspector->FShowingEditor = false;
@@ -207,7 +210,21 @@ void TwwDataInspectorEdit::CMFontChanged(TMessage& Message) {
 void TwwDataInspectorEdit::WMSetFocus(TMessage& Message) {
   SetFont(FInspector->Font());
   TInplaceEdit::WMSetFocus(Message);
-  if (TwwInspectorItem* item = FInspector->ActiveItem()) FPicture->Assign(item->Picture());
+  TwwInspectorItem* item = FInspector->ActiveItem();
+  if (!item) return;
+  const TField* field = item->GetField();
+  if (!FInspector->PictureMaskFromDataSet || !field) {
+    FPicture->Assign(item->Picture());
+    return;
+  }
+  // A bound row's mask is the dataset's own for the field.
+  TDataSource* source = FInspector->DataSource();
+  if (!source || !source->DataSet()) return;
+  bool flag2 = true;
+  GetFieldPictureMask(source->DataSet(), field->FieldName(), true, FPicture->PictureMask,
+                      FPicture->AutoFill, flag2);
+  FPicture->AllowInvalidExit = false;
+  CheckText(field->Text());
 }
 
 void TwwDataInspectorEdit::WMPaint(TMessage& Message) {

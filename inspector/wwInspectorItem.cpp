@@ -2,6 +2,8 @@
 
 #include "framework/Component.h"
 #include "framework/Exceptions.h"
+#include "framework/db/DataSource.h"
+#include "inspector/wwDataInspectorDataLink.h"
 #include "inspector/wwInspectorTree.h"
 #include "inspector/wwStr.h"
 
@@ -22,7 +24,8 @@ TwwInspectorItem::TwwInspectorItem(TCollection* Collection)
     : TCollectionItem(nullptr),
       FItems(std::make_unique<TwwInspectorCollection>(nullptr, this)),
       FPickList(std::make_unique<TwwInspectorPickList>()),
-      FPicture(std::make_unique<TwwDBPicture>(nullptr)) {
+      FPicture(std::make_unique<TwwDBPicture>(nullptr)),
+      FDataLink(std::make_unique<TwwInspectorFieldDataLink>(this)) {
   SetCollection(Collection);
   if (OwnerAlive()) Owner()->RowsChanged();
 }
@@ -202,6 +205,45 @@ void TwwInspectorItem::DoItemChanged() {
   if (!owner) throw EInvalidCast("Invalid class typecast");
   if (OnItemChanged) OnItemChanged(owner->Inspector(), this, FEditText);
   owner->DoInspectorItemChanged(this, FEditText);
+}
+
+// ----- data binding -----
+
+TDataSource* TwwInspectorItem::DataSource() const {
+  if (TDataSource* own = FDataLink->DataSource()) return own;
+  IwwInspectorOwner* owner = Owner();
+  return owner ? owner->DataSource() : nullptr;
+}
+
+void TwwInspectorItem::SetDataSource(TDataSource* Value) {
+  IwwInspectorOwner* owner = Owner();
+  if (owner && Value == owner->DataSource()) Value = nullptr;
+  FDataLink->SetDataSource(Value);
+}
+
+std::string TwwInspectorItem::DataField() const {
+  return FDataLink->DataSource() ? FDataLink->FieldName() : FDataField;
+}
+
+void TwwInspectorItem::SetDataField(const std::string& Value) {
+  if (Value != FDataField) {
+    TwwInspectorTree* tree = Tree();
+    auto lock = TwwInspectorTree::WriteLock(tree);
+    FDataField = Value;
+  }
+  FDataLink->SetFieldName(Value);
+}
+
+TField* TwwInspectorItem::GetField() const {
+  TDataSource* source = DataSource();
+  TDataSet* dataSet = source ? source->DataSet() : nullptr;
+  return dataSet ? dataSet->FindField(DataField()) : nullptr;
+}
+
+TDataLink* TwwInspectorItem::EffectiveDataLink() const {
+  if (FDataLink->DataSource()) return FDataLink.get();
+  IwwInspectorOwner* owner = Owner();
+  return owner ? owner->DataLink() : nullptr;
 }
 
 // ----- TwwInspectorCollection -----

@@ -14,8 +14,12 @@
 #include "inspector/wwDBPicture.h"
 #include "inspector/wwInspectorPickList.h"
 
+class TDataLink;
+class TDataSource;
+class TField;
 class TWinControl;
 class TwwDataInspector;
+class TwwInspectorFieldDataLink;
 class TwwInspectorCollection;
 class TwwInspectorTree;
 class IwwInspectorOwner;
@@ -55,8 +59,19 @@ class TwwInspectorItem : public TCollectionItem {
   void SetCaption(const std::string& Value) { FCaption = Value; }
   int CellHeight() const { return FCellHeight; }
   void SetCellHeight(int Value);
-  const std::string& DataField() const { return FDataField; }
-  void SetDataField(const std::string& Value) { FDataField = Value; }
+  // The row's binding. Without a data source of its own the item follows the inspector's;
+  // a data source equal to the inspector's is kept as none, so it goes on following it.
+  TDataSource* DataSource() const;
+  void SetDataSource(TDataSource* Value);
+  // The field's name: the own link's while it has a data source, else the one given.
+  std::string DataField() const;
+  void SetDataField(const std::string& Value);
+  // The bound field of the data source's dataset; nil without a data source, a dataset or
+  // such a field.
+  TField* GetField() const;
+  // The item's own link when it has a data source, else the inspector's.
+  TDataLink* EffectiveDataLink() const;
+  TwwInspectorFieldDataLink* FieldDataLink() const { return FDataLink.get(); }
   TWinControl* CustomControl() const { return FCustomControl; }
   void SetCustomControl(TWinControl* Value);
   // Both writers rebuild the inspector's rows when the value changes; neither fires an
@@ -114,6 +129,7 @@ class TwwInspectorItem : public TCollectionItem {
  private:
   friend class TwwInspectorTree;
   friend class TwwInspectorCollection;
+  friend class TwwInspectorFieldDataLink;
   TwwInspectorTree* Tree() const;
   IwwInspectorOwner* Owner() const;
   bool OwnerAlive() const;
@@ -127,6 +143,7 @@ class TwwInspectorItem : public TCollectionItem {
   bool FExpanded = false;
   std::unique_ptr<TwwInspectorPickList> FPickList;
   std::unique_ptr<TwwDBPicture> FPicture;
+  std::unique_ptr<TwwInspectorFieldDataLink> FDataLink;
   bool FVisible = true;
   std::string FTagString;
 };

@@ -5,6 +5,8 @@
 #include <string>
 
 class TComponent;
+class TDataLink;
+class TDataSource;
 class TWinControl;
 class TwwDataInspector;
 class TwwInspectorItem;
@@ -39,4 +41,13 @@ class IwwInspectorOwner {
   virtual bool IndicatorRowEnabled() = 0;
   // The inspector's own item-changed event, fired after the item's.
   virtual void DoInspectorItemChanged(TwwInspectorItem* Item, const std::string& NewValue) = 0;
+
+  // Data binding. The inspector's own data source and link, which an item without a data
+  // source of its own follows; none for a tree shown nowhere.
+  virtual TDataSource* DataSource() const { return nullptr; }
+  virtual TDataLink* DataLink() const { return nullptr; }
+  // An item's own field link asks for the pending edit to be written.
+  virtual void UpdateItemData() {}
+  // An item's own field link heard its dataset change.
+  virtual void ItemDataSetChanged(TwwInspectorItem* Item) {}
 };

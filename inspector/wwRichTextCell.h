@@ -1,7 +1,7 @@
 #pragma once
-// The message a data grid sends to the hidden rich edit it reads rich-text cells through:
-// WParam the BLOB field of the drawn record, LParam the blocks to read (0: the whole text).
-// The rich edit then holds the field's text; the grid shows it as plain text.
+// The message a data grid or an inspector sends to the hidden rich edit it reads rich-text
+// cells through: WParam the BLOB field of the drawn record, LParam the blocks to read (0: the
+// whole text). The rich edit then holds the field's text; the cell shows it as plain text.
 
 #include "framework/MessageQueue.h"
 

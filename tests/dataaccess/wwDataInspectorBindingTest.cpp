@@ -1,0 +1,360 @@
+// The option inspector bound to a table on SQLite: rows made from the fields, values typed
+// into a row written into the record, dates edited in the shared picker, lookup fields in a
+// lookup combo made through the class registry, picture masks from the table, and several
+// records side by side.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "dataaccess/wwTable.h"
+#include "framework/Application.h"
+#include "framework/Form.h"
+#include "framework/Keyboard.h"
+#include "framework/Strings.h"
+#include "framework/TestInput.h"
+#include "framework/TestKeyInput.h"
+#include "framework/TypInfo.h"
+#include "framework/db/DataSource.h"
+#include "framework/db/Fields.h"
+#include "inspector/wwCommon.h"
+#include "inspector/wwDBDateTimePicker.h"
+#include "inspector/wwDataInspector.h"
+#include "inspector/wwDataInspectorDataLink.h"
+#include "inspector/wwDataRoutines.h"
+#include "inspector/wwInspectorEdit.h"
+#include "tests/dataaccess/wwTableFixture.h"
+
+// wwGridBesideInspector.cpp: a data grid on Source, and its cell rectangles.
+TWinControl* MakeDBGrid(TWinControl* Parent, TDataSource* Source);
+TRect DBGridCellRect(TWinControl* Grid, int ACol, int ARow);
+
+namespace {
+
+// Opens up what the tests read of the grid underneath.
+class TTestInspector : public TwwDataInspector {
+ public:
+  using TwwDataInspector::CanEditModify;
+  using TwwDataInspector::TwwDataInspector;
+  const TWindowScrollBar& RecordBar() { return ScrollBarOf(SB_HORZ); }
+};
+
+class wwDataInspectorBindingTest : public wwTableFixture {
+ protected:
+  void SetUp() override {
+    wwTableFixture::SetUp();
+    Exec("CREATE TABLE people (ID INTEGER PRIMARY KEY, Name VARCHAR(20), Born DATE)");
+    Exec(
+        "INSERT INTO people VALUES (1, 'Ada', '1815-12-10'), (2, 'Ben', NULL), "
+        "(3, 'Cy', NULL), (4, 'Di', NULL), (5, 'Ed', NULL)");
+    Table = MakeTable("people");
+    Source->SetDataSet(Table);
+    Form->SetBounds(40, 30, 460, 300);
+    Inspector->SetParent(Form);
+    Inspector->SetBounds(10, 10, 300, 200);
+    Inspector->SetDefaultRowHeight(20);
+    Inspector->SetCaptionWidth(100);
+  }
+  void TearDown() override {
+    delete Form;
+    wwTableFixture::TearDown();
+  }
+
+  RovUrevu* MakeTable(const std::string& Name) {
+    auto* table = new RovUrevu(Form);
+    table->SetDatabaseName("TESTDB");
+    table->SetTableName(Name);
+    return table;
+  }
+  // Binds the inspector to the open table and gives it the focus.
+  void Bind() {
+    if (!Table->Active()) Table->Open();
+    Inspector->SetDataSource(Source);
+    Form->Show();
+    Application->ProcessMessages();
+    Inspector->SetFocus();
+    ASSERT_TRUE(TestInput::WaitUntil([this] { return Inspector->HasFocus(); }));
+  }
+  // Clicks the value cell of the row showing Field.
+  void ClickRow(const std::string& Field) {
+    const int row = Inspector->GetRowOfItem(Inspector->FindItemByDataField(Field));
+    const TRect cell = Inspector->CellRect(1, row);
+    TestInput::AdvanceTime(5000);  // no earlier click pairs with this one into a double click
+    TestInput::MouseClick(Inspector, cell.Left + 30, cell.Top + 5);
+    // Typing goes where the focus is: the row's editor, once it holds it.
+    ASSERT_TRUE(TestInput::WaitUntil([this, row] {
+      Application->ProcessMessages();
+      TWinControl* editor = Inspector->GetCurrentEditControl();
+      return Inspector->Row() == row && editor && editor->Focused();
+    }));
+  }
+  TwwDataInspectorEdit* Editor() { return Inspector->InplaceEditor(); }
+  std::string Stored(const std::string& Column, int Id) {
+    return Scalar("SELECT " + Column + " FROM people WHERE ID = " + std::to_string(Id));
+  }
+
+  TForm* Form = new TForm(nullptr);
+  TDataSource* Source = new TDataSource(Form);
+  TTestInspector* Inspector = new TTestInspector(Form);
+  RovUrevu* Table = nullptr;
+};
+
+TEST_F(wwDataInspectorBindingTest, WithoutADataSourceNoItemHasAFieldAndEditingFollowsReadOnly) {
+  TwwInspectorItem* name = Inspector->Items()->Add();
+  name->SetCaption("Name");
+  name->SetDataField("Name");
+  TwwInspectorItem* plain = Inspector->Items()->Add();
+  plain->SetCaption("Plain");
+  Inspector->RebuildRows();
+  Form->Show();
+  for (TwwInspectorItem* item : {name, plain}) {
+    EXPECT_EQ(item->GetField(), nullptr);
+    EXPECT_EQ(item->DataSource(), nullptr);
+  }
+  Inspector->SetActiveItem(plain);
+  EXPECT_TRUE(Inspector->CanEditModify());
+  plain->ReadOnly = true;
+  EXPECT_FALSE(Inspector->CanEditModify());
+}
+
+TEST_F(wwDataInspectorBindingTest, AnItemGivenTheInspectorsDataSourceFollowsItWithoutOneOfItsOwn) {
+  TwwInspectorItem* item = Inspector->Items()->Add();
+  Inspector->SetDataSource(Source);
+  item->SetDataSource(Source);
+  item->SetDataField("Name");
+  EXPECT_EQ(item->DataSource(), Source);
+  EXPECT_EQ(item->FieldDataLink()->DataSource(), nullptr);
+  EXPECT_EQ(item->EffectiveDataLink(), Inspector->DataLink());
+  Table->Open();
+  EXPECT_EQ(item->GetField(), Table->FieldByName("Name"));
+
+  // Another source is the item's own.
+  auto* other = new TDataSource(Form);
+  other->SetDataSet(Table);
+  item->SetDataSource(other);
+  EXPECT_EQ(item->FieldDataLink()->DataSource(), other);
+  EXPECT_EQ(item->EffectiveDataLink(), item->FieldDataLink());
+}
+
+TEST_F(wwDataInspectorBindingTest, AnInspectorWithoutItemsShowsARowPerFieldCaptionedWithItsLabel) {
+  Table->Open();
+  Table->FieldByName("Born")->SetDisplayLabel("Date of birth");
+  Bind();
+  ASSERT_EQ(Inspector->Items()->Count(), 3);
+  EXPECT_EQ(Inspector->RowCount(), 3);
+  std::vector<std::string> captions;
+  for (int i = 0; i < 3; ++i) captions.push_back(Inspector->Items()->Items(i)->Caption());
+  EXPECT_EQ(captions, (std::vector<std::string>{"ID", "Name", "Date of birth"}));
+  EXPECT_EQ(Inspector->Items()->Items(1)->DataField(), "Name");
+  ClickRow("Name");
+  EXPECT_EQ(Editor()->Text(), "Ada");
+}
+
+TEST_F(wwDataInspectorBindingTest, ATypedValueIsWrittenIntoTheRecordWhenTheRowIsLeft) {
+  Bind();
+  ClickRow("Name");
+  TestInput::TypeText(Editor(), "Zed");
+  Application->ProcessMessages();
+  EXPECT_EQ(Table->FieldByName("Name")->AsString(), "Ada") << "not before the row is left";
+  EXPECT_EQ(Table->State(), dsEdit) << "typing started the edit";
+  TestInput::KeyPress(Editor(), VK_DOWN);
+  Application->ProcessMessages();
+  EXPECT_EQ(Table->FieldByName("Name")->AsString(), "Zed");
+  Table->CheckBrowseMode();
+  EXPECT_EQ(Stored("Name", 1), "Zed");
+}
+
+// With VADOZE_SHOTS naming a folder, the form is saved there as issue-85-beside-grid.png.
+TEST_F(wwDataInspectorBindingTest, AValueTypedBesideAGridIsPostedWhenTheGridMovesToAnotherRecord) {
+  Form->SetBounds(40, 30, 640, 260);
+  TWinControl* grid = MakeDBGrid(Form, Source);
+  grid->SetBounds(320, 10, 300, 200);
+  Bind();
+  ClickRow("Name");
+  TestInput::TypeText(Editor(), "Zed");
+  TestInput::KeyPress(Editor(), VK_UP);
+  Application->ProcessMessages();
+  EXPECT_EQ(Inspector->ActiveField(), Table->FieldByName("ID"));
+  const TRect third = DBGridCellRect(grid, 2, 3);
+  TestInput::MouseClick(grid, third.Left + 5, third.Top + 5);
+  Application->ProcessMessages();
+  EXPECT_EQ(Stored("Name", 1), "Zed");
+  EXPECT_EQ(Table->RecNo(), 3);
+  EXPECT_EQ(Editor()->Text(), "3") << "the inspector shows the grid's record";
+  if (const char* folder = std::getenv("VADOZE_SHOTS"))
+    TestInput::Grab(Form)->SaveToFile(std::string(folder) + "/issue-85-beside-grid.png");
+}
+
+TEST_F(wwDataInspectorBindingTest, EscapeDropsAPendingChangeAndShowsTheRecordAgain) {
+  Bind();
+  ClickRow("Name");
+  TestInput::TypeText(Editor(), "Zed");
+  Application->ProcessMessages();
+  ASSERT_TRUE(Inspector->InspectorDataLink()->IsModified());
+  TestInput::KeyPress(Editor(), VK_ESCAPE);
+  Application->ProcessMessages();
+  EXPECT_FALSE(Inspector->InspectorDataLink()->IsModified());
+  EXPECT_EQ(Editor()->Text(), "Ada");
+  TestInput::KeyPress(Editor(), VK_DOWN);
+  Application->ProcessMessages();
+  EXPECT_EQ(Table->FieldByName("Name")->AsString(), "Ada");
+}
+
+TEST_F(wwDataInspectorBindingTest, ADateRowIsEditedInTheSharedPickerBoundToItsField) {
+  Bind();
+  ClickRow("Born");
+  TwwDBDateTimePicker* picker = Inspector->GetDateTimePicker();
+  EXPECT_EQ(Inspector->CurrentEditor(), picker);
+  EXPECT_TRUE(picker->Visible());
+  EXPECT_EQ(picker->DataSource(), Source);
+  EXPECT_EQ(picker->DataField(), "Born");
+  EXPECT_TRUE(picker->ShowButton());
+  EXPECT_FALSE(Editor() && Editor()->Visible()) << "no in-place text editor on a date row";
+}
+
+TEST_F(wwDataInspectorBindingTest, AnEmptyTableInBrowseCannotBeEditedWithoutAllowInsert) {
+  Exec("DELETE FROM people");
+  Inspector->SetOptions(Inspector->Options() - TwwDataInspectorOptions{ovAllowInsert});
+  Bind();
+  ClickRow("Name");
+  EXPECT_FALSE(Inspector->CanEditModify());
+  EXPECT_EQ(Table->State(), dsBrowse);
+}
+
+TEST_F(wwDataInspectorBindingTest, ATextFailingTheTablesPictureMaskKeepsTheRowAndTheTypedText) {
+  Table->PictureMasks()->Add("Name\t###-####\tF\tT");
+  Inspector->PictureMaskFromDataSet = true;
+  Bind();
+  ClickRow("Name");
+  const int row = Inspector->Row();
+  Editor()->SelectAll();
+  TestInput::TypeText(Editor(), "123");
+  Application->ProcessMessages();
+  TestInput::KeyPress(Editor(), VK_DOWN);
+  Application->ProcessMessages();
+  ASSERT_FALSE(Dialogs.empty());
+  EXPECT_EQ(Dialogs.back(), "Invalid input value.  Use escape key to abandon changes");
+  EXPECT_EQ(Inspector->Row(), row);
+  EXPECT_EQ(Editor()->Text(), "123");
+  EXPECT_EQ(Table->FieldByName("Name")->AsString(), "Ada");
+}
+
+TEST_F(wwDataInspectorBindingTest, ThreeDataColumnsShowThreeRecordsAndALineRightStepsOne) {
+  Inspector->SetScrollBars(ssBoth);
+  Inspector->SetDataColumns(3);
+  Bind();
+  EXPECT_EQ(Inspector->ColCount(), 4);
+  EXPECT_EQ(Inspector->ColWidths(1), Inspector->ColWidths(3));
+  EXPECT_EQ(Table->RecNo(), 1);
+  Inspector->Perform(WM_HSCROLL, SB_LINERIGHT, 0);
+  Application->ProcessMessages();
+  EXPECT_EQ(Table->RecNo(), 2);
+  EXPECT_EQ(Inspector->Col(), 2) << "the current column follows the record";
+  EXPECT_TRUE(Inspector->RecordBar().Scrollable());
+}
+
+TEST_F(wwDataInspectorBindingTest, ARecordBarOverOneRecordShowsAFullThumb) {
+  Exec("DELETE FROM people WHERE ID > 1");
+  Inspector->SetScrollBars(ssBoth);
+  Inspector->SetDataColumns(3);
+  Bind();
+  EXPECT_FALSE(Inspector->RecordBar().Scrollable());
+}
+
+TEST_F(wwDataInspectorBindingTest, ARichTextNoteShowsItsPlainText) {
+  Exec("CREATE TABLE notes (ID INTEGER PRIMARY KEY, Notes BLOB)");
+  Exec("INSERT INTO notes VALUES (1, '{\\rtf1\\ansi\\pard Hello there\\par}')");
+  Table = MakeTable("notes");
+  GetControlTypeProp(Table)->Add("Notes;RichEdit");
+  Source->SetDataSet(Table);
+  std::vector<std::string> shown;
+  Inspector->OnCalcDataPaintText = [&](TwwDataInspector*, TwwInspectorItem* Item,
+                                       std::string& Text) {
+    if (Item->DataField() == "Notes") shown.push_back(Text);
+  };
+  Bind();
+  Inspector->Repaint();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back().rfind("Hello there", 0), 0u) << shown.back();
+}
+
+// Inside a data grid's cell the inspector hands the grid the moves that leave its rows.
+TEST_F(wwDataInspectorBindingTest, DownOnTheLastRowInsideADataGridMovesTheGridToTheNextRecord) {
+  TWinControl* grid = MakeDBGrid(Form, Source);
+  grid->SetBounds(10, 10, 420, 250);
+  Inspector->SetParent(grid);
+  Inspector->SetBounds(40, 40, 300, 80);
+  Bind();
+  const int last = Inspector->RowCount() - 1;
+  Inspector->SetActiveItem(Inspector->Items()->Items(last - 1));
+  ClickRow("Name");
+  ASSERT_EQ(Inspector->Row(), last - 1);
+  TestInput::KeyPress(Editor(), VK_DOWN);
+  Application->ProcessMessages();
+  ASSERT_EQ(Inspector->Row(), last);
+  EXPECT_EQ(Table->RecNo(), 1);
+  TestInput::KeyPress(Inspector, VK_DOWN);
+  ASSERT_TRUE(TestInput::WaitUntil([this] {
+    Application->ProcessMessages();
+    return Table->RecNo() == 2;
+  }));
+  EXPECT_EQ(Inspector->Row(), 0) << "back on its first row";
+}
+
+// A lookup field of the people: the name of their town, from a table of towns.
+class wwDataInspectorLookupTest : public wwDataInspectorBindingTest {
+ protected:
+  void SetUp() override {
+    wwDataInspectorBindingTest::SetUp();
+    Exec("CREATE TABLE towns (ID INTEGER PRIMARY KEY, Town VARCHAR(20))");
+    Exec("INSERT INTO towns VALUES (1, 'Oslo'), (2, 'Rome')");
+    Exec("CREATE TABLE homes (ID INTEGER PRIMARY KEY, TownNo INTEGER)");
+    Exec("INSERT INTO homes VALUES (1, 2)");
+    Towns = MakeTable("towns");
+    Towns->Open();
+    Homes = MakeTable("homes");
+    for (const char* name : {"ID", "TownNo"}) {
+      TField* field = new TIntegerField(Homes);
+      field->SetFieldName(name);
+      field->SetDataSet(Homes);
+    }
+    TownName = new TStringField(Homes);
+    TownName->SetFieldName("TownName");
+    TownName->SetFieldKind(fkLookup);
+    TownName->KeyFields = "TownNo";
+    TownName->LookupDataSet = Towns;
+    TownName->LookupKeyFields = "ID";
+    TownName->LookupResultField = "Town";
+    TownName->SetDataSet(Homes);
+    Source->SetDataSet(Homes);
+    Table = Homes;
+  }
+  RovUrevu* Towns = nullptr;
+  RovUrevu* Homes = nullptr;
+  TField* TownName = nullptr;
+};
+
+TEST_F(wwDataInspectorLookupTest, ALookupRowIsEditedInALookupComboOverTheLookupTable) {
+  Bind();
+  TwwInspectorItem* item = Inspector->FindItemByDataField("TownName");
+  ASSERT_TRUE(item);
+  item->Options.Include(iioAutoLookupCombo);
+  ClickRow("TownName");
+  TWinControl* combo = item->CustomControl();
+  ASSERT_TRUE(combo && combo->InheritsFrom("TwwDBLookupCombo")) << "made through the registry";
+  EXPECT_EQ(Inspector->CurrentEditor(), combo);
+  EXPECT_EQ(GetObjectPropByName(combo, "LookupTable"), Towns);
+  EXPECT_EQ(GetPropInfo(combo, "LookupField")->GetStr(combo), "ID");
+  EXPECT_EQ(GetOrdPropByName(combo, "ShowMatchText"), 1);
+  auto* selected = dynamic_cast<TStrings*>(GetObjectPropByName(combo, "Selected"));
+  ASSERT_TRUE(selected);
+  ASSERT_EQ(selected->Count(), 1);
+  EXPECT_EQ(selected->Strings(0),
+            "Town\t" + std::to_string(TownName->DisplayWidth()) + "\tTownName");
+  EXPECT_EQ(GetDataSourceProp(combo), Source);
+  EXPECT_EQ(GetDataFieldProp(combo), "TownName");
+  EXPECT_EQ(combo->Owner(), Inspector);
+}
+
+}  // namespace
