@@ -11,6 +11,7 @@
 #include "framework/Exceptions.h"
 #include "framework/Form.h"
 #include "framework/InplaceEdit.h"
+#include "framework/RichEdit.h"
 #include "framework/Timer.h"
 #include "framework/db/DataSource.h"
 #include "inspector/wwDBDateTimePicker.h"

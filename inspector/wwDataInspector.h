@@ -32,6 +32,7 @@
 class TDataSource;
 class TField;
 class TCustomEdit;
+class TCustomRichEdit;
 class TTimer;
 class TwwDBDateTimePicker;
 class TwwDataInspectorDataLink;
@@ -546,5 +547,5 @@ class TwwDataInspector : public TCustomGrid, public IwwInspectorOwner {
   bool FReloadPending = false;
   TwwDBDateTimePicker* FDateTimePicker = nullptr;
   // Reads rich-text fields for their cells; made through the class registry on first need.
-  TWinControl* FRichEditHelper = nullptr;
+  TCustomRichEdit* FRichEditHelper = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "framework/ClassRegistry.h"
 #include "framework/Form.h"
 #include "framework/MessageQueue.h"
+#include "framework/RichEdit.h"
 #include "framework/Strings.h"
 #include "framework/db/DataSource.h"
 #include "framework/db/Fields.h"
@@ -178,7 +179,7 @@ std::string TwwDataInspector::FieldPaintText(TField* Field) {
   if (!FRichEditHelper) {
     const TComponentClass richEdit = GetClass("TwwDBRichEdit");
     if (!richEdit.Create) return Field->AsString();
-    FRichEditHelper = static_cast<TWinControl*>(richEdit.Create(this));
+    FRichEditHelper = static_cast<TCustomRichEdit*>(richEdit.Create(this));
     FRichEditHelper->SetVisible(false);
     FRichEditHelper->SetParent(this);
   }

@@ -263,8 +263,8 @@ TEST_F(wwDataInspectorBindingTest, ARecordBarOverOneRecordShowsAFullThumb) {
 }
 
 TEST_F(wwDataInspectorBindingTest, ARichTextNoteShowsItsPlainText) {
-  Exec("CREATE TABLE notes (ID INTEGER PRIMARY KEY, Notes BLOB)");
-  Exec("INSERT INTO notes VALUES (1, '{\\rtf1\\ansi\\pard Hello there\\par}')");
+  Exec("CREATE TABLE notes (ID INTEGER PRIMARY KEY, Notes MEMO)");
+  Exec("INSERT INTO notes VALUES (1, CAST('{\\rtf1\\ansi\\pard Hello there\\par}' AS BLOB))");
   Table = MakeTable("notes");
   GetControlTypeProp(Table)->Add("Notes;RichEdit");
   Source->SetDataSet(Table);
