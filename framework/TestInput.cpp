@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
 #include <chrono>
 #include <thread>
 
@@ -149,6 +150,61 @@ bool WaitUntil(const std::function<bool()>& Done, int TimeoutMs) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+}
+
+namespace {
+
+// Counts the events the GUI thread handles, timer ticks aside.
+class TEventCount : public QObject {
+ public:
+  TEventCount() { qApp->installEventFilter(this); }
+  ~TEventCount() override { qApp->removeEventFilter(this); }
+  int Count = 0;
+
+ protected:
+  bool eventFilter(QObject* /*Watched*/, QEvent* Event) override {
+    if (Event->type() != QEvent::Timer) ++Count;
+    return false;
+  }
+};
+
+// Posts a mark behind the queue and processes messages until it came back; answers how many
+// events were handled meanwhile besides the mark, or -1 past Deadline.
+int RoundTrip(TEventCount& Events, std::chrono::steady_clock::time_point Deadline) {
+  auto arrived = std::make_shared<bool>(false);
+  QMetaObject::invokeMethod(
+      qApp, [arrived] { *arrived = true; }, Qt::QueuedConnection);
+  const int before = Events.Count;
+  while (!*arrived) {
+    if (std::chrono::steady_clock::now() > Deadline) return -1;
+    Application->ProcessMessages();
+  }
+  return Events.Count - before - 1;
+}
+
+}  // namespace
+
+bool WaitUntilIdle(int TimeoutMs) {
+  Application->Initialize();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
+  TEventCount events;
+  for (int quiet = 0; quiet < 2;) {
+    const int handled = RoundTrip(events, deadline);
+    if (handled < 0) return false;
+    quiet = handled == 0 ? quiet + 1 : 0;
+  }
+  return true;
+}
+
+bool WaitUntilShown(TControl* Control, int TimeoutMs) {
+  const auto start = std::chrono::steady_clock::now();
+  TRect area;
+  QWidget* top = HostWidget(Control, area)->window();
+  const bool exposed = WaitUntil(
+      [top] { return top->windowHandle() && top->windowHandle()->isExposed(); }, TimeoutMs);
+  const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - start);
+  return exposed && WaitUntilIdle(TimeoutMs - static_cast<int>(spent.count()));
 }
 
 }  // namespace TestInput

@@ -34,5 +34,12 @@ std::unique_ptr<TBitmap> Shown(TControl* Control);
 
 // Processes messages until Done answers true or TimeoutMs passed; answers Done().
 bool WaitUntil(const std::function<bool()>& Done, int TimeoutMs = 3000);
+// Processes messages until what is pending has been handled, and what that handling posted
+// in turn: twice running, a message posted behind the queue came back with nothing handled
+// before it (timer ticks aside). Answers false when that took longer than TimeoutMs.
+bool WaitUntilIdle(int TimeoutMs = 3000);
+// Processes messages until the top-level window of the control is exposed on the screen
+// and what its showing brought (placement, activation, painting) has been handled.
+bool WaitUntilShown(TControl* Control, int TimeoutMs = 3000);
 
 }  // namespace TestInput

@@ -52,9 +52,7 @@ class AlbumTest : public ::testing::Test {
     FormRozaz->DoCreate();
     Settle();
   }
-  static void Settle() {
-    TestInput::WaitUntil([] { return false; }, 50);
-  }
+  static void Settle() { TestInput::WaitUntilIdle(); }
   static TwwInspectorItem* Option(const char* Key) {
     return FormRozaz->InspectorOptions->FindItemByTagString(Key);
   }

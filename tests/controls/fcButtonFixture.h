@@ -18,14 +18,12 @@ class ButtonFixture : public ::testing::Test {
     Form->SetBounds(60, 40, 320, 200);
     Form->SetColor(clYellow);
     Form->Show();
-    Settle();
+    TestInput::WaitUntilShown(Form);
     TestInput::AdvanceTime(1000);
   }
   void TearDown() override { delete Form; }
 
-  static void Settle() {
-    TestInput::WaitUntil([] { return false; }, 20);
-  }
+  static void Settle() { TestInput::WaitUntilIdle(); }
 
   template <class T = TfcShapeBtn>
   T* Add(int Left, int Top, int Width = 75, int Height = 25) {

@@ -35,7 +35,7 @@ class ColorComboTest : public testing::Test, protected FcComboDriver {
   void ShowAndFocus() {
     Form->Show();
     Combo->SetFocus();
-    Settle();
+    TestInput::WaitUntilShown(Form);
   }
   void ClickButton() { ClickButtonOf(Combo); }
   std::string Selected() const {

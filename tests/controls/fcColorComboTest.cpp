@@ -14,7 +14,7 @@ TEST_F(ColorComboTest, AColourWrittenBeforeTheWindowExistsIsShownOnceItDoes) {
   Combo->SetSelectedColor(StringToColor("cl" + std::string("Aqua")));
   EXPECT_EQ(Combo->Text(), "");
   Form->Show();
-  Settle();
+  TestInput::WaitUntilShown(Form);
   EXPECT_EQ(Combo->Text(), "Aqua");
   EXPECT_EQ(Combo->SelectedColor(), clAqua);
 }
@@ -106,7 +106,7 @@ TEST_F(ColorComboTest, DeleteClearsTheValueWhenAllowed) {
 TEST_F(ColorComboTest, TheSwatchIsPaintedWithTheColourBesideTheName) {
   Combo->SetSelectedColor(clRed);
   Form->Show();
-  Settle();
+  TestInput::WaitUntilShown(Form);
   // A 12 x 12 box two pixels in from the left and the top: outline, then the colour.
   EXPECT_EQ(ColorToRGB(PixelAt(Combo, 2, 2)), clBlack);
   EXPECT_EQ(ColorToRGB(PixelAt(Combo, 13, 13)), clBlack);
@@ -126,7 +126,7 @@ TEST_F(ColorComboTest, AWiderBoxMovesTheText) {
   Combo->ColorListOptions()->SetColorWidth(30);
   Combo->SetSelectedColor(clLime);
   Form->Show();
-  Settle();
+  TestInput::WaitUntilShown(Form);
   EXPECT_EQ(ColorToRGB(PixelAt(Combo, 30, 8)), clLime);
   EXPECT_EQ(ColorToRGB(PixelAt(Combo, 2 + 29, 8)), clBlack);
   TRect r;
@@ -139,7 +139,7 @@ TEST_F(ColorComboTest, TheNoneEntryShowsACrossedBox) {
       {ccoShowColorNone, ccoShowStandardColors, ccoShowColorNames});
   Combo->SetSelectedColor(clNone);
   Form->Show();
-  Settle();
+  TestInput::WaitUntilShown(Form);
   EXPECT_EQ(Combo->Text(), "None");
   // The diagonal is drawn, the rest of the box keeps the background.
   EXPECT_EQ(ColorToRGB(PixelAt(Combo, 7, 7)), clBlack);
@@ -284,7 +284,7 @@ TEST_F(ColorComboTest, AFramedComboPaintsItsValueItselfWhileUnfocused) {
   Combo->Frame()->NonFocusColor = clYellow;
   Combo->SetSelectedColor(clBlue);
   Form->Show();
-  Settle();
+  TestInput::WaitUntilShown(Form);
   std::unique_ptr<TBitmap> shot = TestInput::Grab(Combo);
   EXPECT_EQ(ColorToRGB(shot->Canvas()->Pixels(8, 8)), clBlue);
   EXPECT_EQ(ColorToRGB(shot->Canvas()->Pixels(60, 3)), clYellow);

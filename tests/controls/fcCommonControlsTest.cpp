@@ -157,7 +157,7 @@ TEST(fcCommonControlsTest, InvalidatingOnTheParentAndOverlappingWindows) {
   c->SetParent(&form);
   c->SetBounds(150, 10, 20, 20);
   form.Show();
-  TestInput::WaitUntil([] { return false; }, 20);
+  TestInput::WaitUntilShown(&form);
   a->ValidateRect(nullptr);
   c->ValidateRect(nullptr);
   form.ValidateRect(nullptr);

@@ -23,7 +23,7 @@ class DBLabelTest : public testing::Test, protected BoundTableFixture {
     Label->SetBounds(10, 10, 120, 17);
     Label->SetCaption("Own caption");
     Form->Show();
-    Settle();
+    TestInput::WaitUntilShown(Form);
   }
   void Bind(const std::string& Field) {
     Label->SetDataSource(Source.get());

@@ -44,7 +44,7 @@ class FontComboTest : public testing::Test, protected FcComboDriver {
     Combo->SetBounds(10, 10, 200, 21);
     Form->Show();
     Combo->SetFocus();
-    Settle();
+    TestInput::WaitUntilShown(Form);
   }
   void TearDown() override {
     delete Form;

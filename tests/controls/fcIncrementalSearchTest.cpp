@@ -41,7 +41,7 @@ class IncrementalSearchTest : public testing::Test, protected FcComboDriver {
   void ShowAndFocus(TWinControl* Control) {
     Form->Show();
     Control->SetFocus();
-    Settle();
+    TestInput::WaitUntilShown(Form);
   }
   // A tree combo with a collapsed child (hidden) and a node that cannot be chosen.
   template <class T>

@@ -30,7 +30,7 @@ class fcLabelTest : public ::testing::Test {
     Label->Font()->SetColor(clBlack);
     Label->Font()->SetHeight(-14);
     Form->Show();
-    TestInput::WaitUntil([] { return false; }, 20);
+    TestInput::WaitUntilShown(Form);
   }
   void TearDown() override { delete Form; }
 

@@ -36,12 +36,10 @@ class fcPanelTest : public ::testing::Test {
     Form = new PatternForm(nullptr);
     Form->SetBounds(60, 40, 360, 260);
     Form->Show();
-    Settle();
+    TestInput::WaitUntilShown(Form);
   }
   void TearDown() override { delete Form; }
-  static void Settle() {
-    TestInput::WaitUntil([] { return false; }, 20);
-  }
+  static void Settle() { TestInput::WaitUntilIdle(); }
 
   template <class T>
   T* Place(const TRect& R) {

@@ -23,7 +23,7 @@ class StatusBarFixture : public ::testing::Test {
     Bar = new TfcStatusBar(Form);
     Bar->SetParent(Form);
     Form->Show();
-    Settle();
+    TestInput::WaitUntilShown(Form);
     TestInput::AdvanceTime(1000);
   }
   void TearDown() override {
@@ -31,9 +31,7 @@ class StatusBarFixture : public ::testing::Test {
     Application->SetHint("");
   }
 
-  static void Settle() {
-    TestInput::WaitUntil([] { return false; }, 20);
-  }
+  static void Settle() { TestInput::WaitUntilIdle(); }
 
   TfcStatusPanel* AddPanel(const std::string& Width, TfcStatusPanelStyle Style = psTextOnly,
                            const std::string& Text = "") {

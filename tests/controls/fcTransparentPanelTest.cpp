@@ -16,12 +16,10 @@ class TransparentPanelTest : public ::testing::Test {
     Panel->SetBounds(10, 10, 100, 60);
     Panel->SetParent(Form);
     Form->Show();
-    Settle();
+    TestInput::WaitUntilShown(Form);
   }
   void TearDown() override { delete Form; }
-  static void Settle() {
-    TestInput::WaitUntil([] { return false; }, 20);
-  }
+  static void Settle() { TestInput::WaitUntilIdle(); }
 
   TForm* Form = nullptr;
   TfcCustomTransparentPanel* Panel = nullptr;

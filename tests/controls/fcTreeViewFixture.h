@@ -19,15 +19,13 @@ class TreeViewFixture : public ::testing::Test {
     Tree->SetBounds(10, 10, 220, 200);
     Tree->SetParent(Form);
     Form->Show();
-    Settle();
+    TestInput::WaitUntilShown(Form);
     // A click of an earlier test at the same place is no first half of a double click.
     TestInput::AdvanceTime(1000);
   }
   void TearDown() override { delete Form; }
 
-  static void Settle() {
-    TestInput::WaitUntil([] { return false; }, 20);
-  }
+  static void Settle() { TestInput::WaitUntilIdle(); }
 
   TfcTreeNode* Add(TfcTreeNode* Parent, const std::string& Text) {
     return Tree->Items()->AddChild(Parent, Text);

@@ -8,13 +8,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 
 #include "platform/JpegCodec.h"
 #include "tests/e2e/ProgramRun.h"
@@ -84,10 +82,12 @@ TEST(PictureServerRunTest, ProtectedLivePictureAndThePageAreServed) {
   const TPatternFit fit = FitTestPattern(picture);
   EXPECT_LT(fit.MeanDifference, kJpegTolerance);
 
-  // The picture is live: a second later the server has a later frame of the pattern.
-  std::this_thread::sleep_for(std::chrono::seconds(1));
-  const std::string later = BodyOf(Curl("-u cam:pw", url + "/vz.jpg"));
-  EXPECT_NE(later, body);
+  // The picture is live: the server comes to have a later frame of the pattern.
+  std::string later;
+  ASSERT_TRUE(run.WaitFor("a later picture from the server", [&] {
+    later = BodyOf(Curl("-u cam:pw", url + "/vz.jpg"));
+    return !later.empty() && later != body;
+  }));
   const TPixels24 laterPicture =
       DecodeJpeg(reinterpret_cast<const uint8_t*>(later.data()), later.size());
   const TPatternFit laterFit = FitTestPattern(laterPicture);

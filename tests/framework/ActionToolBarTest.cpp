@@ -36,7 +36,7 @@ class ActionToolBarTest : public ::testing::Test {
     Bar->AddAction(Effects);
     Bar->AddAction(Mark);
     Form->Show();
-    Settle();
+    TestInput::WaitUntilShown(Form);
   }
   void TearDown() override {
     delete Form;
@@ -52,9 +52,7 @@ class ActionToolBarTest : public ::testing::Test {
     return action;
   }
   TControl* Button(int Index) { return Bar->Items()->Items(Index)->Control(); }
-  static void Settle() {
-    TestInput::WaitUntil([] { return false; }, 20);
-  }
+  static void Settle() { TestInput::WaitUntilIdle(); }
   TColor Pixel(TControl* Control, int X, int Y) {
     Settle();
     return TestInput::Grab(Control)->Canvas()->Pixels(X, Y);

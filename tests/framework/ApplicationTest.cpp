@@ -149,7 +149,7 @@ TEST(ApplicationTest, ATimerMayBeFreedByItsOwnHandler) {
     freed = true;
   };
   EXPECT_TRUE(TestInput::WaitUntil([&] { return freed; }));
-  TestInput::WaitUntil([] { return false; }, 20);
+  TestInput::WaitUntilIdle();
 }
 
 TEST(ApplicationTest, SynchronizeRunsOnTheGuiThreadAndReturnsAfterItRan) {

@@ -28,7 +28,7 @@ class ButtonTest : public ::testing::Test {
     No->SetCancel(true);
     Other = Add("Other", 190, mrNone);
     Form->Show();
-    TestInput::WaitUntil([] { return false; }, 20);
+    TestInput::WaitUntilShown(Form);
   }
   void TearDown() override { delete Form; }
 
@@ -111,7 +111,7 @@ TEST_F(ButtonTest, AGlyphButtonPlacesItsGlyphByMarginAndItsCaptionBySpacing) {
   button->SetKind(bkOK);
   button->SetCaption("");
   button->SetMargin(10);
-  TestInput::WaitUntil([] { return false; }, 20);
+  TestInput::WaitUntilIdle();
   auto firstGreenColumn = [&] {
     std::unique_ptr<TBitmap> shot = TestInput::Grab(button);
     for (int x = 0; x < shot->Width(); ++x)
@@ -122,7 +122,7 @@ TEST_F(ButtonTest, AGlyphButtonPlacesItsGlyphByMarginAndItsCaptionBySpacing) {
   const int atTen = firstGreenColumn();
   ASSERT_GT(atTen, 10);
   button->SetMargin(30);
-  TestInput::WaitUntil([] { return false; }, 20);
+  TestInput::WaitUntilIdle();
   EXPECT_EQ(firstGreenColumn(), atTen + 20);
   EXPECT_TRUE(button->Default());
   EXPECT_EQ(button->ModalResult(), mrOk);

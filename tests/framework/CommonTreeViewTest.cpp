@@ -86,7 +86,7 @@ class CommonTreeViewTest : public ::testing::Test {
     Tree->SetChildrenFlag(A, 1);
     Tree->SetChildrenFlag(C, 1);
     Form->Show();
-    TestInput::WaitUntil([] { return false; }, 20);
+    TestInput::WaitUntilShown(Form);
   }
   void TearDown() override { delete Form; }
 

@@ -55,7 +55,7 @@ class ControlPaintTest : public ::testing::Test {
 
   void ShowForm() {
     Form->Show();
-    TestInput::WaitUntil([] { return false; }, 30);
+    TestInput::WaitUntilShown(Form);
   }
 
   TForm* Form = nullptr;
@@ -99,7 +99,7 @@ TEST_F(ControlPaintTest, InvalidateThenUpdateRepaintsOnce) {
   swatch->Invalidate();
   swatch->Update();
   EXPECT_EQ(swatch->Paints, before + 1);
-  TestInput::WaitUntil([] { return false; }, 30);
+  TestInput::WaitUntilIdle();
   EXPECT_EQ(swatch->Paints, before + 1);
   TestInput::Grab(swatch);
   EXPECT_EQ(swatch->Paints, before + 1);
@@ -169,7 +169,7 @@ TEST_F(ControlPaintTest, TheRedrawLockHoldsPaintsBack) {
   swatch->Perform(WM_SETREDRAW, 0, 0);
   swatch->Invalidate();
   swatch->Update();
-  TestInput::WaitUntil([] { return false; }, 20);
+  TestInput::WaitUntilIdle();
   EXPECT_EQ(swatch->Paints, before);
   swatch->Perform(WM_SETREDRAW, 1, 0);
   swatch->Update();
@@ -313,7 +313,7 @@ TEST_F(ControlPaintTest, AShrunkWindowRegionUncoversTheWindowUnderIt) {
   ShowForm();
   TRegion left(Rect(0, 0, 20, 40));
   shaped->SetWindowRegion(&left, false);
-  TestInput::WaitUntil([] { return false; }, 30);
+  TestInput::WaitUntilIdle();
   std::unique_ptr<TBitmap> shown = TestInput::Shown(Form);
   EXPECT_EQ(shown->Canvas()->Pixels(15, 15), clRed);
   EXPECT_EQ(shown->Canvas()->Pixels(35, 15), clBlue);

@@ -61,7 +61,7 @@ class EditTest : public ::testing::Test {
     Other = Place(new TCustomEdit(Form), 60);
     Form->Show();
     Edit->SetFocus();
-    TestInput::WaitUntil([] { return false; }, 20);
+    TestInput::WaitUntilShown(Form);
   }
   void TearDown() override { delete Form; }
 

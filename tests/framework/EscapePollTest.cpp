@@ -30,7 +30,7 @@ class EscapePollTest : public ::testing::Test {
     Edit->OnKeyDown = [this](TObject*, uint16_t& Key, TShiftState) { KeysDown.push_back(Key); };
     Form->Show();
     Edit->SetFocus();
-    TestInput::WaitUntil([] { return false; }, 20);
+    TestInput::WaitUntilShown(Form);
   }
   void TearDown() override { delete Form; }
 

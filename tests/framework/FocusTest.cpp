@@ -55,7 +55,7 @@ class FocusTest : public ::testing::Test {
   }
   void ShowForm() {
     Form->Show();
-    TestInput::WaitUntil([] { return false; }, 20);
+    TestInput::WaitUntilShown(Form);
   }
 
   TForm* Form = nullptr;

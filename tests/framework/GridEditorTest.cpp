@@ -60,7 +60,7 @@ class GridEditorTest : public ::testing::Test {
 
   void ShowFocused() {
     Form->Show();
-    TestInput::WaitUntil([] { return false; }, 30);
+    TestInput::WaitUntilShown(Form);
     Grid->SetFocus();
   }
   TInplaceEdit* Editor() const { return Grid->InplaceEditor(); }
@@ -148,7 +148,7 @@ TEST_F(GridEditorTest, AnAlwaysShownEditorFollowsTheCurrentCell) {
   Grid->SetOptions(Grid->Options() + TGridOptions{goAlwaysShowEditor});
   // The grid takes the focus as the form's first control and hands it to its editor.
   Form->Show();
-  TestInput::WaitUntil([] { return false; }, 30);
+  TestInput::WaitUntilShown(Form);
   ASSERT_TRUE(EditorShown());
   EXPECT_TRUE(Editor()->Focused());
   EXPECT_EQ(Editor()->SelText(), "ab");

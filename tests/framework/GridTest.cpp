@@ -89,7 +89,7 @@ class GridTest : public ::testing::Test {
 
   void Show() {
     Form->Show();
-    TestInput::WaitUntil([] { return false; }, 30);
+    TestInput::WaitUntilShown(Form);
   }
 
   // Drags with the left button from one client point to another.

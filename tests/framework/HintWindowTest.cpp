@@ -77,7 +77,7 @@ TEST(HintWindowTest, ShowingAHintLeavesTheFocusAndTheActiveFormAlone) {
   control->SetFocus();
   THintWindow hint(nullptr);
   hint.ActivateHint(Bounds(20, 20, 50, 18), "hint");
-  TestInput::WaitUntil([] { return false; }, 30);
+  TestInput::WaitUntilIdle();
   EXPECT_TRUE(control->Focused());
   EXPECT_EQ(Screen->ActiveForm(), &form);
 }

@@ -41,7 +41,7 @@ class HooksTest : public ::testing::Test {
     Target->OnClick = [this](TObject*) { ++Clicks; };
     Form->Show();
     Target->SetFocus();
-    TestInput::WaitUntil([] { return false; }, 20);
+    TestInput::WaitUntilShown(Form);
   }
   void TearDown() override { delete Form; }
 

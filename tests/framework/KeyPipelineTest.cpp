@@ -93,7 +93,7 @@ class KeyPipelineTest : public ::testing::Test {
     B = Add("B", 100);
     Form->Show();
     A->SetFocus();
-    TestInput::WaitUntil([] { return false; }, 20);
+    TestInput::WaitUntilShown(Form);
     Log.clear();
   }
   void TearDown() override { delete Form; }

@@ -63,7 +63,7 @@ TEST_F(LabelTest, AltAndTheAcceleratorFocusTheLabelsControl) {
   AddLabel("&Second", 10, 40)->SetFocusControl(second);
   Form->Show();
   first->SetFocus();
-  TestInput::WaitUntil([] { return false; }, 20);
+  TestInput::WaitUntilShown(Form);
   TestInput::KeyPress(first, 'S', {ssAlt});
   EXPECT_TRUE(second->Focused());
   TestInput::KeyPress(second, 'F', {ssAlt});

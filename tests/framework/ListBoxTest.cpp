@@ -27,7 +27,7 @@ class ListBoxTest : public ::testing::Test {
     List->OnDblClick = [this](TObject*) { ++DoubleClicks; };
     Form->Show();
     List->SetFocus();
-    TestInput::WaitUntil([] { return false; }, 20);
+    TestInput::WaitUntilShown(Form);
   }
   void TearDown() override { delete Form; }
 

@@ -29,7 +29,7 @@ class MaskEditTest : public ::testing::Test {
     Edit->SetText("entry");
     Form->Show();
     Edit->SetFocus();
-    TestInput::WaitUntil([] { return false; }, 20);
+    TestInput::WaitUntilShown(Form);
   }
   void TearDown() override { delete Form; }
 

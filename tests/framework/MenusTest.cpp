@@ -35,9 +35,7 @@ class MenusTest : public testing::Test {
     Previous = SetDialogAnswerer(
         [command](const TDialogRequest& r) { return r.Kind == dkPopupMenu ? command : IDCANCEL; });
   }
-  void Settle() {
-    TestInput::WaitUntil([] { return false; }, 10);
-  }
+  void Settle() { TestInput::WaitUntilIdle(); }
 
   TPopupMenu* Menu = nullptr;
   std::string Clicked;
@@ -102,7 +100,7 @@ TEST_F(MenusTest, ReleasingTheRightButtonOpensTheNearestPopupMenuAtTheMouse) {
   panel->SetParent(&form);
   form.SetPopupMenu(Menu);
   form.Show();
-  Settle();
+  TestInput::WaitUntilShown(&form);
   std::vector<TPoint> shown;
   TMenuItem* two = Menu->Items()->Items(2);
   Previous = SetDialogAnswerer([&](const TDialogRequest& r) {

@@ -31,7 +31,7 @@ class MouseDragTest : public ::testing::Test {
       Log.push_back(From == Source ? "drop" : "drop from elsewhere");
     };
     Form->Show();
-    TestInput::WaitUntil([] { return false; }, 20);
+    TestInput::WaitUntilShown(Form);
     TestInput::AdvanceTime(1000);
   }
   void TearDown() override { delete Form; }

@@ -20,7 +20,7 @@ class PageControlTest : public ::testing::Test {
     Sheets[2]->SetColor(clBlue);
     Pages->OnChange = [this](TObject*) { ++Changes; };
     Form->Show();
-    Settle();
+    TestInput::WaitUntilShown(Form);
   }
   void TearDown() override { delete Form; }
   TTabSheet* AddSheet(const char* Caption) {
@@ -29,9 +29,7 @@ class PageControlTest : public ::testing::Test {
     sheet->SetPageControl(Pages);
     return sheet;
   }
-  static void Settle() {
-    TestInput::WaitUntil([] { return false; }, 20);
-  }
+  static void Settle() { TestInput::WaitUntilIdle(); }
   TColor Pixel(int X, int Y) {
     Settle();
     return TestInput::Grab(Pages)->Canvas()->Pixels(X, Y);

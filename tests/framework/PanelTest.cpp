@@ -16,11 +16,11 @@ class PanelTest : public ::testing::Test {
     Panel->SetBounds(10, 10, 100, 60);
     Panel->SetParent(Form);
     Form->Show();
-    TestInput::WaitUntil([] { return false; }, 20);
+    TestInput::WaitUntilShown(Form);
   }
   void TearDown() override { delete Form; }
   TColor Pixel(int X, int Y) {
-    TestInput::WaitUntil([] { return false; }, 20);
+    TestInput::WaitUntilIdle();
     return TestInput::Grab(Panel)->Canvas()->Pixels(X, Y);
   }
 

@@ -16,7 +16,7 @@ TEST(ProgressBarTest, FillsItsShareInTheHighlightAndTheRestInTheBrushColour) {
   bar->SetPosition(100);
   bar->Brush()->SetColor(static_cast<TColor>(0xFBDDB5));
   form.Show();
-  TestInput::WaitUntil([] { return false; }, 20);
+  TestInput::WaitUntilShown(&form);
   bar->Invalidate();
   auto shot = TestInput::Grab(bar);
   EXPECT_EQ(bar->FilledRight(), 51);

@@ -67,7 +67,7 @@ class RichEditTest : public ::testing::Test {
     Edit->SetParent(Form);
     Form->Show();
     Edit->SetFocus();
-    TestInput::WaitUntil([] { return false; }, 20);
+    TestInput::WaitUntilShown(Form);
   }
   void TearDown() override { delete Form; }
 

@@ -34,7 +34,7 @@ class ScrollWindowTest : public ::testing::Test {
     Bands->SetParent(Form);
     Bands->SetBounds(0, 0, 100, 100);
     Form->Show();
-    TestInput::WaitUntil([] { return false; }, 30);
+    TestInput::WaitUntilShown(Form);
     Bands->Update();
     Bands->Painted.clear();
   }

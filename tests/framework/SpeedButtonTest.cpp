@@ -33,7 +33,7 @@ class SpeedButtonTest : public ::testing::Test {
     A = Add(10);
     B = Add(40);
     Form->Show();
-    TestInput::WaitUntil([] { return false; }, 20);
+    TestInput::WaitUntilShown(Form);
   }
   void TearDown() override { delete Form; }
 

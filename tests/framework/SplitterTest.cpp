@@ -21,7 +21,7 @@ class SplitterTest : public ::testing::Test {
     Bar->OnMoved = [this](TObject*) { Moves.push_back(Left->Width()); };
     Client = AddPanel(alClient, 0);
     Form->Show();
-    TestInput::WaitUntil([] { return false; }, 20);
+    TestInput::WaitUntilShown(Form);
   }
   void TearDown() override { delete Form; }
   TPanel* AddPanel(TAlign Align, int Width) {

@@ -23,7 +23,7 @@ class TrackBarTest : public ::testing::Test {
     Bar->SetTickStyle(tsNone);
     Bar->OnChange = [this](TObject*) { Seen.push_back(Bar->Position()); };
     Form->Show();
-    TestInput::WaitUntil([] { return false; }, 20);
+    TestInput::WaitUntilShown(Form);
   }
   void TearDown() override { delete Form; }
 
@@ -53,7 +53,7 @@ TEST_F(TrackBarTest, DraggingTheThumbFollowsTheMouseAndShowsIt) {
   EXPECT_EQ(Bar->Position(), 75);
   EXPECT_EQ(Seen, (std::vector<int>{30, 75}));
 
-  TestInput::WaitUntil([] { return false; }, 20);
+  TestInput::WaitUntilIdle();
   auto shot = TestInput::Grab(Bar);
   int x = Bar->PositionToX(75);
   EXPECT_EQ(shot->Canvas()->Pixels(x, y), ColorToRGB(clBtnFace)) << "the thumb's face";

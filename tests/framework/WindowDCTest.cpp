@@ -14,7 +14,7 @@ TEST(WindowDCTest, DrawingIntoAFormsWindowShowsAtOnce) {
   form.SetBounds(0, 0, 160, 120);
   form.SetColor(clBlack);
   form.Show();
-  TestInput::WaitUntil([] { return false; }, 20);
+  TestInput::WaitUntilShown(&form);
   TCanvas* dc = GetWindowDC(&form);
   ASSERT_NE(dc, nullptr);
   TBitmap frame;

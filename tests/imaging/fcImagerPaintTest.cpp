@@ -32,7 +32,7 @@ class FcImagerPaintTest : public ::testing::Test {
 
   std::unique_ptr<TBitmap> Shown() {
     Form->Show();
-    TestInput::WaitUntil([] { return false; }, 30);
+    TestInput::WaitUntilShown(Form);
     return TestInput::Grab(Form);
   }
 

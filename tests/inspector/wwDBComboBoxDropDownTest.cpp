@@ -136,7 +136,7 @@ TEST_F(wwDBComboBoxDropDownTest, AClickElsewhereClosesTheListKeepingTheHighlight
   Events.clear();
   Key(VK_F4);
   TestInput::MouseClick(Combo, 5, 5);
-  TestInput::WaitUntil([] { return false; }, 30);
+  TestInput::WaitUntilIdle();
   EXPECT_TRUE(Combo->IsDroppedDown()) << "a press in the combo itself keeps the list";
   const TPoint inOther{10, 5};
   TestInput::MouseClick(Other, inOther.X, inOther.Y);

@@ -26,9 +26,7 @@ class DropDownTest : public DateTimePickerTest {
     SetDialogAnswerer(Previous);
     DateTimePickerTest::TearDown();
   }
-  void Settle() {
-    TestInput::WaitUntil([] { return false; }, 20);
-  }
+  void Settle() { TestInput::WaitUntilIdle(); }
   // Where the shown calendar has a day, or the first point of a kind of place.
   TPoint CalendarPoint(unsigned Hit, TDateTime Day = 0) {
     TwwPopupCalendar* calendar = Picker->Calendar();
@@ -160,7 +158,7 @@ TEST_F(DropDownTest, LeavingThePickerFreesItsCalendar) {
 TEST_F(DropDownTest, TheButtonDropsDownAndClosesTheCalendar) {
   Picker->SetDate(EncodeDate(2024, 5, 10));
   Form->Show();
-  Settle();
+  TestInput::WaitUntilShown(Form);
   TControl* button = Picker->Button();
   TestInput::MouseClick(button, button->Width() / 2, button->Height() / 2);
   EXPECT_TRUE(Picker->Focused());
@@ -184,7 +182,7 @@ TEST_F(DropDownTest, AnUnfocusedPickerAndItsCopyShowTheValue) {
   Picker->SetDate(EncodeDate(2024, 5, 10));
   Form->Show();
   Other->SetFocus();
-  Settle();
+  TestInput::WaitUntilShown(Form);
   const TRect text = Rect(0, 0, Picker->Width() / 2, Picker->Height());
   EXPECT_GT(InkIn(TestInput::Grab(Picker).get(), text, clRed), 20);
   TBitmap copy;

@@ -66,12 +66,12 @@ class InspectorFixture : public ::testing::Test {
   void Show() {
     TestInput::AdvanceTime(5000);  // no click of an earlier test pairs with the next one
     Form->Show();
-    TestInput::WaitUntil([] { return false; }, 30);
+    TestInput::WaitUntilShown(Form);
   }
   void ShowFocused() {
     Show();
     Inspector->SetFocus();
-    TestInput::WaitUntil([] { return false; }, 10);
+    TestInput::WaitUntilIdle();
   }
   std::unique_ptr<TBitmap> Grab() { return TestInput::Grab(Inspector); }
 

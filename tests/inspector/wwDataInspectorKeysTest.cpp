@@ -20,7 +20,7 @@ class KeysTest : public InspectorEditingFixture {
   // Presses Key where the focus is now, as typing does.
   void Press(uint16_t Key, TShiftState Shift = {}) {
     TestInput::KeyPress(Form, Key, Shift);
-    TestInput::WaitUntil([] { return false; }, 5);
+    TestInput::WaitUntilIdle();
   }
   std::string Active() {
     return Inspector->ActiveItem() ? Inspector->ActiveItem()->Caption() : "-";

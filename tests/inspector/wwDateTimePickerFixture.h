@@ -41,7 +41,7 @@ class DateTimePickerTest : public testing::Test {
   void ShowAndFocus() {
     Form->Show();
     Picker->SetFocus();
-    TestInput::WaitUntil([] { return false; }, 20);
+    TestInput::WaitUntilShown(Form);
   }
   // Focuses the picker and selects field N, as a click on it would.
   void SelectField(int N) {

@@ -138,7 +138,7 @@ TEST_F(DialogButtonTest, BothKindsArePaintedWithTheirGlyphsLeftOfTheCaption) {
   ShowAt(ok, 10);
   ShowAt(cancel, 100);
   Form->Show();
-  TestInput::WaitUntil([] { return false; }, 20);
+  TestInput::WaitUntilShown(Form);
   auto countOf = [](TBitmap* Shot, TColor Color, int Left, int Right) {
     int count = 0;
     for (int y = 0; y < Shot->Height(); ++y)

@@ -44,7 +44,7 @@ class wwEditFormTest : public testing::Test {
   void ShowAndFocus(TWinControl* Control) {
     Form->Show();
     Control->SetFocus();
-    TestInput::WaitUntil([] { return false; }, 20);
+    TestInput::WaitUntilShown(Form);
   }
   void Type(const std::string& Text) { TestInput::TypeText(Form, Text); }
   void Key(uint16_t K, TShiftState Shift = {}) { TestInput::KeyPress(Form, K, Shift); }

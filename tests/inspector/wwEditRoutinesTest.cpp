@@ -86,7 +86,7 @@ TEST_F(wwEditRoutinesTest, ReleaseActiveFormMousePostsTheReleaseToTheHolder) {
   Form->Show();
   ASSERT_TRUE(TestInput::WaitUntil([&] { return Screen->ActiveForm() == Form; }));
   ReleaseActiveFormMouse();  // nobody holds the button
-  TestInput::WaitUntil([] { return false; }, 20);
+  TestInput::WaitUntilIdle();
   EXPECT_EQ(releases, 0);
 
   Edit->ControlState.Include(csLButtonDown);

@@ -110,7 +110,7 @@ TEST_F(InspectorComboTest, FocusEnteringOnAPickListRowShowsTheEntryAndKeepsTheVa
   ClickValue(Size);
   other->SetFocus();
   Inspector->SetFocus();
-  TestInput::WaitUntil([] { return false; }, 10);
+  TestInput::WaitUntilIdle();
   ASSERT_EQ(Inspector->CurrentEditor(), Combo());
   EXPECT_EQ(Combo()->Text(), "Best");
   ClickValue(Name);

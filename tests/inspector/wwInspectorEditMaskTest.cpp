@@ -60,7 +60,7 @@ class InspectorEditMaskTest : public ::testing::Test {
     TestInput::AdvanceTime(5000);
     Form->Show();
     Inspector->SetFocus();
-    TestInput::WaitUntil([] { return false; }, 20);
+    TestInput::WaitUntilShown(Form);
   }
   void ClickValue(TwwInspectorItem* Item) {
     const TRect r = Inspector->CellRect(1, Inspector->GetRowOfItem(Item));
@@ -69,7 +69,7 @@ class InspectorEditMaskTest : public ::testing::Test {
   // A key the inspector's hook posts on is handled before this returns.
   void Press(uint16_t Key) {
     TestInput::KeyPress(Editor(), Key);
-    TestInput::WaitUntil([] { return false; }, 20);
+    TestInput::WaitUntilIdle();
   }
   TwwDataInspectorEdit* Editor() const { return Inspector->InplaceEditor(); }
   // Types Keys into the editor: '\b' is Backspace, '\x7f' the Delete key.

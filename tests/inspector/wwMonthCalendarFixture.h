@@ -25,7 +25,7 @@ class MonthCalendarTest : public testing::Test {
     Calendar->SetBounds(10, 10, 155, 10);
     Calendar->OnChange = [this](TObject*) { ++Changes; };
     Form->Show();
-    TestInput::WaitUntil([] { return false; }, 20);
+    TestInput::WaitUntilShown(Form);
     Calendar->SetTime(0);  // made with the current time; tests start at midnight
   }
   void TearDown() override {
@@ -85,7 +85,7 @@ class MonthCalendarTest : public testing::Test {
   }
   void Click(TPoint P) {
     TestInput::MouseClick(Calendar, P.X, P.Y);
-    TestInput::WaitUntil([] { return false; }, 10);
+    TestInput::WaitUntilIdle();
   }
   void Key(uint16_t Key, TShiftState Shift = {}) {
     if (!Calendar->Focused()) Calendar->SetFocus();

@@ -40,7 +40,7 @@ class MonthCalendarMenusTest : public MonthCalendarTest {
   }
   void Press(unsigned Hit) {
     Click(PlacePoint(Hit));
-    TestInput::WaitUntil([] { return false; }, 10);  // the chosen item clicks after the menu closed
+    TestInput::WaitUntilIdle();  // the chosen item clicks after the menu closed
   }
   const TShownItem* Item(const std::string& Caption) {
     for (const TShownItem& item : Shown)

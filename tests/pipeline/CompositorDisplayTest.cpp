@@ -55,7 +55,7 @@ TEST_F(CompositorDisplayTest, TheFullScreenCanvasGetsThePictureWithEffectsExcept
   target.SetBounds(0, 0, width, height);
   target.SetColor(clBlack);
   target.Show();
-  TestInput::WaitUntil([] { return false; }, 20);
+  TestInput::WaitUntilShown(&target);
   Form->FFullScreenDC = GetWindowDC(&target);
   Module->ActionFullScreen->SetChecked(true);
   Form->ImageMain->BitmapOptions()->SetInverted(true);
@@ -83,7 +83,7 @@ TEST_F(CompositorDisplayTest, TheFullScreenPictureKeepsItsProportionsBetweenBlac
   target.SetBounds(0, 0, width, height);
   target.SetColor(clRed);
   target.Show();
-  TestInput::WaitUntil([] { return false; }, 20);
+  TestInput::WaitUntilShown(&target);
   Form->FFullScreenDC = GetWindowDC(&target);
   Module->ActionFullScreen->SetChecked(true);
   // A picture four times as wide as high, on a screen that is not.

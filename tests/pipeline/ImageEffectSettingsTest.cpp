@@ -496,7 +496,7 @@ TEST_F(ImageEffectSettingsTest, OnlyTheAlbumBlendEditorTakesATypedPath) {
     editor->SetText(row->EditText());
     editor->SetSelStart(static_cast<int>(editor->Text().size()));
     TestInput::TypeText(editor, ".bmp");
-    TestInput::WaitUntil([] { return false; }, 30);
+    TestInput::WaitUntilIdle();
     Tree(group)->SetActiveItem(Row(group, "Alpha Blend Transparent"));
     const std::string expected = (LogFolder / (group == kLive ? "a" : "a.bmp")).string();
     EXPECT_EQ(editor->Text(), expected);

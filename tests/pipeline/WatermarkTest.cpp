@@ -309,7 +309,7 @@ TEST_F(WatermarkEditorTest, TypingIntoTheFileEditorChangesNothing) {
   ASSERT_TRUE(Editor->Visible());
   Editor->SetFocus();
   TestInput::TypeText(Editor, "ab");
-  TestInput::WaitUntil([] { return false; }, 30);
+  TestInput::WaitUntilIdle();
   EXPECT_EQ(Editor->Text(), chosen);
   EXPECT_EQ(row->EditText(), chosen);
 }

@@ -36,7 +36,7 @@ class MediaPlayerTest : public ::testing::Test {
     Player->SetParent(Form);
     Player->OnNotify = [this](TObject*) { Notified.push_back(Player->NotifyValue()); };
     Form->Show();
-    TestInput::WaitUntil([] { return false; }, 20);
+    TestInput::WaitUntilShown(Form);
   }
   void TearDown() override {
     delete Form;

@@ -33,7 +33,7 @@ class TrayIconTest : public ::testing::Test {
   void SetUp() override {
     Main = Application->MainForm();
     Main->Show();
-    Settle();
+    TestInput::WaitUntilShown(Main);
     Tray.OnMinimize = [this](TObject*) { Events += "minimize "; };
     Tray.OnRestore = [this](TObject*) { Events += "restore "; };
   }
@@ -41,9 +41,7 @@ class TrayIconTest : public ::testing::Test {
     SetDialogAnswerer(nullptr);
     Main->SetWindowState(wsNormal);
   }
-  static void Settle() {
-    TestInput::WaitUntil([] { return false; }, 30);
-  }
+  static void Settle() { TestInput::WaitUntilIdle(); }
 
   TForm* Main = nullptr;
   TTestTrayIcon Tray{nullptr};

@@ -49,7 +49,7 @@ class FeatureSwitchesTest : public ::testing::Test {
     for (int height = 514; height > 150 && FormRozaz->InspectorOptions->VisibleRowCount() > 4;
          height -= 5)
       FormRozaz->SetClientHeight(height);
-    TestInput::WaitUntil([] { return false; }, 50);
+    TestInput::WaitUntilIdle();
     ASSERT_LE(FormRozaz->InspectorOptions->VisibleRowCount(), 4);
     ASSERT_GE(FormRozaz->InspectorOptions->VisibleRowCount(), 3);
   }

@@ -28,9 +28,7 @@ class FormRozazHintsTest : public ::testing::Test {
     FreeMainWindow();
     Application->HintPause = 500;
   }
-  static void Settle() {
-    TestInput::WaitUntil([] { return false; }, 50);
-  }
+  static void Settle() { TestInput::WaitUntilIdle(); }
   // Moves the pointer over the caption of the row with the given key, DX pixels in.
   static void MoveOver(TwwDataInspector* Inspector, const std::string& Key, int DX = 10) {
     TwwInspectorItem* item = Inspector->FindItemByTagString(Key);

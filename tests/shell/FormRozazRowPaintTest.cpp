@@ -30,9 +30,7 @@ class FormRozazRowPaintTest : public ::testing::Test {
     Settle();
   }
   void TearDown() override { FreeMainWindow(); }
-  static void Settle() {
-    TestInput::WaitUntil([] { return false; }, 50);
-  }
+  static void Settle() { TestInput::WaitUntilIdle(); }
   TRect CaptionCell(const std::string& Key) {
     TwwInspectorItem* item = Inspector->FindItemByTagString(Key);
     EXPECT_NE(item, nullptr) << Key;

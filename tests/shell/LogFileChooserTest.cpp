@@ -145,7 +145,7 @@ TEST_F(LogFileChooserTest, ATypedLetterChangesNothing) {
   ASSERT_TRUE(Chooser->Visible());
   Chooser->SetFocus();
   TestInput::TypeText(Chooser, "ab");
-  TestInput::WaitUntil([] { return false; }, 30);
+  TestInput::WaitUntilIdle();
   EXPECT_EQ(Chooser->Text(), history);
   EXPECT_EQ(Row->EditText(), history);
 }

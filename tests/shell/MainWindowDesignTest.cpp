@@ -42,9 +42,7 @@ class MainWindowDesignTest : public ::testing::Test {
     Inspector = FormRozaz->InspectorOptions;
   }
   void TearDown() override { FreeMainWindow(); }
-  static void Settle() {
-    TestInput::WaitUntil([] { return false; }, 50);
-  }
+  static void Settle() { TestInput::WaitUntilIdle(); }
   // Opens every group above Item, so that its row is shown without becoming current.
   void Reveal(TwwInspectorItem* Item) {
     for (TwwInspectorItem* parent = Item->ParentItem(); parent; parent = parent->ParentItem())

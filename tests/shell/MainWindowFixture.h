@@ -24,7 +24,7 @@ inline void ShowMainWindow(int ClientHeight = 514) {
   FormRozaz->SetClientWidth(732);
   FormRozaz->SetClientHeight(ClientHeight);
   FormRozaz->Show();
-  TestInput::WaitUntil([] { return false; }, 50);
+  TestInput::WaitUntilShown(FormRozaz);
 }
 
 inline void FreeMainWindow() {

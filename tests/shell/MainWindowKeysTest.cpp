@@ -72,7 +72,7 @@ class MainWindowKeysTest : public ::testing::Test {
   }
   void Press(uint16_t Key, TShiftState Shift = {}) {
     TestInput::KeyPress(FormRozaz->InspectorOptions, Key, Shift);
-    TestInput::WaitUntil([] { return false; }, 20);
+    TestInput::WaitUntilIdle();
   }
 
   std::string Log;
@@ -193,7 +193,7 @@ TEST_F(MainWindowKeysTest, AnOpenTextEditorKeepsItsEditingKeysAndTheOtherShortcu
   editor->SetSelLength(0);
   auto pressInEditor = [&](uint16_t Key, TShiftState Shift = {}) {
     TestInput::KeyPress(editor, Key, Shift);
-    TestInput::WaitUntil([] { return false; }, 20);
+    TestInput::WaitUntilIdle();
   };
   pressInEditor(VK_HOME);
   EXPECT_EQ(editor->SelStart(), 0);

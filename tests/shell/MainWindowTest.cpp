@@ -222,7 +222,7 @@ TEST_F(MainWindowTest, ExpandButtonShowsOnlyItsNewTriangleAfterAClick) {
   };
   for (int click = 0; click < 2; ++click) {
     TestInput::MouseClick(button, button->Width() / 2, button->Height() / 2);
-    TestInput::WaitUntil([] { return false; }, 50);
+    TestInput::WaitUntilIdle();
     EXPECT_EQ(navy(*TestInput::Shown(button)), navy(*TestInput::Grab(button))) << "click " << click;
   }
 }
@@ -240,10 +240,10 @@ TEST_F(MainWindowTest, ExpandButtonShowsOnlyOnTheOptionsPage) {
   ShowMainWindow();
   TfcOutlookBar* bar = FormRozaz->fcOutlookBar1;
   bar->SetActivePage(FormRozaz->fcOutlookBar1fcShapeBtnAbout);
-  TestInput::WaitUntil([] { return false; }, 50);
+  TestInput::WaitUntilIdle();
   EXPECT_FALSE(FormRozaz->fcImageBtnExpand->Visible());
   bar->SetActivePage(FormRozaz->fcOutlookBar1fcShapeBtnVadoze);
-  TestInput::WaitUntil([] { return false; }, 50);
+  TestInput::WaitUntilIdle();
   EXPECT_TRUE(FormRozaz->fcImageBtnExpand->Visible());
   FormRozaz->fcOutlookBar1Change(bar, nullptr, nullptr);
   EXPECT_FALSE(FormRozaz->fcImageBtnExpand->Visible());
@@ -285,7 +285,7 @@ TEST_F(MainWindowTest, ClickingARowWithAnEditorShowsTheEditorInItsCell) {
   ShowMainWindow();
   TwwDataInspector* inspector = FormRozaz->InspectorOptions;
   TestInput::MouseClick(inspector, inspector->Width() - 40, 7 * inspector->RowHeights(0) + 8);
-  TestInput::WaitUntil([] { return false; }, 50);
+  TestInput::WaitUntilIdle();
   TwwInspectorItem* item = inspector->ActiveItem();
   ASSERT_NE(item, nullptr);
   ASSERT_NE(item->CustomControl(), nullptr) << item->TagString();

@@ -52,9 +52,7 @@ class OptionRowEditorsTest : public ::testing::Test {
     FreeMainWindow();
     fs::remove_all(Folder);
   }
-  static void Settle() {
-    TestInput::WaitUntil([] { return false; }, 50);
-  }
+  static void Settle() { TestInput::WaitUntilIdle(); }
   TwwInspectorItem* Item(const std::string& Key) {
     TwwInspectorItem* item = Inspector->FindItemByTagString(Key);
     EXPECT_NE(item, nullptr) << Key;

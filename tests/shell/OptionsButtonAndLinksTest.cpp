@@ -40,9 +40,7 @@ class OptionsButtonAndLinksTest : public ::testing::Test {
     ShellExecuteHook = nullptr;
     FreeMainWindow();
   }
-  static void Settle() {
-    TestInput::WaitUntil([] { return false; }, 30);
-  }
+  static void Settle() { TestInput::WaitUntilIdle(); }
   static void ClickHide() {
     TfcImageBtn* button = FormRozaz->fcImageBtnHide;
     TestInput::MouseClick(button, button->Width() / 2, button->Height() / 2);

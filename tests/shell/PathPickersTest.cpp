@@ -136,14 +136,14 @@ TEST_F(PathPickersTest, TheFileDialogsKeepTheFolderAndShowNoReadOnlyBox) {
 // ends, by the folder pickers only.
 TEST_F(PathPickersTest, FolderPickersStartAtTheirFolderAndRepaintTheTreeEvenAfterACancel) {
   FormRozaz->Show();
-  TestInput::WaitUntil([] { return false; }, 30);
+  TestInput::WaitUntilShown(FormRozaz);
   int paints = 0;
   FormRozaz->InspectorOptions->OnBeforePaint = [&](TObject*) { ++paints; };
   for (const TPicker& picker : kPickers) {
     SCOPED_TRACE(picker.Key);
     Row(picker)->SetEditText(picker.Folder ? (Folder / "shots").string() : "dog.wav");
     Editor(picker)->SetText(Row(picker)->EditText());
-    TestInput::WaitUntil([] { return false; }, 30);
+    TestInput::WaitUntilIdle();
     std::string shown;
     SetDialogAnswerer([&](const TDialogRequest& R) {
       shown = *R.Value;
@@ -175,7 +175,7 @@ TEST_F(PathPickersTest, ATypedLetterChangesNoPathRow) {
     ASSERT_TRUE(TestInput::WaitUntil([&] { return editor->Visible(); }, 1000));
     editor->SetFocus();
     TestInput::TypeText(editor, "ab");
-    TestInput::WaitUntil([] { return false; }, 30);
+    TestInput::WaitUntilIdle();
     EXPECT_EQ(editor->Text(), before);
     EXPECT_EQ(Row(picker)->EditText(), before);
   }

@@ -58,11 +58,9 @@ class ShutdownTest : public ::testing::Test {
     FormRozaz->FSettingsFolder = Folder.string() + "/";
     SetOption("Log File", LogPath);
     FormRozaz->Show();
-    Settle();
+    TestInput::WaitUntilShown(FormRozaz);
   }
-  static void Settle() {
-    TestInput::WaitUntil([] { return false; }, 50);
-  }
+  static void Settle() { TestInput::WaitUntilIdle(); }
   TwwDBComboBox* Combo(const char* Name) {
     return dynamic_cast<TwwDBComboBox*>(FormRozaz->FindComponent(Name));
   }

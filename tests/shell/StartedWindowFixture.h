@@ -41,9 +41,7 @@ class StartedWindowTest : public ::testing::Test {
     return FormRozaz->InspectorOptions->FindItemByTagString(Key);
   }
   static std::string Text(const char* Key) { return Option(Key)->EditText(); }
-  static void Settle() {
-    TestInput::WaitUntil([] { return false; }, 50);
-  }
+  static void Settle() { TestInput::WaitUntilIdle(); }
 
   std::filesystem::path Folder;
 };

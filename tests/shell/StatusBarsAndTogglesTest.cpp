@@ -89,7 +89,7 @@ TEST_F(StatusBarsAndTogglesTest, StatusPanelsHaveTheirDesignSettings) {
 // The status line shows its panel colour; VADOZE_STATUS_SHOT names a file for the grab.
 TEST_F(StatusBarsAndTogglesTest, TheStatusLineIsPaintedInItsPanelColour) {
   FormRozaz->Show();
-  TestInput::WaitUntil([] { return false; }, 50);
+  TestInput::WaitUntilShown(FormRozaz);
   std::unique_ptr<TBitmap> shot = TestInput::Grab(FormRozaz->fcStatusBar1);
   if (const char* path = std::getenv("VADOZE_STATUS_SHOT")) shot->SaveToFile(path);
   const int middle = shot->Height() / 2;

@@ -48,7 +48,7 @@ class StatusLineTest : public ::testing::Test {
 
 TEST_F(StatusLineTest, MessageShowsInThePanelUntilTheTimerReturnsItToHints) {
   FormRozaz->Show();
-  TestInput::WaitUntil([] { return false; }, 50);
+  TestInput::WaitUntilShown(FormRozaz);
   const size_t blankColours = PanelColours().size();
 
   FormRozaz->ShowStatusMessage("Connected to the server");
