@@ -4,7 +4,7 @@
 
 namespace {
 
-std::vector<TComponentClass>& Registry() {
+std::vector<TComponentClass>& RegisteredClasses() {
   static std::vector<TComponentClass> registry;
   return registry;
 }
@@ -12,16 +12,16 @@ std::vector<TComponentClass>& Registry() {
 }  // namespace
 
 void RegisterClass(const TComponentClass& Class) {
-  for (TComponentClass& entry : Registry())
+  for (TComponentClass& entry : RegisteredClasses())
     if (SameTextAscii(entry.Name(), Class.Name())) {
       entry = Class;
       return;
     }
-  Registry().push_back(Class);
+  RegisteredClasses().push_back(Class);
 }
 
 TComponentClass GetClass(std::string_view Name) {
-  for (const TComponentClass& entry : Registry())
+  for (const TComponentClass& entry : RegisteredClasses())
     if (SameTextAscii(entry.Name(), Name)) return entry;
   return {};
 }

@@ -5,7 +5,7 @@
 
 namespace {
 
-std::map<const TClassInfo*, std::vector<TPropInfo>>& Registry() {
+std::map<const TClassInfo*, std::vector<TPropInfo>>& PublishedProperties() {
   static std::map<const TClassInfo*, std::vector<TPropInfo>> registry;
   return registry;
 }
@@ -13,7 +13,7 @@ std::map<const TClassInfo*, std::vector<TPropInfo>>& Registry() {
 }  // namespace
 
 void RegisterPropInfo(const TClassInfo* Class, TPropInfo Info) {
-  std::vector<TPropInfo>& props = Registry()[Class];
+  std::vector<TPropInfo>& props = PublishedProperties()[Class];
   for (TPropInfo& existing : props) {
     if (SameTextAscii(existing.Name, Info.Name)) {
       existing = std::move(Info);
@@ -25,7 +25,7 @@ void RegisterPropInfo(const TClassInfo* Class, TPropInfo Info) {
 
 const TPropInfo* GetPropInfo(const TObject* Instance, std::string_view Name) {
   if (!Instance) return nullptr;
-  const auto& registry = Registry();
+  const auto& registry = PublishedProperties();
   for (const TClassInfo* info = Instance->ClassInfo(); info; info = info->Parent) {
     const auto found = registry.find(info);
     if (found == registry.end()) continue;
@@ -41,7 +41,7 @@ std::vector<const TPropInfo*> GetPropList(const TObject* Instance) {
   std::vector<const TClassInfo*> chain;
   for (const TClassInfo* info = Instance->ClassInfo(); info; info = info->Parent)
     chain.insert(chain.begin(), info);
-  const auto& registry = Registry();
+  const auto& registry = PublishedProperties();
   for (const TClassInfo* info : chain) {
     const auto found = registry.find(info);
     if (found == registry.end()) continue;

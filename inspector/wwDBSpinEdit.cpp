@@ -20,25 +20,6 @@ namespace {
 constexpr unsigned FirstRepeatDelay = 400;
 constexpr unsigned RepeatInterval = 100;
 
-// The button pair's look follows the effects: a flat or transparent pair lets the edit
-// paint under it.
-class TwwComboButtonEffects : public TwwButtonEffects {
-  FW_CLASS(TwwComboButtonEffects, TwwButtonEffects)
- public:
-  using TwwButtonEffects::TwwButtonEffects;
-
- protected:
-  void RefreshButtonStyle() override {
-    TWinControl* edit = Edit();
-    if (edit->HandleAllocated()) {
-      uint32_t style = edit->WindowStyle();
-      edit->SetWindowStyle(Flat() || Transparent() ? style & ~WS_CLIPCHILDREN
-                                                   : style | WS_CLIPCHILDREN);
-    }
-    Button()->Invalidate();
-  }
-};
-
 const bool SpinEditPublished = [] {
   PublishOrdProp<TwwSpinButton>(
       "Flat", tkEnumeration, [](TwwSpinButton* b) { return b->Flat(); },
@@ -66,6 +47,25 @@ void DrawSpinGlyph(TBitmap* Glyph, bool Up) {
 bool IsDown(TButtonState State) { return State == bsDown || State == bsExclusive; }
 
 }  // namespace
+
+// The button pair's look follows the effects: a flat or transparent pair lets the edit
+// paint under it.
+class TwwDBSpinEdit::TwwComboButtonEffects : public TwwButtonEffects {
+  FW_CLASS(TwwComboButtonEffects, TwwButtonEffects)
+ public:
+  using TwwButtonEffects::TwwButtonEffects;
+
+ protected:
+  void RefreshButtonStyle() override {
+    TWinControl* edit = Edit();
+    if (edit->HandleAllocated()) {
+      uint32_t style = edit->WindowStyle();
+      edit->SetWindowStyle(Flat() || Transparent() ? style & ~WS_CLIPCHILDREN
+                                                   : style | WS_CLIPCHILDREN);
+    }
+    Button()->Invalidate();
+  }
+};
 
 // --- TwwTimerSpeedButton -------------------------------------------------------------------
 

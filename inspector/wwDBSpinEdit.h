@@ -142,6 +142,8 @@ class TwwDBSpinEdit : public TwwDBCustomEdit {
   void KeyPress(char& Key) override;
 
  private:
+  class TwwComboButtonEffects;
+
   void Step(bool Up);
   void StepDateTime(bool Up);
   void PlaceButton();

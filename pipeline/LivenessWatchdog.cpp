@@ -27,7 +27,7 @@ int DriverEntry(TFormRozaz& Form) {
 }
 
 // The picture as a 24-bit bitmap's pixel area: bottom row first, rows padded to 4 bytes.
-std::vector<uint8_t> BottomUpPixels(const TBitmap& Picture) {
+std::vector<uint8_t> BottomUpDibPixels(const TBitmap& Picture) {
   const int stride = TFormRozaz::DibRowBytes(24 * Picture.Width());
   std::vector<uint8_t> pixels(static_cast<size_t>(stride) * Picture.Height());
   if (!pixels.empty())
@@ -62,7 +62,7 @@ void TFormRozaz::CheckFrozenPicture(int DriverEntry) {
   // The hold lasts until the pixels are kept: a composition meanwhile (the reconnect makes
   // one) does not replace the picture being compared.
   TFrameHold hold(*FCurrentFrame, ckLive);
-  const std::vector<uint8_t> pixels = BottomUpPixels(hold.Picture());
+  const std::vector<uint8_t> pixels = BottomUpDibPixels(hold.Picture());
   const int size = static_cast<int>(pixels.size());
   const bool comparable = !FLivePrevFrame.empty() && size == FLiveFrameSize;
   if (comparable && SameFrameBytes(pixels.data(), FLivePrevFrame.data()) && DriverEntry > 0) {

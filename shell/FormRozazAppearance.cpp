@@ -11,6 +11,7 @@
 #include "inspector/wwDBSpinEdit.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
+#include "shell/FontCharsets.h"
 #include "shell/FormRozaz.h"
 
 namespace {
@@ -21,28 +22,6 @@ constexpr TColor kSeeThroughColor = 0xFFFBF1;
 
 constexpr const char* kGamerViewOption = "Gamer View Enable";
 
-struct TCharsetName {
-  const char* Name;
-  TFontCharset Charset;
-};
-
-constexpr TCharsetName kCharsets[] = {
-    {"Arabic", 178},
-    {"Chinese Simplified", 134},
-    {"Chinese Traditional", 136},
-    {"Cyrillic", 204},
-    {"Greek", 161},
-    {"Hebrew", 177},
-    {"Japanese (shift-JIS)", 128},
-    {"Korean (Johab)", 130},
-    {"Korean (Wansung)", 129},
-    {"Macintosh", 77},
-    {"Thai", 222},
-    {"Turkish", 162},
-    {"Vietnamese", 163},
-    {"Western", ANSI_CHARSET},
-};
-
 }  // namespace
 
 int TFormRozaz::TranslucencyToAlpha(double Percent) {
@@ -50,7 +29,7 @@ int TFormRozaz::TranslucencyToAlpha(double Percent) {
 }
 
 TFontCharset TFormRozaz::CharsetOfName(const std::string& Name) {
-  for (const TCharsetName& entry : kCharsets)
+  for (const TFontCharsetName& entry : kFontCharsets)
     if (Name == entry.Name) return entry.Charset;
   return ANSI_CHARSET;
 }

@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "shell/FontCharsets.h"
+
 namespace {
 
 // A catalogue row with the few refinements that the table below spells out per row.
@@ -109,20 +111,11 @@ const std::vector<std::string> kDateTimeFormats = {"MM/dd HH:mm:ss am/pm",
                                                    "MMMM/dd/yyyy HH:mm am/pm",
                                                    "MMMM/dd/yyyy HH:mm:ss",
                                                    "\xC2\xA9 yyyy, HH:mm:ss"};
-const std::vector<std::string> kCharsets = {"Arabic",
-                                            "Chinese Simplified",
-                                            "Chinese Traditional",
-                                            "Cyrillic",
-                                            "Greek",
-                                            "Hebrew",
-                                            "Japanese (shift-JIS)",
-                                            "Korean (Johab)",
-                                            "Korean (Wansung)",
-                                            "Macintosh",
-                                            "Thai",
-                                            "Turkish",
-                                            "Vietnamese",
-                                            "Western"};
+const std::vector<std::string> kCharsetNames = [] {
+  std::vector<std::string> names;
+  for (const TFontCharsetName& entry : kFontCharsets) names.emplace_back(entry.Name);
+  return names;
+}();
 const std::string kLoopbackAddress = "http://127.0.0.1:80/";
 const std::string kExampleSender = "you@example.com";
 const std::string kExampleRecipients = "friend@example.com, family@example.com";
@@ -187,7 +180,7 @@ std::vector<TOptionRow> GeneralPreferences() {
       Check(1, "Hide minimized window", "Hide minimized window", "True")
           .On("InspectorOptionsItems0Items3ItemChanged"),
       Row(1, "Character Set", "Charset", "Western", TOptionEditor::ComboBox, "wwDBComboBoxCharSet",
-          kCharsets)
+          kCharsetNames)
           .OnlyListed(),
       Check(1, "Play  capture sound", "Play  capture sound", "True")
           .On("InspectorOptionsItems1Items14ItemChanged"),
