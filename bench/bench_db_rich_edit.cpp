@@ -4,12 +4,11 @@
 // taking one typed character and posting the record. The preview's bytes read per cell are
 // reported, and stay at two blocks whatever the note's size.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench/BenchDatabaseFile.h"
 #include "dataaccess/wwDBRichEdit.h"
 #include "framework/Application.h"
 #include "framework/Messages.h"
@@ -34,18 +33,10 @@ std::string RichNote(size_t Size) {
 }
 
 // A SQLite file with the notes of 10 KB (ID 1) and 1 MB (ID 2), made once per program run.
-class TNotesFile {
+class TNotesFile : public TBenchDatabaseFile {
  public:
   TNotesFile()
-      : FPath(std::filesystem::temp_directory_path() /
-              ("vz_bench_notes_" + std::to_string(getpid()) + ".sqlite")) {
-    Application->Initialize();
-    std::filesystem::remove(FPath);
-    Session().AddAlias("NOTES", FPath.string());
-    TQuery make(nullptr);
-    make.SetDatabaseName("NOTES");
-    make.SQL()->SetText("CREATE TABLE notes (ID INTEGER PRIMARY KEY, Notes MEMO)");
-    make.ExecSQL();
+      : TBenchDatabaseFile("NOTES", "CREATE TABLE notes (ID INTEGER PRIMARY KEY, Notes MEMO)") {
     TTable table(nullptr);
     table.SetDatabaseName("NOTES");
     table.SetTableName("notes");
@@ -57,17 +48,10 @@ class TNotesFile {
       table.Post();
     }
   }
-  ~TNotesFile() {
-    Session().DeleteAlias("NOTES");
-    Session().CloseDatabases();
-    std::filesystem::remove(FPath);
-  }
-
- private:
-  std::filesystem::path FPath;
 };
 
 void OpenNotes(TTable& Table) {
+  Application->Initialize();
   static TNotesFile file;
   Table.SetDatabaseName("NOTES");
   Table.SetTableName("notes");

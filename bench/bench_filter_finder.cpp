@@ -2,12 +2,11 @@
 // row), and the record finder's exact search on a case-insensitive index (a key seek) against
 // the same search on a case-sensitive index and a search anywhere in the text (raw scans).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "bench/BenchDatabaseFile.h"
 #include "dataaccess/wwFilter.h"
 #include "dataaccess/wwFilterParser.h"
 #include "dataaccess/wwRecordFinder.h"
@@ -20,35 +19,20 @@ namespace {
 constexpr int Rows = 100000;
 
 // The file is made once per program run and removed when the program ends.
-class TFinderBenchFile {
+class TFinderBenchFile : public TBenchDatabaseFile {
  public:
   TFinderBenchFile()
-      : FPath(std::filesystem::temp_directory_path() /
-              ("vz_bench_finder_" + std::to_string(getpid()) + ".sqlite")) {
-    std::filesystem::remove(FPath);
-    Session().AddAlias("BENCHFINDER", FPath.string());
-    TQuery fill(nullptr);
-    fill.SetDatabaseName("BENCHFINDER");
-    fill.SQL()->SetText(
-        "CREATE TABLE orders (ID INTEGER PRIMARY KEY, Name VARCHAR(30), State VARCHAR(2), "
-        "Amount INTEGER);"
-        "CREATE INDEX byNameNoCase ON orders (Name COLLATE NOCASE);"
-        "CREATE INDEX byName ON orders (Name);"
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-        std::to_string(Rows) + ") INSERT INTO orders SELECT i, 'Name ' || ((i * 7919) % " +
-        std::to_string(Rows) +
-        "), CASE i % 4 WHEN 0 THEN 'CA' WHEN 1 THEN 'NY' WHEN 2 THEN 'TX' ELSE 'WA' END, "
-        "i % 1000 FROM n");
-    fill.ExecSQL();
-  }
-  ~TFinderBenchFile() {
-    Session().DeleteAlias("BENCHFINDER");
-    Session().CloseDatabases();
-    std::filesystem::remove(FPath);
-  }
-
- private:
-  std::filesystem::path FPath;
+      : TBenchDatabaseFile(
+            "BENCHFINDER",
+            "CREATE TABLE orders (ID INTEGER PRIMARY KEY, Name VARCHAR(30), State VARCHAR(2), "
+            "Amount INTEGER);"
+            "CREATE INDEX byNameNoCase ON orders (Name COLLATE NOCASE);"
+            "CREATE INDEX byName ON orders (Name);"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                std::to_string(Rows) + ") INSERT INTO orders SELECT i, 'Name ' || ((i * 7919) % " +
+                std::to_string(Rows) +
+                "), CASE i % 4 WHEN 0 THEN 'CA' WHEN 1 THEN 'NY' WHEN 2 THEN 'TX' ELSE 'WA' END, "
+                "i % 1000 FROM n") {}
 };
 
 // The finder shows the hourglass while it scans, which needs the application's screen.

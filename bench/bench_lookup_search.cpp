@@ -5,12 +5,11 @@
 // without an order (a locate on the display field). Each iteration is one search, for a
 // different name.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "bench/BenchDatabaseFile.h"
 #include "dataaccess/wwDBLookupCombo.h"
 #include "dataaccess/wwTable.h"
 #include "framework/Application.h"
@@ -25,31 +24,16 @@ namespace {
 constexpr int Rows = 100000;
 
 // The file is made once per program run and removed when the program ends.
-class TLookupBenchFile {
+class TLookupBenchFile : public TBenchDatabaseFile {
  public:
   TLookupBenchFile()
-      : FPath(std::filesystem::temp_directory_path() /
-              ("vz_bench_lookup_" + std::to_string(getpid()) + ".sqlite")) {
-    std::filesystem::remove(FPath);
-    Session().AddAlias("BENCHLOOKUP", FPath.string());
-    TQuery fill(nullptr);
-    fill.SetDatabaseName("BENCHLOOKUP");
-    fill.SQL()->SetText(
-        "CREATE TABLE fruit (ID INTEGER PRIMARY KEY, Name VARCHAR(30));"
-        "CREATE INDEX byName ON fruit (Name COLLATE NOCASE);"
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-        std::to_string(Rows) + ") INSERT INTO fruit SELECT i, 'Name ' || ((i * 7919) % " +
-        std::to_string(Rows) + ") FROM n");
-    fill.ExecSQL();
-  }
-  ~TLookupBenchFile() {
-    Session().DeleteAlias("BENCHLOOKUP");
-    Session().CloseDatabases();
-    std::filesystem::remove(FPath);
-  }
-
- private:
-  std::filesystem::path FPath;
+      : TBenchDatabaseFile(
+            "BENCHLOOKUP",
+            "CREATE TABLE fruit (ID INTEGER PRIMARY KEY, Name VARCHAR(30));"
+            "CREATE INDEX byName ON fruit (Name COLLATE NOCASE);"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                std::to_string(Rows) + ") INSERT INTO fruit SELECT i, 'Name ' || ((i * 7919) % " +
+                std::to_string(Rows) + ") FROM n") {}
 };
 
 // A closed combo searching as it does while the user types with ShowMatchText.

@@ -1,13 +1,12 @@
 // A table of 100,000 rows in a SQLite file: opening it (the rowid list), walking it record by
 // record as a grid scrolls, and jumping to records by bookmark.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/BenchDatabaseFile.h"
 #include "framework/db/DBTables.h"
 #include "framework/db/Field.h"
 
@@ -16,32 +15,18 @@ namespace {
 constexpr int Rows = 100000;
 
 // The file is made once per program run and removed when the program ends.
-class TBenchFile {
+class TBenchFile : public TBenchDatabaseFile {
  public:
   TBenchFile()
-      : FPath(std::filesystem::temp_directory_path() /
-              ("vz_bench_table_" + std::to_string(getpid()) + ".sqlite")) {
-    std::filesystem::remove(FPath);
-    Session().AddAlias("BENCH", FPath.string());
-    TQuery fill(nullptr);
-    fill.SetDatabaseName("BENCH");
-    fill.SQL()->SetText(
-        "CREATE TABLE big (ID INTEGER PRIMARY KEY, Name VARCHAR(30), Price CURRENCY, "
-        "Born DATE);"
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-        std::to_string(Rows) +
-        ") INSERT INTO big SELECT i, 'Name ' || i, i * 1.5, date('2000-01-01', '+' || (i % 9000) "
-        "|| ' days') FROM n");
-    fill.ExecSQL();
-  }
-  ~TBenchFile() {
-    Session().DeleteAlias("BENCH");
-    Session().CloseDatabases();
-    std::filesystem::remove(FPath);
-  }
-
- private:
-  std::filesystem::path FPath;
+      : TBenchDatabaseFile(
+            "BENCH",
+            "CREATE TABLE big (ID INTEGER PRIMARY KEY, Name VARCHAR(30), Price CURRENCY, "
+            "Born DATE);"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                std::to_string(Rows) +
+                ") INSERT INTO big SELECT i, 'Name ' || i, i * 1.5, date('2000-01-01', '+' || (i % "
+                "9000) "
+                "|| ' days') FROM n") {}
 };
 
 TBenchFile& BenchFile() {

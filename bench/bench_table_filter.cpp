@@ -3,13 +3,12 @@
 // again; and the calculated-field pass filling two lookup fields through one link over 10,000
 // records (key seeks per record reported).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench/BenchDatabaseFile.h"
 #include "dataaccess/wwLookupFields.h"
 #include "dataaccess/wwTable.h"
 #include "framework/Application.h"
@@ -23,35 +22,20 @@ constexpr int Rows = 100000;
 constexpr int LookupRecords = 10000;
 
 // The file is made once per program run and removed when the program ends.
-class TTableBenchFile {
+class TTableBenchFile : public TBenchDatabaseFile {
  public:
   TTableBenchFile()
-      : FPath(std::filesystem::temp_directory_path() /
-              ("vz_bench_table_" + std::to_string(getpid()) + ".sqlite")) {
-    std::filesystem::remove(FPath);
-    Session().AddAlias("BENCHTABLE", FPath.string());
-    TQuery fill(nullptr);
-    fill.SetDatabaseName("BENCHTABLE");
-    fill.SQL()->SetText(
-        "CREATE TABLE orders (ID INTEGER PRIMARY KEY, CustNo INTEGER, Amount INTEGER);"
-        "CREATE TABLE customer (ID INTEGER PRIMARY KEY, Name VARCHAR(30), City VARCHAR(30));"
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-        std::to_string(Rows) +
-        ") INSERT INTO orders SELECT i, (i * 7) % 1000 + 1, i % 1000 FROM n;"
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
-        "INSERT INTO customer SELECT i, 'Name ' || i, 'City ' || (i % 50) FROM n;"
-        "CREATE TABLE orders10k AS SELECT * FROM orders WHERE ID <= " +
-        std::to_string(LookupRecords));
-    fill.ExecSQL();
-  }
-  ~TTableBenchFile() {
-    Session().DeleteAlias("BENCHTABLE");
-    Session().CloseDatabases();
-    std::filesystem::remove(FPath);
-  }
-
- private:
-  std::filesystem::path FPath;
+      : TBenchDatabaseFile(
+            "BENCHTABLE",
+            "CREATE TABLE orders (ID INTEGER PRIMARY KEY, CustNo INTEGER, Amount INTEGER);"
+            "CREATE TABLE customer (ID INTEGER PRIMARY KEY, Name VARCHAR(30), City VARCHAR(30));"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                std::to_string(Rows) +
+                ") INSERT INTO orders SELECT i, (i * 7) % 1000 + 1, i % 1000 FROM n;"
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                "INSERT INTO customer SELECT i, 'Name ' || i, 'City ' || (i % 50) FROM n;"
+                "CREATE TABLE orders10k AS SELECT * FROM orders WHERE ID <= " +
+                std::to_string(LookupRecords)) {}
 };
 
 // The callback shows the hourglass, which needs the application's screen.

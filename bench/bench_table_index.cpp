@@ -2,11 +2,10 @@
 // on the order, a range applied again after being forgotten, and a filter that keeps a tenth
 // of the records, run as a record handler and as an expression.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
+#include "bench/BenchDatabaseFile.h"
 #include "framework/db/DBTables.h"
 #include "framework/db/Field.h"
 
@@ -15,31 +14,16 @@ namespace {
 constexpr int Rows = 100000;
 
 // The file is made once per program run and removed when the program ends.
-class TIndexBenchFile {
+class TIndexBenchFile : public TBenchDatabaseFile {
  public:
   TIndexBenchFile()
-      : FPath(std::filesystem::temp_directory_path() /
-              ("vz_bench_index_" + std::to_string(getpid()) + ".sqlite")) {
-    std::filesystem::remove(FPath);
-    Session().AddAlias("BENCHINDEX", FPath.string());
-    TQuery fill(nullptr);
-    fill.SetDatabaseName("BENCHINDEX");
-    fill.SQL()->SetText(
-        "CREATE TABLE big (ID INTEGER PRIMARY KEY, Name VARCHAR(30), Price FLOAT);"
-        "CREATE INDEX byName ON big (Name COLLATE NOCASE);"
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-        std::to_string(Rows) + ") INSERT INTO big SELECT i, 'Name ' || ((i * 7919) % " +
-        std::to_string(Rows) + "), i * 1.5 FROM n");
-    fill.ExecSQL();
-  }
-  ~TIndexBenchFile() {
-    Session().DeleteAlias("BENCHINDEX");
-    Session().CloseDatabases();
-    std::filesystem::remove(FPath);
-  }
-
- private:
-  std::filesystem::path FPath;
+      : TBenchDatabaseFile(
+            "BENCHINDEX",
+            "CREATE TABLE big (ID INTEGER PRIMARY KEY, Name VARCHAR(30), Price FLOAT);"
+            "CREATE INDEX byName ON big (Name COLLATE NOCASE);"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                std::to_string(Rows) + ") INSERT INTO big SELECT i, 'Name ' || ((i * 7919) % " +
+                std::to_string(Rows) + "), i * 1.5 FROM n") {}
 };
 
 void OpenByName(TTable& Table) {
