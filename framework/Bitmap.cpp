@@ -58,6 +58,14 @@ TBitmapImage TBitmapImage::Blank(int Width, int Height, TPixelFormat Format) {
   image.Colors = StandardColors(BitCount(Format));
   image.Bits.assign(static_cast<size_t>(image.Stride) * Height, 0);
   if (image.Bits.empty()) return image;
+  // A white 24-bit row is all 0xFF bytes but for the stride's padding; large pictures are made
+  // blank before they are read in, so the fill must not cost a call per pixel.
+  if (BitCount(Format) == 24) {
+    for (int y = 0; y < Height; ++y)
+      std::memset(image.Bits.data() + static_cast<size_t>(y) * image.Stride, 0xFF,
+                  static_cast<size_t>(Width) * 3);
+    return image;
+  }
   TPixelBuffer buffer = image.Buffer();
   for (int y = 0; y < Height; ++y)
     for (int x = 0; x < Width; ++x) raster::WritePixel(buffer, x, y, 0xFFFFFF);
