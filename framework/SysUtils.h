@@ -22,6 +22,8 @@ bool AnsiSameText(std::string_view A, std::string_view B);
 std::string Trim(std::string_view S);
 std::string TrimLeft(std::string_view S);
 std::string TrimRight(std::string_view S);
+// The text with &, <, > and " written as HTML character references.
+std::string HTMLEscape(std::string_view Text);
 
 // ----- numbers -----
 

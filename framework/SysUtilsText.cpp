@@ -174,3 +174,18 @@ std::string FloatToStr(double Value) {
   std::replace(text.begin(), text.end(), '.', FormatSettings.DecimalSeparator);
   return text;
 }
+
+std::string HTMLEscape(std::string_view Text) {
+  std::string out;
+  out.reserve(Text.size());
+  for (const char c : Text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}

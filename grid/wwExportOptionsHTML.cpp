@@ -22,21 +22,6 @@
 
 namespace {
 
-std::string HTMLEscape(const std::string& Text) {
-  std::string out;
-  out.reserve(Text.size());
-  for (char c : Text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 std::string HTMLReplace(const std::string& Text, const std::string& From, const std::string& To) {
   std::string out;
   size_t start = 0;

@@ -2,24 +2,11 @@
 
 #include <vector>
 
+#include "framework/SysUtils.h"
 #include "shell/OptionCatalogue.h"
 #include "shell/OptionHints.h"
 
 namespace {
-
-std::string Escaped(const std::string& Text) {
-  std::string out;
-  for (const char c : Text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 // The rows as nested lists, one level of list for each level of the tree. The "Misc" group
 // holds the window's own state and is never shown, so it is left out.
@@ -32,9 +19,9 @@ std::string OptionList(const std::vector<TOptionRow>& Rows) {
     if (skipping) continue;
     for (; open <= row.Level; ++open) html += "<ul>\n";
     for (; open > row.Level + 1; --open) html += "</ul>\n";
-    html += "<li><b>" + Escaped(row.Caption) + "</b>";
+    html += "<li><b>" + HTMLEscape(row.Caption) + "</b>";
     if (const std::string hint = GetOptionHint(row.TagString); !hint.empty())
-      html += ": " + Escaped(hint);
+      html += ": " + HTMLEscape(hint);
     html += "</li>\n";
   }
   for (; open > 0; --open) html += "</ul>\n";
