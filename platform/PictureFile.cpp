@@ -80,16 +80,17 @@ void TPictureFile::LoadFromFile(const std::string& FileName, int64_t MaxPixels) 
   bitmap->SetSize(image.width(), image.height());
   std::vector<uint8_t> alpha;
   if (hasAlpha) alpha.resize(static_cast<size_t>(image.width()) * image.height());
+  const int width = image.width();
   for (int y = 0; y < image.height(); ++y) {
     const auto* source = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     uint8_t* dest = bitmap->ScanLine(y);
-    for (int x = 0; x < image.width(); ++x) {
+    for (int x = 0; x < width; ++x) {
       const int a = qAlpha(source[x]);
       // Drawn over black: each colour weighed by its opacity.
       dest[x * 3] = static_cast<uint8_t>((qBlue(source[x]) * a + 127) / 255);
       dest[x * 3 + 1] = static_cast<uint8_t>((qGreen(source[x]) * a + 127) / 255);
       dest[x * 3 + 2] = static_cast<uint8_t>((qRed(source[x]) * a + 127) / 255);
-      if (hasAlpha) alpha[static_cast<size_t>(y) * image.width() + x] = static_cast<uint8_t>(a);
+      if (hasAlpha) alpha[static_cast<size_t>(y) * width + x] = static_cast<uint8_t>(a);
     }
   }
   FBitmap = std::move(bitmap);

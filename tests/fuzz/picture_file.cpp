@@ -12,12 +12,16 @@
 
 namespace {
 
+// Larger pictures take the same paths, only longer: under the fuzzer's instrumentation one of the
+// program's largest (2^27 pixels) takes tens of seconds, so inputs are held to a smaller bound.
+constexpr int64_t kFuzzMaxPixels = int64_t{1} << 22;
+
 void LoadAs(const uint8_t* Data, size_t Size, const char* Extension) {
   const std::string path = WriteScratchFile("picture", Data, Size, Extension);
   TPictureFile picture;
   bool loaded = true;
   try {
-    picture.LoadFromFile(path);
+    picture.LoadFromFile(path, kFuzzMaxPixels);
   } catch (const EPictureFileError&) {
     loaded = false;
   }
