@@ -18,6 +18,12 @@ struct TFieldDef {
   int Size = 0;
 };
 
+// Positions First to Last - 1 of a provider's order.
+struct TPositionRun {
+  int First = 0;
+  int Last = 0;
+};
+
 class TCursorProvider {
  public:
   TCursorProvider() = default;

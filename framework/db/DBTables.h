@@ -5,7 +5,9 @@
 // table _procs(name, sql).
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "framework/Strings.h"
 #include "framework/db/CursorFilters.h"
@@ -156,6 +158,11 @@ class TTable : public TDBDataSet {
   std::unique_ptr<TCursorProvider> CreateHandle() override;
   void DoAfterOpen() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // A Locate or Lookup of the order's leading field reads only the runs of the order that can
+  // hold its matches (IndexLocate.h); the other fields are compared on those records.
+  std::optional<std::vector<TPositionRun>> LocateRuns(const std::vector<TField*>& Fields,
+                                                      const std::vector<Variant>& Values,
+                                                      TLocateOptions Options) override;
 
  private:
   friend class TTableMasterLink;

@@ -161,6 +161,13 @@ class TDataSet : public TComponent {
   std::optional<Variant> KeyValueOf(const TField* Field) const;
   // Makes the record at Position current, refilling the window.
   void GotoPosition(int Position);
+  // The runs of the cursor's positions, in order and apart, outside of which no record
+  // matches a Locate or Lookup of Values in Fields; nullopt when every record must be read.
+  // The runs are read in order and the first match among them is the one found, so they
+  // must hold every match: then the answer is the same as a read of every record.
+  virtual std::optional<std::vector<TPositionRun>> LocateRuns(const std::vector<TField*>& Fields,
+                                                              const std::vector<Variant>& Values,
+                                                              TLocateOptions Options);
   // Tells the data sources (and they their links) what happened; a descendant that must act
   // after every refill or change of state hooks in here.
   virtual void DataEvent(TDataEvent Event, intptr_t Info = 0);

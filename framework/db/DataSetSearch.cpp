@@ -74,16 +74,25 @@ int TDataSet::FindRecord(const std::vector<TField*>& Fields, const std::vector<V
                          TLocateOptions Options) {
   if (Fields.size() != Values.size())
     DatabaseError("Locate needs one value for each of its fields");
+  std::optional<std::vector<TPositionRun>> runs = LocateRuns(Fields, Values, Options);
+  if (!runs) runs = std::vector<TPositionRun>{{0, FCursor->RecordCount()}};
   TRecordBuffer row;
-  int count = FCursor->RecordCount();
-  for (int position = 0; position < count; ++position) {
-    ReadRow(row, position, Fields);
-    bool matches = true;
-    for (size_t i = 0; i < Fields.size() && matches; ++i)
-      matches = ValueMatches(row.Values[Fields[i]->FSlot], Values[i], Options);
-    if (matches) return position;
+  for (const TPositionRun& run : *runs) {
+    for (int position = run.First; position < run.Last; ++position) {
+      ReadRow(row, position, Fields);
+      bool matches = true;
+      for (size_t i = 0; i < Fields.size() && matches; ++i)
+        matches = ValueMatches(row.Values[Fields[i]->FSlot], Values[i], Options);
+      if (matches) return position;
+    }
   }
   return -1;
+}
+
+std::optional<std::vector<TPositionRun>> TDataSet::LocateRuns(const std::vector<TField*>&,
+                                                              const std::vector<Variant>&,
+                                                              TLocateOptions) {
+  return std::nullopt;
 }
 
 bool TDataSet::Locate(const std::string& KeyFields, const std::vector<Variant>& KeyValues,

@@ -445,14 +445,21 @@ void TSQLiteCursor::SetKeyOrder(TKeyColumns Keys) {
 }
 
 int TSQLiteCursor::LowerBound(const TRecordValues& Key) {
+  return PartitionPoint(0, RecordCount(), [this, &Key](const TRecordValues& Row) {
+    return CompareKeyPrefix(FKeys, Row, Key) < 0;
+  });
+}
+
+int TSQLiteCursor::PartitionPoint(int First, int Last,
+                                  const std::function<bool(const TRecordValues&)>& Before) {
   ++FKeySeeks;
-  int low = 0, high = RecordCount();
+  int low = First, high = Last;
   TRecordValues row;
   TBookmark bookmark;
   while (low < high) {
     int middle = low + (high - low) / 2;
     Fetch(middle, row, bookmark);
-    if (CompareKeyPrefix(FKeys, row, Key) < 0)
+    if (Before(row))
       low = middle + 1;
     else
       high = middle;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -61,6 +62,10 @@ class TSQLiteCursor : public TCursorProvider {
   // The first position whose leading key columns (as many as Key holds) order at or after
   // Key; RecordCount when none does. A binary search: a read per step.
   int LowerBound(const TRecordValues& Key);
+  // The first position from First on (Last when none) whose row Before no longer holds for;
+  // Before must hold for a leading run of those positions only. A binary search: a read per
+  // step, counted as a key seek.
+  int PartitionPoint(int First, int Last, const std::function<bool(const TRecordValues&)>& Before);
   // Keeps only the rows whose key lies between Start and End, both inclusive, each compared on
   // as many leading key columns as it holds (an empty bound does not limit); the rows are
   // listed again. ClearRange gives every row back.

@@ -4,6 +4,7 @@
 #include "framework/SysUtils.h"
 #include "framework/db/DBTables.h"
 #include "framework/db/Field.h"
+#include "framework/db/IndexLocate.h"
 #include "framework/db/SQLiteCursor.h"
 #include "framework/db/TableMasterLink.h"
 
@@ -133,6 +134,19 @@ TField* TTable::IndexFields(int Index) const {
   for (TField* field : Fields())
     if (field->FieldNo() == keys[Index].Column + 1) return field;
   DatabaseError("Field '" + TableCursor().Columns()[keys[Index].Column] + "' not found");
+}
+
+std::optional<std::vector<TPositionRun>> TTable::LocateRuns(const std::vector<TField*>& Fields,
+                                                            const std::vector<Variant>& Values,
+                                                            TLocateOptions Options) {
+  // Only the SQLite cursor keeps a key order to seek on.
+  auto* cursor = dynamic_cast<TSQLiteCursor*>(Handle());
+  if (!cursor || cursor->KeyOrder().empty()) return std::nullopt;
+  const int leading = cursor->KeyOrder().front().Column + 1;
+  for (size_t i = 0; i < Fields.size(); ++i)
+    if (Fields[i]->FieldKind() == fkData && Fields[i]->FieldNo() == leading)
+      return LeadingKeyRuns(*cursor, Values[i], Options);
+  return std::nullopt;
 }
 
 void TTable::SetKey() { EditKey(ktSearch); }
