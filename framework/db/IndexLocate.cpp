@@ -46,10 +46,19 @@ TPositionRun PrefixRun(TSQLiteCursor& Cursor, const std::string& Prefix, bool No
   });
 }
 
+// Numbers stand between the nulls and the texts: the first record past the nulls (past the
+// texts when descending) tells whether there are any.
 bool HoldsNumbers(TSQLiteCursor& Cursor) {
-  const TPositionRun numbers =
-      RunWhere(Cursor, [](const Variant& V) { return V.IsNull() ? -1 : (V.IsText() ? 1 : 0); });
-  return numbers.First < numbers.Last;
+  const TKeyColumn& key = Cursor.KeyOrder().front();
+  const int count = Cursor.RecordCount();
+  const int next = Cursor.PartitionPoint(0, count, [&](const TRecordValues& Row) {
+    return key.Descending ? Row[key.Column].IsText() : Row[key.Column].IsNull();
+  });
+  if (next == count) return false;
+  TRecordValues row;
+  TBookmark bookmark;
+  Cursor.Fetch(next, row, bookmark);
+  return row[key.Column].IsNumeric();
 }
 
 bool IsAsciiText(const std::string& Text) {

@@ -57,6 +57,7 @@ class SQLiteLocateTest : public SQLiteFixture {
     Exec("CREATE INDEX byName ON fruit (Name)");
     Exec("CREATE INDEX byNameDown ON fruit (Name COLLATE NOCASE DESC)");
     Exec("CREATE INDEX byQty ON fruit (Qty)");
+    Exec("CREATE INDEX byQtyDown ON fruit (Qty DESC)");
     Exec("CREATE INDEX byCode ON fruit (Code)");
     Exec(
         "INSERT INTO fruit VALUES (1, 'Apple', 3, 'c'), (2, 'apple', 10, 'b'), "
@@ -125,6 +126,8 @@ TEST_F(SQLiteLocateTest, ASeekFindsWhatReadingEveryRecordFinds) {
       {"byQty", "Qty", {"MANY"}, blind, 4, false},
       {"byQty", "Qty", {"x"}, whole, 0, true},
       {"byQty", "Qty", {"1"}, partial, 8, false},
+      {"byQtyDown", "Qty", {"1"}, partial, 7, false},
+      {"byQtyDown", "Qty", {3}, whole, 1, true},
       // Several fields: the index narrows, the others are compared on what it leaves.
       {"byNameNoCase", "Name;Qty", {"apple", 10}, blind, 2, true},
       {"byNameNoCase", "Qty;Name", {3, "APRICOT"}, blind, 3, true},
