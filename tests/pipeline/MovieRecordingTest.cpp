@@ -230,8 +230,8 @@ TEST_F(MovieRecordingTest, ASoundDeviceFailingDuringTheMovieLeavesASilentRestTol
     EXPECT_EQ(probe.AudioStreams, 1) << movie;
     EXPECT_NEAR(probe.Frames, 20, 2) << movie;
     const std::vector<int16_t> sound = MovieSound(Movies / Name(movie));
-    // 2205 samples a frame at 10 frames a second.
-    EXPECT_EQ(sound.size(), static_cast<std::size_t>(probe.Frames) * 2205) << movie;
+    // 2205 samples a frame slot at 10 frames a second, a slot skipped under load included.
+    EXPECT_EQ(sound.size(), static_cast<std::size_t>(probe.Length) * 2205) << movie;
     ASSERT_GT(sound.size(), static_cast<std::size_t>(recorded)) << movie;
     EXPECT_EQ(std::count(sound.begin(), sound.begin() + recorded, TFailingSoundCapture::Level),
               recorded)

@@ -17,6 +17,8 @@ struct TMovieProbe {
   int Width = 0;
   int Height = 0;
   int Frames = 0;
+  // Frame slots the header counts: a slot the recording skipped under load is counted too.
+  int Length = 0;
   int AudioStreams = 0;
   double Duration = 0;
 };
@@ -36,7 +38,7 @@ inline std::string MovieToolOutput(const std::string& Command) {
 inline TMovieProbe ProbeMovie(const std::filesystem::path& File) {
   const std::string out = MovieToolOutput(
       "ffprobe -v error -count_frames -show_entries "
-      "stream=codec_type,codec_name,width,height,nb_read_frames:format=duration "
+      "stream=codec_type,codec_name,width,height,nb_frames,nb_read_frames:format=duration "
       "-of default '" +
       File.string() + "'");
   // One [STREAM] block after the other, then the [FORMAT] block.
@@ -54,6 +56,8 @@ inline TMovieProbe ProbeMovie(const std::filesystem::path& File) {
         probe.Width = std::stoi(block["width"]);
         probe.Height = std::stoi(block["height"]);
         probe.Frames = std::stoi(block["nb_read_frames"]);
+        const std::string& length = block["nb_frames"];
+        probe.Length = length.empty() || length == "N/A" ? 0 : std::stoi(length);
       }
       block.clear();
     } else if (line == "[/FORMAT]" && block["duration"] != "N/A") {
