@@ -3,6 +3,9 @@
 
 #include "dataaccess/wwDBLookupList.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "dataaccess/wwDBLookupCombo.h"
 #include "dataaccess/wwLookupFields.h"
 #include "dataaccess/wwTable.h"
@@ -23,6 +26,41 @@ namespace {
 std::string PartOf(const std::string& List, size_t Index) {
   const std::vector<std::string> parts = SplitEntry(List, ';');
   return Index < parts.size() ? parts[Index] : std::string();
+}
+
+struct TKeyPair {
+  std::string Key;        // field of the edited dataset
+  std::string LookupKey;  // field of the lookup table
+};
+
+// A lookup field pairs its KeyFields with its LookupKeyFields; a calculated lookup data field
+// takes its pairs (source field, lookup-table field) from its link entry.
+std::vector<TKeyPair> LookupKeyPairs(TDataSet* Edited, TField* Field) {
+  std::vector<TKeyPair> pairs;
+  if (Field->Lookup()) {
+    const std::vector<std::string> keys = SplitEntry(Field->KeyFields, ';');
+    const std::vector<std::string> lookupKeys = SplitEntry(Field->LookupKeyFields, ';');
+    for (size_t i = 0; i < std::min(keys.size(), lookupKeys.size()); ++i)
+      pairs.push_back({keys[i], lookupKeys[i]});
+    return pairs;
+  }
+  std::string link;
+  GetLookupLinkEntry(Edited, Field->FieldName(), link);
+  const std::vector<std::string> parts = SplitEntry(link, ';');
+  for (size_t i = 0; i + 1 < parts.size() && !parts[i].empty() && !parts[i + 1].empty(); i += 2)
+    pairs.push_back({parts[i], parts[i + 1]});
+  return pairs;
+}
+
+// The record whose lookup keys all hold the edited record's keys.
+bool LocateAllKeys(TDataSet* Table, TDataSet* Edited, const std::vector<TKeyPair>& Pairs) {
+  std::string lookupKeys;
+  std::vector<Variant> values;
+  for (const TKeyPair& pair : Pairs) {
+    lookupKeys += (lookupKeys.empty() ? "" : ";") + pair.LookupKey;
+    values.emplace_back(Edited->FieldByName(pair.Key)->AsString());
+  }
+  return Table->Locate(lookupKeys, values, {});
 }
 
 }  // namespace
@@ -225,13 +263,13 @@ void TwwDBLookupList::FindCurrentValue(bool Reorder) {
     if (wrapper) --wrapper->FFindDepth;
   });
   if (FOwnerCombo && FOwnerCombo->IsLookupDataField())
-    FindLookupDataFieldValue(table);
+    FindLookupDataFieldValue(table, Reorder);
   else
     FindPlainValue(table, Reorder);
 }
 
 // The record the edited dataset's key fields point at holds the value.
-void TwwDBLookupList::FindLookupDataFieldValue(TDataSet* Table) {
+void TwwDBLookupList::FindLookupDataFieldValue(TDataSet* Table, bool Reorder) {
   TDataSet* edited = FOwnerCombo->DataSource()->DataSet();
   const std::string& name = FOwnerCombo->DataField();
   TField* field = edited->FieldByName(name);
@@ -241,35 +279,12 @@ void TwwDBLookupList::FindLookupDataFieldValue(TDataSet* Table) {
     std::string firstLinkField;
     FValueFound = SyncLookupTable(edited, Table, name, firstLinkField);
   } else {
-    std::vector<std::string> keys;
-    std::vector<std::string> lookupKeys;
-    if (field->Lookup()) {
-      keys = SplitEntry(field->KeyFields, ';');
-      lookupKeys = SplitEntry(field->LookupKeyFields, ';');
-    } else {
-      std::string link;
-      GetLookupLinkEntry(edited, name, link);
-      const std::vector<std::string> parts = SplitEntry(link, ';');
-      for (size_t i = 0; i + 1 < parts.size() && !parts[i].empty() && !parts[i + 1].empty();
-           i += 2) {
-        keys.push_back(parts[i]);
-        lookupKeys.push_back(parts[i + 1]);
-      }
-    }
-    const size_t pairs = std::min(keys.size(), lookupKeys.size());
-    if (pairs == 0) throw EStringListError("List index out of bounds (0)");
-    std::string keyFields;
-    std::vector<Variant> values;
-    for (size_t i = 0; i < pairs; ++i) {
-      keyFields += (i ? ";" : "") + lookupKeys[i];
-      values.push_back(Variant(edited->FieldByName(keys[i])->AsString()));
-    }
-    FValueFound = Table->Locate(keyFields, values, {loCaseInsensitive});
+    FValueFound = FindKeyRecord(Table, edited, field);
   }
-  if (FValueFound) {
-    TakeValueFields();
-    return;
-  }
+  // The values are the found record's, whatever record the display order leaves current.
+  if (FValueFound) TakeValueFields();
+  if (Reorder) FOwnerCombo->OrderLookupTable(true);
+  if (FValueFound) return;
   Table->First();
   FLookupValue.clear();
   if (FValueField2) FLookupValue2.clear();
@@ -277,7 +292,28 @@ void TwwDBLookupList::FindLookupDataFieldValue(TDataSet* Table) {
   Repaint();
 }
 
+// A detail table's range holds the leading keys, so the last pair is sought; a table of the
+// library is first put on the order of LookupField.
+bool TwwDBLookupList::FindKeyRecord(TDataSet* Table, TDataSet* Edited, TField* Field) {
+  const std::vector<TKeyPair> pairs = LookupKeyPairs(Edited, Field);
+  if (pairs.empty()) throw EStringListError("List index out of bounds (0)");
+  const std::string key = Edited->FieldByName(pairs.back().Key)->AsString();
+  const std::string& lookupKey = pairs.back().LookupKey;
+  auto* wrapper = dynamic_cast<RovUrevu*>(Table);
+  if (!wrapper) {
+    // Another table has no range to hold the leading keys: all of them are located.
+    if (pairs.size() > 1) return LocateAllKeys(Table, Edited, pairs);
+    return FOwnerCombo->LocateLookupValue(key, lookupKey, false, false, false);
+  }
+  if (wrapper->MasterSource() && Field->Lookup())
+    return FOwnerCombo->SeekLookupValue(key, lookupKey, false);
+  FOwnerCombo->OrderLookupTable(false);
+  if (!wrapper->MasterSource() && pairs.size() > 1) return LocateAllKeys(Table, Edited, pairs);
+  return FOwnerCombo->SeekLookupValue(key, lookupKey, false);
+}
+
 void TwwDBLookupList::FindPlainValue(TDataSet* Table, bool Reorder) {
+  if (FOwnerCombo) FOwnerCombo->OrderLookupTable(false);
   if (Table->State() == dsSetKey) return;
   if (FOwnerCombo && !FOwnerCombo->DataLinkHasDataSet() && FValueField == FDisplayField) {
     FLookupValue = FOwnerCombo->Text();
@@ -289,6 +325,7 @@ void TwwDBLookupList::FindPlainValue(TDataSet* Table, bool Reorder) {
   FOwnerCombo->FTypedText = FOwnerCombo->Text();
   const std::string searchText = FOwnerCombo->IsEditableText() ? FOwnerCombo->Text() : FLookupValue;
   if (searchText.empty()) FOwnerCombo->FValueInList = true;
+  FOwnerCombo->OrderLookupTable(true);
   if (!FValueFound) Table->First();
 }
 
@@ -299,7 +336,42 @@ void TwwDBLookupList::LocateValueRecord() {
     return;
   std::string value = FLookupValue;
   if (FOwnerCombo && FOwnerCombo->DataLinkField()) value = FOwnerCombo->DataLinkField()->AsString();
-  FValueFound = LocateValue(table, value);
+  FValueFound = FindValueRecord(table, value, true);
+}
+
+// The combo's own search finds the record of Value: its locate or scan, or on a table of the
+// library a seek along the order of LookupField.
+bool TwwDBLookupList::FindValueRecord(TDataSet* Table, const std::string& Value,
+                                      bool PerformLookup) {
+  // The combo's value search knows one value field; the second and third are matched too.
+  if (!FOwnerCombo || (FOwnerCombo->UsesScanSearch() && FValueField2))
+    return LocateValue(Table, Value);
+  if (FOwnerCombo->UsesScanSearch())
+    return FOwnerCombo->LocateLookupValue(Value, FLookupField, false,
+                                          FOwnerCombo->SeqSearchOptions.Contains(ssoCaseSensitive),
+                                          PerformLookup);
+  auto* wrapper = static_cast<RovUrevu*>(Table);
+  if (wrapper->MasterSource()) {
+    if (FValueField2) return wrapper->FindKeyOrRange(ValueKeys(Value));
+    return FOwnerCombo->SeekLookupValue(Value, FLookupField, false);
+  }
+  // Without an index of LookupField the order leads with another field: no key to seek.
+  if (wrapper->IndexFields(0) != FValueField) return LocateValue(Table, Value);
+  if (FValueField2) return wrapper->FindKeyOrRange(ValueKeys(Value));
+  return wrapper->FindKeyOrRange({Variant(Value)});
+}
+
+// Value, then the second and third values of the edited record (or the held ones).
+std::vector<Variant> TwwDBLookupList::ValueKeys(const std::string& Value) const {
+  TDataSet* edited =
+      FOwnerCombo->DataLinkHasDataSet() ? FOwnerCombo->DataSource()->DataSet() : nullptr;
+  auto extra = [edited](TField* ValueField, const std::string& Held) {
+    TField* field = edited ? edited->FindField(ValueField->FieldName()) : nullptr;
+    return Variant(field ? field->AsString() : Held);
+  };
+  std::vector<Variant> keys{Variant(Value), extra(FValueField2, FLookupValue2)};
+  if (FValueField3) keys.push_back(extra(FValueField3, FLookupValue3));
+  return keys;
 }
 
 // Finds the record whose value fields hold Value and the second and third values.
@@ -345,7 +417,7 @@ void TwwDBLookupList::AssignDisplayText(const std::string& Text) {
   if (!DataLink()->Active() || !FDisplayField) return;
   FHighlightRow = -1;
   TDataSet* table = LookupTable();
-  if (table->Active()) FValueFound = LocateValue(table, FLookupValue);
+  if (table->Active()) FValueFound = FindValueRecord(table, FLookupValue, false);
   if (FOwnerCombo) {
     FOwnerCombo->FValueInList = FValueFound;
     FOwnerCombo->FTypedText = FOwnerCombo->Text();

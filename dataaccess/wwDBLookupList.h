@@ -16,8 +16,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/Set.h"
+#include "framework/db/Variant.h"
 #include "grid/wwCustomDBGrid.h"
 
 class TDataSet;
@@ -167,8 +169,12 @@ class TwwDBLookupList : public TwwCustomDBGrid {
  private:
   bool RowHoldsValue(int DataRow);
   void TakeLookupDataFieldRoles(TDataSet* Table);
-  void FindLookupDataFieldValue(TDataSet* Table);
+  void FindLookupDataFieldValue(TDataSet* Table, bool Reorder);
+  bool FindKeyRecord(TDataSet* Table, TDataSet* Edited, TField* Field);
   void FindPlainValue(TDataSet* Table, bool Reorder);
+  // The record of Value, found as the combo searches (a list without one locates it).
+  bool FindValueRecord(TDataSet* Table, const std::string& Value, bool PerformLookup);
+  std::vector<Variant> ValueKeys(const std::string& Value) const;
   bool LocateValue(TDataSet* Table, const std::string& Value);
   // The three values from the value fields of the table's current record.
   void TakeValueFields();

@@ -196,7 +196,11 @@ void SwitchIndexKeepingRecord(TDataSet* DataSet, const TIndexDef& Def) {
   if (!table) return;
   bool syncByRange = !IsLibraryTable(table) || SearchOptionsOf(table).SyncSQLByRange;
   if (!IsSQLBased(table) || !syncByRange) {
+    // The table's new order starts at its first record; the record that was current stays so.
+    const bool reorders = table->IndexName() != Def.Name || !table->IndexFieldNames().empty();
+    const TBookmark place = table->GetBookmark();
     table->SetIndexName(Def.Name);
+    if (reorders && !place.empty() && table->BookmarkValid(place)) table->GotoBookmark(place);
     return;
   }
   if (table->IndexName() == Def.Name) return;

@@ -275,6 +275,12 @@ TEST_F(wwDBLookupComboDataTest, ALookupFieldOverTwoKeysReceivesBothValues) {
   EXPECT_EQ(orders->FieldByName("FruitID")->AsInteger(), 2);
   EXPECT_EQ(orders->FieldByName("KindID")->AsString(), "A");
   EXPECT_EQ(Combo->Text(), "Banana A");
+
+  // Dropped again on the record of both keys, not on the first one of the last key.
+  kinds->First();
+  Combo->DropDown();
+  EXPECT_EQ(kinds->FieldByName("Name")->AsString(), "Banana A");
+  Combo->CloseUp(false);
 }
 
 // A lookup table under a master takes its leading key from the master: of an order's

@@ -307,4 +307,78 @@ TEST_F(wwDBLookupListMasterTest, AMasterMoveRefreshesTheCombosValueButASearchDoe
   EXPECT_EQ(Combo->Text(), "Lyon");
 }
 
+// A combo bound to an order's FruitID over forty fruit whose names run against their keys,
+// ordered by a NOCASE index of the name.
+class wwDBLookupListIndexedTest : public wwTableFixture {
+ protected:
+  void SetUp() override {
+    wwTableFixture::SetUp();
+    Exec("CREATE TABLE fruit (ID INTEGER PRIMARY KEY, Name VARCHAR(12), Code INTEGER)");
+    Exec("CREATE INDEX byName ON fruit (Name COLLATE NOCASE)");
+    Exec(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
+        "INSERT INTO fruit SELECT i, printf('Item %02d', 41 - i), 10 * i FROM n");
+    Fruit->SetDatabaseName("TESTDB");
+    Fruit->SetTableName("fruit");
+    Fruit->SetIndexName("byName");
+    Fruit->Open();
+    Orders->Store().AddFieldDef("FruitID", ftInteger);
+    Orders->Store().AppendRow({5});
+    Orders->Open();
+    OrderSource->SetDataSet(Orders);
+    Form->SetBounds(60, 40, 300, 200);
+    Combo->SetParent(Form);
+    Combo->SetBounds(10, 10, 150, Combo->Height());
+    Combo->Selected()->Add("Name\t12\tName");
+    Combo->SetLookupTable(Fruit);
+    Combo->SetLookupField("ID");
+    Combo->SetDataSource(OrderSource);
+    Combo->SetDataField("FruitID");
+    Form->Show();
+  }
+  void TearDown() override {
+    delete Form;
+    wwTableFixture::TearDown();
+  }
+
+  TForm* Form = new TForm(nullptr);
+  RovUrevu* Fruit = new RovUrevu(Form);
+  TMemoryDataSet* Orders = new TMemoryDataSet(Form);
+  TDataSource* OrderSource = new TDataSource(Form);
+  TwwDBLookupCombo* Combo = new TwwDBLookupCombo(Form);
+};
+
+// The value is sought on the key's order; dropped, the list stands in the name's order on the
+// value's record, far below the first rows, with that row highlighted.
+TEST_F(wwDBLookupListIndexedTest, TheValueIsSoughtByKeyAndTheListDropsOnItsRecord) {
+  EXPECT_EQ(Combo->Text(), "Item 36");
+  Combo->SetFocus();
+  Combo->DropDown();
+  ASSERT_TRUE(Combo->IsDroppedDown());
+  EXPECT_EQ(Fruit->IndexName(), "byName");
+  EXPECT_EQ(Fruit->FieldByName("ID")->AsInteger(), 5);
+  TwwPopupGrid* grid = Combo->Grid();
+  ASSERT_TRUE(TestInput::WaitUntil([grid] { return grid->HighlightRow() >= 0; }));
+  Combo->CloseUp(false);
+
+  Orders->Edit();
+  Orders->FieldByName("FruitID")->SetAsInteger(30);
+  Orders->Post();
+  EXPECT_EQ(Combo->Text(), "Item 11");
+  Orders->Edit();
+  Orders->FieldByName("FruitID")->SetAsInteger(99);
+  Orders->Post();
+  EXPECT_EQ(Combo->Text(), "");
+}
+
+// Without an index of the lookup field the value is found all the same.
+TEST_F(wwDBLookupListIndexedTest, AValueFieldWithoutAnIndexIsFoundAllTheSame) {
+  Orders->Edit();
+  Orders->FieldByName("FruitID")->SetAsInteger(70);
+  Orders->Post();
+  Combo->SetLookupField("Code");
+  EXPECT_EQ(Combo->Text(), "Item 34");
+  EXPECT_EQ(Fruit->FieldByName("ID")->AsInteger(), 7);
+}
+
 }  // namespace
