@@ -262,6 +262,29 @@ TEST_F(IdHTTPServerLimitsTest, AHundredConnectionsFromOneAddressAreAllServed) {
   }
 }
 
+// Forty clients of one address, each on a thread of its own, connect and ask at the same moment,
+// as a browser farm behind one router does: every one of them is answered.
+TEST_F(IdHTTPServerLimitsTest, FortyClientsOfOneAddressAskingAtOnceAreAllAnswered) {
+  const int port = Start();
+  constexpr int kClients = 40;
+  std::atomic<int> ready{0};
+  std::atomic<bool> go{false};
+  std::atomic<int> answered{0};
+  std::vector<std::thread> clients;
+  for (int i = 0; i < kClients; ++i)
+    clients.emplace_back([&] {
+      ++ready;
+      while (!go) std::this_thread::yield();
+      TPeer client(port);
+      answered += client.Send("GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n") &&
+                  client.AnsweredWithin(10s);
+    });
+  EXPECT_TRUE(WaitUntil([&] { return ready == kClients; }, 10s));
+  go = true;
+  for (std::thread& client : clients) client.join();
+  EXPECT_EQ(answered, kClients);
+}
+
 // Whichever thread waits takes a new connection; kept connections opened one after another
 // still end up spread over the server's threads, within a few of an even share.
 TEST_F(IdHTTPServerLimitsTest, KeptConnectionsOpenedOneAfterAnotherAreSpreadOverTheThreads) {
