@@ -9,6 +9,7 @@
 #include "framework/Form.h"
 #include "framework/Thread.h"
 #include "framework/internal/ControlWindow.h"
+#include "framework/internal/InputHold.h"
 #include "framework/internal/QtApplication.h"
 #include "framework/internal/SessionEnd.h"
 
@@ -58,6 +59,12 @@ void TApplication::CatchSessionEnd() {
 void TApplication::ProcessMessages() {
   Initialize();
   ProcessEventsOnce(false);
+  CheckSynchronize();
+}
+
+void TApplication::ProcessMessagesExceptInput() {
+  Initialize();
+  ProcessEventsHoldingInput(true, nullptr);
   CheckSynchronize();
 }
 

@@ -48,6 +48,10 @@ class TApplication : public TComponent {
   void CatchSessionEnd();
   // Processes the messages that are waiting, then returns.
   void ProcessMessages();
+  // The same, except the user's input (keys, mouse, wheel, a window's close button): that
+  // waits, in its order, until messages are processed the usual way. A long operation calls it to
+  // keep timers and paints going without letting the user act on what it is working with.
+  void ProcessMessagesExceptInput();
   // Ends the message loop.
   void Terminate();
   bool Terminated() const { return FTerminated; }

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "framework/Application.h"
@@ -205,8 +206,8 @@ void DispatchKeyMessage(TWinControl* Control, unsigned Msg, intptr_t WParam, int
   RunKeyMessage(Control, Msg, WParam, LParam, charCode);
 }
 
-void SetPostedKeyInterceptor(TPostedKeyInterceptor Interceptor) {
-  PostedKeyInterceptor = std::move(Interceptor);
+TPostedKeyInterceptor SetPostedKeyInterceptor(TPostedKeyInterceptor Interceptor) {
+  return std::exchange(PostedKeyInterceptor, std::move(Interceptor));
 }
 
 void PostMessage(TWinControl* Control, unsigned Msg, intptr_t WParam, intptr_t LParam) {

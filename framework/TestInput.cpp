@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "framework/Application.h"
@@ -47,17 +48,22 @@ QWidget* FormWindow(TControl* Control) {
   return WidgetOf(form->Window());
 }
 
+// Sends the mouse event at once, or posts it behind the events waiting when Queued.
 void Send(TControl* Control, QEvent::Type Type, Qt::MouseButton Button, int X, int Y,
-          TShiftState Shift) {
+          TShiftState Shift, bool Queued = false) {
   QWidget* window = FormWindow(Control);
   TPoint screen = Control->ClientToScreen({X, Y});
   QPointF global(screen.X, screen.Y);
   QPointF local = window->mapFromGlobal(global);
   if (Type == QEvent::MouseButtonPress || Type == QEvent::MouseButtonDblClick) Held |= Button;
   if (Type == QEvent::MouseButtonRelease) Held &= ~Button;
-  QMouseEvent event(Type, local, local, global, Button, Held, QtModifiers(Shift));
-  event.setTimestamp(++Clock);
-  QApplication::sendEvent(window, &event);
+  auto event =
+      std::make_unique<QMouseEvent>(Type, local, local, global, Button, Held, QtModifiers(Shift));
+  event->setTimestamp(++Clock);
+  if (Queued)
+    QCoreApplication::postEvent(window, event.release());
+  else
+    QApplication::sendEvent(window, event.get());
 }
 
 }  // namespace
@@ -80,6 +86,11 @@ void MouseClick(TControl* Control, int X, int Y, TMouseButton Button, TShiftStat
 }
 
 // As the windowing system reports it: the second press comes as a double click only.
+void QueueMouseClick(TControl* Control, int X, int Y, TMouseButton Button) {
+  Send(Control, QEvent::MouseButtonPress, QtButton(Button), X, Y, {}, true);
+  Send(Control, QEvent::MouseButtonRelease, QtButton(Button), X, Y, {}, true);
+}
+
 void MouseDblClick(TControl* Control, int X, int Y, TMouseButton Button) {
   MouseClick(Control, X, Y, Button);
   Send(Control, QEvent::MouseButtonDblClick, QtButton(Button), X, Y, {});

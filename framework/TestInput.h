@@ -17,6 +17,9 @@ void MouseRelease(TControl* Control, TMouseButton Button, int X, int Y, TShiftSt
 // Press and release at one place.
 void MouseClick(TControl* Control, int X, int Y, TMouseButton Button = mbLeft,
                 TShiftState Shift = {});
+// A click that waits in the queue, as input the windowing system has not handed out yet: it
+// reaches the control when messages are next processed.
+void QueueMouseClick(TControl* Control, int X, int Y, TMouseButton Button = mbLeft);
 // Two clicks within the double-click time, the second press reported as a double click.
 void MouseDblClick(TControl* Control, int X, int Y, TMouseButton Button = mbLeft);
 // Turns the wheel by Delta (120 per notch, positive away from the user) over (X, Y).

@@ -84,6 +84,15 @@ void SendVirtualKey(TControl* Control, QEvent::Type Type, uint16_t Key, TShiftSt
 
 }  // namespace
 
+void QueueKeyPress(TControl* Control, uint16_t Key, TShiftState Shift) {
+  int qtKey = 0;
+  Qt::KeyboardModifiers modifiers;
+  QString text;
+  Describe(Key, Shift, qtKey, modifiers, text);
+  for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+    QCoreApplication::postEvent(TopWindow(Control), new QKeyEvent(type, qtKey, modifiers, text));
+}
+
 void KeyDown(TControl* Control, uint16_t Key, TShiftState Shift) {
   SendVirtualKey(Control, QEvent::KeyPress, Key, Shift);
 }

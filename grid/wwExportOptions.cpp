@@ -168,18 +168,27 @@ void TwwExportOptions::ExportRecord() {
   }
 }
 
+// After each record the waiting messages are processed, so that timers and paints go on
+// during a long export; the user's input waits for its end, so that nothing the user does can
+// change or free the grid under it.
 void TwwExportOptions::ExportRecords() {
   TDataSet* data = FGrid->DataSource()->DataSet();
   if (Options.Contains(esoSaveSelectedOnly)) {
     FGrid->SortSelectedBookmarks();
-    if (FGrid->SelectedBookmarks().empty() && ExportType == wwgetHTML) HTMLNoRecordsRow();
-    for (const TBookmark& bookmark : FGrid->SelectedBookmarks()) {
+    // A copy: a handler run between two records may change the selection.
+    const std::vector<TBookmark> selected = FGrid->SelectedBookmarks();
+    if (selected.empty() && ExportType == wwgetHTML) HTMLNoRecordsRow();
+    for (const TBookmark& bookmark : selected) {
       data->GotoBookmark(bookmark);
       ExportRecord();
+      Application->ProcessMessagesExceptInput();
     }
     return;
   }
-  for (data->First(); !data->Eof(); data->Next()) ExportRecord();
+  for (data->First(); !data->Eof(); data->Next()) {
+    ExportRecord();
+    Application->ProcessMessagesExceptInput();
+  }
 }
 
 void TwwExportOptions::ExportTrailer() {

@@ -26,10 +26,11 @@ intptr_t KeyDataOf(const QKeyEvent* Event);
 bool DeliverKeyInput(TWinControl* WindowControl, QEvent* Event);
 
 // While set, a posted key message is offered to it before it goes to its control; answering
-// true takes the message (the Esc poll holds keys this way and posts them again later).
+// true takes the message (a round holding input back holds keys this way and posts them again
+// later). Answers the interceptor set before.
 using TPostedKeyInterceptor =
     std::function<bool(TWinControl* Target, unsigned Msg, intptr_t WParam, intptr_t LParam)>;
-void SetPostedKeyInterceptor(TPostedKeyInterceptor Interceptor);
+TPostedKeyInterceptor SetPostedKeyInterceptor(TPostedKeyInterceptor Interceptor);
 
 // Remembers a control while key or focus code calls into it; Control() turns nil when the
 // control is destroyed meanwhile.

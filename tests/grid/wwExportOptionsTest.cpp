@@ -9,7 +9,10 @@
 #include "framework/Clipboard.h"
 #include "framework/Exceptions.h"
 #include "framework/GraphicsObjects.h"
+#include "framework/Keyboard.h"
 #include "framework/SysUtils.h"
+#include "framework/TestInput.h"
+#include "framework/TestKeyInput.h"
 #include "framework/db/Field.h"
 #include "inspector/wwGridPaintOptions.h"
 #include "tests/TestFiles.h"
@@ -131,6 +134,50 @@ TEST_F(wwExportOptionsTest, AnExportStartedFromWithinAnExportIsRefused) {
   Options()->Save();
   EXPECT_EQ(refused, Grid->GetMappedFieldCount());
   EXPECT_EQ(ReadFile(Target()).substr(0, 6), "1,Ann,");
+}
+
+// A key and a click that reach the grid's window during an export wait for its end, while the
+// grid repaints between records; an export started from a record's event is refused.
+TEST_F(wwExportOptionsTest, InputWaitsForTheExportsEndWhileTheGridRepaints) {
+  Form->Show();
+  Grid->SetFocus();
+  ASSERT_TRUE(TestInput::WaitUntilShown(Form, 10000));
+  int keys = 0;
+  int clicks = 0;
+  int paints = 0;
+  int refused = 0;
+  bool queued = false;
+  Grid->OnKeyDown = [&keys](TObject*, uint16_t& Key, TShiftState) { keys += Key == VK_DOWN; };
+  Grid->OnMouseDown = [&clicks](TObject*, TMouseButton, TShiftState, int, int) { ++clicks; };
+  Grid->OnBeforePaint = [&paints](TObject*) { ++paints; };
+  Grid->OnCalcCellColors = [&](TObject*, TField*, TGridDrawState, bool, TFont*, TBrush*) {
+    if (!queued) {
+      TestInput::QueueKeyPress(Grid, VK_DOWN);
+      TestInput::QueueMouseClick(Grid, 60, 40);
+      Grid->Invalidate();
+      paints = 0;
+      queued = true;
+    }
+    try {
+      Options()->Save();
+    } catch (const EInvalidOperation&) {
+      ++refused;
+    }
+  };
+  Options()->ExportType = wwgetHTML;
+  Options()->Options = {esoDynamicColors};
+  Options()->Save();
+  EXPECT_EQ(keys, 0);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_GT(paints, 0) << "the grid repainted during the export";
+  EXPECT_GE(refused, 3);
+  const std::string html = ReadFile(Target());
+  EXPECT_EQ(html.substr(html.size() - 9), "</HTML>\r\n");
+  EXPECT_NE(html.find("Cid"), std::string::npos);
+  EXPECT_TRUE(TestInput::WaitUntil([&] { return keys == 1 && clicks == 1; }, 10000));
+  // The handlers count into this test's locals.
+  Grid->OnCalcCellColors = nullptr;
+  Grid->OnBeforePaint = nullptr;
 }
 
 TEST_F(wwExportOptionsTest, FixedWidthTextPadsColumnsToTitleOrWidthAndQuotesEveryValue) {

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QWidget>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
+#include "framework/Application.h"
 #include "framework/Edit.h"
 #include "framework/Form.h"
 #include "framework/Keyboard.h"
@@ -15,11 +18,13 @@
 #include "framework/Messages.h"
 #include "framework/SysUtils.h"
 #include "framework/TestInput.h"
+#include "framework/TestKeyInput.h"
+#include "framework/Timer.h"
 #include "framework/internal/ControlWindow.h"
 
 namespace {
 
-class EscapePollTest : public ::testing::Test {
+class InputHoldTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Form = new TForm(nullptr);
@@ -28,6 +33,7 @@ class EscapePollTest : public ::testing::Test {
     Edit->SetBounds(10, 10, 150, Edit->Height());
     Edit->SetParent(Form);
     Edit->OnKeyDown = [this](TObject*, uint16_t& Key, TShiftState) { KeysDown.push_back(Key); };
+    Edit->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) { ++Clicks; };
     Form->Show();
     Edit->SetFocus();
     TestInput::WaitUntilShown(Form);
@@ -49,26 +55,37 @@ class EscapePollTest : public ::testing::Test {
   TForm* Form = nullptr;
   TCustomEdit* Edit = nullptr;
   std::vector<uint16_t> KeysDown;
+  int Clicks = 0;
+};
+
+// Counts its paints.
+class TPaintCounter : public TCustomControl {
+ public:
+  using TCustomControl::TCustomControl;
+  int Paints = 0;
+
+ protected:
+  void Paint() override { ++Paints; }
 };
 
 // Keys typed or posted while a long operation polls reach the edit afterwards, in their order;
 // only the Esc press is taken by the poll.
-TEST_F(EscapePollTest, OnlyEscIsTakenAndOtherKeysReachTheirControlAfterwards) {
+TEST_F(InputHoldTest, OnlyEscIsTakenAndOtherKeysReachTheirControlAfterwards) {
   struct TCase {
     const char* What;
-    std::function<void(EscapePollTest&)> Queue;
+    std::function<void(InputHoldTest&)> Queue;
     bool Escape;
   };
   const std::vector<TCase> cases = {
       {"no Esc",
-       [](EscapePollTest& T) {
+       [](InputHoldTest& T) {
          T.Typed(Qt::Key_A, "a");
          T.Posted('B');
          T.Typed(Qt::Key_C, "c");
        },
        false},
       {"a typed Esc",
-       [](EscapePollTest& T) {
+       [](InputHoldTest& T) {
          T.Typed(Qt::Key_A, "a");
          T.Typed(Qt::Key_Escape, "\x1b");
          T.Typed(Qt::Key_B, "b");
@@ -76,7 +93,7 @@ TEST_F(EscapePollTest, OnlyEscIsTakenAndOtherKeysReachTheirControlAfterwards) {
        },
        true},
       {"a posted Esc",
-       [](EscapePollTest& T) {
+       [](InputHoldTest& T) {
          T.Posted('A');
          T.Posted(VK_ESCAPE);
          T.Typed(Qt::Key_B, "b");
@@ -96,6 +113,44 @@ TEST_F(EscapePollTest, OnlyEscIsTakenAndOtherKeysReachTheirControlAfterwards) {
     EXPECT_EQ(std::count(KeysDown.begin(), KeysDown.end(), VK_ESCAPE), 0);
   }
   EXPECT_FALSE(pollEscapePressed()) << "nothing pending";
+}
+
+// A long operation that processes messages except input keeps timers and paints going, while
+// keys, clicks and the close button wait for its end and then arrive in their order.
+TEST_F(InputHoldTest, ProcessingExceptInputLeavesTheUsersInputForAfterwards) {
+  auto* box = new TPaintCounter(Form);
+  box->SetBounds(10, 50, 40, 20);
+  box->SetParent(Form);
+  int closes = 0;
+  Form->OnClose = [&closes](TObject*, TCloseAction& Action) {
+    ++closes;
+    Action = caNone;
+  };
+  ASSERT_TRUE(TestInput::WaitUntilIdle(10000));
+  TTimer timer(nullptr);
+  timer.SetInterval(1);
+  int ticks = 0;
+  timer.OnTimer = [&ticks](TObject*) { ++ticks; };
+  const int paints = box->Paints;
+
+  Typed(Qt::Key_A, "a");
+  TestInput::QueueMouseClick(Edit, 5, 5);
+  Posted('B');
+  TestInput::QueueKeyPress(Edit, 'C');
+  QCoreApplication::postEvent(WidgetOf(Form->Window()), new QCloseEvent);
+  box->Invalidate();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while ((ticks == 0 || box->Paints == paints) && std::chrono::steady_clock::now() < deadline)
+    Application->ProcessMessagesExceptInput();
+  EXPECT_GT(ticks, 0);
+  EXPECT_GT(box->Paints, paints);
+  EXPECT_EQ(Edit->Text(), "");
+  EXPECT_EQ(Clicks, 0);
+  EXPECT_EQ(closes, 0);
+
+  EXPECT_TRUE(TestInput::WaitUntil(
+      [&] { return Edit->Text().size() == 3 && Clicks == 1 && closes == 1; }, 10000));
+  EXPECT_EQ(AnsiLowerCase(Edit->Text()), "abc");
 }
 
 }  // namespace

@@ -1,0 +1,128 @@
+// ProcessEventsHoldingInput: an event filter and a posted-key interceptor catch the user's
+// input during one round of the event loop, and post it again when the round is over.
+
+#include "framework/internal/InputHold.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPointer>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "framework/Application.h"
+#include "framework/Form.h"
+#include "framework/MessageQueue.h"
+#include "framework/Messages.h"
+#include "framework/ScopeExit.h"
+#include "framework/internal/KeyInput.h"
+
+namespace {
+
+// The modal windows shown: Qt's (message boxes) and the framework's modal forms.
+std::pair<QWidget*, int> ModalWindowsShown() {
+  int forms = 0;
+  for (int i = 0; Screen && i < Screen->FormCount(); ++i)
+    if (Screen->Forms(i)->Modal() && Screen->Forms(i)->Visible()) ++forms;
+  return {QApplication::activeModalWidget(), forms};
+}
+
+// Besides the keys: the mouse, the wheel, and the user asking the window manager to close a
+// window (which frees a form that closes with caFree).
+bool IsOtherInput(QEvent::Type Type) {
+  switch (Type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::Close: return true;
+    default: return false;
+  }
+}
+
+// Input held back during the round: an event of the windowing system, or a posted key message.
+struct THeldInput {
+  QPointer<QObject> Receiver;
+  std::unique_ptr<QEvent> Event;
+  std::unique_ptr<TWinControlWatch> Target;
+  unsigned Msg = 0;
+  intptr_t WParam = 0;
+  intptr_t LParam = 0;
+};
+
+class TInputHold : public QObject {
+ public:
+  TInputHold(bool AllInput, const TKeyDownTaker& TakeKeyDown)
+      : FAllInput(AllInput), FTakeKeyDown(TakeKeyDown) {}
+
+  bool TakePosted(TWinControl* Target, unsigned Msg, intptr_t WParam, intptr_t LParam) {
+    if (InNestedModal()) return false;
+    if (Msg == WM_KEYDOWN && FTakeKeyDown && FTakeKeyDown(static_cast<uint16_t>(WParam)))
+      return true;
+    THeldInput input;
+    input.Target = std::make_unique<TWinControlWatch>(Target);
+    input.Msg = Msg;
+    input.WParam = WParam;
+    input.LParam = LParam;
+    FHeld.push_back(std::move(input));
+    return true;
+  }
+
+  void PutBack() {
+    for (THeldInput& input : FHeld) {
+      if (input.Event && input.Receiver)
+        QCoreApplication::postEvent(input.Receiver, input.Event.release());
+      else if (input.Target && input.Target->Control())
+        PostMessage(input.Target->Control(), input.Msg, input.WParam, input.LParam);
+    }
+    FHeld.clear();
+  }
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    const QEvent::Type type = Event->type();
+    const bool key = type == QEvent::KeyPress || type == QEvent::KeyRelease;
+    if (!key && !(FAllInput && IsOtherInput(type))) return false;
+    if (InNestedModal()) return false;
+    if (type == QEvent::KeyPress && FTakeKeyDown &&
+        FTakeKeyDown(VirtualKeyOf(static_cast<QKeyEvent*>(Event))))
+      return true;
+    THeldInput input;
+    input.Receiver = Watched;
+    input.Event.reset(Event->clone());
+    FHeld.push_back(std::move(input));
+    return true;
+  }
+
+ private:
+  bool InNestedModal() const { return ModalWindowsShown() != FModal; }
+
+  bool FAllInput;
+  const TKeyDownTaker& FTakeKeyDown;
+  std::pair<QWidget*, int> FModal = ModalWindowsShown();
+  std::vector<THeldInput> FHeld;
+};
+
+}  // namespace
+
+void ProcessEventsHoldingInput(bool AllInput, const TKeyDownTaker& TakeKeyDown) {
+  if (!QCoreApplication::instance()) return;
+  TInputHold hold(AllInput, TakeKeyDown);
+  // A round inside another one (a handler processing messages) gives the outer round's
+  // interceptor back when it ends.
+  TPostedKeyInterceptor outer = SetPostedKeyInterceptor(
+      [&hold](TWinControl* Target, unsigned Msg, intptr_t WParam, intptr_t LParam) {
+        return hold.TakePosted(Target, Msg, WParam, LParam);
+      });
+  QCoreApplication::instance()->installEventFilter(&hold);
+  TScopeExit restore([&hold, &outer] {
+    QCoreApplication::instance()->removeEventFilter(&hold);
+    SetPostedKeyInterceptor(std::move(outer));
+    hold.PutBack();
+  });
+  QCoreApplication::processEvents(AllInput ? QEventLoop::ExcludeUserInputEvents
+                                           : QEventLoop::AllEvents);
+}
