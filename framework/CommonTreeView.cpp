@@ -347,8 +347,12 @@ TSize TCommonTreeView::GetImageListSize(int Kind) const {
   return Kind == TVSIL_STATE ? FStateImageSize : FImageSize;
 }
 
+// An unchanged size lays nothing out again: the owner may set the sizes as each paint begins,
+// and a paint that asks for another paint never lets the queue rest.
 void TCommonTreeView::SetImageListSize(int Kind, TSize Size) {
-  (Kind == TVSIL_STATE ? FStateImageSize : FImageSize) = Size;
+  TSize& current = Kind == TVSIL_STATE ? FStateImageSize : FImageSize;
+  if (Size == current) return;
+  current = Size;
   StructureChanged();
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // Drives a combo of the control set on its form with synthetic keys and clicks, letting the
-// events each step causes settle before the test looks.
+// events each step causes settle before the test looks: the queue comes to rest, as the
+// combo, its list and its hint ask for no more paints once they are painted.
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
@@ -12,9 +15,7 @@
 
 class FcComboDriver {
  protected:
-  static void Settle() {
-    TestInput::WaitUntil([] { return false; }, 30);
-  }
+  static void Settle() { EXPECT_TRUE(TestInput::WaitUntilIdle(10000)); }
   void Key(uint16_t K, TShiftState Shift = {}) {
     TestInput::KeyPress(Form, K, Shift);
     Settle();

@@ -229,6 +229,7 @@ TEST_F(FontComboTest, HoveringARowShowsTheFamilyAsAHintInItsOwnFont) {
   EXPECT_EQ(fcToolTipFont()->Name(), "DejaVu Serif");
   EXPECT_EQ(fcToolTipFont()->Size(), 12);
   ASSERT_TRUE(ToolTipShows("DejaVu Serif"));
+  EXPECT_TRUE(TestInput::WaitUntilIdle(10000)) << "the painted tip asks for no paint again";
   THintWindow* tip = ApplicationHintWindow();
   EXPECT_EQ(tip->ClassName(), "TfcToolTip");
   // The sample is drawn at 12 points: taller than the same text in the list's row.

@@ -19,13 +19,14 @@ class TreeViewFixture : public ::testing::Test {
     Tree->SetBounds(10, 10, 220, 200);
     Tree->SetParent(Form);
     Form->Show();
-    TestInput::WaitUntilShown(Form);
+    // A painted tree asks for no paint again, so its showing comes to an end.
+    ASSERT_TRUE(TestInput::WaitUntilShown(Form, 10000));
     // A click of an earlier test at the same place is no first half of a double click.
     TestInput::AdvanceTime(1000);
   }
   void TearDown() override { delete Form; }
 
-  static void Settle() { TestInput::WaitUntilIdle(); }
+  static void Settle() { EXPECT_TRUE(TestInput::WaitUntilIdle(10000)); }
 
   TfcTreeNode* Add(TfcTreeNode* Parent, const std::string& Text) {
     return Tree->Items()->AddChild(Parent, Text);
