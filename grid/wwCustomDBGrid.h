@@ -24,6 +24,7 @@
 #include "framework/db/DBTypes.h"
 #include "framework/db/DataLink.h"
 #include "grid/wwGridColumn.h"
+#include "inspector/wwDBPicture.h"
 #include "inspector/wwGridProps.h"
 
 class TBitmap;
@@ -116,7 +117,6 @@ using TwwDrawGroupHeaderCellEvent =
     std::function<void(TObject* Sender, TCanvas* Canvas, const std::string& GroupHeaderName,
                        const TRect& Rect, bool& DefaultDrawing)>;
 using TTitleButtonClickEvent = std::function<void(TObject* Sender, const std::string& AFieldName)>;
-using TwwValidateEvent = std::function<void(TObject* Sender, bool PassesPictureTest)>;
 using TwwLeftColChangedEvent = std::function<void(TObject* Sender, int NewLeftCol)>;
 using TMovedEvent = std::function<void(TObject* Sender, int FromIndex, int ToIndex)>;
 using TColWidthChangedEvent = std::function<void(TObject* Sender, int Column)>;

@@ -80,7 +80,7 @@ using TwwDrawIndicatorCellEvent =
 using TwwDrawCaptionCellEvent =
     std::function<void(TwwDataInspector* Sender, TwwInspectorItem* ObjItem, bool ASelected,
                        TRect ACellRect, TRect& ACaptionRect, bool& DefaultTextDrawing)>;
-using TwwDrawDataCellEvent =
+using TwwInspectorDrawDataCellEvent =
     std::function<void(TwwDataInspector* Sender, TwwInspectorItem* ObjItem, bool ASelected,
                        TRect ACellRect, bool& DefaultDrawing)>;
 using TwwCalcDataPaintTextEvent =
@@ -213,7 +213,7 @@ class TwwDataInspector : public TCustomGrid, public IwwInspectorOwner {
 
   // --- Events ---
   TwwInspectorItemChanged OnItemChanged;
-  TwwDrawDataCellEvent OnDrawDataCell;
+  TwwInspectorDrawDataCellEvent OnDrawDataCell;
   TwwDrawCaptionCellEvent OnDrawCaptionCell;
   TwwDrawIndicatorCellEvent OnDrawIndicatorCell;
   TwwCalcDataPaintTextEvent OnCalcDataPaintText;

@@ -19,7 +19,8 @@
 #include "framework/db/Fields.h"
 #include "framework/db/MemoryDataSet.h"
 #include "inspector/wwDBCustomEdit.h"
-#include "tests/dataaccess/wwTableFixture.h"
+#include "tests/dataaccess/wwCityLookupFixture.h"
+#include "tests/db/PersistentFields.h"
 
 namespace {
 
@@ -36,9 +37,7 @@ void AddDataFields(TMemoryDataSet* DataSet,
                    std::initializer_list<std::pair<const char*, TFieldType>> Columns) {
   for (auto [name, type] : Columns) {
     DataSet->Store().AddFieldDef(name, type, type == ftString ? 20 : 0);
-    TField* field = CreateField(DataSet, type);
-    field->SetFieldName(name);
-    field->SetDataSet(DataSet);
+    AddPersistentField(DataSet, name, type);
   }
 }
 
@@ -247,14 +246,7 @@ TEST_F(wwDBLookupComboDataTest, ALookupFieldOverTwoKeysReceivesBothValues) {
   auto* orders = new TMemoryDataSet(Form);
   AddDataFields(orders, {{"FruitID", ftInteger}, {"KindID", ftString}});
   orders->Store().AppendRow({1, "B"});
-  auto* name = new TStringField(orders);
-  name->SetFieldName("FruitName");
-  name->SetFieldKind(fkLookup);
-  name->KeyFields = "FruitID;KindID";
-  name->LookupDataSet = kinds;
-  name->LookupKeyFields = "ID;Kind";
-  name->LookupResultField = "Name";
-  name->SetDataSet(orders);
+  AddLookupField(orders, "FruitName", "FruitID;KindID", kinds, "ID;Kind", "Name");
   orders->Open();
   OrderSource->SetDataSet(orders);
   Combo->SetLookupTable(kinds);
@@ -285,56 +277,15 @@ TEST_F(wwDBLookupComboDataTest, ALookupFieldOverTwoKeysReceivesBothValues) {
 
 // A lookup table under a master takes its leading key from the master: of an order's
 // country and city only the city is written.
-class wwDBLookupComboMasterKeysTest : public wwTableFixture {
+class wwDBLookupComboMasterKeysTest : public wwCityLookupFixture {
  protected:
   void SetUp() override {
-    wwTableFixture::SetUp();
-    Exec("CREATE TABLE country (ID INTEGER PRIMARY KEY, Name TEXT)");
-    Exec("INSERT INTO country VALUES (1, 'Italy'), (2, 'France')");
-    Exec("CREATE TABLE city (ID INTEGER PRIMARY KEY, CountryID INTEGER, Name TEXT)");
-    Exec("INSERT INTO city VALUES (1, 1, 'Rome'), (2, 1, 'Milan'), (3, 2, 'Lyon')");
-    Exec("CREATE INDEX ByCountry ON city (CountryID)");
-    for (RovUrevu* table : {Countries, Cities}) table->SetDatabaseName("TESTDB");
-    Countries->SetTableName("country");
-    Cities->SetTableName("city");
-    Cities->SetIndexName("ByCountry");
-    CountrySource->SetDataSet(Countries);
-    Cities->SetMasterSource(CountrySource);
-    Cities->SetMasterFields("ID");
-    Countries->Open();
-    Cities->Open();
+    wwCityLookupFixture::SetUp();
     AddDataFields(Orders, {{"CountryID", ftInteger}, {"CityID", ftInteger}});
     Orders->Store().AppendRow({9, 1});
-    auto* city = new TStringField(Orders);
-    city->SetFieldName("CityName");
-    city->SetFieldKind(fkLookup);
-    city->KeyFields = "CountryID;CityID";
-    city->LookupDataSet = Cities;
-    city->LookupKeyFields = "CountryID;ID";
-    city->LookupResultField = "Name";
-    city->SetDataSet(Orders);
-    Orders->Open();
-    OrderSource->SetDataSet(Orders);
-    Combo->SetParent(Form);
-    Combo->SetBounds(10, 10, 150, Combo->Height());
-    Combo->Selected()->Add("Name\t12\tName");
-    Combo->SetLookupTable(Cities);
-    Combo->SetDataSource(OrderSource);
-    Combo->SetDataField("CityName");
-    Form->Show();
+    AddLookupField(Orders, "CityName", "CountryID;CityID", Cities, "CountryID;ID", "Name");
+    BindAndShow("CityName");
   }
-  void TearDown() override {
-    delete Form;
-    wwTableFixture::TearDown();
-  }
-
-  TForm* Form = new TForm(nullptr);
-  RovUrevu* Countries = new RovUrevu(Form);
-  RovUrevu* Cities = new RovUrevu(Form);
-  TDataSource* CountrySource = new TDataSource(Form);
-  TMemoryDataSet* Orders = new TMemoryDataSet(Form);
-  TDataSource* OrderSource = new TDataSource(Form);
-  TwwDBLookupCombo* Combo = new TwwDBLookupCombo(Form);
 };
 
 TEST_F(wwDBLookupComboMasterKeysTest, OnlyTheLastKeyIsWritten) {

@@ -17,7 +17,7 @@
 #include "framework/db/DataSource.h"
 #include "framework/db/Field.h"
 #include "framework/db/MemoryDataSet.h"
-#include "tests/dataaccess/wwTableFixture.h"
+#include "tests/dataaccess/wwCityLookupFixture.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ class wwDBLookupListTest : public testing::Test {
   }
   void Show() {
     Form->Show();
-    TestInput::WaitUntil([] { return false; }, 20);
+    ASSERT_TRUE(TestInput::WaitUntilShown(Form, 10000));
   }
   int RowHeight() const { return List->DefaultRowHeight(); }
   // The client point in the middle of grid row Row's first cell.
@@ -246,50 +246,15 @@ TEST_F(wwDBLookupListTest, TheHighlightedRowFollowsAScrollOfTheTable) {
 
 // A combo bound to an order's CityID over a lookup table of cities that follows a master
 // table of countries.
-class wwDBLookupListMasterTest : public wwTableFixture {
+class wwDBLookupListMasterTest : public wwCityLookupFixture {
  protected:
   void SetUp() override {
-    wwTableFixture::SetUp();
-    Exec("CREATE TABLE country (ID INTEGER PRIMARY KEY, Name TEXT)");
-    Exec("INSERT INTO country VALUES (1, 'Italy'), (2, 'France')");
-    Exec("CREATE TABLE city (ID INTEGER PRIMARY KEY, CountryID INTEGER, Name TEXT)");
-    Exec("INSERT INTO city VALUES (1, 1, 'Rome'), (2, 1, 'Milan'), (3, 2, 'Lyon')");
-    Exec("CREATE INDEX ByCountry ON city (CountryID)");
-    for (RovUrevu* table : {Countries, Cities}) table->SetDatabaseName("TESTDB");
-    Countries->SetTableName("country");
-    Cities->SetTableName("city");
-    Cities->SetIndexName("ByCountry");
-    CountrySource->SetDataSet(Countries);
-    Cities->SetMasterSource(CountrySource);
-    Cities->SetMasterFields("ID");
-    Countries->Open();
-    Cities->Open();
+    wwCityLookupFixture::SetUp();
     Orders->Store().AddFieldDef("CityID", ftInteger);
     Orders->Store().AppendRow({3});
-    Orders->Open();
-    OrderSource->SetDataSet(Orders);
-    Form->SetBounds(60, 40, 300, 200);
-    Combo->SetParent(Form);
-    Combo->SetBounds(10, 10, 150, Combo->Height());
-    Combo->Selected()->Add("Name\t12\tName");
-    Combo->SetLookupTable(Cities);
     Combo->SetLookupField("ID");
-    Combo->SetDataSource(OrderSource);
-    Combo->SetDataField("CityID");
-    Form->Show();
+    BindAndShow("CityID");
   }
-  void TearDown() override {
-    delete Form;
-    wwTableFixture::TearDown();
-  }
-
-  TForm* Form = new TForm(nullptr);
-  RovUrevu* Countries = new RovUrevu(Form);
-  RovUrevu* Cities = new RovUrevu(Form);
-  TDataSource* CountrySource = new TDataSource(Form);
-  TMemoryDataSet* Orders = new TMemoryDataSet(Form);
-  TDataSource* OrderSource = new TDataSource(Form);
-  TwwDBLookupCombo* Combo = new TwwDBLookupCombo(Form);
 };
 
 TEST_F(wwDBLookupListMasterTest, AMasterMoveRefreshesTheCombosValueButASearchDoesNot) {

@@ -18,6 +18,7 @@
 #include "framework/TypInfo.h"
 #include "framework/db/DataSource.h"
 #include "framework/db/Fields.h"
+#include "grid/wwDBGrid.h"
 #include "inspector/wwCommon.h"
 #include "inspector/wwDBDateTimePicker.h"
 #include "inspector/wwDataInspector.h"
@@ -25,10 +26,7 @@
 #include "inspector/wwDataRoutines.h"
 #include "inspector/wwInspectorEdit.h"
 #include "tests/dataaccess/wwTableFixture.h"
-
-// wwGridBesideInspector.cpp: a data grid on Source, and its cell rectangles.
-TWinControl* MakeDBGrid(TWinControl* Parent, TDataSource* Source);
-TRect DBGridCellRect(TWinControl* Grid, int ACol, int ARow);
+#include "tests/db/PersistentFields.h"
 
 namespace {
 
@@ -66,6 +64,13 @@ class wwDataInspectorBindingTest : public wwTableFixture {
     table->SetDatabaseName("TESTDB");
     table->SetTableName(Name);
     return table;
+  }
+  // A data grid on the form over the inspector's source.
+  TwwDBGrid* MakeDBGrid() {
+    auto* grid = new TwwDBGrid(Form);
+    grid->SetParent(Form);
+    grid->SetDataSource(Source);
+    return grid;
   }
   // Binds the inspector to the open table and gives it the focus.
   void Bind() {
@@ -168,7 +173,7 @@ TEST_F(wwDataInspectorBindingTest, ATypedValueIsWrittenIntoTheRecordWhenTheRowIs
 // With VADOZE_SHOTS naming a folder, the form is saved there as issue-85-beside-grid.png.
 TEST_F(wwDataInspectorBindingTest, AValueTypedBesideAGridIsPostedWhenTheGridMovesToAnotherRecord) {
   Form->SetBounds(40, 30, 640, 260);
-  TWinControl* grid = MakeDBGrid(Form, Source);
+  TwwDBGrid* grid = MakeDBGrid();
   grid->SetBounds(320, 10, 300, 200);
   Bind();
   ClickRow("Name");
@@ -176,7 +181,7 @@ TEST_F(wwDataInspectorBindingTest, AValueTypedBesideAGridIsPostedWhenTheGridMove
   TestInput::KeyPress(Editor(), VK_UP);
   Application->ProcessMessages();
   EXPECT_EQ(Inspector->ActiveField(), Table->FieldByName("ID"));
-  const TRect third = DBGridCellRect(grid, 2, 3);
+  const TRect third = grid->CellRect(2, 3);
   TestInput::MouseClick(grid, third.Left + 5, third.Top + 5);
   Application->ProcessMessages();
   EXPECT_EQ(Stored("Name", 1), "Zed");
@@ -281,7 +286,7 @@ TEST_F(wwDataInspectorBindingTest, ARichTextNoteShowsItsPlainText) {
 
 // Inside a data grid's cell the inspector hands the grid the moves that leave its rows.
 TEST_F(wwDataInspectorBindingTest, DownOnTheLastRowInsideADataGridMovesTheGridToTheNextRecord) {
-  TWinControl* grid = MakeDBGrid(Form, Source);
+  TwwDBGrid* grid = MakeDBGrid();
   grid->SetBounds(10, 10, 420, 250);
   Inspector->SetParent(grid);
   Inspector->SetBounds(40, 40, 300, 80);
@@ -314,19 +319,8 @@ class wwDataInspectorLookupTest : public wwDataInspectorBindingTest {
     Towns = MakeTable("towns");
     Towns->Open();
     Homes = MakeTable("homes");
-    for (const char* name : {"ID", "TownNo"}) {
-      TField* field = new TIntegerField(Homes);
-      field->SetFieldName(name);
-      field->SetDataSet(Homes);
-    }
-    TownName = new TStringField(Homes);
-    TownName->SetFieldName("TownName");
-    TownName->SetFieldKind(fkLookup);
-    TownName->KeyFields = "TownNo";
-    TownName->LookupDataSet = Towns;
-    TownName->LookupKeyFields = "ID";
-    TownName->LookupResultField = "Town";
-    TownName->SetDataSet(Homes);
+    for (const char* name : {"ID", "TownNo"}) AddPersistentField(Homes, name, ftInteger);
+    TownName = AddLookupField(Homes, "TownName", "TownNo", Towns, "ID", "Town");
     Source->SetDataSet(Homes);
     Table = Homes;
   }

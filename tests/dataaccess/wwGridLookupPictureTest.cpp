@@ -15,6 +15,7 @@
 #include "grid/wwDBGrid.h"
 #include "inspector/wwDataRoutines.h"
 #include "tests/dataaccess/wwTableFixture.h"
+#include "tests/db/PersistentFields.h"
 
 namespace {
 
@@ -61,11 +62,7 @@ class wwGridLookupPictureTest : public wwTableFixture {
     wwTableFixture::TearDown();
   }
   TField* AddField(const std::string& Name, TFieldType Type, TFieldKind Kind) {
-    TField* field = CreateField(Items, Type);
-    field->SetFieldName(Name);
-    field->SetFieldKind(Kind);
-    field->SetDataSet(Items);
-    return field;
+    return AddPersistentField(Items, Name, Type, Kind);
   }
   // Shows the items with the picture column Field and answers the colour in the middle of the
   // picture each row shows (white: none).

@@ -12,6 +12,7 @@
 #include "framework/db/SQLiteCursor.h"
 #include "inspector/wwDataRoutines.h"
 #include "tests/dataaccess/wwTableFixture.h"
+#include "tests/db/PersistentFields.h"
 
 namespace {
 
@@ -39,11 +40,7 @@ class wwLookupFieldsTest : public wwTableFixture {
     wwTableFixture::TearDown();
   }
   TField* AddField(const std::string& Name, TFieldType Type, TFieldKind Kind) {
-    TField* field = CreateField(Orders.get(), Type);
-    field->SetFieldName(Name);
-    field->SetFieldKind(Kind);
-    field->SetDataSet(Orders.get());
-    return field;
+    return AddPersistentField(Orders.get(), Name, Type, Kind);
   }
   void Configure(std::initializer_list<const char*> Fields,
                  std::initializer_list<const char*> Links) {

@@ -5,6 +5,7 @@
 
 #include "framework/db/Fields.h"
 #include "tests/db/DataSetFixture.h"
+#include "tests/db/PersistentFields.h"
 
 namespace {
 
@@ -91,19 +92,8 @@ TEST_F(DataSetSearchTest, ALookupFieldShowsTheResultOfTheMatchingRecord) {
   orders.Store().AppendRow({1, 3});
   orders.Store().AppendRow({2, 99});
   orders.Store().AppendRow({3, Variant()});
-  for (const char* column : {"OrderNo", "Customer"}) {
-    TField* field = new TIntegerField(&orders);
-    field->SetFieldName(column);
-    field->SetDataSet(&orders);
-  }
-  auto* customerName = new TStringField(&orders);
-  customerName->SetFieldName("CustomerName");
-  customerName->SetFieldKind(fkLookup);
-  customerName->KeyFields = "Customer";
-  customerName->LookupDataSet = &Table;
-  customerName->LookupKeyFields = "ID";
-  customerName->LookupResultField = "Name";
-  customerName->SetDataSet(&orders);
+  for (const char* column : {"OrderNo", "Customer"}) AddPersistentField(&orders, column, ftInteger);
+  TField* customerName = AddLookupField(&orders, "CustomerName", "Customer", &Table, "ID", "Name");
   Table.Open();
   orders.Open();
   std::vector<std::string> names;
@@ -119,19 +109,9 @@ TEST_F(DataSetSearchTest, ALookupFieldMayLookUpInItsOwnDataSet) {
   people.Store().AppendRow({1, "Ada", Variant()});
   people.Store().AppendRow({2, "Ben", 1});
   for (auto [column, type] :
-       {std::pair{"ID", ftInteger}, {"Name", ftString}, {"Parent", ftInteger}}) {
-    TField* field = CreateField(&people, type);
-    field->SetFieldName(column);
-    field->SetDataSet(&people);
-  }
-  auto* parentName = new TStringField(&people);
-  parentName->SetFieldName("ParentName");
-  parentName->SetFieldKind(fkLookup);
-  parentName->KeyFields = "Parent";
-  parentName->LookupDataSet = &people;
-  parentName->LookupKeyFields = "ID";
-  parentName->LookupResultField = "Name";
-  parentName->SetDataSet(&people);
+       {std::pair{"ID", ftInteger}, {"Name", ftString}, {"Parent", ftInteger}})
+    AddPersistentField(&people, column, type);
+  TField* parentName = AddLookupField(&people, "ParentName", "Parent", &people, "ID", "Name");
   people.Open();
   people.Last();
   EXPECT_EQ(parentName->AsString(), "Ada");

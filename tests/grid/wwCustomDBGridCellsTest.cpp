@@ -13,6 +13,7 @@
 #include "grid/wwGridHintWindow.h"
 #include "inspector/wwGridPaintOptions.h"
 #include "inspector/wwIntl.h"
+#include "tests/db/PersistentFields.h"
 #include "tests/grid/wwDBGridFixture.h"
 
 namespace {
@@ -569,17 +570,8 @@ TEST_F(wwCustomDBGridCellsTest, ALookupColumnShowsTheLookedUpTextNotTheKey) {
   orders.Store().AddFieldDef("Ref", ftInteger);
   orders.Store().AppendRow({1});
   orders.Store().AppendRow({2});
-  TField* ref = CreateField(&orders, ftInteger);
-  ref->SetFieldName("Ref");
-  ref->SetDataSet(&orders);
-  auto* shown = new TStringField(&orders);
-  shown->SetFieldName("Shown");
-  shown->SetFieldKind(fkLookup);
-  shown->KeyFields = "Ref";
-  shown->LookupDataSet = &names;
-  shown->LookupKeyFields = "Key";
-  shown->LookupResultField = "Label";
-  shown->SetDataSet(&orders);
+  TField* ref = AddPersistentField(&orders, "Ref", ftInteger);
+  AddLookupField(&orders, "Shown", "Ref", &names, "Key", "Label");
   ref->SetVisible(false);
   orders.Open();
   Source->SetDataSet(&orders);
