@@ -68,7 +68,7 @@ class wwDBLookupComboKeysTest : public testing::Test {
   void ShowAndFocus() {
     Form->Show();
     Combo->SetFocus();
-    ASSERT_TRUE(TestInput::WaitUntil([this] { return Combo->Focused(); }));
+    ASSERT_TRUE(TestInput::WaitUntil([this] { return Combo->Focused(); }, 10000));
   }
   void Key(uint16_t VirtualKey, TShiftState Shift = {}) {
     TestInput::KeyPress(Combo, VirtualKey, Shift);
@@ -107,8 +107,9 @@ TEST_F(wwDBLookupComboKeysTest, TwoKeysTypedQuicklyIntoADroppedComboSearchOnceAf
   EXPECT_EQ(Combo->Searches, 1);
   EXPECT_EQ(CurrentName(), "Banana");
   EXPECT_EQ(Combo->Grid()->LookupValue(), "2");
-  // No second search follows.
-  TestInput::WaitUntil([] { return false; }, 400);
+  // No second search follows: the one timer that searches is off once the queue is drained.
+  ASSERT_TRUE(TestInput::WaitUntilIdle(10000));
+  EXPECT_FALSE(Combo->SearchTimer()->Enabled());
   EXPECT_EQ(Combo->Searches, 1);
 }
 
@@ -285,7 +286,7 @@ class wwDBLookupComboSQLiteTest : public wwTableFixture {
     Combo->SetLookupField("ID");
     Form->Show();
     Combo->SetFocus();
-    ASSERT_TRUE(TestInput::WaitUntil([this] { return Combo->Focused(); }));
+    ASSERT_TRUE(TestInput::WaitUntil([this] { return Combo->Focused(); }, 10000));
   }
   void TearDown() override {
     delete Form;

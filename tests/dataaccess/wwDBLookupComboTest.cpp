@@ -75,7 +75,7 @@ class wwDBLookupComboTest : public testing::Test {
   void ShowAndFocus() {
     Form->Show();
     Combo->SetFocus();
-    TestInput::WaitUntil([] { return false; }, 20);
+    ASSERT_TRUE(TestInput::WaitUntil([this] { return Combo->Focused(); }, 10000));
   }
   TwwPopupGrid* Grid() const { return Combo->Grid(); }
   int RowHeight() const { return Grid()->DefaultRowHeight(); }
@@ -313,11 +313,11 @@ TEST_F(wwDBLookupComboTest, AClickOutsideClosesAndCommitsTheHighlightedRecord) {
   TestInput::Grab(Grid());  // the paint decides which row is highlighted
   ASSERT_EQ(Grid()->HighlightRow(), 0) << "the field's Apple";
   TestInput::MouseClick(Combo, 5, 5);
-  TestInput::WaitUntil([] { return false; }, 30);
+  ASSERT_TRUE(TestInput::WaitUntilIdle(10000));
   EXPECT_TRUE(Combo->IsDroppedDown()) << "a press in the combo keeps the drop-down";
   // A press on Banana, not yet released, highlights it.
   TestInput::MousePress(Grid(), mbLeft, 5, RowHeight() + RowHeight() / 2);
-  TestInput::WaitUntil([] { return false; }, 30);
+  ASSERT_TRUE(TestInput::WaitUntilIdle(10000));
   EXPECT_TRUE(Combo->IsDroppedDown()) << "so does a press in the grid";
   TestInput::Grab(Grid());
   ASSERT_EQ(Grid()->HighlightRow(), 1);

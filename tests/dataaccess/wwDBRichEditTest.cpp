@@ -70,7 +70,7 @@ TEST_F(wwDBRichEditTest, TypingPutsTheRecordIntoEditBeforeTheCharacterShowsOnlyW
   Edit->OnChange = [&](TObject*) { stateAtChange = Table->State(); };
   Source->AutoEdit = false;
   TestInput::TypeText(Edit, "x");
-  TestInput::WaitUntil([] { return false; }, 50);
+  ASSERT_TRUE(TestInput::WaitUntilIdle(10000));
   EXPECT_EQ(Edit->Text(), "Note\r\n");
   EXPECT_EQ(Table->State(), dsBrowse);
   EXPECT_EQ(stateAtChange, dsInactive);
@@ -80,8 +80,7 @@ TEST_F(wwDBRichEditTest, TypingPutsTheRecordIntoEditBeforeTheCharacterShowsOnlyW
   Source->AutoEdit = true;
   Edit->SetSelStart(2);
   TestInput::TypeText(Edit, "x");
-  ASSERT_TRUE(TestInput::WaitUntil([this] { return Edit->Text() == "Noxte\r\n"; }))
-      << Edit->Text();
+  ASSERT_TRUE(TestInput::WaitUntil([this] { return Edit->Text() == "Noxte\r\n"; })) << Edit->Text();
   EXPECT_EQ(stateAtChange, dsEdit);
   EXPECT_TRUE(Edit->DataLink()->IsModified());
 }
@@ -112,7 +111,7 @@ TEST_F(wwDBRichEditTest, EscBringsTheFieldBackAndEnterWithoutWantReturnsInsertsN
   Edit->SetWantReturns(false);
   Edit->SetSelStart(4);
   TestInput::KeyPress(Edit, VK_RETURN);
-  TestInput::WaitUntil([] { return false; }, 50);
+  ASSERT_TRUE(TestInput::WaitUntilIdle(10000));
   EXPECT_EQ(Edit->Text(), "Keep me\r\n");
   EXPECT_EQ(Edit->SelStart(), 0);
 }

@@ -18,7 +18,7 @@ class wwRichDialogTest : public wwRichEditTest {
       auto* dialog = dynamic_cast<TDialog*>(Request.Form);
       if (Request.Kind != dkModalForm || !dialog) return IDCANCEL;
       ++Shown;
-      TestInput::WaitUntil([] { return false; }, 10);
+      EXPECT_TRUE(TestInput::WaitUntilShown(dialog, 10000));
       if (Work) Work(dialog);
       return static_cast<int>(dialog->ModalResult());
     });

@@ -53,7 +53,7 @@ class wwRichEditTest : public testing::Test {
   void ShowAndFocus() {
     Form->Show();
     Edit->SetFocus();
-    TestInput::WaitUntil([] { return false; }, 20);
+    ASSERT_TRUE(TestInput::WaitUntil([this] { return Edit->Focused(); }, 10000));
   }
   // Loads Text as the control's content loads do, in blocks.
   void Load(const std::string& Text, int ChunkLimit = 0) {

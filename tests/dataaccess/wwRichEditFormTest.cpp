@@ -388,10 +388,10 @@ TEST_F(wwRichEditFormTest, AResizeRepaintsTheEditorOnce) {
   bool sameClass = false;
   Work = [&paints, &sameClass](TwwRichEditForm* W) {
     sameClass = dynamic_cast<TCountingRichEdit*>(W->RichEdit1) != nullptr;
-    TestInput::WaitUntil([] { return false; }, 50);
+    EXPECT_TRUE(TestInput::WaitUntilShown(W, 10000));
     TCountingRichEdit::Paints = 0;
     W->SetBounds(W->Left(), W->Top(), 700, 500);
-    TestInput::WaitUntil([] { return false; }, 100);
+    EXPECT_TRUE(TestInput::WaitUntilIdle(10000));
     paints = TCountingRichEdit::Paints;
     W->Exit1->Click();
   };
@@ -413,7 +413,7 @@ TEST_F(wwRichEditFormTest, PicturesOfTheWindowWhenAsked) {
     W->RichEdit1->SetSelLength(10);
     W->RichEdit1->SelAttributes()->SetStyle({fsBold});
     W->RefreshControlStates();
-    TestInput::WaitUntil([] { return false; }, 300);
+    TestInput::WaitUntilShown(W, 10000);
     TestInput::Grab(W)->SaveToFile(std::string(folder) + "/window.bmp");
     const TDialogAnswerer answerer = SetDialogAnswerer(nullptr);
     W->MainMenu1->DropDown(W->Edit1, W->Left() + 40, W->Top() + TMainMenuBar::BarHeight);

@@ -33,11 +33,12 @@ class wwRulerPanelTest : public wwRichEditTest {
     Ruler->SyncMarkers();
     ShowForm();
   }
-  // Shows the form and waits until it is the active window, so that input reaches it.
+  // Shows the form and waits until it is the active window and its showing is handled, so
+  // that input reaches it.
   void ShowForm() {
     Form->Show();
-    TestInput::WaitUntil([this] { return Form->Active(); }, 5000);
-    TestInput::WaitUntil([] { return false; }, 20);
+    ASSERT_TRUE(TestInput::WaitUntil([this] { return Form->Active(); }, 10000));
+    ASSERT_TRUE(TestInput::WaitUntilShown(Form, 10000));
   }
   // Drags the marker sideways by Dx pixels with the left button.
   static void Drag(TwwTrackIcon* Marker, int Dx) {
