@@ -123,6 +123,8 @@ void ProcessEventsHoldingInput(bool AllInput, const TKeyDownTaker& TakeKeyDown) 
     SetPostedKeyInterceptor(std::move(outer));
     hold.PutBack();
   });
-  QCoreApplication::processEvents(AllInput ? QEventLoop::ExcludeUserInputEvents
-                                           : QEventLoop::AllEvents);
+  // Not Qt's ExcludeUserInputEvents: on X the input it leaves out waits until some later
+  // event of the X server comes, which may be long after the round. The filter holds it
+  // instead, and posts it again at once.
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
 }

@@ -10,7 +10,6 @@ using TKeyDownTaker = std::function<bool(uint16_t Key)>;
 
 // Handles the events pending now, once. Key events, typed or posted as key messages, are held
 // back, except a key-down that TakeKeyDown (when set) takes. With AllInput, mouse and wheel
-// events and the user's requests to close a window are held back too, and the input still
-// waiting in the windowing system stays there. A modal window opened during the round gets
-// its input at once: it is meant for it.
+// events and the user's requests to close a window are held back too. A modal window opened
+// during the round gets its input at once: it is meant for it.
 void ProcessEventsHoldingInput(bool AllInput, const TKeyDownTaker& TakeKeyDown);
