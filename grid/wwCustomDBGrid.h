@@ -349,6 +349,9 @@ class TwwCustomDBGrid : public TCustomGrid {
   TwwExpandButton* ActiveExpandButton() const;
   // That button's detail grid is showing.
   bool DetailGridShowing() const;
+  // The showing detail grid holds the focus: a data grid itself, any other control with
+  // its window or one of its children.
+  bool DetailGridHasFocus() const;
   // Collapses the first expand button among the grid's children whose detail shows;
   // failures are ignored.
   void CollapseOpenExpandButton();

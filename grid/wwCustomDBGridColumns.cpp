@@ -201,6 +201,14 @@ bool TwwCustomDBGrid::DetailGridShowing() const {
   return button && button->Grid() && button->Grid()->Visible();
 }
 
+bool TwwCustomDBGrid::DetailGridHasFocus() const {
+  if (!DetailGridShowing()) return false;
+  TCustomGrid* detail = ActiveExpandButton()->Grid();
+  if (detail->InheritsFrom("TwwDBGrid")) return detail->Focused();
+  const TWinControl* focus = GetFocus();
+  return focus && (focus == detail || detail->ContainsControl(focus));
+}
+
 void TwwCustomDBGrid::CollapseOpenExpandButton() {
   for (int i = 0; i < ControlCount(); ++i) {
     auto* button = dynamic_cast<TwwExpandButton*>(Controls(i));

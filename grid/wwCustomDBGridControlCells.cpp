@@ -19,6 +19,7 @@
 #include "framework/db/DataSet.h"
 #include "framework/db/Fields.h"
 #include "grid/wwCustomDBGrid.h"
+#include "grid/wwExpandButton.h"
 #include "inspector/wwCellDraw.h"
 #include "inspector/wwDBDateTimePicker.h"
 #include "inspector/wwDataRoutines.h"
@@ -138,8 +139,16 @@ bool TwwCustomDBGrid::DrawControlCell(int FieldIndex) {
   } else if (type == "CheckBox") {
     DrawCheckBoxCell(field, info->Parameters);
   } else {
-    const bool inThisCell = control == FActiveCellControl && control->Visible() &&
-                            FDrawnCell.Col == Col() && FDrawnCell.Row == Row();
+    const bool currentCell = FDrawnCell.Col == Col() && FDrawnCell.Row == Row();
+    const bool inThisCell = control == FActiveCellControl && control->Visible() && currentCell;
+    // A copy standing in for the button of an open detail shows it open.
+    auto* button = dynamic_cast<TwwExpandButton*>(control);
+    const bool expandedCopy =
+        button && button == FActiveCellControl && currentCell && DetailGridShowing();
+    if (expandedCopy) button->PaintingExpandedCopy = true;
+    TScopeExit endCopy([&] {
+      if (expandedCopy) button->PaintingExpandedCopy = false;
+    });
     if (!inThisCell && !DrawCustomControlCell(control, field)) return true;
   }
   DrawCellRowLine(FDrawnCell.Rect, FDrawnCell.Col, FDrawnCell.Row, FDrawnCell.State);

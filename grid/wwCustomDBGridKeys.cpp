@@ -14,6 +14,9 @@
 #include "inspector/wwGridPaintOptions.h"
 
 void TwwCustomDBGrid::KeyDown(uint16_t& Key, TShiftState Shift) {
+  // Keys typed in an open detail grid are the detail's: moving this grid's record would
+  // close it under the user's hands.
+  if (DetailGridHasFocus()) return;
   if (OnKeyDown) OnKeyDown(this, Key, Shift);
   if (Key == 0 || !FLink->Active() || !CanGridAcceptKey(Key, Shift)) return;
   if (Key == VK_PRIOR || Key == VK_NEXT || Key == VK_UP || Key == VK_DOWN) {

@@ -207,6 +207,9 @@ void TwwCustomDBGrid::CalcRowHeights() {
 // ----- Resizing -----
 
 void TwwCustomDBGrid::WMSize(TMessage& Message) {
+  // An open detail grid was placed for the old rows; a busy button (a nested detail growing
+  // this grid) is left alone.
+  CollapseOpenExpandButton();
   if (UsesProportionalColResize() && ColCount() > FIndicatorCols) {
     // With fixed proportional sizing the fixed columns keep their widths: the fit starts
     // after them, as if the last of them had just been sized.

@@ -10,6 +10,7 @@
 #include "framework/MessageQueue.h"
 #include "framework/Messages.h"
 #include "grid/wwCustomDBGrid.h"
+#include "grid/wwExpandButton.h"
 #include "inspector/wwCommon.h"
 #include "inspector/wwDBCustomEdit.h"
 
@@ -18,11 +19,22 @@ namespace {
 HHOOK GridHook = nullptr;
 int LivingGrids = 0;
 
-// The nearest grid around Control, when it is a data grid.
+// The nearest grid around Control, when it is a data grid whose open detail grid does not
+// hold the focus (keys typed in a detail grid stay there).
 TwwCustomDBGrid* EnclosingDataGrid(TWinControl* Control) {
+  for (TWinControl* p = Control->Parent(); p; p = p->Parent()) {
+    if (!p->InheritsFrom("TCustomGrid")) continue;
+    auto* grid = p->InheritsFrom("TwwCustomDBGrid") ? static_cast<TwwCustomDBGrid*>(p) : nullptr;
+    return grid && !grid->DetailGridHasFocus() ? grid : nullptr;
+  }
+  return nullptr;
+}
+
+// The data grid around Control whose open detail grid holds the focus.
+TwwCustomDBGrid* GridOfFocusedDetail(TWinControl* Control) {
   for (TWinControl* p = Control->Parent(); p; p = p->Parent())
-    if (p->InheritsFrom("TCustomGrid"))
-      return p->InheritsFrom("TwwCustomDBGrid") ? static_cast<TwwCustomDBGrid*>(p) : nullptr;
+    if (auto* grid = dynamic_cast<TwwCustomDBGrid*>(p); grid && grid->DetailGridHasFocus())
+      return grid;
   return nullptr;
 }
 
@@ -73,6 +85,12 @@ int HandKeyToGrid(uint16_t Key, bool Released) {
     if (Released) return 0;
     if (grid && (Key == VK_TAB || grid->KeyOptions.Contains(dgEnterToTab))) return post();
     return -1;
+  }
+  // Ctrl+Left closes a detail grid from wherever the focus is inside it, also in a detail
+  // that is not a data grid and so knows nothing of the key.
+  if (Key == VK_LEFT && ctrl && !Released) {
+    if (TwwCustomDBGrid* outer = GridOfFocusedDetail(control))
+      SetExpanded(outer->ActiveExpandButton(), false);
   }
   if (IsPassedPlainKey(Key) && !ctrl && !alt && !HasChildOutsideClient(control)) {
     if (Released) return 0;

@@ -11,6 +11,7 @@
 #include "framework/Application.h"
 #include "framework/Canvas.h"
 #include "framework/Form.h"
+#include "framework/Grids.h"
 #include "framework/Keyboard.h"
 #include "framework/MessageQueue.h"
 #include "framework/Strings.h"
@@ -21,6 +22,8 @@
 #include "framework/db/MemoryDataSet.h"
 #include "grid/wwDBGrid.h"
 #include "grid/wwExpandButton.h"
+
+TWinControl* MakeOneRowInspector(TWinControl* Parent);
 
 namespace {
 
@@ -305,6 +308,83 @@ TEST_F(wwExpandButtonTest, APressOnTheGlyphOfAnotherRowExpandsThatRow) {
   EXPECT_TRUE(Button->Checked());
   EXPECT_TRUE(Detail->Visible());
   EXPECT_EQ(Button->DesiredRow, -1);
+}
+
+TEST_F(wwExpandButtonTest, KeysTypedInTheOpenDetailMoveTheDetailOnly) {
+  CurrentOnRow(2);
+  Grid->PlaceCellControl();
+  TestInput::KeyPress(Grid, VK_RIGHT, {ssCtrl});
+  Application->ProcessMessages();
+  ASSERT_TRUE(TestInput::WaitUntil([this] { return Detail->Focused(); }));
+  const int detailField = Detail->GetCurrentFieldIndex();
+  TestInput::KeyPress(Detail, VK_DOWN);
+  TestInput::KeyPress(Detail, VK_TAB);
+  Application->ProcessMessages();
+  EXPECT_EQ(Lines->FieldByName("ID")->AsInteger(), 2);
+  EXPECT_EQ(Detail->GetCurrentFieldIndex(), detailField + 1);
+  EXPECT_EQ(Id(), 3);
+  EXPECT_TRUE(Button->Checked());
+  // A key that reaches the parent all the same leaves its record where it is.
+  PostMessage(Grid, WM_KEYDOWN, VK_DOWN, 0);
+  Application->ProcessMessages();
+  EXPECT_EQ(Id(), 3);
+  EXPECT_TRUE(Detail->Visible());
+}
+
+TEST_F(wwExpandButtonTest, CtrlLeftClosesADetailThatIsNoDataGrid) {
+  auto* inspector = dynamic_cast<TCustomGrid*>(MakeOneRowInspector(Grid));
+  ASSERT_NE(inspector, nullptr);
+  Button->SetGrid(inspector);
+  CurrentOnRow(2);
+  SetExpanded(Button, true);
+  ASSERT_TRUE(inspector->Visible());
+  auto focusInside = [inspector] {
+    TWinControl* focus = GetFocus();
+    return focus && (focus == inspector || inspector->ContainsControl(focus));
+  };
+  ASSERT_TRUE(TestInput::WaitUntil(focusInside));
+  TestInput::KeyPress(GetFocus(), VK_LEFT, {ssCtrl});
+  Application->ProcessMessages();
+  EXPECT_FALSE(Button->Checked());
+  EXPECT_FALSE(inspector->Visible());
+  EXPECT_EQ(Id(), 3);
+}
+
+TEST_F(wwExpandButtonTest, ResizingTheParentClosesTheDetail) {
+  CurrentOnRow(8);
+  const int row = Grid->Row();
+  SetExpanded(Button, true);
+  ASSERT_GT(Grid->RowShift(), 0);
+  Grid->SetWidth(Grid->Width() - 30);
+  Application->ProcessMessages();
+  EXPECT_FALSE(Button->Checked());
+  EXPECT_FALSE(Detail->Visible());
+  EXPECT_EQ(Grid->RowShift(), 0);
+  EXPECT_EQ(Grid->RowHeights(row), Grid->DefaultRowHeight());
+  EXPECT_EQ(Id(), 9);
+}
+
+// The current cell's copy stands in for the button while the button is out of its cell.
+TEST_F(wwExpandButtonTest, TheCopyInTheCurrentCellOfAnOpenDetailShowsItOpen) {
+  auto* elsewhere = new TwwExpandButton(Form);
+  elsewhere->SetParent(Form);
+  elsewhere->SetBounds(420, 340, 40, 21);
+  CurrentOnRow(1);
+  SetExpanded(Button, true);
+  // With the focus outside the grid, the grid does not show its cell control again.
+  elsewhere->SetFocus();
+  ASSERT_TRUE(TestInput::WaitUntil([elsewhere] { return elsewhere->Focused(); }));
+  Button->Hide();
+  Grid->Invalidate();
+  Application->ProcessMessages();
+  ASSERT_FALSE(Button->Visible());
+  const std::unique_ptr<TBitmap> shot = TestInput::Grab(Grid);
+  const TRect g = Button->GetGlyphRect();
+  for (const int row : {Grid->Row(), Grid->Row() + 1}) {
+    const TRect cell = Grid->CellRect(2, row);
+    const TColor upright = shot->Canvas()->Pixels(cell.Left + g.Left + 3, cell.Top + g.Top + 1);
+    EXPECT_EQ(upright, row == Grid->Row() ? clWhite : clBlack) << "row " << row;
+  }
 }
 
 // The glyph: a white 9 x 9 box framed black around a 7 x 7 black plus, or minus when open.
