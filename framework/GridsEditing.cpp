@@ -83,7 +83,7 @@ void TCustomGrid::HideEdit() {
 
 void TCustomGrid::UpdateText() {
   if (FInplaceEdit && FInplaceCol >= 0 && FInplaceRow >= 0)
-    SetEditText(FInplaceCol, FInplaceRow, FInplaceEdit->Text());
+    SetEditText(FInplaceCol, FInplaceRow, FInplaceEdit->EditValue());
 }
 
 bool TCustomGrid::EditorCovers(int ACol, int ARow) const {

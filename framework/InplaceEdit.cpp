@@ -31,7 +31,7 @@ void TInplaceEdit::UpdateContents() {
   if (!FGrid) return;
   SetEditMask(FGrid->GetEditMask(FGrid->Col(), FGrid->Row()));
   SetMaxLength(FGrid->GetEditLimit());
-  SetText(FGrid->GetEditText(FGrid->Col(), FGrid->Row()));
+  SetEditValue(FGrid->GetEditText(FGrid->Col(), FGrid->Row()));
 }
 
 bool TInplaceEdit::EditCanModify() { return !FGrid || FGrid->CanEditModify(); }

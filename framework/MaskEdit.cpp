@@ -8,14 +8,32 @@ TCustomMaskEdit::~TCustomMaskEdit() = default;
 
 void TCustomMaskEdit::SetEditMask(const std::string& Value) {
   if (Value == FEditMask) return;
+  const std::string value = EditValue();
   FEditMask = Value;
+  if (IsMasked()) SetText(TEditMask(FEditMask).Format(value));
   Invalidate();
+}
+
+std::string TCustomMaskEdit::EditValue() const {
+  return IsMasked() ? TEditMask(FEditMask).ValueOf(Text()) : Text();
+}
+
+void TCustomMaskEdit::SetEditValue(const std::string& Value) {
+  SetText(IsMasked() ? TEditMask(FEditMask).Format(Value) : Value);
 }
 
 void TCustomMaskEdit::Reset() {
   if (!Modified()) return;
   SetEditText(FOldValue);
   SetModified(false);
+}
+
+void TCustomMaskEdit::ValidateEdit() {
+  if (!IsMasked()) return;
+  const int missing = TEditMask(FEditMask).FirstMissing(Text());
+  if (missing < 0) return;
+  SelectMaskPosition(missing);
+  throw EDBEditError("Invalid input value.  Use escape key to abandon changes");
 }
 
 void TCustomMaskEdit::CMEnter(TMessage& Message) {
@@ -50,5 +68,6 @@ bool Modifies(const TMessage& Message) {
 
 void TCustomMaskEdit::DefaultHandler(TMessage& Message) {
   if (Modifies(Message) && !ReadOnly() && !EditCanModify()) return;
+  if (IsMasked() && HandleMaskedInput(Message)) return;
   TCustomEdit::DefaultHandler(Message);
 }

@@ -12,6 +12,7 @@
 #include "framework/ScopeExit.h"
 #include "framework/SystemMetrics.h"
 #include "framework/TypInfo.h"
+#include "framework/db/DataSource.h"
 #include "inspector/wwCellDraw.h"
 #include "inspector/wwCommon.h"
 #include "inspector/wwEditFrame.h"
@@ -391,6 +392,9 @@ void TwwDBComboDlg::DropDown() {
   InDropDown = true;
   Repaint();
   try {
+    // The dialog's answer is written into the text, which a bound combo can only store
+    // while its record is being edited.
+    if (AutoEnableEdit && DataSource() && DataSource()->DataSet()) EnsureEditing();
     OnCustomDlg(this);
   } catch (...) {
     Repaint();

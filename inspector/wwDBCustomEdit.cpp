@@ -87,6 +87,17 @@ bool TwwCustomMaskEdit::HasPictureMask() const {
   return UsePictureMask && !Picture()->PictureMask.empty();
 }
 
+bool TwwCustomMaskEdit::IsMaskTextEmpty() const {
+  if (MaskStoreLiteralTemplate || HasPictureMask() || !IsMasked()) return false;
+  const TEditMask mask(EditMask());
+  const std::string& text = Text();
+  for (int i = 0; i < static_cast<int>(text.size()); ++i) {
+    const bool blank = text[i] == ' ' || (i < mask.Length() && text[i] == mask.Blank());
+    if (!blank && !mask.IsLiteral(i)) return false;
+  }
+  return true;
+}
+
 void TwwCustomMaskEdit::DoCheckValue(bool PassesPictureTest) {
   if (OnCheckValue) OnCheckValue(this, PassesPictureTest);
 }

@@ -74,6 +74,9 @@ class TwwCustomMaskEdit : public TCustomMaskEdit {
 
   // UsePictureMask and a mask is set.
   bool HasPictureMask() const;
+  // A text under an edit mask (and no picture mask) that holds nothing but the mask's
+  // literals and blanks; never with MaskStoreLiteralTemplate.
+  bool IsMaskTextEmpty() const;
   // True for an empty text or no mask, else whether the text is complete for the mask;
   // OnCheckValue hears the answer.
   bool ValidateText(const std::string& Text);
@@ -197,7 +200,7 @@ class TwwDBCustomEdit : public TwwCustomMaskEdit {
   // The client area left of the button.
   virtual TRect GetTextRect() const;
   // The value: the text (the combo box answers its mapped value).
-  virtual std::string GetStoredText() const { return Text(); }
+  virtual std::string GetStoredText() const { return EditValue(); }
   // Draws one text clipped to Rect.
   virtual void PaintText(TCanvas* Canvas, const TRect& Rect, int X, int Y,
                          const std::string& AText);

@@ -123,9 +123,9 @@ void TwwDBCustomEdit::DataChange() {
     SetMaxLength(field->Size());
   const bool memo = IsMemoField();
   if ((EditFocused() || memo) && FDataLink->CanModify())
-    SetText(memo ? field->AsString() : field->Text());
+    SetEditValue(memo ? field->AsString() : field->Text());
   else
-    SetText(memo ? field->AsString() : field->DisplayText());
+    SetEditValue(memo ? field->AsString() : field->DisplayText());
 }
 
 void TwwDBCustomEdit::EditingChange() { TCustomEdit::SetReadOnly(!FDataLink->Editing()); }
@@ -143,12 +143,17 @@ void TwwDBCustomEdit::UpdateData() {
       ValidationError(field);
     Abort();
   }
+  // The field's own edit mask: a text begun must be finished before it is stored.
+  if (!HasPictureMask() && IsMasked() && !IsMaskTextEmpty()) ValidateEdit();
   if (!Modified()) return;
   if (IsMemoField()) {
     field->SetAsString(GetStoredText());
     return;
   }
-  if (FDataLink->Editing() || IsCalcOrLookupField(field))
+  if (!FDataLink->Editing() && !IsCalcOrLookupField(field)) return;
+  if (IsMaskTextEmpty())
+    field->Clear();
+  else
     WriteFieldFromText(field, GetStoredText());
 }
 

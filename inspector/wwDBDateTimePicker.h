@@ -318,6 +318,8 @@ class TwwDBCustomDateTimePicker : public TCustomEdit {
   void StepField(bool Up);
   void LimitField(bool End);
   void DeleteValue();
+  // Empties the text for a value the user deleted.
+  void ClearShownValue();
   void TypeLetter(uint16_t Key, bool& Stop, bool WasTyping);
   void TypeDigitKey(uint16_t Key, bool& Stop, bool WasTyping);
   void StepDay(int Amount, bool Wrap);

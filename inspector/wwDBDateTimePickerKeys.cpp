@@ -490,7 +490,11 @@ void TwwDBCustomDateTimePicker::DeleteValue() {
     }
     return;
   }
-  if (IsDateOnly()) {
+  if (IsTimeKind() && Field() && IsDateTimeKind()) {
+    // A time picker over a date and time clears only the time of day: the date stays.
+    StoreValue(Trunc(CurrentValue));
+    ClearShownValue();
+  } else if (IsDateOnly()) {
     SetDate(0);
     ShowPickerCaret();
     FieldIndex = 1;
@@ -500,12 +504,16 @@ void TwwDBCustomDateTimePicker::DeleteValue() {
     SelectField();
   } else {
     StoreValue(0);
-    SetText("");
-    Repaint();
-    ShowPickerCaret();
-    FieldIndex = 1;
-    ShowsBlank = true;
+    ClearShownValue();
   }
+}
+
+void TwwDBCustomDateTimePicker::ClearShownValue() {
+  SetText("");
+  Repaint();
+  ShowPickerCaret();
+  FieldIndex = 1;
+  ShowsBlank = true;
 }
 
 void TwwDBCustomDateTimePicker::TypeLetter(uint16_t Key, bool& Stop, bool WasTyping) {

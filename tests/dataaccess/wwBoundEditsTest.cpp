@@ -13,11 +13,13 @@
 #include "framework/Exceptions.h"
 #include "framework/Form.h"
 #include "framework/Keyboard.h"
+#include "framework/MaskEdit.h"
 #include "framework/TestInput.h"
 #include "framework/TestKeyInput.h"
 #include "framework/db/DataSource.h"
 #include "framework/db/Fields.h"
 #include "inspector/wwDBComboBox.h"
+#include "inspector/wwDBComboDlg.h"
 #include "inspector/wwDBCustomEdit.h"
 #include "inspector/wwDBDateTimePicker.h"
 #include "inspector/wwDBSpinEdit.h"
@@ -31,8 +33,10 @@ class wwBoundEditsTest : public wwTableFixture {
     wwTableFixture::SetUp();
     Exec(
         "CREATE TABLE parts (ID INTEGER PRIMARY KEY, Name VARCHAR(20), Qty INTEGER, "
-        "Amount FLOAT, Born DATE, Code VARCHAR(8), Size VARCHAR(2))");
-    Exec("INSERT INTO parts VALUES (1, 'Bolt', 4, 12.5, NULL, '123-4567', 'M')");
+        "Amount FLOAT, Born DATE, Code VARCHAR(8), Size VARCHAR(2), Seen DATETIME)");
+    Exec(
+        "INSERT INTO parts VALUES (1, 'Bolt', 4, 12.5, NULL, '123-4567', 'M', "
+        "'2024-03-05 14:30:00')");
     Table = new RovUrevu(Form);
     Table->SetDatabaseName("TESTDB");
     Table->SetTableName("parts");
@@ -190,6 +194,46 @@ TEST_F(wwBoundEditsTest, ADatePickerShowsANullFieldEmptyAndClearsTheFieldWhenEmp
   EXPECT_EQ(Scalar("SELECT Born IS NULL FROM parts WHERE ID = 1"), "1");
 }
 
+TEST_F(wwBoundEditsTest, DeleteInATimePickerOverADateAndTimeKeepsTheDate) {
+  Table->Open();
+  auto* seen = dynamic_cast<TDateTimeField*>(Table->FieldByName("Seen"));
+  ASSERT_NE(seen, nullptr);
+  seen->SetDisplayFormat("hh:nn:ss");
+  auto* picker = Bound<TwwDBDateTimePicker>("Seen");
+  ASSERT_TRUE(picker->IsTimeKind());
+  EXPECT_EQ(picker->Text(), "14:30:00");
+  TestInput::KeyPress(picker, VK_DELETE);
+  Application->ProcessMessages();
+  EXPECT_EQ(picker->Text(), "");
+  EXPECT_EQ(picker->CurrentValue, EncodeDate(2024, 3, 5));
+  LeaveTo(Other);
+  Table->Post();
+  EXPECT_EQ(seen->AsDateTime(), EncodeDate(2024, 3, 5));
+  EXPECT_EQ(Stored("Seen"), "2024-03-05 00:00:00");
+}
+
+TEST_F(wwBoundEditsTest, TheComboDialogEditsTheRecordBeforeItsHandlerRuns) {
+  auto* combo = Bound<TwwDBComboDlg>("Code");
+  combo->OnCustomDlg = [this](TObject*) { Table->FieldByName("Code")->SetAsString("999-0000"); };
+  TestInput::KeyPress(combo, VK_F4);
+  Application->ProcessMessages();
+  EXPECT_EQ(Table->State(), dsEdit);
+  EXPECT_EQ(combo->Text(), "999-0000");
+  LeaveTo(Other);
+  Table->Post();
+  EXPECT_EQ(Stored("Code"), "999-0000");
+
+  // Without AutoEnableEdit the handler finds the record as it was.
+  combo->AutoEnableEdit = false;
+  combo->SetFocus();
+  ASSERT_TRUE(TestInput::WaitUntil([combo] { return combo->Focused(); }));
+  TDataSetState during = dsInactive;
+  combo->OnCustomDlg = [&](TObject*) { during = Table->State(); };
+  TestInput::KeyPress(combo, VK_F4);
+  Application->ProcessMessages();
+  EXPECT_EQ(during, dsBrowse);
+}
+
 TEST_F(wwBoundEditsTest, APickerWithAFieldNameButNoFieldShowsNothingAndTakesNoKeys) {
   auto* picker = Bound<TwwDBDateTimePicker>("NoSuchField");
   EXPECT_TRUE(picker->IsBoundUnlinked());
@@ -242,6 +286,37 @@ TEST_F(wwBoundEditsTest, TextFailingTheMaskOnExitKeepsTheFocusAndTheText) {
   LeaveTo(Other);
   EXPECT_TRUE(Other->Focused());
   EXPECT_EQ(Table->FieldByName("Code")->AsString(), "987-6543");
+}
+
+TEST_F(wwBoundEditsTest, AFieldsEditMaskShapesTheTextAndMustBeFinishedToStore) {
+  Table->Open();
+  Table->FieldByName("Code")->EditMask = "000-0000;1;_";
+  TwwDBEdit* edit = Bound<TwwDBEdit>("Code");
+  EXPECT_EQ(edit->EditMask(), "000-0000;1;_");
+  EXPECT_EQ(edit->Text(), "123-4567");
+  edit->SetSelStart(0);
+  Type(edit, "98");
+  EXPECT_EQ(edit->Text(), "983-4567");
+  LeaveTo(Other);
+  Table->Post();
+  EXPECT_EQ(Stored("Code"), "983-4567");
+
+  // A text begun but not finished keeps the focus; one emptied clears the field.
+  edit->SetFocus();
+  ASSERT_TRUE(TestInput::WaitUntil([edit] { return edit->Focused(); }));
+  edit->SetSelStart(5);
+  edit->SetSelLength(3);
+  TestInput::KeyPress(edit, VK_DELETE);
+  EXPECT_EQ(edit->Text(), "983-4___");
+  EXPECT_THROW(LeaveTo(Other), EDBEditError);
+  EXPECT_TRUE(edit->Focused());
+  EXPECT_EQ(edit->Text(), "983-4___");
+  edit->SelectAll();
+  TestInput::KeyPress(edit, VK_DELETE);
+  EXPECT_EQ(edit->Text(), "___-____");
+  LeaveTo(Other);
+  Table->Post();
+  EXPECT_EQ(Scalar("SELECT Code IS NULL FROM parts WHERE ID = 1"), "1");
 }
 
 TEST_F(wwBoundEditsTest, AMaskTheTableDefinesItselfIsNotReplaced) {
