@@ -121,8 +121,8 @@ TEST_F(GridEditorTest, TheEditorSitsOnTheCurrentCellAndFollowsScrolling) {
   TestInput::KeyPress(Grid, VK_RETURN);
   ASSERT_TRUE(EditorShown());
   EXPECT_EQ(Editor()->BoundsRect(), Grid->CellRect(1, 2));
-  EXPECT_EQ(Editor()->Text(), "row two");
   EXPECT_EQ(Editor()->EditMask(), "!99;1;_");
+  EXPECT_EQ(Editor()->Text(), "__") << "the cell's text in the mask's template: no digits";
   EXPECT_EQ(Editor()->MaxLength(), 6);
   Grid->SetTopRow(3);
   EXPECT_FALSE(Editor()->Visible());
