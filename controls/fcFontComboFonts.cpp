@@ -40,6 +40,10 @@ void TfcCustomFontCombo::LoadFonts(bool RecentOnly) {
   const TCursor savedCursor = Screen->Cursor();
   if (Focused()) Screen->SetCursor(crHourGlass);
   try {
+    // When the combo's window was made again, the list's window went with it and its nodes
+    // wait to come back with the next one; clearing without that window would keep them and
+    // list every family twice.
+    TreeView()->HandleNeeded();
     Items()->Clear();
     // The printer draws with the screen's families, and no setting filters raster fonts,
     // so every selection lists the same families.

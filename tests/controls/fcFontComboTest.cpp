@@ -163,6 +163,18 @@ TEST_F(FontComboTest, AFamilyIsChosenByNameOrByTyping) {
   EXPECT_FALSE(Combo->IsDroppedDown());
 }
 
+// An option row's font editor has its window made again whenever the row places it.
+TEST_F(FontComboTest, APreloadedListHoldsEachFamilyOnceAfterItsWindowIsMadeAgain) {
+  Combo->SetPreLoad(true);
+  for (int i = 0; i < 3; ++i) {
+    Combo->RecreateWnd();
+    Settle();
+  }
+  Open();
+  EXPECT_EQ(NodeTexts(), kFamilies);
+  Key(VK_ESCAPE);
+}
+
 TEST_F(FontComboTest, ChosenFontsAreRepeatedAtTheTopMostRecentFirstWithoutDuplicates) {
   const int families = static_cast<int>(kFamilies.size());
   Choose("DejaVu Serif");

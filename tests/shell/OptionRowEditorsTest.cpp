@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "controls/fcColorCombo.h"
 #include "controls/fcColorList.h"
@@ -300,6 +301,27 @@ TEST_F(OptionRowEditorsTest, AClickOnAnEntryOfARowsListTakesItAsEnterDoes) {
     Enter("Video Device");
     EXPECT_EQ(item->EditText(), wanted) << c.Key << " entry " << c.Entry;
     EXPECT_EQ(changes, c.Entry >= 0 && wanted != before ? 1 : 0) << c.Key << " entry " << c.Entry;
+  }
+}
+
+TEST_F(OptionRowEditorsTest, AFontRowsListNamesEachInstalledFamilyOnce) {
+  for (const char* key : {"Font Text Stamp", "Font Time Stamp"}) {
+    Enter(key);
+    auto* combo = dynamic_cast<TfcCustomCombo*>(Item(key)->CustomControl());
+    ASSERT_NE(combo, nullptr) << key;
+    TControl* button = combo->Button();
+    TestInput::MouseClick(button, button->Width() / 2, button->Height() / 2);
+    Settle();
+    ASSERT_TRUE(combo->IsDroppedDown()) << key;
+    auto* tree = static_cast<TfcPopupTreeView*>(combo->GetDropDownControl());
+    std::vector<std::string> listed;
+    for (TfcTreeNode* node = tree->Items()->GetFirstNode(); node; node = node->GetNext())
+      listed.push_back(node->Text());
+    EXPECT_EQ(static_cast<int>(listed.size()), Screen->Fonts()->Count()) << key;
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(std::adjacent_find(listed.begin(), listed.end()), listed.end()) << key;
+    TestInput::KeyPress(combo, VK_ESCAPE);
+    Settle();
   }
 }
 
