@@ -149,6 +149,14 @@ TRect TPageControl::DisplayRect() {
 
 void TPageControl::AdjustClientRect(TRect& Rect) { Rect = DisplayRect(); }
 
+void TPageControl::AlignControls(TControl* AControl, TRect& Rect) {
+  TCustomControl::AlignControls(AControl, Rect);
+  const TRect area = DisplayRect();
+  for (TTabSheet* page : FPages)
+    if (!page->Visible() && page->Align() == alClient)
+      page->SetBounds(area.Left, area.Top, area.Width(), area.Height());
+}
+
 TRect TPageControl::TabRect(int Index) {
   if (Index < 0 || Index >= PageCount() || !FPages[static_cast<size_t>(Index)]->TabVisible())
     return {};

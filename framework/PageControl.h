@@ -73,6 +73,9 @@ class TPageControl : public TCustomControl {
  protected:
   void Paint() override;
   void AdjustClientRect(TRect& Rect) override;
+  // Every sheet covers the display rectangle, also the hidden ones, as the sheets of a form
+  // resource do: what lays out a sheet's controls before it first shows sees its real size.
+  void AlignControls(TControl* AControl, TRect& Rect) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
  private:

@@ -231,6 +231,9 @@ void TwwDataInspector::SetActiveItem(TwwInspectorItem* Item) {
     parent->SetExpanded(true);
   }
   if (updating) EndUpdate(false);
+  // Rows added since the last paint are counted first: an inspector not painted yet (its
+  // page never shown) would otherwise move past the end of its table.
+  SyncRowCount();
   const int row = GetRowOfItem(Item);
   if (row >= 0) MoveToCell(Col(), row);
 }

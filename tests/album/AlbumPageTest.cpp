@@ -217,6 +217,22 @@ TEST_F(AlbumPageTest, EnterOrADoubleClickOnAFileShowsItOnTheImagePage) {
   EXPECT_EQ(FormRozaz->fcImagerAlbumImage->Width(), 24);
 }
 
+TEST_F(AlbumPageTest, TheImagePageFirstReachedFromTheAlbumCentresItsHideButtonBelowTheTools) {
+  PutJpeg("a.jpg", 16, 16);
+  Start();
+  OpenAlbum();
+  const TRect row = List()->ItemRect(0);
+  TestInput::MouseDblClick(List(), row.Left + 5, (row.Top + row.Bottom) / 2);
+  Settle();
+  ASSERT_EQ(FormRozaz->PageControl1->ActivePage(), FormRozaz->TabSheetImage);
+  TControl* button = FormRozaz->fcImageBtnImageHide;
+  TControl* tools = FormRozaz->ActionToolBarImage;
+  ASSERT_TRUE(button->Visible());
+  EXPECT_EQ(button->Top(),
+            (FormRozaz->fcPanelImage->Height() + tools->Height() - button->Height()) / 2);
+  EXPECT_GE(button->Top(), tools->Top() + tools->Height()) << "not hidden under the tool bar";
+}
+
 TEST_F(AlbumPageTest, ArrowKeysChooseTheNextEntryAndTypingStopsAtTheLastRow) {
   PutJpeg("a.jpg", 16, 16);
   const std::string b = PutJpeg("b.jpg", 24, 16);

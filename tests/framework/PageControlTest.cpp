@@ -2,6 +2,7 @@
 
 #include "framework/Form.h"
 #include "framework/PageControl.h"
+#include "framework/Panel.h"
 #include "framework/TestInput.h"
 
 namespace {
@@ -87,6 +88,18 @@ TEST_F(PageControlTest, HiddenTabsKeepTheirPagesReachableByCode) {
   Pages->SetActivePage(Sheets[2]);
   EXPECT_EQ(Pixel(bare.Left + 1, bare.Top + 1), ColorToRGB(clBlue));
   EXPECT_EQ(Sheets[2]->BoundsRect(), bare);
+}
+
+TEST_F(PageControlTest, AHiddenPageLaysOutItsControlsAtThePagesSizeBeforeItShows) {
+  auto* panel = new TPanel(Form);
+  panel->SetParent(Sheets[2]);
+  panel->SetAlign(alLeft);
+  EXPECT_EQ(Sheets[2]->BoundsRect(), Pages->DisplayRect());
+  EXPECT_EQ(panel->Height(), Pages->DisplayRect().Height());
+  Pages->SetHeight(Pages->Height() - 40);
+  EXPECT_EQ(panel->Height(), Pages->DisplayRect().Height()) << "and follows a resize";
+  Pages->SetActivePage(Sheets[2]);
+  EXPECT_EQ(panel->Height(), Pages->DisplayRect().Height());
 }
 
 TEST_F(PageControlTest, TabsAtTheBottomLeaveThePageAtTheTop) {

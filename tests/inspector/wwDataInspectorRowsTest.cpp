@@ -44,6 +44,14 @@ TEST_F(RowsTest, SetActiveItemExpandsTheAncestorsAndMakesTheRowCurrent) {
   EXPECT_EQ(Inspector->Col(), 1);
 }
 
+// A page not shown yet has not painted its inspector since its rows were made.
+TEST_F(RowsTest, SetActiveItemReachesARowAddedBeforeTheInspectorPaintedAgain) {
+  TwwInspectorItem* late = AddItem(nullptr, "Late", "1");
+  Inspector->SetActiveItem(late);
+  EXPECT_EQ(Inspector->Row(), 6);
+  EXPECT_EQ(Inspector->ActiveItem(), late);
+}
+
 TEST_F(RowsTest, CaptionWidthStaysBetweenTenAndTheClientWidthLessTwenty) {
   const int client = Inspector->ClientWidth();
   for (auto [value, expected] :
