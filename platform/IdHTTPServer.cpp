@@ -40,9 +40,48 @@ const char kServerErrorPage[] =
 const char kBadRequestPage[] =
     "<html><head><title>Error</title></head><body><h1>Bad request</h1></body></html>";
 
-// What a request's context tells the access handler: the request line was read (its path is
-// sound, or holds a NUL byte), or the headers are in.
-char kPathRead, kPathWithNul, kHeadersRead;
+// A request as far as it was read: its line (with a sound path, or one holding a NUL byte), or
+// its headers too; and its query as sent.
+struct TRequestState {
+  enum TStage { rsPathRead, rsPathWithNul, rsHeadersRead };
+  TStage Stage = rsPathRead;
+  std::string Query;
+};
+
+int HexValue(char C) {
+  if (C >= '0' && C <= '9') return C - '0';
+  if (C >= 'a' && C <= 'f') return C - 'a' + 10;
+  if (C >= 'A' && C <= 'F') return C - 'A' + 10;
+  return -1;
+}
+
+// A piece of the query with "+" as a blank and each %-escape as its byte; a "%" without two
+// hexadecimal digits after it stays as it is.
+std::string DecodeQueryPiece(std::string_view Piece) {
+  std::string decoded;
+  decoded.reserve(Piece.size());
+  for (size_t i = 0; i < Piece.size(); ++i) {
+    const int high = Piece[i] == '%' && i + 2 < Piece.size() ? HexValue(Piece[i + 1]) : -1;
+    const int low = high >= 0 ? HexValue(Piece[i + 2]) : -1;
+    if (low >= 0) {
+      decoded += static_cast<char>(high * 16 + low);
+      i += 2;
+    } else {
+      decoded += Piece[i] == '+' ? ' ' : Piece[i];
+    }
+  }
+  return decoded;
+}
+
+void ReadQuery(std::string_view Query, TStringList& Params) {
+  if (Query.empty()) return;
+  for (size_t start = 0;;) {
+    const size_t end = std::min(Query.find('&', start), Query.size());
+    Params.Add(DecodeQueryPiece(Query.substr(start, end - start)));
+    if (end == Query.size()) return;
+    start = end + 1;
+  }
+}
 
 std::string AddressText(const sockaddr* Address) {
   char text[INET6_ADDRSTRLEN] = "";
@@ -100,13 +139,6 @@ int BoundPort(int SocketHandle) {
   socklen_t length = sizeof address;
   getsockname(SocketHandle, reinterpret_cast<sockaddr*>(&address), &length);
   return ntohs(address.sin_port);
-}
-
-MHD_Result AddParam(void* List, MHD_ValueKind, const char* Key, const char* Value) {
-  std::string param = Key ? Key : "";
-  if (Value) param += std::string("=") + Value;
-  static_cast<TStringList*>(List)->Add(param);
-  return MHD_YES;
 }
 
 void ReadBasicAuthentication(MHD_Connection* Connection, TIdHTTPRequestInfo& Request) {
@@ -225,11 +257,18 @@ void FireConnectionEvent(const std::function<void(TIdPeerThread*)>& Event, TIdPe
 // unfinished connections past a grace of about a second; any further is closed when its
 // grace ends. Clients that send their requests at once, however many share an address (a
 // proxy, a load tester reconnecting for every request), are thus never counted against it.
-// Connections that sent a whole request count only against the whole cap.
+//
+// A connection that was answered and waits for its next request is idle. Keeping it open
+// saves its client a new connection, nothing more, so when the whole cap is reached an idle
+// connection is closed to make room: the longest idle of the address holding the most
+// connections, if that address holds at least two more than the new client's. Peers that keep
+// hundreds of answered connections open never lock out a client of another address.
 //
 // A helper thread shuts down the sockets that miss their time, and the admission shuts down
 // the one that makes way; the server's own thread then sees the end of the socket and closes
 // the connection, so a socket is only ever shut down while its connection is still listed.
+// Until then a connection shut down counts only against a bound a little above the cap, which
+// keeps the server within its descriptors however fast peers come back.
 class TIdHTTPServer::TWatch {
  public:
   TWatch(int MaxConnections, int MaxUnfinished, int MaxConnectionsPerIP, int RequestTimeOut)
@@ -251,23 +290,26 @@ class TIdHTTPServer::TWatch {
   // make way for.
   bool Admit(const std::string& IP) {
     std::lock_guard lock(FLock);
-    if (FAll >= FMaxAll) return false;
+    if (FAll >= FMaxAll + FMaxAll / 4 + 1) return false;
     if (FUnfinished >= FMaxUnfinished && !MakeWay(IP)) return false;
+    if (FAll - FGoing >= FMaxAll && !MakeRoom(IP)) return false;
     ++FAll;
     ++FUnfinished;
-    ++FPerIP[IP].Unfinished;
+    TFromIP& fromIP = FPerIP[IP];
+    ++fromIP.Held;
+    ++fromIP.Unfinished;
     return true;
   }
   void Opened(TIdPeerThread* Thread, int Socket) {
     std::lock_guard lock(FLock);
     const auto now = Clock::now();
-    FDue[Thread] = {Socket, now + FRequestTime, now, true, true, false};
+    FDue[Thread] = {Socket, now + FRequestTime, now, true, true, false, false};
   }
   // The request is in (Waiting false), or answered and the next one awaited.
   void Expect(TIdPeerThread* Thread, bool Waiting) {
     std::lock_guard lock(FLock);
     const auto due = FDue.find(Thread);
-    if (due == FDue.end()) return;
+    if (due == FDue.end() || due->second.Going) return;
     due->second.Waiting = Waiting;
     due->second.Deadline = Clock::now() + FRequestTime;
     if (!Waiting) StopCounting(Thread->PeerIP(), due->second);
@@ -276,7 +318,10 @@ class TIdHTTPServer::TWatch {
     std::lock_guard lock(FLock);
     const auto due = FDue.find(Thread);
     if (due != FDue.end()) {
-      StopCounting(Thread->PeerIP(), due->second);
+      if (due->second.Going)
+        --FGoing;
+      else
+        LetGo(Thread->PeerIP(), due->second);
       FDue.erase(due);
     }
     if (FAll > 0) --FAll;
@@ -294,14 +339,17 @@ class TIdHTTPServer::TWatch {
     bool Unfinished;
     // Counted against its address's limit: unfinished past the grace.
     bool Aged;
+    // Shut down by the server and no longer counted against its address.
+    bool Going;
   };
   struct TFromIP {
+    // Connections not shut down by the server.
+    int Held = 0;
     int Unfinished = 0;
     int Aged = 0;
   };
 
-  // Counts a connection out of the unfinished ones: its request is in, it closed or it was
-  // closed.
+  // Counts a connection out of the unfinished ones: its request is in, or it goes.
   void StopCounting(const std::string& IP, TDue& Due) {
     if (!Due.Unfinished) return;
     Due.Unfinished = false;
@@ -311,13 +359,20 @@ class TIdHTTPServer::TWatch {
     --fromIP->second.Unfinished;
     if (Due.Aged) --fromIP->second.Aged;
     Due.Aged = false;
-    if (fromIP->second.Unfinished <= 0) FPerIP.erase(fromIP);
+  }
+  // Counts a connection out of its address: it closed or it was shut down.
+  void LetGo(const std::string& IP, TDue& Due) {
+    StopCounting(IP, Due);
+    const auto fromIP = FPerIP.find(IP);
+    if (fromIP != FPerIP.end() && --fromIP->second.Held <= 0) FPerIP.erase(fromIP);
   }
 
   void CloseNow(TIdPeerThread* Thread, TDue& Due) {
     shutdown(Due.Socket, SHUT_RDWR);
     Due.Waiting = false;
-    StopCounting(Thread->PeerIP(), Due);
+    LetGo(Thread->PeerIP(), Due);
+    Due.Going = true;
+    ++FGoing;
   }
 
   // Shuts down the oldest unfinished connection of the address with the most of them, if that
@@ -329,20 +384,45 @@ class TIdHTTPServer::TWatch {
     int chosenCount = 0;
     for (auto it = FDue.begin(); it != FDue.end(); ++it) {
       if (!it->second.Unfinished) continue;
-      const int count = UnfinishedFrom(it->first->PeerIP());
+      const int count = FromIP(it->first->PeerIP()).Unfinished;
       if (chosen == FDue.end() || count > chosenCount ||
           (count == chosenCount && it->second.Opened < chosen->second.Opened)) {
         chosen = it;
         chosenCount = count;
       }
     }
-    if (chosen == FDue.end() || chosenCount <= UnfinishedFrom(IP)) return false;
+    if (chosen == FDue.end() || chosenCount <= FromIP(IP).Unfinished) return false;
     CloseNow(chosen->first, chosen->second);
     return true;
   }
-  int UnfinishedFrom(const std::string& IP) const {
+  // Shuts down the longest idle connection of the address that holds the most connections, if
+  // that address still holds as many as IP afterwards: a swap never leaves the new client's
+  // address holding more than the other. Peers that reconnect as fast as they are closed
+  // would otherwise push out each other's connections in turn without end, and the sockets
+  // shut down faster than the server closes them would leave no room for anyone. False when
+  // no connection may make room.
+  bool MakeRoom(const std::string& IP) {
+    const int own = FromIP(IP).Held;
+    auto chosen = FDue.end();
+    int chosenCount = 0;
+    for (auto it = FDue.begin(); it != FDue.end(); ++it) {
+      const TDue& due = it->second;
+      if (!due.Waiting || due.Unfinished) continue;
+      const int count = FromIP(it->first->PeerIP()).Held;
+      if (count - 1 < own + 1) continue;
+      if (chosen == FDue.end() || count > chosenCount ||
+          (count == chosenCount && due.Deadline < chosen->second.Deadline)) {
+        chosen = it;
+        chosenCount = count;
+      }
+    }
+    if (chosen == FDue.end()) return false;
+    CloseNow(chosen->first, chosen->second);
+    return true;
+  }
+  TFromIP FromIP(const std::string& IP) const {
     const auto fromIP = FPerIP.find(IP);
-    return fromIP == FPerIP.end() ? 0 : fromIP->second.Unfinished;
+    return fromIP == FPerIP.end() ? TFromIP{} : fromIP->second;
   }
 
   // Closes the connections whose request is overdue, and those past the grace beyond their
@@ -378,6 +458,7 @@ class TIdHTTPServer::TWatch {
   std::condition_variable FWake;
   bool FStopping = false;
   int FAll = 0;
+  int FGoing = 0;
   int FUnfinished = 0;
   std::map<std::string, TFromIP> FPerIP;
   std::unordered_map<TIdPeerThread*, TDue> FDue;
@@ -463,17 +544,28 @@ struct TIdHTTPServer::TCallbacks {
   }
 
   // The request line as sent: a "%00" in its path would be decoded into a NUL byte that cuts
-  // the path short, so such a request is refused whole.
+  // the path short, so such a request is refused whole. The query is read here and cut off
+  // the line in the library's buffer: the library would store each of its pairs in the
+  // connection's fixed memory, and a query of a few hundred short pairs fills that and leaves
+  // no room for any answer.
   static void* RequestLine(void*, const char* Uri, MHD_Connection*) {
+    auto* state = new TRequestState;
     const std::string_view uri(Uri);
-    const std::string_view path = uri.substr(0, uri.find('?'));
+    const size_t mark = uri.find('?');
+    const std::string_view path = uri.substr(0, mark);
     for (size_t at = path.find('%'); at != std::string_view::npos; at = path.find('%', at + 1))
-      if (path.substr(at + 1, 2) == "00") return &kPathWithNul;
-    return &kPathRead;
+      if (path.substr(at + 1, 2) == "00") state->Stage = TRequestState::rsPathWithNul;
+    if (mark != std::string_view::npos) {
+      state->Query = uri.substr(mark + 1);
+      const_cast<char*>(Uri)[mark + 1] = '\0';
+    }
+    return state;
   }
 
-  static void Completed(void* Server, MHD_Connection* Connection, void**,
+  static void Completed(void* Server, MHD_Connection* Connection, void** RequestContext,
                         MHD_RequestTerminationCode) {
+    delete static_cast<TRequestState*>(*RequestContext);
+    *RequestContext = nullptr;
     auto* server = static_cast<TIdHTTPServer*>(Server);
     TConnection* connection = ConnectionOf(Connection);
     if (!connection) return;
@@ -489,13 +581,14 @@ struct TIdHTTPServer::TCallbacks {
                            const char* Method, const char*, const char*, size_t* UploadSize,
                            void** RequestContext) {
     auto* server = static_cast<TIdHTTPServer*>(Server);
+    auto* state = static_cast<TRequestState*>(*RequestContext);
     TIdHTTPResponseInfo response;
-    if (*RequestContext == &kPathWithNul) {
+    if (state->Stage == TRequestState::rsPathWithNul) {
       AnswerWith(response, MHD_HTTP_BAD_REQUEST, kBadRequestPage);
       return Send(Connection, server->ServerSoftware, response);
     }
-    if (*RequestContext != &kHeadersRead) {
-      *RequestContext = &kHeadersRead;
+    if (state->Stage != TRequestState::rsHeadersRead) {
+      state->Stage = TRequestState::rsHeadersRead;
       if (TIdPeerThread* thread = PeerThreadOf(Connection)) server->FWatch->Expect(thread, false);
       return MHD_YES;
     }
@@ -507,7 +600,7 @@ struct TIdHTTPServer::TCallbacks {
     request.Command = Method;
     request.Document = Url;
     request.RemoteIP = PeerIPOf(Connection);
-    MHD_get_connection_values(Connection, MHD_GET_ARGUMENT_KIND, AddParam, &request.Params);
+    ReadQuery(state->Query, request.Params);
     ReadBasicAuthentication(Connection, request);
     try {
       if (server->OnCommandGet) server->OnCommandGet(PeerThreadOf(Connection), &request, &response);

@@ -16,12 +16,17 @@
 // when they are that many the oldest unfinished connection of the address holding the most of
 // them is closed to make way for a new connection. An address may keep MaxConnectionsPerIP
 // unfinished connections past a grace of about a second; any further is closed when its grace
-// ends. Past MaxConnections a new connection is closed at once. So peers that hold
-// connections open without asking for anything never keep a client who asks from being
-// served, however many addresses they have, while clients behind one address (a proxy, one
-// network's router) that send their requests as they connect may keep as many connections as
-// the whole cap allows. A connection silent for SessionTimeOut is closed, and so is one whose
-// request has not arrived in full RequestTimeOut after the connection or the previous answer.
+// ends. With MaxConnections open, a connection that was answered and waits idle for its next
+// request makes room for a new one: the longest idle of the address holding the most
+// connections, if that address holds at least two more than the new one's (a swap never
+// leaves the new one's address holding more); else the new connection is closed at once. So
+// peers that
+// hold connections open, asking for nothing or asking once and keeping them, never keep a
+// client who asks from being served, however many addresses they have, while clients behind
+// one address (a proxy, one network's router) that send their requests as they connect may
+// keep as many connections as the whole cap allows. A connection silent for SessionTimeOut is
+// closed, and so is one whose request has not arrived in full RequestTimeOut after the
+// connection or the previous answer.
 
 #include <atomic>
 #include <cstdint>

@@ -7,12 +7,14 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -187,6 +189,57 @@ class TUnfinishedRequests {
   std::thread FThread;
 };
 
+// Peers on several addresses, each keeping Count connections that asked once, were answered
+// and stay open, and opening a new one for each the server closes, until they go.
+class TKeptConnections {
+ public:
+  TKeptConnections(int Port, const std::vector<std::string>& Addresses, int Count) : FPort(Port) {
+    for (const std::string& address : Addresses)
+      for (int i = 0; i < Count; ++i) FPeers.push_back({address, Open(address)});
+    FThread = std::thread([this] { Keep(); });
+  }
+  ~TKeptConnections() {
+    FStopping = true;
+    FThread.join();
+  }
+  int Reopened() const { return FReopened; }
+
+ private:
+  struct THeld {
+    std::string Address;
+    std::unique_ptr<TPeer> Peer;
+  };
+  std::unique_ptr<TPeer> Open(const std::string& Address) {
+    auto peer = std::make_unique<TPeer>(FPort, Address.c_str());
+    peer->Send("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
+    return peer;
+  }
+  // The answers are read as they come; a connection is idle once its answer is out.
+  void Keep() {
+    for (; !FStopping; std::this_thread::sleep_for(5ms))
+      for (THeld& held : FPeers)
+        if (held.Peer->ClosedNow()) {
+          held.Peer = Open(held.Address);
+          ++FReopened;
+        }
+  }
+
+  const int FPort;
+  std::vector<THeld> FPeers;
+  std::atomic<bool> FStopping{false};
+  std::atomic<int> FReopened{0};
+  std::thread FThread;
+};
+
+// Both ends of many connections live in the test's process.
+void RaiseDescriptorLimit(rlim_t Wanted) {
+  rlimit limit{};
+  getrlimit(RLIMIT_NOFILE, &limit);
+  if (limit.rlim_cur >= Wanted) return;
+  limit.rlim_cur = std::min(Wanted, limit.rlim_max);
+  setrlimit(RLIMIT_NOFILE, &limit);
+}
+
 }  // namespace
 
 TEST_F(IdHTTPServerLimitsTest, ASilentConnectionIsClosedAtTheIdleTimeOut) {
@@ -324,21 +377,54 @@ TEST_F(IdHTTPServerLimitsTest, AFloodFromOneAddressMakesWayWithItsOwnConnections
 }
 
 // Connections that asked for something count only against the whole cap: many from one
-// address are all kept, and one past the cap is closed at once.
-TEST_F(IdHTTPServerLimitsTest, ConnectionsThatAskedAreKeptUpToTheWholeCap) {
+// address are all kept. With the cap reached, the longest idle connection of the address
+// holding the most makes room for a client of an address holding at least two fewer; a client
+// for whom none may make room is closed at once.
+TEST_F(IdHTTPServerLimitsTest, AtTheWholeCapAnIdleConnectionMakesRoom) {
   Server.MaxConnections = 24;
   Server.MaxConnectionsPerIP = 4;
+  std::atomic<int> disconnected{0};
+  Server.OnDisconnect = [&](TIdPeerThread*) { ++disconnected; };
   const int port = Start();
+  const auto keepAnswered = [&](const char* From) {
+    auto peer = std::make_unique<TPeer>(port, From);
+    return peer->Send("GET / HTTP/1.1\r\nHost: x\r\n\r\n") && peer->AnsweredWithin(5s)
+               ? std::move(peer)
+               : nullptr;
+  };
   std::vector<std::unique_ptr<TPeer>> kept;
   for (int i = 0; i < 24; ++i) {
-    kept.push_back(std::make_unique<TPeer>(port));
-    ASSERT_TRUE(kept.back()->Send("GET / HTTP/1.1\r\nHost: x\r\n\r\n"));
-    ASSERT_TRUE(kept.back()->AnsweredWithin(5s)) << i;
+    kept.push_back(keepAnswered("127.0.0.1"));
+    ASSERT_TRUE(kept.back()) << i;
   }
-  TPeer extra(port, "127.0.0.2");
-  EXPECT_TRUE(extra.ClosedWithin(5s));
   EXPECT_EQ(ClosedAmong(kept), 0);
-  kept.pop_back();
+  std::vector<std::unique_ptr<TPeer>> others;
+  others.push_back(keepAnswered("127.0.0.2"));
+  EXPECT_TRUE(others.back());
+  EXPECT_TRUE(WaitUntil([&] { return disconnected == 1; }, 5s));
+  EXPECT_EQ(ClosedAmongNow(kept), 1);
+  // The first address may neither make room for itself with its own connections nor push out
+  // the lighter address's; the lighter one may, while it holds a connection too.
+  TPeer again(port, "127.0.0.1");
+  EXPECT_TRUE(again.ClosedWithin(5s));
+  others.push_back(keepAnswered("127.0.0.2"));
+  EXPECT_TRUE(others.back());
+  EXPECT_TRUE(WaitUntil([&] { return disconnected == 2; }, 5s));
+  EXPECT_EQ(ClosedAmongNow(others), 0);
+  // Clients of new addresses each push out an idle connection until no address holds more
+  // than one; their requests are in and their bodies still to come, so they are not idle.
+  std::vector<std::unique_ptr<TPeer>> busy;
+  for (int i = 0; i < 22; ++i) {
+    const std::string from = "127.0.1." + std::to_string(1 + i);
+    busy.push_back(std::make_unique<TPeer>(port, from.c_str()));
+    ASSERT_TRUE(busy.back()->Send("POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 9\r\n\r\n"));
+    ASSERT_TRUE(WaitUntil([&] { return disconnected == 3 + i; }, 5s)) << i;
+  }
+  EXPECT_EQ(ClosedAmongNow(kept) + ClosedAmongNow(others), 24 - 1 + 2 - 1);
+  TPeer late(port, "127.0.2.1");
+  EXPECT_TRUE(late.ClosedWithin(5s));
+  EXPECT_EQ(ClosedAmongNow(busy), 0);
+  busy.clear();
   EXPECT_TRUE(AnswersSoon(port));
 }
 
@@ -375,6 +461,35 @@ TEST_F(IdHTTPServerLimitsTest, PeersHoldingUnfinishedRequestsOnEightAddressesLea
                 client.AnsweredWithin(1s);
   }
   EXPECT_EQ(answered, 50);
+}
+
+// Eight addresses keep a hundred answered connections each, more than the whole cap, and open
+// a new one for each the server closes: a client on a ninth address has each of its requests
+// answered.
+TEST_F(IdHTTPServerLimitsTest, PeersKeepingAnsweredConnectionsOnEightAddressesLeaveRoom) {
+  RaiseDescriptorLimit(4096);
+  const int port = Start();
+  std::vector<std::string> addresses;
+  for (int i = 2; i <= 9; ++i) addresses.push_back("127.0.0." + std::to_string(i));
+  TKeptConnections attack(port, addresses, 100);
+  ASSERT_TRUE(WaitUntil([&] { return attack.Reopened() > 0; }, 20s));
+  std::vector<std::chrono::milliseconds> times;
+  for (int i = 0; i < 20; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    TPeer client(port, "127.0.0.10");
+    if (client.Send("GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n") &&
+        client.AnsweredWithin(10s))
+      times.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(
+          std::chrono::steady_clock::now() - start));
+  }
+  EXPECT_EQ(times.size(), 20u);
+  std::sort(times.begin(), times.end());
+  if (!times.empty())
+    std::printf(
+        "answered %zu of 20 beside %d reopened kept connections: median %lld ms, "
+        "slowest %lld ms\n",
+        times.size(), attack.Reopened(), static_cast<long long>(times[times.size() / 2].count()),
+        static_cast<long long>(times.back().count()));
 }
 
 TEST_F(IdHTTPServerLimitsTest, MalformedRequestsAreRefusedByTheServer) {

@@ -167,6 +167,26 @@ TEST_F(IdHTTPServerTest, HostileRequestsGetACleanAnswerAndTheServerCarriesOn) {
   EXPECT_EQ(StatusOf(RawGet(port, "/vz.jpg")), 200);
 }
 
+// However many pairs a query holds, up to the longest request line taken, the request is
+// answered: a thousand pairs reach the handler each as sent, and a line of nothing but
+// separators gets an answer too, not a dropped connection.
+TEST_F(IdHTTPServerTest, AQueryOfManyPairsIsAnsweredAndReachesTheHandlerWhole) {
+  const int port = Start();
+  std::string query, expected;
+  for (int i = 0; i < 1000; ++i) {
+    query += (i ? "&k" : "k") + std::to_string(i) + "=v" + std::to_string(i);
+    expected += "k" + std::to_string(i) + "=v" + std::to_string(i) + "\r\n";
+  }
+  EXPECT_EQ(StatusOf(RawGet(port, "/vz.jpg?" + query)), 200);
+  EXPECT_TRUE(LastSeen().Params == expected);
+  for (const size_t length : {1000u, 8000u, 30000u, 60000u}) {
+    const int status = StatusOf(RawGet(port, "/vz.jpg?" + std::string(length, '&')));
+    EXPECT_TRUE(status == 200 || (status >= 400 && status < 500)) << length << ": " << status;
+  }
+  EXPECT_EQ(StatusOf(RawGet(port, "/vz.jpg?a=%zz&&b=%4&c=%&d=%41+%2b")), 200);
+  EXPECT_EQ(LastSeen().Params, "a=%zz\r\n\r\nb=%4\r\nc=%\r\nd=A +\r\n");
+}
+
 TEST_F(IdHTTPServerTest, EveryMethodReachesTheHandlerAndABodyIsReadFirst) {
   const int port = Start();
   const std::string post = RawHttp(port,
