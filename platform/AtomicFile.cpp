@@ -19,11 +19,10 @@ namespace {
   throw EFCreateError("Cannot create file \"" + Path + "\". " + std::strerror(Error));
 }
 
-// The temporary names' tail: the six characters mkstemp puts for "XXXXXX".
-bool IsPendingSuffix(const std::string& Suffix) {
-  return Suffix.size() == 6 && std::all_of(Suffix.begin(), Suffix.end(),
-                                           [](unsigned char c) { return std::isalnum(c) != 0; });
-}
+constexpr std::string_view kPendingPrefix = ".~";
+constexpr std::string_view kPendingSuffix = ".pending";
+// The random part: the six characters mkstemps puts for "XXXXXX".
+constexpr size_t kRandomLength = 6;
 
 bool WriteAll(int Handle, std::string_view Content) {
   while (!Content.empty()) {
@@ -41,10 +40,15 @@ bool WriteAll(int Handle, std::string_view Content) {
 
 TPendingFile::TPendingFile(const std::string& Path, std::string_view Content, unsigned Mode)
     : FPath(Path) {
-  std::string pattern = Path + ".XXXXXX";
+  const std::filesystem::path path(Path);
+  const std::string pattern =
+      (path.parent_path() / (std::string(kPendingPrefix) + path.filename().string() + "." +
+                             std::string(kRandomLength, 'X') + std::string(kPendingSuffix)))
+          .string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
-  int handle = ::mkstemp(name.data());  // created readable by the owner only
+  // Created readable by the owner only.
+  int handle = ::mkstemps(name.data(), static_cast<int>(kPendingSuffix.size()));
   if (handle < 0) RaiseCreateError(Path, errno);
   bool ok = WriteAll(handle, Content) && ::fchmod(handle, Mode) == 0 && ::fsync(handle) == 0;
   int error = errno;
@@ -72,10 +76,23 @@ void ReplaceFileAtomically(const std::string& Path, std::string_view Content, un
   TPendingFile(Path, Content, Mode).Commit();
 }
 
+bool IsPendingName(const std::string& FileName, const std::string& PathName) {
+  const std::string_view name(FileName);
+  const size_t head = kPendingPrefix.size() + PathName.size() + 1;
+  if (name.size() != head + kRandomLength + kPendingSuffix.size() ||
+      !name.starts_with(kPendingPrefix) ||
+      name.substr(kPendingPrefix.size(), PathName.size()) != PathName || name[head - 1] != '.' ||
+      !name.ends_with(kPendingSuffix))
+    return false;
+  const std::string_view random = name.substr(head, kRandomLength);
+  return std::all_of(random.begin(), random.end(),
+                     [](unsigned char c) { return std::isalnum(c) != 0; });
+}
+
 void RemoveStalePendingFiles(const std::string& Path) {
   namespace fs = std::filesystem;
   const fs::path path(Path);
-  const std::string prefix = path.filename().string() + ".";
+  const std::string pathName = path.filename().string();
   std::error_code error;
   for (fs::directory_iterator
            it(path.parent_path().empty() ? fs::path(".") : path.parent_path(), error),
@@ -83,9 +100,7 @@ void RemoveStalePendingFiles(const std::string& Path) {
        !error && it != end; it.increment(error)) {
     const std::string name = it->path().filename().string();
     std::error_code ignored;
-    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0 ||
-        !IsPendingSuffix(name.substr(prefix.size())) || !it->is_regular_file(ignored) ||
-        it->is_symlink(ignored))
+    if (!IsPendingName(name, pathName) || !it->is_regular_file(ignored) || it->is_symlink(ignored))
       continue;
     fs::remove(it->path(), ignored);
   }

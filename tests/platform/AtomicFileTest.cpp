@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -23,12 +24,11 @@ std::string Read(const fs::path& Path) {
   return text.str();
 }
 
-// The files beside Path whose names start with its name and a dot.
-int PendingBeside(const fs::path& Path) {
+// The files beside Path, in a folder of its own.
+int FilesBeside(const fs::path& Path) {
   int count = 0;
-  const std::string prefix = Path.filename().string() + ".";
   for (const auto& entry : fs::directory_iterator(Path.parent_path()))
-    count += entry.path().filename().string().rfind(prefix, 0) == 0;
+    count += entry.path() != Path;
   return count;
 }
 
@@ -60,24 +60,47 @@ TEST_F(AtomicFileTest, AWriterKilledAtAnyMomentLeavesTheFileWholeAndNothingAfter
     kill(writer, SIGKILL);
     waitpid(writer, nullptr, 0);
     RemoveStalePendingFiles(path.string());
-    EXPECT_EQ(PendingBeside(path), 0) << round;
+    EXPECT_EQ(FilesBeside(path), 0) << round;
     const std::string content = Read(path);
     EXPECT_TRUE(content == older || content == newer) << round << ": " << content.size();
   }
 }
 
+// A user's own files beside the settings file, whatever their names, are never taken for
+// what a cut write left behind.
 TEST_F(AtomicFileTest, TheCleanUpTouchesOnlyTheTemporaryNamesOfThatFile) {
   const fs::path path = Folder / "vz.ini";
-  for (const char* name : {"vz.ini", "vz.ini.Ab12Cd", "vz.ini.bad", "vz.ini.Ab12C",
-                           "vz.ini.Ab12Cde", "vz.ini.A_12Cd", "vz.log.Ab12Cd"})
-    std::ofstream(Folder / name) << "x";
-  fs::create_directory(Folder / "vz.ini.Dir123");
-  fs::create_symlink(Folder / "vz.ini", Folder / "vz.ini.Link12");
+  const std::vector<std::string> temporary = {".~vz.ini.Ab12Cd.pending", ".~vz.ini.zzzzzz.pending"};
+  const std::vector<std::string> kept = {"vz.ini",
+                                         "vz.ini.backup",
+                                         "vz.ini.Ab12Cd",
+                                         ".~vz.ini.Ab12C.pending",
+                                         ".~vz.ini.Ab12Cd.pendin",
+                                         ".~vz.ini.A_12Cd.pending",
+                                         ".~vz.log.Ab12Cd.pending",
+                                         "~vz.ini.Ab12Cd.pending",
+                                         ".~vz.ini.Ab12Cd.pending.txt"};
+  for (const auto& names : {temporary, kept})
+    for (const std::string& name : names) std::ofstream(Folder / name) << "x";
+  fs::create_directory(Folder / ".~vz.ini.Dir123.pending");
+  fs::create_symlink(Folder / "vz.ini", Folder / ".~vz.ini.Link12.pending");
   RemoveStalePendingFiles(path.string());
-  EXPECT_FALSE(fs::exists(Folder / "vz.ini.Ab12Cd"));
-  for (const char* name : {"vz.ini", "vz.ini.bad", "vz.ini.Ab12C", "vz.ini.Ab12Cde",
-                           "vz.ini.A_12Cd", "vz.log.Ab12Cd", "vz.ini.Dir123", "vz.ini.Link12"})
+  for (const std::string& name : temporary) EXPECT_FALSE(fs::exists(Folder / name)) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(Folder / name)) << name;
+  for (const char* name : {".~vz.ini.Dir123.pending", ".~vz.ini.Link12.pending"})
     EXPECT_TRUE(fs::exists(fs::symlink_status(Folder / name))) << name;
+}
+
+// A write under way holds one of the names the clean-up takes.
+TEST_F(AtomicFileTest, APendingWriteLiesUnderATemporaryName) {
+  const fs::path path = Folder / "vz.ini";
+  TPendingFile pending(path.string(), "new", 0600);
+  const std::string name = fs::path(pending.TemporaryName()).filename().string();
+  EXPECT_TRUE(IsPendingName(name, "vz.ini")) << name;
+  EXPECT_EQ(fs::path(pending.TemporaryName()).parent_path(), Folder);
+  pending.Commit();
+  EXPECT_EQ(Read(path), "new");
+  EXPECT_EQ(FilesBeside(path), 0);
 }
 
 }  // namespace
