@@ -146,6 +146,29 @@ TEST_F(wwIndexSearchTest, OnASQLServerSwitchingIndexReopensFromTheCurrentRecord)
   Session().DeleteAlias("SQLDB");
 }
 
+// The switch reopens the table: an edit under way is posted first, and the range starts
+// from the values written.
+TEST_F(wwIndexSearchTest, OnASQLServerSwitchingIndexPostsAPendingEditFirst) {
+  Session().AddAlias("SQLDB", FileName, {{"SQL BASED", "TRUE"}});
+  Exec("CREATE TABLE people (ID INTEGER PRIMARY KEY, Name TEXT)");
+  Exec("CREATE INDEX byName ON people (Name)");
+  Exec("INSERT INTO people (Name) VALUES ('d'), ('b'), ('a'), ('c')");
+  RovUrevu table(nullptr);
+  table.SetDatabaseName("SQLDB");
+  table.SetTableName("people.db");
+  table.SyncSQLByRange = true;
+  table.Open();
+  table.SetRecNo(2);
+  table.Edit();
+  table.FieldByName("Name")->SetAsString("bb");
+  SwitchIndexKeepingRecord(&table, *table.IndexDefs().Find("byName"));
+  EXPECT_EQ(table.State(), dsBrowse);
+  EXPECT_EQ(Scalar("SELECT Name FROM people WHERE ID = 2"), "bb");
+  EXPECT_EQ(Names(table), (std::vector<std::string>{"bb", "c", "d"}));
+  table.Close();
+  Session().DeleteAlias("SQLDB");
+}
+
 TEST_F(wwIndexSearchTest, AnIndexIsSelectedByItsFieldsCaseSensitiveMatchFirst) {
   Exec("CREATE TABLE people (ID INTEGER PRIMARY KEY, Name TEXT, City TEXT)");
   Exec("CREATE INDEX byCity ON people (City)");
