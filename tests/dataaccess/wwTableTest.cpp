@@ -194,6 +194,16 @@ TEST_F(wwTableTest, TheQueryListOpensTheAnswerOfItsStatementAndClearsTheTableNam
   EXPECT_EQ(Table->TableName(), "customer");
 }
 
+// On SQLite too: the table opens on the answer, blanks counting as zero as the table asks.
+TEST_F(wwTableTest, AQBETextInTheQueryListOpensOnSQLite) {
+  Exec("UPDATE customer SET Price = NULL WHERE ID = 3");
+  Table->SetQuery(Lines({"query", "customer.db | ID    | Price |", "            | Check | < 2   |",
+                         "            | Check, > 8 |   |", "EndQuery"})
+                      .get());
+  Table->Open();
+  EXPECT_EQ(Ids(*Table), (std::vector<int64_t>{1, 3, 9, 10}));
+}
+
 TEST_F(wwTableTest, AQueryWhoseFirstWordIsQueryRunsAsQBEWithItsLinesOnLinesOfTheirOwn) {
   TFakeEngine engine;
   engine.QBEAnswerSQL = "SELECT * FROM customer WHERE ID = 2";
