@@ -7,6 +7,7 @@
 
 #include "framework/SysUtils.h"
 #include "framework/db/DBTables.h"
+#include "framework/db/FieldNames.h"
 #include "framework/db/IndexDefs.h"
 #include "framework/db/SQLiteCursor.h"
 
@@ -18,21 +19,9 @@ struct TIndexKey {
 };
 using TIndexKeys = std::vector<TIndexKey>;
 
-std::vector<std::string> SplitNames(const std::string& Names) {
-  std::vector<std::string> names;
-  size_t start = 0;
-  while (start <= Names.size()) {
-    size_t end = Names.find(';', start);
-    if (end == std::string::npos) end = Names.size();
-    names.push_back(Trim(Names.substr(start, end - start)));
-    start = end + 1;
-  }
-  return names;
-}
-
 TIndexKeys KeysOf(const TIndexDef& Def) {
   TIndexKeys keys;
-  const std::vector<std::string> names = SplitNames(Def.Fields);
+  const std::vector<std::string> names = SplitFieldNames(Def.Fields);
   for (size_t i = 0; i < Def.Keys.size() && i < names.size(); ++i)
     keys.push_back({names[i], Def.Keys[i].NoCase});
   return keys;
@@ -42,7 +31,7 @@ TIndexKeys KeysOf(const TIndexDef& Def) {
 TIndexKeys CurrentKeys(TTable& Table) {
   TIndexKeys keys;
   if (!Table.IndexFieldNames().empty()) {
-    for (const std::string& name : SplitNames(Table.IndexFieldNames()))
+    for (const std::string& name : SplitFieldNames(Table.IndexFieldNames()))
       keys.push_back({name, false});
     return keys;
   }
@@ -54,7 +43,7 @@ TIndexKeys CurrentKeys(TTable& Table) {
 std::vector<std::string> ColumnsOf(const TSQLiteCursor& Cursor, const std::string& Fields) {
   std::vector<std::string> columns;
   const auto& defs = Cursor.FieldDefs();
-  for (const std::string& name : SplitNames(Fields)) {
+  for (const std::string& name : SplitFieldNames(Fields)) {
     auto found = std::find_if(defs.begin(), defs.end(),
                               [&](const TFieldDef& d) { return SameText(d.Name, name); });
     if (found == defs.end()) return {};
