@@ -4,7 +4,6 @@
 // rest of the record's text is completed and selected.
 
 #include <algorithm>
-#include <optional>
 #include <vector>
 
 #include "dataaccess/wwBusyDataSet.h"
@@ -17,6 +16,7 @@
 #include "framework/Timer.h"
 #include "framework/db/DataSource.h"
 #include "framework/db/Field.h"
+#include "framework/db/FieldsMapToIndex.h"
 #include "inspector/wwCommon.h"
 #include "inspector/wwDataRoutines.h"
 #include "inspector/wwIntl.h"
@@ -36,19 +36,6 @@ TLocateOptions SearchLocateOptions(bool Partial, bool CaseSensitive) {
 bool OrderedByExpression(RovUrevu* Table) {
   const TIndexDef* def = Table->IndexDefs().Find(Table->IndexName());
   return def && def->Options.Contains(ixExpression);
-}
-
-// A TwwQuery's field maps to an index that ignores case (true) or heeds it (false).
-std::optional<bool> IndexCaseOfField(TDataSet* Query, const std::string& FieldName) {
-  auto* table = dynamic_cast<TTable*>(Query);
-  if (!table) return std::nullopt;
-  TIndexDefs& defs = table->IndexDefs();
-  for (int i = 0; i < defs.Count(); ++i) {
-    const TIndexDef& def = defs.Items(i);
-    const std::string first = def.Fields.substr(0, def.Fields.find(';'));
-    if (!def.Keys.empty() && SameText(first, FieldName)) return def.Keys[0].NoCase;
-  }
-  return std::nullopt;
 }
 
 }  // namespace
@@ -233,9 +220,12 @@ bool TwwDBCustomLookupCombo::BuiltInLocate(TField* Field, const std::string& Val
                          Partial ? SearchLocateOptions(true, false) : TLocateOptions{});
   if (query->DataSource()) return LocateFieldValue(table, Value, FieldName, match, CaseSensitive);
   try {
-    const std::optional<bool> noCase = IndexCaseOfField(query, FieldName);
-    if (!noCase) return LocateFieldValue(table, Value, FieldName, match, CaseSensitive);
-    return table->Locate(FieldName, {Variant(Value)}, SearchLocateOptions(Partial, !*noCase));
+    // The index the field maps to decides the case rule of the search.
+    for (const bool indexCaseSensitive : {false, true})
+      if (FieldsMapToIndex(query, FieldName, indexCaseSensitive))
+        return table->Locate(FieldName, {Variant(Value)},
+                             SearchLocateOptions(Partial, indexCaseSensitive));
+    return LocateFieldValue(table, Value, FieldName, match, CaseSensitive);
   } catch (const Exception&) {
     return LocateFieldValue(table, Value, FieldName, match, CaseSensitive);
   }

@@ -19,16 +19,26 @@ std::vector<TFieldDef> FieldDefsOf(const TBDEDataSet* Table) {
 }
 
 // The engine refusing a filter (a name it cannot bind, no cursor yet) is an answer, not a fault.
+// Activating lists the records through the filter: what fails then (a record handler, a post
+// of the edit under way) is reported to the caller, without the filter.
 bool AddActiveFilter(TBDEDataSet* DataSet, TFilterHandle& Slot, auto&& Filter) {
   try {
-    const TFilterHandle handle = DataSet->AddFilter(std::move(Filter));
-    DataSet->ActivateFilter(handle);
-    Slot = handle;
-    return true;
+    Slot = DataSet->AddFilter(std::move(Filter));
   } catch (const EDatabaseError&) {
     Slot = 0;
     return false;
   }
+  try {
+    DataSet->ActivateFilter(Slot);
+  } catch (...) {
+    try {
+      RemoveFilter(DataSet, Slot);
+    } catch (...) {
+      // The first failure is the one reported; the filter stays behind, inactive.
+    }
+    throw;
+  }
+  return true;
 }
 
 // A failed compilation must not leave the old filter behind, as if it were the new one.

@@ -11,6 +11,7 @@
 #include "framework/SysUtils.h"
 #include "framework/TypInfo.h"
 #include "framework/db/Field.h"
+#include "framework/db/FieldsMapToIndex.h"
 #include "inspector/wwCommon.h"
 #include "inspector/wwDateTimeText.h"
 #include "inspector/wwIntl.h"
@@ -93,9 +94,8 @@ const TIndexDef* CurrentIndexDef(TTable* Table) {
 
 // The order's first field compares ignoring case (a NOCASE key column).
 bool IsFirstIndexCaseInsensitive(TTable* Table) {
-  if (!Table->IndexFieldNames().empty()) return false;
-  const TIndexDef* def = CurrentIndexDef(Table);
-  return def && !def->Keys.empty() && def->Keys[0].NoCase;
+  return Table->IndexFieldCount() > 0 &&
+         FieldsMapToIndex(Table, Table->IndexFields(0)->FieldName(), false);
 }
 
 void NarrowToText(TTable* Table, TField* Key, const std::string& Text, bool StringSearch,
@@ -204,6 +204,9 @@ void SwitchIndexKeepingRecord(TDataSet* DataSet, const TIndexDef& Def) {
     return;
   }
   if (table->IndexName() == Def.Name) return;
+  // The table is closed below: an edit under way is written first, and the range starts from
+  // what was written.
+  table->CheckBrowseMode();
   TwwBusyDataSet busy(table, false);
   std::vector<Variant> values;
   size_t start = 0;

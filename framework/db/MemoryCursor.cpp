@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "framework/SysUtils.h"
+#include "framework/db/FieldNames.h"
 
 namespace {
 
@@ -18,19 +19,6 @@ int CompareValues(const Variant& A, const Variant& B) {
   }
   if (A.IsNumeric() != B.IsNumeric()) return A.IsNumeric() ? -1 : 1;
   return AnsiCompareText(A.AsString(), B.AsString());
-}
-
-std::vector<std::string> SplitNames(const std::string& Names) {
-  std::vector<std::string> names;
-  size_t start = 0;
-  while (start <= Names.size()) {
-    size_t end = Names.find(';', start);
-    if (end == std::string::npos) end = Names.size();
-    std::string name = Trim(Names.substr(start, end - start));
-    if (!name.empty()) names.push_back(name);
-    start = end + 1;
-  }
-  return names;
 }
 
 }  // namespace
@@ -88,7 +76,7 @@ void TMemoryCursor::Delete(const TBookmark& Bookmark) {
 
 void TMemoryCursor::SetOrder(const std::string& FieldNames) {
   std::vector<int> columns;
-  for (const std::string& name : SplitNames(FieldNames)) {
+  for (const std::string& name : SplitFieldNames(FieldNames)) {
     int column = ColumnIndex(name);
     if (column < 0) DatabaseError("Field '" + name + "' not found");
     columns.push_back(column);

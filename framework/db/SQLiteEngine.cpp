@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include "framework/SysUtils.h"
+#include "framework/db/QBE.h"
 #include "framework/db/SQLiteCursor.h"
 #include "framework/db/SQLiteStatement.h"
 
@@ -145,16 +146,14 @@ class TSQLiteEngineStatement : public TEngineStatement {
 
   TEngineResult SetProperty(uint32_t Property, int Value) override {
     if (Property == spLiveRequest) FLive = Value != 0;
+    if (Property == spBlankAsZero) FQBEOptions.BlankAsZero = Value != 0;
+    if (Property == spAuxiliaryTables) FQBEOptions.AuxiliaryTables = Value != 0;
     return eeNone;
   }
   void SetParams(const TParamValues& Params) override { FParams = Params; }
 
   TEngineResult Prepare(const std::string& Text) override {
-    if (FLanguage == qlQBE) {
-      // SQLite has no query-by-example language, and none is built on top of it here.
-      ErrorDetail = "query-by-example statements are not supported";
-      return eeNotSupported;
-    }
+    if (FLanguage == qlQBE) return Run([&] { PrepareQBE(Text); });
     return Run([&] {
       TSQLiteStatement check(FDatabase->Handle(), Text);
       FText = Text;
@@ -163,7 +162,15 @@ class TSQLiteEngineStatement : public TEngineStatement {
 
   TEngineResult Execute(std::unique_ptr<TCursorProvider>& Cursor) override {
     if (FText.empty()) return eeInvalidParameter;
-    return Run([&] { Cursor = ExecuteSQL(FDatabase, FText, FParams, FLive); });
+    if (FLanguage == qlSQL)
+      return Run([&] { Cursor = ExecuteSQL(FDatabase, FText, FParams, FLive); });
+    return Run([&] {
+      Cursor.reset();
+      if (!FQBEPlan.AnswerSql.empty())
+        Cursor = ExecuteSQL(FDatabase, FQBEPlan.AnswerSql, {}, false);
+      else
+        RunQBEActions(*FDatabase, FQBEPlan, FQBEOptions);
+    });
   }
 
  private:
@@ -178,11 +185,25 @@ class TSQLiteEngineStatement : public TEngineStatement {
     }
   }
 
+  // The text becomes SQL, which SQLite compiles here so that a wrong name fails now.
+  void PrepareQBE(const std::string& Text) {
+    FQBEPlan = TranslateQBE(
+        Text, [this](const std::string& Name) { return QBETableOf(*FDatabase, Name); },
+        FQBEOptions);
+    if (!FQBEPlan.AnswerSql.empty())
+      TSQLiteStatement check(FDatabase->Handle(), FQBEPlan.AnswerSql);
+    for (const TQBEAction& action : FQBEPlan.Actions)
+      TSQLiteStatement check(FDatabase->Handle(), action.Sql);
+    FText = Text;
+  }
+
   std::shared_ptr<TDatabase> FDatabase;
   TQueryLanguage FLanguage;
   std::string FText;
   TParamValues FParams;
   bool FLive = false;
+  TQBEOptions FQBEOptions;
+  TQBEPlan FQBEPlan;
 };
 
 // Attaches another file to a connection for the life of the object.

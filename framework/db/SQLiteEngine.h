@@ -1,7 +1,7 @@
 #pragma once
 // TSQLiteEngine: the engine's operations on SQLite files. Every operation that writes runs in
-// one transaction, so a failure leaves the tables as they were. There is no query-by-example
-// language here: a QBE statement fails to prepare with eeNotSupported.
+// one transaction, so a failure leaves the tables as they were. A query-by-example statement
+// is turned into SQL (QBE.h); a form outside the ones it runs fails to prepare.
 
 #include "framework/db/DBEngine.h"
 

@@ -323,6 +323,26 @@ TEST_F(wwDBLookupComboSQLiteTest, DroppedItMatchesPartlyIgnoringCaseClosedOnlyTh
   EXPECT_EQ(Query->FieldByName("Name")->AsString(), "ABC");
 }
 
+// A live query searches its display field with the case rule of the index it maps to.
+TEST_F(wwDBLookupComboSQLiteTest, ALiveQuerySearchesWithTheCaseRuleOfItsFieldsIndex) {
+  Exec("CREATE INDEX byName ON name (Name)");
+  Query->Close();
+  Query->SetRequestLive(true);
+  Query->Open();
+  ASSERT_TRUE(Query->CanModify());
+  TestInput::KeyPress(Combo, VK_F4);
+  ASSERT_TRUE(Combo->IsDroppedDown());
+  TestInput::TypeText(Combo, "ab");
+  ASSERT_TRUE(TestInput::WaitUntil([this] { return !Combo->SearchTimer()->Enabled(); }, 5000));
+  EXPECT_FALSE(Combo->ValueInList()) << "the index heeds case";
+  Combo->SetText("");
+  TestInput::TypeText(Combo, "Ab");
+  ASSERT_TRUE(TestInput::WaitUntil([this] { return !Combo->SearchTimer()->Enabled(); }, 5000));
+  EXPECT_TRUE(Combo->ValueInList());
+  EXPECT_EQ(Query->FieldByName("Name")->AsString(), "Abe");
+  Combo->CloseUp(false);
+}
+
 // A RovUrevu ordered by a NOCASE index of the display field is searched on that index.
 TEST_F(wwDBLookupComboSQLiteTest, ATableOrderedByTheDisplayFieldIsSearchedOnItsIndex) {
   Exec("CREATE INDEX byName ON name (Name COLLATE NOCASE)");

@@ -25,7 +25,22 @@ class wwIndexSearchTest : public wwTableFixture {
  protected:
   void TearDown() override {
     GlobalIntl()->UseLocateMethodForSearch = true;
+    if (Session().IsAlias("SQLDB")) Session().DeleteAlias("SQLDB");
     wwTableFixture::TearDown();
+  }
+  // people(ID, Name) holding d, b, a, c, indexed by name, opened through an alias of a SQL
+  // server, searched by ranges.
+  std::unique_ptr<RovUrevu> OpenOnSQLServer() {
+    Session().AddAlias("SQLDB", FileName, {{"SQL BASED", "TRUE"}});
+    Exec("CREATE TABLE people (ID INTEGER PRIMARY KEY, Name TEXT)");
+    Exec("CREATE INDEX byName ON people (Name)");
+    Exec("INSERT INTO people (Name) VALUES ('d'), ('b'), ('a'), ('c')");
+    auto table = std::make_unique<RovUrevu>(nullptr);
+    table->SetDatabaseName("SQLDB");
+    table->SetTableName("people.db");
+    table->SyncSQLByRange = true;
+    table->Open();
+    return table;
   }
   std::unique_ptr<RovUrevu> Open(const std::string& Name, const std::string& IndexName) {
     auto table = std::make_unique<RovUrevu>(nullptr);
@@ -125,25 +140,28 @@ TEST_F(wwIndexSearchTest, ASearchThatRaisesHalfWayGivesBackTheCursorAndTheContro
 }
 
 TEST_F(wwIndexSearchTest, OnASQLServerSwitchingIndexReopensFromTheCurrentRecord) {
-  Session().AddAlias("SQLDB", FileName, {{"SQL BASED", "TRUE"}});
-  Exec("CREATE TABLE people (ID INTEGER PRIMARY KEY, Name TEXT)");
-  Exec("CREATE INDEX byName ON people (Name)");
-  Exec("INSERT INTO people (Name) VALUES ('d'), ('b'), ('a'), ('c')");
-  RovUrevu table(nullptr);
-  table.SetDatabaseName("SQLDB");
-  table.SetTableName("people.db");
-  table.SyncSQLByRange = true;
-  table.Open();
-  table.SetRecNo(2);  // "b"
-  SwitchIndexKeepingRecord(&table, *table.IndexDefs().Find("byName"));
-  EXPECT_EQ(table.IndexName(), "byName");
-  EXPECT_EQ(Names(table), (std::vector<std::string>{"b", "c", "d"}));
+  auto table = OpenOnSQLServer();
+  table->SetRecNo(2);  // "b"
+  SwitchIndexKeepingRecord(table.get(), *table->IndexDefs().Find("byName"));
+  EXPECT_EQ(table->IndexName(), "byName");
+  EXPECT_EQ(Names(*table), (std::vector<std::string>{"b", "c", "d"}));
   EXPECT_EQ(Screen->Cursor(), crDefault);
-  table.SyncSQLByRange = false;
-  SwitchIndexKeepingRecord(&table, *table.IndexDefs().Find(""));
-  EXPECT_EQ(table.RecordCount(), 4) << "without SyncSQLByRange only the index changes";
-  table.Close();
-  Session().DeleteAlias("SQLDB");
+  table->SyncSQLByRange = false;
+  SwitchIndexKeepingRecord(table.get(), *table->IndexDefs().Find(""));
+  EXPECT_EQ(table->RecordCount(), 4) << "without SyncSQLByRange only the index changes";
+}
+
+// The switch reopens the table: an edit under way is posted first, and the range starts
+// from the values written.
+TEST_F(wwIndexSearchTest, OnASQLServerSwitchingIndexPostsAPendingEditFirst) {
+  auto table = OpenOnSQLServer();
+  table->SetRecNo(2);
+  table->Edit();
+  table->FieldByName("Name")->SetAsString("bb");
+  SwitchIndexKeepingRecord(table.get(), *table->IndexDefs().Find("byName"));
+  EXPECT_EQ(table->State(), dsBrowse);
+  EXPECT_EQ(Scalar("SELECT Name FROM people WHERE ID = 2"), "bb");
+  EXPECT_EQ(Names(*table), (std::vector<std::string>{"bb", "c", "d"}));
 }
 
 TEST_F(wwIndexSearchTest, AnIndexIsSelectedByItsFieldsCaseSensitiveMatchFirst) {

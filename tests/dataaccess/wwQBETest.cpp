@@ -41,11 +41,52 @@ TEST(wwQBETildeTest, ATildeVariableAndItsNameBecomeOneBlank) {
   EXPECT_EQ(BlankTildeVariables(std::string(300, 'a') + "~b").size(), 255u);
 }
 
-TEST_F(wwQBETest, OnSQLiteAQBETextFailsToOpenAndFiresOnError) {
-  Qbe->SetQBE(Lines({"Query", "customer | ID |"}).get());
+TEST_F(wwQBETest, OnSQLiteAFormItDoesNotRunFailsToOpenAndFiresOnError) {
+  Qbe->SetQBE(Lines({"Query", "customer | ID |", " | calc ID * 2 |", "EndQuery"}).get());
   EXPECT_THROW(Qbe->Open(), EDatabaseError);
   EXPECT_FALSE(Qbe->Active());
   EXPECT_EQ(Errors, (std::vector<TEngineResult>{eeNotSupported}));
+}
+
+// A check-marked join of two tables answers the rows the same join in SQL answers; the
+// answer is kept as the answer table, and a tilde variable is blanked before the engine
+// reads the text.
+TEST_F(wwQBETest, OnSQLiteACheckMarkedJoinAnswersWhatSQLAnswers) {
+  Exec("CREATE TABLE orders (OrderNo INTEGER PRIMARY KEY, CustID INTEGER, Amount FLOAT)");
+  Exec("INSERT INTO orders VALUES (10, 2, 30), (11, 4, 5), (12, 2, 7.5), (13, 9, 1)");
+  Qbe->AnswerTable = "answer";
+  Qbe->SetQBE(
+      Lines({"Query", "", "ANSWER: :PRIV:ANSWER.DB", "", "customer.db | ID | Name          |",
+             "            | _c | Check ~label |", "", "orders.db | CustID | Amount |",
+             "          | _c     | Check  |", "", "EndQuery"})
+          .get());
+  Qbe->Open();
+  TQuery sql(nullptr);
+  sql.SetDatabaseName("TESTDB");
+  sql.SQL()->SetText(
+      "SELECT DISTINCT c.Name, o.Amount FROM customer c JOIN orders o ON o.CustID = c.ID "
+      "ORDER BY 1, 2");
+  sql.Open();
+  auto rows = [](TDataSet& DataSet) {
+    std::vector<std::string> values;
+    for (DataSet.First(); !DataSet.Eof(); DataSet.Next())
+      values.push_back(DataSet.Fields()[0]->AsString() + "," + DataSet.Fields()[1]->AsString());
+    return values;
+  };
+  EXPECT_EQ(rows(*Qbe), (std::vector<std::string>{"Name 2,7.5", "Name 2,30", "Name 4,5"}));
+  EXPECT_EQ(rows(*Qbe), rows(sql));
+  EXPECT_EQ(Scalar("SELECT group_concat(Name || ':' || Amount) FROM answer"),
+            "Name 2:7.5,Name 2:30.0,Name 4:5.0");
+  EXPECT_TRUE(Errors.empty());
+}
+
+// An action query changes the table, once, and leaves the dataset without a cursor.
+TEST_F(wwQBETest, OnSQLiteAnActionQueryRunsOnceAndLeavesNoCursor) {
+  Qbe->SetQBE(Lines({"Query", "customer | ID |", "delete | >= 4 |", "EndQuery"}).get());
+  EXPECT_THROW(Qbe->Open(), EAbort);
+  EXPECT_FALSE(Qbe->Active());
+  EXPECT_EQ(Scalar("SELECT group_concat(ID) FROM customer"), "1,2,3");
+  EXPECT_TRUE(Errors.empty());
 }
 
 TEST_F(wwQBETest, TheTextRunsWithItsPropertiesAndItsVariablesBlanked) {

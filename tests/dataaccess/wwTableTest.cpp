@@ -112,6 +112,26 @@ TEST_F(wwTableTest, AHandlerThatRaisesTakesTheHourglassAway) {
   EXPECT_FALSE(Table->Active());
 }
 
+// A handler's database error is the handler's: it reaches the caller and the filter goes,
+// instead of passing for the engine refusing callback filters.
+TEST_F(wwTableTest, AHandlerRaisingADatabaseErrorIsReportedAndItsFilterRemoved) {
+  int calls = 0;
+  auto failing = [&](RovUrevu*, bool&) {
+    ++calls;
+    throw EDatabaseError("the filter broke");
+  };
+  Table->Open();
+  EXPECT_THROW(Table->SetOnFilter(failing), EDatabaseError);
+  EXPECT_EQ(calls, 1);
+  Table->Refresh();
+  EXPECT_EQ(Table->RecordCount(), 10);
+  EXPECT_EQ(calls, 1) << "the filter was removed";
+  Table->Close();
+  EXPECT_THROW(Table->Open(), EDatabaseError);
+  EXPECT_FALSE(Table->Active());
+  EXPECT_TRUE(Dialogs.empty());
+}
+
 TEST_F(wwTableTest, TheHourglassShowsWhileRecordsAreRejectedAndGoesWhenTheyAreRead) {
   std::vector<TCursor> seen;
   Table->SetOnFilter([&](RovUrevu* T, bool& Accept) {
@@ -172,6 +192,16 @@ TEST_F(wwTableTest, TheQueryListOpensTheAnswerOfItsStatementAndClearsTheTableNam
   EXPECT_FALSE(Table->Active());
   Table->SetQuery(Lines({}).get());
   EXPECT_EQ(Table->TableName(), "customer");
+}
+
+// On SQLite too: the table opens on the answer, blanks counting as zero as the table asks.
+TEST_F(wwTableTest, AQBETextInTheQueryListOpensOnSQLite) {
+  Exec("UPDATE customer SET Price = NULL WHERE ID = 3");
+  Table->SetQuery(Lines({"query", "customer.db | ID    | Price |", "            | Check | < 2   |",
+                         "            | Check, > 8 |   |", "EndQuery"})
+                      .get());
+  Table->Open();
+  EXPECT_EQ(Ids(*Table), (std::vector<int64_t>{1, 3, 9, 10}));
 }
 
 TEST_F(wwTableTest, AQueryWhoseFirstWordIsQueryRunsAsQBEWithItsLinesOnLinesOfTheirOwn) {
@@ -270,6 +300,24 @@ TEST_F(wwTableTest, OnASQLServerTheKeySearchWorksByRangeAndAnEmptyKeyCancelsIt) 
   EXPECT_EQ(Table->RecordCount(), 1);
   Table->FSeekingLookup = false;
   Table->ClearSearchRange();
+  EXPECT_EQ(Table->RecordCount(), 10);
+  Table.reset();
+  Session().DeleteAlias("SQLDB");
+}
+
+// Clearing the search range on a SQL server reopens the table: an edit under way is posted
+// first (cancelling the range posts it).
+TEST_F(wwTableTest, OnASQLServerClearingTheSearchRangePostsAPendingEdit) {
+  Session().AddAlias("SQLDB", FileName, {{"SQL BASED", "TRUE"}});
+  Table->SetDatabaseName("SQLDB");
+  Table->SyncSQLByRange = true;
+  Table->Open();
+  ASSERT_TRUE(Table->FindKeyOrRange({Variant("4")}));
+  Table->Edit();
+  Table->FieldByName("Price")->SetAsFloat(99);
+  Table->ClearSearchRange();
+  EXPECT_EQ(Table->State(), dsBrowse);
+  EXPECT_EQ(Scalar("SELECT Price FROM customer WHERE ID = 4"), "99.0");
   EXPECT_EQ(Table->RecordCount(), 10);
   Table.reset();
   Session().DeleteAlias("SQLDB");

@@ -117,7 +117,7 @@ TEST_F(SQLiteEngineTest, ABatchMoveFailingHalfWayLeavesTheTargetAsItWas) {
   EXPECT_EQ(ScalarIn(other, "SELECT count(*) FROM sqlite_master"), "1");
 }
 
-TEST_F(SQLiteEngineTest, QueryByExampleIsNoCapabilityOfSQLite) {
+TEST_F(SQLiteEngineTest, AQueryByExampleWithoutRowsIsNoCapability) {
   std::unique_ptr<TEngineStatement> statement;
   ASSERT_EQ(Engine().AllocStatement(*Query->Database(), qlQBE, statement), eeNone);
   EXPECT_EQ(statement->SetProperty(spAuxiliaryTables, 0), eeNone);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/db/FieldsMapToIndex.h"
 #include "framework/db/SQLiteCursor.h"
 #include "tests/db/SQLiteFixture.h"
 
@@ -85,6 +86,45 @@ TEST_F(SQLiteIndexTest, IndexDefsDescribeKeysCollationsDirectionsAndExpressions)
 
   table.SetIndexName("byLower");
   EXPECT_THROW(table.Open(), EDBEngineError);
+}
+
+// A table's fields map to its current index; a live query's to any index of its table, a
+// copied answer's to none.
+TEST_F(SQLiteIndexTest, FieldsMapToTheCurrentIndexWithItsCaseRule) {
+  MakePeople();
+  Exec("CREATE INDEX byFirstNoCase ON people (First COLLATE NOCASE)");
+  auto table = OpenTable("people", "byName");
+  TQuery live(nullptr), copy(nullptr);
+  for (TQuery* query : {&live, &copy}) {
+    query->SetDatabaseName("TESTDB");
+    query->SQL()->SetText("SELECT ID, First AS Given, Last FROM people");
+    query->SetRequestLive(query == &live);
+    query->Open();
+  }
+  struct TCase {
+    TDataSet* DataSet;
+    const char* Fields;
+    bool CaseSensitive;
+    bool Maps;
+  };
+  for (const TCase& c : std::vector<TCase>{{table.get(), "Last", true, true},
+                                           {table.get(), "last;FIRST", true, true},
+                                           {table.get(), "Last", false, false},
+                                           {table.get(), "First", true, false},
+                                           {table.get(), "Last;First;ID", true, false},
+                                           {table.get(), "Nope", true, false},
+                                           {&live, "Given", false, true},
+                                           {&live, "Given", true, false},
+                                           {&live, "Last;Given", true, true},
+                                           {&live, "ID", true, true},
+                                           {&copy, "Last", true, false}})
+    EXPECT_EQ(FieldsMapToIndex(c.DataSet, c.Fields, c.CaseSensitive), c.Maps)
+        << c.Fields << (c.DataSet == &copy ? " (copy)" : "");
+  table->SetIndexFieldNames("First");
+  EXPECT_TRUE(FieldsMapToIndex(table.get(), "First", true));
+  EXPECT_FALSE(FieldsMapToIndex(table.get(), "First", false));
+  table->Close();
+  EXPECT_FALSE(FieldsMapToIndex(table.get(), "First", true));
 }
 
 TEST_F(SQLiteIndexTest, AnIntegerPrimaryKeyIsThePrimaryIndex) {
