@@ -299,6 +299,9 @@ class TwwDBCustomDateTimePicker : public TCustomEdit {
   int TypeYearDigit(int Digit);
 
   // Keys.
+  // Bound to a field that must have a value.
+  bool IsRequiredBound() const;
+  bool MayClearTimeOfDay() const;
   void EscapeKeyPressed();
   bool GridHasTabs() const;
   void DecodeParts();

@@ -372,6 +372,10 @@ void TwwDBCustomDateTimePicker::KeyDown(uint16_t& Key, TShiftState Shift) {
   if (Key != 0) TCustomEdit::KeyDown(Key, Shift);
   if (Key == 0 || IsBoundUnlinked()) return;
   if (Key == VK_BACK && !IsWholeTextSelected()) Key = VK_LEFT;
+  if ((Key == VK_DELETE || Key == VK_BACK) && IsRequiredBound() && !MayClearTimeOfDay()) {
+    Key = 0;
+    return;
+  }
   if (FieldIndex == 1 && Shift.Contains(ssShift) && Key == VK_RIGHT) {
     SelectAll();
     Key = 0;
@@ -399,6 +403,15 @@ void TwwDBCustomDateTimePicker::KeyDown(uint16_t& Key, TShiftState Shift) {
       break;
     default: break;
   }
+}
+
+bool TwwDBCustomDateTimePicker::IsRequiredBound() const { return Field() && Field()->Required(); }
+
+// A required date and time cannot be emptied, only lose its time of day: Delete on a time
+// field of a whole short date-time text.
+bool TwwDBCustomDateTimePicker::MayClearTimeOfDay() const {
+  return !IsWholeTextSelected() && IsShortDateTimeFormat() && IsTextComplete() &&
+         IsTimeToken(LocateField(FieldIndex, CurrentValue).Token);
 }
 
 // The key acts on the current field; false when its handling stopped early.
@@ -673,6 +686,8 @@ void TwwDBCustomDateTimePicker::EscapeKeyPressed() {
 void TwwDBCustomDateTimePicker::CNKeyDown(TMessage& Message) {
   if (IsDesigning(this)) return TCustomEdit::CNKeyDown(Message);
   const auto key = static_cast<uint16_t>(Message.WParam);
+  // Delete on a required field is the picker's own key, never a shortcut of the form.
+  if (key == VK_DELETE && IsRequiredBound()) return;
   if (key == VK_TAB && IsDroppedDown()) CloseUp(true);
   if ((key == VK_RETURN || key == VK_ESCAPE) && IsDroppedDown()) return;
   if ((key == VK_RETURN || (key == VK_TAB && GridHasTabs())) && IsInGrid(this)) {

@@ -16,6 +16,18 @@ struct TFieldDef {
   TFieldType DataType = ftUnknown;
   // Characters of a string column; 0 for the others.
   int Size = 0;
+  // The column takes no null (declared NOT NULL).
+  bool Required = false;
+};
+
+// Raised by a provider's Post when the record was written but what follows the write failed
+// (listing the rows again runs filters, which may raise): the record stands, under Bookmark.
+class ERecordWritten : public EDatabaseError {
+  FW_CLASS(ERecordWritten, EDatabaseError)
+ public:
+  ERecordWritten(TBookmark ABookmark, const std::string& AMessage)
+      : EDatabaseError(AMessage), Bookmark(std::move(ABookmark)) {}
+  TBookmark Bookmark;
 };
 
 // Positions First to Last - 1 of a provider's order.
@@ -23,6 +35,12 @@ struct TPositionRun {
   int First = 0;
   int Last = 0;
 };
+
+// The columns a post writes: those whose values differ from the row as read; every column when
+// nothing was read.
+std::vector<size_t> ChangedColumns(const TRecordValues& Read, const TRecordValues& Values);
+// Raises EDatabaseError: the row no longer holds what the writer read.
+[[noreturn]] void RecordChangedError();
 
 class TCursorProvider {
  public:
@@ -47,10 +65,16 @@ class TCursorProvider {
 
   // Writes a record in one step and answers its bookmark: the row of Bookmark, or a new row
   // when Bookmark is empty, placed before the row now at Position (at the end for
-  // RecordCount) when the order leaves the place to the caller. Raises EDatabaseError and
-  // writes nothing when the record cannot be written.
-  virtual TBookmark Post(const TBookmark& Bookmark, const TRecordValues& Values, int Position) = 0;
-  virtual void Delete(const TBookmark& Bookmark) = 0;
+  // RecordCount) when the order leaves the place to the caller. Read is the row as the caller
+  // read it (empty for a new row): only the columns whose values differ from it are written,
+  // and the write is refused when the row no longer holds Read in one of them, since another
+  // writer changed it meanwhile (RecordChangedError). Raises EDatabaseError and writes nothing
+  // when the record cannot be written; raises ERecordWritten when it was.
+  virtual TBookmark Post(const TBookmark& Bookmark, const TRecordValues& Read,
+                         const TRecordValues& Values, int Position) = 0;
+  // Deletes the row of Bookmark; refused like Post when the row no longer holds Read (empty:
+  // not compared).
+  virtual void Delete(const TBookmark& Bookmark, const TRecordValues& Read) = 0;
 
   // Orders the rows by the named columns (";"-separated; empty: the storage's own order).
   // Raises EDatabaseError for a name that is no column.

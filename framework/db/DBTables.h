@@ -158,6 +158,7 @@ class TTable : public TDBDataSet {
   std::unique_ptr<TCursorProvider> CreateHandle() override;
   void DoAfterOpen() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  void InitNewRecord() override;
   // A Locate or Lookup of the order's leading field reads only the runs of the order that can
   // hold its matches (IndexLocate.h); the other fields are compared on those records.
   std::optional<std::vector<TPositionRun>> LocateRuns(const std::vector<TField*>& Fields,
@@ -169,6 +170,8 @@ class TTable : public TDBDataSet {
   bool HasMaster() const;
   void MasterChanged();
   void ApplyMasterRange();
+  // The master's current values of MasterFields.
+  std::vector<Variant> MasterValues() const;
   void RangeAfterReorder();
 
   std::shared_ptr<TDatabase> TableDatabase();

@@ -93,6 +93,10 @@ void TDataSet::DoOnCalcFields() {
   if (OnCalcFields) OnCalcFields(this);
 }
 
+void TDataSet::DoOnNewRecord() {
+  if (OnNewRecord) OnNewRecord(this);
+}
+
 void TDataSet::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
@@ -157,6 +161,7 @@ void TDataSet::BindFields() {
     if (def == defs.end()) DatabaseError("Field '" + field->FieldName() + "' not found");
     field->FSlot = static_cast<int>(def - defs.begin());
     field->FFieldNo = field->FSlot + 1;
+    if (def->Required) field->SetRequired(true);
   }
 }
 

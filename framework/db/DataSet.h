@@ -132,6 +132,9 @@ class TDataSet : public TComponent {
   TDataSetNotifyEvent BeforeEdit;
   TDataSetNotifyEvent BeforePost;
   TDataSetNotifyEvent OnCalcFields;
+  // Runs for a record made by Insert or Append, in dsInsert, after the dataset gave it its
+  // first values: the place to give fields their defaults.
+  TDataSetNotifyEvent OnNewRecord;
 
  protected:
   // Opens the cursor and binds the fields to its columns (making one field per column when
@@ -144,6 +147,11 @@ class TDataSet : public TComponent {
   // Runs for each record read while calculated or lookup fields exist, with the record
   // current and State dsCalcFields; the calculated fields start null.
   virtual void DoOnCalcFields();
+  virtual void DoOnNewRecord();
+  // Gives the record being made its first values (InitFieldValue), before any event; a detail
+  // table gives its link fields the master's key.
+  virtual void InitNewRecord() {}
+  void InitFieldValue(TField* Field, const Variant& Value);
   // Runs Handler on Row as the record its fields read, State dsFilter (the calculated fields
   // calculated), and answers whether it kept the record. Nothing is told to the controls.
   bool FilterRecord(const TFilterRecordEvent& Handler, const TRecordValues& Row);
@@ -209,6 +217,14 @@ class TDataSet : public TComponent {
   void CalculateFields(TRecordBuffer& Buffer);
   Variant GetFieldValue(const TField* Field) const;
   void SetFieldValue(TField* Field, const Variant& Value);
+
+  // Editing (DataSetEditing.cpp)
+  void MakeNewRecord(int Top);
+  void BeginNewRecord();
+  void CheckRequiredFields();
+  // The values of Buffer's cursor columns.
+  TRecordValues ColumnValues(const TRecordBuffer& Buffer) const;
+  void ShowPostedRecord(const TBookmark& Bookmark);
 
   // Events
   void SetState(TDataSetState Value);

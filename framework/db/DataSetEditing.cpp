@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "framework/db/DataSet.h"
+#include "framework/db/Field.h"
 
 void TDataSet::Edit() {
   if (FState == dsEdit || FState == dsInsert) return;
@@ -26,14 +27,9 @@ void TDataSet::Insert() {
   bool empty = FCursor->RecordCount() == 0;
   // The new record goes before the current one.
   FInsertPosition = std::max(ActivePosition(), 0);
-  TRecordBuffer record;
-  record.Values.resize(FSlotCount);
-  if (FHasCalcFields) CalculateFields(record);
-  ShowInsertedRecord(std::move(record), WindowTop());
+  MakeNewRecord(WindowTop());
   FBOF = FEOF = empty;
-  FModified = false;
-  SetState(dsInsert);
-  DataEvent(deDataSetChange);
+  BeginNewRecord();
 }
 
 void TDataSet::Append() {
@@ -42,31 +38,80 @@ void TDataSet::Append() {
   // The new record goes after the last one, shown below the records before it.
   int count = FCursor->RecordCount();
   FInsertPosition = count;
-  TRecordBuffer record;
-  record.Values.resize(FSlotCount);
-  if (FHasCalcFields) CalculateFields(record);
-  ShowInsertedRecord(std::move(record), std::max(0, count - (BufferCount() - 1)));
+  MakeNewRecord(std::max(0, count - (BufferCount() - 1)));
   FBOF = count == 0;
   FEOF = true;
+  BeginNewRecord();
+}
+
+// The new record's first values (InitNewRecord) are in its buffer before anyone hears of it.
+void TDataSet::MakeNewRecord(int Top) {
+  TRecordBuffer record;
+  record.Values.resize(FSlotCount);
+  ShowInsertedRecord(std::move(record), Top);
+  InitNewRecord();
+  if (FHasCalcFields) CalculateFields(FBuffers[FActiveRecord]);
   FModified = false;
+}
+
+// Values given by OnNewRecord are defaults: they leave the record unmodified. A handler that
+// raises drops the new record.
+void TDataSet::BeginNewRecord() {
   SetState(dsInsert);
+  try {
+    DoOnNewRecord();
+  } catch (...) {
+    Cancel();
+    throw;
+  }
+  FModified = false;
   DataEvent(deDataSetChange);
 }
 
-// The record is written whole or not at all: when the cursor refuses it, the dataset stays in
-// its edit state with the values as typed.
+void TDataSet::InitFieldValue(TField* Field, const Variant& Value) {
+  if (Field->FSlot < 0 || Field->FieldKind() != fkData) return;
+  FBuffers[FActiveRecord].Values[Field->FSlot] = Field->ConvertValue(Value);
+}
+
+// The record is written once or not at all: when the cursor refuses it, the dataset stays in
+// its edit state with the values as typed; once written, it browses the written record, also
+// when what followed the write failed (that failure is raised after).
 void TDataSet::Post() {
   CheckEditing();
   UpdateRecord();
   DoBeforePost();
+  CheckRequiredFields();
   const TRecordBuffer& record = FBuffers[FActiveRecord];
-  TRecordValues values(record.Values.begin(), record.Values.begin() + FColumnCount);
-  TBookmark written =
-      FCursor->Post(FState == dsInsert ? TBookmark() : record.Bookmark, values, FInsertPosition);
+  bool inserting = FState == dsInsert;
+  TBookmark written;
+  try {
+    written = FCursor->Post(inserting ? TBookmark() : record.Bookmark,
+                            inserting ? TRecordValues() : ColumnValues(FOldRecord),
+                            ColumnValues(record), FInsertPosition);
+  } catch (const ERecordWritten& E) {
+    ShowPostedRecord(E.Bookmark);
+    throw;
+  }
+  ShowPostedRecord(written);
+}
+
+TRecordValues TDataSet::ColumnValues(const TRecordBuffer& Buffer) const {
+  return TRecordValues(Buffer.Values.begin(), Buffer.Values.begin() + FColumnCount);
+}
+
+void TDataSet::CheckRequiredFields() {
+  for (TField* field : FFields) {
+    if (!field->Required() || field->FieldKind() != fkData || !field->IsNull()) continue;
+    field->FocusControl();
+    DatabaseError("Field '" + field->DisplayName() + "' must have a value");
+  }
+}
+
+void TDataSet::ShowPostedRecord(const TBookmark& Bookmark) {
   int index = FActiveRecord;
   FModified = false;
   SetState(dsBrowse);
-  ResyncAt(FCursor->PositionOf(written), index);
+  ResyncAt(FCursor->PositionOf(Bookmark), index);
   FBOF = FEOF = false;
   DataEvent(deDataSetChange);
 }
@@ -100,7 +145,9 @@ void TDataSet::Delete() {
   if (!CanModify()) DatabaseError("Cannot modify a read-only dataset");
   int position = ActivePosition();
   int index = FActiveRecord;
-  FCursor->Delete(FBuffers[FActiveRecord].Bookmark);
+  // The record as read: an edit's typed values are not what another writer is compared with.
+  const TRecordBuffer& read = FState == dsEdit ? FOldRecord : FBuffers[FActiveRecord];
+  FCursor->Delete(read.Bookmark, ColumnValues(read));
   FModified = false;
   SetState(dsBrowse);
   ResyncAt(position, index);

@@ -37,9 +37,14 @@ sqlite3* TDatabase::Handle() {
     throw EDBEngineError(result & 0xFF, "Cannot open database " + FFileName + ": " + detail);
   }
   // Another connection writing at the same moment is waited for, not failed.
-  sqlite3_busy_timeout(handle, 10000);
+  sqlite3_busy_timeout(handle, FBusyTimeout);
   FHandle = handle;
   return FHandle;
+}
+
+void TDatabase::SetBusyTimeout(int Milliseconds) {
+  FBusyTimeout = Milliseconds;
+  if (FHandle) sqlite3_busy_timeout(FHandle, Milliseconds);
 }
 
 std::string TDatabase::NewAnswerTableName() { return "answer" + IntToStr(++FAnswerCount); }

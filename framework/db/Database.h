@@ -37,6 +37,10 @@ class TDatabase : public std::enable_shared_from_this<TDatabase> {
   // The connection, opened (and the file created) on first use; raises EDBEngineError when
   // the file cannot be opened.
   sqlite3* Handle();
+  // How long a statement waits for another connection's lock before it fails with
+  // SQLITE_BUSY (10 s unless set).
+  int BusyTimeout() const { return FBusyTimeout; }
+  void SetBusyTimeout(int Milliseconds);
   // A name for the next temporary answer table of this connection.
   std::string NewAnswerTableName();
 
@@ -45,6 +49,7 @@ class TDatabase : public std::enable_shared_from_this<TDatabase> {
   std::string FFileName;
   TDatabaseParams FParams;
   sqlite3* FHandle = nullptr;
+  int FBusyTimeout = 10000;
   int FAnswerCount = 0;
 };
 

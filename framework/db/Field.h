@@ -56,6 +56,10 @@ class TField : public TComponent {
 
   bool ReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool Value) { FReadOnly = Value; }
+  // A record is not posted while this field is null. A column that takes no null makes its
+  // field required when the dataset opens.
+  bool Required() const { return FRequired; }
+  void SetRequired(bool Value) { FRequired = Value; }
   // A writable data field of a dataset that can modify.
   bool CanModify() const;
   // Characters of a string field; 0 for the others.
@@ -113,6 +117,7 @@ class TField : public TComponent {
   bool FVisible = true;
   TAlignment FAlignment = taLeftJustify;
   bool FReadOnly = false;
+  bool FRequired = false;
   int FSize = 0;
   // Set by the dataset while open: the cursor column and the slot of the record buffer.
   int FFieldNo = 0;

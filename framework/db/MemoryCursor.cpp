@@ -49,8 +49,8 @@ int TMemoryCursor::PositionOf(const TBookmark& Bookmark) {
   return found == FPositions.end() ? -1 : found->second;
 }
 
-TBookmark TMemoryCursor::Post(const TBookmark& Bookmark, const TRecordValues& Values,
-                              int Position) {
+TBookmark TMemoryCursor::Post(const TBookmark& Bookmark, const TRecordValues& Read,
+                              const TRecordValues& Values, int Position) {
   if (FReadOnly) DatabaseError("Cannot modify a read-only dataset");
   CheckValues(Values);
   int64_t id = RowId(Bookmark);
@@ -59,16 +59,22 @@ TBookmark TMemoryCursor::Post(const TBookmark& Bookmark, const TRecordValues& Va
   } else {
     auto row = FRows.find(id);
     if (row == FRows.end()) DatabaseError("Record not found");
-    row->second = Values;
+    std::vector<size_t> changed = ChangedColumns(Read, Values);
+    for (size_t column : changed)
+      if (!Read.empty() && !(row->second[column] == Read[column])) RecordChangedError();
+    for (size_t column : changed) row->second[column] = Values[column];
     if (!FOrderColumns.empty()) Reorder();
   }
   return TBookmark(reinterpret_cast<const char*>(&id), sizeof id);
 }
 
-void TMemoryCursor::Delete(const TBookmark& Bookmark) {
+void TMemoryCursor::Delete(const TBookmark& Bookmark, const TRecordValues& Read) {
   if (FReadOnly) DatabaseError("Cannot modify a read-only dataset");
   int64_t id = RowId(Bookmark);
-  if (FRows.erase(id) == 0) DatabaseError("Record not found");
+  auto row = FRows.find(id);
+  if (row == FRows.end()) DatabaseError("Record not found");
+  if (!Read.empty() && row->second != Read) RecordChangedError();
+  FRows.erase(row);
   std::erase(FStorageOrder, id);
   std::erase(FOrder, id);
   FPositionsStale = true;

@@ -25,8 +25,9 @@ class TMemoryCursor : public TCursorProvider {
   int RecordCount() override { return static_cast<int>(FOrder.size()); }
   void Fetch(int Position, TRecordValues& Values, TBookmark& Bookmark) override;
   int PositionOf(const TBookmark& Bookmark) override;
-  TBookmark Post(const TBookmark& Bookmark, const TRecordValues& Values, int Position) override;
-  void Delete(const TBookmark& Bookmark) override;
+  TBookmark Post(const TBookmark& Bookmark, const TRecordValues& Read, const TRecordValues& Values,
+                 int Position) override;
+  void Delete(const TBookmark& Bookmark, const TRecordValues& Read) override;
   void SetOrder(const std::string& FieldNames) override;
   void Refresh() override {}
   bool IsSequenced() const override { return FSequenced; }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 #include <unordered_set>
 
 #include "framework/SysUtils.h"
@@ -96,13 +97,19 @@ void TSQLiteCursor::ReadTableColumns() {
     std::string type = info.ColumnText(2);
     bool rowidKey = info.ColumnInt64(5) == 1 && SameText(Trim(type), "INTEGER");
     TFieldDef def = FieldDefOfDeclaredType(name, type, rowidKey && autoIncrement);
+    // The table numbers a rowid key left null, NOT NULL or not.
+    def.Required = info.ColumnInt64(3) != 0 && !rowidKey;
     FColumns.push_back(name);
     FDeclaredTypes.push_back(type);
     FFieldDefs.push_back(def);
   }
   if (FColumns.empty()) EngineError(eeNoSuchTable, FTable);
   for (TFieldDef& def : FFieldDefs)
-    if (def.DataType == ftUnknown) def = FieldDefOfStoredValues(def.Name);
+    if (def.DataType == ftUnknown) {
+      bool required = def.Required;
+      def = FieldDefOfStoredValues(def.Name);
+      def.Required = required;
+    }
 }
 
 // A column declared without a type (an expression of a statement's answer) takes the type of
@@ -332,8 +339,8 @@ void TSQLiteCursor::CheckWritable() const {
 
 // The row goes where its rowid falls in the order: the position the dataset offers is not
 // the table's to keep, so it is not used.
-TBookmark TSQLiteCursor::Post(const TBookmark& Bookmark, const TRecordValues& Values,
-                              int Position) {
+TBookmark TSQLiteCursor::Post(const TBookmark& Bookmark, const TRecordValues& Read,
+                              const TRecordValues& Values, int Position) {
   CheckWritable();
   if (Values.size() != FColumns.size())
     DatabaseError("A row needs " + IntToStr(static_cast<int64_t>(FColumns.size())) +
@@ -345,25 +352,51 @@ TBookmark TSQLiteCursor::Post(const TBookmark& Bookmark, const TRecordValues& Va
     if (Bookmark.empty())
       id = Insert(db, Values);
     else
-      Update(db, id, Values);
+      Update(db, id, Read, Values);
     transaction.Commit();
   }
   Forget(id);
+  ListWrittenRow(id, Bookmark.empty());
+  return BookmarkOf(id);
+}
+
+void TSQLiteCursor::ListWrittenRow(int64_t RowId, bool Inserted) {
   if (!FRowListSql.empty()) {
     // A live statement's new row stays in view until the statement runs again.
-    if (Bookmark.empty()) {
-      FRowIds.push_back(id);
-      FListedRowIds.push_back(id);
+    if (Inserted) {
+      FRowIds.push_back(RowId);
+      FListedRowIds.push_back(RowId);
     }
     FPositionsStale = true;
-  } else if (Bookmark.empty() && FKeys.empty() && (FRowIds.empty() || FRowIds.back() < id)) {
-    FRowIds.push_back(id);
-    FListedRowIds.push_back(id);
-    if (!FPositionsStale) FPositions[id] = static_cast<int>(FRowIds.size()) - 1;
-  } else if (Bookmark.empty() || !FKeys.empty()) {
-    ReadRowIds();
+  } else if (Inserted && FKeys.empty() && (FRowIds.empty() || FRowIds.back() < RowId)) {
+    FRowIds.push_back(RowId);
+    FListedRowIds.push_back(RowId);
+    if (!FPositionsStale) FPositions[RowId] = static_cast<int>(FRowIds.size()) - 1;
+  } else if (Inserted || !FKeys.empty()) {
+    ListAgainAfterWrite(RowId, Inserted);
   }
-  return BookmarkOf(id);
+}
+
+// The row is committed, so a failure of the listing (a filter that raises) must not read as a
+// refused write, which a caller would repeat: the rows stay listed as they were, a new one at
+// the end, and the failure is raised as following a write that stands.
+void TSQLiteCursor::ListAgainAfterWrite(int64_t RowId, bool Inserted) {
+  std::vector<int64_t> rows = FRowIds, listed = FListedRowIds;
+  try {
+    ReadRowIds();
+  } catch (const std::exception& E) {
+    FRowIds = std::move(rows);
+    FListedRowIds = std::move(listed);
+    if (Inserted) {
+      FRowIds.push_back(RowId);
+      FListedRowIds.push_back(RowId);
+    }
+    FPositionsStale = true;
+    throw ERecordWritten(BookmarkOf(RowId),
+                         std::string("The record was written, but listing the records again "
+                                     "failed: ") +
+                             E.what());
+  }
 }
 
 int64_t TSQLiteCursor::Insert(sqlite3* Db, const TRecordValues& Values) {
@@ -380,31 +413,54 @@ int64_t TSQLiteCursor::Insert(sqlite3* Db, const TRecordValues& Values) {
   return sqlite3_last_insert_rowid(Db);
 }
 
-void TSQLiteCursor::Update(sqlite3* Db, int64_t RowId, const TRecordValues& Values) {
+// Only the changed columns are written, so that another writer's change of the others stays.
+void TSQLiteCursor::Update(sqlite3* Db, int64_t RowId, const TRecordValues& Read,
+                           const TRecordValues& Values) {
+  std::vector<size_t> changed = ChangedColumns(Read, Values);
+  CheckRowHolds(Db, RowId, Read, changed);
+  if (changed.empty()) return;
   std::string assignments;
-  for (size_t i = 0; i < FColumns.size(); ++i)
-    assignments +=
-        (i ? ", " : "") + QuoteName(FColumns[i]) + " = ?" + IntToStr(static_cast<int64_t>(i + 1));
-  std::string rowMark = "?" + IntToStr(static_cast<int64_t>(FColumns.size() + 1));
+  for (size_t k = 0; k < changed.size(); ++k)
+    assignments += (k ? ", " : "") + QuoteName(FColumns[changed[k]]) + " = ?" +
+                   IntToStr(static_cast<int64_t>(k + 1));
+  std::string rowMark = "?" + IntToStr(static_cast<int64_t>(changed.size() + 1));
   TSQLiteStatement update(
       Db, "UPDATE " + QualifiedTable() + " SET " + assignments + " WHERE rowid = " + rowMark);
-  for (size_t i = 0; i < Values.size(); ++i)
-    update.Bind(static_cast<int>(i + 1), Values[i], FFieldDefs[i].DataType);
-  update.Bind(static_cast<int>(FColumns.size() + 1), Variant(RowId));
+  for (size_t k = 0; k < changed.size(); ++k)
+    update.Bind(static_cast<int>(k + 1), Values[changed[k]], FFieldDefs[changed[k]].DataType);
+  update.Bind(static_cast<int>(changed.size() + 1), Variant(RowId));
   update.Run();
-  if (sqlite3_changes(Db) == 0) DatabaseError("Record not found");
 }
 
-void TSQLiteCursor::Delete(const TBookmark& Bookmark) {
+// Runs inside the write's transaction, which holds the write lock: no one changes the row
+// between this reading and the write. The stored values are read as Fetch reads them, so an
+// unchanged column compares equal to what was read.
+void TSQLiteCursor::CheckRowHolds(sqlite3* Db, int64_t RowId, const TRecordValues& Read,
+                                  const std::vector<size_t>& Columns) {
+  std::string columns;
+  for (const std::string& column : FColumns) columns += ", " + QuoteName(column);
+  TSQLiteStatement row(
+      Db, "SELECT rowid" + columns + " FROM " + QualifiedTable() + " WHERE rowid = ?1");
+  row.Bind(1, Variant(RowId));
+  if (!row.Step()) DatabaseError("Record not found");
+  if (Read.empty()) return;
+  for (size_t column : Columns)
+    if (!(row.Column(static_cast<int>(column + 1), FFieldDefs[column].DataType) == Read[column]))
+      RecordChangedError();
+}
+
+void TSQLiteCursor::Delete(const TBookmark& Bookmark, const TRecordValues& Read) {
   CheckWritable();
   sqlite3* db = FDatabase->Handle();
   int64_t id = RowIdOf(Bookmark);
   {
     TSQLiteTransaction transaction(db);
+    std::vector<size_t> every(FColumns.size());
+    std::iota(every.begin(), every.end(), size_t{0});
+    CheckRowHolds(db, id, Read, every);
     TSQLiteStatement remove(db, "DELETE FROM " + QualifiedTable() + " WHERE rowid = ?1");
     remove.Bind(1, Variant(id));
     remove.Run();
-    if (sqlite3_changes(db) == 0) DatabaseError("Record not found");
     transaction.Commit();
   }
   Forget(id);

@@ -53,8 +53,9 @@ class TSQLiteCursor : public TCursorProvider {
   int RecordCount() override { return static_cast<int>(FRowIds.size()); }
   void Fetch(int Position, TRecordValues& Values, TBookmark& Bookmark) override;
   int PositionOf(const TBookmark& Bookmark) override;
-  TBookmark Post(const TBookmark& Bookmark, const TRecordValues& Values, int Position) override;
-  void Delete(const TBookmark& Bookmark) override;
+  TBookmark Post(const TBookmark& Bookmark, const TRecordValues& Read, const TRecordValues& Values,
+                 int Position) override;
+  void Delete(const TBookmark& Bookmark, const TRecordValues& Read) override;
   void SetOrder(const std::string& FieldNames) override;
   // Orders the rows by these key columns, then by rowid.
   void SetKeyOrder(TKeyColumns Keys);
@@ -109,8 +110,14 @@ class TSQLiteCursor : public TCursorProvider {
   std::unordered_set<int64_t> RowsKeptByScan();
   void FiltersChanged(bool Changed);
   void CheckWritable() const;
+  // Places a row just written in the row list.
+  void ListWrittenRow(int64_t RowId, bool Inserted);
+  void ListAgainAfterWrite(int64_t RowId, bool Inserted);
   int64_t Insert(sqlite3* Db, const TRecordValues& Values);
-  void Update(sqlite3* Db, int64_t RowId, const TRecordValues& Values);
+  void Update(sqlite3* Db, int64_t RowId, const TRecordValues& Read, const TRecordValues& Values);
+  // Raises unless the row exists and holds Read in Columns (Read empty: not compared).
+  void CheckRowHolds(sqlite3* Db, int64_t RowId, const TRecordValues& Read,
+                     const std::vector<size_t>& Columns);
   void ReadRows(int Position, int Step);
   void Remember(int64_t RowId, TRecordValues Values);
   void Forget(int64_t RowId);

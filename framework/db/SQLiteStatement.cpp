@@ -249,17 +249,22 @@ Variant TSQLiteStatement::Column(int Index, TFieldType DataType) const {
   return Variant(sqlite3_column_double(FStatement, Index));
 }
 
-TSQLiteTransaction::TSQLiteTransaction(sqlite3* Db) : FDb(Db) {
-  ExecSQLite(FDb, "SAVEPOINT vz_engine");
+TSQLiteTransaction::TSQLiteTransaction(sqlite3* Db)
+    : FDb(Db), FOwn(sqlite3_get_autocommit(Db) != 0) {
+  ExecSQLite(FDb, FOwn ? "BEGIN IMMEDIATE" : "SAVEPOINT vz_engine");
 }
 
+// Releasing a savepoint that rolled back its changes still commits the transaction it opened,
+// which waits for the readers again and may be refused again: a transaction of our own is
+// rolled back whole instead.
 TSQLiteTransaction::~TSQLiteTransaction() {
   if (FDone) return;
-  sqlite3_exec(FDb, "ROLLBACK TO vz_engine; RELEASE vz_engine", nullptr, nullptr, nullptr);
+  const char* undo = FOwn ? "ROLLBACK" : "ROLLBACK TO vz_engine; RELEASE vz_engine";
+  sqlite3_exec(FDb, undo, nullptr, nullptr, nullptr);
 }
 
 void TSQLiteTransaction::Commit() {
-  ExecSQLite(FDb, "RELEASE vz_engine");
+  ExecSQLite(FDb, FOwn ? "COMMIT" : "RELEASE vz_engine");
   FDone = true;
 }
 

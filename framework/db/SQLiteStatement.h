@@ -55,7 +55,11 @@ class TSQLiteStatement {
   sqlite3_stmt* FStatement = nullptr;
 };
 
-// A transaction (a savepoint, so that it nests) around the engine's writes.
+// A transaction around the engine's writes. On a connection in none it is a transaction of
+// its own that takes the write lock at once, so that what it reads before writing stays so
+// until it commits; inside the caller's transaction it is a savepoint. Unless committed it
+// ends rolled back: a failed write, or a commit refused because another connection reads,
+// never leaves the connection inside a transaction that would swallow the later writes.
 class TSQLiteTransaction {
  public:
   explicit TSQLiteTransaction(sqlite3* Db);
@@ -66,6 +70,7 @@ class TSQLiteTransaction {
 
  private:
   sqlite3* FDb;
+  bool FOwn;
   bool FDone = false;
 };
 

@@ -1,6 +1,8 @@
 // TTable as a detail: its records limited to those whose leading index fields equal the master
 // fields of the master's current record.
 
+#include <algorithm>
+
 #include "framework/TypInfo.h"
 #include "framework/db/DBTables.h"
 #include "framework/db/DataSource.h"
@@ -58,6 +60,13 @@ void TTable::MasterChanged() {
 // The master's values are compared before the range is built, so that the many events of a
 // master that stays on its record cost nothing.
 void TTable::ApplyMasterRange() {
+  std::vector<Variant> values = MasterValues();
+  if (FRangeRemembered && !FMasterValuesApplied.empty() && values == FMasterValuesApplied) return;
+  SetRange(values, values);
+  FMasterValuesApplied = values;
+}
+
+std::vector<Variant> TTable::MasterValues() const {
   TDataSet* master = FMasterSource->DataSet();
   std::vector<Variant> values;
   size_t start = 0;
@@ -68,9 +77,18 @@ void TTable::ApplyMasterRange() {
     if (!name.empty()) values.push_back(master->FieldByName(name)->Value());
     start = end + 1;
   }
-  if (FRangeRemembered && !FMasterValuesApplied.empty() && values == FMasterValuesApplied) return;
-  SetRange(values, values);
-  FMasterValuesApplied = values;
+  return values;
+}
+
+// A new detail record belongs to the master's record: its link fields (the leading index
+// fields the range is kept on) take the master's key, so that the posted record stays in the
+// detail.
+void TTable::InitNewRecord() {
+  TDataSet* master = HasMaster() ? FMasterSource->DataSet() : nullptr;
+  if (!master || !master->Active()) return;
+  std::vector<Variant> values = MasterValues();
+  int linked = std::min(static_cast<int>(values.size()), IndexFieldCount());
+  for (int i = 0; i < linked; ++i) InitFieldValue(IndexFields(i), values[i]);
 }
 
 void TTable::RangeAfterReorder() {

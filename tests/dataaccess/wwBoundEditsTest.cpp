@@ -212,6 +212,33 @@ TEST_F(wwBoundEditsTest, DeleteInATimePickerOverADateAndTimeKeepsTheDate) {
   EXPECT_EQ(Stored("Seen"), "2024-03-05 00:00:00");
 }
 
+// A required date and time is never emptied: Delete and Backspace are swallowed, except that
+// Delete on a field of the time of day of a whole short date-time text takes the time away.
+TEST_F(wwBoundEditsTest, DeleteOnARequiredDateAndTimeOnlyEverTakesItsTimeOfDay) {
+  Table->Open();
+  Table->FieldByName("Seen")->SetRequired(true);
+  auto* picker = Bound<TwwDBDateTimePicker>("Seen");
+  ASSERT_TRUE(picker->IsShortDateTimeFormat());
+  const std::string shown = picker->Text();
+  picker->SelectAll();
+  for (uint16_t key : {VK_DELETE, VK_BACK}) TestInput::KeyPress(picker, key);
+  picker->FieldIndex = 1;
+  picker->SelectField();
+  TestInput::KeyPress(picker, VK_DELETE);
+  Application->ProcessMessages();
+  EXPECT_EQ(picker->Text(), shown);
+  EXPECT_EQ(picker->CurrentValue, EncodeDate(2024, 3, 5) + EncodeTime(14, 30, 0, 0));
+
+  picker->FieldIndex = picker->VisibleFieldCount();
+  picker->SelectField();
+  TestInput::KeyPress(picker, VK_DELETE);
+  Application->ProcessMessages();
+  EXPECT_EQ(picker->CurrentValue, EncodeDate(2024, 3, 5));
+  LeaveTo(Other);
+  Table->Post();
+  EXPECT_EQ(Stored("Seen"), "2024-03-05 00:00:00");
+}
+
 TEST_F(wwBoundEditsTest, TheComboDialogEditsTheRecordBeforeItsHandlerRuns) {
   auto* combo = Bound<TwwDBComboDlg>("Code");
   combo->OnCustomDlg = [this](TObject*) { Table->FieldByName("Code")->SetAsString("999-0000"); };

@@ -148,7 +148,7 @@ TEST_F(DataSetEditingTest, AReadOnlyCursorRefusesEdits) {
 // A cursor that refuses every write, as a storage with a violated constraint does.
 class TRefusingCursor : public TMemoryCursor {
  public:
-  TBookmark Post(const TBookmark&, const TRecordValues&, int) override {
+  TBookmark Post(const TBookmark&, const TRecordValues&, const TRecordValues&, int) override {
     DatabaseError("Key violation");
   }
 };

@@ -1,0 +1,15 @@
+// What every cursor provider shares: the columns a post writes and the refusal of a post over
+// another writer's change.
+
+#include "framework/db/CursorProvider.h"
+
+std::vector<size_t> ChangedColumns(const TRecordValues& Read, const TRecordValues& Values) {
+  std::vector<size_t> columns;
+  for (size_t i = 0; i < Values.size(); ++i)
+    if (Read.empty() || i >= Read.size() || !(Read[i] == Values[i])) columns.push_back(i);
+  return columns;
+}
+
+void RecordChangedError() {
+  DatabaseError("The record was changed by another user since it was read");
+}

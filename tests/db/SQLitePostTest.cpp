@@ -1,0 +1,272 @@
+// What a post on a SQLite table guarantees: the record is written once or not at all, a
+// change made by another dataset or program since the record was read is neither lost nor
+// overwritten, a required field is not posted empty, a new detail record belongs to its
+// master, and a connection whose write was refused is left ready for the next one.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "framework/db/DataSource.h"
+#include "tests/db/SQLiteFixture.h"
+
+namespace {
+
+class SQLitePostTest : public SQLiteFixture {
+ protected:
+  std::unique_ptr<TTable> OpenTable(const std::string& Name) {
+    auto table = std::make_unique<TTable>(nullptr);
+    table->SetDatabaseName("TESTDB");
+    table->SetTableName(Name);
+    table->Open();
+    return table;
+  }
+  static std::string MessageOf(const std::function<void()>& Action) {
+    try {
+      Action();
+    } catch (const EDatabaseError& E) {
+      return E.what();
+    }
+    return "";
+  }
+  // Runs Action in a child process, on a connection of its own to the test's file under the
+  // alias "OTHER"; true when it succeeded. Nothing of ours is used in the child: it only
+  // opens, writes and leaves.
+  bool InAnotherProgram(const std::function<void()>& Action) {
+    const pid_t child = fork();
+    if (child == 0) {
+      int code = 1;
+      try {
+        Session().AddAlias("OTHER", FileName);
+        Action();
+        code = 0;
+      } catch (...) {
+      }
+      _exit(code);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+};
+
+// The row is committed before the rows are listed again: a filter raising then must not leave
+// the record in insert state, where posting it again would write it twice.
+TEST_F(SQLitePostTest, AFailureAfterTheWriteLeavesTheWrittenRecordBrowsedAndWrittenOnce) {
+  MakeCustomers(3);
+  auto table = OpenTable("customer");
+  table->SetIndexFieldNames("Name");
+  bool raise = false;
+  TFilterHandle filter = table->AddFilter([&raise](TDataSet*, bool&) {
+    if (raise) throw EDatabaseError("The filter failed");
+  });
+  table->ActivateFilter(filter);
+  raise = true;
+  table->Append();
+  table->FieldByName("Name")->SetAsString("New");
+  std::string message = MessageOf([&] { table->Post(); });
+  EXPECT_NE(message.find("was written"), std::string::npos) << message;
+  EXPECT_NE(message.find("The filter failed"), std::string::npos) << message;
+  EXPECT_EQ(table->State(), dsBrowse);
+  EXPECT_EQ(table->FieldByName("Name")->AsString(), "New");
+  EXPECT_EQ(table->RecordCount(), 4);
+  EXPECT_THROW(table->Post(), EDatabaseError);
+  table->CheckBrowseMode();
+  EXPECT_EQ(Scalar("SELECT count(*) FROM customer WHERE Name = 'New'"), "1");
+}
+
+// Another program reading in a transaction keeps the commit from taking the file: the post is
+// refused after the wait, and the connection must not stay in the transaction it had begun,
+// where every later post would be kept back and lost on closing.
+TEST_F(SQLitePostTest, APostRefusedWhileAnotherProgramReadsLetsTheNextPostsReachTheFile) {
+  MakeCustomers(1);
+  Session().OpenDatabase("TESTDB")->SetBusyTimeout(20);
+  auto table = OpenTable("customer");
+  Exec("BEGIN");
+  EXPECT_EQ(Scalar("SELECT count(*) FROM customer"), "1");
+  table->Append();
+  table->FieldByName("Name")->SetAsString("First");
+  EXPECT_THROW(table->Post(), EDBEngineError);
+  EXPECT_EQ(table->State(), dsInsert);
+  EXPECT_EQ(table->FieldByName("Name")->AsString(), "First");
+  Exec("COMMIT");
+  table->Post();
+  for (const char* name : {"Second", "Third"}) {
+    table->Append();
+    table->FieldByName("Name")->SetAsString(name);
+    table->Post();
+  }
+  table.reset();
+  Session().CloseDatabases();
+  EXPECT_EQ(Scalar("SELECT group_concat(Name, ',') FROM (SELECT Name FROM customer WHERE ID > 1 "
+                   "ORDER BY ID)"),
+            "First,Second,Third");
+}
+
+// Each dataset writes only the fields its post changed, so one's change of a field is not
+// undone by another's post of the record; a post or delete over a change the dataset never
+// read is refused, keeping what the user typed.
+TEST_F(SQLitePostTest, TwoDatasetsKeepEachOthersChangesAndRefuseToOverwriteThem) {
+  MakeCustomers(2);
+  auto a = OpenTable("customer"), b = OpenTable("customer");
+  a->Edit();
+  a->FieldByName("Name")->SetAsString("Named by A");
+  a->Post();
+  b->Edit();
+  b->FieldByName("Price")->SetAsFloat(9.25);
+  b->Post();
+  EXPECT_EQ(Scalar("SELECT Name || '/' || Price FROM customer WHERE ID = 1"), "Named by A/9.25");
+
+  a->Edit();
+  a->FieldByName("Price")->SetAsFloat(7);
+  EXPECT_NE(MessageOf([&] { a->Post(); }).find("changed by another user"), std::string::npos);
+  EXPECT_EQ(a->State(), dsEdit);
+  EXPECT_EQ(a->FieldByName("Price")->AsFloat(), 7);
+  EXPECT_NE(MessageOf([&] { a->Delete(); }).find("changed by another user"), std::string::npos);
+  EXPECT_EQ(Scalar("SELECT Price FROM customer WHERE ID = 1"), "9.25");
+  a->Cancel();
+  a->Refresh();
+  a->Edit();
+  a->FieldByName("Price")->SetAsFloat(7);
+  a->Post();
+  EXPECT_EQ(Scalar("SELECT Name || '/' || Price FROM customer WHERE ID = 1"), "Named by A/7.0");
+}
+
+TEST_F(SQLitePostTest, AChangeByAnotherProgramIsKeptAndNotOverwritten) {
+  MakeCustomers(2);
+  auto table = OpenTable("customer");
+  table->Next();
+  ASSERT_TRUE(InAnotherProgram([] {
+    TTable other(nullptr);
+    other.SetDatabaseName("OTHER");
+    other.SetTableName("customer");
+    other.Open();
+    other.Next();
+    other.Edit();
+    other.FieldByName("Name")->SetAsString("Other program");
+    other.Post();
+  }));
+  table->Edit();
+  table->FieldByName("Name")->SetAsString("Ours");
+  EXPECT_NE(MessageOf([&] { table->Post(); }).find("changed by another user"), std::string::npos);
+  EXPECT_EQ(table->State(), dsEdit);
+  table->Cancel();
+  table->Edit();
+  table->FieldByName("Price")->SetAsFloat(4);
+  table->Post();
+  EXPECT_EQ(Scalar("SELECT Name || '/' || Price FROM customer WHERE ID = 2"), "Other program/4.0");
+}
+
+// A column that takes no null makes its field required: the dataset refuses the post, naming
+// the field, and keeps the record in insert state.
+TEST_F(SQLitePostTest, ANullInAColumnDeclaredNotNullIsRefusedNamingTheField) {
+  Exec("CREATE TABLE part (ID INTEGER PRIMARY KEY NOT NULL, Name VARCHAR(20) NOT NULL, Note TEXT)");
+  auto table = OpenTable("part");
+  EXPECT_TRUE(table->FieldByName("Name")->Required());
+  EXPECT_FALSE(table->FieldByName("Note")->Required());
+  EXPECT_FALSE(table->FieldByName("ID")->Required()) << "the table numbers a null key";
+  table->Append();
+  table->FieldByName("Note")->SetAsString("no name");
+  EXPECT_EQ(MessageOf([&] { table->Post(); }), "Field 'Name' must have a value");
+  EXPECT_EQ(table->State(), dsInsert);
+  EXPECT_EQ(table->FieldByName("Note")->AsString(), "no name");
+  EXPECT_EQ(Scalar("SELECT count(*) FROM part"), "0");
+  table->FieldByName("Name")->SetAsString("Bolt");
+  table->Post();
+  EXPECT_EQ(Scalar("SELECT ID || Name FROM part"), "1Bolt");
+}
+
+// A record added to a detail takes the master's key in its link fields before OnNewRecord
+// runs, so the posted record stays in the detail instead of being orphaned.
+TEST_F(SQLitePostTest, ANewDetailRecordTakesTheMastersKeyAndStaysInTheDetail) {
+  Exec("CREATE TABLE orders (OrderNo INTEGER PRIMARY KEY, Customer TEXT)");
+  Exec("INSERT INTO orders VALUES (1, 'A'), (2, 'B')");
+  Exec("CREATE TABLE items (OrderNo INTEGER, Part TEXT, Qty INTEGER)");
+  Exec("CREATE INDEX byOrder ON items (OrderNo)");
+  Exec("INSERT INTO items VALUES (1, 'Bolt', 4)");
+  auto orders = OpenTable("orders");
+  TDataSource source(nullptr);
+  source.SetDataSet(orders.get());
+  TTable items(nullptr);
+  items.SetDatabaseName("TESTDB");
+  items.SetTableName("items");
+  items.SetIndexName("byOrder");
+  items.SetMasterSource(&source);
+  items.SetMasterFields("OrderNo");
+  Variant seen;
+  items.OnNewRecord = [&seen](TDataSet* DataSet) {
+    seen = DataSet->FieldByName("OrderNo")->Value();
+    DataSet->FieldByName("Qty")->SetAsInteger(1);
+  };
+  items.Open();
+  orders->Next();
+  EXPECT_TRUE(items.IsEmpty());
+  items.Append();
+  EXPECT_EQ(seen, Variant(int64_t{2}));
+  EXPECT_FALSE(items.Modified()) << "the defaults are no change of the user's";
+  items.FieldByName("Part")->SetAsString("Nut");
+  items.Post();
+  EXPECT_EQ(items.RecordCount(), 1);
+  EXPECT_EQ(items.FieldByName("Part")->AsString(), "Nut");
+  EXPECT_EQ(Scalar("SELECT OrderNo || Part || Qty FROM items WHERE Part = 'Nut'"), "2Nut1");
+}
+
+// Posts one record after another, numbered on from the records already there, until killed.
+[[noreturn]] void PostRecordsUntilKilled() {
+  try {
+    TTable table(nullptr);
+    table.SetDatabaseName("OTHER");
+    table.SetTableName("log");
+    table.Open();
+    for (int seq = table.RecordCount() + 1; seq <= 10000; ++seq) {
+      table.Append();
+      table.FieldByName("Seq")->SetAsInteger(seq);
+      table.FieldByName("Payload")->SetAsString(
+          std::string(200, static_cast<char>('a' + seq % 26)));
+      table.Post();
+    }
+  } catch (...) {
+    _exit(1);
+  }
+  _exit(0);
+}
+
+// A program killed at any moment of its posts leaves the file whole, holding each record it
+// committed and nothing of the one it was writing: the records numbered 1 to n.
+TEST_F(SQLitePostTest, AProgramKilledWhilePostingLeavesAWholeFileWithAPrefixOfItsRecords) {
+  Exec("CREATE TABLE log (Seq INTEGER, Payload TEXT)");
+  const unsigned seed = std::random_device()();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  for (int round = 0; round < 10; ++round) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      Session().AddAlias("OTHER", FileName);
+      PostRecordsUntilKilled();
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 30000));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    sqlite3* reopened = nullptr;
+    ASSERT_EQ(sqlite3_open(FileName.c_str(), &reopened), SQLITE_OK);
+    std::swap(Db, reopened);
+    EXPECT_EQ(Scalar("PRAGMA integrity_check"), "ok") << round;
+    EXPECT_EQ(Scalar("SELECT count(*) = coalesce(max(Seq), 0) AND count(DISTINCT Seq) = count(*) "
+                     "AND coalesce(min(Seq), 1) = 1 FROM log"),
+              "1")
+        << round << ": " << Scalar("SELECT count(*) || ' up to ' || max(Seq) FROM log");
+    std::swap(Db, reopened);
+    sqlite3_close(reopened);
+  }
+}
+
+}  // namespace
