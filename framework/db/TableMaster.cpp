@@ -7,6 +7,7 @@
 #include "framework/db/DBTables.h"
 #include "framework/db/DataSource.h"
 #include "framework/db/Field.h"
+#include "framework/db/FieldNames.h"
 #include "framework/db/TableMasterLink.h"
 
 namespace {
@@ -69,14 +70,8 @@ void TTable::ApplyMasterRange() {
 std::vector<Variant> TTable::MasterValues() const {
   TDataSet* master = FMasterSource->DataSet();
   std::vector<Variant> values;
-  size_t start = 0;
-  while (start <= FMasterFields.size()) {
-    size_t end = FMasterFields.find(';', start);
-    if (end == std::string::npos) end = FMasterFields.size();
-    std::string name = Trim(FMasterFields.substr(start, end - start));
-    if (!name.empty()) values.push_back(master->FieldByName(name)->Value());
-    start = end + 1;
-  }
+  for (const std::string& name : SplitFieldNames(FMasterFields))
+    values.push_back(master->FieldByName(name)->Value());
   return values;
 }
 
