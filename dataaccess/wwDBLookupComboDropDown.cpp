@@ -153,8 +153,7 @@ void TwwDBCustomLookupCombo::SizeDropDown() {
   grid->SetHeight(DropDownHeight(FDropRows));
   {
     TFlagScope sizing(grid->FSizeWhileHidden);
-    if (grid->ScrollBars() == ssHorizontal || grid->ScrollBars() == ssBoth)
-      grid->ResetHorzScrollRange();
+    grid->ResetHorzScrollRange();
     PositionDropDown();
     grid->UpdateRowCount();
   }

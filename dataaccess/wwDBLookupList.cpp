@@ -527,11 +527,6 @@ void TwwDBLookupList::WMSize(TMessage& Message) {
   ApplyColumnLayout();
 }
 
-void TwwDBLookupList::ResetHorzScrollRange() {
-  const TScrollInfo& info = ScrollBarOf(SB_HORZ).Info();
-  ScrollBarOf(SB_HORZ).SetInfo(0, 0, info.Page, 0);
-}
-
 // ----- TwwPopupGrid -----
 
 namespace {

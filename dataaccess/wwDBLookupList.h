@@ -126,7 +126,6 @@ class TwwDBLookupList : public TwwCustomDBGrid {
                        const std::string& Text) override;
   // Sizes are followed only while the list shows, or while its combo places it.
   void WMSize(TMessage& Message) override;
-  void ResetHorzScrollRange();
 
   // --- Keys, mouse, scrolling and focus (wwDBLookupListInput.cpp) ---
   bool CanGridAcceptKey(uint16_t Key, TShiftState Shift) override;

@@ -1,9 +1,10 @@
 #pragma once
-// Routines the data grid, the lookup controls and the dataset wrappers share: configuration
-// lists and properties read by published name (any dataset or grid that publishes a property
-// of the name takes part), a field's control type, pruning entries of fields that no longer
-// exist, the selected-fields layout, typed text checked against a field's type, the
+// Routines the lookup controls and the dataset wrappers share: configuration lists and
+// properties read by published name (any dataset or grid that publishes a property of the
+// name takes part), a field's control type, typed text checked against a field's type, the
 // incremental index search, switching index on a SQL server, alias paths and answer tables.
+// The pruning of configuration entries and the selected-fields layout, which the data grid
+// needs too, are inspector/wwDataRoutines.h's.
 
 #include <string>
 
@@ -18,8 +19,6 @@ class TStrings;
 // ----- published properties by name (nil, empty or the default when absent) -----
 
 TStrings* GetControlTypeList(TObject* Component);
-TStrings* GetLookupFieldsList(TObject* DataSet);
-TStrings* GetLookupLinksList(TObject* DataSet);
 void GetDatabaseNameProp(TObject* DataSet, std::string& Name);
 
 // ----- control types and configuration entries -----
@@ -28,16 +27,7 @@ void GetDatabaseNameProp(TObject* DataSet, std::string& Name);
 // field;type;parameters. An entry without a second ";" gives the whole entry as parameters.
 void GetFieldControlType(TObject* Component, const std::string& FieldName, std::string& TypeName,
                          std::string& Parameters);
-// The dataset is one and has a field of that name, ignoring case.
-bool HasFieldNamed(TDataSet* DataSet, const std::string& Name);
 bool IsDataSetAssigned(TDataSet* DataSet);
-// Deletes the entries of Paired (with the entry at the same place of Partner) and of Own whose
-// field (before the first ";") the dataset does not have.
-void PruneMissingFieldEntries(TDataSet* DataSet, TStrings* Paired, TStrings* Partner,
-                              TStrings* Own);
-// Shows only the fields of List (name TAB width TAB title), each at the place of its entry.
-// A missing or non-numeric width keeps the field's display width, a missing title its label.
-void ApplySelectedFields(TDataSet* DataSet, TStrings* List);
 // Calculated and lookup fields, and fields of datasets that are no engine datasets, are read
 // record by record through the dataset.
 bool NeedsFieldLevelRead(TField* Field);

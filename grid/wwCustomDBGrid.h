@@ -355,6 +355,9 @@ class TwwCustomDBGrid : public TCustomGrid {
   // Collapses the first expand button among the grid's children whose detail shows;
   // failures are ignored.
   void CollapseOpenExpandButton();
+  // A grid dropped down or opened as a detail starts without a sideways range: when its
+  // ScrollBars include a horizontal bar, that bar's range becomes 0..0.
+  void ResetHorzScrollRange();
 
  protected:
   friend class TwwGridDataLink;

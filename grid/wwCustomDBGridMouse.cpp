@@ -21,35 +21,7 @@
 #include "grid/wwExpandButton.h"
 #include "grid/wwGridClickTime.h"
 #include "grid/wwIButton.h"
-
-namespace {
-
-std::string Lower(std::string Text) {
-  std::transform(Text.begin(), Text.end(), Text.begin(),
-                 [](unsigned char C) { return static_cast<char>(std::tolower(C)); });
-  return Text;
-}
-
-// An address with one at-sign after its first character and no dot before it reads as an
-// e-mail address: it opens as a mailto link.
-std::string WithMailToPrefix(const std::string& Address) {
-  if (Lower(Address).find("mailto:") != std::string::npos) return Address;
-  const size_t at = Address.find('@');
-  const size_t dot = Address.find('.');
-  if (at == std::string::npos || at == 0 || dot == std::string::npos || at > dot) return Address;
-  return "MailTo:" + Address;
-}
-
-// Only web, file-transfer and mail addresses are handed to the desktop: a cell holding a
-// path or a command would otherwise be run by a click.
-bool IsOpenableLink(const std::string& Address) {
-  const std::string lower = Lower(Address);
-  for (const char* scheme : {"http://", "https://", "ftp://", "mailto:"})
-    if (lower.rfind(scheme, 0) == 0) return true;
-  return false;
-}
-
-}  // namespace
+#include "grid/wwURLLink.h"
 
 // ----- Press -----
 
@@ -362,7 +334,7 @@ void TwwCustomDBGrid::ColWidthsChanged() {
     const int zero = CharWidth();
     auto chars = [&](int DataColumn) {
       const int width = ColWidths(DataColumn + FIndicatorCols);
-      return (width + FIndicatorCols - 4 + std::max(0, zero / 2 - 3)) / zero;
+      return (width - 4 + std::max(0, zero / 2 - 3)) / zero;
     };
     const int columns = ColCount() - FIndicatorCols;
     if (FUseTFields) {

@@ -27,6 +27,8 @@ void TwwCustomDBGrid::EndRedrawLock(bool Repaint) {
 void TwwCustomDBGrid::InvalidateCurrentRow() { InvalidateRow(Row()); }
 
 void TwwCustomDBGrid::TopLeftChanged() {
+  // The cell under a shown hint has scrolled away.
+  HideCellHint();
   CollapseOpenExpandButton();
   TCustomGrid::TopLeftChanged();
   if (OnLeftColChanged) OnLeftColChanged(this, LeftCol());
@@ -40,6 +42,12 @@ void TwwCustomDBGrid::TopLeftChanged() {
   }
   const TRect lastColumn = Rect(ClientWidth() - 1, 0, ClientWidth(), Height());
   InvalidateRect(&lastColumn, false);
+}
+
+void TwwCustomDBGrid::ResetHorzScrollRange() {
+  if (ScrollBars() != ssHorizontal && ScrollBars() != ssBoth) return;
+  TWindowScrollBar& bar = ScrollBarOf(SB_HORZ);
+  bar.SetInfo(0, 0, bar.Info().Page, 0);
 }
 
 bool TwwCustomDBGrid::IsColumnFullyVisible(int ACol) const {

@@ -201,6 +201,8 @@ void TwwCustomDBGrid::DetectRecordChange() {
     ColEnter();
     DoUpdateFooter();
   }
+  // A hint shows the text of the record that stood under the pointer, which may be another now.
+  HideCellHint();
 }
 
 void TwwCustomDBGrid::UpdateFooter() {

@@ -13,6 +13,7 @@
 #include "framework/db/Field.h"
 #include "grid/wwCustomDBGrid.h"
 #include "grid/wwExpandButton.h"
+#include "grid/wwIButton.h"
 #include "inspector/wwCommon.h"
 #include "inspector/wwGridPaintOptions.h"
 
@@ -201,6 +202,10 @@ void TwwCustomDBGrid::CalcRowHeights() {
   else
     titleHeight = TextHeightIn(FTitleFont.get(), "W") * FTitleLines + 4;
   if (!ShowFixedRowLines()) titleHeight += 1;
+  // The indicator button stands in the title row's corner: the row is as tall as the button.
+  if (FOptions.Contains(dgIndicator) && FIndicatorButton)
+    titleHeight =
+        std::max(titleHeight, FIndicatorButton->Height()) + (ShowFixedRowLines() ? -1 : 1);
   SetRowHeights(0, titleHeight);
 }
 

@@ -199,6 +199,9 @@ class TwwDBGrid : public TwwCustomDBGrid {
   // Asks, then adds the current record when it is not in the list yet.
   void AddCurrentToSelection();
   void AddBookmark(const TBookmark& Bookmark);
+  // Records deleted since the last look leave the selection: a bookmark of theirs could name
+  // a record added later, and an export could not go to it.
+  void DropVanishedSelection();
   // Adds the current record and those after it up to and including Last.
   void SelectRecordsUpTo(const TBookmark& Last);
   void QuickSortBookmarks(int Left, int Right);
@@ -206,6 +209,9 @@ class TwwDBGrid : public TwwCustomDBGrid {
 
   // The same bookmarks as a set, so that membership is no walk of the list.
   std::unordered_set<TBookmark> FSelectedSet;
+  // The dataset's record count when the selection last looked: fewer records now means some
+  // may have gone.
+  int FSelectionRecordCount = 0;
   // The layout of the columns as the store holds it: key = field name, value = the rest.
   bool IniSettingsUsable(bool Saving);
   void ReadLayoutPairs(std::vector<std::pair<std::string, std::string>>& Pairs);

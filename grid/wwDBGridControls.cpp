@@ -60,6 +60,10 @@ void TwwDBGrid::BindDataSet() {
   PrepareCustomControls();
   dataSet->DisableControls();
   FActiveCellControl = nullptr;
+  // Entries for fields the dataset no longer has would name columns that cannot be shown.
+  if (ControlInfoInDataset)
+    PruneMissingFieldEntries(dataSet, GetLookupFieldsList(dataSet), GetLookupLinksList(dataSet),
+                             GetControlTypeProp(dataSet));
   FBinding = true;
   struct TDone {
     TwwDBGrid* Grid;
@@ -75,12 +79,18 @@ void TwwDBGrid::BindDataSet() {
   if (Selected()->Count() > 0 && (IsDesigningControl(this) || !calculated)) ApplySelectedLayout();
 }
 
-// The fields' own attributes already give the columns with UseTFields; the Selected entries
-// give them otherwise.
+// With UseTFields the columns are the dataset's fields, so Selected (a stored layout) is
+// written into them; otherwise the Selected entries are the columns themselves.
 void TwwDBGrid::ApplySelectedLayout() {
   if (!Selected()) return;
   FBaseColWidths.clear();
-  if (!UseTFields()) RefreshCustomControls();
+  TDataSet* dataSet = DataLink()->DataSet();
+  if (UseTFields() && dataSet) {
+    ApplySelectedFields(dataSet, Selected());
+    if (Selected()->Count() > 0) RebuildLayout();
+  } else if (!UseTFields()) {
+    RefreshCustomControls();
+  }
   UpdateDateTimePicker();
 }
 
@@ -354,6 +364,7 @@ void TwwDBGrid::ScrollRecords(int Distance) {
 }
 
 void TwwDBGrid::DataChanged() {
+  DropVanishedSelection();
   TwwCustomDBGrid::DataChanged();
   RefreshSelectionCache();
 }

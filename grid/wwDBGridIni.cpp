@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "framework/Exceptions.h"
 #include "framework/Strings.h"
 #include "framework/SysUtils.h"
+#include "framework/Utf8.h"
 #include "framework/db/Field.h"
 #include "grid/wwDBGrid.h"
 #include "platform/IniFile.h"
@@ -45,6 +47,23 @@ std::string DelimitersToTabs(const std::string& Value, const std::string& Delimi
 }
 
 std::string FieldNameOf(const std::string& Entry) { return Entry.substr(0, Entry.find('\t')); }
+
+// The longest part (width, title, read-only mark, group name) a stored value gives a column:
+// more than a title row can show, and a damaged or hostile file cannot make the grid measure
+// and paint megabytes of title.
+constexpr size_t MaxLayoutPartLength = 1024;
+
+// The Selected entry of a stored column: the key, a TAB and the value with every Delimiter a
+// TAB, each part cut to MaxLayoutPartLength.
+std::string LayoutEntry(const std::string& Key, const std::string& Value,
+                        const std::string& Delimiter) {
+  std::string entry = Key;
+  for (std::string& part : SplitEntry(DelimitersToTabs(Value, Delimiter), '\t')) {
+    if (part.size() > MaxLayoutPartLength) part.resize(Utf8Boundary(part, MaxLayoutPartLength));
+    entry += '\t' + part;
+  }
+  return entry;
+}
 
 }  // namespace
 
@@ -128,10 +147,8 @@ void TwwDBGrid::ReadLayoutPairs(TLayoutPairs& Pairs) {
       Pairs.emplace_back(name, registry.ReadString(name));
     return;
   }
-  std::string section = FIniAttributes->SectionName();
   TIniFile ini(IniPath(FIniAttributes->FileName()));
-  for (const std::string& key : ini.ReadSection(section))
-    Pairs.emplace_back(key, ini.ReadString(section, key, ""));
+  Pairs = ini.ReadSectionValues(FIniAttributes->SectionName());
 }
 
 void TwwDBGrid::SaveToIniFile() {
@@ -154,7 +171,9 @@ void TwwDBGrid::LoadFromIniFile() {
   }
   if (pairs.empty()) return;
   const std::string& delimiter = FIniAttributes->Delimiter;
-  Selected()->Clear();
+  // Keys are names ignoring case, and a key stored twice is one column: the first one read.
+  std::unordered_set<std::string> loaded;
+  TStringList entries;
   for (const auto& [key, value] : pairs) {
     if (value.find(delimiter) == std::string::npos) {
       MessageDlg("Key Delimiter Not Found", mtWarning, {mbOK});
@@ -162,18 +181,14 @@ void TwwDBGrid::LoadFromIniFile() {
       if (!UseTFields()) Selected()->Assign(&previous);
       return;
     }
-    Selected()->Add(key + "\t" + DelimitersToTabs(value, delimiter));
+    if (loaded.insert(UpperCase(key)).second) entries.Add(LayoutEntry(key, value, delimiter));
   }
   if (FIniAttributes->CheckNewFields) {
-    int loaded = Selected()->Count();
-    for (int i = 0; i < previous.Count(); ++i) {
-      std::string name = FieldNameOf(previous.Strings(i));
-      bool known = false;
-      for (int j = 0; j < loaded && !known; ++j)
-        known = SameText(FieldNameOf(Selected()->Strings(j)), name);
-      if (!known) Selected()->Add(previous.Strings(i));
-    }
+    for (int i = 0; i < previous.Count(); ++i)
+      if (!loaded.count(UpperCase(FieldNameOf(previous.Strings(i)))))
+        entries.Add(previous.Strings(i));
   }
+  Selected()->Assign(&entries);
   ApplySelectedLayout();
 }
 

@@ -97,6 +97,21 @@ void TwwDBGrid::ClearRecordSelection() {
 
 void TwwDBGrid::AddBookmark(const TBookmark& Bookmark) {
   if (FSelectedSet.insert(Bookmark).second) FSelectedBookmarks.push_back(Bookmark);
+  FSelectionRecordCount = DataLink()->DataSet()->RecordCount();
+}
+
+void TwwDBGrid::DropVanishedSelection() {
+  TDataSet* dataSet = DataLink()->DataSet();
+  if (FSelectedBookmarks.empty() || !dataSet || !dataSet->Active()) return;
+  const int count = dataSet->RecordCount();
+  const bool fewer = count < FSelectionRecordCount;
+  FSelectionRecordCount = count;
+  if (!fewer) return;
+  std::erase_if(FSelectedBookmarks, [this, dataSet](const TBookmark& Bookmark) {
+    if (dataSet->BookmarkValid(Bookmark)) return false;
+    FSelectedSet.erase(Bookmark);
+    return true;
+  });
 }
 
 void TwwDBGrid::AddCurrentToSelection() {

@@ -54,6 +54,8 @@ void TwwExpandButton::Expand(TwwCustomDBGrid* P, bool NoNestedButtons) {
     D->SetHeight(DetailHeight);
     detail->UpdateRowCount();
     detail->FitHeightToRowsAndFooter();
+    // After the sizing, which sets the bars from the rows and columns again.
+    detail->ResetHorzScrollRange();
   }
   const int H = P->DefaultRowHeight();
   const int pitch = RowPitch(P);

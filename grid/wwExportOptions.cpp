@@ -179,6 +179,8 @@ void TwwExportOptions::ExportRecords() {
     const std::vector<TBookmark> selected = FGrid->SelectedBookmarks();
     if (selected.empty() && ExportType == wwgetHTML) HTMLNoRecordsRow();
     for (const TBookmark& bookmark : selected) {
+      // A record deleted or filtered away meanwhile is no longer there to export.
+      if (!data->BookmarkValid(bookmark)) continue;
       data->GotoBookmark(bookmark);
       ExportRecord();
       Application->ProcessMessagesExceptInput();

@@ -17,6 +17,7 @@
 #include "grid/wwExportOptions.h"
 #include "grid/wwGridColumn.h"
 #include "grid/wwRadioGroup.h"
+#include "grid/wwURLLink.h"
 #include "inspector/wwDBComboBox.h"
 #include "inspector/wwGridPaintOptions.h"
 
@@ -74,13 +75,8 @@ std::string HTMLChecked(bool Checked) {
 }
 
 // A link that is its own text and looks like an address gets "MailTo:" in front.
-std::string HTMLLinkTarget(const std::string& Shown, std::string Link) {
-  const size_t at = Link.find('@');
-  const size_t dot = Link.find('.');
-  if (SameText(Shown, Link) && at != std::string::npos && at > 0 && dot != std::string::npos &&
-      at < dot && UpperCase(Link).find("MAILTO:") == std::string::npos)
-    Link = "MailTo:" + Link;
-  return Link;
+std::string HTMLLinkTarget(const std::string& Shown, const std::string& Link) {
+  return SameText(Shown, Link) ? WithMailToPrefix(Link) : Link;
 }
 
 // The title font, colour and alignment of a field's title, as the grid would paint them.
@@ -257,8 +253,13 @@ std::string TwwExportOptions::HTMLCellText(const TColumn& Column, const std::str
     std::string shown;
     std::string link;
     FGrid->SplitTitleText(Column.Field->AsString(), shown, link);
-    cell =
-        "<A href=\"" + HTMLEscape(HTMLLinkTarget(shown, link)) + "\">" + HTMLEscape(shown) + "</A>";
+    // A browser would run a "javascript:" or open a "file:" link from the page: only the
+    // schemes a link cell opens are linked, any other shows as its text.
+    const std::string target = HTMLLinkTarget(shown, link);
+    cell = IsOpenableLink(target)
+               ? "<A href=\"" + HTMLEscape(target) + "\">" + HTMLEscape(shown) + "</A>"
+               : HTMLEscape(shown);
+    if (cell.empty()) cell = "&nbsp;";
   }
   return HTMLReplace(cell, "\r\n", "<BR>");
 }

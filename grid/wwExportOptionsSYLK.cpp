@@ -21,9 +21,20 @@ namespace {
 // Texts longer than this are cut.
 constexpr size_t SylkTextLimit = 255;
 
+// A line end ends a SYLK record, so a text's line ends (CR LF, LF or CR) become one blank each.
+std::string SylkOneLine(const std::string& Text) {
+  std::string out;
+  for (size_t i = 0; i < Text.size(); ++i) {
+    if (Text[i] == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n') ++i;
+    out += Text[i] == '\r' || Text[i] == '\n' ? ' ' : Text[i];
+  }
+  return out;
+}
+
+// A text inside a record, kept whole: ";" separates fields and is doubled.
 std::string SylkDoubled(const std::string& Text) {
   std::string out;
-  for (char c : Text) {
+  for (char c : SylkOneLine(Text)) {
     out += c;
     if (c == ';') out += ';';
   }
@@ -245,9 +256,7 @@ std::string TwwExportOptions::SYLKValue(const TColumn& Column) {
   }
   if (type == ftDate) return "C;K" + SylkNumber(std::trunc(field->AsDateTime()));
   // The cut comes before the doubling, so that it never splits a doubled ";".
-  std::string text = FGrid->GetColumnDisplayText(Column.Index);
-  for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
-    text.replace(at, 2, " ");
+  std::string text = SylkOneLine(FGrid->GetColumnDisplayText(Column.Index));
   if (text.size() > SylkTextLimit) text.resize(Utf8Boundary(text, SylkTextLimit));
   return text.empty() ? "C;K\"\"" : "C;K" + QuoteText(SylkDoubled(text));
 }

@@ -17,7 +17,6 @@
 #include "framework/db/DataLink.h"
 #include "framework/db/DataSet.h"
 #include "framework/db/DataSource.h"
-#include "framework/db/Fields.h"
 #include "inspector/wwIntl.h"
 
 // ----- TwwMemoDialog -----
@@ -76,16 +75,38 @@ TField* BoundField(TwwMemoDialog* Dialog) {
   return dataSet->FieldByName(Dialog->DataField());
 }
 
+// The first line end of a text: CR LF, LF or CR; empty when it has none.
+std::string LineEndOf(const std::string& Text) {
+  const size_t at = Text.find_first_of("\r\n");
+  if (at == std::string::npos) return {};
+  if (Text[at] == '\n') return "\n";
+  return Text.compare(at, 2, "\r\n") == 0 ? "\r\n" : "\r";
+}
+
+// The memo's text with every line end written as LineEnd.
+std::string WithLineEnds(const std::string& Text, const std::string& LineEnd) {
+  std::string out;
+  for (size_t i = 0; i < Text.size(); ++i) {
+    if (Text[i] != '\r' && Text[i] != '\n') {
+      out += Text[i];
+      continue;
+    }
+    if (Text[i] == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n') ++i;
+    out += LineEnd;
+  }
+  return out;
+}
+
+// The field gets the text as the user left it, in the line ends the field already used (the
+// memo types CR LF), with nothing added at the end.
 void WriteBack(TwwMemoDialog* Dialog, TField* Field, TMemo* Memo) {
   if (!Field) {
     Dialog->Lines()->Assign(Memo->Lines());
     return;
   }
+  const std::string lineEnd = LineEndOf(Field->AsString());
   Field->DataSet()->Edit();
-  if (auto* blob = dynamic_cast<TBlobField*>(Field))
-    blob->Assign(Memo->Lines());
-  else
-    Field->SetAsString(Memo->Text());
+  Field->SetAsString(lineEnd.empty() ? Memo->Text() : WithLineEnds(Memo->Text(), lineEnd));
 }
 
 }  // namespace
@@ -97,7 +118,7 @@ bool ShowMemoDialog(TCustomForm* CallingForm, TwwMemoDialog* Dialog, bool Editab
   TField* field = BoundField(Dialog);
   TMemo* memo = form->Memo;
   if (field) {
-    memo->Lines()->SetText(field->AsString());
+    memo->SetText(field->AsString());
     // A read-only field, of any type, or a dataset that cannot be changed is only shown: an
     // edit could not be stored.
     if (field->ReadOnly() || !field->DataSet()->CanModify()) Editable = false;

@@ -2,6 +2,7 @@
 
 #include "inspector/wwDataRoutines.h"
 
+#include <algorithm>
 #include <any>
 #include <cmath>
 
@@ -23,6 +24,36 @@ namespace {
 TObject* ObjectProp(TObject* Instance, const char* Name) {
   const TPropInfo* info = GetPropInfo(Instance, Name);
   return info && info->Kind == tkClass && info->GetObject ? info->GetObject(Instance) : nullptr;
+}
+
+std::string FieldPart(const std::string& Entry) { return Entry.substr(0, Entry.find(';')); }
+
+// Walks List deleting the entries whose field the dataset lacks, with Partner's entry at the
+// same place when there is one.
+void PruneList(TDataSet* DataSet, TStrings* List, TStrings* Partner) {
+  int i = 0;
+  while (i < List->Count()) {
+    if (HasFieldNamed(DataSet, FieldPart(List->Strings(i)))) {
+      ++i;
+      continue;
+    }
+    List->Delete(i);
+    if (Partner && i < Partner->Count()) Partner->Delete(i);
+  }
+}
+
+std::string TabPart(const std::string& Entry, int Index) {
+  size_t start = 0;
+  for (int i = 0; i < Index; ++i) {
+    start = Entry.find('\t', start);
+    if (start == std::string::npos) return {};
+    ++start;
+  }
+  return Entry.substr(start, Entry.find('\t', start) - start);
+}
+
+int TabPartCount(const std::string& Entry) {
+  return 1 + static_cast<int>(std::count(Entry.begin(), Entry.end(), '\t'));
 }
 
 const TPropInfo* FilterOptionsProp(TObject* DataSet) {
@@ -202,6 +233,44 @@ bool FindSelectedEntry(TStrings* List, const std::string& FieldName, int& Index)
     }
   }
   return false;
+}
+
+TStrings* GetLookupFieldsList(TObject* DataSet) {
+  return dynamic_cast<TStrings*>(ObjectProp(DataSet, "LookupFields"));
+}
+
+TStrings* GetLookupLinksList(TObject* DataSet) {
+  return dynamic_cast<TStrings*>(ObjectProp(DataSet, "LookupLinks"));
+}
+
+bool HasFieldNamed(TDataSet* DataSet, const std::string& Name) {
+  return DataSet && DataSet->FindField(Name) != nullptr;
+}
+
+void PruneMissingFieldEntries(TDataSet* DataSet, TStrings* Paired, TStrings* Partner,
+                              TStrings* Own) {
+  if (Paired) PruneList(DataSet, Paired, Partner);
+  if (Own) PruneList(DataSet, Own, nullptr);
+}
+
+void ApplySelectedFields(TDataSet* DataSet, TStrings* List) {
+  DataSet->DisableControls();
+  struct TEnable {
+    TDataSet* DataSet;
+    ~TEnable() { DataSet->EnableControls(); }
+  } enable{DataSet};
+  for (TField* field : DataSet->Fields()) field->SetVisible(false);
+  if (!List) return;
+  for (int i = 0; i < List->Count(); ++i) {
+    const std::string& entry = List->Strings(i);
+    TField* field = DataSet->FindField(TabPart(entry, 0));
+    if (!field) continue;
+    int width = 0;
+    if (TryStrToInt(TabPart(entry, 1), width)) field->SetDisplayWidth(width);
+    if (TabPartCount(entry) > 2) field->SetDisplayLabel(TabPart(entry, 2));
+    field->SetIndex(i);
+    field->SetVisible(true);
+  }
 }
 
 void GetVisibleFieldLayout(TDataSet* DataSet, TStrings* List) {

@@ -64,6 +64,18 @@ bool EscapePressed(TObject* DataSet);
 // The grid's comparison: -1 A before B, 0 the same, 1 A after B (callers also take 2 as the
 // same record).
 int CompareDataSetBookmarks(TDataSet* DataSet, const TBookmark& A, const TBookmark& B);
+// The "LookupFields" and "LookupLinks" string lists; nil when the class publishes none.
+TStrings* GetLookupFieldsList(TObject* DataSet);
+TStrings* GetLookupLinksList(TObject* DataSet);
+// The dataset is one and has a field of that name, ignoring case.
+bool HasFieldNamed(TDataSet* DataSet, const std::string& Name);
+// Deletes the entries of Paired (with the entry at the same place of Partner) and of Own whose
+// field (before the first ";") the dataset does not have.
+void PruneMissingFieldEntries(TDataSet* DataSet, TStrings* Paired, TStrings* Partner,
+                              TStrings* Own);
+// Shows only the fields of List (name TAB width TAB title), each at the place of its entry.
+// A missing or non-numeric width keeps the field's display width, a missing title its label.
+void ApplySelectedFields(TDataSet* DataSet, TStrings* List);
 // The first entry of a Selected list (field name, TAB, ...) naming FieldName, ignoring case.
 bool FindSelectedEntry(TStrings* List, const std::string& FieldName, int& Index);
 // Clears List and adds, for each visible field in order, name TAB display width TAB label.

@@ -215,6 +215,15 @@ std::vector<std::string> TIniFile::ReadSection(std::string_view Section) const {
   return keys;
 }
 
+std::vector<std::pair<std::string, std::string>> TIniFile::ReadSectionValues(
+    std::string_view Section) const {
+  std::vector<std::pair<std::string, std::string>> pairs;
+  if (const TSection* section = FindSection(Section))
+    for (const TLine& line : section->Lines)
+      if (!line.Key.empty()) pairs.emplace_back(line.Key, DecodeValue(ValueOf(line.Text)));
+  return pairs;
+}
+
 void TIniFile::WriteString(std::string_view Section, std::string_view Ident,
                            std::string_view Value) {
   CheckSection(Section);

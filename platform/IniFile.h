@@ -16,6 +16,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class TIniFile {
@@ -40,6 +41,10 @@ class TIniFile {
   bool ValueExists(std::string_view Section, std::string_view Ident) const;
   // The keys of Section in file order.
   std::vector<std::string> ReadSection(std::string_view Section) const;
+  // Every key of Section with its value, in file order, in one pass (a key written twice
+  // comes twice, as the file holds it).
+  std::vector<std::pair<std::string, std::string>> ReadSectionValues(
+      std::string_view Section) const;
 
   // Raises EIniFileException for a section or key that the file format cannot hold (empty,
   // or containing a line break, "=" in a key, "]" in a section).

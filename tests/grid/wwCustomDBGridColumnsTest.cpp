@@ -39,6 +39,26 @@ TEST_F(wwCustomDBGridColumnsTest, TheLastControlTypeEntryOfAFieldWinsAndTheDataS
   EXPECT_EQ(type, "");
 }
 
+// Binding drops the dataset's entries for fields it no longer has; lookup entries go with
+// their links.
+TEST_F(wwCustomDBGridColumnsTest, BindingPrunesTheDataSetsListsOfMissingFields) {
+  for (bool inDataSet : {false, true}) {
+    SetLines(&Data->ControlType, {"Gone;CheckBox;T;F", "Name;URL-Link"});
+    SetLines(&Data->LookupFields, {"Gone;db;t;f", "price;db;t;f"});
+    SetLines(&Data->LookupLinks, {"Gone;Key", "Price;Key"});
+    Grid->ControlInfoInDataset = inDataSet;
+    Grid->SetDataSource(nullptr);
+    Data->Close();
+    Open();
+    const int kept = inDataSet ? 1 : 2;
+    EXPECT_EQ(Data->ControlType.Count(), kept) << inDataSet;
+    EXPECT_EQ(Data->ControlType.Strings(kept - 1), "Name;URL-Link");
+    EXPECT_EQ(Data->LookupFields.Count(), kept);
+    EXPECT_EQ(Data->LookupLinks.Count(), kept);
+    EXPECT_EQ(Data->LookupLinks.Strings(kept - 1), "Price;Key");
+  }
+}
+
 TEST_F(wwCustomDBGridColumnsTest, PictureMasksComeFromTheDataSetUnlessTheGridKeepsItsOwn) {
   EXPECT_EQ(Grid->GetPictureMaskComponent(), Grid);  // no dataset yet
   Open();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,12 @@
 #include "framework/Canvas.h"
 #include "framework/Exceptions.h"
 #include "framework/Form.h"
+#include "framework/Keyboard.h"
 #include "framework/Panel.h"
 #include "framework/Shell.h"
 #include "framework/Strings.h"
 #include "framework/TestInput.h"
+#include "framework/TestKeyInput.h"
 #include "framework/Timer.h"
 #include "framework/db/DataSource.h"
 #include "framework/db/Field.h"
@@ -316,16 +319,18 @@ TEST_F(wwCustomDBGridMouseTest, MovedFieldColumnTakesTheTargetFieldsPlace) {
 
 TEST_F(wwCustomDBGridMouseTest, SizedColumnWritesItsWidthInCharactersIntoTheField) {
   Show();
-  const int zero = Grid->Canvas()->TextWidth("0");
   Grid->Canvas()->Font()->Assign(Grid->Font());
   const int w0 = Grid->Canvas()->TextWidth("0");
   ASSERT_GT(w0, 0);
-  (void)zero;
-  auto expected = [&](int Width) { return (Width + 1 - 4 + std::max(0, w0 / 2 - 3)) / w0; };
+  // The width of the column alone counts, not the indicator column beside it.
+  auto expected = [&](int Width) { return (Width - 4 + std::max(0, w0 / 2 - 3)) / w0; };
   for (int width : {30, 57, 100}) {
     Grid->SetColWidths(2, width);
     EXPECT_EQ(Data->FieldByName("Name")->DisplayWidth(), expected(width)) << width;
   }
+  // Three characters' width less one pixel is two characters, with the indicator as without.
+  Grid->SetColWidths(2, 3 * w0 + 3 - std::max(0, w0 / 2 - 3));
+  EXPECT_EQ(Data->FieldByName("Name")->DisplayWidth(), 2);
   // The same through the mouse: the boundary dragged 20 pixels to the right.
   std::vector<int> sized;
   Grid->OnColWidthChanged = [&](TObject*, int Column) { sized.push_back(Column); };
@@ -357,7 +362,7 @@ TEST_F(wwCustomDBGridMouseTest, SizedColumnRewritesSelectedEntriesKeepingFiveTok
   Grid->Canvas()->Font()->Assign(Grid->Font());
   const int w0 = Grid->Canvas()->TextWidth("0");
   Grid->SetColWidths(1, 60);
-  const int chars = (60 + 1 - 4 + std::max(0, w0 / 2 - 3)) / w0;
+  const int chars = (60 - 4 + std::max(0, w0 / 2 - 3)) / w0;
   EXPECT_EQ(Grid->Selected()->Strings(0), "ID\t" + std::to_string(chars) + "\tNo.");
   EXPECT_EQ(SplitEntry(Grid->Selected()->Strings(1), '\t').size(), 5u);
   EXPECT_EQ(SplitEntry(Grid->Selected()->Strings(2), '\t').size(), 4u);
@@ -458,6 +463,29 @@ TEST_F(wwCustomDBGridMouseTest, CellHintGoesAfterSixteenTicksAndItsTimerStops) {
   EXPECT_FALSE(Grid->FCellHintTimer && Grid->FCellHintTimer->Enabled());
 }
 
+TEST_F(wwCustomDBGridMouseTest, CellHintGoesWhenTheRecordsOrTheColumnsScroll) {
+  Grid->SetWidth(200);
+  ShowWithLongName();
+  struct Case {
+    const char* Scroll;
+    std::function<void()> Run;
+  } cases[] = {
+      {"PgDn", [this] { TestInput::KeyPress(Grid, VK_NEXT); }},
+      {"sideways", [this] { Grid->SetLeftCol(Grid->LeftCol() + 1); }},
+  };
+  for (const Case& c : cases) {
+    Data->First();
+    Grid->SetLeftCol(Grid->FixedCols());
+    TestInput::MouseMove(Grid, 1, 1);
+    const TPoint cell = Middle(2, 2);
+    TestInput::MouseMove(Grid, cell.X, cell.Y);
+    ASSERT_NE(Grid->CellHint(), nullptr) << c.Scroll;
+    c.Run();
+    Application->ProcessMessages();
+    EXPECT_EQ(Grid->CellHint(), nullptr) << c.Scroll << ": the hint showed another record's text";
+  }
+}
+
 // ----- Wheel, automatic scroll, indicator button -----
 
 TEST_F(wwCustomDBGridMouseTest, WheelMovesTheRecordAndIsConsumedWithoutADataset) {
@@ -502,6 +530,17 @@ TEST_F(wwCustomDBGridMouseTest, IndicatorButtonSetsTheIndicatorWidthAndStaysInTh
   auto* stray = new TwwIButton(Form);
   stray->SetParent(panel);
   EXPECT_THROW(stray->SetBounds(0, 0, 30, 30), EInvalidCast);
+}
+
+TEST_F(wwCustomDBGridMouseTest, ATallIndicatorButtonRaisesTheTitleRowToItsHeight) {
+  Show();
+  ASSERT_LT(Grid->RowHeights(0), 39);
+  auto* button = new TwwIButton(Form);
+  button->SetParent(Grid);
+  Grid->SetIndicatorButton(button);
+  button->SetBounds(0, 0, 24, 40);
+  EXPECT_EQ(Grid->RowHeights(0), 39) << "the title row and its line are the button's 40 pixels";
+  EXPECT_GE(Grid->CellRect(1, 1).Top, button->Height()) << "no data row under the button";
 }
 
 }  // namespace

@@ -46,7 +46,9 @@ TEST_F(wwCustomDBGridSizesTest, ColumnWidthsComeFromCharactersAndTitles) {
     Grid->SetUseTFields(c.UseTFields);
     Grid->SetOptions(c.NoLimit ? Grid->Options() + TwwDBGridOptions{dgNoLimitColSize}
                                : Grid->Options() - TwwDBGridOptions{dgNoLimitColSize});
-    SetLines(Grid->Selected(), {c.Entry});
+    // With UseTFields the columns are the fields themselves: no Selected layout to apply.
+    Grid->Selected()->Clear();
+    if (!c.UseTFields) Grid->Selected()->Add(c.Entry);
     Open();
     Data->FieldByName("Name")->SetDisplayWidth(c.UseTFields ? 10 : 20);
     const int col = c.UseTFields ? 2 : 1;

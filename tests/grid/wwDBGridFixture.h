@@ -19,13 +19,16 @@
 #include "framework/db/MemoryDataSet.h"
 #include "grid/wwDBGrid.h"
 
-// A dataset that publishes ControlType and PictureMasks lists, as the library's datasets do.
+// A dataset that publishes ControlType, PictureMasks, LookupFields and LookupLinks lists, as
+// the library's datasets do.
 class TListedDataSet : public TMemoryDataSet {
   FW_CLASS(TListedDataSet, TMemoryDataSet)
  public:
   using TMemoryDataSet::TMemoryDataSet;
   TStringList ControlType;
   TStringList PictureMasks;
+  TStringList LookupFields;
+  TStringList LookupLinks;
 };
 
 inline const bool ListedDataSetPublished = [] {
@@ -33,6 +36,10 @@ inline const bool ListedDataSetPublished = [] {
                                     [](TListedDataSet* d) { return &d->ControlType; });
   PublishObjectProp<TListedDataSet>("PictureMasks",
                                     [](TListedDataSet* d) { return &d->PictureMasks; });
+  PublishObjectProp<TListedDataSet>("LookupFields",
+                                    [](TListedDataSet* d) { return &d->LookupFields; });
+  PublishObjectProp<TListedDataSet>("LookupLinks",
+                                    [](TListedDataSet* d) { return &d->LookupLinks; });
   return true;
 }();
 

@@ -157,6 +157,66 @@ TEST_F(wwDBGridIniTest, TheRegistryKeepsTheLayoutInASubkeyReplacedWhole) {
   EXPECT_EQ(registry.ReadString("Price"), "9;;Cost;;T");
 }
 
+// With UseTFields the columns are the dataset's fields: a loaded layout orders, sizes, titles
+// and hides them.
+TEST_F(wwDBGridIniTest, WithUseTFieldsALoadedLayoutIsShownAgain) {
+  Grid->SetUseTFields(true);
+  Open();
+  TField* name = Data->FieldByName("Name");
+  name->SetIndex(0);
+  name->SetDisplayWidth(15);
+  name->SetDisplayLabel("Who");
+  Data->FieldByName("Price")->SetVisible(false);
+  Grid->SaveToIniFile();
+  name->SetIndex(1);
+  name->SetDisplayWidth(5);
+  name->SetDisplayLabel("Name");
+  Data->FieldByName("Price")->SetVisible(true);
+  Grid->LoadFromIniFile();
+  std::vector<std::string> shown;
+  for (int i = 0; i < Grid->GetMappedFieldCount(); ++i)
+    shown.push_back(Grid->GetMappedField(i)->FieldName());
+  EXPECT_EQ(shown, (std::vector<std::string>{"Name", "ID", "Born"}));
+  EXPECT_EQ(name->DisplayLabel(), "Who");
+  EXPECT_EQ(Grid->ColWidths(Grid->IndicatorCols()), 15 * Zero() + 4);
+}
+
+// The layout is read when the grid gets its window, before it has a dataset; binding one
+// applies it.
+TEST_F(wwDBGridIniTest, WithUseTFieldsAnEnabledGridShowsItsStoredLayoutOnceBound) {
+  WriteFile(IniFile(), "[FG]\nPrice=9;;Cost;;F\nID=4;;No;;F\n");
+  Grid->SetName("Other");
+  auto* grid = new TwwDBGrid(Form);
+  grid->SetName("G");
+  grid->IniAttributes()->SetFileName(IniFile());
+  grid->IniAttributes()->Enabled = true;
+  grid->SetParent(Form);
+  grid->HandleNeeded();
+  Data->Open();
+  grid->SetDataSource(Source);
+  ASSERT_EQ(grid->GetMappedFieldCount(), 2);
+  EXPECT_EQ(grid->GetMappedField(0)->FieldName(), "Price");
+  EXPECT_EQ(grid->GetMappedField(0)->DisplayLabel(), "Cost");
+  EXPECT_EQ(grid->GetMappedField(0)->DisplayWidth(), 9);
+  EXPECT_EQ(grid->GetMappedField(1)->FieldName(), "ID");
+}
+
+// A key stored twice is one column (the first), a name in another case too, and no part of a
+// value is longer than a title can use.
+TEST_F(wwDBGridIniTest, ADuplicateKeyCountsOnceAndLongPartsAreCut) {
+  const std::string title(2'000'000, 't');
+  WriteFile(IniFile(), "[FG]\nName=12;;Who;;F\nPrice=8;;" + title + ";;T;;" + title +
+                           "\nname=3;;Again;;F\nName=4;;More;;F\n");
+  Grid->LoadFromIniFile();
+  ASSERT_EQ(SelectedLines().size(), 2u);
+  EXPECT_EQ(SelectedLines()[0], "Name\t12\tWho\tF");
+  const std::vector<std::string> price = SplitEntry(SelectedLines()[1], '\t');
+  ASSERT_EQ(price.size(), 5u);
+  EXPECT_EQ(price[2], std::string(1024, 't'));
+  EXPECT_EQ(price[3], "T");
+  EXPECT_EQ(price[4], std::string(1024, 't'));
+}
+
 TEST_F(wwDBGridIniTest, AnEnabledGridLoadsWithItsWindowAndSavesWhenFreed) {
   WriteFile(IniFile(), "[FG]\nName=15;;Person;;F\n");
   Grid->SetName("Other");

@@ -35,6 +35,14 @@ class TParentGrid : public TwwDBGrid {
   int RowShift() const { return FRowShift; }
 };
 
+// The horizontal bar of any grid, read the way the grid itself sets it.
+class TGridBars : public TCustomGrid {
+ public:
+  static const TScrollInfo& Horz(TCustomGrid* Grid) {
+    return (Grid->*&TGridBars::ScrollBarOf)(SB_HORZ).Info();
+  }
+};
+
 class wwExpandButtonTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -111,6 +119,20 @@ TEST_F(wwExpandButtonTest, ExpandingOpensTheDetailUnderTheCurrentRow) {
   // The detail was fitted to its rows and footer.
   EXPECT_LT(Detail->Height(), 200);
   EXPECT_EQ(Button->DetailHeight, 200);
+}
+
+// A detail scrolled sideways when it was last open starts again without a sideways range.
+TEST_F(wwExpandButtonTest, ADetailWithAHorizontalBarOpensWithoutASidewaysRange) {
+  Detail->SetWidth(90);
+  Detail->SetScrollBars(ssBoth);
+  Detail->SetLeftCol(Detail->ColCount() - 1);
+  ASSERT_GT(TGridBars::Horz(Detail).Max, 0);
+  CurrentOnRow(1);
+  SetExpanded(Button, true);
+  const TScrollInfo& bar = TGridBars::Horz(Detail);
+  EXPECT_EQ(bar.Min, 0);
+  EXPECT_EQ(bar.Max, 0);
+  EXPECT_EQ(bar.Pos, 0);
 }
 
 TEST_F(wwExpandButtonTest, ADetailThatDoesNotFitShiftsTheRecordsUpByWholeRows) {

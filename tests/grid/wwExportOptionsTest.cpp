@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "framework/Clipboard.h"
 #include "framework/Exceptions.h"
@@ -108,6 +110,25 @@ TEST_F(wwExportOptionsTest, SelectedOnlyExportsTheSelectionInDatasetOrder) {
   Options()->Delimiter = ";";
   Options()->Save();
   EXPECT_EQ(ReadFile(Target()), "1;Ann\r\n3;Cid\r\n");
+}
+
+TEST_F(wwExportOptionsTest, SelectedOnlyAfterADeletionExportsTheRecordsLeft) {
+  for (int i = 0; i < 3; ++i, Data->Next()) Grid->SelectCurrentRecord();
+  Data->First();
+  Data->Next();
+  Data->Delete();
+  EXPECT_EQ(Grid->SelectedBookmarks().size(), 2u) << "the deleted record left the selection";
+  Options()->Options = {esoSaveSelectedOnly};
+  Options()->Delimiter = ";";
+  Options()->Save();
+  EXPECT_EQ(ReadFile(Target()), "1;Ann\r\n3;Cid\r\n");
+  // A deletion the grid has not heard of yet is skipped by the export.
+  Data->DisableControls();
+  Data->First();
+  Data->Delete();
+  Options()->Save();
+  Data->EnableControls();
+  EXPECT_EQ(ReadFile(Target()), "3;Cid\r\n");
 }
 
 TEST_F(wwExportOptionsTest, AFailedExportLeavesTheOldFileAsItWas) {
@@ -238,10 +259,38 @@ TEST_F(wwExportOptionsTest, HTMLCellsTakeAlternatingColoursScaledWidthsAndLinks)
                       "\" SCOPE=\"row\"><A href=\"MailTo:ann@example.com\">ann@example.com</A>"),
             std::string::npos)
       << html;
-  EXPECT_NE(html.find("BGCOLOR=#00FF00 WIDTH=\"" + half +
-                      "\" SCOPE=\"row\"><A href=\"a&quot;b\">a&quot;b</A></TD>"),
+  EXPECT_NE(html.find("BGCOLOR=#00FF00 WIDTH=\"" + half + "\" SCOPE=\"row\">a&quot;b</TD>"),
             std::string::npos)
-      << html;
+      << "no web or mail address, no link: " << html;
+}
+
+// A page opened in a browser must not carry a link that runs a script or opens a local file.
+TEST_F(wwExportOptionsTest, HTMLLinksOnlyWebAndMailAddresses) {
+  struct Case {
+    std::string Value, Cell;
+  } cases[] = {
+      {"Run#javascript:alert(1)", ">Run</TD>"},
+      {"javascript:alert(1)", ">javascript:alert(1)</TD>"},
+      {"Disk#file:///etc/passwd", ">Disk</TD>"},
+      {"Site#HTTPS://example.com/a?b=1&c",
+       "><A href=\"HTTPS://example.com/a?b=1&amp;c\">Site</A></TD>"},
+      {"Mail#mailto:ann@example.com", "><A href=\"mailto:ann@example.com\">Mail</A></TD>"},
+  };
+  Grid->OnExportField = [](TwwDBGrid*, TField* Field, bool& Accept) {
+    Accept = Field->FieldName() == "Name";
+  };
+  Data->ControlType.Add("Name;URL-Link");
+  Options()->ExportType = wwgetHTML;
+  Options()->Options = {esoEmbedURL, esoBestColFit};
+  for (const Case& c : cases) {
+    Data->First();
+    Data->Edit();
+    Data->FieldByName("Name")->SetAsString(c.Value);
+    Data->Post();
+    Options()->Save();
+    const std::string html = ReadFile(Target());
+    EXPECT_NE(html.find("SCOPE=\"row\"" + c.Cell), std::string::npos) << c.Value << "\n" << html;
+  }
 }
 
 TEST_F(wwExportOptionsTest, SYLKSheetMatchesTheGoldenFile) {
@@ -286,6 +335,37 @@ TEST_F(wwExportOptionsTest, SYLKCutsLongTextsAndWritesPointDecimals) {
   Options()->Options = {esoShowHeader, esoSaveSelectedOnly};
   Options()->Save();
   EXPECT_NE(ReadFile(Target()).find("B;Y1;X4\r\n"), std::string::npos);
+}
+
+// A line end inside a text would end its record: a reader would take the "E" on a line of its
+// own for the end of the sheet.
+TEST_F(wwExportOptionsTest, SYLKKeepsEachRecordOnItsLineWhateverTheLineEndsInATextAre) {
+  const std::string names[] = {"\nE\n", "a\r\nb\rc", "x;\ny"};
+  Data->First();
+  for (const std::string& name : names) {
+    Data->Edit();
+    Data->FieldByName("Name")->SetAsString(name);
+    Data->Post();
+    Data->Next();
+  }
+  Options()->ExportType = wwgetSYLK;
+  Options()->Options = {esoDblQuoteFields};
+  Options()->Save();
+  const std::string sheet = ReadFile(Target());
+  std::vector<std::string> records;
+  for (size_t at = 0; at <= sheet.size();) {
+    const size_t end = std::min(sheet.find("\r\n", at), sheet.size());
+    records.push_back(sheet.substr(at, end - at));
+    at = end + 2;
+  }
+  ASSERT_EQ(records.back(), "E") << sheet;
+  records.pop_back();
+  for (const std::string& record : records) {
+    EXPECT_EQ(record.find_first_of("\r\n"), std::string::npos) << record;
+    EXPECT_NE(record, "E") << "the sheet ends only at its end";
+  }
+  for (const char* cell : {"C;K\" E \"", "C;K\"a b c\"", "C;K\"x;; y\""})
+    EXPECT_NE(std::find(records.begin(), records.end(), cell), records.end()) << cell << sheet;
 }
 
 TEST_F(wwExportOptionsTest, TheClipboardGetsPlainTextHTMLAndSYLKForms) {

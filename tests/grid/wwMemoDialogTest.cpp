@@ -193,7 +193,32 @@ TEST_F(wwMemoDialogTest, OKWritesTheEditIntoTheBoundField) {
   };
   EXPECT_TRUE(Dialog->Execute());
   EXPECT_EQ(Data->State(), dsEdit);
-  EXPECT_EQ(Data->FieldByName("Notes")->AsString(), "first line\r\nchanged\r\n");
+  EXPECT_EQ(Data->FieldByName("Notes")->AsString(), "first line\r\nchanged");
+}
+
+// The memo types CR LF; the field keeps the line ends it had, and gets no line end added.
+TEST_F(wwMemoDialogTest, OKKeepsTheFieldsOwnLineEnds) {
+  struct TCase {
+    std::string Stored, Written;
+  } cases[] = {
+      {"first\nsecond\n", "x\ny first\nsecond\n"},
+      {"first\r\nsecond", "x\r\ny first\r\nsecond"},
+      {"first\rsecond", "x\ry first\rsecond"},
+      {"one line", "x\r\ny one line"},
+  };
+  Bind("Notes");
+  Scenario = [](TwwMemoDlg* Dlg) {
+    Type(Dlg, "x\ry ");
+    return IDOK;
+  };
+  for (const TCase& c : cases) {
+    Data->Edit();
+    Data->FieldByName("Notes")->SetAsString(c.Stored);
+    Data->Post();
+    EXPECT_TRUE(Dialog->Execute());
+    EXPECT_EQ(Data->FieldByName("Notes")->AsString(), c.Written) << c.Stored;
+    Data->Post();
+  }
 }
 
 TEST_F(wwMemoDialogTest, PlacementKeepsOrSizesTheFormCentred) {
