@@ -67,6 +67,11 @@ TEST_F(IniFileTest, ReadsIgnoringCaseWithTheFirstOccurrenceWinning) {
   EXPECT_FALSE(ini.ValueExists("Options", "Missing"));
   EXPECT_EQ(ini.ReadSection("Options"),
             (std::vector<std::string>{"Text/Text", "FTPServer", "ftpserver"}));
+  using TPairs = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(
+      ini.ReadSectionValues("options"),
+      (TPairs{{"Text/Text", "Quellor Software"}, {"FTPServer", "first"}, {"ftpserver", "second"}}));
+  EXPECT_EQ(ini.ReadSectionValues("Image"), TPairs{});
 }
 
 // A file of the desktop's old 8-bit code page is read as Windows-1252 (its unassigned bytes
