@@ -9,6 +9,7 @@
 #include <string>
 
 #include "framework/Form.h"
+#include "framework/Strings.h"
 #include "grid/wwDBGrid.h"
 
 namespace {
