@@ -49,8 +49,15 @@ void TDataSet::MakeNewRecord(int Top) {
   TRecordBuffer record;
   record.Values.resize(FSlotCount);
   ShowInsertedRecord(std::move(record), Top);
-  InitNewRecord();
-  if (FHasCalcFields) CalculateFields(FBuffers[FActiveRecord]);
+  try {
+    InitNewRecord();
+    if (FHasCalcFields) CalculateFields(FBuffers[FActiveRecord]);
+  } catch (...) {
+    // The window shows the records again, without the new one.
+    ResyncAt(FInsertPosition, FActiveRecord);
+    DataEvent(deDataSetChange);
+    throw;
+  }
   FModified = false;
 }
 

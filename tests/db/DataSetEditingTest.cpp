@@ -35,6 +35,40 @@ TEST_F(DataSetEditingTest, ABeforeEditHandlerThatRaisesKeepsTheDataSetBrowsing) 
   EXPECT_EQ(link.Count("EditingChanged"), 0);
 }
 
+// A record that cannot be made (its calculated fields raise) or whose OnNewRecord raises is
+// dropped: the dataset browses the record it was on, its window whole.
+TEST_F(DataSetEditingTest, ANewRecordThatFailsToBeMadeLeavesTheRecordsAsTheyWere) {
+  for (const char* column : {"ID", "Name", "Price"}) {
+    TField* field = CreateField(&Table, column[0] == 'P'   ? ftFloat
+                                        : column[0] == 'I' ? ftInteger
+                                                           : ftString);
+    field->SetFieldName(column);
+    field->SetDataSet(&Table);
+  }
+  auto* total = new TFloatField(&Table);
+  total->SetFieldName("Total");
+  total->SetFieldKind(fkCalculated);
+  total->SetDataSet(&Table);
+  // Only the new record, with no ID yet, cannot be calculated.
+  Table.OnCalcFields = [](TDataSet* DataSet) {
+    if (DataSet->FieldByName("ID")->IsNull()) DatabaseError("Cannot calculate");
+  };
+  TRecordingLink link(&Source, 3);
+  Table.Open();
+  Table.SetRecNo(4);
+  EXPECT_THROW(Table.Insert(), EDatabaseError);
+  EXPECT_EQ(Table.State(), dsBrowse);
+  EXPECT_EQ(CurrentId(), 4);
+  Table.Next();
+  EXPECT_EQ(CurrentId(), 5);
+  Table.OnCalcFields = nullptr;
+  Table.OnNewRecord = [](TDataSet*) { DatabaseError("No defaults"); };
+  EXPECT_THROW(Table.Append(), EDatabaseError);
+  EXPECT_EQ(Table.State(), dsBrowse);
+  EXPECT_EQ(CurrentId(), 10);
+  EXPECT_EQ(Table.RecordCount(), 10);
+}
+
 TEST_F(DataSetEditingTest, CancelBringsBackTheRecordAsItWas) {
   Table.Open();
   Table.Edit();
