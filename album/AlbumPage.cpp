@@ -145,6 +145,7 @@ void TFormRozaz::ConnectAlbumPage() {
   ShellListView1->OnError = report;
   ShellTreeView1->OnClick = [this](TObject* Sender) { ShellTreeView1Click(Sender); };
   ShellTreeView1->OnDblClick = [this](TObject* Sender) { ShellTreeView1DblClick(Sender); };
+  ShellTreeView1->OnChange = [this](TObject* Sender) { ShellTreeView1Change(Sender); };
   Splitter2->OnMoved = [this](TObject* Sender) { Splitter2Moved(Sender); };
   Splitter3->OnMoved = [this](TObject* Sender) { Splitter3Moved(Sender); };
   fcImagerAlbumImage->OnDblClick = [this](TObject* Sender) { fcImagerAlbumImageDblClick(Sender); };

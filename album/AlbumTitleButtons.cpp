@@ -75,3 +75,11 @@ void TFormRozaz::UpdateAlbumActions() {
 
 void TFormRozaz::ShellTreeView1Click(TObject*) { UpdateAlbumActions(); }
 void TFormRozaz::ShellTreeView1DblClick(TObject*) { UpdateAlbumActions(); }
+
+void TFormRozaz::ShellTreeView1Change(TObject*) {
+  if (FAlbumFile.empty() ||
+      ExtractFilePath(FAlbumFile) == IncludeTrailingPathDelimiter(ShellTreeView1->Path()))
+    return;
+  ShowAlbumNames(std::string(), false);
+  ArrangePanels();
+}

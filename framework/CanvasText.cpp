@@ -27,8 +27,45 @@ TTurn TurnOf(const TFont& Font) {
   return {std::cos(angle), std::sin(angle)};
 }
 
-// Paints the ink of turned text: every pixel of the turned cell takes the mask's pixel that
-// turns onto its centre.
+// Sub-pixel samples a side by which turned text is smoothed.
+constexpr int kTurnSamples = 4;
+
+// The share of the samples (0 to kTurnSamples squared) of the turned cell's pixel (TX, TY)
+// that turn onto ink of the mask.
+int TurnedCoverage(const TTurn& Turn, const TTextMask& Mask, int TX, int TY) {
+  int hits = 0;
+  for (int sy = 0; sy < kTurnSamples; ++sy)
+    for (int sx = 0; sx < kTurnSamples; ++sx) {
+      const double cx = TX + (sx + 0.5) / kTurnSamples, cy = TY + (sy + 0.5) / kTurnSamples;
+      const int mx = static_cast<int>(std::floor(cx * Turn.Cos - cy * Turn.Sin)) + Mask.OriginX;
+      const int my = static_cast<int>(std::floor(cx * Turn.Sin + cy * Turn.Cos)) + Mask.OriginY;
+      hits += mx >= 0 && mx < Mask.Width && my >= 0 && my < Mask.Height &&
+              Mask.Ink[static_cast<size_t>(my) * Mask.Width + mx];
+    }
+  return hits;
+}
+
+// Under by Over at Share of kTurnSamples squared, channel by channel.
+uint32_t MixColors(uint32_t Under, uint32_t Over, int Share) {
+  constexpr int whole = kTurnSamples * kTurnSamples;
+  uint32_t mixed = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const int under = static_cast<int>(Under >> shift & 0xFF);
+    const int over = static_cast<int>(Over >> shift & 0xFF);
+    mixed |= static_cast<uint32_t>(under + (over - under) * Share / whole) << shift;
+  }
+  return mixed;
+}
+
+bool InClip(const std::vector<TRect>& Clip, int X, int Y) {
+  for (const TRect& r : Clip)
+    if (X >= r.Left && X < r.Right && Y >= r.Top && Y < r.Bottom) return true;
+  return false;
+}
+
+// Paints the ink of turned text. A pixel of the turned cell takes as much of the ink as the
+// share of its area that turns onto the mask's ink, over the cell's background (Opaque) or
+// what lies there: turned upright strokes would otherwise show as stairs.
 void PaintTurnedRun(TCanvas::TState& s, const TTurn& Turn, const std::vector<TRect>& Clip, int X,
                     int Y, const TTextMask& Mask, int CellWidth, int CellHeight, bool Opaque) {
   int left = 0, top = 0, right = 0, bottom = 0;
@@ -48,13 +85,17 @@ void PaintTurnedRun(TCanvas::TState& s, const TTurn& Turn, const std::vector<TRe
       const double cx = tx + 0.5, cy = ty + 0.5;
       const double along = cx * Turn.Cos - cy * Turn.Sin;
       const double down = cx * Turn.Sin + cy * Turn.Cos;
-      const int mx = static_cast<int>(std::floor(along)) + Mask.OriginX;
-      const int my = static_cast<int>(std::floor(down)) + Mask.OriginY;
-      const bool inMask = mx >= 0 && mx < Mask.Width && my >= 0 && my < Mask.Height;
-      if (inMask && Mask.Ink[static_cast<size_t>(my) * Mask.Width + mx])
-        s.Plot(Clip, X + tx, Y + ty, ink, pmCopy);
-      else if (Opaque && along >= 0 && along < CellWidth && down >= 0 && down < CellHeight)
-        s.Plot(Clip, X + tx, Y + ty, back, pmCopy);
+      const bool inCell =
+          Opaque && along >= 0 && along < CellWidth && down >= 0 && down < CellHeight;
+      const int share = TurnedCoverage(Turn, Mask, tx, ty);
+      const int x = X + tx, y = Y + ty;
+      if (share == 0) {
+        if (inCell) s.Plot(Clip, x, y, back, pmCopy);
+        continue;
+      }
+      if (!InClip(Clip, x, y)) continue;
+      const uint32_t under = inCell ? back : raster::ReadPixel(s.Buffer, x, y);
+      s.Plot(Clip, x, y, MixColors(under, ink, share), pmCopy);
     }
 }
 

@@ -107,12 +107,28 @@ bool IsDoubleClick(Qt::MouseButton Button, unsigned Time, TPoint Pos, TWinContro
   return isDouble;
 }
 
+// The window a capture holder gets its mouse messages through: its own, or its parent's for
+// a graphic control; null when there is none.
+TWinControl* CaptureWindow(TControl* Capture) {
+  if (auto* windowed = dynamic_cast<TWinControl*>(Capture)) return windowed;
+  return Capture->Parent();
+}
+
+// Whether the capture holder can still be the mouse's target. One hidden while it held the
+// mouse (by a double click that changed the page) never gets the release, which the windowing
+// system drops with the hidden window; holding on, it would take the next press and lose it.
+bool CaptureShown(TControl* Capture, TWinControl* Window) {
+  if (Window != Capture && !Capture->Visible()) return false;
+  const QWidget* widget = WindowWidgetOf(Window);
+  return !widget || widget->isVisible();
+}
+
 // The windowed control that gets a mouse message: the capture holder (or the window of a
 // graphic capture holder), else the window under the pointer.
 TWinControl* MouseReceiver(TPoint ScreenPos) {
   if (TControl* capture = GetCaptureControl()) {
-    if (auto* windowed = dynamic_cast<TWinControl*>(capture)) return windowed;
-    if (capture->Parent()) return capture->Parent();
+    TWinControl* window = CaptureWindow(capture);
+    if (window && CaptureShown(capture, window)) return window;
     SetCaptureControl(nullptr);
   }
   TWinControl* receiver = WindowAt(ScreenPos);

@@ -148,12 +148,13 @@ void TFormRozaz::DrawCaptions(TBitmap& Work, TDateTime Now, float ScaleX, float 
   const bool shown = CaptionsShown() && !Work.Empty();
   // An empty text means that neither part of the caption is switched on.
   const TCaptionSettings& textCaption = FFrameSettings.TextCaption;
+  TRect textBox;
   if (const std::string text = textCaption.Says(Now); shown && !text.empty())
-    DrawCaption(*Work.Canvas(), text, textCaption.Style, ScaleX, Scale);
+    textBox = DrawCaption(*Work.Canvas(), text, textCaption.Style, ScaleX, Scale);
   if (FDriverConnected) Application->ProcessMessages();
   const TCaptionSettings& timeCaption = FFrameSettings.TimeCaption;
   if (const std::string time = timeCaption.Says(Now); shown && !time.empty())
-    DrawCaption(*Work.Canvas(), time, timeCaption.Style, ScaleX, Scale);
+    DrawCaption(*Work.Canvas(), time, timeCaption.Style, ScaleX, Scale, textBox);
 }
 
 void TFormRozaz::ShowFrame(TBitmap& Work, const std::string& Source) {

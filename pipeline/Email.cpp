@@ -227,6 +227,8 @@ void TFormRozaz::SendEmail(const std::string& From, const std::string& ReplyTo,
     smtp.Connect();
     smtp.Send(&message);
     smtp.Disconnect();
+    // A mail that went out is told as plainly as one that did not.
+    ShowStatusMessage("Email sent to " + message.Recipients.EMailAddresses());
     if (Options().Checked("Disconnect After Usage")) HangUp();
   } catch (const std::exception& E) {
     WriteErrorLog(E.what());

@@ -8,7 +8,6 @@
 #include "framework/Application.h"
 #include "framework/Form.h"
 #include "framework/PageControl.h"
-#include "framework/ScopeExit.h"
 #include "framework/Splitter.h"
 #include "framework/Strings.h"
 #include "framework/SysUtils.h"
@@ -58,7 +57,7 @@ void TFormRozaz::InspectorOptionsItems0Items5ItemChanged(TwwDataInspector*, TwwI
     return;
   }
   InspectorOptions->Refresh();
-  if (!FNoRelayout) ArrangePanels();
+  ApplyVideoSize();
   RefreshImageMain(false);
   // The served page shows the picture at its size, whoever changes it.
   FillViewerPage();
@@ -66,6 +65,20 @@ void TFormRozaz::InspectorOptionsItems0Items5ItemChanged(TwwDataInspector*, TwwI
     DataModule1->HTTPServer->SetActive(false);
     RunOptionHandler(kHttpServerHandler);
   }
+}
+
+// The frames every consumer gets (saved, served, mailed, recorded) are the driver's, so a
+// size chosen in the option row is asked of the driver as the size action's is; a panel of
+// another size would only stretch the picture on the screen.
+void TFormRozaz::ApplyVideoSize() {
+  if (!FDriverConnected || !FCaptureWnd) {
+    ArrangePanels();
+    return;
+  }
+  FillBitmapInfoHeader(FOutFormat, FVideoWidth, FVideoHeight, 24);
+  FCaptureWnd->SetVideoFormat(FOutFormat);
+  PrepareFrameDecoder();
+  ReadCaptureStatus();  // lays the panels out for the size the driver delivers
 }
 
 void TDataModule1::ActionVideoWindowSizeExecute(TObject*) {
@@ -81,27 +94,11 @@ void TDataModule1::ActionVideoWindowSizeExecute(TObject*) {
   }
   {
     THourGlass hourGlass;
-    auto runSizeHandler = [&] {
+    try {
       if (gamer)
         form->RunOptionHandler(kGamerSizeHandler);
       else
         form->InspectorOptionsItems0Items5ItemChanged(nullptr, nullptr, "0");
-    };
-    try {
-      if (form->FDriverConnected && form->FCaptureWnd) {
-        // The panels are laid out once, by the driver's answer.
-        {
-          TFlagScope noRelayout(form->FNoRelayout);
-          runSizeHandler();
-        }
-        TFormRozaz::FillBitmapInfoHeader(form->FOutFormat, form->FVideoWidth, form->FVideoHeight,
-                                         24);
-        form->FCaptureWnd->SetVideoFormat(form->FOutFormat);
-        form->PrepareFrameDecoder();
-        form->ReadCaptureStatus();
-      } else {
-        runSizeHandler();
-      }
     } catch (const std::exception&) {
       form->WriteErrorLog("Set video window size failed");
     }

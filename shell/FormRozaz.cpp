@@ -135,6 +135,7 @@ TFormRozaz::TFormRozaz(TComponent* AOwner) : TForm(AOwner) {
   ConnectToolbarToggles();
   ConnectFullScreen();
   ConnectStartup();
+  FitOptionListsToEntries();
 }
 
 // The window's own events and those of the controls made above.

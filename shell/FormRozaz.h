@@ -161,6 +161,8 @@ class TFormRozaz : public TForm {
   void ShellListView1Exit(TObject* Sender);
   void ShellTreeView1Click(TObject* Sender);
   void ShellTreeView1DblClick(TObject* Sender);
+  // Another folder's list does not hold the entry shown: its preview and names go.
+  void ShellTreeView1Change(TObject* Sender);
   void Splitter2Moved(TObject* Sender);
   void Splitter3Moved(TObject* Sender);
   void fcImagerAlbumImageDblClick(TObject* Sender);
@@ -321,7 +323,6 @@ class TFormRozaz : public TForm {
   TCanvas* FFullScreenDC = nullptr;
   bool FDriverConnected = false;
   bool FExitRequested = false;
-  bool FNoRelayout = false;
   bool FViewSwitching = false;
   int FVideoWidth = 0;
   int FVideoHeight = 0;
@@ -398,6 +399,9 @@ class TFormRozaz : public TForm {
   // Width " x " height into Width and Height; a text without "x" leaves them and answers
   // true, one that is not two whole numbers above 0 answers false.
   static bool ReadVideoSize(const std::string& Text, int& Width, int& Height);
+  // Puts FVideoWidth x FVideoHeight in force: a connected driver is asked for it and its
+  // answer becomes the size; then the panels are laid out.
+  void ApplyVideoSize();
 
   // The full-screen view (FormRozazFullScreen.cpp) and the screen-saver mode that shows it
   // after a time without activity on the desktop (FormRozazScreenSaver.cpp).
@@ -887,11 +891,16 @@ class TFormRozaz : public TForm {
   void UpdateOptionHint(TwwDataInspector* Inspector, int X, int Y, TPoint& LastPos);
   // Start-up steps (FormRozazStartup.cpp).
   void ConnectStartup();
+  // Every option's drop-down list as wide as its longest entry.
+  void FitOptionListsToEntries();
   void PlacePageControl();
   void CreateStartupObjects();
   void LoadSettingsFile();
   void ApplyEditorOptions();
   void ApplyViewState();
+  // The caption columns as the user dragged them, once the panels have their widths: the
+  // inspector takes no wider column than its width allows.
+  void ApplyCaptionWidths();
   void ApplyTitlePage();
   void ApplyGeometry();
   void ApplyMachineLists();

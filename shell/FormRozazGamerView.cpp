@@ -213,7 +213,7 @@ void TFormRozaz::InspectorOptionsItems12Items2ItemChanged(TwwDataInspector*, Tww
     for (float* y : {&FTextPosY, &FTimePosY, &FPicturePosY})
       *y = static_cast<float>(FVideoHeight) * *y / static_cast<float>(oldHeight);
   InspectorOptions->Refresh();
-  if (!FNoRelayout) ArrangePanels();
+  ApplyVideoSize();
   RefreshImageMain(false);
   if (FStarted && Options().Checked("Enable HTTP Server")) {
     DataModule1->HTTPServer->SetActive(false);

@@ -218,13 +218,15 @@ bool TFormRozaz::ImageShortcut(TObject* Sender, uint16_t Key, TShiftState Shift)
 // associates with it. A missing file or a refused request shows in the status line.
 void TFormRozaz::ShowHelp() {
   const std::string file = FSettingsFolder + HelpFileName;
-  std::string problem;
+  const std::string unopened = "Help file could not be opened: " + file;
+  // The desktop may take the request and then find no browser for the page.
+  const auto report = [](const std::string& Problem) {
+    if (!FormRozaz) return;
+    FormRozaz->ShowStatusMessage(Problem);
+    FormRozaz->WriteErrorLog(Problem);
+  };
   if (!FileExists(file))
-    problem = "Help file not found: " + file;
-  else if (!ShellExecute(this, "open", file, SW_SHOWNORMAL))
-    problem = "Help file could not be opened: " + file;
-  else
-    return;
-  ShowStatusMessage(problem);
-  WriteErrorLog(problem);
+    report("Help file not found: " + file);
+  else if (!ShellOpenWatched(file, [report, unopened] { report(unopened); }))
+    report(unopened);
 }

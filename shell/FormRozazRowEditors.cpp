@@ -7,7 +7,9 @@
 
 #include "controls/fcColorCombo.h"
 #include "controls/fcFontCombo.h"
+#include "framework/Canvas.h"
 #include "framework/Color.h"
+#include "framework/SystemMetrics.h"
 #include "inspector/wwDBComboBox.h"
 #include "inspector/wwDBComboDlg.h"
 #include "inspector/wwDBCustomEdit.h"
@@ -15,6 +17,7 @@
 #include "inspector/wwDBSpinEdit.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwDateTimeText.h"
+#include "inspector/wwInspectorComboBox.h"
 #include "inspector/wwInspectorItem.h"
 #include "shell/FormRozaz.h"
 #include "shell/OptionColor.h"
@@ -83,6 +86,25 @@ TWinControl* NewFontCombo(TComponent* Owner) {
   return combo;
 }
 
+// The list a combo drops down as wide as its longest entry, and never narrower than the
+// combo: the time formats differ only at their ends, which a list of the cell's width cut
+// off. Measured as the list is filled, since entries come and go (remembered addresses, the
+// user's own formats).
+void FitListToEntries(TwwDBCustomComboBox* Combo) {
+  Combo->OnDropDown = [Combo, before = Combo->OnDropDown](TObject* Sender) {
+    if (before) before(Sender);
+    TwwPopupListbox* list = Combo->List();
+    TCanvas* canvas = list->Canvas();
+    canvas->Font()->Assign(list->Font());
+    int widest = 0;
+    for (int i = 0; i < list->Items()->Count(); ++i)
+      widest = std::max(widest, canvas->TextWidth(list->Items()->Strings(i)));
+    const int scrollBar =
+        list->Items()->Count() > Combo->DropDownCount ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+    Combo->DropDownWidth = std::max(Combo->Width(), widest + 8 + scrollBar);
+  };
+}
+
 TWinControl* NewEditor(TComponent* Owner, const TOptionRow& Row) {
   switch (Row.Editor) {
     case TOptionEditor::SpinEdit: return NewSpinEdit(Owner, Row);
@@ -125,4 +147,13 @@ void TFormRozaz::AttachRowEditors(TwwDataInspector* Inspector,
     item = tree.GetNextItem(item, false, false);
   }
   tree.EndUpdate(true);
+}
+
+void TFormRozaz::FitOptionListsToEntries() {
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (auto* combo = dynamic_cast<TwwDBCustomComboBox*>(Components(i))) FitListToEntries(combo);
+  for (TwwDataInspector* inspector : {InspectorOptions, InspectorImageEffects})
+    inspector->OnCreateDefaultCombo = [](TwwDataInspector*, TwwInspectorComboBox* Combo) {
+      FitListToEntries(Combo);
+    };
 }

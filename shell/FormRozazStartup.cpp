@@ -160,6 +160,7 @@ void TFormRozaz::FormCreate(TObject* /*Sender*/) {
   // The window got its size and the video its size at different steps; the panels are
   // placed once more for both, as they are shown.
   FormResize(nullptr);
+  ApplyCaptionWidths();
   DataModule1->Timer1->SetEnabled(true);
   FStarted = true;
   if (Options().Checked("Full Screen Enable")) ActionFullScreenExecute(nullptr);
@@ -229,7 +230,10 @@ void TFormRozaz::LoadSettingsFile() {
     }
   }
   std::string line = "Settings file " + path + " not loaded: " + fault;
-  if (!std::filesystem::is_directory(path, error)) {
+  if (std::filesystem::is_directory(path, error)) {
+    // Nothing the user sets in this run can be kept: told now, not first at the exit.
+    ShowStatusMessage(line + "; the settings cannot be saved");
+  } else {
     const std::string aside = SetSettingsFileAside(path);
     line += aside.empty() ? "; it could not be set aside" : "; kept as " + aside;
   }
@@ -288,9 +292,6 @@ void TFormRozaz::ApplyViewState() {
   if (auto* imageHide = dynamic_cast<TfcImageBtn*>(FindComponent("fcImageBtnImageHide")))
     imageHide->Tag = imageHideTag;
   fcPanelInspector->SetWidth(OptionNumber(options, "PanelInspectorWidth"));
-  // The caption columns as the user dragged them.
-  InspectorOptions->SetCaptionWidth(OptionNumber(options, "CaptionWidthOptions"));
-  InspectorImageEffects->SetCaptionWidth(OptionNumber(options, "CaptionWidthImage"));
   fcPanelImage->SetWidth(OptionNumber(options, "PanelImageWidth"));
   const int videoOptionsTag = OptionNumber(options, "VideoOptionsTag");
   if (TAction* action = ModuleAction("ActionVideoOptions")) action->Tag = videoOptionsTag;
@@ -305,6 +306,11 @@ void TFormRozaz::ApplyViewState() {
   FAlbumFile = Options().Text("SelectedPathName");
   std::error_code error;
   if (!FAlbumFile.empty() && std::filesystem::exists(FAlbumFile, error)) FReselectAlbumFile = true;
+}
+
+void TFormRozaz::ApplyCaptionWidths() {
+  InspectorOptions->SetCaptionWidth(OptionNumber(InspectorOptions, "CaptionWidthOptions"));
+  InspectorImageEffects->SetCaptionWidth(OptionNumber(InspectorOptions, "CaptionWidthImage"));
 }
 
 // The saved title page, the time formats and the hide buttons.

@@ -9,14 +9,20 @@
 namespace {
 
 // The rows as nested lists, one level of list for each level of the tree. The "Misc" group
-// holds the window's own state and is never shown, so it is left out.
+// holds the window's own state and a row hidden inside a group (with its own rows) is never
+// shown, so they are left out; a group hidden at design, "Motion Detection", shows with the
+// capture driver and is listed.
 std::string OptionList(const std::vector<TOptionRow>& Rows) {
   std::string html;
   int open = 0;
-  bool skipping = false;
+  int skipBelow = -1;  // the level of the row being left out with its own rows; -1 for none
   for (const TOptionRow& row : Rows) {
-    if (row.Level == 0) skipping = row.TagString == "Misc";
-    if (skipping) continue;
+    if (skipBelow >= 0 && row.Level > skipBelow) continue;
+    skipBelow = -1;
+    if ((row.Level == 0 && row.TagString == "Misc") || (row.Level > 0 && !row.Visible)) {
+      skipBelow = row.Level;
+      continue;
+    }
     for (; open <= row.Level; ++open) html += "<ul>\n";
     for (; open > row.Level + 1; --open) html += "</ul>\n";
     html += "<li><b>" + HTMLEscape(row.Caption) + "</b>";

@@ -7,6 +7,7 @@
 #include "framework/Color.h"
 #include "framework/GraphicsObjects.h"
 #include "framework/SysUtils.h"
+#include "framework/Types.h"
 
 class TCanvas;
 
@@ -29,6 +30,8 @@ std::string JoinCaptionParts(bool FirstOn, const std::string& First, bool Second
                              const std::string& Second);
 // Draws Text with no background at (X x ScaleX, Y x Scale), font size FontSize x Scale,
 // after its shadow one pixel right and below, moved in from an edge of the picture that it
-// would cross. A font size that truncates to 0 draws nothing.
-void DrawCaption(TCanvas& Canvas, const std::string& Text, const TCaptionStyle& Style, float ScaleX,
-                 float Scale);
+// would cross, and off Avoid (the box of a caption drawn before) where moving in put it
+// there. Answers the box it covers, shadow included; a font size that truncates to 0 draws
+// nothing and answers an empty box.
+TRect DrawCaption(TCanvas& Canvas, const std::string& Text, const TCaptionStyle& Style,
+                  float ScaleX, float Scale, const TRect& Avoid = {});

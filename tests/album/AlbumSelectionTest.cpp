@@ -69,6 +69,23 @@ TEST_F(AlbumSelectionTest, AChosenPictureIsPreviewedAndDescribed) {
   EXPECT_LT(centre.Blue, 15);
 }
 
+// The list of another folder does not hold the picture previewed: the preview and its name
+// go with it.
+TEST_F(AlbumSelectionTest, AnotherFolderTakesThePreviewOfThePictureBefore) {
+  PutJpeg("shown.jpg", 32, 24);
+  fs::create_directories(Pictures / "other");
+  Start();
+  OpenAlbum();
+  ClickRow("shown.jpg");
+  ASSERT_TRUE(FormRozaz->fcImagerAlbumPreview->Visible());
+  FormRozaz->ShellTreeView1->SetPath((Pictures / "other").string());
+  EXPECT_TRUE(Rows().empty());
+  EXPECT_FALSE(FormRozaz->fcImagerAlbumPreview->Visible());
+  EXPECT_FALSE(FormRozaz->fcPanelStatisticsImage->Visible());
+  EXPECT_EQ(Caption(FormRozaz->fcLabelName), "");
+  EXPECT_FALSE(DataModule1->ActionDelete->Enabled());
+}
+
 // The blend picture is emptied for each new picture and loaded again by the album's blend row.
 TEST_F(AlbumSelectionTest, TheAlbumBlendIsLoadedAgainForEachPicture) {
   PutJpeg("one.jpg", 32, 24);

@@ -117,3 +117,10 @@ inline std::unique_ptr<TDisplayClient> StartTrayHost(const TXDisplay& Display) {
   }
   return nullptr;
 }
+
+// Clicks Count times at (X, Y) of the program's main window, found by its caption.
+inline bool ClickMainWindow(const TXDisplay& Display, int X, int Y, int Count = 1) {
+  return Display.XDoTool({"search", "--sync", "--onlyvisible", "--name", "^Quellor VadOze",
+                          "mousemove", "--window", "%1", std::to_string(X), std::to_string(Y),
+                          "click", "--repeat", std::to_string(Count), "--delay", "80", "1"});
+}

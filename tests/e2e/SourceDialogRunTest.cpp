@@ -51,8 +51,12 @@ TEST(SourceDialogRunTest, ThePictureKeepsMovingBehindTheSourceDialog) {
   ASSERT_TRUE(run.WaitFor("the source dialog", [&] { return ShownProgramWindows(display) == 2; }));
   EXPECT_TRUE(PictureMoves(run, port));
 
-  ASSERT_TRUE(display.XDoTool({"search", "--sync", "--onlyvisible", "--name", "Video Source",
-                               "windowfocus", "--sync", "key", "Escape"}));
+  // Escape through the keyboard, to whatever has the focus, as a person's key goes. Sent to
+  // the window found, the release would go to a window that the press has closed and the
+  // program has let go (BadWindow), once the machine is slow enough between the two.
+  ASSERT_TRUE(display.XDoTool({"search", "--sync", "--onlyvisible", "--name", "^Video Source$",
+                               "windowfocus", "--sync", "%1"}));
+  ASSERT_TRUE(display.XDoTool({"key", "Escape"}));
   ASSERT_TRUE(
       run.WaitFor("the dialog to close", [&] { return ShownProgramWindows(display) == 1; }));
   EXPECT_TRUE(PictureMoves(run, port));

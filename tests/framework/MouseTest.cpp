@@ -98,6 +98,36 @@ TEST_F(MouseTest, ADoubleClickGivesDoubleOnTheSecondPressAndOneDblClick) {
   EXPECT_EQ(Log, (TLog{"target down 5,6", "target click", "target up 5,6"}));
 }
 
+// A double click whose handler hides its control (a page change) loses its release with the
+// hidden window; the next click on another control is that control's, for a windowed and a
+// graphic control alike.
+TEST_F(MouseTest, TheClickAfterADoubleClickThatHidItsControlActs) {
+  for (const bool graphic : {false, true}) {
+    SCOPED_TRACE(graphic ? "graphic" : "windowed");
+    TControl* hidden = Target;
+    TLoggedGraphic* picture = nullptr;
+    if (graphic) {
+      hidden = picture = new TLoggedGraphic(Form, "picture", Log);
+      picture->SetBounds(10, 60, 60, 40);
+      picture->SetParent(Form);
+    }
+    auto* other = new TLoggedWindow(Form, "other", Log);
+    other->SetBounds(120, 10, 60, 40);
+    other->SetParent(Form);
+    hidden->OnDblClick = [hidden](TObject*) { hidden->SetVisible(false); };
+    TestInput::AdvanceTime(5000);
+    TestInput::MouseClick(hidden, 5, 6);
+    TestInput::MousePress(hidden, mbLeft, 5, 6);
+    TestInput::MouseMove(Form, 130, 20);
+    Log.clear();
+    TestInput::MouseClick(other, 5, 6);
+    EXPECT_EQ(Log, (TLog{"other down 5,6", "other click", "other up 5,6"}));
+    delete other;
+    delete picture;
+    Target->SetVisible(true);
+  }
+}
+
 TEST_F(MouseTest, ClicksFarApartOrOnAControlWithoutDoubleClicksStaySingle) {
   TestInput::MouseClick(Target, 5, 6);
   TestInput::AdvanceTime(5000);

@@ -43,6 +43,32 @@ TEST(TurnedTextTest, AQuarterTurnRunsTheTextUpwardsFromItsCorner) {
   EXPECT_NEAR(100 - up.Top, level.Right - 100, 2);
 }
 
+// A slanted stroke crosses pixels in part: those take a share of the ink over what lies under
+// them, so the edges are smooth instead of stairs, while the strokes' insides stay the ink.
+TEST(TurnedTextTest, ASlantedTextIsSmoothedOverWhatLiesUnderIt) {
+  Sheet slanted;
+  slanted.Canvas()->Font()->SetOrientation(450);
+  slanted.Canvas()->TextOut(60, 140, "HIM");
+  int ink = 0, between = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x) {
+      const TColor c = slanted.Canvas()->Pixels(x, y);
+      ink += c == clBlack;
+      const int r = GetRValue(c);
+      between += c != clBlack && c != clWhite && r == GetGValue(c) && r == GetBValue(c);
+    }
+  EXPECT_GT(ink, 20);
+  EXPECT_GT(between, ink / 2) << "the edges are greys between the ink and the white";
+  Sheet upright;
+  upright.Canvas()->Font()->SetOrientation(900);
+  upright.Canvas()->TextOut(100, 100, "HIM");
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x) {
+      const TColor c = upright.Canvas()->Pixels(x, y);
+      ASSERT_TRUE(c == clBlack || c == clWhite) << "a quarter turn stays sharp";
+    }
+}
+
 TEST(TurnedTextTest, DrawTextTurnsLinesAboutTheRectanglesCorner) {
   Sheet turned;
   turned.Canvas()->Font()->SetOrientation(1800);

@@ -185,9 +185,27 @@ TEST_F(CaptureConnectTest, TheSizeActionTakesTheDriversAnswerAndLaysThePanelsOut
   ASSERT_FALSE(panelSizes.empty());
   EXPECT_EQ(panelSizes.back(), std::make_pair(160, 120));
   for (const auto& [width, height] : panelSizes) EXPECT_TRUE(width != 352 && height != 288);
-  EXPECT_FALSE(Form->FNoRelayout);
   Module->TimerPreviewTimer(Module->TimerPreview);
   EXPECT_EQ(Current().Width(), 160);
+}
+
+// A size picked in the option row (of the view in force) is asked of the driver as the size
+// action's is: the next composed frame, the one every consumer gets, has it.
+TEST_F(CaptureConnectTest, ASizePickedInTheOptionRowIsTheSizeOfTheNextFrame) {
+  for (const bool gamer : {false, true}) {
+    SetCheck("Gamer View Enable", gamer);
+    const char* key = gamer ? "Video Window Size Gamer" : "Video Window Size";
+    SetOption(key, "320 x 240");
+    Choose(2);
+    ASSERT_TRUE(Form->FDriverConnected);
+    TwwInspectorItem* size = Form->InspectorOptions->FindItemByTagString(key);
+    SetOption(key, "640 x 480");
+    size->OnItemChanged(Form->InspectorOptions, size, "640 x 480");
+    Module->TimerPreviewTimer(Module->TimerPreview);
+    EXPECT_EQ(Current().Width(), 640) << key;
+    EXPECT_EQ(Current().Height(), 480) << key;
+    EXPECT_EQ(Form->fcPanel1->Width(), 640) << key;
+  }
 }
 
 // The grabbed frame is the test pattern's first, stored top row first in the picture.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/ActnList.h"
+#include "framework/Bitmap.h"
 #include "pipeline/core/Captions.h"
 #include "tests/pipeline/PipelineFixture.h"
 
@@ -35,6 +36,29 @@ TEST(CompositorCaptionTextTest, EveryFormatOfTheListAtOneTime) {
 TEST(CompositorCaptionTextTest, WholeHoursAddedRollIntoTheNextDay) {
   EXPECT_EQ(CaptionDateTime("MM/dd HH:mm", kCaptionTime, 3.9), "12/17 00:05");
   EXPECT_EQ(CaptionDateTime("MM/dd HH:mm", kCaptionTime, -12), "12/16 09:05");
+}
+
+// The placements of the gamer view's small picture move the time caption in from the right
+// edge; it must not land on the text caption, and goes on the line below it. Placed over each
+// other by the user, they stay.
+TEST(CompositorCaptionDrawTest, ATimeCaptionMovedInGoesBelowTheTextCaption) {
+  TBitmap picture;
+  picture.SetPixelFormat(pf24bit);
+  picture.SetSize(176, 144);
+  TCaptionStyle text, time;
+  text.X = 16;
+  text.Y = 2;
+  time.X = 104;
+  time.Y = 2;
+  const TRect textBox = DrawCaption(*picture.Canvas(), "Quellor Software", text, 1, 1);
+  const TRect timeBox = DrawCaption(*picture.Canvas(), "12/16 09:05:07 pm", time, 1, 1, textBox);
+  ASSERT_FALSE(IsRectEmpty(textBox));
+  TRect overlap;
+  EXPECT_FALSE(IntersectRect(overlap, textBox, timeBox));
+  EXPECT_EQ(timeBox.Top, textBox.Bottom);
+  EXPECT_LE(timeBox.Right, 176);
+  time.X = 20;
+  EXPECT_EQ(DrawCaption(*picture.Canvas(), "09:05", time, 1, 1, textBox).Top, 2);
 }
 
 using CompositorCaptionTest = PipelineTest;

@@ -174,6 +174,9 @@ TEST_F(EmailTest, EachCallerSendsItsMessageAsTheTableSays) {
       EXPECT_TRUE(attached.empty());
     EXPECT_FALSE(fs::exists(Attachment()));
     EXPECT_FALSE(fs::exists(Mailbox / "auth")) << "no login without \"SMTP Server Login\"";
+    EXPECT_EQ(
+        Form->fcStatusBar1->Panels()->PanelByName("Panel0")->Text().rfind("  Email sent to ", 0),
+        0u);
     if (c.FromFrameTick)
       EXPECT_FALSE(Module->TimerPreview->Enabled()) << "left to the frame tick";
     else

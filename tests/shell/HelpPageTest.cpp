@@ -21,18 +21,27 @@ std::string Escaped(std::string Text) {
   return Text;
 }
 
+// Left out: the "Misc" group, which is never shown, and a row hidden inside a group ("DirectX",
+// the POP server with its rows, the server's temporary address) with its own rows. A group
+// hidden at design shows later and is listed.
 TEST(HelpPageTest, EveryShownOptionRowIsListedWithItsCaptionAndHint) {
   const std::string page = HelpPageHtml();
   for (const std::vector<TOptionRow>* rows : {&OptionsCatalogue(), &ImageEffectsCatalogue()}) {
     bool misc = false;
+    int hiddenLevel = -1;  // the level of the hidden row whose rows follow; -1 for none
     for (const TOptionRow& row : *rows) {
       if (row.Level == 0) misc = row.TagString == "Misc";
+      if (hiddenLevel >= 0 && row.Level <= hiddenLevel) hiddenLevel = -1;
+      if (hiddenLevel < 0 && row.Level > 0 && !row.Visible) hiddenLevel = row.Level;
       std::string entry = "<li><b>" + Escaped(row.Caption) + "</b>";
       if (const std::string hint = GetOptionHint(row.TagString); !hint.empty())
         entry += ": " + Escaped(hint);
-      EXPECT_EQ(page.find(entry) != std::string::npos, !misc) << row.TagString;
+      EXPECT_EQ(page.find(entry) != std::string::npos, !misc && hiddenLevel < 0) << row.TagString;
     }
   }
+  EXPECT_EQ(page.find("<b>DirectX</b>"), std::string::npos);
+  EXPECT_EQ(page.find("incoming mail server"), std::string::npos);
+  EXPECT_NE(page.find("<b>Motion Detection</b>"), std::string::npos);
   for (const char* section : {"<h2>VadOze</h2>", "<h2>Album</h2>", "<h2>Image</h2>"})
     EXPECT_NE(page.find(section), std::string::npos) << section;
 }

@@ -23,9 +23,11 @@
 #include "framework/Keyboard.h"
 #include "framework/TestInput.h"
 #include "framework/TestKeyInput.h"
+#include "inspector/wwDBComboBox.h"
 #include "inspector/wwDBDateTimePicker.h"
 #include "inspector/wwDBSpinEdit.h"
 #include "inspector/wwDataInspector.h"
+#include "inspector/wwInspectorComboBox.h"
 #include "inspector/wwInspectorItem.h"
 #include "shell/FormRozaz.h"
 #include "shell/OptionTreeBuilder.h"
@@ -301,6 +303,30 @@ TEST_F(OptionRowEditorsTest, AClickOnAnEntryOfARowsListTakesItAsEnterDoes) {
     Enter("Video Device");
     EXPECT_EQ(item->EditText(), wanted) << c.Key << " entry " << c.Entry;
     EXPECT_EQ(changes, c.Entry >= 0 && wanted != before ? 1 : 0) << c.Key << " entry " << c.Entry;
+  }
+}
+
+// The formats differ at their ends: each list is as wide as its longest entry, an editor's
+// of its own and the inspector's of a pick row alike.
+TEST_F(OptionRowEditorsTest, ARowsListIsAsWideAsItsLongestEntry) {
+  for (const char* key : {"Time Format", "Video Source"}) {
+    Enter(key);
+    auto* combo = dynamic_cast<TwwDBCustomComboBox*>(Item(key)->CustomControl());
+    if (!combo) combo = Inspector->DefaultCombo();
+    ASSERT_NE(combo, nullptr) << key;
+    combo->DropDown();
+    Settle();
+    TwwPopupListbox* list = combo->List();
+    ASSERT_TRUE(list->Visible()) << key;
+    TCanvas* canvas = list->Canvas();
+    canvas->Font()->Assign(list->Font());
+    int widest = 0;
+    for (int i = 0; i < list->Items()->Count(); ++i)
+      widest = std::max(widest, canvas->TextWidth(list->Items()->Strings(i)));
+    EXPECT_GT(widest, combo->Width()) << key << ": a list that the cell would cut";
+    EXPECT_GE(list->ClientWidth(), widest) << key;
+    combo->CloseUp(false);
+    Settle();
   }
 }
 

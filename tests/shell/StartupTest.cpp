@@ -18,6 +18,7 @@
 #include "controls/fcPanel.h"
 #include "controls/fcShapeButton.h"
 #include "controls/fcStatusBar.h"
+#include "controls/fcStatusPanel.h"
 #include "framework/ActionToolBar.h"
 #include "framework/Application.h"
 #include "framework/Form.h"
@@ -178,6 +179,11 @@ TEST_F(StartupTest, SavedViewStateComesBackThroughTheRealWindow) {
          EXPECT_EQ(FormRozaz->InspectorOptions->CaptionWidth(), 170);
          EXPECT_EQ(FormRozaz->InspectorImageEffects->CaptionWidth(), 90);
        }},
+      // Wider than the design panel allows: the column waits for the panel's saved width.
+      {"caption column of a wider panel",
+       "[Options]\nBtnHideTag=0\nSplitterLeft=330\nPanelInspectorWidth=330\n"
+       "CaptionWidthOptions=213\n",
+       [] { EXPECT_EQ(FormRozaz->InspectorOptions->CaptionWidth(), 213); }},
       {"own time format", "[Options]\nTime Format=yyyy HH\n",
        [] { EXPECT_EQ(Editor<TwwDBComboBox>("wwDBComboBoxTimeFormat")->Text(), "yyyy HH"); }},
   };
@@ -475,6 +481,9 @@ TEST_F(StartupTest, AFolderInPlaceOfTheSettingsFileIsLeftAlone) {
   fs::create_directories(Folder / "vz.ini" / "inside");
   Start();
   EXPECT_EQ(LogLines("vz.ini not loaded"), 1) << Log();
+  EXPECT_NE(FormRozaz->fcStatusBar1->Panels()->PanelByName("Panel0")->Text().find(
+                "a folder stands in its place; the settings cannot be saved"),
+            std::string::npos);
   EXPECT_TRUE(fs::is_directory(Folder / "vz.ini" / "inside"));
   EXPECT_FALSE(fs::exists(Folder / "vz.ini.bad"));
   FormRozaz->Close1Click(nullptr);
