@@ -63,9 +63,10 @@ bool InClip(const std::vector<TRect>& Clip, int X, int Y) {
   return false;
 }
 
-// Paints the ink of turned text. A pixel of the turned cell takes as much of the ink as the
-// share of its area that turns onto the mask's ink, over the cell's background (Opaque) or
-// what lies there: turned upright strokes would otherwise show as stairs.
+// Paints the ink of turned text: every pixel of the turned cell whose centre turns onto ink
+// of the mask takes the ink; a pixel beside the strokes takes as much of it as the share of
+// its area that turns onto ink, over the cell's background (Opaque) or what lies there, so
+// that slanted strokes show smooth edges instead of stairs.
 void PaintTurnedRun(TCanvas::TState& s, const TTurn& Turn, const std::vector<TRect>& Clip, int X,
                     int Y, const TTextMask& Mask, int CellWidth, int CellHeight, bool Opaque) {
   int left = 0, top = 0, right = 0, bottom = 0;
@@ -85,15 +86,21 @@ void PaintTurnedRun(TCanvas::TState& s, const TTurn& Turn, const std::vector<TRe
       const double cx = tx + 0.5, cy = ty + 0.5;
       const double along = cx * Turn.Cos - cy * Turn.Sin;
       const double down = cx * Turn.Sin + cy * Turn.Cos;
+      const int mx = static_cast<int>(std::floor(along)) + Mask.OriginX;
+      const int my = static_cast<int>(std::floor(down)) + Mask.OriginY;
+      const bool inMask = mx >= 0 && mx < Mask.Width && my >= 0 && my < Mask.Height;
+      const int x = X + tx, y = Y + ty;
+      if (inMask && Mask.Ink[static_cast<size_t>(my) * Mask.Width + mx]) {
+        s.Plot(Clip, x, y, ink, pmCopy);
+        continue;
+      }
       const bool inCell =
           Opaque && along >= 0 && along < CellWidth && down >= 0 && down < CellHeight;
       const int share = TurnedCoverage(Turn, Mask, tx, ty);
-      const int x = X + tx, y = Y + ty;
-      if (share == 0) {
+      if (share == 0 || !InClip(Clip, x, y)) {
         if (inCell) s.Plot(Clip, x, y, back, pmCopy);
         continue;
       }
-      if (!InClip(Clip, x, y)) continue;
       const uint32_t under = inCell ? back : raster::ReadPixel(s.Buffer, x, y);
       s.Plot(Clip, x, y, MixColors(under, ink, share), pmCopy);
     }

@@ -22,7 +22,7 @@ bool ShellExecute(TWinControl* Owner, const std::string& Verb, const std::string
 // desktop services do, its failure to find a program would go unseen. It may run as long as
 // the program it opened (a browser run in its foreground); it is let go at the exit.
 bool ShellOpenWatched(const std::string& File, std::function<void()> OnFailed) {
-  if (ShellExecuteHook) return ShellExecuteHook("OPEN", File);
+  if (ShellExecuteHook) return ShellExecuteHook("open", File);
   if (File.empty()) return false;
   const QString opener = QStandardPaths::findExecutable("xdg-open");
   if (opener.isEmpty()) return ShellExecute(nullptr, "OPEN", File, SW_SHOWNORMAL);

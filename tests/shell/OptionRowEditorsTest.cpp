@@ -316,8 +316,8 @@ TEST_F(OptionRowEditorsTest, ARowsListIsAsWideAsItsLongestEntry) {
     ASSERT_NE(combo, nullptr) << key;
     combo->DropDown();
     Settle();
+    ASSERT_TRUE(combo->IsDroppedDown()) << key;
     TwwPopupListbox* list = combo->List();
-    ASSERT_TRUE(list->Visible()) << key;
     TCanvas* canvas = list->Canvas();
     canvas->Font()->Assign(list->Font());
     int widest = 0;

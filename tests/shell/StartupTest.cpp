@@ -479,7 +479,7 @@ TEST_F(StartupTest, AFileThatIsNoSettingsFileIsSetAsideAndTheDesignValuesUsed) {
 
 TEST_F(StartupTest, AFolderInPlaceOfTheSettingsFileIsLeftAlone) {
   fs::create_directories(Folder / "vz.ini" / "inside");
-  Start();
+  Start("", true);  // a notification area, whose lack would be the status line's news
   EXPECT_EQ(LogLines("vz.ini not loaded"), 1) << Log();
   EXPECT_NE(FormRozaz->fcStatusBar1->Panels()->PanelByName("Panel0")->Text().find(
                 "a folder stands in its place; the settings cannot be saved"),
