@@ -6,6 +6,7 @@
 
 #include "framework/Application.h"
 #include "framework/Exceptions.h"
+#include "framework/Form.h"
 #include "framework/ImageList.h"
 
 namespace {
@@ -37,6 +38,21 @@ void HookIdle() {
   if (!dispatcher || dispatcher == hooked) return;
   hooked = dispatcher;
   QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [] { UpdateAllLists(); });
+}
+
+// Offers Action to its fixed target, or else to the active form's focused control, that
+// control's parents and the form in turn. Run executes it there, otherwise it is updated.
+bool DispatchToTarget(TContainedAction* Action, bool Run) {
+  if (TObject* target = Action->FixedTarget()) return Action->OfferTarget(target, Run);
+  TCustomForm* form = Screen->ActiveForm();
+  if (!form) return false;
+  auto offer = [Action, Run](TComponent* Component) {
+    return Run ? Component->ExecuteAction(Action) : Component->UpdateAction(Action);
+  };
+  for (TControl* control = form->ActiveControl(); control && control != form;
+       control = control->Parent())
+    if (offer(control)) return true;
+  return offer(form);
 }
 
 }  // namespace
@@ -132,7 +148,7 @@ void TContainedAction::SetGroupIndex(int Value) {
 }
 
 bool TContainedAction::Update() {
-  if (!OnUpdate) return false;
+  if (!OnUpdate) return DispatchToTarget(this, false);
   auto handler = OnUpdate;
   handler(this);
   return true;
@@ -142,10 +158,19 @@ bool TContainedAction::Execute() {
   Update();
   if (!FEnabled) return false;
   if (FAutoCheck && (!FChecked || FGroupIndex == 0)) SetChecked(!FChecked);
-  if (!OnExecute) return false;
+  if (!OnExecute) return DispatchToTarget(this, true);
   // The handler runs from a copy, so that it may free the action.
   auto handler = OnExecute;
   handler(this);
+  return true;
+}
+
+bool TContainedAction::OfferTarget(TObject* Target, bool Run) {
+  if (!HandlesTarget(Target)) return false;
+  if (Run)
+    ExecuteTarget(Target);
+  else
+    UpdateTarget(Target);
   return true;
 }
 

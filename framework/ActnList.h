@@ -2,7 +2,9 @@
 // Actions: named commands with a caption, hint, image, checked, enabled and visible state
 // that tool bars and menus show and run. An action list groups actions and names the image
 // list their ImageIndex points into. Controls that show an action hear of every change of
-// it through a change listener.
+// it through a change listener. An action without a handler works on a target: the one it
+// names itself, or else the first of the active form's focused control, that control's
+// parents and the form that takes it (TComponent::ExecuteAction and UpdateAction).
 
 #include <functional>
 #include <vector>
@@ -47,11 +49,23 @@ class TContainedAction : public TComponent {
   int GroupIndex() const { return FGroupIndex; }
   void SetGroupIndex(int Value);
 
-  // Runs the action when it is enabled: OnUpdate first, then the auto-check, then
-  // OnExecute. Answers whether OnExecute ran.
+  // Runs the action when it is enabled: Update first, then the auto-check, then OnExecute,
+  // or without one the action on its target. Answers whether either ran.
   virtual bool Execute();
-  // Fires OnUpdate (the handler sets the state the action shows); answers whether it ran.
+  // Fires OnUpdate (the handler sets the state the action shows), or without one updates the
+  // action for its target. Answers whether either ran.
   virtual bool Update();
+
+  // Whether Target is something the action works on; ExecuteTarget runs it there and
+  // UpdateTarget sets the state it shows for it.
+  virtual bool HandlesTarget(TObject* Target) { return false; }
+  virtual void ExecuteTarget(TObject* Target) {}
+  virtual void UpdateTarget(TObject* Target) {}
+  // The target the action names itself; nil for one that follows the focus.
+  virtual TObject* FixedTarget() const { return nullptr; }
+  // Runs the action on Target (Run), or updates it for Target, when it takes Target; answers
+  // whether it did.
+  bool OfferTarget(TObject* Target, bool Run);
 
   TNotifyEvent OnExecute;
   TNotifyEvent OnUpdate;

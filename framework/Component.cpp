@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/ActnList.h"
 #include "framework/Exceptions.h"
 
 namespace {
@@ -132,3 +133,7 @@ void TComponent::RemoveFreeNotification(TComponent* AComponent) {
   EraseOne(FFreeNotifies, AComponent);
   EraseOne(AComponent->FFreeNotifies, this);
 }
+
+bool TComponent::ExecuteAction(TContainedAction* Action) { return Action->OfferTarget(this, true); }
+
+bool TComponent::UpdateAction(TContainedAction* Action) { return Action->OfferTarget(this, false); }

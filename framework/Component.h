@@ -8,6 +8,8 @@
 #include "framework/Persistent.h"
 #include "framework/Set.h"
 
+class TContainedAction;
+
 enum TOperation { opInsert, opRemove };
 
 enum TComponentStateItem { csLoading, csDestroying, csDesigning };
@@ -56,6 +58,12 @@ class TComponent : public TPersistent {
   // AComponent will tell this component (opRemove) when it is freed, and the other way round.
   void FreeNotification(TComponent* AComponent);
   void RemoveFreeNotification(TComponent* AComponent);
+
+  // An action looking for its target is offered to components in turn: one that the action
+  // takes as its target runs it (or has it update the state it shows) and answers true.
+  // Data-aware controls offer it to their data link next.
+  virtual bool ExecuteAction(TContainedAction* Action);
+  virtual bool UpdateAction(TContainedAction* Action);
 
  protected:
   virtual void Loaded();

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScreen>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
@@ -160,6 +161,19 @@ bool WaitUntil(const std::function<bool()>& Done, int TimeoutMs) {
     if (Done()) return true;
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+bool WaitInLoopUntil(const std::function<bool()>& Done, int TimeoutMs) {
+  Application->Initialize();
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
+  // The ticks wake the waiting loop, so that Done is asked again.
+  QTimer ticker;
+  ticker.start(5);
+  for (;;) {
+    ProcessEventsOnce(true);
+    if (Done()) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
   }
 }
 

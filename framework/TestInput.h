@@ -37,6 +37,9 @@ std::unique_ptr<TBitmap> Shown(TControl* Control);
 
 // Processes messages until Done answers true or TimeoutMs passed; answers Done().
 bool WaitUntil(const std::function<bool()>& Done, int TimeoutMs = 3000);
+// As WaitUntil, but waits for messages while none is pending, as the program's message loop
+// does, so that what the application does when idle (updating actions) runs meanwhile.
+bool WaitInLoopUntil(const std::function<bool()>& Done, int TimeoutMs = 3000);
 // Processes messages until what is pending has been handled, and what that handling posted
 // in turn: twice running, a message posted behind the queue came back with nothing handled
 // before it (timer ticks aside). Answers false when that took longer than TimeoutMs.

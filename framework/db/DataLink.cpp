@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "framework/ActnList.h"
 #include "framework/WinControl.h"
 #include "framework/db/DataSource.h"
 #include "framework/db/Field.h"
@@ -80,6 +81,14 @@ void TDataLink::UpdateRecord() {
 }
 
 int TDataLink::MoveBy(int Distance) { return FActive ? DataSet()->MoveBy(Distance) : 0; }
+
+bool TDataLink::ExecuteAction(TContainedAction* Action) {
+  return Action->OfferTarget(FDataSource, true);
+}
+
+bool TDataLink::UpdateAction(TContainedAction* Action) {
+  return Action->OfferTarget(FDataSource, false);
+}
 
 void TDataLink::UpdateState() {
   TDataSet* dataSet = DataSet();

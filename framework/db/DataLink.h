@@ -12,6 +12,7 @@
 #include "framework/db/DataSet.h"
 
 class TComponent;
+class TContainedAction;
 class TDataSource;
 class TField;
 
@@ -53,6 +54,11 @@ class TDataLink : public TObject {
   // writes meanwhile.
   void UpdateRecord();
   int MoveBy(int Distance);
+
+  // A control hands an action it does not take itself to its link: the action runs (or is
+  // updated) on the link's data source when it takes that as its target; answers whether.
+  bool ExecuteAction(TContainedAction* Action);
+  bool UpdateAction(TContainedAction* Action);
 
  protected:
   virtual void ActiveChanged() {}

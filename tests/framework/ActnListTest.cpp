@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "framework/ActnList.h"
 #include "framework/Application.h"
 #include "framework/DataModule.h"
+#include "framework/Form.h"
 #include "framework/TestInput.h"
-#include "framework/Timer.h"
-#include "framework/internal/ControlWindow.h"
 
 namespace {
 
@@ -74,24 +75,100 @@ TEST_F(ActnListTest, ListenersHearChangesOnlyAndFreedActionsLeaveTheList) {
   EXPECT_EQ(List.ActionCount(), 0);
 }
 
-// The event loop waits for events (as the program's message loop does) until Done answers
-// true; a timer makes sure it wakes up.
-bool RunLoopUntil(const std::function<bool()>& Done) {
-  TTimer ticker(nullptr);
-  ticker.SetInterval(5);
-  int ticks = 0;
-  ticker.OnTimer = [&](TObject*) { ++ticks; };
-  RunModalLoop([&] { return Done() || ticks > 200; });
-  return Done();
-}
-
 TEST_F(ActnListTest, UpdateHandlersRunWhenTheApplicationIsIdle) {
   TAction* back = Add(0, false);
   bool allowed = false;
   back->OnUpdate = [&](TObject*) { back->SetEnabled(allowed); };
-  EXPECT_TRUE(RunLoopUntil([&] { return !back->Enabled(); }));
+  EXPECT_TRUE(TestInput::WaitInLoopUntil([&] { return !back->Enabled(); }));
   allowed = true;
-  EXPECT_TRUE(RunLoopUntil([&] { return back->Enabled(); }));
+  EXPECT_TRUE(TestInput::WaitInLoopUntil([&] { return back->Enabled(); }));
+}
+
+// An action without a handler that takes the objects in Takes as its targets (or only Fixed,
+// when set) and notes where it ran and was updated.
+class TTargetAction : public TAction {
+ public:
+  using TAction::TAction;
+  std::vector<TObject*> Takes;
+  TObject* Fixed = nullptr;
+  std::vector<TObject*> Ran;
+  std::vector<TObject*> Updated;
+
+  bool HandlesTarget(TObject* Target) override {
+    return std::find(Takes.begin(), Takes.end(), Target) != Takes.end();
+  }
+  void ExecuteTarget(TObject* Target) override { Ran.push_back(Target); }
+  void UpdateTarget(TObject* Target) override { Updated.push_back(Target); }
+  TObject* FixedTarget() const override { return Fixed; }
+};
+
+class ActionTargetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Form->SetBounds(60, 40, 300, 160);
+    Panel->SetParent(Form);
+    Panel->SetBounds(0, 0, 200, 100);
+    Inner->SetParent(Panel);
+    Inner->SetBounds(10, 10, 60, 40);
+    Inner->SetTabStop(true);
+    Beside->SetParent(Form);
+    Beside->SetBounds(210, 0, 60, 40);
+    Beside->SetTabStop(true);
+    Form->Show();
+    TestInput::WaitUntilShown(Form);
+    ASSERT_TRUE(TestInput::WaitUntil([this] { return Form->Active(); }));
+    Inner->SetFocus();
+  }
+  void TearDown() override { delete Form; }
+
+  TForm* Form = new TForm(nullptr);
+  TCustomControl* Panel = new TCustomControl(Form);
+  TCustomControl* Inner = new TCustomControl(Form);
+  TCustomControl* Beside = new TCustomControl(Form);
+  TTargetAction Action{nullptr};
+};
+
+TEST_F(ActionTargetTest, TheFocusedControlThenItsParentsThenTheFormAreOfferedTheAction) {
+  struct Case {
+    std::vector<TObject*> takes;
+    TObject* target;
+  };
+  for (const Case& c : std::vector<Case>{{{Inner, Panel, Form}, Inner},
+                                         {{Beside, Panel, Form}, Panel},
+                                         {{Beside, Form}, Form},
+                                         {{Beside}, nullptr}}) {
+    Action.Takes = c.takes;
+    Action.Ran.clear();
+    Action.Updated.clear();
+    std::vector<TObject*> ran;
+    if (c.target) ran.push_back(c.target);
+    EXPECT_EQ(Action.Update(), c.target != nullptr);
+    EXPECT_EQ(Action.Execute(), c.target != nullptr);
+    EXPECT_EQ(Action.Ran, ran);
+    std::vector<TObject*> updated = ran;
+    if (c.target) updated.push_back(c.target);  // Execute updates first
+    EXPECT_EQ(Action.Updated, updated);
+  }
+}
+
+TEST_F(ActionTargetTest, AFixedTargetOrAHandlerTakesTheActionWhereverTheFocusIs) {
+  Action.Takes = {Inner, Beside};
+  Action.Fixed = Beside;
+  EXPECT_TRUE(Action.Execute());
+  EXPECT_EQ(Action.Ran, std::vector<TObject*>{Beside});
+  Action.Takes = {Inner};
+  EXPECT_FALSE(Action.Execute()) << "a fixed target that refuses it is not passed over";
+  EXPECT_EQ(Action.Ran.size(), 1u);
+
+  Action.Fixed = nullptr;
+  Action.Updated.clear();
+  int handled = 0;
+  Action.OnExecute = [&](TObject*) { ++handled; };
+  Action.OnUpdate = [&](TObject*) {};
+  EXPECT_TRUE(Action.Execute());
+  EXPECT_EQ(handled, 1);
+  EXPECT_EQ(Action.Ran.size(), 1u);
+  EXPECT_TRUE(Action.Updated.empty());
 }
 
 TEST(DataModuleTest, CreateFormFiresOnCreateAndLeavesTheMainFormAlone) {
