@@ -11,14 +11,19 @@
 #include <QVBoxLayout>
 
 #include "framework/Dialogs.h"
+#include "framework/FontFamilies.h"
 #include "framework/GraphicsObjects.h"
+#include "framework/internal/FontWindow.h"
 #include "framework/internal/QtApplication.h"
 #include "framework/internal/QtColor.h"
 
 namespace {
 
+// A face of the original desktop is offered as the installed family drawn for it, whose
+// styles the chooser then lists.
 QFont ToDialogFont(const TFont* Font) {
-  QFont font(QString::fromStdString(Font->Name()));
+  const std::string standIn = StandInFontFamily(Font->Name());
+  QFont font(QString::fromStdString(standIn.empty() ? Font->Name() : standIn));
   font.setPointSize(std::max(1, std::abs(Font->Size())));
   font.setBold(Font->Style().Contains(fsBold));
   font.setItalic(Font->Style().Contains(fsItalic));
@@ -41,14 +46,18 @@ void FromDialogFont(const QFont& Chosen, TFont* Font) {
   Font->SetStyle(style);
 }
 
-// The platform's font chooser with a colour button below it, as one window.
+}  // namespace
+
 bool RunFontWindow(TFont* Font, bool WithColor) {
+  EnsureQtApplication();
   QDialog window;
   window.setWindowTitle("Font");
   auto* layout = new QVBoxLayout(&window);
   auto* chooser = new QFontDialog(ToDialogFont(Font), &window);
   chooser->setWindowFlags(Qt::Widget);
   chooser->setOption(QFontDialog::NoButtons);
+  // The chooser is a dialog of its own: Escape in it rejects it, which cancels the window.
+  QObject::connect(chooser, &QDialog::rejected, &window, &QDialog::reject);
   layout->addWidget(chooser);
   QColor color = ToQColor(Font->Color());
   if (WithColor) {
@@ -69,8 +78,6 @@ bool RunFontWindow(TFont* Font, bool WithColor) {
   return true;
 }
 
-}  // namespace
-
 TFontDialog::TFontDialog(TComponent* AOwner)
     : TComponent(AOwner), FFont(std::make_unique<TFont>()) {}
 
@@ -83,6 +90,5 @@ bool TFontDialog::Execute() {
                          nullptr,      nullptr, nullptr,       this};
   int answer = IDCANCEL;
   if (AnswerDialog(request, answer)) return answer == IDOK;
-  EnsureQtApplication();
   return RunFontWindow(FFont.get(), FOptions.Contains(fdEffects));
 }

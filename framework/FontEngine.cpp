@@ -4,7 +4,6 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
-#include <cctype>
 #include <cmath>
 #include <map>
 #include <string>
@@ -15,33 +14,13 @@
 
 namespace {
 
-bool SameName(std::string_view a, const char* b) {
-  std::string_view bb(b);
-  if (a.size() != bb.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(bb[i])))
-      return false;
-  return true;
-}
-
 // The family a font name is drawn with: the installed family of that name, else the
 // installed family that stands in for it.
 QString FamilyFor(const TFont& Font) {
   const std::string installed = InstalledFontFamily(Font.Name());
   if (!installed.empty()) return QString::fromStdString(installed);
-  static const char* const mono[] = {"Courier New",    "Courier",  "Fixedsys",
-                                     "Lucida Console", "Terminal", "Consolas"};
-  static const char* const serif[] = {"Times New Roman", "Times", "MS Serif", "Georgia",
-                                      "Garamond"};
-  for (const char* name : mono)
-    if (SameName(Font.Name(), name)) return QStringLiteral("DejaVu Sans Mono");
-  for (const char* name : serif)
-    if (SameName(Font.Name(), name)) return QStringLiteral("DejaVu Serif");
-  // Tahoma is a narrow face: captions laid out for its widths would be cut in the wider sans.
-  // The condensed cut keeps the sans's heights, so only the widths change.
-  if (SameName(Font.Name(), "Tahoma") && !InstalledFontFamily("DejaVu Sans Condensed").empty())
-    return QStringLiteral("DejaVu Sans Condensed");
+  const std::string standIn = StandInFontFamily(Font.Name());
+  if (!standIn.empty()) return QString::fromStdString(standIn);
   if (Font.Pitch() == fpFixed) return QStringLiteral("DejaVu Sans Mono");
   return QStringLiteral("DejaVu Sans");
 }

@@ -45,6 +45,40 @@ std::string InstalledFontFamily(const std::string& Name) {
   return it == families.end() ? std::string() : it->second;
 }
 
+std::string StandInFontFamily(const std::string& Name) {
+  if (!InstalledFontFamily(Name).empty()) return std::string();
+  static const std::map<std::string, std::string> standIns = {
+      {"COURIER NEW", "DejaVu Sans Mono"},
+      {"COURIER", "DejaVu Sans Mono"},
+      {"FIXEDSYS", "DejaVu Sans Mono"},
+      {"LUCIDA CONSOLE", "DejaVu Sans Mono"},
+      {"TERMINAL", "DejaVu Sans Mono"},
+      {"CONSOLAS", "DejaVu Sans Mono"},
+      {"TIMES NEW ROMAN", "DejaVu Serif"},
+      {"TIMES", "DejaVu Serif"},
+      {"MS SERIF", "DejaVu Serif"},
+      {"GEORGIA", "DejaVu Serif"},
+      {"GARAMOND", "DejaVu Serif"},
+      {"MS SANS SERIF", "DejaVu Sans"},
+      {"MICROSOFT SANS SERIF", "DejaVu Sans"},
+      {"MS SHELL DLG", "DejaVu Sans"},
+      {"MS SHELL DLG 2", "DejaVu Sans"},
+      {"ARIAL", "DejaVu Sans"},
+      {"HELVETICA", "DejaVu Sans"},
+      {"VERDANA", "DejaVu Sans"},
+      {"SEGOE UI", "DejaVu Sans"},
+      {"SYSTEM", "DejaVu Sans"}};
+  const std::string upper = UpperCase(Name);
+  // Tahoma is a narrow face: captions laid out for its widths would be cut in the wider sans.
+  // The condensed cut keeps the sans's heights, so only the widths change.
+  if (upper == "TAHOMA") {
+    const std::string condensed = InstalledFontFamily("DejaVu Sans Condensed");
+    return condensed.empty() ? "DejaVu Sans" : condensed;
+  }
+  const auto it = standIns.find(upper);
+  return it == standIns.end() ? std::string() : it->second;
+}
+
 bool FontFamilyScalable(const std::string& Family) {
   const std::string installed = InstalledFontFamily(Family);
   return !installed.empty() && QFontDatabase::isSmoothlyScalable(QString::fromStdString(installed));
