@@ -190,6 +190,7 @@ void TfcCustomColorCombo::PaintContents(TCanvas* Canvas) {
   PaintText(Canvas, r, true, false, Text());
 }
 
+// A cell shows the record's colour, not what may be typed into the combo meanwhile.
 void TfcCustomColorCombo::PaintForCell(TCanvas* Canvas, const TRect& R, bool Highlight) {
-  PaintText(Canvas, R, Highlight, true, Text());
+  PaintText(Canvas, R, Highlight, true, Field() ? FieldColorText() : Text());
 }

@@ -143,6 +143,11 @@ void TwwDBRichEdit::WndProc(TMessage& Message) {
     return;
   }
   TwwCustomRichEdit::WndProc(Message);
+  // A control shown after its record changed loads the content now, before it is typed into
+  // (keys are refused until it is loaded).
+  if (Message.Msg == CM_VISIBLECHANGED && Visible() && FAutoDisplay && !FContentLoaded &&
+      IsBlobField())
+    LoadFieldContent();
 }
 
 // --- Focus ---------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "framework/db/DataSource.h"
 #include "inspector/wwCellDraw.h"
 #include "inspector/wwCommon.h"
+#include "inspector/wwGridProps.h"
 
 namespace {
 
@@ -127,7 +128,8 @@ void TwwCustomMaskEdit::UpdateEditRect() {
   if (BorderStyle() == bsNone && IsInInspector(this)) {
     r.Left = r.Top = 1;
   } else if (BorderStyle() == bsNone && IsInGrid(this)) {
-    r.Left = r.Top = 2;
+    r.Left = 2;
+    r.Top = CalcGridRowLines(Parent()) ? 1 : 2;
   } else if (FFrame->Enabled()) {
     FFrame->GetFrameMargins(r);
   } else if (BorderStyle() == bsNone) {

@@ -134,7 +134,8 @@ TColor TwwDBCustomEdit::OwnTextColor(TCanvas* DC) const {
 
 // The text's origin inside the client area, before the copy adjustments.
 TPoint TwwDBCustomEdit::OwnTextOrigin(const TRect& TextRect, int TextWidth) const {
-  int y = 1;
+  // A data grid's row line takes the top pixel of the cell.
+  int y = IsInGrid(this) && !IsInInspector(this) && CalcGridRowLines(Parent()) ? 2 : 1;
   int x = y + 1;
   if (IsInGrid(this))
     x = 2;

@@ -224,7 +224,8 @@ void TwwDBCustomDateTimePicker::UpdateEditRect() {
   if (IsInInspector(this)) {
     r.Left = r.Top = 1;
   } else if (BorderStyle() == bsNone && IsInGrid(this)) {
-    r.Left = r.Top = 2;
+    r.Left = 2;
+    r.Top = IsClassByName(Parent(), "TwwDBGrid") && !CalcGridRowLines(Parent()) ? 1 : 2;
   } else if (FFrame->IsFrameEffective()) {
     TRect margins;
     FFrame->GetFrameMargins(margins);
@@ -436,7 +437,7 @@ void TwwDBCustomDateTimePicker::PaintOwn(TCanvas* DC) {
   }
   TRect r = ClientRect();
   InflateRect(r, -1, -1);
-  const int y = 1;
+  const int y = !IsInInspector(this) && CalcGridRowLines(Parent()) ? 2 : 1;
   int x = IsInGrid(this) ? 2 : y;
   if (!IsInGrid(this) && FFrame->IsFrameEffective()) {
     int top = y;

@@ -396,7 +396,8 @@ bool TwwDataInspector::IsCheckBoxRow(int ARow) const {
 bool TwwDataInspector::UsesDefaultEditor() const {
   const TwwInspectorItem* item = ActiveItem();
   return item && !item->DisableDefaultEditor && !item->CustomControl() && !IsDateTimeRow(item) &&
-         item->PickList()->Items()->Count() == 0 && !item->OnEditButtonClick && !IsLookupRow(item);
+         item->PickList()->Items()->Count() == 0 && !item->OnEditButtonClick &&
+         !IsLookupRow(item) && !IsRichTextRow(item);
 }
 
 TwwDataInspectorEdit* TwwDataInspector::InplaceEditor() const {

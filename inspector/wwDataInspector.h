@@ -185,9 +185,11 @@ class TwwDataInspector : public TCustomGrid, public IwwInspectorOwner {
   TwwInspectorItem* FindItemByDataField(const std::string& FieldName) {
     return FTree->FindItemByDataField(FieldName);
   }
-  // Rows edited in the shared date/time picker, and in a lookup combo.
+  // Rows edited in the shared date/time picker, in a lookup combo, and in a data-aware rich
+  // edit (a BLOB field holding rich text).
   bool IsDateTimeRow(const TwwInspectorItem* Item) const;
   bool IsLookupRow(const TwwInspectorItem* Item) const;
+  bool IsRichTextRow(const TwwInspectorItem* Item) const;
   // The shared date/time picker, made on first need.
   TwwDBDateTimePicker* GetDateTimePicker();
   // Writes the current row's edited text into its field.
@@ -313,6 +315,7 @@ class TwwDataInspector : public TCustomGrid, public IwwInspectorOwner {
   void DoInspectorItemChanged(TwwInspectorItem* Item, const std::string& NewValue) override;
   void UpdateItemData() override;
   void ItemDataSetChanged(TwwInspectorItem* Item) override;
+  bool CanEditItem(TwwInspectorItem* Item) override;
 
  protected:
   friend class TwwDataInspectorDataLink;
@@ -323,6 +326,8 @@ class TwwDataInspector : public TCustomGrid, public IwwInspectorOwner {
 
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // Answers CM_GETDATALINK with the inspector's data link.
+  void Dispatch(TMessage& Message) override;
   void WMSize(TMessage& Message) override;
   void RowHeightsChanged() override;
   void SyncRowCount();
@@ -441,9 +446,13 @@ class TwwDataInspector : public TCustomGrid, public IwwInspectorOwner {
   // The row's lookup combo, made through the class registry on first need; nil when the
   // data-access library is not linked.
   TWinControl* LookupComboFor(TwwInspectorItem* Item);
+  // The row's data-aware rich edit, made through the class registry on first need; nil when
+  // the data-access library is not linked.
+  TWinControl* RichEditFor(TwwInspectorItem* Item);
   void BindPlacedControl(TWinControl* Control, TwwInspectorItem* Item);
   // The text a bound row shows and edits, and whether its item is bound to an open dataset.
   static bool IsMemoField(const TField* Field);
+  static bool IsEditingRecord(const TField* Field);
   std::string FieldEditText(TField* Field) const;
   std::string FieldPaintText(TField* Field);
   void RefillEditor();
@@ -461,6 +470,9 @@ class TwwDataInspector : public TCustomGrid, public IwwInspectorOwner {
   static bool LeavesEditText(TwwDataInspector* Inspector, TCustomEdit* Edit, intptr_t Key);
   static bool GoesToDataGrid(TwwDataInspector* Inspector, TCustomEdit* Edit);
   void HintTimerTick(TObject* Sender);
+  // The value a cell's hint shows: the item's text, or a bound row's field text in the
+  // record of the cell's column.
+  std::string CellHintValue(TwwInspectorItem* Item, int ACol);
   // Paint-cycle steps.
   void PaintBackgrounds(TCanvas* Canvas, bool PaintCopy);
   // Fills R from Blend when the paint options made one, else with Color.

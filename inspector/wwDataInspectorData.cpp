@@ -24,9 +24,16 @@
 
 // ----- the inspector's link ------------------------------------------------------------------
 
-void TwwDataInspectorDataLink::ActiveChanged() { FInspector->HideActiveEditors(Active()); }
+// A closed dataset takes no pending change.
+void TwwDataInspectorDataLink::ActiveChanged() {
+  if (!Active()) FModified = false;
+  FInspector->HideActiveEditors(Active());
+}
 
+// A change typed for a record the program cancelled or posted meanwhile is dropped and the
+// record shown again, as Esc does.
 void TwwDataInspectorDataLink::DataSetChanged() {
+  if (FModified && !Editing()) Reset();
   FInspector->UpdateDataColumns();
   FModified = false;
 }
@@ -126,6 +133,15 @@ void TwwDataInspector::SetDataSource(TDataSource* Value) {
 
 TDataLink* TwwDataInspector::DataLink() const { return FDataLink.get(); }
 
+// A container asking for the link moves the inspector's record through it.
+void TwwDataInspector::Dispatch(TMessage& Message) {
+  if (Message.Msg == CM_GETDATALINK) {
+    Message.Result = PointerParam(FDataLink.get());
+    return;
+  }
+  TCustomGrid::Dispatch(Message);
+}
+
 bool TwwDataInspector::IsDataActive() const {
   const TDataSet* dataSet = FDataLink->DataSet();
   return FDataLink->Active() && dataSet && dataSet->Active();
@@ -145,6 +161,13 @@ bool TwwDataInspector::IsLookupRow(const TwwInspectorItem* Item) const {
   if (!Item || !Item->Options.Contains(iioAutoLookupCombo)) return false;
   const TField* field = Item->GetField();
   return field && field->Lookup();
+}
+
+// A rich note is edited in the library's data-aware rich edit, which reads and writes it as
+// rich text: as plain text in the row's text editor its formatting would be lost.
+bool TwwDataInspector::IsRichTextRow(const TwwInspectorItem* Item) const {
+  TField* field = Item ? Item->GetField() : nullptr;
+  return field && IsDataActive() && IsRichTextField(field, true);
 }
 
 // ----- the rows made from the fields ---------------------------------------------------------
@@ -206,8 +229,14 @@ bool TwwDataInspector::BoundCanEditModify(TwwInspectorItem* Item, TDataLink* Lin
   return true;
 }
 
+bool TwwDataInspector::CanEditItem(TwwInspectorItem* Item) {
+  TDataLink* link = Item->EffectiveDataLink();
+  return link && link->DataSet() && BoundCanEditModify(Item, link);
+}
+
+// A rich note's row writes nothing of its own: its rich edit stores what the user changed.
 void TwwDataInspector::UpdateFieldFromEditor() {
-  if (IsCheckBoxRow(Row())) return;
+  if (IsCheckBoxRow(Row()) || IsRichTextRow(ActiveItem())) return;
   TwwDataInspectorEdit* editor = InplaceEditor();
   if (editor && UsesDefaultEditor() && FDataLink->IsModified()) {
     const TwwDBPicture* picture = editor->Picture();
@@ -218,10 +247,16 @@ void TwwDataInspector::UpdateFieldFromEditor() {
     }
   }
   TField* field = ActiveField();
-  if (!field) return;
+  if (!field || !IsEditingRecord(field)) return;
   FRecordEdited = FieldEditText(field) == FLastEditText;
   WriteFieldFromText(field, FLastEditText);
   if (!FRecordEdited) RecordFieldChanged(field);
+}
+
+// The field's record is (still) in edit: one that left it takes no value from the row.
+bool TwwDataInspector::IsEditingRecord(const TField* Field) {
+  const TDataSet* dataSet = Field->DataSet();
+  return dataSet && (dataSet->State() == dsEdit || dataSet->State() == dsInsert);
 }
 
 void TwwDataInspector::RecordFieldChanged(TField* Field) {
@@ -315,6 +350,19 @@ TWinControl* TwwDataInspector::LookupComboFor(TwwInspectorItem* Item) {
   return combo;
 }
 
+TWinControl* TwwDataInspector::RichEditFor(TwwInspectorItem* Item) {
+  if (Item->CustomControl()) return nullptr;
+  const TComponentClass richEditClass = GetClass("TwwDBRichEdit");
+  if (!richEditClass.Create) return nullptr;
+  auto* richEdit = static_cast<TWinControl*>(richEditClass.Create(this));
+  richEdit->SetFont(Font());
+  richEdit->Hide();
+  richEdit->SetParent(this);
+  richEdit->SetTabStop(false);
+  Item->SetCustomControl(richEdit);
+  return richEdit;
+}
+
 void TwwDataInspector::BindPlacedControl(TWinControl* Control, TwwInspectorItem* Item) {
   TDataSource* source = Item->DataSource();
   if (!source) return;
@@ -323,8 +371,9 @@ void TwwDataInspector::BindPlacedControl(TWinControl* Control, TwwInspectorItem*
   SetDataFieldProp(Control, "");
   SetDataSourceProp(Control, source);
   SetDataFieldProp(Control, field);
+  // A note is typed into where the user puts the caret, never replaced whole.
   const TField* bound = Item->GetField();
-  if (!bound || !IsMemoField(bound)) Control->Perform(EM_SETSEL, 0, -1);
+  if (!bound || !(IsMemoField(bound) || IsRichTextRow(Item))) Control->Perform(EM_SETSEL, 0, -1);
 }
 
 void TwwDataInspector::HideActiveEditors(bool KeepInplace) {

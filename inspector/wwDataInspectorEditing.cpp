@@ -58,6 +58,7 @@ bool TwwDataInspector::UpdateActiveEditor() {
   TWinControl* control = item->CustomControl();
   if (!control && item->IsComboRow()) control = PrepareDefaultCombo(item);
   if (!control && IsLookupRow(item)) control = LookupComboFor(item);
+  if (!control && IsRichTextRow(item)) control = RichEditFor(item);
   if (!control && IsDateTimeRow(item)) {
     TwwDBDateTimePicker* picker = GetDateTimePicker();
     picker->SetShowButton(item->GetField()->DataType() != ftTime);

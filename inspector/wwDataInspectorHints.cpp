@@ -5,8 +5,11 @@
 
 #include "framework/Application.h"
 #include "framework/Form.h"
+#include "framework/ScopeExit.h"
 #include "framework/Timer.h"
+#include "framework/db/Fields.h"
 #include "inspector/wwDataInspector.h"
+#include "inspector/wwDataInspectorDataLink.h"
 #include "inspector/wwDataInspectorHintWindow.h"
 #include "inspector/wwInspectorEdit.h"
 
@@ -38,7 +41,7 @@ void TwwDataInspector::UpdateCellHint(int X, int Y) {
   TwwInspectorItem* item = GetItemByRow(cell.Y);
   if (!item || (item->CustomControl() && item->CustomControlAlwaysPaints)) return;
   const bool caption = cell.X == 0;
-  const std::string text = caption ? item->Caption() : item->EditText();
+  const std::string text = caption ? item->Caption() : CellHintValue(item, cell.X);
   if (text.empty()) return;
 
   // Does the text fit its cell?
@@ -107,6 +110,20 @@ void TwwDataInspector::UpdateCellHint(int X, int Y) {
   const TPoint origin = ClientOrigin();
   OffsetRect(r, origin.X - 1, origin.Y - 2);
   FHintWindow->ActivateHint(r, text);
+}
+
+// A bound row's value is the field's text in the cell's record, read where it stands: the
+// item's stored text follows only the current row.
+std::string TwwDataInspector::CellHintValue(TwwInspectorItem* Item, int ACol) {
+  TField* field = Item->GetField();
+  if (!field || !IsDataActive()) return Item->EditText();
+  if (dynamic_cast<TBlobField*>(field)) return IsMemoField(field) ? field->AsString() : "";
+  int saved = -1;
+  if (!SelectColumnRecord(ACol, saved)) return "";
+  TScopeExit back([&] {
+    if (saved >= 0) FDataLink->SetActiveRecord(saved);
+  });
+  return field->DisplayText();
 }
 
 void TwwDataInspector::HideCellHint() {

@@ -10,6 +10,12 @@ bool GetGridOptionsByName(TObject* Grid, int Bit) {
   return (info->GetOrd(Grid) & (int64_t{1} << Bit)) != 0;
 }
 
+bool CalcGridRowLines(TObject* Grid) {
+  if (!Grid || !IsClassByName(Grid, "TwwDBGrid")) return false;
+  return GetGridOptionsByName(Grid, GridOptionRowLines) ||
+         !GetGridOptionsByName(Grid, GridOptionRowLinesDisableFixed);
+}
+
 TCalcCellColorsEvent GetOnCalcCellColorsEvent(TObject* Control) {
   const TPropInfo* info = Control ? GetPropInfo(Control, "OnCalcCellColors") : nullptr;
   if (!info || info->Kind != tkMethod || !info->GetMethod) return {};

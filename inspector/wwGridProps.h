@@ -19,7 +19,14 @@ using TCalcCellColorsEvent =
 // The position of dgAlwaysShowEditor in the bits of a data grid's published "Options".
 constexpr int GridOptionAlwaysShowEditor = 1;
 
+// The positions of dgRowLines and dgRowLinesDisableFixed in those bits.
+constexpr int GridOptionRowLines = 6;
+constexpr int GridOptionRowLinesDisableFixed = 25;
+
 // The option at Bit is in the grid's published "Options"; false without them.
 bool GetGridOptionsByName(TObject* Grid, int Bit);
+// Grid is a data grid (a class named "TwwDBGrid") that draws lines between its rows: an edit
+// in its cell stands one pixel further up or down.
+bool CalcGridRowLines(TObject* Grid);
 // The "OnCalcCellColors" event; empty when the class publishes none or it is unassigned.
 TCalcCellColorsEvent GetOnCalcCellColorsEvent(TObject* Control);

@@ -3,6 +3,7 @@
 #include "framework/Component.h"
 #include "framework/Exceptions.h"
 #include "framework/db/DataSource.h"
+#include "framework/db/Field.h"
 #include "inspector/wwDataInspectorDataLink.h"
 #include "inspector/wwInspectorTree.h"
 #include "inspector/wwStr.h"
@@ -91,15 +92,26 @@ void TwwInspectorItem::SetTagString(const std::string& Value) {
   if (tree) tree->IndexChanged();
 }
 
+// A bound item's value is its field's: the stored text may be a record behind.
 bool TwwInspectorItem::IsChecked() const {
   const TStringList* entries = FPickList->Items();
-  return entries->Count() > 0 && FEditText == entries->Strings(0);
+  if (entries->Count() == 0) return false;
+  const TField* field = GetField();
+  return (field ? field->Text() : FEditText) == entries->Strings(0);
 }
 
 void TwwInspectorItem::SetChecked(bool Value) {
   const TStringList* entries = FPickList->Items();
   if (entries->Count() < 2) return;
-  SetEditText(entries->Strings(Value ? 0 : 1));
+  const std::string entry = entries->Strings(Value ? 0 : 1);
+  TField* field = GetField();
+  if (!field) {
+    SetEditText(entry);
+    return;
+  }
+  if (!OwnerAlive() || !Owner()->CanEditItem(this)) return;
+  field->SetText(entry);
+  SetEditText(field->Text());
 }
 
 std::string TwwInspectorItem::DisplayTextOf(const std::string& Value) const {

@@ -44,9 +44,11 @@ class TwwInspectorItem : public TCollectionItem {
   // repaint, no editor touched. Other threads read through TwwInspectorTree::ReadOption.
   const std::string& EditText() const { return FEditText; }
   void SetEditText(const std::string& Value);
-  // True when the pick list has entries and the value is entry 0 exactly.
+  // True when the pick list has entries and the value (a bound item's field text) is entry 0
+  // exactly.
   bool IsChecked() const;
-  // Writes entry 0 (on) or entry 1 (off); nothing with fewer than two entries.
+  // Writes entry 0 (on) or entry 1 (off); nothing with fewer than two entries. A bound item
+  // writes its field, only when the inspector lets it edit the record.
   void SetChecked(bool Value);
   // The text shown for Value: with a mapped pick list the shown part of the entry whose
   // stored part is Value (empty when none is), else Value itself.

@@ -46,6 +46,9 @@ class IwwInspectorOwner {
   // source of its own follows; none for a tree shown nowhere.
   virtual TDataSource* DataSource() const { return nullptr; }
   virtual TDataLink* DataLink() const { return nullptr; }
+  // A bound item's field may be written: the record is (put) in edit. False without a
+  // control.
+  virtual bool CanEditItem(TwwInspectorItem* Item) { return false; }
   // An item's own field link asks for the pending edit to be written.
   virtual void UpdateItemData() {}
   // An item's own field link heard its dataset change.

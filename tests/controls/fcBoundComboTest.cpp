@@ -11,6 +11,7 @@
 
 #include "controls/fcColorCombo.h"
 #include "controls/fcTreeCombo.h"
+#include "framework/Bitmap.h"
 #include "framework/Keyboard.h"
 #include "framework/TestInput.h"
 #include "tests/controls/fcBoundTableFixture.h"
@@ -182,6 +183,32 @@ TEST_F(BoundComboTest, TheColourComboWritesAStringFieldAsTheColoursName) {
   EditAndLeave(combo, [&] { Key(VK_DOWN); });
   Table->Post();
   EXPECT_EQ(FieldOf("Name")->AsString(), "Lime");
+}
+
+// A grid painting its cell asks the combo for the record's colour, whatever is typed into it.
+TEST_F(BoundComboTest, ACellPaintedByTheColourComboShowsTheFieldsColour) {
+  class TCellColorCombo : public TfcColorCombo {
+   public:
+    using TfcColorCombo::TfcColorCombo;
+    using TfcCustomColorCombo::PaintForCell;
+  };
+  auto* combo = new TCellColorCombo(Form);
+  combo->SetParent(Form);
+  combo->SetBorderStyle(bsNone);
+  combo->SetBounds(10, 40, 150, 19);
+  combo->SetDataSource(Source.get());
+  combo->SetDataField("Name");
+  combo->SetFocus();
+  Settle();
+  Key(VK_DOWN);
+  ASSERT_EQ(combo->Text(), "Lime") << "chosen, not yet stored";
+  TBitmap cell;
+  cell.SetSize(150, 19);
+  cell.Canvas()->Brush()->SetColor(clWindow);
+  cell.Canvas()->FillRect(Rect(0, 0, 150, 19));
+  combo->PaintForCell(cell.Canvas(), Rect(0, 0, 150, 19), false);
+  EXPECT_EQ(ColorToRGB(cell.Canvas()->Pixels(8, 8)), clRed);
+  EXPECT_EQ(FieldOf("Name")->AsString(), "Red");
 }
 
 // The row that stands for "no colour" in a list without a None entry is named like white.

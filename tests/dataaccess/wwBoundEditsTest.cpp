@@ -14,10 +14,12 @@
 #include "framework/Form.h"
 #include "framework/Keyboard.h"
 #include "framework/MaskEdit.h"
+#include "framework/Messages.h"
 #include "framework/TestInput.h"
 #include "framework/TestKeyInput.h"
 #include "framework/db/DataSource.h"
 #include "framework/db/Fields.h"
+#include "grid/wwDBGrid.h"
 #include "inspector/wwDBComboBox.h"
 #include "inspector/wwDBComboDlg.h"
 #include "inspector/wwDBCustomEdit.h"
@@ -357,6 +359,42 @@ TEST_F(wwBoundEditsTest, AMaskTheTableDefinesItselfIsNotReplaced) {
   ASSERT_EQ(Dialogs.size(), 1u);
   EXPECT_EQ(Dialogs[0], "Picture mask already defined in Paradox table. ");
   EXPECT_EQ(edit->Picture()->PictureMask, "###-####");
+}
+
+// The data grid's row line takes the top pixel of its cell: an edit's text rectangle starts
+// one pixel higher (a picker's one pixel lower) when the grid draws them.
+TEST_F(wwBoundEditsTest, AnEditOrAPickerInADataGridFollowsItsRowLines) {
+  auto* grid = new TwwDBGrid(Form);
+  grid->SetParent(Form);
+  grid->SetBounds(10, 40, 380, 100);
+  Table->Open();
+  grid->SetDataSource(Source);
+  auto* edit = new TwwDBEdit(Form);
+  auto* picker = new TwwDBDateTimePicker(Form);
+  for (TWinControl* control : {static_cast<TWinControl*>(edit), static_cast<TWinControl*>(picker)})
+    control->SetParent(grid);
+  edit->SetBorderStyle(bsNone);
+  picker->SetBorderStyle(bsNone);
+  Form->Show();
+  Application->ProcessMessages();
+  struct Case {
+    TwwDBGridOptions Add, Remove;
+    int EditTop, PickerTop;
+  };
+  const Case cases[] = {{{dgRowLines}, {dgRowLinesDisableFixed}, 1, 2},
+                        {{dgRowLinesDisableFixed}, {dgRowLines}, 2, 1}};
+  int width = 100;
+  for (const Case& c : cases) {
+    grid->SetOptions(grid->Options() + c.Add - c.Remove);
+    ++width;
+    edit->SetBounds(20, 30, width, 20);
+    picker->SetBounds(20, 60, width, 20);
+    TRect r;
+    edit->Perform(EM_GETRECT, 0, PointerParam(&r));
+    EXPECT_EQ(r.Top, c.EditTop) << "edit, row lines " << c.Add.Contains(dgRowLines);
+    picker->Perform(EM_GETRECT, 0, PointerParam(&r));
+    EXPECT_EQ(r.Top, c.PickerTop) << "picker, row lines " << c.Add.Contains(dgRowLines);
+  }
 }
 
 }  // namespace

@@ -10,8 +10,11 @@
 
 #include "dataaccess/wwTable.h"
 #include "framework/Application.h"
+#include "framework/ClassRegistry.h"
 #include "framework/Form.h"
 #include "framework/Keyboard.h"
+#include "framework/MessageQueue.h"
+#include "framework/RichEdit.h"
 #include "framework/Strings.h"
 #include "framework/TestInput.h"
 #include "framework/TestKeyInput.h"
@@ -23,8 +26,10 @@
 #include "inspector/wwDBDateTimePicker.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwDataInspectorDataLink.h"
+#include "inspector/wwDataInspectorHintWindow.h"
 #include "inspector/wwDataRoutines.h"
 #include "inspector/wwInspectorEdit.h"
+#include "inspector/wwRichTextCell.h"
 #include "tests/dataaccess/wwTableFixture.h"
 #include "tests/db/PersistentFields.h"
 
@@ -282,6 +287,120 @@ TEST_F(wwDataInspectorBindingTest, ARichTextNoteShowsItsPlainText) {
   Inspector->Repaint();
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown.back().rfind("Hello there", 0), 0u) << shown.back();
+}
+
+TEST_F(wwDataInspectorBindingTest, ABoundCheckRowReadsAndWritesItsFieldsText) {
+  Exec("CREATE TABLE flags (ID INTEGER PRIMARY KEY, Active VARCHAR(5))");
+  Exec("INSERT INTO flags VALUES (1, 'True'), (2, 'False')");
+  Table = MakeTable("flags");
+  Source->SetDataSet(Table);
+  Bind();
+  TwwInspectorItem* active = Inspector->FindItemByDataField("Active");
+  ASSERT_TRUE(active);
+  for (const char* entry : {"True", "False"}) active->PickList()->Items()->Add(entry);
+  EXPECT_TRUE(active->IsChecked());
+  Table->Next();
+  EXPECT_FALSE(active->IsChecked()) << "the second record's, not a text kept from the first";
+  active->SetChecked(true);
+  EXPECT_EQ(Table->State(), dsEdit);
+  EXPECT_TRUE(active->IsChecked());
+  Table->Post();
+  EXPECT_EQ(Scalar("SELECT Active FROM flags WHERE ID = 2"), "True");
+  Inspector->ReadOnly = true;
+  active->SetChecked(false);
+  EXPECT_EQ(Table->State(), dsBrowse) << "a read-only inspector writes nothing";
+  EXPECT_TRUE(active->IsChecked());
+}
+
+TEST_F(wwDataInspectorBindingTest, ABoundValueTooLongForItsCellShowsItsFieldTextAsAHint) {
+  Exec("UPDATE people SET Name = 'Augusta Ada King, Countess of Lovelace' WHERE ID = 1");
+  Inspector->SetOptions(Inspector->Options() + TwwDataInspectorOptions{ovShowCellHints});
+  Bind();
+  const int row = Inspector->GetRowOfItem(Inspector->FindItemByDataField("Name"));
+  ASSERT_NE(row, Inspector->Row()) << "a row never entered";
+  const TRect cell = Inspector->CellRect(1, row);
+  TestInput::MouseMove(Inspector, cell.Left + 20, cell.Top + 5);
+  TwwInspectorHintWindow* hint = nullptr;
+  for (int i = 0; i < Inspector->ComponentCount() && !hint; ++i)
+    hint = dynamic_cast<TwwInspectorHintWindow*>(Inspector->Components(i));
+  ASSERT_TRUE(hint);
+  EXPECT_EQ(hint->Caption(), "Augusta Ada King, Countess of Lovelace");
+}
+
+TEST_F(wwDataInspectorBindingTest, TheInspectorAnswersForItsDataLink) {
+  Bind();
+  EXPECT_EQ(Inspector->Perform(CM_GETDATALINK), PointerParam(Inspector->DataLink()));
+}
+
+// A client's note: rich text in a BLOB, with a bold part.
+class wwDataInspectorRichNoteTest : public wwDataInspectorBindingTest {
+ protected:
+  void SetUp() override {
+    wwDataInspectorBindingTest::SetUp();
+    Exec("CREATE TABLE clients (ID INTEGER PRIMARY KEY, Name VARCHAR(20), Note BLOB)");
+    Exec("INSERT INTO clients VALUES (1, 'Ada', CAST('" + std::string(Note) + "' AS BLOB))");
+    Table = MakeTable("clients");
+    Source->SetDataSet(Table);
+  }
+  std::string StoredNote() { return Scalar("SELECT Note FROM clients WHERE ID = 1"); }
+  // The stored note read back as rich text: its text and whether Word is bold in it.
+  void ReadNote(std::string& Text, const std::string& Word, bool& Bold) {
+    Table->Close();
+    Table->Open();
+    auto* reader = static_cast<TCustomRichEdit*>(GetClass("TwwDBRichEdit").Create(Form));
+    reader->SetParent(Form);
+    reader->Perform(RichTextCellMessage(), PointerParam(Table->FieldByName("Note")), 0);
+    Text = reader->Text();
+    const size_t at = Text.find(Word);
+    ASSERT_NE(at, std::string::npos) << Text;
+    reader->SetSelStart(static_cast<int>(at));
+    reader->SetSelLength(static_cast<int>(Word.size()));
+    Bold = reader->SelAttributes()->Style().Contains(fsBold);
+    delete reader;
+  }
+
+  static constexpr const char* Note =
+      "{\\rtf1\\ansi\\pard Call back \\b Prefers mornings\\b0\\par}";
+};
+
+TEST_F(wwDataInspectorRichNoteTest, ARichNoteEditedInItsRowKeepsWhatTheUserDidNotChange) {
+  Bind();
+  ClickRow("Note");
+  TWinControl* editor = Inspector->GetCurrentEditControl();
+  ASSERT_TRUE(editor);
+  EXPECT_TRUE(editor->InheritsFrom("TwwDBRichEdit")) << "made through the registry";
+  if (auto* richEdit = dynamic_cast<TCustomRichEdit*>(editor)) {
+    EXPECT_EQ(richEdit->Text().rfind("Call back Prefers mornings", 0), 0u) << richEdit->Text();
+    richEdit->SetSelStart(0);
+  } else if (auto* edit = dynamic_cast<TCustomEdit*>(editor)) {
+    edit->SetSelStart(0);
+  }
+  TestInput::TypeText(editor, "Please ");
+  Application->ProcessMessages();
+  TestInput::KeyPress(editor, VK_UP);
+  Application->ProcessMessages();
+  EXPECT_EQ(Inspector->ActiveField(), Table->FieldByName("Name"));
+  Table->CheckBrowseMode();
+  std::string text;
+  bool bold = false;
+  ReadNote(text, "Prefers mornings", bold);
+  EXPECT_EQ(text.rfind("Please Call back Prefers mornings", 0), 0u) << text;
+  EXPECT_TRUE(bold) << "the note keeps its formatting";
+}
+
+TEST_F(wwDataInspectorRichNoteTest, ARichNoteOnlyLookedAtStaysAsItWas) {
+  Bind();
+  ClickRow("Note");
+  TestInput::KeyPress(Inspector->GetCurrentEditControl(), VK_UP);
+  Application->ProcessMessages();
+  ClickRow("Name");
+  Editor()->SelectAll();
+  TestInput::TypeText(Editor(), "Zed");
+  TestInput::KeyPress(Editor(), VK_DOWN);
+  Application->ProcessMessages();
+  Table->CheckBrowseMode();
+  EXPECT_EQ(Scalar("SELECT Name FROM clients WHERE ID = 1"), "Zed");
+  EXPECT_EQ(StoredNote(), Note) << "not a byte of the note changed";
 }
 
 // Inside a data grid's cell the inspector hands the grid the moves that leave its rows.
