@@ -143,6 +143,13 @@ bool TwwDBRichEdit::IsReadOnly() const {
   return field->ReadOnly();
 }
 
+bool TwwDBRichEdit::CanStartEditing() const {
+  if (IsReadOnly()) return false;
+  if (!GetBoundField() || FDataLink->Editing()) return true;
+  const TDataSource* source = DataSource();
+  return source && source->State() == dsBrowse && source->AutoEdit;
+}
+
 void TwwDBRichEdit::Notification(TComponent* AComponent, TOperation Operation) {
   TwwCustomRichEdit::Notification(AComponent, Operation);
   if (Operation == opRemove && FDataLink && AComponent == DataSource()) SetDataSource(nullptr);

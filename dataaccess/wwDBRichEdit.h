@@ -64,6 +64,8 @@ class TwwDBRichEdit : public TwwCustomRichEdit {
   bool IsContentLoaded() const override { return FContentLoaded; }
   TField* GetBoundField() const override;
   bool IsReadOnly() const override;
+  // Also a record that only the program may put into edit (the data source's AutoEdit off).
+  bool CanStartEditing() const override;
   void StartEditing() override;
   void UpdateFieldData() override;
   void LoadFieldContent() override;

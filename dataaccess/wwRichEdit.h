@@ -301,6 +301,9 @@ class TwwCustomRichEdit : public TCustomRichEdit, public TStreamedComponent {
 
   // --- Operations descendants refine (the data-aware control binds them to its field) ---
   virtual bool IsReadOnly() const { return ReadOnly(); }
+  // StartEditing would let the user's changes be kept: the editor window is read-only
+  // otherwise, so that nothing typed there is lost on the way back.
+  virtual bool CanStartEditing() const { return !IsReadOnly(); }
   virtual void StartEditing() {}
   virtual void UpdateFieldData() {}
   virtual bool IsContentLoaded() const { return true; }

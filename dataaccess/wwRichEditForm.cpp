@@ -324,6 +324,8 @@ void TwwRichEditForm::CreateColorMenu() {
     ColorItems[i]->Tag = static_cast<intptr_t>(MenuColors[i].Color);
   }
   Automatic1 = AddItem(PopupMenu1->Items(), "Automatic", click);
+  ColorSwatches = new TImageList(this);
+  PopupMenu1->SetImages(ColorSwatches);
 }
 
 // --- Showing -------------------------------------------------------------------------------
@@ -356,8 +358,22 @@ void TwwRichEditForm::FormShow(TObject*) {
   if (RichEdit1->EditorOptions().Contains(reoShowMainMenuIcons)) MainMenu1->SetImages(ImageList1);
 }
 
+// Each item shows its colour as a swatch outlined in black, "Automatic" the editor's font
+// colour as the window opens.
 void TwwRichEditForm::InitColorMenu() {
   Automatic1->Tag = static_cast<intptr_t>(RichEdit1->Font()->Color());
+  ColorSwatches->Clear();
+  TMenuItem* items = PopupMenu1->Items();
+  for (int i = 0; i < items->Count(); ++i) {
+    TMenuItem* item = items->Items(i);
+    TBitmap swatch;
+    swatch.SetSize(ColorSwatches->Width(), ColorSwatches->Height());
+    TCanvas* canvas = swatch.Canvas();
+    canvas->Pen()->SetColor(clBlack);
+    canvas->Brush()->SetColor(static_cast<TColor>(item->Tag));
+    canvas->Rectangle(Rect(1, 2, swatch.Width() - 1, swatch.Height() - 2));
+    item->SetImageIndex(ColorSwatches->Add(&swatch, nullptr));
+  }
 }
 
 void TwwRichEditForm::FillFontNames() {

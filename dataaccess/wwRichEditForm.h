@@ -86,6 +86,8 @@ class TwwRichEditForm : public TForm {
   // Colour menu: the sixteen colours, then "Automatic".
   std::array<TMenuItem*, ColorCount> ColorItems{};
   TMenuItem* Automatic1;
+  // A swatch of each colour item's colour, beside its name.
+  TImageList* ColorSwatches;
 
   // --- Showing (wwRichEditForm.cpp) ---
   void FormShow(TObject* Sender);

@@ -8,6 +8,7 @@
 #include "framework/Application.h"
 #include "framework/Bevel.h"
 #include "framework/Dialogs.h"
+#include "framework/Keyboard.h"
 #include "framework/MainMenuBar.h"
 #include "framework/Menus.h"
 #include "framework/Panel.h"
@@ -17,6 +18,7 @@
 #include "inspector/wwCommon.h"
 #include "inspector/wwDBComboBox.h"
 #include "inspector/wwIntl.h"
+#include "platform/KeyboardLocks.h"
 
 int TwwRichEditForm::ClientTop() const { return MenuBar() ? MenuBar()->Height() : 0; }
 
@@ -60,10 +62,17 @@ void TwwRichEditForm::FormResize(TObject*) {
   }
 }
 
+// The desktop knows the locks switched on before the window opened; without it, what the
+// program's own windows saw of the keys is all there is.
 void TwwRichEditForm::UpdateLockIndicators() {
-  // Whether Caps Lock or Num Lock is on cannot be read here, so neither panel claims it.
-  StatusBar->Panels()->Items(2)->SetText("");
-  StatusBar->Panels()->Items(1)->SetText("");
+  TKeyboardLocks locks;
+  if (!ReadKeyboardLocks(locks)) {
+    locks.CapsLock = GetKeyState(VK_CAPITAL) != 0;
+    locks.NumLock = GetKeyState(VK_NUMLOCK) != 0;
+  }
+  const TwwDBRichEditIntl* texts = GlobalIntl()->RichEdit();
+  StatusBar->Panels()->Items(2)->SetText(locks.NumLock ? texts->NUMLockCaption : "");
+  StatusBar->Panels()->Items(1)->SetText(locks.CapsLock ? texts->CAPLockCaption : "");
 }
 
 void TwwRichEditForm::DisplayApplicationHint(TObject*) {

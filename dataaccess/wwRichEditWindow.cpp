@@ -122,7 +122,7 @@ void TwwCustomRichEdit::SetUpEditorControl(TwwRichEditForm* Form, TwwCustomRichE
     Editor->SetReadOnly(false);
   } else {
     Editor->SetEditorOptions(FEditorOptions);
-    Editor->SetReadOnly(IsReadOnly());
+    Editor->SetReadOnly(!CanStartEditing());
   }
   Editor->SetMaxLength(MaxLength());
   Editor->SetSelStart(SelStart());

@@ -1,12 +1,16 @@
 #include "framework/Menus.h"
 
 #include <QAction>
+#include <QIcon>
+#include <QImage>
 #include <QMenu>
+#include <QPixmap>
 #include <algorithm>
 #include <map>
 
 #include "framework/ActnList.h"
 #include "framework/Application.h"
+#include "framework/Bitmap.h"
 #include "framework/Dialogs.h"
 #include "framework/Exceptions.h"
 #include "framework/ImageList.h"
@@ -28,7 +32,19 @@ void ClickCommand(void* Data) {
   if (it != LiveItems().end()) it->second->Click();
 }
 
-void AddQtItems(QMenu* Menu, const TMenuItem* Items) {
+// Picture Index of Images as an icon; a null icon for none.
+QIcon ItemIcon(TCustomImageList* Images, int Index) {
+  if (!Images || Index < 0 || Index >= Images->Count()) return {};
+  TBitmap picture;
+  picture.SetPixelFormat(pf24bit);
+  picture.SetSize(Images->Width(), Images->Height());
+  Images->DrawImage(picture.Canvas(), Index, 0, 0, 0, 0, CLR_DEFAULT, ILD_NORMAL);
+  QImage image(Images->Width(), Images->Height(), QImage::Format_BGR888);
+  picture.ReadPixels24(image.bits(), static_cast<int>(image.bytesPerLine()));
+  return QIcon(QPixmap::fromImage(image));
+}
+
+void AddQtItems(QMenu* Menu, const TMenuItem* Items, TCustomImageList* Images) {
   for (int i = 0; i < Items->Count(); ++i) {
     TMenuItem* item = Items->Items(i);
     if (!item->Visible()) continue;
@@ -37,7 +53,7 @@ void AddQtItems(QMenu* Menu, const TMenuItem* Items) {
       continue;
     }
     if (item->Count() > 0) {
-      AddQtItems(Menu->addMenu(QString::fromStdString(item->Caption())), item);
+      AddQtItems(Menu->addMenu(QString::fromStdString(item->Caption())), item, Images);
       continue;
     }
     std::string caption = item->Caption();
@@ -47,6 +63,7 @@ void AddQtItems(QMenu* Menu, const TMenuItem* Items) {
     action->setChecked(item->Checked());
     action->setEnabled(item->Enabled());
     action->setStatusTip(QString::fromStdString(GetLongHint(item->Hint())));
+    action->setIcon(ItemIcon(Images, item->ImageIndex()));
     if (item->Default()) {
       QFont bold = action->font();
       bold.setBold(true);
@@ -60,7 +77,7 @@ void AddQtItems(QMenu* Menu, const TMenuItem* Items) {
 // Shows the menu on the screen and answers the command chosen, 0 for none.
 uint64_t ShowQtMenu(const TPopupMenu* Menu, int X, int Y) {
   QMenu menu;
-  AddQtItems(&menu, Menu->ShownItems());
+  AddQtItems(&menu, Menu->ShownItems(), Menu->Images());
   QPoint at(X, Y);
   if (Menu->Alignment() == paRight) at.rx() -= menu.sizeHint().width();
   if (Menu->Alignment() == paCenter) at.rx() -= menu.sizeHint().width() / 2;
@@ -178,6 +195,18 @@ TPopupMenu::TPopupMenu(TComponent* AOwner) : TComponent(AOwner), FItems(new TMen
 
 TPopupMenu::~TPopupMenu() { delete FItems; }
 
+void TPopupMenu::SetImages(TCustomImageList* Value) {
+  if (Value == FImages) return;
+  if (FImages) FImages->RemoveFreeNotification(this);
+  FImages = Value;
+  if (FImages) FImages->FreeNotification(this);
+}
+
+void TPopupMenu::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FImages) FImages = nullptr;
+}
+
 void TPopupMenu::PopupItems(TMenuItem* Items, int X, int Y) {
   FShownItems = Items;
   try {
@@ -215,6 +244,7 @@ void TMainMenu::SetImages(TCustomImageList* Value) {
   if (FImages) FImages->RemoveFreeNotification(this);
   FImages = Value;
   if (FImages) FImages->FreeNotification(this);
+  FDropDownMenu->SetImages(Value);
 }
 
 void TMainMenu::Notification(TComponent* AComponent, TOperation Operation) {

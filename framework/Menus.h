@@ -122,6 +122,9 @@ class TPopupMenu : public TComponent {
   void SetAutoHotkeys(TMenuAutoFlag Value) { FAutoHotkeys = Value; }
   TPopupAlignment Alignment() const { return FAlignment; }
   void SetAlignment(TPopupAlignment Value) { FAlignment = Value; }
+  // The pictures the items' ImageIndex name, shown beside their captions; nil shows none.
+  TCustomImageList* Images() const { return FImages; }
+  void SetImages(TCustomImageList* Value);
   // The screen point of the last Popup.
   TPoint PopupPoint() const { return FPopupPoint; }
 
@@ -138,9 +141,13 @@ class TPopupMenu : public TComponent {
   // the opening held back is let go here, as a dismissed menu clicks nothing.
   TNotifyEvent OnClose;
 
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
  private:
   TMenuItem* FItems = nullptr;
   TMenuItem* FShownItems = nullptr;
+  TCustomImageList* FImages = nullptr;
   TMenuAutoFlag FAutoHotkeys = maAutomatic;
   TPopupAlignment FAlignment = paLeft;
   TPoint FPopupPoint;

@@ -49,11 +49,16 @@ class wwRichEditFormTest : public testing::Test {
       return MessageAnswer;
     }
     if (Request.Kind == dkFileDialog) {
+      Asked.push_back(Request.Kind);
       *Request.Value = SaveFile;
       static_cast<TOpenDialog*>(Request.Dialog)->SetFilterIndex(SaveFilterIndex);
       return IDOK;
     }
     if (Request.Kind == dkPopupMenu) return 0;
+    if (Request.Kind == dkPrintDialog || Request.Kind == dkPageSetupDialog) {
+      Asked.push_back(Request.Kind);
+      return AnswerPrinting ? AnswerPrinting(Request) : IDCANCEL;
+    }
     auto* window = dynamic_cast<TwwRichEditForm*>(Request.Form);
     if (Request.Kind != dkModalForm || !window) return IDCANCEL;
     Window = window;
@@ -80,6 +85,10 @@ class wwRichEditFormTest : public testing::Test {
   std::vector<std::string> Questions;
   int MessageAnswer = IDCANCEL;
   std::string SaveFile;
+  // Answers the print and page-setup dialogs (cancelled without it); they and the file dialogs
+  // are written down.
+  std::function<int(const TDialogRequest&)> AnswerPrinting;
+  std::vector<TDialogKind> Asked;
   int SaveFilterIndex = 1;
   TDialogAnswerer Previous;
 };

@@ -402,7 +402,7 @@ TEST_F(wwRichEditFormTest, AResizeRepaintsTheEditorOnce) {
 
 // Pictures of the window for the user's eye: with VADOZE_SHOTS naming a folder, the window
 // with every bar, and then with its Edit menu dropped down on the screen until a person (or
-// a script) presses Escape.
+// a script) presses Escape, and then with its colour menu.
 TEST_F(wwRichEditFormTest, PicturesOfTheWindowWhenAsked) {
   const char* folder = std::getenv("VADOZE_SHOTS");
   if (!folder) GTEST_SKIP() << "VADOZE_SHOTS names no folder";
@@ -417,6 +417,7 @@ TEST_F(wwRichEditFormTest, PicturesOfTheWindowWhenAsked) {
     TestInput::Grab(W)->SaveToFile(std::string(folder) + "/window.bmp");
     const TDialogAnswerer answerer = SetDialogAnswerer(nullptr);
     W->MainMenu1->DropDown(W->Edit1, W->Left() + 40, W->Top() + TMainMenuBar::BarHeight);
+    W->ColorButton->Click();
     SetDialogAnswerer(answerer);
     W->Exit1->Click();
   };
