@@ -8,11 +8,13 @@
 #include "framework/SysUtils.h"
 #include "framework/db/EngineErrors.h"
 
+void QBEUnreadable(const std::string& Detail) { EngineError(eeInvalidParameter, Detail); }
+void QBEUnsupported(const std::string& Detail) { EngineError(eeNotSupported, Detail); }
+
 namespace {
 
-[[noreturn]] void Unreadable(const std::string& Detail) { EngineError(eeInvalidParameter, Detail); }
 [[noreturn]] void Unsupported(const std::string& Form) {
-  EngineError(eeNotSupported, "the query-by-example form " + Form + " is not supported");
+  QBEUnsupported("the query-by-example form " + Form + " is not supported");
 }
 
 enum TTokenKind { tkWord, tkQuoted, tkOp, tkComma };
@@ -30,7 +32,7 @@ std::string QuotedText(const std::string& Text, size_t& i) {
     if (Text[i] == '\\' && i + 1 < Text.size()) ++i;
     value += Text[i];
   }
-  if (i >= Text.size()) Unreadable("a quoted value is not closed: " + Text);
+  if (i >= Text.size()) QBEUnreadable("a quoted value is not closed: " + Text);
   ++i;
   return value;
 }
@@ -83,7 +85,7 @@ void RefuseUnsupportedWord(const TToken& Token) {
 }
 
 TQBEOperand Operand(const std::vector<TToken>& Tokens, size_t First, const std::string& Entry) {
-  if (First >= Tokens.size()) Unreadable("a value is missing in \"" + Entry + "\"");
+  if (First >= Tokens.size()) QBEUnreadable("a value is missing in \"" + Entry + "\"");
   TQBEOperand operand;
   if (Tokens.size() - First == 1 && Tokens[First].Kind == tkQuoted) {
     operand.Text = Tokens[First].Text;
@@ -97,7 +99,7 @@ TQBEOperand Operand(const std::vector<TToken>& Tokens, size_t First, const std::
   }
   for (size_t i = First; i < Tokens.size(); ++i) {
     if (Tokens[i].Kind != tkWord || IsExample(Tokens[i]))
-      Unreadable("\"" + Entry + "\" is no single value");
+      QBEUnreadable("\"" + Entry + "\" is no single value");
     operand.Text += (i > First ? " " : "") + Tokens[i].Text;
   }
   return operand;
@@ -114,11 +116,11 @@ TQBECondition Condition(std::vector<TToken> Tokens, const std::string& Entry) {
   if (IsWord(Tokens[0], "not")) {
     condition.Not = true;
     Tokens.erase(Tokens.begin());
-    if (Tokens.empty()) Unreadable("\"not\" wants a condition in \"" + Entry + "\"");
+    if (Tokens.empty()) QBEUnreadable("\"not\" wants a condition in \"" + Entry + "\"");
   }
   RefuseUnsupportedWord(Tokens[0]);
   if (IsWord(Tokens[0], "changeto"))
-    Unreadable("\"changeto\" stands alone, not with \"not\" or \"or\": " + Entry);
+    QBEUnreadable("\"changeto\" stands alone, not with \"not\" or \"or\": " + Entry);
   if (IsWord(Tokens[0], "blank") && Tokens.size() == 1) {
     condition.Kind = qkBlank;
   } else if (IsWord(Tokens[0], "like")) {
@@ -157,12 +159,12 @@ TQBECheck CheckOf(const TToken& Token) {
 // A condition that is an example element alone binds the column; "changeto" a new value.
 bool TakeSpecial(TQBEEntry& Entry, const std::vector<TToken>& Tokens, const std::string& Text) {
   if (Tokens.size() == 1 && IsExample(Tokens[0])) {
-    if (!Entry.Example.empty()) Unreadable("two example elements in \"" + Text + "\"");
+    if (!Entry.Example.empty()) QBEUnreadable("two example elements in \"" + Text + "\"");
     Entry.Example = LowerCase(Tokens[0].Text);
     return true;
   }
   if (!IsWord(Tokens[0], "changeto")) return false;
-  if (Entry.ChangeTo) Unreadable("two changeto values in \"" + Text + "\"");
+  if (Entry.ChangeTo) QBEUnreadable("two changeto values in \"" + Text + "\"");
   Entry.ChangeTo = Operand(Tokens, 1, Text);
   return true;
 }
@@ -186,7 +188,7 @@ TQBEEntry ParseQBEEntry(const std::string& Text) {
     if (!conditions.empty())
       entry.Alternatives.push_back(std::move(conditions));
     else if (alternatives.size() > 1)
-      Unreadable("\"or\" wants a condition on each side: " + Text);
+      QBEUnreadable("\"or\" wants a condition on each side: " + Text);
   }
   return entry;
 }
@@ -226,7 +228,7 @@ std::vector<std::string> Lines(const std::string& Text) {
 
 TQBERow Row(const TQBETable& Table, const std::vector<std::string>& Cells, TQBERowAction Action) {
   if (Cells.size() - 1 > Table.Fields.size())
-    Unreadable("a row of " + Table.Name + " has more entries than the table has fields");
+    QBEUnreadable("a row of " + Table.Name + " has more entries than the table has fields");
   TQBERow row;
   row.Action = Action;
   for (size_t i = 1; i <= Table.Fields.size(); ++i)
@@ -243,7 +245,7 @@ void ReadBarLine(TQBEText& Query, const std::string& Line) {
   if (SameText(head, "delete")) action = qrDelete;
   if (SameText(head, "set") || SameText(head, "find")) Unsupported("\"" + head + "\"");
   if (head.empty() || action != qrNone) {
-    if (Query.Tables.empty()) Unreadable("a row stands before any table: " + Line);
+    if (Query.Tables.empty()) QBEUnreadable("a row stands before any table: " + Line);
     Query.Tables.back().Rows.push_back(Row(Query.Tables.back(), cells, action));
     return;
   }
@@ -251,7 +253,7 @@ void ReadBarLine(TQBEText& Query, const std::string& Line) {
   table.Name = head;
   for (size_t i = 1; i < cells.size(); ++i) {
     table.Fields.push_back(Trim(cells[i]));
-    if (table.Fields.back().empty()) Unreadable("a field of " + head + " has no name");
+    if (table.Fields.back().empty()) QBEUnreadable("a field of " + head + " has no name");
   }
   Query.Tables.push_back(std::move(table));
 }
@@ -265,7 +267,7 @@ TQBEText ParseQBEText(const std::string& Text) {
     const std::string line = Trim(raw);
     if (line.empty()) continue;
     if (!begun) {
-      if (!SameText(line, "Query")) Unreadable("a query text begins with the line Query");
+      if (!SameText(line, "Query")) QBEUnreadable("a query text begins with the line Query");
       begun = true;
     } else if (SameText(line, "EndQuery")) {
       break;
@@ -277,6 +279,6 @@ TQBEText ParseQBEText(const std::string& Text) {
       Unsupported("\"" + line + "\"");
     }
   }
-  if (!begun) Unreadable("a query text begins with the line Query");
+  if (!begun) QBEUnreadable("a query text begins with the line Query");
   return query;
 }

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+// The engine's errors for a text it cannot read and for a form it does not run.
+[[noreturn]] void QBEUnreadable(const std::string& Detail);
+[[noreturn]] void QBEUnsupported(const std::string& Detail);
+
 enum TQBECheck { qcNone, qcCheck, qcCheckPlus, qcCheckDescending };
 
 // A value as typed (quoted or not), or an example element ("_name", kept lower-cased).

@@ -17,9 +17,6 @@
 
 namespace {
 
-[[noreturn]] void Unreadable(const std::string& Detail) { EngineError(eeInvalidParameter, Detail); }
-[[noreturn]] void Unsupported(const std::string& Detail) { EngineError(eeNotSupported, Detail); }
-
 bool IsNumberText(const std::string& Text) {
   size_t i = Text.size() > 0 && (Text[0] == '-' || Text[0] == '+') ? 1 : 0;
   auto digits = [&] {
@@ -133,7 +130,7 @@ TQBETranslator::TQBETranslator(const TQBEText& Text, const TQBETableLookup& Look
       auto found = std::find_if(columns.begin(), columns.end(),
                                 [&](const TQBEColumn& c) { return SameText(c.Name, field); });
       if (found == columns.end())
-        Unreadable("the table " + row.Table->Name + " has no field " + field);
+        QBEUnreadable("the table " + row.Table->Name + " has no field " + field);
       row.Columns.push_back(static_cast<size_t>(found - columns.begin()));
     }
   BindExamples();
@@ -176,7 +173,7 @@ void TQBETranslator::GroupRows() {
 const TBinding& TQBETranslator::BindingOf(const std::string& Example) const {
   auto found = FBindings.find(Example);
   if (found == FBindings.end())
-    Unreadable("the example element " + Example + " stands alone in no field of a query row");
+    QBEUnreadable("the example element " + Example + " stands alone in no field of a query row");
   return found->second;
 }
 
@@ -222,7 +219,7 @@ std::string TQBETranslator::ConditionSql(const TQBECondition& Condition, size_t 
   if (Condition.Kind == qkBlank) {
     sql = field + " IS NULL OR " + field + " = ''";
   } else if (Condition.Kind == qkLike) {
-    if (Condition.Value.Example) Unsupported("\"like\" takes a value, not an example element");
+    if (Condition.Value.Example) QBEUnsupported("\"like\" takes a value, not an example element");
     sql = field + " LIKE " + PatternLiteral(Condition.Value.Text);
   } else {
     if (FOptions.BlankAsZero && IsNumericType(ColumnOf(Row, Field)))
@@ -299,7 +296,7 @@ std::string TQBETranslator::AnswerSql(const std::vector<size_t>& Groups) const {
     if (selects.size() == 1) firstOrder = order;
     if (std::count(order.begin(), order.end(), ',') !=
         std::count(firstOrder.begin(), firstOrder.end(), ','))
-      Unsupported("rows that are not linked by example elements check different fields");
+      QBEUnsupported("rows that are not linked by example elements check different fields");
   }
   std::string sql;
   for (const std::string& select : selects) {
@@ -328,11 +325,11 @@ TQBEAction TQBETranslator::InsertOf(size_t Row) const {
       value = Value(entry.Alternatives[0][0].Value, Row, f);
     }
     if (value.empty() || entry.Check != qcNone || entry.ChangeTo)
-      Unsupported("an insert row takes a value or an example element in each field");
+      QBEUnsupported("an insert row takes a value or an example element in each field");
     columns += (columns.empty() ? "" : ", ") + QuoteName(ColumnOf(Row, f).Name);
     values += (values.empty() ? "" : ", ") + value;
   }
-  if (columns.empty()) Unreadable("an insert row of " + FRows[Row].Table->Name + " is empty");
+  if (columns.empty()) QBEUnreadable("an insert row of " + FRows[Row].Table->Name + " is empty");
   action.Sql = "INSERT INTO " + action.Table + " (" + columns + ") SELECT " + values +
                FromWhere(FParent[Row]);
   return action;
@@ -360,7 +357,7 @@ TQBEAction TQBETranslator::ActionOf(size_t Row) const {
     if (value.Example) {
       const TBinding& binding = BindingOf(value.Text);
       if (binding.Row != Row)
-        Unsupported("changeto takes a value or an example element of its own row");
+        QBEUnsupported("changeto takes a value or an example element of its own row");
       sql = QuoteName(ColumnOf(Row, binding.Field).Name);
     }
     sets += (sets.empty() ? "" : ", ") + QuoteName(ColumnOf(Row, f).Name) + " = " + sql;
@@ -372,7 +369,7 @@ TQBEAction TQBETranslator::ActionOf(size_t Row) const {
 // A query either answers (every group checks fields) or acts (every group inserts, deletes or
 // changes): both in one text, or a group doing neither, is no question this engine answers.
 TQBEPlan TQBETranslator::Plan() {
-  if (FRows.empty()) Unsupported("a query without rows under its tables");
+  if (FRows.empty()) QBEUnsupported("a query without rows under its tables");
   std::vector<size_t> groups;
   std::map<size_t, std::pair<bool, bool>> kinds;  // checks, acts
   for (size_t r = 0; r < FRows.size(); ++r) {
@@ -383,7 +380,7 @@ TQBEPlan TQBETranslator::Plan() {
     const bool checks = has([](const TQBEEntry& e) { return e.Check != qcNone; });
     const bool changes = has([](const TQBEEntry& e) { return e.ChangeTo.has_value(); });
     if (row.Action != qrNone && (checks || changes))
-      Unsupported("check marks and changeto in an insert or delete row");
+      QBEUnsupported("check marks and changeto in an insert or delete row");
     if (!kinds.count(FParent[r])) groups.push_back(FParent[r]);
     auto& kind = kinds[FParent[r]];
     kind.first = kind.first || checks;
@@ -392,9 +389,9 @@ TQBEPlan TQBETranslator::Plan() {
   const bool answers =
       std::any_of(kinds.begin(), kinds.end(), [](auto& k) { return k.second.first; });
   for (const auto& [group, kind] : kinds) {
-    if (kind.first && kind.second) Unsupported("a query that checks fields and changes tables");
+    if (kind.first && kind.second) QBEUnsupported("a query that checks fields and changes tables");
     if (kind.first != answers || kind.second == answers)
-      Unsupported(
+      QBEUnsupported(
           "rows of " + FRows[group].Table->Name +
           (answers ? " linked to no checked field" : " that neither check nor change anything"));
   }
@@ -415,7 +412,7 @@ TQBEPlan TQBETranslator::Plan() {
     for (const TQBEAction& action : plan.Actions)
       for (const TQBEAction& other : plan.Actions)
         if (other.Kind == action.Kind && other.Table != action.Table)
-          Unsupported("one action on two tables while auxiliary tables keep their rows");
+          QBEUnsupported("one action on two tables while auxiliary tables keep their rows");
   return plan;
 }
 
