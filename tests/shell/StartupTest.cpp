@@ -532,15 +532,17 @@ TEST_F(StartupTest, HandEditedValuesThatDoNotConvertGiveTheDesignValue) {
 // removes it, and only such files.
 TEST_F(StartupTest, TheTemporaryFilesOfAnUnfinishedSettingsWriteAreRemoved) {
   WriteFile(Folder / "vz.ini", "[Options]\nSplitterAlbum=222\n");
-  for (const char* name : {"vz.ini.Ab12Cd", "vz.ini.zzzzzz", "vz.ini.bad", "vz.ini.Ab12Cde",
-                           "vz.ini.Ab-2Cd", "vz.log.Ab12Cd"})
-    WriteFile(Folder / name, "half");
+  // Only the hidden names the program writes under are its own; a user's copies are kept.
+  const char* gone[] = {".~vz.ini.Ab12Cd.pending", ".~vz.ini.zzzzzz.pending"};
+  const char* kept[] = {"vz.ini.Ab12Cd",           "vz.ini.backup",
+                        ".~vz.ini.bad.pending",    ".~vz.ini.Ab12Cde.pending",
+                        ".~vz.ini.Ab-2Cd.pending", ".~vz.log.Ab12Cd.pending"};
+  for (const char* name : gone) WriteFile(Folder / name, "half");
+  for (const char* name : kept) WriteFile(Folder / name, "half");
   Start();
   EXPECT_EQ(FormRozaz->FAlbumSplitterPos, 222);
-  for (const char* gone : {"vz.ini.Ab12Cd", "vz.ini.zzzzzz"})
-    EXPECT_FALSE(fs::exists(Folder / gone)) << gone;
-  for (const char* kept : {"vz.ini.bad", "vz.ini.Ab12Cde", "vz.ini.Ab-2Cd", "vz.log.Ab12Cd"})
-    EXPECT_TRUE(fs::exists(Folder / kept)) << kept;
+  for (const char* name : gone) EXPECT_FALSE(fs::exists(Folder / name)) << name;
+  for (const char* name : kept) EXPECT_TRUE(fs::exists(Folder / name)) << name;
 }
 
 }  // namespace
