@@ -243,9 +243,9 @@ TEST_F(SQLitePostTest, ANewDetailRecordTakesTheMastersKeyAndStaysInTheDetail) {
 // committed and nothing of the one it was writing: the records numbered 1 to n.
 TEST_F(SQLitePostTest, AProgramKilledWhilePostingLeavesAWholeFileWithAPrefixOfItsRecords) {
   Exec("CREATE TABLE log (Seq INTEGER, Payload TEXT)");
-  const unsigned seed = std::random_device()();
-  SCOPED_TRACE("seed " + std::to_string(seed));
-  std::mt19937 random(seed);
+  const unsigned start = std::random_device()();
+  SCOPED_TRACE("random start " + std::to_string(start));
+  std::mt19937 random(start);
   for (int round = 0; round < 10; ++round) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
