@@ -5,6 +5,7 @@
 
 #include "framework/db/Fields.h"
 #include "tests/db/DataSetFixture.h"
+#include "tests/db/PersistentFields.h"
 
 namespace {
 
@@ -38,13 +39,9 @@ TEST_F(DataSetEditingTest, ABeforeEditHandlerThatRaisesKeepsTheDataSetBrowsing) 
 // A record that cannot be made (its calculated fields raise) or whose OnNewRecord raises is
 // dropped: the dataset browses the record it was on, its window whole.
 TEST_F(DataSetEditingTest, ANewRecordThatFailsToBeMadeLeavesTheRecordsAsTheyWere) {
-  for (const char* column : {"ID", "Name", "Price"}) {
-    TField* field = CreateField(&Table, column[0] == 'P'   ? ftFloat
-                                        : column[0] == 'I' ? ftInteger
-                                                           : ftString);
-    field->SetFieldName(column);
-    field->SetDataSet(&Table);
-  }
+  AddPersistentField(&Table, "ID", ftInteger);
+  AddPersistentField(&Table, "Name", ftString);
+  AddPersistentField(&Table, "Price", ftFloat);
   auto* total = new TFloatField(&Table);
   total->SetFieldName("Total");
   total->SetFieldKind(fkCalculated);
