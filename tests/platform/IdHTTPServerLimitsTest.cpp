@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -147,17 +148,19 @@ class IdHTTPServerLimitsTest : public ::testing::Test {
   TIdHTTPServer Server{nullptr};
 };
 
-// Peers on several addresses, each holding Count connections with a request that never ends
-// and opening a new one for each the server closes, until they go.
-class TUnfinishedRequests {
+// Peers on several addresses, each holding Count connections that sent Request, and opening a
+// new one for each the server closes, until they go. A request without its blank line never
+// ends; a whole one is answered and leaves its connection kept alive and idle.
+class TReopeningPeers {
  public:
-  TUnfinishedRequests(int Port, const std::vector<std::string>& Addresses, int Count)
-      : FPort(Port) {
+  TReopeningPeers(int Port, const std::vector<std::string>& Addresses, int Count,
+                  std::string Request)
+      : FPort(Port), FRequest(std::move(Request)) {
     for (const std::string& address : Addresses)
       for (int i = 0; i < Count; ++i) FPeers.push_back({address, Open(address)});
     FThread = std::thread([this] { Keep(); });
   }
-  ~TUnfinishedRequests() {
+  ~TReopeningPeers() {
     FStopping = true;
     FThread.join();
   }
@@ -170,7 +173,7 @@ class TUnfinishedRequests {
   };
   std::unique_ptr<TPeer> Open(const std::string& Address) {
     auto peer = std::make_unique<TPeer>(FPort, Address.c_str());
-    peer->Send("GET / HTTP/1.1\r\nHost: x\r\n");
+    peer->Send(FRequest);
     return peer;
   }
   void Keep() {
@@ -183,53 +186,15 @@ class TUnfinishedRequests {
   }
 
   const int FPort;
+  const std::string FRequest;
   std::vector<THeld> FPeers;
   std::atomic<bool> FStopping{false};
   std::atomic<int> FReopened{0};
   std::thread FThread;
 };
 
-// Peers on several addresses, each keeping Count connections that asked once, were answered
-// and stay open, and opening a new one for each the server closes, until they go.
-class TKeptConnections {
- public:
-  TKeptConnections(int Port, const std::vector<std::string>& Addresses, int Count) : FPort(Port) {
-    for (const std::string& address : Addresses)
-      for (int i = 0; i < Count; ++i) FPeers.push_back({address, Open(address)});
-    FThread = std::thread([this] { Keep(); });
-  }
-  ~TKeptConnections() {
-    FStopping = true;
-    FThread.join();
-  }
-  int Reopened() const { return FReopened; }
-
- private:
-  struct THeld {
-    std::string Address;
-    std::unique_ptr<TPeer> Peer;
-  };
-  std::unique_ptr<TPeer> Open(const std::string& Address) {
-    auto peer = std::make_unique<TPeer>(FPort, Address.c_str());
-    peer->Send("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
-    return peer;
-  }
-  // The answers are read as they come; a connection is idle once its answer is out.
-  void Keep() {
-    for (; !FStopping; std::this_thread::sleep_for(5ms))
-      for (THeld& held : FPeers)
-        if (held.Peer->ClosedNow()) {
-          held.Peer = Open(held.Address);
-          ++FReopened;
-        }
-  }
-
-  const int FPort;
-  std::vector<THeld> FPeers;
-  std::atomic<bool> FStopping{false};
-  std::atomic<int> FReopened{0};
-  std::thread FThread;
-};
+const char kUnfinishedRequest[] = "GET / HTTP/1.1\r\nHost: x\r\n";
+const char kWholeRequest[] = "GET / HTTP/1.1\r\nHost: x\r\n\r\n";
 
 // Both ends of many connections live in the test's process.
 void RaiseDescriptorLimit(rlim_t Wanted) {
@@ -449,7 +414,7 @@ TEST_F(IdHTTPServerLimitsTest, PeersHoldingUnfinishedRequestsOnEightAddressesLea
   const int port = Start();
   std::vector<std::string> addresses;
   for (int i = 2; i <= 9; ++i) addresses.push_back("127.0.0." + std::to_string(i));
-  TUnfinishedRequests attack(port, addresses, 16);
+  TReopeningPeers attack(port, addresses, 16, kUnfinishedRequest);
   // The attack is in full swing once the server has cut its first requests.
   for (int wait = 0; wait < 400 && attack.Reopened() == 0; ++wait)
     std::this_thread::sleep_for(50ms);
@@ -471,7 +436,7 @@ TEST_F(IdHTTPServerLimitsTest, PeersKeepingAnsweredConnectionsOnEightAddressesLe
   const int port = Start();
   std::vector<std::string> addresses;
   for (int i = 2; i <= 9; ++i) addresses.push_back("127.0.0." + std::to_string(i));
-  TKeptConnections attack(port, addresses, 100);
+  TReopeningPeers attack(port, addresses, 100, kWholeRequest);
   ASSERT_TRUE(WaitUntil([&] { return attack.Reopened() > 0; }, 20s));
   std::vector<std::chrono::milliseconds> times;
   for (int i = 0; i < 20; ++i) {
