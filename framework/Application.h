@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/Component.h"
+#include "framework/ControlTypes.h"
 #include "framework/Dialogs.h"
 #include "framework/Exceptions.h"
 
@@ -56,6 +57,13 @@ class TApplication : public TComponent {
   void Terminate();
   bool Terminated() const { return FTerminated; }
 
+  // The layout every form without a parent follows (ApplicationBiDi.cpp). It starts
+  // right-to-left when the program was started with -reverse, the windowing system is laid
+  // out right to left or the user's locale writes right to left. A change reaches every form
+  // whose ParentBiDiMode is on, and Qt's own layout direction.
+  TBiDiMode BiDiMode() const;
+  void SetBiDiMode(TBiDiMode Value);
+
   void Minimize();
   void Restore();
   void BringToFront();
@@ -100,6 +108,7 @@ class TApplication : public TComponent {
   bool FSessionEndCaught = false;
   std::string FHint;
   unsigned FMessageTime = 0;
+  mutable int FBiDiMode = -1;  // -1 until first asked: the platform decides then
 };
 
 extern TApplication* Application;

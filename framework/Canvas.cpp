@@ -34,6 +34,11 @@ std::vector<TRect> TCanvas::TState::VisibleIn(const TRect& R) const {
 
 void TCanvas::TState::FillSpan(const std::vector<TRect>& ClipRects, int Y, int X0, int X1,
                                uint32_t Color, TPenMode Mode) {
+  if (ReflectWrites) {
+    const int left = MirrorWidth - X1;
+    X1 = MirrorWidth - X0;
+    X0 = left;
+  }
   for (const TRect& c : ClipRects) {
     if (Y < c.Top || Y >= c.Bottom) continue;
     const int a = std::max(X0, c.Left), b = std::min(X1, c.Right);
@@ -66,6 +71,10 @@ void TCanvas::TState::Plot(const std::vector<TRect>& ClipRects, int X, int Y, ui
 }
 
 void TCanvas::TState::Fill(const TRect& R, uint32_t Color, TPenMode Mode) {
+  if (ReflectWrites) {
+    for (int y = R.Top; y < R.Bottom; ++y) FillSpan(Visible, y, R.Left, R.Right, Color, Mode);
+    return;
+  }
   for (const TRect& c : VisibleIn(R))
     for (int y = c.Top; y < c.Bottom; ++y) FillSpan(Visible, y, c.Left, c.Right, Color, Mode);
 }
@@ -84,6 +93,10 @@ void TCanvas::TState::BrushSpan(int Y, int X0, int X1, uint32_t Solid, TPenMode 
 }
 
 void TCanvas::TState::BrushFill(const TRect& R, uint32_t Solid, TPenMode Mode) {
+  if (ReflectWrites) {
+    for (int y = R.Top; y < R.Bottom; ++y) BrushSpan(y, R.Left, R.Right, Solid, Mode);
+    return;
+  }
   for (const TRect& c : VisibleIn(R))
     for (int y = c.Top; y < c.Bottom; ++y) BrushSpan(y, c.Left, c.Right, Solid, Mode);
 }
@@ -171,13 +184,14 @@ void TCanvas::SetPenPos(TPoint Value) { MoveTo(Value.X, Value.Y); }
 // ---- pixels and lines ----
 
 TColor TCanvas::Pixels(int X, int Y) const {
-  const int x = X - FState->Org.X, y = Y - FState->Org.Y;
-  if (!Bound() || !PtInRect(FState->Surface(), {x, y})) return clNone;
-  return static_cast<TColor>(raster::ReadPixel(FState->Buffer, x, y));
+  const TPoint p = FState->ToDevicePixel({X, Y});
+  if (!Bound() || !PtInRect(FState->Surface(), p)) return clNone;
+  return static_cast<TColor>(raster::ReadPixel(FState->Buffer, p.X, p.Y));
 }
 
 void TCanvas::SetPixels(int X, int Y, TColor Color) {
-  FState->Plot(X - FState->Org.X, Y - FState->Org.Y, RgbOf(Color));
+  const TPoint p = FState->ToDevicePixel({X, Y});
+  FState->Plot(p.X, p.Y, RgbOf(Color));
   Changed();
 }
 
@@ -240,9 +254,10 @@ void WideLine(TCanvas::TState& S, TPoint From, TPoint To, int Width, uint32_t Co
 void TCanvas::LineTo(int X, int Y) {
   Require();
   TState& s = *FState;
-  const TPoint from{s.PenPos.X - s.Org.X, s.PenPos.Y - s.Org.Y};
-  const TPoint to{X - s.Org.X, Y - s.Org.Y};
+  const TPoint from = s.ToUnreflected(s.PenPos);
+  const TPoint to = s.ToUnreflected(TPoint{X, Y});
   s.PenPos = {X, Y};
+  TReflecting reflecting(s);
   if (FPen->Style() == psClear) return;
   const uint32_t color = RgbOf(FPen->Color());
   const TPenMode mode = FPen->Mode();
@@ -279,7 +294,8 @@ void TCanvas::Polygon(std::span<const TPoint> Points) {
   TState& s = *FState;
   if (FBrush->Style() != bsClear) {
     std::vector<TPoint> device(Points.begin(), Points.end());
-    for (TPoint& p : device) p = {p.X - s.Org.X, p.Y - s.Org.Y};
+    for (TPoint& p : device) p = s.ToUnreflected(p);
+    TReflecting reflecting(s);
     const uint32_t color = RgbOf(FBrush->Color());
     for (const auto& span : raster::PolygonSpans(device, false))
       s.BrushSpan(span.Y, span.X0, span.X1, color, FPen->Mode());
@@ -347,14 +363,16 @@ void PaintShape(TCanvas::TState& s, const std::vector<raster::TSpan>& Shape, TPe
 
 void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
   Require();
-  PaintShape(*FState, raster::EllipseSpans(FState->ToDevice({X1, Y1, X2, Y2})), FPen.get(),
-             FBrush.get());
+  TReflecting reflecting(*FState);
+  PaintShape(*FState, raster::EllipseSpans(FState->ToUnreflected(TRect{X1, Y1, X2, Y2})),
+             FPen.get(), FBrush.get());
   Changed();
 }
 
 void TCanvas::RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3) {
   Require();
-  PaintShape(*FState, raster::RoundRectSpans(FState->ToDevice({X1, Y1, X2, Y2}), X3, Y3),
+  TReflecting reflecting(*FState);
+  PaintShape(*FState, raster::RoundRectSpans(FState->ToUnreflected(TRect{X1, Y1, X2, Y2}), X3, Y3),
              FPen.get(), FBrush.get());
   Changed();
 }
@@ -380,9 +398,10 @@ void TCanvas::FrameRect(const TRect& R) {
 }
 
 void TCanvas::DrawFocusRect(const TRect& R) {
-  const TRect r = FState->ToDevice(R);
+  const TRect r = FState->ToUnreflected(R);
   if (IsRectEmpty(r)) return;
   TState& s = *FState;
+  TReflecting reflecting(s);
   // The dots lie where x + y is even in device pixels; each frame pixel is inverted once.
   auto dot = [&s](int x, int y) {
     if (((x + y) & 1) == 0) s.Plot(x, y, 0xFFFFFF, pmXor);
@@ -431,11 +450,13 @@ struct TSnapshot {
   }
 };
 
-// Maps each target offset 0..Count-1 onto a source offset 0..SourceCount-1 (nearest).
-std::vector<int> StretchMap(int Count, int SourceCount) {
+// Maps each target offset 0..Count-1 onto a source offset 0..SourceCount-1 (nearest),
+// from the source's far end when Reversed.
+std::vector<int> StretchMap(int Count, int SourceCount, bool Reversed = false) {
   std::vector<int> map(static_cast<size_t>(std::max(Count, 0)));
   for (int i = 0; i < Count; ++i)
-    map[i] = static_cast<int>(static_cast<int64_t>(i) * SourceCount / Count);
+    map[i] =
+        static_cast<int>(static_cast<int64_t>(Reversed ? Count - 1 - i : i) * SourceCount / Count);
   return map;
 }
 
@@ -460,7 +481,6 @@ void TCanvas::StretchBlt(const TRect& Dest, TCanvas* Source, const TRect& Source
   if (Source == this && usesSource) snapshot = std::make_unique<TSnapshot>(s.Buffer);
   const TPixelBuffer& src = snapshot ? snapshot->Buffer : Source->FState->Buffer;
   const TRect srcSurface{0, 0, src.Width, src.Height};
-  const auto xs = StretchMap(d.Width(), sr.Width());
   const auto ys = StretchMap(d.Height(), sr.Height());
   const uint32_t pattern = RgbOf(FBrush->Color());
   // A one-bit source paints its 0 bits in the text colour and its 1 bits in the background
@@ -471,6 +491,9 @@ void TCanvas::StretchBlt(const TRect& Dest, TCanvas* Source, const TRect& Source
   const uint32_t fore = RgbOf(s.TextColor), back = RgbOf(s.BkColor);
   const uint32_t sourceBack = RgbOf(Source->FState->BkColor);
   const bool plainCopy = Rop == cmSrcCopy && src.BitCount == 24 && s.Buffer.BitCount == 24;
+  // A picture from an unmirrored canvas comes out reflected on a mirrored one, and back.
+  const bool flip = usesSource && s.Mirrored() != Source->FState->Mirrored();
+  const auto xs = StretchMap(d.Width(), sr.Width(), flip);
   for (const TRect& c : s.VisibleIn(d)) {
     for (int y = c.Top; y < c.Bottom; ++y) {
       const int sy = sr.Top + ys[y - d.Top];
@@ -480,7 +503,7 @@ void TCanvas::StretchBlt(const TRect& Dest, TCanvas* Source, const TRect& Source
       const uint8_t* from =
           rowInSource ? src.Bits + static_cast<ptrdiff_t>(sy) * src.Stride : nullptr;
       const int sx0 = sr.Left + (c.Left - d.Left), sx1 = sx0 + c.Width();
-      if (plainCopy && d.Width() == sr.Width() && sx0 >= 0 && sx1 <= src.Width) {
+      if (plainCopy && !flip && d.Width() == sr.Width() && sx0 >= 0 && sx1 <= src.Width) {
         std::memcpy(target + 3 * c.Left, from + 3 * sx0, static_cast<size_t>(3) * c.Width());
         continue;
       }
@@ -519,7 +542,7 @@ void TCanvas::TransparentStretchBlt(const TRect& Dest, TCanvas* Source, const TR
   const TPixelBuffer& src = snapshot ? snapshot->Buffer : Source->FState->Buffer;
   const TRect srcSurface{0, 0, src.Width, src.Height};
   const uint32_t key = RgbOf(Key);
-  const auto xs = StretchMap(d.Width(), sr.Width());
+  const auto xs = StretchMap(d.Width(), sr.Width(), s.Mirrored() != Source->FState->Mirrored());
   const auto ys = StretchMap(d.Height(), sr.Height());
   for (const TRect& c : s.VisibleIn(d))
     for (int y = c.Top; y < c.Bottom; ++y)
@@ -537,8 +560,7 @@ void TCanvas::TransparentStretchBlt(const TRect& Dest, TCanvas* Source, const TR
 TRect TCanvas::ClipRect() const {
   TRect box;
   for (const TRect& r : FState->Visible) UnionRect(box, box, r);
-  OffsetRect(box, FState->Org.X, FState->Org.Y);
-  return box;
+  return FState->ToLogical(box);
 }
 
 void TCanvas::IntersectClipRect(const TRect& R) {
@@ -562,13 +584,15 @@ void TCanvas::SelectClipRgn(const TRegion* Region) {
   s.Clipped = Region != nullptr;
   s.Clip = Region ? *Region : TRegion();
   s.Clip.Offset(-s.Org.X, -s.Org.Y);
+  if (s.Mirrored()) s.Clip = s.Clip.Mirrored(s.MirrorWidth);
   s.UpdateVisible();
 }
 
 int TCanvas::SaveDC() {
   Require();
   TState& s = *FState;
-  s.Saved.push_back({s.Org, s.PenPos, s.Clipped, s.Clip, s.BkMode, s.BkColor, s.TextColor});
+  s.Saved.push_back(
+      {s.Org, s.MirrorWidth, s.PenPos, s.Clipped, s.Clip, s.BkMode, s.BkColor, s.TextColor});
   return static_cast<int>(s.Saved.size());
 }
 
@@ -580,6 +604,7 @@ bool TCanvas::RestoreDC(int Index) {
   const TState::TSaved saved = s.Saved[target - 1];
   s.Saved.resize(target - 1);
   s.Org = saved.Org;
+  s.MirrorWidth = saved.MirrorWidth;
   s.PenPos = saved.PenPos;
   s.Clipped = saved.Clipped;
   s.Clip = saved.Clip;
@@ -593,3 +618,9 @@ bool TCanvas::RestoreDC(int Index) {
 TPoint TCanvas::WindowOrg() const { return FState->Org; }
 
 void TCanvas::SetWindowOrg(TPoint Org) { FState->Org = Org; }
+
+void TCanvas::SetMirroring(bool On, int Width) {
+  FState->MirrorWidth = On ? std::max(Width, 1) : 0;
+}
+
+bool TCanvas::Mirrored() const { return FState->Mirrored(); }

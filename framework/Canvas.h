@@ -234,6 +234,12 @@ class TCanvas : public TPersistent {
   // Logical point (X, Y) is drawn at device pixel (X - Org.X, Y - Org.Y).
   TPoint WindowOrg() const;
   void SetWindowOrg(TPoint Org);
+  // Right-to-left layout: with mirroring on, the origin lies at Width and x runs leftwards,
+  // so logical pixel column x is drawn at Width - 1 - x (after the window origin). Shapes,
+  // frames, clips and pictures from unmirrored canvases come out reflected; text keeps
+  // reading forwards, placed where its mirrored box lies. Saved and restored with the DC.
+  void SetMirroring(bool On, int Width);
+  bool Mirrored() const;
 
   // Fired after every drawing operation.
   std::function<void(TObject* Sender)> OnChange;

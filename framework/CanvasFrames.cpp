@@ -132,7 +132,8 @@ void DrawArrow(TCanvas::TState& s, const TRect& R, uint32_t Direction, int Size,
 
 void TCanvas::DrawEdge(TRect& R, uint32_t Edge, uint32_t Flags) {
   TState& s = *FState;
-  TRect r = s.ToDevice(R);
+  TRect r = s.ToUnreflected(R);
+  TReflecting reflecting(s);
   TBorderColors colors;
   if (BorderColors(Edge & BDR_OUTER, Flags, colors)) DrawBorder(s, r, colors, Flags);
   if (BorderColors(Edge & BDR_INNER, Flags, colors)) DrawBorder(s, r, colors, Flags);
@@ -156,8 +157,16 @@ void TCanvas::DrawFrameControl(TRect& R, uint32_t Kind, uint32_t State) {
                  BF_RECT | BF_MIDDLE | BF_SOFT | look | adjust);
         return;
       }
-      case DFCS_BUTTONRADIO: DrawRadioButton(s, s.ToDevice(R), State); break;
-      default: DrawCheckBox(s, s.ToDevice(R), State); break;
+      case DFCS_BUTTONRADIO: {
+        TReflecting reflecting(s);
+        DrawRadioButton(s, s.ToUnreflected(R), State);
+        break;
+      }
+      default: {
+        TReflecting reflecting(s);
+        DrawCheckBox(s, s.ToUnreflected(R), State);
+        break;
+      }
     }
     Changed();
     return;
@@ -166,7 +175,8 @@ void TCanvas::DrawFrameControl(TRect& R, uint32_t Kind, uint32_t State) {
   TRect face = R;
   const bool pushed = State & DFCS_PUSHED;
   DrawEdge(face, EDGE_RAISED, BF_RECT | BF_MIDDLE | BF_ADJUST | (pushed ? BF_FLAT : look));
-  TRect arrow = s.ToDevice(face);
+  TRect arrow = s.ToUnreflected(face);
+  TReflecting reflecting(s);
   if (pushed) OffsetRect(arrow, 1, 1);
   const uint32_t direction = State & 0xF;
   const int size = std::max(1, (std::min(R.Width(), R.Height()) + 1) / 4);

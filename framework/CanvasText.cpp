@@ -173,8 +173,9 @@ void PaintJustifiedRun(TCanvas::TState& s, const TFont& Font, int X, int Y, cons
 void TCanvas::TextOut(int X, int Y, const std::string& Text) {
   Require();
   TState& s = *FState;
-  PaintJustifiedRun(s, *FFont, X - s.Org.X, Y - s.Org.Y, Text, s.BkMode == OPAQUE);
-  MoveTo(X + TextWidth(Text), Y);
+  const int width = TextWidth(Text);
+  PaintJustifiedRun(s, *FFont, s.RunToDevice(X, width), Y - s.Org.Y, Text, s.BkMode == OPAQUE);
+  MoveTo(X + width, Y);
   Changed();
 }
 
@@ -186,7 +187,7 @@ void TCanvas::TextRect(const TRect& R, int X, int Y, const std::string& Text) {
     for (const TRect& c : clip)
       for (int y = c.Top; y < c.Bottom; ++y)
         s.FillSpan(clip, y, c.Left, c.Right, RgbOf(s.BkColor), pmCopy);
-  PaintRun(s, *FFont, clip, X - s.Org.X, Y - s.Org.Y, Text,
+  PaintRun(s, *FFont, clip, s.RunToDevice(X, TextWidth(Text)), Y - s.Org.Y, Text,
            FBrush->Style() == bsClear && s.BkMode == OPAQUE);
   Changed();
 }
@@ -409,15 +410,15 @@ int TCanvas::DrawText(const std::string& Text, TRect& R, uint32_t Format) {
       x = R.Right - width;
     // Turned text turns about the rectangle's corner, line positions and all.
     const TPoint at = turn.Offset(x - R.Left, y - R.Top);
-    PaintRun(s, *FFont, clip, R.Left + at.X - s.Org.X, R.Top + at.Y - s.Org.Y, line.Text, opaque);
+    const int runLeft = s.RunToDevice(R.Left + at.X, turn.Turned() ? 0 : width);
+    PaintRun(s, *FFont, clip, runLeft, R.Top + at.Y - s.Org.Y, line.Text, opaque);
     if (line.Accel != std::string::npos && !turn.Turned()) {
       const int from = layout.Width(line.Text.substr(0, line.Accel));
       size_t end = line.Accel + 1;
       while (end < line.Text.size() && (static_cast<unsigned char>(line.Text[end]) & 0xC0) == 0x80)
         ++end;
       const int to = layout.Width(line.Text.substr(0, end));
-      s.FillSpan(clip, y - s.Org.Y + m.Ascent + 1, x - s.Org.X + from, x - s.Org.X + to, ink,
-                 pmCopy);
+      s.FillSpan(clip, y - s.Org.Y + m.Ascent + 1, runLeft + from, runLeft + to, ink, pmCopy);
     }
     y += m.Height;
   }

@@ -88,6 +88,7 @@ void SetMouseControl(TControl* Control) {
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner), FFont(std::make_unique<TFont>()) {
   FFont->OnChange = [this](TObject* Sender) { FontChanged(Sender); };
+  FBiDiMode = Application->BiDiMode();
 }
 
 TControl::~TControl() {
@@ -305,6 +306,8 @@ void TControl::Dispatch(TMessage& Message) {
     case CM_PARENTCOLORCHANGED: CMParentColorChanged(Message); break;
     case CM_PARENTFONTCHANGED: CMParentFontChanged(Message); break;
     case CM_PARENTSHOWHINTCHANGED: CMParentShowHintChanged(Message); break;
+    case CM_BIDIMODECHANGED: CMBiDiModeChanged(Message); break;
+    case CM_PARENTBIDIMODECHANGED: CMParentBiDiModeChanged(Message); break;
     case CM_TEXTCHANGED: CMTextChanged(Message); break;
     case CM_CURSORCHANGED: CMCursorChanged(Message); break;
     case CM_HITTEST: CMHitTest(Message); break;

@@ -10,6 +10,7 @@
 
 #include "framework/Canvas.h"
 #include "framework/Component.h"
+#include "framework/ControlTypes.h"
 #include "framework/GraphicsObjects.h"
 #include "framework/Messages.h"
 #include "framework/Set.h"
@@ -174,6 +175,21 @@ class TControl : public TComponent {
   bool ParentFont() const { return FParentFont; }
   void SetParentFont(bool Value);
 
+  // Right-to-left layout (ControlBiDi.cpp). A control with ParentBiDiMode follows its parent;
+  // one without a parent (a form) follows Application->BiDiMode().
+  TBiDiMode BiDiMode() const { return FBiDiMode; }
+  void SetBiDiMode(TBiDiMode Value);
+  bool ParentBiDiMode() const { return FParentBiDiMode; }
+  void SetParentBiDiMode(bool Value);
+  // Any right-to-left mode.
+  bool IsRightToLeft() const { return FBiDiMode != bdLeftToRight; }
+  // Mirrored layout and alignment: bdRightToLeft only.
+  virtual bool UseRightToLeftAlignment() const { return FBiDiMode == bdRightToLeft; }
+  // Text read from right to left: every right-to-left mode.
+  bool UseRightToLeftReading() const { return IsRightToLeft(); }
+  // The vertical scroll bar on the left: bdRightToLeft and bdRightToLeftNoAlign.
+  bool UseRightToLeftScrollBar() const;
+
   const std::string& Caption() const { return FText; }
   void SetCaption(const std::string& Value) { SetText(Value); }
   const std::string& Text() const { return FText; }
@@ -297,6 +313,8 @@ class TControl : public TComponent {
   virtual void CMParentColorChanged(TMessage& Message);
   virtual void CMParentFontChanged(TMessage& Message);
   virtual void CMParentShowHintChanged(TMessage& Message);
+  virtual void CMBiDiModeChanged(TMessage& Message);
+  virtual void CMParentBiDiModeChanged(TMessage& Message);
   virtual void CMTextChanged(TMessage& Message) { DefaultHandler(Message); }
   virtual void CMCursorChanged(TMessage& Message);
   virtual void CMHitTest(TMessage& Message) { Message.Result = 1; }
@@ -331,6 +349,8 @@ class TControl : public TComponent {
   std::string FHint;
   bool FShowHint = false;
   bool FParentShowHint = true;
+  TBiDiMode FBiDiMode = bdLeftToRight;
+  bool FParentBiDiMode = true;
   TCursor FCursor = crDefault;
   TPopupMenu* FPopupMenu = nullptr;
   int FWheelAccumulator = 0;

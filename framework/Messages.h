@@ -174,6 +174,8 @@ constexpr unsigned CM_GETDATALINK = CM_BASE + 45;
 constexpr unsigned CM_HINTSHOW = CM_BASE + 48;
 constexpr unsigned CM_RECREATEWND = CM_BASE + 51;
 constexpr unsigned CM_INVALIDATE = CM_BASE + 52;
+constexpr unsigned CM_BIDIMODECHANGED = CM_BASE + 60;
+constexpr unsigned CM_PARENTBIDIMODECHANGED = CM_BASE + 61;
 constexpr unsigned CM_CONTROLCHANGE = CM_BASE + 54;
 
 // Notifications a parent reflects back to the control they concern.

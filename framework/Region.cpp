@@ -168,3 +168,9 @@ TRect TRegion::Box() const {
 void TRegion::Offset(int DX, int DY) {
   for (TRect& r : FRects) OffsetRect(r, DX, DY);
 }
+
+TRegion TRegion::Mirrored(int Width) const {
+  std::vector<TRect> rects;
+  for (const TRect& r : FRects) rects.push_back({Width - r.Right, r.Top, Width - r.Left, r.Bottom});
+  return FromRects(rects);
+}

@@ -35,6 +35,8 @@ class TRegion {
   // The smallest rectangle holding the region ((0, 0, 0, 0) when empty).
   TRect Box() const;
   void Offset(int DX, int DY);
+  // The region reflected about the vertical line x = Width / 2 (x becomes Width - x).
+  TRegion Mirrored(int Width) const;
   // Disjoint rectangles, top to bottom and left to right within a band of equal rows.
   const std::vector<TRect>& Rects() const { return FRects; }
   bool operator==(const TRegion&) const = default;

@@ -109,6 +109,7 @@ void TWinControl::InsertControl(TControl* AControl) {
   AControl->Perform(CM_PARENTCOLORCHANGED, 0, 0);
   AControl->Perform(CM_PARENTFONTCHANGED, 0, 0);
   AControl->Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
+  AControl->Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
   if (auto* windowed = dynamic_cast<TWinControl*>(AControl)) {
     if (HandleAllocated()) windowed->CreateHandle();
     windowed->UpdateShowing();

@@ -248,6 +248,7 @@ class TWinControl : public TControl {
   virtual void WMSetRedraw(TMessage& Message);
   void CMColorChanged(TMessage& Message) override;
   void CMFontChanged(TMessage& Message) override;
+  void CMBiDiModeChanged(TMessage& Message) override;
   void CMVisibleChanged(TMessage& Message) override;
   // Shows or hides the window as Showing changed.
   virtual void CMShowingChanged(TMessage& Message);

@@ -124,6 +124,19 @@ TEST_F(wwCellDrawTest, FocusFrameKeepsTheCanvasState) {
   EXPECT_NE(Canvas()->Pixels(10, 10), clYellow);  // the frame is drawn
 }
 
+TEST_F(wwCellDrawTest, FocusFrameOnARightToLeftCanvasFramesTheMirroredCell) {
+  Canvas()->SetMirroring(true, 200);
+  DrawFocusFrame(Canvas(), Rect(10, 10, 30, 20));
+  Canvas()->SetMirroring(false, 200);
+  // The cell's left edge (logical 10) lies at the right: device columns 170 to 189.
+  EXPECT_EQ(InkBox(Rect(0, 0, 200, 60), clYellow), Rect(170, 10, 190, 20));
+  EXPECT_EQ(CountPixels(Rect(171, 11, 189, 19), clYellow), 18 * 8) << "the inside stays";
+  for (int y = 10; y < 20; ++y) {
+    EXPECT_NE(Canvas()->Pixels(170, y), clYellow) << y;
+    EXPECT_NE(Canvas()->Pixels(189, y), clYellow) << y;
+  }
+}
+
 TEST_F(wwCellDrawTest, EllipsisFaceHasThreeSquaresThatMoveWhenDown) {
   // 16 x 20: squares of side 2 at x 3, 7 and 11, y 9 (one further right and down when down).
   const TRect face = Rect(0, 0, 16, 20);
