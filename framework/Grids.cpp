@@ -365,9 +365,23 @@ TRect TCustomGrid::BoxRect(const TGridRect& ARect) const {
 TGridCoord TCustomGrid::MouseCoord(int X, int Y) const {
   TGridDrawInfo info;
   CalcDrawInfo(info);
-  TGridCoord cell{CellAt(info.Horz, X), CellAt(info.Vert, Y)};
+  TGridCoord cell{CellAt(info.Horz, LayoutX(X)), CellAt(info.Vert, Y)};
   if (cell.X < 0 || cell.Y < 0) return {-1, -1};
   return cell;
+}
+
+// Pixel column X of the client area is column ClientWidth - 1 - X of the mirrored layout.
+int TCustomGrid::LayoutX(int X) const {
+  return UseRightToLeftAlignment() ? ClientWidth() - 1 - X : X;
+}
+
+TRect TCustomGrid::LayoutRect(const TRect& R) const {
+  if (!UseRightToLeftAlignment()) return R;
+  return {ClientWidth() - R.Right, R.Top, ClientWidth() - R.Left, R.Bottom};
+}
+
+void TCustomGrid::SetLayoutMirroring(TCanvas* Canvas, bool On) const {
+  if (UseRightToLeftAlignment()) Canvas->SetMirroring(On, ClientWidth());
 }
 
 void TCustomGrid::MouseToCell(int X, int Y, int& ACol, int& ARow) const {
@@ -487,7 +501,8 @@ void TCustomGrid::TopLeftMoved() {
 }
 
 void TCustomGrid::TopLeftChanged() {
-  if (FEditorMode && FInplaceEdit) FInplaceEdit->UpdateLoc(CellRect(FCurrent.X, FCurrent.Y));
+  if (FEditorMode && FInplaceEdit)
+    FInplaceEdit->UpdateLoc(LayoutRect(CellRect(FCurrent.X, FCurrent.Y)));
 }
 
 bool TCustomGrid::WantsBar(TScrollStyle Needed, uint32_t Style) const {
@@ -733,5 +748,6 @@ void TCustomGrid::InvalidateGridRect(const TGridRect& ARect) {
   // The lines after the cells belong to them.
   r.Right += FGridLineWidth;
   r.Bottom += FGridLineWidth;
+  r = LayoutRect(r);
   InvalidateRect(&r, false);
 }

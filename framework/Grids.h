@@ -153,10 +153,19 @@ class TCustomGrid : public TCustomControl {
 
   // Where a cell is on the client area, cut to it; empty when the cell is not shown. The
   // row and column just past the last have the default extent, so the rectangle below (or
-  // right of) the table's end is known.
+  // right of) the table's end is known. In right-to-left layout (UseRightToLeftAlignment)
+  // this is in the grid's own coordinates, which run from the client's right edge:
+  // LayoutRect gives the client rectangle.
   TRect CellRect(int ACol, int ARow) const;
   // The cell at a client point; (-1, -1) outside the cells.
   TGridCoord MouseCoord(int X, int Y) const;
+  // Between client coordinates and the grid's own: mirrored from the client's right edge in
+  // right-to-left layout, the same otherwise. Each is its own inverse.
+  int LayoutX(int X) const;
+  TRect LayoutRect(const TRect& R) const;
+  // Mirrors Canvas (the grid's or its paint buffer's) over the client width in right-to-left
+  // layout, or ends that; nothing happens in left-to-right layout.
+  void SetLayoutMirroring(TCanvas* Canvas, bool On) const;
   void MouseToCell(int X, int Y, int& ACol, int& ARow) const;
 
   TGridState GridState() const { return FGridState; }
@@ -239,8 +248,9 @@ class TCustomGrid : public TCustomControl {
   // The client rectangle a block of cells covers (only its shown part).
   TRect BoxRect(const TGridRect& ARect) const;
 
-  // Sizing: whether a press at (X, Y) would size a row or column, and which (Index), with the
-  // line position (SizingPos) and the press's distance to it (SizingOfs). The base sizes
+  // Sizing: whether a press at client point (X, Y) would size a row or column, and which
+  // (Index), with the line position (SizingPos, in the grid's own coordinates) and the press's
+  // distance to it (SizingOfs). The base sizes
   // scrolled columns from within the fixed rows (goColSizing) and scrolled rows from within
   // the fixed columns (goRowSizing), in a zone of at least 7 pixels around each cell's end.
   virtual void CalcSizingState(int X, int Y, TGridState& State, int& Index, int& SizingPos,

@@ -35,7 +35,7 @@ void TCustomGrid::MoveEditorToCurrentCell() {
   if (!FInplaceEdit || FInplaceCol < 0 || FInplaceRow < 0) return;
   FInplaceCol = FCurrent.X;
   FInplaceRow = FCurrent.Y;
-  if (CanEditShow()) FInplaceEdit->Move(CellRect(FCurrent.X, FCurrent.Y));
+  if (CanEditShow()) FInplaceEdit->Move(LayoutRect(CellRect(FCurrent.X, FCurrent.Y)));
 }
 
 bool TCustomGrid::CanEditShow() {
@@ -55,7 +55,7 @@ void TCustomGrid::UpdateEdit() {
     HideEdit();
     LoadEditor();
   }
-  if (CanEditShow()) FInplaceEdit->Move(CellRect(FCurrent.X, FCurrent.Y));
+  if (CanEditShow()) FInplaceEdit->Move(LayoutRect(CellRect(FCurrent.X, FCurrent.Y)));
 }
 
 // The text loaded from the cell is not handed back to it: the editor holds no cell until

@@ -25,6 +25,19 @@ class TInvertingPen {
   TPen FSaved;
 };
 
+// Lays the canvas out as the grid is for the lifetime of the object.
+class TLayoutMirroring {
+ public:
+  TLayoutMirroring(const TCustomGrid* Grid, TCanvas* Canvas) : FGrid(Grid), FCanvas(Canvas) {
+    Grid->SetLayoutMirroring(Canvas, true);
+  }
+  ~TLayoutMirroring() { FGrid->SetLayoutMirroring(FCanvas, false); }
+
+ private:
+  const TCustomGrid* FGrid;
+  TCanvas* FCanvas;
+};
+
 // Where cell Index starts on the axis (it need not be shown).
 int CellStart(const TGridAxisDrawInfo& Axis, int Index) {
   int pos = 0;
@@ -45,6 +58,7 @@ void TCustomGrid::CalcSizingState(int X, int Y, TGridState& State, int& Index, i
                                   int& SizingOfs, TGridDrawInfo& FixedInfo) {
   State = gsNormal;
   Index = -1;
+  X = LayoutX(X);
   // The zone around a cell's end is 7 pixels (or the line, when wider), reaching a little
   // before the end so that a thin line sits in its middle.
   auto scan = [&](const TGridAxisDrawInfo& Axis, int Pos, TGridState NewState) {
@@ -104,6 +118,7 @@ bool TCustomGrid::Sizing(int X, int Y) {
 void TCustomGrid::DrawSizingLine(const TGridDrawInfo& DrawInfo) {
   TCanvas* canvas = Canvas();
   TInvertingPen pen(canvas, psDot);
+  TLayoutMirroring mirroring(this, canvas);
   if (FGridState == gsColSizing) {
     canvas->MoveTo(FSizingPos, 0);
     canvas->LineTo(FSizingPos, DrawInfo.Vert.GridBoundary);
@@ -170,6 +185,7 @@ void TCustomGrid::DrawMove() {
   const int across = columns ? info.Vert.GridBoundary : info.Horz.GridBoundary;
   TCanvas* canvas = Canvas();
   TInvertingPen pen(canvas, psSolid);
+  TLayoutMirroring mirroring(this, canvas);
   for (int offset = -1; offset <= 1; ++offset) {
     if (columns) {
       canvas->MoveTo(at + offset, 0);
@@ -184,13 +200,14 @@ void TCustomGrid::DrawMove() {
 // --- Selecting -----------------------------------------------------------------------------
 
 void TCustomGrid::TrackSelection(int X, int Y) {
+  const TGridCoord cell = MouseCoord(X, Y);
+  X = LayoutX(X);
   FLastMouse = {X, Y};
   TGridDrawInfo info;
   CalcDrawInfo(info);
   const bool inside = X >= info.Horz.FixedBoundary && X < info.Horz.GridBoundary &&
                       Y >= info.Vert.FixedBoundary && Y < info.Vert.GridBoundary;
   FScrollTimer->SetEnabled(!inside);
-  TGridCoord cell = MouseCoord(X, Y);
   if (!inside || cell.X < FFixedCols || cell.Y < FFixedRows || cell == FCurrent) return;
   MoveColRow(cell.X, cell.Y, false, false);
 }
@@ -260,7 +277,7 @@ void TCustomGrid::PressLeft(TShiftState Shift, int X, int Y) {
   if (FOptions.Contains(goEditing) && !FOptions.Contains(goAlwaysShowEditor) && cell == FCurrent)
     return ShowEditor();
   FGridState = gsSelecting;
-  FLastMouse = {X, Y};
+  FLastMouse = {LayoutX(X), Y};
   FocusCell(cell.X, cell.Y, !(Shift.Contains(ssShift) && FOptions.Contains(goRangeSelect)));
 }
 
@@ -272,12 +289,12 @@ void TCustomGrid::MouseMove(TShiftState Shift, int X, int Y) {
       TGridDrawInfo info;
       CalcDrawInfo(info);
       DrawSizingLine(info);
-      FSizingPos = (FGridState == gsColSizing ? X : Y) + FSizingOfs;
+      FSizingPos = (FGridState == gsColSizing ? LayoutX(X) : Y) + FSizingOfs;
       DrawSizingLine(info);
       break;
     }
     case gsRowMoving:
-    case gsColMoving: TrackMove(X, Y); break;
+    case gsColMoving: TrackMove(LayoutX(X), Y); break;
     case gsNormal: break;
   }
   TCustomControl::MouseMove(Shift, X, Y);

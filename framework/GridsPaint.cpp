@@ -16,12 +16,14 @@ void TCustomGrid::Paint() {
   TCanvas* canvas = Canvas();
   canvas->Brush()->SetColor(Color());
   canvas->FillRect(ClientRect());
+  SetLayoutMirroring(canvas, true);
   DrawLines(info);
   DrawCells(info);
   if (FDefaultDrawing && FOptions.Contains(goRowSelect) && IsActiveControl()) {
     TRect row = BoxRect({FFixedCols, FCurrent.Y, FColCount - 1, FCurrent.Y});
     if (!IsRectEmpty(row)) canvas->DrawFocusRect(row);
   }
+  SetLayoutMirroring(canvas, false);
 }
 
 void TCustomGrid::DrawLines(const TGridDrawInfo& Info) {

@@ -7,6 +7,7 @@
 #include "framework/Keyboard.h"
 #include "framework/ParentBackground.h"
 #include "framework/db/Field.h"
+#include "grid/wwButtonMirroring.h"
 #include "grid/wwCheckBox.h"
 #include "grid/wwCustomDBGrid.h"
 #include "grid/wwWinButtonIndents.h"
@@ -132,7 +133,7 @@ bool TwwCustomCheckBox::GlyphPushed() {
 }
 
 void TwwCustomCheckBox::DrawGlyph(TCanvas* Canvas) {
-  TRect glyph = GetGlyphRect();
+  TRect glyph = MirroredGlyphRect(this, GetGlyphRect());
   const TCheckBoxState shown = IsPaintCopy(ControlState) ? GetDisplayState() : State();
   uint32_t flags = shown == cbChecked ? DFCS_BUTTONCHECK : DFCS_BUTTON3STATE;
   const uint32_t pushed = GlyphPushed() ? DFCS_PUSHED : 0;
@@ -171,7 +172,7 @@ void TwwCustomCheckBox::DrawGlyph(TCanvas* Canvas) {
 void TwwCustomCheckBox::DrawCaption(TCanvas* Canvas) {
   const TColor brushColor = Canvas->Brush()->Color();
   const TColor fontColor = Canvas->Font()->Color();
-  TRect text = CalcTextRect();
+  TRect text = MirroredTextRect(this, CalcTextRect());
   const std::string caption = GetCaptionText();
   const bool copy = IsPaintCopy(ControlState);
   const bool highlight = UsesGridHighlight();

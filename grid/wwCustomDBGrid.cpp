@@ -232,7 +232,24 @@ void TwwCustomDBGrid::SetShowHorzScrollBar(bool Value) {
 void TwwCustomDBGrid::SetShowVertScrollBar(bool Value) {
   FShowVertScrollBar = Value;
   UpdateScrollBar();
+  PlaceIndicatorButton();
   Invalidate();
+}
+
+void TwwCustomDBGrid::PlaceIndicatorButton() {
+  if (FIndicatorButton && UseRightToLeftAlignment())
+    FIndicatorButton->SetBounds(FIndicatorButton->Left(), FIndicatorButton->Top(),
+                                FIndicatorButton->Width(), FIndicatorButton->Height());
+}
+
+// The indicator button, the cell controls and the editor sit where the old layout had them.
+void TwwCustomDBGrid::CMBiDiModeChanged(TMessage& Message) {
+  TCustomGrid::CMBiDiModeChanged(Message);
+  HideCellControls();
+  HideEditor();
+  if (FIndicatorButton)
+    FIndicatorButton->SetBounds(0, FIndicatorButton->Top(), FIndicatorButton->Width(),
+                                FIndicatorButton->Height());
 }
 
 void TwwCustomDBGrid::SetFooterColor(TColor Value) {

@@ -420,6 +420,10 @@ class TwwCustomDBGrid : public TCustomGrid {
   void CMFontChanged(TMessage& Message) override;
   void CMParentFontChanged(TMessage& Message) override;
   void WMSize(TMessage& Message) override;
+  void CMBiDiModeChanged(TMessage& Message) override;
+  // Puts the indicator button over the indicator's title cell again (it moves with the
+  // client's right edge in right-to-left layout).
+  void PlaceIndicatorButton();
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
   TwwGridDataLink* DataLink() const { return FLink.get(); }
@@ -498,9 +502,13 @@ class TwwCustomDBGrid : public TCustomGrid {
   void TopLeftChanged() override;
 
   // Painting goes straight to the control canvas rather than through FBufferBitmap: the
-  // library's GridPaintStyle asks for it and the grid is not painted as a copy.
+  // grid is right-to-left or the library's GridPaintStyle asks for it, and the grid is not
+  // painted as a copy.
   virtual bool PaintsUnbuffered() const;
   TCanvas* GetPaintCanvas();
+  // Lays the paint canvas out mirrored from the client's right edge, or back, in
+  // right-to-left layout; the paint steps draw in the grid's own coordinates either way.
+  void SetMirroring(bool On);
   // Bottom + 1 of the last fully visible row.
   virtual int GetLastRowBottom(const TGridDrawInfo& DrawInfo) const;
   virtual void CalcGridDrawInfo(TGridDrawInfo& DrawInfo) const;
@@ -553,6 +561,7 @@ class TwwCustomDBGrid : public TCustomGrid {
   void DrawTitleLines(const TGridDrawInfo& Info);
   void DrawFixedAreaLines(const TGridDrawInfo& Info);
   void DrawVerticalDataLines(const TGridDrawInfo& Info);
+  int LitEdgeShift() const;
   void DrawRightEdgeLines(const TGridDrawInfo& Info);
   bool BackgroundIsWhite() const;
   TColor DataPenColor(bool White) const;

@@ -115,7 +115,7 @@ void TwwCustomDBGrid::ShowCellHint(TGridCoord Cell, TField* Field, const std::st
   FCellHint->Alignment = FMappedText ? taLeftJustify : Field->Alignment();
   bool wordWrap = true;
   bool doDefault = true;
-  TRect r = GetCellRect(Cell.X, Cell.Y);
+  TRect r = LayoutRect(GetCellRect(Cell.X, Cell.Y));
   int maxHeight = r.Height() - 2;
   const int defaultMaxHeight = maxHeight;
   int maxWidth = Screen->Width();
@@ -150,7 +150,7 @@ void TwwCustomDBGrid::ShowCellHint(TGridCoord Cell, TField* Field, const std::st
 void TwwCustomDBGrid::CellHintTick() {
   if (!FCellHint) return;
   const TPoint p = ScreenToClient(GetCursorPos());
-  TRect cell = GetCellRect(FHintMouseX, FHintMouseY);
+  TRect cell = LayoutRect(GetCellRect(FHintMouseX, FHintMouseY));
   cell.Left -= 1;
   cell.Top -= 1;
   cell.Right += 1;

@@ -178,7 +178,7 @@ void TwwCustomDBGrid::PlaceCellControl() {
   if (!CanShowCellControls() && !control->InheritsFrom("TwwExpandButton")) return;
   FActiveCellControl = control;
   if (ComponentState().Contains(csDesigning) || control->Parent() != this) return;
-  const TRect r = GetCellRect(Col(), Row());
+  const TRect r = LayoutRect(GetCellRect(Col(), Row()));
   if (control->Top() == r.Top && control->Left() == r.Left &&
       control->Left() + control->Width() == r.Right)
     return;

@@ -356,5 +356,8 @@ void TwwCustomDBGrid::PaintControlCopy(TWinControl* Control, const TRect& Cell) 
   canvas->IntersectClipRect(Cell);
   const TPropInfo* border = GetPropInfo(Control, "BorderStyle");
   const int inset = border && border->IsOrdinal() && border->GetOrd(Control) != 0 ? 1 : 0;
-  Control->PaintTo(canvas, Cell.Left + inset, Cell.Top + inset);
+  // A mirrored grid shows the control where the cell lies, the control itself unturned.
+  const TRect at = canvas->Mirrored() ? LayoutRect(Cell) : Cell;
+  canvas->SetMirroring(false, 0);
+  Control->PaintTo(canvas, at.Left + inset, at.Top + inset);
 }

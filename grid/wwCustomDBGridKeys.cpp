@@ -24,6 +24,9 @@ void TwwCustomDBGrid::KeyDown(uint16_t& Key, TShiftState Shift) {
     if (FActiveCellControl) FActiveCellControl->SetLeft(ClientWidth() + 10);
     if (!AcquireFocus()) return;
   }
+  // Left and Right go by what the user sees: in a mirrored grid the next column lies left.
+  if (!Shift.Contains(ssCtrl) && UseRightToLeftAlignment() && (Key == VK_LEFT || Key == VK_RIGHT))
+    Key = Key == VK_LEFT ? VK_RIGHT : VK_LEFT;
   if (Shift.Contains(ssCtrl))
     CtrlKeyDown(Key);
   else

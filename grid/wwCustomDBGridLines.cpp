@@ -91,6 +91,10 @@ void TwwCustomDBGrid::DrawGridLines() {
   canvas->Pen()->SetColor(pen);
 }
 
+// The shadow and highlight of the 3D column lines trade places in a mirrored grid, so that
+// the light still falls from the left as everywhere else on the screen.
+int TwwCustomDBGrid::LitEdgeShift() const { return UseRightToLeftAlignment() ? 1 : 0; }
+
 void TwwCustomDBGrid::DrawVerticalDataLines(const TGridDrawInfo& Info) {
   if (!FOptions.Contains(dgColLines)) return;
   TCanvas* canvas = GetPaintCanvas();
@@ -98,6 +102,7 @@ void TwwCustomDBGrid::DrawVerticalDataLines(const TGridDrawInfo& Info) {
   const int bottom = LastRowBottom(Info) + 1;
   const bool white = BackgroundIsWhite();
   const bool single = LineStyle == glsSingle || (LineStyle == glsDynamic && white);
+  const int shift = LitEdgeShift();
   for (int c = LeftCol(); c < ColCount(); ++c) {
     const TRect cell = GetCellRect(c, 0);
     if (IsRectEmpty(cell) && IsRectEmpty(CellRect(c, 0))) break;
@@ -105,8 +110,8 @@ void TwwCustomDBGrid::DrawVerticalDataLines(const TGridDrawInfo& Info) {
     if (single) {
       VLine(canvas, x, top, bottom, FLineColors->DataColor);
     } else {
-      VLine(canvas, x, top, bottom, FLineColors->ShadowColor);
-      VLine(canvas, x + 1, top, bottom, FLineColors->HighlightColor);
+      VLine(canvas, x + shift, top, bottom, FLineColors->ShadowColor);
+      VLine(canvas, x - shift + 1, top, bottom, FLineColors->HighlightColor);
     }
     if (x >= ClientWidth()) break;
   }
@@ -141,8 +146,8 @@ void TwwCustomDBGrid::DrawFixedAreaLines(const TGridDrawInfo& Info) {
   for (int c = 0; c < FixedCols(); ++c) {
     const TRect cell = GetCellRect(c, 0);
     const int x = cell.Right - (FOptions.Contains(dgColLines) ? 0 : 1);
-    VLine(canvas, x, 0, bottom, fixed);
-    VLine(canvas, x + 1, 0, bottom, highlight);
+    VLine(canvas, x + LitEdgeShift(), 0, bottom, fixed);
+    VLine(canvas, x - LitEdgeShift() + 1, 0, bottom, highlight);
     if (c == 0 && HasIndicator()) VLine(canvas, cell.Left, 0, bottom, highlight);
   }
 }

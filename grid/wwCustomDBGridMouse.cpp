@@ -222,6 +222,7 @@ void TwwCustomDBGrid::PressTitle(TMouseButton Button, int X, int Y) {
     r = GetTitleCellRect(cell.X, 0);
   r.Right += 1;
   r.Bottom += 1;
+  r = LayoutRect(r);
   InvalidateRect(&r, false);
 }
 

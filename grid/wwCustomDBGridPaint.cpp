@@ -31,8 +31,11 @@ namespace {
 // ----- The area being painted -----
 
 bool TwwCustomDBGrid::PaintsUnbuffered() const {
-  return GlobalIntl()->GridPaintStyle() == gpsDynamicDeviceContext && !PaintsCopy();
+  return (UseRightToLeftAlignment() || GlobalIntl()->GridPaintStyle() == gpsDynamicDeviceContext) &&
+         !PaintsCopy();
 }
+
+void TwwCustomDBGrid::SetMirroring(bool On) { SetLayoutMirroring(GetPaintCanvas(), On); }
 
 TCanvas* TwwCustomDBGrid::GetPaintCanvas() {
   return PaintsUnbuffered() ? Canvas() : FBufferBitmap->Canvas();
@@ -76,6 +79,7 @@ void TwwCustomDBGrid::Paint() {
     canvas->Brush()->SetColor(Color());
     canvas->FillRect(FPaintRect);
   }
+  SetMirroring(true);
   if (!FLink->Active()) {
     PaintFixedCellBackground(ClientRect(), -1, FTitleColor);
     TGridDrawInfo info;
@@ -84,12 +88,17 @@ void TwwCustomDBGrid::Paint() {
         Rect(info.Horz.FixedBoundary, info.Vert.FixedBoundary, ClientWidth(), ClientHeight()), -1,
         Color());
   }
-  if (OnBeforePaint) OnBeforePaint(this);
+  if (OnBeforePaint) {
+    SetMirroring(false);
+    OnBeforePaint(this);
+    SetMirroring(true);
+  }
   DrawCells();
   PaintPadColumn();
   DrawGridLines();
   DrawFocusFrameIfDue();
   if (FOptions.Contains(dgShowFooter)) PaintFooter();
+  SetMirroring(false);
   CopyBufferToScreen();
 }
 
@@ -138,6 +147,7 @@ void TwwCustomDBGrid::DrawCellRegion(const TGridDrawInfo& Info, TGridCoord First
                                      TPoint Origin, TPoint Boundary, TGridDrawState BaseState) {
   const TRect clip = Canvas()->ClipRect();
   const bool unbuffered = PaintsUnbuffered();
+  const TRect paintRect = LayoutRect(FPaintRect);
   int y = Origin.Y;
   for (int row = First.Y; row < Stop.Y && y < Boundary.Y; ++row) {
     int x = Origin.X;
@@ -146,7 +156,7 @@ void TwwCustomDBGrid::DrawCellRegion(const TGridDrawInfo& Info, TGridCoord First
       TRect shown;
       x += Info.Horz.Span(col);
       if (IsRectEmpty(cell) || !IntersectRect(shown, cell, clip)) continue;
-      if (unbuffered && !IntersectRect(shown, cell, FPaintRect)) continue;
+      if (unbuffered && !IntersectRect(shown, cell, paintRect)) continue;
       const TGridDrawState state = CellDrawState(col, row, BaseState);
       if (state.Contains(gdFocused) && EditorShowsIn(col, row)) continue;
       const int field = DataCol(col);

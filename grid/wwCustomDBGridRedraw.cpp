@@ -40,7 +40,7 @@ void TwwCustomDBGrid::TopLeftChanged() {
     footer.Bottom += 1;
     InvalidateRect(&footer, false);
   }
-  const TRect lastColumn = Rect(ClientWidth() - 1, 0, ClientWidth(), Height());
+  const TRect lastColumn = LayoutRect(Rect(ClientWidth() - 1, 0, ClientWidth(), Height()));
   InvalidateRect(&lastColumn, false);
 }
 
@@ -72,7 +72,9 @@ void TwwCustomDBGrid::ScrollColumnIntoView(int ACol) {
 // A background picture cannot be scrolled by moving pixels: the grid scrolls with redraw
 // off and is painted again whole.
 void TwwCustomDBGrid::WMHScroll(TMessage& Message) {
-  if (!FPaintOptions->FillsDataCells() || ScrollCode(Message.WParam) == SB_THUMBTRACK) {
+  // A background picture or a mirrored layout cannot be scrolled by moving pixels.
+  const bool blits = !FPaintOptions->FillsDataCells() && !UseRightToLeftAlignment();
+  if (blits || ScrollCode(Message.WParam) == SB_THUMBTRACK) {
     TCustomGrid::WMHScroll(Message);
     return;
   }

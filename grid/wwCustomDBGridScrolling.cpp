@@ -47,11 +47,11 @@ void TwwCustomDBGrid::ScrollRecords(int Distance) {
   if (!HandleAllocated()) return;
   // Both current rows are repainted; the window scroll below carries the old one's pending
   // part along with its pixels, so its focus mark is painted over where it moved to.
-  const TRect oldRow = BoxRect({0, Row(), ColCount() - 1, Row()});
+  const TRect oldRow = LayoutRect(BoxRect({0, Row(), ColCount() - 1, Row()}));
   UpdateScrollBar();
   SyncCurrentRow();
   InvalidateRect(&oldRow, false);
-  const TRect newRow = BoxRect({0, Row(), ColCount() - 1, Row()});
+  const TRect newRow = LayoutRect(BoxRect({0, Row(), ColCount() - 1, Row()}));
   InvalidateRect(&newRow, false);
   HideEditor();
   if (Distance != 0) {

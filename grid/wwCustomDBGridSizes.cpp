@@ -236,4 +236,5 @@ void TwwCustomDBGrid::WMSize(TMessage& Message) {
     if (IsDataSetActive() && FLink->DataSet()->IsEmpty()) Invalidate();
   }
   FPaintOptions->RebuildPending = true;
+  PlaceIndicatorButton();
 }

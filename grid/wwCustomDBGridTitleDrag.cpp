@@ -10,6 +10,7 @@
 #include "framework/Bitmap.h"
 #include "framework/Canvas.h"
 #include "framework/GraphicsObjects.h"
+#include "framework/ScopeExit.h"
 #include "framework/SystemMetrics.h"
 #include "framework/Timer.h"
 #include "grid/wwCustomDBGrid.h"
@@ -44,7 +45,7 @@ void TwwCustomDBGrid::TrackTitleDrag(int X, int Y) {
     StartTitleDrag(X, Y);
   }
   MoveDragImage(X);
-  if (X != FDragLastX) FDragRightward = X > FDragLastX;
+  if (X != FDragLastX) FDragRightward = LayoutX(X) > LayoutX(FDragLastX);
   FDragLastX = X;
   DrawDropMarkers(false);
 }
@@ -62,7 +63,7 @@ void TwwCustomDBGrid::StartTitleDrag(int X, int Y) {
   FDragFromGroup = hit.Top == 0 && grouped;
   FDragFromGroupChild = hit.Top > 0;
   MakeDragImage(hit);
-  FDragPressOffset = FDragStart.X - hit.Left;
+  FDragPressOffset = FDragStart.X - LayoutRect(hit).Left;
   FDragImageTop = hit.Top + DragVertOffset;
   FDragImageRect = TRect();
   FDropCandidate = -1;
@@ -76,7 +77,8 @@ void TwwCustomDBGrid::StartTitleDrag(int X, int Y) {
   FDragTimer->SetEnabled(true);
 }
 
-// The title part taken, drawn as the cells draw it (never pressed), in a raised frame.
+// The title part taken, drawn as the cells draw it (never pressed), in a raised frame. The
+// cells are drawn unmirrored, so that the image reads forwards in a right-to-left grid too.
 void TwwCustomDBGrid::MakeDragImage(const TRect& Hit) {
   int limit = Width() - 10;
   if (FShowVertScrollBar) limit -= GetSystemMetrics(SM_CXVSCROLL) - 1;
@@ -105,7 +107,8 @@ void TwwCustomDBGrid::MakeDragImage(const TRect& Hit) {
   TCanvas* image = FDragImage->Canvas();
   image->CopyRect(Rect(0, 0, width, height), GetPaintCanvas(),
                   Rect(Hit.Left, Hit.Top, Hit.Left + width, Hit.Top + height));
-  InvalidateRect(&Hit, false);
+  const TRect shown = LayoutRect(Hit);
+  InvalidateRect(&shown, false);
   image->Pen()->SetColor(clBlack);
   image->MoveTo(width - 1, 0);
   image->LineTo(width - 1, height - 1);
@@ -116,6 +119,7 @@ void TwwCustomDBGrid::MakeDragImage(const TRect& Hit) {
   image->LineTo(width - 1, 0);
 }
 
+// Client coordinates: the image is not mirrored.
 TRect TwwCustomDBGrid::DragImageRect(int X) const {
   const int left = X - FDragPressOffset;
   return Rect(left, FDragImageTop, left + FDragImage->Width(),
@@ -134,12 +138,13 @@ void TwwCustomDBGrid::DragTimerTick() {
   if (!FDragImage) return;
   const TPoint p = ScreenToClient(GetCursorPos());
   const int x = std::clamp(p.X, 0, ClientWidth());
+  const int along = LayoutX(x);
   const int scrolledLeft = GetCellRect(LeftCol(), 0).Left;
   int newLeft = LeftCol();
-  if (FDragRightward && x >= FDragScrollLimit - DragScrollZone &&
+  if (FDragRightward && along >= FDragScrollLimit - DragScrollZone &&
       LeftCol() + VisibleColCount() < ColCount())
     ++newLeft;
-  else if (!FDragRightward && x < scrolledLeft + DragScrollZone && LeftCol() > FixedCols())
+  else if (!FDragRightward && along < scrolledLeft + DragScrollZone && LeftCol() > FixedCols())
     --newLeft;
   if (newLeft == LeftCol()) return;
   BeginRedrawLock();
@@ -161,7 +166,7 @@ void TwwCustomDBGrid::DragTimerTick() {
 int TwwCustomDBGrid::DropTarget(int X) const {
   const int last = ColCount() - 1;
   const TRect lastCell = CellRect(last, 0);
-  if (lastCell.Width() > 0 && X > lastCell.Right) return last;
+  if (lastCell.Width() > 0 && LayoutX(X) > lastCell.Right) return last;
   return std::clamp(CellAtPoint(X, 5).X, FixedCols(), last);
 }
 
@@ -224,7 +229,8 @@ void TwwCustomDBGrid::DropTitleColumn(int Source, int Target) {
 
 // ----- Drop markers -----
 
-// An arrow MarkerWidth wide whose right edge is at Right - 1, pointing right or left.
+// An arrow MarkerWidth wide whose right edge is at Right - 1, pointing right or left, in the
+// grid's own coordinates (a mirrored canvas turns it round).
 void TwwCustomDBGrid::DrawDropMarker(int Right, bool PointsRight) {
   TCanvas* canvas = Canvas();
   const int top = FDragFromGroupChild ? GetTitleCellRect(FDragSource, 0).Top : 0;
@@ -254,8 +260,8 @@ void TwwCustomDBGrid::DrawDropMarkers(bool Forced) {
     candidate = FDragSource > first ? first : last;
   }
   if (candidate != FDropCandidate || Forced) {
-    const TRect titles =
-        Rect(FOptions.Contains(dgIndicator) ? ColWidths(0) : 0, 0, ClientWidth(), RowHeights(0));
+    const TRect titles = LayoutRect(
+        Rect(FOptions.Contains(dgIndicator) ? ColWidths(0) : 0, 0, ClientWidth(), RowHeights(0)));
     InvalidateRect(&titles, false);
     Update();
     if (FDragImage) Canvas()->Draw(FDragImageRect.Left, FDragImageRect.Top, FDragImage.get());
@@ -265,6 +271,8 @@ void TwwCustomDBGrid::DrawDropMarkers(bool Forced) {
   if (candidate == FDragSource) return;
   const TRect cell = CellRect(candidate, 0);
   if (cell.Width() <= 0) return;
+  SetLayoutMirroring(Canvas(), true);
+  TScopeExit unmirror([this] { SetLayoutMirroring(Canvas(), false); });
   if (candidate < FDragSource) {
     if (candidate != FIndicatorCols) DrawDropMarker(cell.Left, true);
     DrawDropMarker(cell.Left + 1 + MarkerWidth, false);

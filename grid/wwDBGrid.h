@@ -177,7 +177,7 @@ class TwwDBGrid : public TwwCustomDBGrid {
   // The cell has a cell control that may be shown now.
   bool CurrentCellControl(TWinControl*& Control);
   void BindCellControl(TWinControl* Control);
-  void PlaceCellControlOver(TWinControl* Control, const TRect& Rect);
+  void PlaceCellControlOver(TWinControl* Control, const TRect& Cell);
   // The current cell is highlighted and the grid is active: the control shows the drawn
   // record's text, laid over the cell; false when the cell is to be painted normally.
   bool DrawCellUnderControl(TWinControl* Control, int ARow, const TRect& Rect,

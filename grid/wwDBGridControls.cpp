@@ -217,10 +217,11 @@ void TwwDBGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
   TwwCustomDBGrid::DrawCell(ACol, ARow, ARect, AState);
 }
 
-void TwwDBGrid::PlaceCellControlOver(TWinControl* Control, const TRect& Rect) {
-  if (Control->Left() != Rect.Left || Control->Left() + Control->Width() != Rect.Right ||
-      Control->Top() != Rect.Top || Control->Height() != Rect.Height())
-    Control->SetBoundsRect(Rect);
+void TwwDBGrid::PlaceCellControlOver(TWinControl* Control, const TRect& Cell) {
+  const TRect r = LayoutRect(Cell);
+  if (Control->Left() != r.Left || Control->Left() + Control->Width() != r.Right ||
+      Control->Top() != r.Top || Control->Height() != r.Height())
+    Control->SetBoundsRect(r);
 }
 
 bool TwwDBGrid::DrawCellUnderControl(TWinControl* Control, int ARow, const TRect& Rect,

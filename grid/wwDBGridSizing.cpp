@@ -32,16 +32,18 @@ void TwwDBGrid::CalcSizingState(int X, int Y, TGridState& State, int& Index, int
                                 int& SizingOfs, TGridDrawInfo& FixedInfo) {
   State = gsNormal;
   Index = -1;
+  // The columns are summed in the grid's own coordinates (from the right edge when mirrored).
+  const int x = LayoutX(X);
   if (Options().Contains(dgColumnResize) &&
-      (Options().Contains(dgFixedResizable) || X > FixedInfo.Horz.FixedBoundary + 3)) {
+      (Options().Contains(dgFixedResizable) || x > FixedInfo.Horz.FixedBoundary + 3)) {
     if (Y >= FixedInfo.Vert.FixedBoundary) return;
     int index = -1;
     int position = 0;
-    if (FindColumnEnd(X, FixedInfo, index, position)) {
+    if (FindColumnEnd(x, FixedInfo, index, position)) {
       State = gsColSizing;
       Index = index;
       SizingPos = position;
-      SizingOfs = position - X;
+      SizingOfs = position - x;
       return;
     }
   }

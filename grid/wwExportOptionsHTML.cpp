@@ -117,7 +117,8 @@ void TwwExportOptions::HTMLHeader() {
   std::string head =
       "<HTML>\r\n<HEAD>\r\n<TITLE>" + HTMLEscape(FileName()) + "</TITLE>\r\n</HEAD>\r\n<BODY>\r\n";
   head += "<TABLE ALIGN=Center BORDER=\"" + std::to_string(HTMLBorderWidth) +
-          "\" CELLPADDING=\"1\" CELLSPACING=\"0\" dir=\"LTR\"";
+          "\" CELLPADDING=\"1\" CELLSPACING=\"0\" dir=\"" +
+          (FGrid->BiDiMode() == bdLeftToRight ? "LTR" : "RTL") + "\"";
   head +=
       Options.Contains(esoTransparentGrid) ? ">" : " BGCOLOR=#" + HTMLColour(FGrid->Color()) + ">";
   Emit(head + "\r\n<THEAD>\r\n");

@@ -17,7 +17,11 @@ TwwCustomDBGrid* GridOf(TControl* Button) {
 
 void TwwIButton::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   const bool resized = AWidth != Width() || AHeight != Height();
-  TSpeedButton::SetBounds(std::min(ALeft, 0), std::min(ATop, 0), AWidth, AHeight);
+  // In a mirrored grid the indicator column is the rightmost.
+  auto* mirrored = dynamic_cast<TwwCustomDBGrid*>(Parent());
+  if (mirrored && !mirrored->UseRightToLeftAlignment()) mirrored = nullptr;
+  const int left = mirrored ? mirrored->ClientWidth() - AWidth : std::min(ALeft, 0);
+  TSpeedButton::SetBounds(left, std::min(ATop, 0), AWidth, AHeight);
   if (!resized || !Parent() || ComponentState().Contains(csLoading)) return;
   TwwCustomDBGrid* grid = GridOf(this);
   grid->FIndicatorColWidth = Width() - 1;

@@ -128,7 +128,23 @@ void TwwInplaceEdit::LoadPictureMask() {
 
 // ----- Keys -----
 
+// In a mirrored grid an arrow that would leave the text moves to the next cell.
+bool TwwInplaceEdit::ArrowLeavesText(uint16_t Key, TShiftState Shift) const {
+  if (!FOwnerGrid->UseRightToLeftAlignment() || !FOwnerGrid->Options().Contains(dgAlwaysShowEditor))
+    return false;
+  if (Key != VK_LEFT && Key != VK_RIGHT) return false;
+  if (Shift.Contains(ssCtrl)) return true;
+  const int length = static_cast<int>(Text().size()), start = SelStart(),
+            end = SelStart() + SelLength();
+  if (Key == VK_LEFT) return start == 0 && (end == 0 || end == length);
+  return (start == 0 || start == end) && end == length;
+}
+
 void TwwInplaceEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
+  if (ArrowLeavesText(Key, Shift)) {
+    FOwnerGrid->KeyDown(Key, Shift);
+    Key = 0;
+  }
   const bool enterToTab = Key == VK_RETURN && FOwnerGrid->KeyOptions.Contains(dgEnterToTab);
   // Esc belongs to the grid: it abandons the cell's or the record's changes.
   if (Key == VK_ESCAPE) {

@@ -47,6 +47,8 @@ class TwwInplaceEdit : public TInplaceEdit {
   void FireCheckValue(bool Passes);
   // Types a printable key through the mask: the text it gives, or a beep at the end.
   void ApplyMaskToKey(char& Key);
+  // Whether Left or Right goes to the grid rather than to the caret.
+  bool ArrowLeavesText(uint16_t Key, TShiftState Shift) const;
 
   std::unique_ptr<TwwDBPicture> FPictureSettings;
   bool FWrapText = false;

@@ -6,6 +6,7 @@
 #include "framework/ImageList.h"
 #include "framework/Keyboard.h"
 #include "framework/ParentBackground.h"
+#include "grid/wwButtonMirroring.h"
 #include "grid/wwRadioButton.h"
 #include "grid/wwWinButtonIndents.h"
 #include "inspector/wwCommon.h"
@@ -113,7 +114,7 @@ bool TwwCustomRadioButton::GlyphPushed() {
 
 // One picture in Images is not enough for the checked look: the system circle stands in.
 void TwwCustomRadioButton::DrawGlyph(TCanvas* Canvas) {
-  TRect glyph = GetGlyphRect();
+  TRect glyph = MirroredGlyphRect(this, GetGlyphRect());
   const bool checked = IsShownChecked();
   const int picture = checked ? 1 : 0;
   if (FImages && picture < FImages->Count()) {
@@ -135,7 +136,7 @@ void TwwCustomRadioButton::DrawGlyphImage(TCanvas* Canvas) {
 
 void TwwCustomRadioButton::DrawCaption(TCanvas* Canvas) {
   Canvas->Font()->Assign(Font());
-  TRect text = CalcTextRect();
+  TRect text = MirroredTextRect(this, CalcTextRect());
   const bool hasText = !Caption().empty() && ShowsCaptionText();
   const bool copy = IsPaintCopy(ControlState);
   if (Focused() && FShowFocusRect && (hasText || FGlyphImages) && !copy) {

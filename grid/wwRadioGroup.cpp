@@ -134,6 +134,11 @@ void TwwCustomRadioGroup::CMFontChanged(TMessage& Message) {
   ArrangeButtons();
 }
 
+void TwwCustomRadioGroup::CMBiDiModeChanged(TMessage& Message) {
+  TwwCustomTransparentGroupBox::CMBiDiModeChanged(Message);
+  ArrangeButtons();
+}
+
 void TwwCustomRadioGroup::CMEnabledChanged(TMessage& Message) {
   TwwCustomTransparentGroupBox::CMEnabledChanged(Message);
   for (TGroupButton* button : FButtons) button->SetEnabled(Enabled());
@@ -174,6 +179,7 @@ void TwwCustomRadioGroup::ArrangeButton(int Index, int Rows, int ColumnWidth, in
                                         int Width, int Height, int Top) {
   TGroupButton* button = FButtons[Index];
   const int column = Index / Rows, row = Index % Rows;
+  button->SetBiDiMode(BiDiMode());
   button->Frame()->AssignFrame(FButtonFrame.get(), true);
   button->SetWordWrap(FWordWrap);
   button->SetAlignment(FAlignment);
@@ -192,6 +198,8 @@ void TwwCustomRadioGroup::ArrangeButton(int Index, int Rows, int ColumnWidth, in
   if (!border && button->Frame()->Enabled()) x += 1;
   if (FButtonFrame->Enabled()) x -= 4;
   if (!border) x -= 4;
+  // The columns run from the right in a right-to-left group.
+  if (button->UseRightToLeftAlignment()) x = ClientWidth() - x - ColumnWidth;
   const bool lastColumn = FNoSpacing && column == FColumns - 1;
   const bool lastRow = FNoSpacing && row == Rows - 1;
   button->SetBounds(x, row * RowHeight + Top,

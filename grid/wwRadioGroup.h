@@ -153,6 +153,7 @@ class TwwCustomRadioGroup : public TwwCustomTransparentGroupBox {
   void CMExit(TMessage& Message) override;
   void CMEnabledChanged(TMessage& Message) override;
   void CMFontChanged(TMessage& Message) override;
+  void CMBiDiModeChanged(TMessage& Message) override;
 
   // A button reports its click: it becomes the selection.
   void ButtonClick(TGroupButton* Button);

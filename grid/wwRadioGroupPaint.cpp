@@ -54,9 +54,11 @@ void TwwCustomRadioGroup::PaintBorderAndCaption(TCanvas* Canvas) {
   Canvas->SetFont(Font());
   const int h = FShowGroupCaption ? Canvas->TextHeight("0") : 2;
   const int captionWidth = FShowGroupCaption ? Canvas->TextWidth(Caption()) : 0;
-  const int gapStart = FShowGroupCaption ? 8 : 0;
-  const int gapEnd = gapStart + captionWidth;
+  // A right-to-left group has its caption at the top right.
+  const bool mirrored = UseRightToLeftAlignment();
   TRect box = Rect(0, h / 2 - 1, Width(), Height());
+  const int gapStart = !FShowGroupCaption ? 0 : mirrored ? box.Right - captionWidth - 10 : 8;
+  const int gapEnd = gapStart + captionWidth;
   auto line = [&](TColor Color) {
     Canvas->Pen()->SetColor(Color);
     Canvas->Brush()->SetColor(Color);
@@ -71,7 +73,8 @@ void TwwCustomRadioGroup::PaintBorderAndCaption(TCanvas* Canvas) {
   OffsetRect(box, -1, -1);
   line(clBtnShadow);
   if (!FShowGroupCaption) return;
-  TRect text = Rect(8, 0, 0, h);
+  const int textLeft = mirrored ? Width() - captionWidth - 8 : 8;
+  TRect text = Rect(textLeft, 0, 0, h);
   Canvas->DrawText(Caption(), text, DT_SINGLELINE | DT_CALCRECT);
   text.Top = 0;
   text.Bottom = h;

@@ -231,6 +231,32 @@ TEST_F(wwCheckBoxTest, GlyphAndCaptionArePaintedInsideTheirRectangles) {
   EXPECT_GT(textPixels, 10);
 }
 
+TEST_F(wwCheckBoxTest, RightToLeftPutsTheGlyphAtTheRightAndTheCaptionBesideIt) {
+  Box->SetState(cbChecked);
+  const TRect glyph = Box->GetGlyphRect(), text = Box->CalcTextRect();
+  Box->SetBiDiMode(bdRightToLeft);
+  TBitmap target;
+  target.SetSize(120, 21);
+  Box->PaintTo(target.Canvas(), 0, 0);
+  TCanvas* c = target.Canvas();
+  const int right = 120 - glyph.Left;
+  const TColor back = ColorToRGB(Box->Color());
+  EXPECT_EQ(c->Pixels(right - 13, glyph.Top), ColorToRGB(clBtnShadow)) << "the sunken frame";
+  EXPECT_EQ(c->Pixels(right - 14, glyph.Top), back);
+  EXPECT_EQ(c->Pixels(right, glyph.Top), back);
+  EXPECT_EQ(c->Pixels(glyph.Left, glyph.Top), back) << "nothing where it stood";
+  // The caption's rectangle is mirrored: it ends four pixels before the glyph.
+  const TRect mirrored = Rect(120 - text.Right, text.Top, 120 - text.Left, text.Bottom + 2);
+  int textPixels = 0;
+  for (int y = 0; y < 21; ++y)
+    for (int x = 0; x < right - 13; ++x) {
+      if (c->Pixels(x, y) != ColorToRGB(clWindowText)) continue;
+      ++textPixels;
+      EXPECT_TRUE(PtInRect(mirrored, {x, y})) << "caption pixel at " << x << "," << y;
+    }
+  EXPECT_GT(textPixels, 10);
+}
+
 TEST_F(wwCheckBoxTest, ACopyInTheGridShowsEachRecordsValueWithoutFocusMarkOrBackground) {
   Bind("Flag");
   PutInGrid();

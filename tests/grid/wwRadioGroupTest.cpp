@@ -241,6 +241,56 @@ TEST_F(wwRadioGroupTest, FiveItemsInTwoColumnsTakeThreeRowsAndNoSpacingGivesTheR
   }
 }
 
+TEST_F(wwRadioGroupTest, ARightToLeftGroupRunsItsColumnsFromTheRightWithItsCaptionThere) {
+  SetLines(Group->Items(), {"A", "B", "C", "D", "E"});
+  Group->SetColumns(2);
+  Group->SetShowBorder(false);
+  Group->SetBiDiMode(bdRightToLeft);
+  // Left to right the cells are Bounds(5, 2, 98, 32) and Bounds(103, 2, 98, 32).
+  EXPECT_EQ(Group->Buttons(0)->BoundsRect(), Bounds(203 - 5 - 98, 2, 98, 32));
+  EXPECT_EQ(Group->Buttons(3)->BoundsRect(), Bounds(203 - 103 - 98, 2, 98, 32));
+  EXPECT_EQ(Group->Buttons(3)->BiDiMode(), bdRightToLeft);
+  Group->SetBiDiMode(bdLeftToRight);
+  EXPECT_EQ(Group->Buttons(0)->BoundsRect(), Bounds(5, 2, 98, 32)) << "and back";
+  // With a border the caption breaks the top line at the right.
+  Group->SetShowBorder(true);
+  Group->SetBiDiMode(bdRightToLeft);
+  Form->SetColor(clAqua);
+  Group->SetColor(clAqua);
+  Show();
+  Group->Invalidate();
+  Application->ProcessMessages();
+  auto shot = TestInput::Grab(Group);
+  Group->Canvas()->SetFont(Group->Font());
+  const int lineY = Group->Canvas()->TextHeight("0") / 2 - 1;
+  const int captionWidth = Group->Canvas()->TextWidth("Colour");
+  const int gapMiddle = Group->Width() - captionWidth - 10 + captionWidth / 2;
+  EXPECT_NE(shot->Canvas()->Pixels(gapMiddle, lineY), ColorToRGB(clBtnShadow));
+  EXPECT_EQ(shot->Canvas()->Pixels(4, lineY), ColorToRGB(clBtnShadow)) << "the line runs on left";
+  EXPECT_EQ(shot->Canvas()->Pixels(8 + captionWidth / 2, lineY), ColorToRGB(clBtnShadow));
+}
+
+TEST_F(wwRadioGroupTest, ARightToLeftButtonDrawsItsGlyphAtTheRight) {
+  auto* button = new TwwRadioButton(Form);
+  button->SetParent(Form);
+  button->SetBounds(250, 200, 100, 21);
+  button->SetCaption("Red");
+  const TRect glyph = button->GetGlyphRect();
+  button->SetBiDiMode(bdRightToLeft);
+  TBitmap target;
+  target.SetSize(100, 21);
+  button->PaintTo(target.Canvas(), 0, 0);
+  const TColor back = ColorToRGB(button->Color());
+  auto inkIn = [&](int Left, int Right) {
+    int count = 0;
+    for (int y = glyph.Top; y < glyph.Bottom; ++y)
+      for (int x = Left; x < Right; ++x) count += target.Canvas()->Pixels(x, y) != back;
+    return count;
+  };
+  EXPECT_GT(inkIn(100 - glyph.Right, 100 - glyph.Left), 20) << "the circle at the right";
+  EXPECT_EQ(inkIn(glyph.Left, glyph.Right), 0) << "none where it stood";
+}
+
 TEST_F(wwRadioGroupTest, TheBorderLineBreaksForTheCaptionAndAGroupWithoutCaptionDrawsNone) {
   Form->SetColor(clAqua);
   Group->SetColor(clAqua);

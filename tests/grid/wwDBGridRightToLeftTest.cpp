@@ -1,0 +1,271 @@
+// The data grid laid out right to left over a SQLite table: the mirrored paint pass (the
+// indicator and the first column at the right, lines and text mirrored), clicks found from
+// the client's right edge, Left and Right swapped, the indicator button, column sizing and
+// moving with their markers mirrored, the repaints after a move landing where the cells are,
+// and the HTML export reading right to left.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "framework/Application.h"
+#include "framework/Bitmap.h"
+#include "framework/Form.h"
+#include "framework/Keyboard.h"
+#include "framework/TestInput.h"
+#include "framework/TestKeyInput.h"
+#include "framework/db/DBTables.h"
+#include "framework/db/DataSource.h"
+#include "framework/db/Database.h"
+#include "framework/db/Field.h"
+#include "grid/wwDBGrid.h"
+#include "grid/wwExportOptions.h"
+#include "grid/wwIButton.h"
+#include "inspector/wwGridPaintOptions.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TMirrorGrid : public TwwDBGrid {
+ public:
+  using TCustomGrid::CellRect;
+  using TCustomGrid::Sizing;
+  using TwwDBGrid::TwwDBGrid;
+};
+
+constexpr TColor DataLine = 0x203040;
+
+class wwDBGridRightToLeftTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Folder = fs::temp_directory_path() /
+             ("vz_rtl_" + std::to_string(getpid()) + "_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(Folder);
+    fs::create_directories(Folder);
+    const std::string file = (Folder / "people.sqlite").string();
+    TQuery make(nullptr);
+    make.SetDatabaseName(file);
+    for (const char* sql :
+         {"CREATE TABLE people (ID INTEGER PRIMARY KEY, Name VARCHAR(20), Price FLOAT)",
+          "INSERT INTO people VALUES (1, 'Ann', 1.5)", "INSERT INTO people VALUES (2, 'Bob', 2.5)",
+          "INSERT INTO people VALUES (3, 'Cid', 3.5)"}) {
+      make.SQL()->Clear();
+      make.SQL()->Add(sql);
+      make.ExecSQL();
+    }
+    Table->SetDatabaseName(file);
+    Table->SetTableName("people");
+    Table->Open();
+    Source->SetDataSet(Table);
+    Form->SetBounds(40, 30, 420, 260);
+    Grid->SetParent(Form);
+    Grid->SetBounds(0, 0, 360, 180);
+    Grid->SetColor(clWhite);
+    Grid->LineColors()->DataColor = DataLine;
+    Grid->SetBiDiMode(bdRightToLeft);
+    Grid->SetDataSource(Source);
+    TestInput::AdvanceTime(5000);
+  }
+  void TearDown() override {
+    delete Form;
+    Session().CloseDatabases();
+    fs::remove_all(Folder);
+  }
+
+  void Show() {
+    Form->Show();
+    ASSERT_TRUE(TestInput::WaitUntilShown(Form));
+    Grid->SetFocus();
+    ASSERT_TRUE(TestInput::WaitUntil([this] { return Grid->Focused(); }));
+  }
+  int Width() const { return Grid->ClientWidth(); }
+  // A cell's rectangle on the screen: the grid's own coordinates run from the right edge.
+  TRect Shown(int ACol, int ARow) const {
+    const TRect r = Grid->CellRect(ACol, ARow);
+    return {Width() - r.Right, r.Top, Width() - r.Left, r.Bottom};
+  }
+  TPoint Middle(int ACol, int ARow) const {
+    const TRect r = Shown(ACol, ARow);
+    return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+  }
+  // The x of the pixels of a row of Picture in Color, over the client width.
+  std::vector<int> ColumnsOf(TBitmap& Picture, int Y, TColor Color) const {
+    std::vector<int> found;
+    for (int x = 0; x < Width(); ++x)
+      if (Picture.Canvas()->Pixels(x, Y) == ColorToRGB(Color)) found.push_back(x);
+    return found;
+  }
+  // The horizontal extent of the dark (text or icon) pixels of Picture within R.
+  static std::pair<int, int> InkSpan(TBitmap& Picture, const TRect& R) {
+    int left = R.Right, right = R.Left - 1;
+    for (int y = R.Top; y < R.Bottom; ++y)
+      for (int x = R.Left; x < R.Right; ++x) {
+        const TColor c = Picture.Canvas()->Pixels(x, y);
+        if ((c & 0xFF) < 0x60 && ((c >> 8) & 0xFF) < 0x60 && ((c >> 16) & 0xFF) < 0x60 &&
+            c != ColorToRGB(DataLine)) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+      }
+    return {left, right};
+  }
+
+  fs::path Folder;
+  TForm* Form = new TForm(nullptr);
+  TTable* Table = new TTable(Form);
+  TDataSource* Source = new TDataSource(Form);
+  TMirrorGrid* Grid = new TMirrorGrid(Form);
+};
+
+TEST_F(wwDBGridRightToLeftTest, TheIndicatorAndTheFirstColumnLieAtTheRightAndTheLinesAreMirrored) {
+  Show();
+  auto mirrored = TestInput::Grab(Grid);
+  const int row = Middle(1, 2).Y;
+  // The current record's arrow in the indicator column, at the right edge.
+  const int indicator = Grid->ColWidths(0);
+  const auto arrow =
+      InkSpan(*mirrored, Rect(Width() - indicator, Shown(0, 1).Top, Width(), Shown(0, 1).Bottom));
+  EXPECT_GE(arrow.first, Width() - indicator) << "the arrow is in the rightmost column";
+  EXPECT_LT(InkSpan(*mirrored, Rect(0, Shown(0, 1).Top, indicator, Shown(0, 1).Bottom)).second, 0)
+      << "nothing dark where the indicator would be left to right";
+  // ID, the first field, is read at the right, next to the indicator; "Ann" hugs its
+  // column's right edge as a left-aligned text does its left edge left to right.
+  const TRect id = Shown(1, 0), name = Shown(2, 1);
+  EXPECT_EQ(id.Right, Width() - indicator - 1);
+  const auto title = InkSpan(*mirrored, Rect(id.Left, id.Top + 2, id.Right, id.Bottom - 2));
+  EXPECT_GT(title.first, id.Left) << "the ID title lies in its mirrored cell";
+  const auto ann = InkSpan(*mirrored, Rect(name.Left, name.Top + 1, name.Right, name.Bottom - 1));
+  EXPECT_LE(name.Right - 1 - ann.second, 5) << "left-aligned text starts at the cell's right";
+  EXPECT_GT(ann.first - name.Left, 5);
+  // The column lines of the left-to-right grid, reflected.
+  Grid->SetBiDiMode(bdLeftToRight);
+  auto plain = TestInput::Grab(Grid);
+  std::vector<int> reflected;
+  for (int x : ColumnsOf(*plain, row, DataLine))
+    reflected.insert(reflected.begin(), Width() - 1 - x);
+  EXPECT_FALSE(reflected.empty());
+  EXPECT_EQ(ColumnsOf(*mirrored, row, DataLine), reflected);
+}
+
+TEST_F(wwDBGridRightToLeftTest, AClickFindsItsCellFromTheRightEdge) {
+  Show();
+  const TPoint bob = Middle(2, 2);
+  EXPECT_EQ(Grid->CellAtPoint(bob.X, bob.Y), (TGridCoord{2, 2}));
+  EXPECT_EQ(Grid->CellAtPoint(Width() - 3, bob.Y).X, 0) << "the indicator is at the right";
+  TestInput::MouseClick(Grid, bob.X, bob.Y);
+  Application->ProcessMessages();
+  EXPECT_EQ(Grid->Col(), 2);
+  EXPECT_EQ(Table->FieldByName("Name")->AsString(), "Bob");
+  // What a move repaints is where the cells are: nothing stale is left on the screen.
+  TestInput::WaitUntilIdle();
+  auto shown = TestInput::Shown(Grid), painted = TestInput::Grab(Grid);
+  for (int y = 0; y < Grid->ClientHeight(); ++y)
+    for (int x = 0; x < Width(); ++x)
+      ASSERT_EQ(shown->Canvas()->Pixels(x, y), painted->Canvas()->Pixels(x, y)) << x << "," << y;
+}
+
+TEST_F(wwDBGridRightToLeftTest, LeftAndRightGoByWhatTheUserSees) {
+  Show();
+  Grid->SetCol(2);
+  TestInput::KeyPress(Grid, VK_LEFT);
+  EXPECT_EQ(Grid->Col(), 3) << "Left goes to the next field, which lies left";
+  TestInput::KeyPress(Grid, VK_RIGHT);
+  TestInput::KeyPress(Grid, VK_RIGHT);
+  EXPECT_EQ(Grid->Col(), 1);
+  TestInput::KeyPress(Grid, VK_RIGHT, {ssCtrl});
+  EXPECT_EQ(Grid->Col(), 3) << "with Ctrl the keys keep their meaning: the last field";
+  Grid->SetBiDiMode(bdLeftToRight);
+  TestInput::KeyPress(Grid, VK_LEFT);
+  EXPECT_EQ(Grid->Col(), 2);
+}
+
+TEST_F(wwDBGridRightToLeftTest, TheIndicatorButtonSitsOverTheIndicatorAtTheRight) {
+  Show();
+  auto* button = new TwwIButton(Form);
+  button->SetParent(Grid);
+  Grid->SetIndicatorButton(button);
+  button->SetBounds(0, 0, 24, 20);
+  EXPECT_EQ(button->Left(), Width() - 24);
+  EXPECT_EQ(Grid->ColWidths(0), 23);
+  Grid->SetWidth(300);
+  EXPECT_EQ(button->Left(), Width() - 24) << "it follows the right edge";
+  Grid->SetBiDiMode(bdLeftToRight);
+  EXPECT_EQ(button->Left(), 0);
+}
+
+TEST_F(wwDBGridRightToLeftTest, AColumnIsSizedFromItsMirroredEdge) {
+  Show();
+  const int before = Grid->ColWidths(2);
+  // Dragged By pixels from the column's end (its left edge on the screen when mirrored).
+  auto sized = [&](int From, int By) {
+    const int y = Grid->CellRect(2, 0).Top + 4;
+    TestInput::MousePress(Grid, mbLeft, From, y);
+    TestInput::MouseMove(Grid, From + By / 2, y);
+    TestInput::MouseMove(Grid, From + By, y);
+    // The sizing line follows the pointer where the user sees it.
+    auto during = TestInput::Shown(Grid);
+    EXPECT_NE(during->Canvas()->Pixels(From + By, Shown(2, 2).Top + 3), ColorToRGB(clWhite));
+    TestInput::MouseRelease(Grid, mbLeft, From + By, y);
+    Application->ProcessMessages();
+    const int width = Grid->ColWidths(2);
+    Grid->SetColWidths(2, before);
+    return width;
+  };
+  const TRect name = Shown(2, 0);
+  EXPECT_TRUE(Grid->Sizing(name.Left - 1, name.Top + 4));
+  EXPECT_FALSE(Grid->Sizing((name.Left + name.Right) / 2, name.Top + 4));
+  const int mirrored = sized(name.Left - 1, -20);
+  Grid->SetBiDiMode(bdLeftToRight);
+  const int plain = sized(Grid->CellRect(2, 0).Right, 20);
+  EXPECT_GT(mirrored, before) << "dragged leftwards, away from the column: wider";
+  EXPECT_EQ(mirrored, plain);
+}
+
+TEST_F(wwDBGridRightToLeftTest, AMovedColumnShowsItsDropMarkersMirrored) {
+  Show();
+  const TPoint price = Middle(3, 0), id = Middle(1, 0);
+  TestInput::MousePress(Grid, mbLeft, price.X, price.Y);
+  TestInput::MouseMove(Grid, price.X + 10, price.Y);
+  TestInput::MouseMove(Grid, id.X, id.Y);
+  // Dropping on ID puts Price before it: the arrows point at ID's right edge on the screen.
+  const TRect target = Shown(1, 0);
+  auto during = TestInput::Shown(Grid);
+  const auto marks =
+      InkSpan(*during, Rect(target.Right - 12, 0, std::min(Width(), target.Right + 12), 4));
+  EXPECT_LE(marks.first, target.Right);
+  EXPECT_GE(marks.second, target.Right - 1);
+  TestInput::MouseRelease(Grid, mbLeft, id.X, id.Y);
+  Application->ProcessMessages();
+  EXPECT_EQ(Grid->GetMappedField(0)->FieldName(), "Price");
+}
+
+TEST_F(wwDBGridRightToLeftTest, HTMLExportReadsRightToLeftInEveryRightToLeftMode) {
+  Show();
+  const std::string target = (Folder / "people.html").string();
+  Grid->ExportOptions()->SetFileName(target);
+  Grid->ExportOptions()->ExportType = wwgetHTML;
+  for (const auto& [mode, dir] :
+       std::vector<std::pair<TBiDiMode, std::string>>{{bdRightToLeft, "RTL"},
+                                                      {bdRightToLeftNoAlign, "RTL"},
+                                                      {bdRightToLeftReadingOnly, "RTL"},
+                                                      {bdLeftToRight, "LTR"}}) {
+    Grid->SetBiDiMode(mode);
+    Grid->ExportOptions()->Save();
+    std::ifstream file(target, std::ios::binary);
+    std::stringstream html;
+    html << file.rdbuf();
+    EXPECT_NE(html.str().find("CELLSPACING=\"0\" dir=\"" + dir + "\""), std::string::npos)
+        << mode << "\n"
+        << html.str();
+    EXPECT_NE(html.str().find(">Bob</TD>"), std::string::npos) << html.str();
+  }
+}
+
+}  // namespace
