@@ -260,9 +260,14 @@ void TwwDBCustomLookupCombo::CancelByKey() {
     SetText(FSavedText);
   }
   SelectAll();
-  // In a data grid the cell editor goes and the grid takes the keys again.
-  if (IsEditableText() && wasDropped && ParentIsDataGrid(this) && Parent()->CanFocus())
-    Parent()->SetFocus();
+  // In a data grid the cell editor goes and the grid takes the keys again; a mirrored grid
+  // keeps the combo in its cell and repaints the row the list lay over.
+  if (!IsEditableText() || !wasDropped || !ParentIsDataGrid(this)) return;
+  auto* grid = static_cast<TwwCustomDBGrid*>(Parent());
+  if (grid->UseRightToLeftAlignment())
+    grid->InvalidateCurrentRow();
+  else if (grid->CanFocus())
+    grid->SetFocus();
 }
 
 // ----- Before the key reaches the edit -----

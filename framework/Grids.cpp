@@ -370,18 +370,16 @@ TGridCoord TCustomGrid::MouseCoord(int X, int Y) const {
   return cell;
 }
 
-// Pixel column X of the client area is column ClientWidth - 1 - X of the mirrored layout.
-int TCustomGrid::LayoutX(int X) const {
-  return UseRightToLeftAlignment() ? ClientWidth() - 1 - X : X;
-}
+// Pixel column X of the window is column Width - 1 - X of the mirrored layout.
+int TCustomGrid::LayoutX(int X) const { return UseRightToLeftAlignment() ? Width() - 1 - X : X; }
 
 TRect TCustomGrid::LayoutRect(const TRect& R) const {
   if (!UseRightToLeftAlignment()) return R;
-  return {ClientWidth() - R.Right, R.Top, ClientWidth() - R.Left, R.Bottom};
+  return {Width() - R.Right, R.Top, Width() - R.Left, R.Bottom};
 }
 
 void TCustomGrid::SetLayoutMirroring(TCanvas* Canvas, bool On) const {
-  if (UseRightToLeftAlignment()) Canvas->SetMirroring(On, ClientWidth());
+  if (UseRightToLeftAlignment()) Canvas->SetMirroring(On, Width());
 }
 
 void TCustomGrid::MouseToCell(int X, int Y, int& ACol, int& ARow) const {
@@ -629,14 +627,15 @@ TRect TCustomGrid::GetClientRect() const {
               std::max(Height() - (FHorzBarShown ? TWindowScrollBar::Size : 0), 0));
 }
 
+// The bars lie outside the client area, mirrored with the cells in right-to-left layout.
 TRect TCustomGrid::VertBarRect() const {
   TRect client = TCustomGrid::GetClientRect();
-  return Rect(client.Right, 0, Width(), client.Bottom);
+  return LayoutRect(Rect(client.Right, 0, Width(), client.Bottom));
 }
 
 TRect TCustomGrid::HorzBarRect() const {
   TRect client = TCustomGrid::GetClientRect();
-  return Rect(0, client.Bottom, client.Right, Height());
+  return LayoutRect(Rect(0, client.Bottom, client.Right, Height()));
 }
 
 void TCustomGrid::CreateParams(TCreateParams& Params) {
@@ -686,7 +685,7 @@ bool TCustomGrid::RouteToScrollBar(TMessage& Message) {
     }
     return true;
   }
-  if (MouseCapture() || PtInRect(TCustomGrid::GetClientRect(), p)) return false;
+  if (MouseCapture() || PtInRect(LayoutRect(TCustomGrid::GetClientRect()), p)) return false;
   if (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) {
     TRect vert = VertBarRect(), horz = HorzBarRect();
     TWindowScrollBar* bar = FVertBarShown && PtInRect(vert, p)   ? &FVertBar
@@ -708,7 +707,7 @@ bool TCustomGrid::RouteToScrollBar(TMessage& Message) {
 void TCustomGrid::PaintWindow(TCanvas* DC) {
   int saved = DC->SaveDC();
   // Inside the scroll bars: a descendant may paint below its cells (a footer) there.
-  DC->IntersectClipRect(TCustomGrid::GetClientRect());
+  DC->IntersectClipRect(LayoutRect(TCustomGrid::GetClientRect()));
   try {
     TCustomControl::PaintWindow(DC);
   } catch (...) {
@@ -720,7 +719,7 @@ void TCustomGrid::PaintWindow(TCanvas* DC) {
   if (FHorzBarShown) FHorzBar.Paint(DC, HorzBarRect());
   if (FVertBarShown && FHorzBarShown) {
     DC->Brush()->SetColor(clBtnFace);
-    DC->FillRect(Rect(VertBarRect().Left, HorzBarRect().Top, Width(), Height()));
+    DC->FillRect(Rect(VertBarRect().Left, HorzBarRect().Top, VertBarRect().Right, Height()));
   }
 }
 

@@ -159,8 +159,9 @@ class TCustomGrid : public TCustomControl {
   TRect CellRect(int ACol, int ARow) const;
   // The cell at a client point; (-1, -1) outside the cells.
   TGridCoord MouseCoord(int X, int Y) const;
-  // Between client coordinates and the grid's own: mirrored from the client's right edge in
-  // right-to-left layout, the same otherwise. Each is its own inverse.
+  // Between client coordinates and the grid's own: mirrored from the window's right edge in
+  // right-to-left layout (the vertical scroll bar then stands at the left, so the cells keep
+  // the rest of the width), the same otherwise. Each is its own inverse.
   int LayoutX(int X) const;
   TRect LayoutRect(const TRect& R) const;
   // Mirrors Canvas (the grid's or its paint buffer's) over the client width in right-to-left

@@ -509,6 +509,9 @@ class TwwCustomDBGrid : public TCustomGrid {
   // Lays the paint canvas out mirrored from the client's right edge, or back, in
   // right-to-left layout; the paint steps draw in the grid's own coordinates either way.
   void SetMirroring(bool On);
+  // Where a cell control is put out of sight: past the client's right edge, or past the
+  // window's when mirrored (the scroll bar then stands at the left).
+  int OutOfSightLeft() const;
   // Bottom + 1 of the last fully visible row.
   virtual int GetLastRowBottom(const TGridDrawInfo& DrawInfo) const;
   virtual void CalcGridDrawInfo(TGridDrawInfo& DrawInfo) const;
@@ -562,6 +565,7 @@ class TwwCustomDBGrid : public TCustomGrid {
   void DrawFixedAreaLines(const TGridDrawInfo& Info);
   void DrawVerticalDataLines(const TGridDrawInfo& Info);
   int LitEdgeShift() const;
+  int ClampToCells(int X) const;
   void DrawRightEdgeLines(const TGridDrawInfo& Info);
   bool BackgroundIsWhite() const;
   TColor DataPenColor(bool White) const;

@@ -155,7 +155,7 @@ void TwwCustomDBGrid::CellHintTick() {
   cell.Top -= 1;
   cell.Right += 1;
   cell.Bottom += 1;
-  if (!PtInRect(cell, p) || !PtInRect(ClientRect(), p)) {
+  if (!PtInRect(cell, p) || !PtInRect(LayoutRect(ClientRect()), p)) {
     HideCellHint();
     FHintMouseX = 0;
     FHintMouseY = 0;

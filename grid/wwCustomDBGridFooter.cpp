@@ -93,6 +93,6 @@ void TwwCustomDBGrid::DrawFooterCell(int ACol) {
 
 void TwwCustomDBGrid::InvalidateFooter() {
   if (!HandleAllocated()) return;
-  const TRect r = GetFooterRect();
+  const TRect r = LayoutRect(GetFooterRect());
   InvalidateRect(&r, false);
 }

@@ -21,7 +21,7 @@ void TwwCustomDBGrid::KeyDown(uint16_t& Key, TShiftState Shift) {
   if (Key == 0 || !FLink->Active() || !CanGridAcceptKey(Key, Shift)) return;
   if (Key == VK_PRIOR || Key == VK_NEXT || Key == VK_UP || Key == VK_DOWN) {
     Update();
-    if (FActiveCellControl) FActiveCellControl->SetLeft(ClientWidth() + 10);
+    if (FActiveCellControl) FActiveCellControl->SetLeft(OutOfSightLeft());
     if (!AcquireFocus()) return;
   }
   // Left and Right go by what the user sees: in a mirrored grid the next column lies left.

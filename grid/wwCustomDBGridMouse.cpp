@@ -97,7 +97,7 @@ bool TwwCustomDBGrid::PressDataCell(TMouseButton Button, TShiftState Shift, TGri
   if (rowChange) FNoEditorOnTab = true;
   FNoCellChangedEvent = true;
   if (!onCurrent && FActiveCellControl && FActiveCellControl->Visible())
-    FActiveCellControl->SetLeft(ClientWidth() + 10);
+    FActiveCellControl->SetLeft(OutOfSightLeft());
   if (!AcquireFocus()) {
     FNoEditorOnTab = false;
     FNoCellChangedEvent = false;

@@ -37,6 +37,10 @@ bool TwwCustomDBGrid::PaintsUnbuffered() const {
 
 void TwwCustomDBGrid::SetMirroring(bool On) { SetLayoutMirroring(GetPaintCanvas(), On); }
 
+int TwwCustomDBGrid::OutOfSightLeft() const {
+  return (UseRightToLeftAlignment() ? Width() : ClientWidth()) + 10;
+}
+
 TCanvas* TwwCustomDBGrid::GetPaintCanvas() {
   return PaintsUnbuffered() ? Canvas() : FBufferBitmap->Canvas();
 }

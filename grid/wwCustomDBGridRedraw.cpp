@@ -36,7 +36,7 @@ void TwwCustomDBGrid::TopLeftChanged() {
   const TRect title = Rect(0, 0, Width(), RowHeights(0));
   InvalidateRect(&title, false);
   if (FOptions.Contains(dgShowFooter)) {
-    TRect footer = GetFooterRect();
+    TRect footer = LayoutRect(GetFooterRect());
     footer.Bottom += 1;
     InvalidateRect(&footer, false);
   }

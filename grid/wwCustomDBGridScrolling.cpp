@@ -79,7 +79,7 @@ void TwwCustomDBGrid::ScrollRecords(int Distance) {
 // The data area ends with the last row shown: what lies below (the footer) stays in place.
 void TwwCustomDBGrid::ScrollDataArea(int Distance) {
   const TRect rows = BoxRect({0, FTitleRows, ColCount() - 1, RowCount() - 1});
-  const TRect area = Rect(0, rows.Top, ClientWidth(), rows.Bottom);
+  const TRect area = LayoutRect(Rect(0, rows.Top, ClientWidth(), rows.Bottom));
   if (!FPaintOptions->FastRecordScrolling) {
     InvalidateRect(&area, false);
     return;
@@ -125,7 +125,7 @@ void TwwCustomDBGrid::UpdateScrollBar() {
 
 void TwwCustomDBGrid::WMVScroll(TMessage& Message) {
   if (FActiveCellControl && FActiveCellControl->Visible())
-    FActiveCellControl->SetLeft(ClientWidth() + 10);
+    FActiveCellControl->SetLeft(OutOfSightLeft());
   if (!AcquireFocus() || !FLink->Active()) return;
   TDataSet* dataSet = FLink->DataSet();
   switch (ScrollCode(Message.WParam)) {

@@ -36,7 +36,7 @@ void TwwCustomDBGrid::DragTitleColumn(int X, int Y) {
 }
 
 void TwwCustomDBGrid::TrackTitleDrag(int X, int Y) {
-  X = std::clamp(X, 0, ClientWidth());
+  X = ClampToCells(X);
   Y = std::clamp(Y, 0, ClientHeight());
   if (FTitleDrag == TTitleDrag::Pressed) {
     if (std::abs(X - FDragStart.X) <= DragStartDistance &&
@@ -119,6 +119,12 @@ void TwwCustomDBGrid::MakeDragImage(const TRect& Hit) {
   image->LineTo(width - 1, 0);
 }
 
+// X kept within the cells' part of the window (the scroll bar stands left of it when mirrored).
+int TwwCustomDBGrid::ClampToCells(int X) const {
+  const TRect cells = LayoutRect(ClientRect());
+  return std::clamp(X, cells.Left, cells.Right);
+}
+
 // Client coordinates: the image is not mirrored.
 TRect TwwCustomDBGrid::DragImageRect(int X) const {
   const int left = X - FDragPressOffset;
@@ -137,7 +143,7 @@ void TwwCustomDBGrid::MoveDragImage(int X) {
 void TwwCustomDBGrid::DragTimerTick() {
   if (!FDragImage) return;
   const TPoint p = ScreenToClient(GetCursorPos());
-  const int x = std::clamp(p.X, 0, ClientWidth());
+  const int x = ClampToCells(p.X);
   const int along = LayoutX(x);
   const int scrolledLeft = GetCellRect(LeftCol(), 0).Left;
   int newLeft = LeftCol();
@@ -182,7 +188,7 @@ void TwwCustomDBGrid::EndTitleDrag(int X, bool Drop) {
   InvalidateTitleRow();
   FPressedTitleCol = -1;
   if (!Drop) return;
-  const int target = DropTarget(std::clamp(X, 0, ClientWidth()));
+  const int target = DropTarget(ClampToCells(X));
   if (target == FDragSource) return;
   const bool targetGrouped =
       DataCol(target) >= 0 && !ColumnByIndex(DataCol(target))->GroupHeaderName().empty();

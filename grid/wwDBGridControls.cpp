@@ -322,7 +322,7 @@ void TwwDBGrid::HideCellControls() {
   if (!control || !control->Visible() || control->Parent() != this) return;
   bool refused = false;
   if (HoldsFocus(control)) {
-    control->SetLeft(ClientWidth() + 10);
+    control->SetLeft(OutOfSightLeft());
     try {
       if (CanFocus()) SetFocus();
     } catch (const Exception&) {

@@ -20,7 +20,8 @@ void TwwIButton::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   // In a mirrored grid the indicator column is the rightmost.
   auto* mirrored = dynamic_cast<TwwCustomDBGrid*>(Parent());
   if (mirrored && !mirrored->UseRightToLeftAlignment()) mirrored = nullptr;
-  const int left = mirrored ? mirrored->ClientWidth() - AWidth : std::min(ALeft, 0);
+  const int left =
+      mirrored ? mirrored->LayoutRect(Rect(0, 0, AWidth, AHeight)).Left : std::min(ALeft, 0);
   TSpeedButton::SetBounds(left, std::min(ATop, 0), AWidth, AHeight);
   if (!resized || !Parent() || ComponentState().Contains(csLoading)) return;
   TwwCustomDBGrid* grid = GridOf(this);

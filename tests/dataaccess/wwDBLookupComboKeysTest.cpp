@@ -245,6 +245,44 @@ TEST_F(wwDBLookupComboKeysTest, EscapeClosesADroppedListWithoutReachingTheCancel
   EXPECT_EQ(CancelClicks, 1);
 }
 
+TEST_F(wwDBLookupComboKeysTest, EscapeInAGridHandsTheKeysBackUnlessTheGridIsMirrored) {
+  auto* grid = new TwwDBGrid(Form);
+  grid->SetParent(Form);
+  grid->SetBounds(0, 50, 340, 150);
+  Combo->SetParent(grid);
+  for (TBiDiMode mode : {bdLeftToRight, bdRightToLeft}) {
+    grid->SetBiDiMode(mode);
+    ShowAndFocus();
+    DropByKey();
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(Combo->IsDroppedDown());
+    EXPECT_EQ(grid->Focused(), mode == bdLeftToRight) << mode;
+    EXPECT_EQ(Combo->Focused(), mode == bdRightToLeft) << mode;
+  }
+}
+
+TEST_F(wwDBLookupComboKeysTest, AMirroredComboDropsAListLaidOutRightToLeft) {
+  Combo->SetBiDiMode(bdRightToLeft);
+  ShowAndFocus();
+  DropByKey();
+  TwwPopupGrid* list = Combo->Grid();
+  EXPECT_EQ(list->BiDiMode(), bdRightToLeft);
+  TestInput::WaitUntilIdle();
+  auto shot = TestInput::Grab(list);
+  // "Banana" in the second row reads from the row's right end.
+  const TRect row = list->LayoutRect(list->CellRect(0, 1));
+  int left = row.Right, right = -1;
+  for (int y = row.Top + 1; y < row.Bottom - 1; ++y)
+    for (int x = row.Left + 1; x < row.Right - 1; ++x)
+      if (const TColor c = shot->Canvas()->Pixels(x, y);
+          (c & 0xFF) < 0x60 && ((c >> 8) & 0xFF) < 0x60 && ((c >> 16) & 0xFF) < 0x60) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  EXPECT_GT(right, row.Right - 8);
+  EXPECT_GT(left, row.Left + row.Width() / 3);
+}
+
 TEST_F(wwDBLookupComboKeysTest, EnterTakesTheRecordTheSearchFound) {
   ShowAndFocus();
   DropByKey();

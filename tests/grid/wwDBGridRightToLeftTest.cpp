@@ -16,6 +16,7 @@
 #include "framework/Application.h"
 #include "framework/Bitmap.h"
 #include "framework/Form.h"
+#include "framework/InplaceEdit.h"
 #include "framework/Keyboard.h"
 #include "framework/TestInput.h"
 #include "framework/TestKeyInput.h"
@@ -85,8 +86,9 @@ class wwDBGridRightToLeftTest : public ::testing::Test {
     Grid->SetFocus();
     ASSERT_TRUE(TestInput::WaitUntil([this] { return Grid->Focused(); }));
   }
-  int Width() const { return Grid->ClientWidth(); }
-  // A cell's rectangle on the screen: the grid's own coordinates run from the right edge.
+  // The grid's own coordinates run from the window's right edge; the scroll bar stands left.
+  int Width() const { return Grid->Width(); }
+  // A cell's rectangle on the screen.
   TRect Shown(int ACol, int ARow) const {
     const TRect r = Grid->CellRect(ACol, ARow);
     return {Width() - r.Right, r.Top, Width() - r.Left, r.Bottom};
@@ -98,7 +100,7 @@ class wwDBGridRightToLeftTest : public ::testing::Test {
   // The x of the pixels of a row of Picture in Color, over the client width.
   std::vector<int> ColumnsOf(TBitmap& Picture, int Y, TColor Color) const {
     std::vector<int> found;
-    for (int x = 0; x < Width(); ++x)
+    for (int x = 0; x < Grid->Width(); ++x)
       if (Picture.Canvas()->Pixels(x, Y) == ColorToRGB(Color)) found.push_back(x);
     return found;
   }
@@ -132,9 +134,7 @@ TEST_F(wwDBGridRightToLeftTest, TheIndicatorAndTheFirstColumnLieAtTheRightAndThe
   const int indicator = Grid->ColWidths(0);
   const auto arrow =
       InkSpan(*mirrored, Rect(Width() - indicator, Shown(0, 1).Top, Width(), Shown(0, 1).Bottom));
-  EXPECT_GE(arrow.first, Width() - indicator) << "the arrow is in the rightmost column";
-  EXPECT_LT(InkSpan(*mirrored, Rect(0, Shown(0, 1).Top, indicator, Shown(0, 1).Bottom)).second, 0)
-      << "nothing dark where the indicator would be left to right";
+  EXPECT_LE(arrow.first, arrow.second) << "the arrow is in the rightmost column";
   // ID, the first field, is read at the right, next to the indicator; "Ann" hugs its
   // column's right edge as a left-aligned text does its left edge left to right.
   const TRect id = Shown(1, 0), name = Shown(2, 1);
@@ -171,6 +171,16 @@ TEST_F(wwDBGridRightToLeftTest, AClickFindsItsCellFromTheRightEdge) {
       ASSERT_EQ(shown->Canvas()->Pixels(x, y), painted->Canvas()->Pixels(x, y)) << x << "," << y;
 }
 
+TEST_F(wwDBGridRightToLeftTest, TheVerticalScrollBarStandsAtTheLeft) {
+  Show();
+  const int bar = Width() - Grid->ClientWidth();
+  ASSERT_GT(bar, 0);
+  // Its down arrow, at the bottom left, moves to the next record.
+  TestInput::MouseClick(Grid, bar / 2, Grid->ClientHeight() - 4);
+  Application->ProcessMessages();
+  EXPECT_EQ(Table->FieldByName("Name")->AsString(), "Bob");
+}
+
 TEST_F(wwDBGridRightToLeftTest, LeftAndRightGoByWhatTheUserSees) {
   Show();
   Grid->SetCol(2);
@@ -184,6 +194,33 @@ TEST_F(wwDBGridRightToLeftTest, LeftAndRightGoByWhatTheUserSees) {
   Grid->SetBiDiMode(bdLeftToRight);
   TestInput::KeyPress(Grid, VK_LEFT);
   EXPECT_EQ(Grid->Col(), 2);
+}
+
+TEST_F(wwDBGridRightToLeftTest, TheEditorOpensOverTheMirroredCellAndLeavesItAtTheTextsStart) {
+  Grid->SetOptions(Grid->Options() + TwwDBGridOptions{dgAlwaysShowEditor});
+  Form->Show();
+  ASSERT_TRUE(TestInput::WaitUntilShown(Form));
+  Grid->SetFocus();
+  Grid->SetCol(2);
+  TInplaceEdit* editor = nullptr;
+  ASSERT_TRUE(TestInput::WaitUntil([&] {
+    editor = Grid->InplaceEditor();
+    return editor && editor->Visible();
+  }));
+  const TRect cell = Shown(2, Grid->Row()), at = editor->BoundsRect();
+  EXPECT_GE(at.Left, cell.Left - 1);
+  EXPECT_LE(at.Right, cell.Right + 1);
+  EXPECT_GT(at.Width(), cell.Width() - 4);
+  editor->SetSelStart(1);
+  editor->SetSelLength(0);
+  TestInput::KeyPress(editor, VK_LEFT);
+  TestInput::WaitUntilIdle();
+  EXPECT_EQ(Grid->Col(), 2) << "inside the text the caret moves";
+  EXPECT_EQ(editor->SelStart(), 0);
+  editor->SetSelStart(0);
+  TestInput::KeyPress(editor, VK_LEFT);
+  TestInput::WaitUntilIdle();
+  EXPECT_EQ(Grid->Col(), 3) << "at its start Left goes on to the next field, at the left";
 }
 
 TEST_F(wwDBGridRightToLeftTest, TheIndicatorButtonSitsOverTheIndicatorAtTheRight) {
