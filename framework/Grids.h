@@ -154,7 +154,7 @@ class TCustomGrid : public TCustomControl {
   // Where a cell is on the client area, cut to it; empty when the cell is not shown. The
   // row and column just past the last have the default extent, so the rectangle below (or
   // right of) the table's end is known. In right-to-left layout (UseRightToLeftAlignment)
-  // this is in the grid's own coordinates, which run from the client's right edge:
+  // this is in the grid's own coordinates, which run from the window's right edge:
   // LayoutRect gives the client rectangle.
   TRect CellRect(int ACol, int ARow) const;
   // The cell at a client point; (-1, -1) outside the cells.

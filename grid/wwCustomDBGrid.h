@@ -422,7 +422,7 @@ class TwwCustomDBGrid : public TCustomGrid {
   void WMSize(TMessage& Message) override;
   void CMBiDiModeChanged(TMessage& Message) override;
   // Puts the indicator button over the indicator's title cell again (it moves with the
-  // client's right edge in right-to-left layout).
+  // window's right edge in right-to-left layout).
   void PlaceIndicatorButton();
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
@@ -506,7 +506,7 @@ class TwwCustomDBGrid : public TCustomGrid {
   // painted as a copy.
   virtual bool PaintsUnbuffered() const;
   TCanvas* GetPaintCanvas();
-  // Lays the paint canvas out mirrored from the client's right edge, or back, in
+  // Lays the paint canvas out mirrored from the window's right edge, or back, in
   // right-to-left layout; the paint steps draw in the grid's own coordinates either way.
   void SetMirroring(bool On);
   // Where a cell control is put out of sight: past the client's right edge, or past the

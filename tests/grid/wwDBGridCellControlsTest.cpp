@@ -162,6 +162,27 @@ TEST_F(wwDBGridCellControlsTest, EachColumnsControlFollowsTheCurrentCellAndEdits
   EXPECT_EQ(Data->FieldByName("Flag")->AsString(), "F");
 }
 
+TEST_F(wwDBGridCellControlsTest, InAMirroredGridEachControlShowsOverItsMirroredCell) {
+  Grid->SetBiDiMode(bdRightToLeft);
+  Application->ProcessMessages();
+  auto overMirroredCell = [this](TWinControl* Control) {
+    EXPECT_TRUE(TestInput::WaitUntil([Control] { return Control->Visible(); }, 5000));
+    const TRect cell = Grid->CellRect(Grid->Col(), Grid->Row());
+    EXPECT_EQ(Control->Left(), Grid->Width() - cell.Right) << Control->Name();
+    EXPECT_EQ(Control->Width(), cell.Width()) << Control->Name();
+    EXPECT_EQ(Control->Top(), cell.Top) << Control->Name();
+  };
+  Key(Grid, VK_LEFT);
+  ASSERT_EQ(Grid->Col(), ColorCol) << "Left goes to the next column, which lies left";
+  overMirroredCell(Group);
+  EXPECT_EQ(Group->BiDiMode(), bdRightToLeft) << "the control follows the grid";
+  Grid->SetFocus();
+  ASSERT_TRUE(TestInput::WaitUntil([this] { return Grid->Focused(); }));
+  Key(Grid, VK_LEFT);
+  ASSERT_TRUE(TestInput::WaitUntil([this] { return Grid->Col() == FlagCol; }));
+  overMirroredCell(Box);
+}
+
 TEST_F(wwDBGridCellControlsTest, ACommitStoresThePickOfTheShownCellControl) {
   Key(Grid, VK_RIGHT);
   ASSERT_TRUE(ShownOverCurrentCell(Group));
