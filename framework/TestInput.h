@@ -1,7 +1,9 @@
 #pragma once
 // Synthetic input and screen grabs for tests of visible behaviour. Input goes through the
 // windowing system's event path, as a person's would; positions are in the client
-// coordinates of the control named. The control's form must be shown.
+// coordinates of the control named. The control's form must be shown, and on a display
+// server be on the screen (WaitUntilShown): the pointer finds a window only once the server
+// shows it there, where the window manager placed it.
 
 #include <functional>
 #include <memory>

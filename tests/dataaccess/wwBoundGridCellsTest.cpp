@@ -66,7 +66,7 @@ class wwBoundGridCellsTest : public wwTableFixture {
     Table->FieldByName("Made")->SetReadOnly(true);
     Grid->SetDataSource(Source);
     Form->Show();
-    Application->ProcessMessages();
+    ASSERT_TRUE(TestInput::WaitUntilShown(Form, 10000));
     Grid->SetFocus();
     ASSERT_TRUE(TestInput::WaitUntil([this] { return Grid->Focused(); }));
   }

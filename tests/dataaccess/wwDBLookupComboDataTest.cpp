@@ -78,6 +78,7 @@ class wwDBLookupComboDataTest : public testing::Test {
   }
   void ShowAndFocus() {
     Form->Show();
+    ASSERT_TRUE(TestInput::WaitUntilShown(Form, 10000));
     Combo->SetFocus();
     TestInput::WaitUntil([this] { return Combo->Focused(); });
   }

@@ -67,6 +67,7 @@ class wwDBLookupComboKeysTest : public testing::Test {
 
   void ShowAndFocus() {
     Form->Show();
+    ASSERT_TRUE(TestInput::WaitUntilShown(Form, 10000));
     Combo->SetFocus();
     ASSERT_TRUE(TestInput::WaitUntil([this] { return Combo->Focused(); }, 10000));
   }
@@ -323,6 +324,7 @@ class wwDBLookupComboSQLiteTest : public wwTableFixture {
     Combo->SetLookupTable(Query);
     Combo->SetLookupField("ID");
     Form->Show();
+    ASSERT_TRUE(TestInput::WaitUntilShown(Form, 10000));
     Combo->SetFocus();
     ASSERT_TRUE(TestInput::WaitUntil([this] { return Combo->Focused(); }, 10000));
   }

@@ -223,6 +223,7 @@ TEST_F(wwDBLookupComboPaintTest, MovingOntoTheButtonDoesNotLeaveTheCombo) {
   combo->OnMouseEnter = [&](TObject*) { events.push_back("enter"); };
   combo->OnMouseLeave = [&](TObject*) { events.push_back("leave"); };
   Form->Show();
+  ASSERT_TRUE(TestInput::WaitUntilShown(Form, 10000));
   TestInput::MouseMove(combo, 10, 8);
   TestInput::MouseMove(combo->Button(), 4, 4);  // delivered at once
   EXPECT_EQ(events, std::vector<std::string>{"enter"});
@@ -235,6 +236,7 @@ TEST_F(wwDBLookupComboPaintTest, MovingOntoTheButtonDoesNotLeaveTheCombo) {
 TEST_F(wwDBLookupComboPaintTest, ADragFromTheButtonIntoTheListPicksTheRowReleasedOn) {
   TwwDBLookupCombo* combo = AddCombo(0, "Apple");
   Form->Show();
+  ASSERT_TRUE(TestInput::WaitUntilShown(Form, 10000));
   TwwComboButton* button = combo->Button();
   TestInput::MousePress(button, mbLeft, 4, 4);
   ASSERT_TRUE(combo->IsDroppedDown());

@@ -74,6 +74,7 @@ class wwDBLookupComboTest : public testing::Test {
   }
   void ShowAndFocus() {
     Form->Show();
+    ASSERT_TRUE(TestInput::WaitUntilShown(Form, 10000));
     Combo->SetFocus();
     ASSERT_TRUE(TestInput::WaitUntil([this] { return Combo->Focused(); }, 10000));
   }
@@ -282,6 +283,7 @@ TEST_F(wwDBLookupComboTest, TheButtonDropsTheGridWithoutTakingTheFocusFromTheCom
   other->SetParent(Form);
   other->SetBounds(10, 150, 150, other->Height());
   Form->Show();
+  ASSERT_TRUE(TestInput::WaitUntilShown(Form, 10000));
   other->SetFocus();
   TwwComboButton* button = Combo->Button();
   TestInput::MouseClick(button, button->Width() / 2, button->Height() / 2);

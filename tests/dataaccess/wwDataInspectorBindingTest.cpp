@@ -82,7 +82,7 @@ class wwDataInspectorBindingTest : public wwTableFixture {
     if (!Table->Active()) Table->Open();
     Inspector->SetDataSource(Source);
     Form->Show();
-    Application->ProcessMessages();
+    ASSERT_TRUE(TestInput::WaitUntilShown(Form, 10000));
     Inspector->SetFocus();
     ASSERT_TRUE(TestInput::WaitUntil([this] { return Inspector->HasFocus(); }));
   }

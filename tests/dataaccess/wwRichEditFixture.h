@@ -52,6 +52,7 @@ class wwRichEditTest : public testing::Test {
 
   void ShowAndFocus() {
     Form->Show();
+    ASSERT_TRUE(TestInput::WaitUntilShown(Form, 10000));
     Edit->SetFocus();
     ASSERT_TRUE(TestInput::WaitUntil([this] { return Edit->Focused(); }, 10000));
   }
