@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Runs a command on an X display of its own with a window manager, as a user's desktop has
+# them: Xvfb on the first free display and openbox on it. The command's windows are then
+# placed, framed and activated by the window manager, and its input finds them only where the
+# server shows them. Answers the command's exit status.
+# Usage: scripts/on-desktop.sh <command> [arguments]...
+set -euo pipefail
+
+work=$(mktemp -d)
+xvfb=
+manager=
+finish() {
+  local pid
+  for pid in $manager $xvfb; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+trap finish EXIT
+
+# Xvfb writes the display number it took, so that concurrent runs never share one.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 300); do
+  grep -q . "$work/display" 2>/dev/null && break
+  kill -0 "$xvfb" 2>/dev/null || break
+  sleep 0.1
+done
+display=$(head -n 1 "$work/display" 2>/dev/null || true)
+if [[ -z $display ]]; then
+  echo "scripts/on-desktop.sh: Xvfb reported no display" >&2
+  exit 1
+fi
+export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
+
+openbox >/dev/null 2>&1 &
+manager=$!
+# The window manager has taken the display once it announces its desktops.
+for _ in $(seq 300); do
+  xdotool get_num_desktops >/dev/null 2>&1 && break
+  sleep 0.1
+done
+if ! xdotool get_num_desktops >/dev/null 2>&1; then
+  echo "scripts/on-desktop.sh: openbox did not take the display" >&2
+  exit 1
+fi
+
+status=0
+"$@" || status=$?
+exit "$status"
