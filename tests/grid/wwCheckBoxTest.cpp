@@ -70,7 +70,7 @@ class wwCheckBoxTest : public ::testing::Test {
   }
   void Show() {
     Form->Show();
-    Application->ProcessMessages();
+    ASSERT_TRUE(TestInput::WaitUntilShown(Form, 10000));
   }
   void Focus(TWinControl* Control) {
     Control->SetFocus();

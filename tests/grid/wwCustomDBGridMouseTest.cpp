@@ -77,7 +77,7 @@ class wwCustomDBGridMouseTest : public ::testing::Test {
       Grid->SetDataSource(Source);
     }
     Form->Show();
-    Application->ProcessMessages();
+    ASSERT_TRUE(TestInput::WaitUntilShown(Form, 10000));
     Grid->SetFocus();
     ASSERT_TRUE(TestInput::WaitUntil([this] { return Grid->Focused(); }));
   }

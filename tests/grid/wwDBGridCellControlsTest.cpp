@@ -75,7 +75,7 @@ class wwDBGridCellControlsTest : public ::testing::Test {
     Data->FieldByName("Size")->SetDisplayWidth(10);
     Grid->SetDataSource(Source);
     Form->Show();
-    Application->ProcessMessages();
+    ASSERT_TRUE(TestInput::WaitUntilShown(Form, 10000));
     Grid->SetFocus();
     ASSERT_TRUE(TestInput::WaitUntil([this] { return Grid->Focused(); }));
   }

@@ -97,7 +97,7 @@ class wwDBGridTest : public ::testing::Test {
   }
   void Show() {
     Form->Show();
-    Application->ProcessMessages();
+    ASSERT_TRUE(TestInput::WaitUntilShown(Form, 10000));
     Focus(Grid);
   }
   static void Focus(TWinControl* Control) {

@@ -62,7 +62,7 @@ class wwRadioGroupTest : public ::testing::Test {
   }
   void Show() {
     Form->Show();
-    Application->ProcessMessages();
+    ASSERT_TRUE(TestInput::WaitUntilShown(Form, 10000));
   }
   void Focus(TWinControl* Control) {
     Control->SetFocus();
