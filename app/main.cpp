@@ -1,3 +1,4 @@
+#include "dataaccess/RegisterDataAccess.h"
 #include "framework/Application.h"
 #include "framework/Exceptions.h"
 #include "platform/ProgramFolder.h"
@@ -9,6 +10,7 @@
 int main() {
   try {
     Application->Initialize();
+    RegisterDataAccess();
     // A second start from the same folder would write the same settings and pictures: it
     // shows the running copy's window instead.
     TProgramLock lock(ProgramFolder());

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "framework/Application.h"
-#include "framework/ClassRegistry.h"
 #include "framework/Exceptions.h"
 #include "framework/Form.h"
 #include "framework/ScopeExit.h"
@@ -63,12 +62,6 @@ const bool DBRichEditPublished = [] {
 }();
 
 }  // namespace
-
-// A data grid above this library makes its hidden rich edit by this class's name.
-extern "C" const bool wwDBRichEditRegistered = [] {
-  RegisterClass<TwwDBRichEdit>();
-  return true;
-}();
 
 TwwDBRichEdit::TwwDBRichEdit(TComponent* AOwner)
     : TwwCustomRichEdit(AOwner), FDataLink(std::make_unique<TFieldDataLink>()) {

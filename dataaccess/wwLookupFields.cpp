@@ -9,15 +9,9 @@
 #include "dataaccess/wwPropertyRoutines.h"
 #include "dataaccess/wwTable.h"
 #include "framework/Exceptions.h"
+#include "framework/ScopeExit.h"
 #include "framework/SysUtils.h"
 #include "framework/db/Field.h"
-
-// The inspector's GetLinkedLookupText, which the grid calls for lookup cells, reaches the
-// wrappers' lookup tables through this registration (see the library's CMakeLists.txt).
-extern "C" const bool wwLookupFieldsRegistered = [] {
-  RegisterGetLinkedLookupText(wwGetLinkedLookupText);
-  return true;
-}();
 
 namespace {
 
@@ -103,14 +97,8 @@ bool SourceFieldsExist(TDataSet* DataSet, const TParts& Link, const std::string&
 }
 
 bool SeekOnce(RovUrevu& Table, TDataSet* Source, const TParts& Link) {
-  Table.FSeekingLookup = true;
-  try {
-    Table.FLookupFound = SeekLookupRecord(&Table, Source, Link);
-  } catch (...) {
-    Table.FSeekingLookup = false;
-    throw;
-  }
-  Table.FSeekingLookup = false;
+  TFlagScope seeking(Table.FSeekingLookup);
+  Table.FLookupFound = SeekLookupRecord(&Table, Source, Link);
   return Table.FLookupFound;
 }
 
@@ -200,14 +188,8 @@ bool SyncLookupTable(TDataSet* DataSet, TDataSet* LookupTable, const std::string
       const std::string indexName = entry.size() > 4 ? entry[4] : std::string();
       if (table.IndexName() != indexName) table.SetIndexName(indexName);
     } else {
-      table.FIndexIgnoresMaster = true;
-      try {
-        table.UseIndexForFields(EntryIndexFields(entry));
-      } catch (...) {
-        table.FIndexIgnoresMaster = false;
-        throw;
-      }
-      table.FIndexIgnoresMaster = false;
+      TFlagScope ignoresMaster(table.FIndexIgnoresMaster);
+      table.UseIndexForFields(EntryIndexFields(entry));
     }
   }
   const TParts link = SplitParts(ListEntry(lookupLinks, index));

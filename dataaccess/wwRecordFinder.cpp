@@ -230,13 +230,6 @@ bool TwwRecordFinder::ScanFields() {
 
 }  // namespace
 
-// The inspector's FindMatchingRecord reaches the finder through this registration; the
-// library's CMakeLists.txt keeps it in every program that links the library.
-extern "C" const bool wwRecordFinderRegistered = [] {
-  RegisterFindMatchingRecord(wwFindMatchingRecord);
-  return true;
-}();
-
 bool wwFindMatchingRecord(bool FromFirst, TDataSet* DataSet, const std::string& FieldName,
                           const std::string& SearchText, int MatchType, bool CaseSensitive,
                           bool UseLocate) {

@@ -4,22 +4,6 @@
 #include "framework/SysUtils.h"
 #include "inspector/wwDataRoutines.h"
 
-// The inspector's GetParadoxPictureMask reaches the tables through this registration; the
-// library's CMakeLists.txt keeps it in every program that links the library.
-namespace {
-
-std::string TablePictureMask(TDataSet* Table, const std::string& FieldName) {
-  auto* table = dynamic_cast<RovUrevu*>(Table);
-  return table ? table->GetParadoxPictureMask(FieldName) : std::string();
-}
-
-}  // namespace
-
-extern "C" const bool wwTableMasksRegistered = [] {
-  RegisterGetParadoxPictureMask(TablePictureMask);
-  return true;
-}();
-
 // The columns the checks' field numbers count: the open cursor's, or those of a cursor
 // opened for the purpose.
 std::vector<TFieldDef> RovUrevu::ColumnsForMasks() {

@@ -1,6 +1,7 @@
 // The bound radio group: the field's text selects an item through the item values, a click
 // writes the selected item's value, and the published properties of TwwRadioGroup.
 
+#include "framework/ScopeExit.h"
 #include "framework/Strings.h"
 #include "framework/TypInfo.h"
 #include "framework/db/DataSource.h"
@@ -69,17 +70,13 @@ std::string TwwRadioGroup::GetDisplayText(const std::string& Value) const {
 
 void TwwRadioGroup::SetValue(const std::string& Value) {
   if (Value == FValue) return;
-  InSetValue = true;
-  try {
+  {
+    TFlagScope inSetValue(InSetValue);
     int index = -1;
     for (int i = 0; i < Items()->Count() && index < 0; ++i)
       if (GetItemValue(i) == Value) index = i;
     SetItemIndex(index);
-  } catch (...) {
-    InSetValue = false;
-    throw;
   }
-  InSetValue = false;
   FValue = Value;
   DoChange();
 }

@@ -5,6 +5,7 @@
 #include "framework/Application.h"
 #include "framework/Keyboard.h"
 #include "framework/MessageQueue.h"
+#include "framework/ScopeExit.h"
 #include "framework/db/DataLink.h"
 #include "framework/db/Field.h"
 #include "grid/wwRadioGroup.h"
@@ -66,13 +67,12 @@ bool TGroupButton::IsShownChecked() {
 // record into edit.
 void TGroupButton::CNCommand(TMessage& Message) {
   if (InCommand) return;
-  InCommand = true;
+  TFlagScope inCommand(InCommand);
   try {
     if (Message.WParam == BN_CLICKED && FGroup->CanModify()) TwwRadioButton::CNCommand(Message);
   } catch (...) {
     Application->HandleException(this);
   }
-  InCommand = false;
 }
 
 void TGroupButton::CNKeyDown(TMessage& Message) {
@@ -80,14 +80,8 @@ void TGroupButton::CNKeyDown(TMessage& Message) {
   const int position = Position();
   const bool first = position == 0, last = position == FGroup->ButtonCount() - 1;
   if (key == VK_TAB) {
-    FGroup->TabFocusing = true;
-    try {
-      FGroup->SetFocus();
-    } catch (...) {
-      FGroup->TabFocusing = false;
-      throw;
-    }
-    FGroup->TabFocusing = false;
+    TFlagScope tabFocusing(FGroup->TabFocusing);
+    FGroup->SetFocus();
   } else if (((key == VK_LEFT || key == VK_UP) && first) ||
              ((key == VK_RIGHT || key == VK_DOWN) && last)) {
     LeaveToGrid(key);

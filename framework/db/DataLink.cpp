@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "framework/ActnList.h"
+#include "framework/ScopeExit.h"
 #include "framework/WinControl.h"
 #include "framework/db/DataSource.h"
 #include "framework/db/Field.h"
@@ -70,14 +71,8 @@ bool TDataLink::Edit() {
 }
 
 void TDataLink::UpdateRecord() {
-  FUpdating = true;
-  try {
-    UpdateData();
-  } catch (...) {
-    FUpdating = false;
-    throw;
-  }
-  FUpdating = false;
+  TFlagScope updating(FUpdating);
+  UpdateData();
 }
 
 int TDataLink::MoveBy(int Distance) { return FActive ? DataSet()->MoveBy(Distance) : 0; }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "framework/ScopeExit.h"
 #include "framework/SysUtils.h"
 #include "framework/db/DataLink.h"
 #include "framework/db/DataSource.h"
@@ -233,25 +234,21 @@ void TDataSet::CalculateFields(TRecordBuffer& Buffer) {
   TRecordBuffer* savedBuffer = FCalcBuffer;
   FState = dsCalcFields;
   FCalcBuffer = &Buffer;
-  try {
-    for (TField* field : FFields) {
-      if (field->FieldKind() != fkLookup || !field->LookupDataSet) continue;
-      std::vector<Variant> keys;
-      for (TField* key : FieldList(field->KeyFields)) keys.push_back(key->Value());
-      // A record without its keys looks nothing up.
-      if (std::any_of(keys.begin(), keys.end(), [](const Variant& k) { return k.IsNull(); }))
-        continue;
-      Buffer.Values[field->FSlot] =
-          field->LookupDataSet->Lookup(field->LookupKeyFields, keys, field->LookupResultField);
-    }
-    DoOnCalcFields();
-  } catch (...) {
+  TScopeExit restore([this, saved, savedBuffer] {
     FState = saved;
     FCalcBuffer = savedBuffer;
-    throw;
+  });
+  for (TField* field : FFields) {
+    if (field->FieldKind() != fkLookup || !field->LookupDataSet) continue;
+    std::vector<Variant> keys;
+    for (TField* key : FieldList(field->KeyFields)) keys.push_back(key->Value());
+    // A record without its keys looks nothing up.
+    if (std::any_of(keys.begin(), keys.end(), [](const Variant& k) { return k.IsNull(); }))
+      continue;
+    Buffer.Values[field->FSlot] =
+        field->LookupDataSet->Lookup(field->LookupKeyFields, keys, field->LookupResultField);
   }
-  FState = saved;
-  FCalcBuffer = savedBuffer;
+  DoOnCalcFields();
 }
 
 bool TDataSet::FilterRecord(const TFilterRecordEvent& Handler, const TRecordValues& Row) {
@@ -263,16 +260,12 @@ bool TDataSet::FilterRecord(const TFilterRecordEvent& Handler, const TRecordValu
   const TRecordBuffer* savedBuffer = FFilterBuffer;
   FState = dsFilter;
   FFilterBuffer = &record;
-  bool accept = true;
-  try {
-    Handler(this, accept);
-  } catch (...) {
+  TScopeExit restore([this, saved, savedBuffer] {
     FState = saved;
     FFilterBuffer = savedBuffer;
-    throw;
-  }
-  FState = saved;
-  FFilterBuffer = savedBuffer;
+  });
+  bool accept = true;
+  Handler(this, accept);
   return accept;
 }
 

@@ -1,6 +1,7 @@
 // TTable: a SQLite table as a dataset, ordered by an index or by named fields, with key
 // searches on that order.
 
+#include "framework/ScopeExit.h"
 #include "framework/SysUtils.h"
 #include "framework/db/DBTables.h"
 #include "framework/db/Field.h"
@@ -42,13 +43,13 @@ void TTable::SetIndexName(const std::string& Value) {
   std::string oldName = FIndexName, oldFields = FIndexFieldNames;
   FIndexName = Value;
   FIndexFieldNames.clear();
-  try {
-    ReorderOpenTable();
-  } catch (...) {
+  // A table that cannot take the new order keeps the one it had.
+  TScopeExit rollBack([&] {
     FIndexName = oldName;
     FIndexFieldNames = oldFields;
-    throw;
-  }
+  });
+  ReorderOpenTable();
+  rollBack.Dismiss();
 }
 
 void TTable::SetIndexFieldNames(const std::string& Value) {

@@ -1,0 +1,8 @@
+#pragma once
+// The one place where this library hands itself to the floors below it: the inspector's
+// record finder, lookup text and picture masks, and the class registry's data-aware rich
+// edit and lookup combo, which the data grid and the inspector make by name. A program or
+// test program that links the library calls it once before showing a grid or an inspector;
+// a later call changes nothing.
+
+void RegisterDataAccess();
