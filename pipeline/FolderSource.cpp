@@ -4,7 +4,7 @@
 //
 // The files come from other programs, so a picture is read whole into a decoder that refuses
 // hostile headers before it reserves memory; one that fails stays in the folder and is
-// reported each time it comes round.
+// reported with its cause once, and again only when it has changed.
 
 #include <algorithm>
 #include <filesystem>
@@ -89,6 +89,17 @@ int CompareFileDates(const TDirectoryEntry& A, const TDirectoryEntry& B) {
   return A.Path < B.Path ? -1 : A.Path > B.Path ? 1 : 0;
 }
 
+bool TFailedReads::FirstFailure(const std::string& Path) {
+  std::error_code ignored;
+  const auto state = std::make_pair(std::filesystem::last_write_time(Path, ignored),
+                                    std::filesystem::file_size(Path, ignored));
+  const auto [known, added] = FFiles.try_emplace(Path, state);
+  if (added) return true;
+  if (known->second == state) return false;
+  known->second = state;
+  return true;
+}
+
 std::string TFormRozaz::DirectoryInUse() {
   const std::string named = Trim(Options().Text("Hard disk directory Name"));
   if (!named.empty() && DirectoryExists(named)) return named;
@@ -151,8 +162,10 @@ void TFormRozaz::LoadDirectoryFile(const std::string& File, TBitmap& Target) {
   bool loaded = false;
   try {
     loaded = LoadPicture(File, Target);
-  } catch (const std::exception&) {
-    WriteErrorLog("Load directory source file failed");
+    FDirectoryFailures.Forget(File);
+  } catch (const std::exception& E) {
+    if (FDirectoryFailures.FirstFailure(File))
+      WriteErrorLog("Load directory source file failed: " + File + ": " + E.what());
   }
   // Only a picture that was shown goes: one still being written stays for a later turn.
   if (loaded && FormRozaz->Options().Checked("Hard disk directory Delete File")) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "framework/Form.h"
+#include "pipeline/FolderSource.h"
 #include "pipeline/core/FrameSettings.h"
 #include "platform/CaptureTypes.h"
 #include "platform/DesktopActivity.h"
@@ -258,6 +259,7 @@ class TFormRozaz : public TForm {
   int FFrameCounter = 0;
   unsigned FSoundDeviceID = 0;
   std::string FDirectoryFile;
+  TFailedReads FDirectoryFailures;
   std::string FCaptionBase;
   std::unique_ptr<TBitmap> FWatermark;
   // The watermark's pixels (24-bit, bottom-up, rows of exactly width x 3 bytes) and one alpha

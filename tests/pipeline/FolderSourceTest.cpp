@@ -181,7 +181,7 @@ TEST_F(FolderSourceTest, AnEmptyFolderComposesEmptyFrames) {
   EXPECT_EQ(Form->FDirectoryFile, "");
 }
 
-// Only a picture that was shown is deleted; one that fails stays and is reported each time.
+// Only a picture that was shown is deleted; one that fails stays.
 TEST_F(FolderSourceTest, DeleteAfterUsageKeepsPicturesThatCouldNotBeShown) {
   const std::vector<std::string> paths = PutABC();
   const std::string broken = Put("Bb.jpg", "not a picture", 15);  // between B and C
@@ -199,7 +199,29 @@ TEST_F(FolderSourceTest, DeleteAfterUsageKeepsPicturesThatCouldNotBeShown) {
   EXPECT_FALSE(fs::exists(paths[2]));
   ComposeTimes(2);  // around again: the broken one alone
   EXPECT_TRUE(fs::exists(broken));
-  EXPECT_GE(Count(ErrorHistory(), "Load directory source file failed"), 2);
+}
+
+// A bad picture comes round at every turn of the cycle; the history names it with its cause
+// once, and again only once it has been written anew.
+TEST_F(FolderSourceTest, EachBadPictureIsReportedOnceWithItsCauseUntilItChanges) {
+  PutABC();
+  const std::string text = Put("Ab.jpg", "not a picture", 25);
+  const std::string jpeg = SolidJpeg(kColours[0]);
+  const std::string cut = Put("Bb.jpg", jpeg.substr(0, jpeg.size() / 2), 15);
+  SetCheck("Hard disk directory Rewind", true);
+  ComposeTimes(5 * 6);
+  const std::string history = ErrorHistory();
+  EXPECT_EQ(Count(history, "Load directory source file failed"), 2) << history;
+  for (const std::string& bad : {text, cut})
+    EXPECT_EQ(Count(history, "Load directory source file failed: " + bad + ": Cannot decode"), 1)
+        << history;
+  EXPECT_EQ(Count(history, "Not a JPEG file"), 1) << history;
+  EXPECT_EQ(Count(history, "Premature end of JPEG file"), 1) << history;
+
+  Put("Ab.jpg", "still not a picture", 25);
+  ComposeTimes(5 * 6);
+  EXPECT_EQ(Count(ErrorHistory(), "Load directory source file failed: " + text), 2);
+  EXPECT_EQ(Count(ErrorHistory(), "Load directory source file failed: " + cut), 1);
 }
 
 // The folder is chosen in the folder dialog, which starts at the folder in use; typing into
