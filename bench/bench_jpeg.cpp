@@ -4,7 +4,8 @@
 // ones. The test pattern's frames at 640 x 480 and 1280 x 720 are encoded as the save cycle
 // and the server do: the composed bitmap into a TJPEGImage, then its stream, beside the
 // encoding alone, so the share of the copy shows. bench/jpeg_ratios.py compares the encodes
-// with tjbench.
+// with tjbench. A relay peer's picture of the largest size (4096 x 4096) is decoded whole
+// beside decoded to fit the video sizes, as the relay source does on its fetch's thread.
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -76,6 +77,16 @@ void BM_DecodeJpeg(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(1));
 }
 
+// A 4096 x 4096 picture (the largest a relay peer may serve) fitted into the first two
+// arguments; 0 x 0 decodes it whole, as the relay did before it fitted its pictures.
+void BM_DecodeLargestRelayPictureToFit(benchmark::State& state) {
+  const TJpegStream jpeg = EncodeJpeg(Picture(4096, 4096).View(), 75);
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(DecodeJpegToFit(jpeg.data(), jpeg.size(), width, height));
+  state.SetItemsProcessed(state.iterations() * 4096 * 4096);
+}
+
 void BM_EncodeTestPattern(benchmark::State& state) {
   TBitmap frame;
   FillTestPattern(frame, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 7);
@@ -123,3 +134,9 @@ BENCHMARK(BM_FirstEncodesOfAProcess)
     ->ArgsProduct({{1920}, {1080}, {75, 90}, {0, 1}})
     ->Iterations(1);
 BENCHMARK(BM_DecodeJpeg)->Args({640, 480})->Args({1920, 1080});
+BENCHMARK(BM_DecodeLargestRelayPictureToFit)
+    ->Args({0, 0})
+    ->Args({640, 480})
+    ->Args({320, 240})
+    ->Args({160, 120})
+    ->Unit(benchmark::kMillisecond);

@@ -139,12 +139,20 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
   if (AWidth == FWidth && AHeight == FHeight) return;
   TBitmapImage image = TBitmapImage::Blank(AWidth, AHeight, FPixelFormat);
   if (!FColors.empty()) image.Colors = FColors;
-  // Keep the common area: copy whole bytes of each row, then the pixels of a partial byte.
-  TBitmapImage old = Image();
-  TPixelBuffer from = old.Buffer(), to = image.Buffer();
+  // Keep the common area, read where it is: rows of whole bytes at once, then pixel by pixel.
+  const TPixelBuffer& from = FCanvas->Buffer();
+  TPixelBuffer to = image.Buffer();
   const int w = std::min(AWidth, FWidth), h = std::min(AHeight, FHeight);
-  for (int y = 0; y < h; ++y)
+  const int bits = BitCount() == 15 ? 16 : BitCount();
+  for (int y = 0; y < h; ++y) {
+    if (bits >= 8) {
+      std::memcpy(image.Bits.data() + static_cast<size_t>(y) * image.Stride,
+                  FBits.data() + static_cast<size_t>(y) * FStride,
+                  static_cast<size_t>(w) * bits / 8);
+      continue;
+    }
     for (int x = 0; x < w; ++x) raster::WritePixel(to, x, y, raster::ReadPixel(from, x, y));
+  }
   Take(std::move(image));
   Changed(this);
 }

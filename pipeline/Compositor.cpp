@@ -71,18 +71,19 @@ void TFormRozaz::RefreshImageMain(bool Forced) {
 void TFormRozaz::ComposeFrame() {
   const std::string source = Options().Text("Video Source");
   TBitmap work;
-  if (source == kSourceRelay) {
-    // The peer has stamped its own frame already.
-    work.Assign(FCaptureBitmap.get());
-  } else {
+  // The peer has stamped its own frame already: the display copies it straight from the
+  // capture bitmap.
+  TBitmap* frame = FCaptureBitmap.get();
+  if (source != kSourceRelay) {
     float scaleX = 1, scale = 1;
     const TDateTime now = PipelineNow();
     TakeSourceFrame(source, work, scaleX, scale);
     if (FDriverConnected) Application->ProcessMessages();
     StampWatermark(work);
     DrawCaptions(work, now, scaleX, scale);
+    frame = &work;
   }
-  ShowFrame(work, source);
+  ShowFrame(*frame, source);
   if (Options().Checked("Enable motion detection") && (FDriverConnected || source == kSourceRelay))
     SampleMotion();
 }

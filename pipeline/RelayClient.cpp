@@ -1,6 +1,6 @@
 // The relay source: each preview tick takes the picture that the last fetch brought from
-// another copy's picture server into the capture bitmap, for the compositor to take from
-// there unchanged, and starts the next fetch on a thread of its own.
+// another copy's picture server, fitted into the video size, into the capture bitmap for the
+// compositor to show from there unchanged, and starts the next fetch on a thread of its own.
 #include "pipeline/RelayClient.h"
 
 #include <cctype>
@@ -43,6 +43,16 @@ std::string RelayUrl(TFormRozaz* Form) {
            " &" +
            EncodeQueryParameter("p=" + Trim(Form->Options().Text("Relay Authentication Password")));
   return url;
+}
+
+// The peer's picture is fitted into the video size of the view in force: the window shows
+// that size, and a picture many times larger would only cost the window's thread its copies.
+void RelayFitSize(TFormRozaz* Form, int& Width, int& Height) {
+  const bool gamer = Form->Options().Text("Gamer View Enable") == "True";
+  Width = 320;
+  Height = 240;
+  TFormRozaz::ReadVideoSize(
+      Form->Options().Text(gamer ? "Video Window Size Gamer" : "Video Window Size"), Width, Height);
 }
 
 void PrepareRequest(TIdHTTP& Client) {
@@ -93,7 +103,10 @@ void TDataModule1::FetchRelayFrame() {
   // A peer slower than the preview rate: its last picture stays until the fetch is done.
   if (FRelayFetch) return;
   PrepareRequest(*IdHTTPClient);
-  FRelayFetch = std::make_unique<TRelayFetch>(*IdHTTPClient, RelayUrl(FormRozaz), kMaxVideoPixels);
+  int width = 0, height = 0;
+  RelayFitSize(FormRozaz, width, height);
+  FRelayFetch = std::make_unique<TRelayFetch>(*IdHTTPClient, RelayUrl(FormRozaz), kMaxVideoPixels,
+                                              width, height);
 }
 
 bool TDataModule1::TakeRelayFrame() {
@@ -103,7 +116,7 @@ bool TDataModule1::TakeRelayFrame() {
   TFormRozaz* form = FormRozaz;
   switch (fetch->Outcome()) {
     case TRelayFetch::roPicture:
-      form->FCaptureBitmap->Assign(&fetch->Picture());
+      AssignPixels24(*form->FCaptureBitmap, fetch->Picture());
       // Only a picture ends a series of failures: an empty answer leaves the error picture.
       FRelayFailing = false;
       break;

@@ -35,9 +35,9 @@ void TFormRozaz::InspectorOptionsItems0Items4ItemChanged(TwwDataInspector*, TwwI
   SetOptionVisible("Motion detection", capture || relay);
   SetOptionVisible("Full Screen", !desktop);
   module->ActionFullScreen->SetVisible(!desktop && !Checked(module->ActionGamers));
-  for (const char* key : {"Video Window Size", "Watermark", "Text Caption", "Time Caption"})
+  // The relay's pictures are fitted into the video size, so its size row stays.
+  for (const char* key : {"Watermark", "Text Caption", "Time Caption"})
     SetOptionVisible(key, !relay);
-  module->ActionVideoWindowSize->SetVisible(!relay);
   module->ActionMark->SetVisible(!relay && !buttonsHidden);
   if (relay) {
     fcShapeBtnMotion->SetEnabled(true);

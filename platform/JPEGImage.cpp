@@ -17,6 +17,15 @@ const bool FileFormatsRegistered = [] {
 
 }  // namespace
 
+void AssignPixels24(TBitmap& Bitmap, const TPixels24& Picture) {
+  Bitmap.SetPixelFormat(pf24bit);
+  Bitmap.SetSize(Picture.Width, Picture.Height);
+  const size_t rowBytes = static_cast<size_t>(Picture.Width) * 3;
+  for (int y = 0; y < Picture.Height; ++y)
+    std::memcpy(Bitmap.ScanLine(y), Picture.Row(y), rowBytes);
+  Bitmap.Changed(&Bitmap);
+}
+
 TJPEGImage::TJPEGImage() = default;
 TJPEGImage::~TJPEGImage() = default;
 
@@ -65,12 +74,7 @@ void TJPEGImage::AssignTo(TPersistent* Dest) {
     TGraphic::AssignTo(Dest);
     return;
   }
-  bitmap->SetPixelFormat(pf24bit);
-  bitmap->SetSize(FPixels.Width, FPixels.Height);
-  const size_t rowBytes = static_cast<size_t>(FPixels.Width) * 3;
-  for (int y = 0; y < FPixels.Height; ++y)
-    std::memcpy(bitmap->ScanLine(y), FPixels.Row(y), rowBytes);
-  bitmap->Changed(bitmap);
+  AssignPixels24(*bitmap, FPixels);
 }
 
 void TJPEGImage::SetWidth(int) {

@@ -15,6 +15,9 @@
 #include "framework/Graphic.h"
 #include "platform/JpegCodec.h"
 
+// Bitmap becomes a 24-bit copy of Pictures's pixels.
+void AssignPixels24(TBitmap& Bitmap, const TPixels24& Picture);
+
 class TJPEGImage : public TGraphic {
   FW_CLASS(TJPEGImage, TGraphic)
  public:

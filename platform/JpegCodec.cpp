@@ -120,6 +120,15 @@ bool ReadHeader(jpeg_decompress_struct* Info, TJpegError* Error, const uint8_t* 
   return true;
 }
 
+// Sets the library's scale to Eighths / 8 and works out the size it then decodes to.
+bool ScaleOutput(jpeg_decompress_struct* Info, TJpegError* Error, unsigned Eighths) {
+  if (setjmp(Error->Return)) return false;
+  Info->scale_num = Eighths;
+  Info->scale_denom = 8;
+  jpeg_calc_output_dimensions(Info);
+  return true;
+}
+
 bool Decompress(jpeg_decompress_struct* Info, TJpegError* Error, uint8_t* Pixels, int Stride) {
   if (setjmp(Error->Return)) return false;
   jpeg_start_decompress(Info);
@@ -325,27 +334,105 @@ void PrepareJpegEncoding(int Width, int Height) {
   KeptBuffers().Give(buffer);
 }
 
+namespace {
+
+// A decompressor with the header of a stream read and checked: whatever DecodeJpeg refuses
+// from the header alone is refused before any picture is reserved.
+class TJpegReader {
+ public:
+  TJpegReader(const uint8_t* Data, size_t Size, int64_t MaxPixels) {
+    if (!Data || Size == 0) throw EJPEG("Cannot decode the JPEG picture: the data is empty");
+    SetUpError(FError);
+    FInfo.err = &FError.Manager;
+    if (!ReadHeader(&FInfo, &FError, Data, Size)) Fail("Cannot decode the JPEG picture", FError);
+    if (int64_t{FInfo.image_width} * FInfo.image_height > std::min(MaxPixels, kMaxJpegPixels))
+      Refuse(FInfo, "is too large");
+    // Arithmetic coding gives no such floor (a flat picture of any size fits in a few bytes);
+    // pictures are written with Huffman coding all but everywhere, so it is refused instead.
+    if (FInfo.arith_code)
+      throw EJPEG("Cannot decode the JPEG picture: arithmetic coding is not supported");
+    if (FarTooShort(FInfo, Size)) Refuse(FInfo, "do not fit in " + std::to_string(Size) + " bytes");
+  }
+  TJpegReader(const TJpegReader&) = delete;
+  TJpegReader& operator=(const TJpegReader&) = delete;
+
+  int Width() const { return static_cast<int>(FInfo.image_width); }
+  int Height() const { return static_cast<int>(FInfo.image_height); }
+
+  // The picture at Eighths / 8 of its size (1 to 8), as the library scales it while it decodes.
+  TPixels24 Decode(unsigned Eighths) {
+    if (!ScaleOutput(&FInfo, &FError, Eighths)) Fail("Cannot decode the JPEG picture", FError);
+    TPixels24 picture = TPixels24::Blank(static_cast<int>(FInfo.output_width),
+                                         static_cast<int>(FInfo.output_height));
+    if (!Decompress(&FInfo, &FError, picture.Bytes.data(), picture.Stride))
+      Fail("Cannot decode the JPEG picture", FError);
+    return picture;
+  }
+
+ private:
+  // Released however the reader ends, a refusal in its constructor included.
+  struct TDecompressor {
+    jpeg_decompress_struct Info{};
+    ~TDecompressor() { jpeg_destroy_decompress(&Info); }
+  };
+
+  TJpegError FError;
+  TDecompressor FDecompressor;
+  jpeg_decompress_struct& FInfo = FDecompressor.Info;
+};
+
+// Each pixel of the result is the mean of the block of Picture's pixels it covers: every
+// pixel of the picture counts, so fine detail turns to its mean colour rather than shimmer.
+TPixels24 AverageDown(const TPixels24& Picture, int Width, int Height) {
+  TPixels24 result = TPixels24::Blank(Width, Height);
+  for (int y = 0; y < Height; ++y) {
+    const int top = static_cast<int>(int64_t{y} * Picture.Height / Height);
+    const int bottom =
+        std::max(top + 1, static_cast<int>(int64_t{y + 1} * Picture.Height / Height));
+    uint8_t* out = result.Row(y);
+    for (int x = 0; x < Width; ++x) {
+      const int left = static_cast<int>(int64_t{x} * Picture.Width / Width);
+      const int right =
+          std::max(left + 1, static_cast<int>(int64_t{x + 1} * Picture.Width / Width));
+      uint32_t sum[3] = {0, 0, 0};
+      for (int v = top; v < bottom; ++v) {
+        const uint8_t* in = Picture.Row(v) + 3 * left;
+        for (int u = left; u < right; ++u, in += 3)
+          for (int c = 0; c < 3; ++c) sum[c] += in[c];
+      }
+      const uint32_t count = static_cast<uint32_t>((bottom - top) * (right - left));
+      for (int c = 0; c < 3; ++c)
+        out[3 * x + c] = static_cast<uint8_t>((sum[c] + count / 2) / count);
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
 TPixels24 DecodeJpeg(const uint8_t* Data, size_t Size, int64_t MaxPixels) {
-  if (!Data || Size == 0) throw EJPEG("Cannot decode the JPEG picture: the data is empty");
-  jpeg_decompress_struct info{};
-  TJpegError error;
-  SetUpError(error);
-  info.err = &error.Manager;
-  struct TRelease {
-    jpeg_decompress_struct* Info;
-    ~TRelease() { jpeg_destroy_decompress(Info); }
-  } release{&info};
-  if (!ReadHeader(&info, &error, Data, Size)) Fail("Cannot decode the JPEG picture", error);
-  if (int64_t{info.image_width} * info.image_height > std::min(MaxPixels, kMaxJpegPixels))
-    Refuse(info, "is too large");
-  // Arithmetic coding gives no such floor (a flat picture of any size fits in a few bytes);
-  // pictures are written with Huffman coding all but everywhere, so it is refused instead.
-  if (info.arith_code)
-    throw EJPEG("Cannot decode the JPEG picture: arithmetic coding is not supported");
-  if (FarTooShort(info, Size)) Refuse(info, "do not fit in " + std::to_string(Size) + " bytes");
-  TPixels24 picture =
-      TPixels24::Blank(static_cast<int>(info.image_width), static_cast<int>(info.image_height));
-  if (!Decompress(&info, &error, picture.Bytes.data(), picture.Stride))
-    Fail("Cannot decode the JPEG picture", error);
-  return picture;
+  TJpegReader reader(Data, Size, MaxPixels);
+  return reader.Decode(8);
+}
+
+TPixels24 DecodeJpegToFit(const uint8_t* Data, size_t Size, int FitWidth, int FitHeight,
+                          int64_t MaxPixels) {
+  TJpegReader reader(Data, Size, MaxPixels);
+  const int width = reader.Width(), height = reader.Height();
+  if (FitWidth <= 0 || FitHeight <= 0 || (width <= FitWidth && height <= FitHeight))
+    return reader.Decode(8);
+  // The side that fills its bound sets the scale; the other follows, rounded, at least 1.
+  int fitWidth = FitWidth, fitHeight = FitHeight;
+  if (int64_t{width} * FitHeight > int64_t{height} * FitWidth)
+    fitHeight = std::max(1, static_cast<int>((int64_t{height} * FitWidth + width / 2) / width));
+  else
+    fitWidth = std::max(1, static_cast<int>((int64_t{width} * FitHeight + height / 2) / height));
+  // The library rounds a scaled side up: the smallest scale whose sides reach the fitted ones.
+  unsigned eighths = 1;
+  while (eighths < 8 && (int64_t{width} * eighths < int64_t{fitWidth} * 8 ||
+                         int64_t{height} * eighths < int64_t{fitHeight} * 8))
+    ++eighths;
+  TPixels24 scaled = reader.Decode(eighths);
+  if (scaled.Width == fitWidth && scaled.Height == fitHeight) return scaled;
+  return AverageDown(scaled, fitWidth, fitHeight);
 }

@@ -91,3 +91,11 @@ void PrepareJpegEncoding(int Width, int Height);
 // that knows a lower bound, such as the largest video size, passes it). A size the data is
 // far too short for is refused from the header, before the picture is reserved.
 TPixels24 DecodeJpeg(const uint8_t* Data, size_t Size, int64_t MaxPixels = kMaxJpegPixels);
+
+// The picture of a JPEG stream made to fit inside FitWidth x FitHeight with its proportions
+// kept; one that fits already (or a bound of 0 or less) keeps its own size. The library
+// decodes at the smallest of its scales (1/8 to 1) that still covers the fitted size, so a
+// picture far larger than the bound is never held whole, and the rest is averaged down.
+// Refuses what DecodeJpeg refuses, from the picture's own size.
+TPixels24 DecodeJpegToFit(const uint8_t* Data, size_t Size, int FitWidth, int FitHeight,
+                          int64_t MaxPixels = kMaxJpegPixels);

@@ -7,8 +7,9 @@
 #include "framework/Stream.h"
 #include "platform/IdHTTP.h"
 
-TRelayFetch::TRelayFetch(TIdHTTP& Client, std::string Url, int64_t MaxPixels) : FClient(Client) {
-  FPicture.SetMaxPixels(MaxPixels);
+TRelayFetch::TRelayFetch(TIdHTTP& Client, std::string Url, int64_t MaxPixels, int FitWidth,
+                         int FitHeight)
+    : FClient(Client), FMaxPixels(MaxPixels), FFitWidth(FitWidth), FFitHeight(FitHeight) {
   FThread = std::thread([this, url = std::move(Url)] { Run(url); });
 }
 
@@ -21,8 +22,8 @@ void TRelayFetch::Run(const std::string& Url) {
     FClient.Get(Url, &body);
     FOutcome = roEmpty;
     if (body.Size() > 0) {
-      body.SetPosition(0);
-      FPicture.LoadFromStream(&body);
+      FPicture = DecodeJpegToFit(body.Memory(), static_cast<size_t>(body.Size()), FFitWidth,
+                                 FFitHeight, FMaxPixels);
       FOutcome = roPicture;
     }
   } catch (const EIdReadTimeout&) {

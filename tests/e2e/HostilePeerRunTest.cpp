@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,13 +41,6 @@ std::string Answer(const std::string& Body) {
          std::to_string(Body.size()) + "\r\nConnection: close\r\n\r\n" + Body;
 }
 
-int64_t ResidentKilobytes(pid_t Pid) {
-  std::ifstream status("/proc/" + std::to_string(Pid) + "/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmRSS:", 0) == 0) return std::stoll(line.substr(6));
-  return 0;
-}
-
 std::vector<TSetting> RelaySettings(int Port) {
   return {{"Options", "Video Source", "Vadoze Relay"},
           {"Options", "Vadoze Relay IP Address", "http://127.0.0.1:" + std::to_string(Port)},
@@ -70,7 +62,7 @@ TEST(HostilePeerRunTest, ARelayPictureAnnouncingAHugeSizeLeavesTheWindowAnswerin
   ASSERT_TRUE(run.WaitFor("the first refused picture", [&] {
     return run.ReadFile("vz.log").find("too large") != std::string::npos;
   }));
-  const int64_t before = ResidentKilobytes(run.Pid());
+  const int64_t before = run.StatusKilobytes("VmRSS");
   TWindowPing ping(display.Name());
   std::vector<std::chrono::milliseconds> answers;
   int64_t peak = before;
@@ -78,7 +70,7 @@ TEST(HostilePeerRunTest, ARelayPictureAnnouncingAHugeSizeLeavesTheWindowAnswerin
   // Pings for as long as ten more pictures take to come.
   while (peer.RequestLines().size() < fetchesBefore + 10 && answers.size() < 400) {
     answers.push_back(ping.Ping(window, 5s));
-    peak = std::max(peak, ResidentKilobytes(run.Pid()));
+    peak = std::max(peak, run.StatusKilobytes("VmRSS"));
     std::this_thread::sleep_for(20ms);
   }
   run.StopCleanly();

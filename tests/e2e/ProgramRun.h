@@ -87,6 +87,14 @@ class TProgramRun {
   // The home folder the program runs with: its own ~/.asoundrc and the like go there.
   std::filesystem::path Home() const { return FRoot / "home"; }
   pid_t Pid() const { return FPid; }
+  // A memory figure of the running program from its status, in kilobytes: "VmRSS" for what it
+  // holds now, "VmHWM" for the most it has held since it started; 0 when it is not running.
+  int64_t StatusKilobytes(const std::string& Field) const {
+    std::ifstream status("/proc/" + std::to_string(FPid) + "/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind(Field + ":", 0) == 0) return std::stoll(line.substr(Field.size() + 1));
+    return 0;
+  }
   // Runs the program on Display (kept by the caller) instead of headless.
   void SetDisplay(const TXDisplay* Display) { FDisplay = Display; }
 

@@ -71,7 +71,7 @@ TEST(RelayRunTest, TheSecondCopyShowsTheFirstCopysPictureAndOutlivesItsOutage) {
                     {"Options", "Relay Authentication", "True"},
                     {"Options", "Relay Authentication Name", "my cam"},
                     {"Options", "Relay Authentication Password", "a=b"},
-                    {"Options", "Video Window Size", "320 x 240"}});
+                    {"Options", "Video Window Size", "352 x 288"}});
   b.WriteSettings(settingsB);
   a.Start();
   const std::string loginA = EncodeBase64("my cam:a=b");

@@ -64,6 +64,8 @@ class RelayClientTest : public PipelineTest {
     Module->IdHTTPClient->RequestTimeout = 1500;
     Form->FVideoWidth = 320;
     Form->FVideoHeight = 240;
+    // The peer's picture fits in the video size as it is.
+    SetOption("Video Window Size", "640 x 480");
     Good = std::make_unique<TRelayPeer>(Fixed(Answer("200 OK", JpegOf(352, 288, 4))));
   }
   void TearDown() override {
@@ -261,6 +263,28 @@ TEST_F(RelayClientTest, APeerPictureOfAnotherSizeBecomesTheVideoSizeAndThePanels
   EXPECT_EQ(Form->fcPanel1->Height(), 288);
   const std::string history = ErrorHistory();
   EXPECT_EQ(history.find("Relay peer failed"), std::string::npos) << history;
+}
+
+// A peer picture larger than the video size of the view in force is fitted into it with its
+// proportions on the fetch's thread; the fitted size is the video size.
+TEST_F(RelayClientTest, APeerPictureLargerThanTheVideoSizeIsFittedIntoIt) {
+  struct TCase {
+    bool Gamer;
+    const char* Size;
+    int Width, Height;
+  };
+  const TCase cases[] = {{false, "320 x 240", 320, 240}, {true, "176 x 144", 176, 132}};
+  TRelayPeer large(Fixed(Answer("200 OK", JpegOf(1024, 768, 4))));
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Size);
+    SetOption(c.Gamer ? "Video Window Size Gamer" : "Video Window Size", c.Size);
+    SetCheck("Gamer View Enable", c.Gamer);
+    Fetch(large.Port);
+    EXPECT_EQ(Form->FCaptureBitmap->Width(), c.Width);
+    EXPECT_EQ(Form->FCaptureBitmap->Height(), c.Height);
+    EXPECT_EQ(Form->FVideoWidth, c.Width);
+    EXPECT_EQ(Form->FVideoHeight, c.Height);
+  }
 }
 
 TEST_F(RelayClientTest, AnEndlessBodyIsCutAtThirtyTwoMegabytes) {

@@ -71,9 +71,11 @@ TEST_F(SourceSwitchTest, EachSourceShowsItsOwnActionsAndOptionGroups) {
         EXPECT_EQ(RowVisible("Motion detection"), row.Motion);
         EXPECT_EQ(RowVisible("Full Screen"), row.FullScreen);
         EXPECT_EQ(Module->ActionFullScreen->Visible(), row.FullScreen && !gamer);
-        for (const char* key : {"Watermark", "Text Caption", "Time Caption", "Video Window Size"})
+        for (const char* key : {"Watermark", "Text Caption", "Time Caption"})
           EXPECT_EQ(RowVisible(key), row.Stamps) << key;
-        EXPECT_EQ(Module->ActionVideoWindowSize->Visible(), row.Stamps);
+        // Every source shows at the video size.
+        EXPECT_TRUE(RowVisible("Video Window Size"));
+        EXPECT_TRUE(Module->ActionVideoWindowSize->Visible());
         EXPECT_EQ(Module->ActionMark->Visible(), row.Stamps && !buttonsHidden);
         EXPECT_EQ(Form->Caption(), Form->FCaptionBase + " - " + row.Source);
       }

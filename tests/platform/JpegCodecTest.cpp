@@ -301,3 +301,47 @@ TEST(JpegCodecTest, ArithmeticCodedStreamsAreRefused) {
   EXPECT_NE(DecodeError(GreyJpeg(16, 16, 90, true), kMaxJpegPixels).find("arithmetic coding"),
             std::string::npos);
 }
+
+// A picture larger than the bound comes out as large as the bound allows with its own
+// proportions, its quarters where they were; one inside the bound keeps its size.
+TEST(JpegCodecTest, ADecodeToFitKeepsTheProportionsAndThePlacesOfTheColours) {
+  struct TCase {
+    int Width, Height, FitWidth, FitHeight, ExpectedWidth, ExpectedHeight;
+  };
+  const TCase cases[] = {
+      {1024, 768, 320, 240, 320, 240},  // the library's quarter scale exactly
+      {1000, 500, 320, 240, 320, 160},  // the width fills the bound
+      {600, 900, 320, 240, 160, 240},   // the height does
+      {352, 288, 320, 240, 293, 240},   // just over: decoded whole, then averaged down
+      {2001, 7, 320, 240, 320, 1},      // a side never goes below one pixel
+      {176, 144, 320, 240, 176, 144},   // inside: as it is
+      {400, 300, 0, 0, 400, 300},       // no bound
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Width) + " x " + std::to_string(c.Height));
+    const TJpegStream jpeg = EncodeJpeg(Quarters(c.Width, c.Height).View(), 95);
+    const TPixels24 fitted = DecodeJpegToFit(jpeg.data(), jpeg.size(), c.FitWidth, c.FitHeight);
+    ASSERT_EQ(fitted.Width, c.ExpectedWidth);
+    ASSERT_EQ(fitted.Height, c.ExpectedHeight);
+    if (fitted.Height < 8) continue;
+    const int w = fitted.Width, h = fitted.Height;
+    ExpectNear(At(fitted, w / 4, h / 4), {255, 0, 0});
+    ExpectNear(At(fitted, 3 * w / 4, h / 4), {0, 255, 0});
+    ExpectNear(At(fitted, w / 4, 3 * h / 4), {0, 0, 255});
+    ExpectNear(At(fitted, 3 * w / 4, 3 * h / 4), {128, 128, 128});
+  }
+}
+
+// The largest picture a relay peer may serve, fitted into the video size, is never held
+// whole: the library decodes it at an eighth of its size.
+TEST(JpegCodecTest, ADecodeToFitOfAHugePictureNeverReservesItWhole) {
+  const TJpegStream jpeg = EncodeJpeg(Quarters(4096, 4096).View(), 80);
+  const TResourceUse use = MeasureResourceUse([&] {
+    const TPixels24 fitted = DecodeJpegToFit(jpeg.data(), jpeg.size(), 320, 240);
+    EXPECT_EQ(fitted.Width, 240);
+    EXPECT_EQ(fitted.Height, 240);
+  });
+  EXPECT_LT(use.PeakGrowthBytes, 16 * 1024 * 1024);  // the whole picture takes 48 MB
+  EXPECT_THROW(DecodeJpegToFit(jpeg.data(), jpeg.size(), 320, 240, int64_t{4096} * 4096 - 1),
+               EJPEG);
+}
