@@ -223,6 +223,9 @@ class TwwDBCustomDateTimePicker : public TCustomEdit {
   bool TypingActive = false;
   bool ShowsBlank = true;
   bool AdvanceOnComplete = true;
+  // The typing has completed the last field: the digits fill the fields from the one the
+  // typing began in, so there is none left for another digit until a field is chosen again.
+  bool FilledToEnd = false;
   bool EnteringByButton = false;
   TDateTime DropDownValue = 0;
   bool EscapeConsumed = false;

@@ -237,6 +237,7 @@ bool TwwDBCustomDateTimePicker::IsTextComplete() const {
 void TwwDBCustomDateTimePicker::SelectField() { SelectField(CurrentValue); }
 
 void TwwDBCustomDateTimePicker::SelectField(TDateTime Value) {
+  FilledToEnd = false;
   if (!CanModifyValue()) {
     SelectAll();
   } else if (IsDroppedDown()) {

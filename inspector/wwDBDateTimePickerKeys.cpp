@@ -545,7 +545,7 @@ void TwwDBCustomDateTimePicker::TypeLetter(uint16_t Key, bool& Stop, bool WasTyp
 }
 
 void TwwDBCustomDateTimePicker::TypeDigitKey(uint16_t Key, bool& Stop, bool WasTyping) {
-  const int n = TypeDigit(Key - '0');
+  const int n = FilledToEnd ? -1 : TypeDigit(Key - '0');
   if (n < 0) {
     Beep();
     TypingActive = WasTyping;
@@ -566,6 +566,12 @@ void TwwDBCustomDateTimePicker::TypeDigitKey(uint16_t Key, bool& Stop, bool WasT
       WriteParts();
       ++FieldIndex;
       SelectField();
+    } else if (AdvanceOnComplete) {
+      // Nothing stays selected to be typed over: the caret stands after the last field.
+      WriteParts();
+      SetSelStart(static_cast<int>(Text().size()));
+      SetSelLength(0);
+      FilledToEnd = true;
     }
     return;
   }

@@ -267,6 +267,10 @@ class TwwDataInspector : public TCustomGrid, public IwwInspectorOwner {
   void ToggleCheckItem(TwwInspectorItem* Item);
   // The control placed on the current row, nil when the in-place editor or none is used.
   TWinControl* CurrentEditor() const { return FCurrentEditor; }
+  // A value picked from the list of the current row's placed editor (a colour, a font)
+  // applies at once, as an entry picked from a pick row's list does: the row takes it and
+  // reports the change, and leaving the row reports nothing more.
+  void ApplyPickedValue();
   // The placed control, else the in-place editor where the row uses it.
   TWinControl* GetCurrentEditControl() const;
   TwwDataInspectorEdit* InplaceEditor() const;

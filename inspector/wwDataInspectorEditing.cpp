@@ -186,6 +186,13 @@ void TwwDataInspector::CommitRow(TwwInspectorItem* Item) {
   editor->SetModified(false);
 }
 
+void TwwDataInspector::ApplyPickedValue() {
+  auto* edit = dynamic_cast<TCustomEdit*>(FCurrentEditor);
+  if (!edit || !edit->Modified()) return;
+  CommitCurrentEditor();
+  edit->SetModified(false);
+}
+
 void TwwDataInspector::CommitCurrentEditor() {
   CommitEditorOnExit(ActiveItem());
   FDataLink->UpdateRecord();

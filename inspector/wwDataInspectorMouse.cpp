@@ -59,8 +59,11 @@ void TwwDataInspector::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
   const bool otherValueCell = col > 0 && (col != Col() || row != Row());
   const int top = TopRow();
   MoveToCell(col == 0 ? Col() : std::min(col, ColCount() - 1), row);
-  if (otherValueCell && FCurrentEditor && FCurrentEditor->Visible() && TopRow() == top)
-    PassClickToEditor(X, Y);
+  // A row shown in part scrolls into view as it is pressed: the press goes to its editor
+  // where the row now is, at the same distance from the left.
+  if (otherValueCell && FCurrentEditor && FCurrentEditor->Visible())
+    PassClickToEditor(X,
+                      TopRow() == top ? Y : FCurrentEditor->Top() + FCurrentEditor->Height() / 2);
   if (col > 0 && IsCheckBoxRow(row)) {
     TRect box = GetCheckBoxRect(CellRect(col, row));
     InflateRect(box, 1, 1);

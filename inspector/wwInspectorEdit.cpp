@@ -37,6 +37,13 @@ void TwwDataInspectorEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
       if (!Shift.Contains(ssAlt)) SendToInspector(Key, Shift);
       break;
     case VK_ESCAPE:
+      if (Modified() && FInspector->ActiveItem() && !FInspector->ActiveItem()->GetField()) {
+        UndoRowEdit();
+        Key = 0;
+        break;
+      }
+      SendToInspector(Key, Shift);
+      break;
     case VK_PRIOR:
     case VK_NEXT:
     case VK_UP:
@@ -167,8 +174,15 @@ void TwwDataInspectorEdit::Dispatch(TMessage& Message) {
   if (Message.Msg == WM_PASTE) FInspector->CanEditModify();
 }
 
+void TwwDataInspectorEdit::UndoRowEdit() {
+  SetText(FLoadedText);
+  SetModified(false);
+  SelectAll();
+}
+
 void TwwDataInspectorEdit::UpdateContents() {
   TInplaceEdit::UpdateContents();
+  FLoadedText = Text();
   TwwInspectorItem* item = FInspector->ActiveItem();
   FInspector->FInplaceItem = item;
   if (!item) return;

@@ -56,7 +56,13 @@ class TwwDataInspectorEdit : public TInplaceEdit {
   void CheckText(const std::string& AText);
   void DoCheckValue(bool PassesPictureTest);
 
+  // Escape over an edit of a row without a field: the row takes back the text it had when
+  // the editor was loaded for it, and the edit is no longer one to commit.
+  void UndoRowEdit();
+
   TwwDataInspector* FInspector;
   std::unique_ptr<TwwDBPicture> FPicture;
+  // The row's text as the editor was loaded with it.
+  std::string FLoadedText;
   bool FMultiLine = false;
 };

@@ -105,6 +105,14 @@ void FitListToEntries(TwwDBCustomComboBox* Combo) {
   };
 }
 
+// A colour or a font picked from the list applies at once, as an entry picked from any
+// other row's list does.
+void ApplyOnPick(TfcCustomCombo* Combo, TwwDataInspector* Inspector) {
+  Combo->OnCloseUp = [Combo, Inspector](TObject*, bool Accept) {
+    if (Accept && Inspector->CurrentEditor() == Combo) Inspector->ApplyPickedValue();
+  };
+}
+
 TWinControl* NewEditor(TComponent* Owner, const TOptionRow& Row) {
   switch (Row.Editor) {
     case TOptionEditor::SpinEdit: return NewSpinEdit(Owner, Row);
@@ -139,6 +147,7 @@ void TFormRozaz::AttachRowEditors(TwwDataInspector* Inspector,
         editor->SetName(row.EditorName);
         if (row.MaxLength > 0)
           if (auto* edit = dynamic_cast<TCustomEdit*>(editor)) edit->SetMaxLength(row.MaxLength);
+        if (auto* combo = dynamic_cast<TfcCustomCombo*>(editor)) ApplyOnPick(combo, Inspector);
         editor->SetVisible(false);
         editor->SetParent(Inspector->Parent());
         item->SetCustomControl(editor);

@@ -160,8 +160,25 @@ INSTANTIATE_TEST_SUITE_P(
                     TypingCase{"MinutesToo", "236", "23:06:00", "00"},
                     TypingCase{"MinutesWaitForASecondDigit", "235", "23:5:00", ""},
                     TypingCase{"ZeroZeroMinutes", "2300", "23:00:00", "00"},
-                    TypingCase{"TheLastFieldStaysSelected", "23007", "23:00:07", "07"}),
+                    TypingCase{"TheLastFieldFilledLeavesNothingToTypeOver", "23007", "23:00:07",
+                               ""},
+                    TypingCase{"DigitsPastTheLastFieldAreRefused", "2300715", "23:00:07", ""}),
     [](const testing::TestParamInfo<TypingCase>& Case) { return Case.param.Name; });
+
+// The digits fill the fields from the one chosen; past the last one they beep and leave what
+// was typed, until a field is chosen again.
+TEST_F(DateTimePickerTest, DigitsPastTheLastFieldBeepUntilAFieldIsChosenAgain) {
+  MakeTimePicker(At(9, 30, 0));
+  SelectField(3);
+  Type("10");
+  const int beeps = BeepCount();
+  Type("30");
+  EXPECT_EQ(BeepCount(), beeps + 2);
+  EXPECT_EQ(Picker->Text(), "09:30:10");
+  SelectField(3);
+  Type("30");
+  EXPECT_EQ(Picker->Text(), "09:30:30");
+}
 
 TEST_F(DateTimePickerTest, ARefusedDigitBeepsAndKeepsTheFirst) {
   MakeTimePicker(At(9, 30, 0));

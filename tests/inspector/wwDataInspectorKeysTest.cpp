@@ -97,6 +97,26 @@ TEST_F(KeysTest, TypedTextIsCommittedWhenEnterLeavesTheRow) {
   EXPECT_TRUE(Next->Focused());
 }
 
+// Escape takes back what was typed into the row, as the row's other editors do: the row
+// keeps its text, and leaving it reports no change. A second Escape has nothing to undo.
+TEST_F(KeysTest, EscapeUndoesTheTextTypedIntoTheRowAndLeavingThenReportsNothing) {
+  ShowFocused();
+  const std::string before = Name->EditText();
+  Inspector->SetActiveItem(Name);
+  ASSERT_TRUE(Inspector->InplaceEditor()->Focused());
+  TestInput::TypeText(Inspector->InplaceEditor(), "web");
+  ASSERT_NE(Inspector->InplaceEditor()->Text(), before);
+  Press(VK_ESCAPE);
+  EXPECT_EQ(Inspector->InplaceEditor()->Text(), before);
+  EXPECT_EQ(Name->EditText(), before);
+  EXPECT_TRUE(Inspector->InplaceEditor()->Focused());
+  Press(VK_ESCAPE);
+  EXPECT_EQ(Name->EditText(), before);
+  Press(VK_RETURN);
+  EXPECT_EQ(Name->EditText(), before);
+  EXPECT_TRUE(Changes.empty());
+}
+
 TEST_F(KeysTest, DownInAPlacedEditorMovesOnAndCommitsUnlessF2KeepsTheKeys) {
   auto* spin = new TCustomEdit(Form);
   spin->SetParent(Form);

@@ -119,6 +119,43 @@ TEST_F(MouseTest, ScrollingTheCurrentRowOutOfViewHidesItsEditorAndBackShowsIt) {
   EXPECT_EQ(spin->BoundsRect(), Inspector->GetCustomControlRect(1, 1));
 }
 
+// An edit that keeps where the last press in it was.
+class TPressedEdit : public TCustomEdit {
+ public:
+  using TCustomEdit::TCustomEdit;
+  int PressX = -1;
+
+ protected:
+  void WMLButtonDown(TWMMouse& Message) override {
+    PressX = Message.XPos();
+    TCustomEdit::WMLButtonDown(Message);
+  }
+};
+
+// A press on the row shown in part at the bottom scrolls it into view, and its editor takes
+// the press where the row now is, as far from the left as the mouse was.
+TEST_F(MouseTest, APressOnARowShownInPartActsOnItsEditorWhereTheRowScrolledTo) {
+  for (int i = 0; i < 20; ++i) AddItem(nullptr, "More " + std::to_string(i), "");
+  Inspector->RebuildRows();
+  ShowFocused();
+  const int row = Inspector->TopRow() + Inspector->VisibleRowCount() - 1;
+  TwwInspectorItem* cut = Inspector->GetItemByRow(row);
+  ASSERT_NE(cut, nullptr);
+  auto* edit = new TPressedEdit(Form);
+  edit->SetParent(Form);
+  cut->SetCustomControl(edit);
+  const TRect cell = Inspector->CellRect(1, row);
+  ASSERT_GT(cell.Height(), 0);
+  Inspector->SetClientHeight(cell.Top + cell.Height() / 2);
+  ASSERT_LT(Inspector->TopRow() + Inspector->VisibleRowCount(), row + 1) << "shown in part";
+  TestInput::MouseClick(Inspector, cell.Left + 9, cell.Top + 2);
+  TestInput::WaitUntilIdle();
+  EXPECT_EQ(Inspector->ActiveItem(), cut);
+  EXPECT_GT(Inspector->TopRow(), 0);
+  ASSERT_TRUE(edit->Visible());
+  EXPECT_EQ(edit->PressX, cell.Left + 9 - edit->Left());
+}
+
 TEST_F(MouseTest, HorizontalScrollBarsOnlyTakeTheVerticalBarAway) {
   for (int i = 0; i < 20; ++i) AddItem(nullptr, "More " + std::to_string(i), "");
   Inspector->RebuildRows();

@@ -27,6 +27,7 @@
 #include "inspector/wwDBDateTimePicker.h"
 #include "inspector/wwDBSpinEdit.h"
 #include "inspector/wwDataInspector.h"
+#include "inspector/wwDateTimeText.h"
 #include "inspector/wwInspectorComboBox.h"
 #include "inspector/wwInspectorItem.h"
 #include "shell/FormRozaz.h"
@@ -220,6 +221,36 @@ TEST_F(OptionRowEditorsTest, ATimeTypedAfterAClickOnItsHoursFillsTheFollowingFie
   EXPECT_EQ(Item("FTP Schedule From")->EditText(), "10:30:00");
 }
 
+// A click on a field of a time row that is not the current one makes the row current and
+// begins the typing in the field clicked; the digits fill it and the fields after it, and
+// digits past the last field are refused rather than typed over the ones just given.
+TEST_F(OptionRowEditorsTest, ATimeTypedAfterAClickIntoAnotherRowFillsFromTheClickedField) {
+  struct TCase {
+    const char* Before;  // the text left of the field clicked
+    const char* Kept;
+  };
+  for (const TCase& c :
+       {TCase{"", "10:30:00"}, TCase{"09:", "09:10:30"}, TCase{"09:00:", "09:00:10"}}) {
+    SCOPED_TRACE(c.Before);
+    Item("FTP Schedule From")->SetEditText("09:00:00");
+    dynamic_cast<TwwDBDateTimePicker*>(Item("FTP Schedule From")->CustomControl())
+        ->SetTime(TimeTextToValue("09:00:00"));
+    Enter("FTP Schedule To");
+    TBitmap measure;
+    measure.SetSize(8, 8);
+    TCanvas* canvas = measure.Canvas();
+    canvas->Font()->Assign(Inspector->Font());
+    const TRect cell = ValueCell("FTP Schedule From");
+    TestInput::AdvanceTime(1000);
+    TestInput::MouseClick(Inspector, cell.Left + 3 + canvas->TextWidth(c.Before) + 3,
+                          (cell.Top + cell.Bottom) / 2);
+    Settle();
+    Type("1030");
+    Leave();
+    EXPECT_EQ(Item("FTP Schedule From")->EditText(), c.Kept);
+  }
+}
+
 TEST_F(OptionRowEditorsTest, LeavingASpinRowHoldsTheTypedNumberToTheEditorsLimits) {
   const std::string thirtyNines(30, '9');
   struct Case {
@@ -271,7 +302,7 @@ struct ListClick {
   int Entry;  // -1: a click beside the list
 };
 
-TEST_F(OptionRowEditorsTest, AClickOnAnEntryOfARowsListTakesItAsEnterDoes) {
+TEST_F(OptionRowEditorsTest, AClickOnAnEntryOfARowsListAppliesItAtOnce) {
   for (const ListClick c : {ListClick{"Color Text Stamp", 3}, ListClick{"Color Text Stamp", -1},
                             ListClick{"Font Time Stamp", 2}, ListClick{"Font Time Stamp", -1}}) {
     TwwInspectorItem* item = Item(c.Key);
@@ -300,6 +331,9 @@ TEST_F(OptionRowEditorsTest, AClickOnAnEntryOfARowsListTakesItAsEnterDoes) {
     Settle();
     EXPECT_FALSE(combo->IsDroppedDown()) << c.Key;
     EXPECT_EQ(combo->Text(), wanted) << c.Key << " entry " << c.Entry;
+    // Picked, it applies at once, as an entry of a pick row does; leaving adds nothing.
+    EXPECT_EQ(item->EditText(), wanted) << c.Key << " entry " << c.Entry;
+    EXPECT_EQ(changes, c.Entry >= 0 && wanted != before ? 1 : 0) << c.Key << " entry " << c.Entry;
     Enter("Video Device");
     EXPECT_EQ(item->EditText(), wanted) << c.Key << " entry " << c.Entry;
     EXPECT_EQ(changes, c.Entry >= 0 && wanted != before ? 1 : 0) << c.Key << " entry " << c.Entry;
