@@ -1,7 +1,7 @@
 // The running program relaying a peer whose picture is the largest a peer may serve: a valid
-// 4096 x 4096 JPEG of about a megabyte. The window keeps answering the window manager's pings
-// while the pictures come, the program stays small, and it shows and serves the picture
-// fitted into its video size.
+// 4096 x 4096 JPEG of one and a half megabytes. The window keeps answering the window
+// manager's pings while the pictures come, the program stays small, and it shows and serves
+// the picture fitted into its video size.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,7 +23,7 @@ using namespace std::chrono_literals;
 
 constexpr int kSide = 4096;
 
-// Soft colour fields with a grain over them, as a photograph has: about 1.1 MB at quality 75.
+// Soft colour fields with a grain over them, as a photograph has: 1.5 MB at quality 75.
 std::string LargePicture() {
   TPixels24 picture = TPixels24::Blank(kSide, kSide);
   uint32_t grain = 7;
