@@ -486,6 +486,12 @@ class TwwDataInspector : public TCustomGrid, public IwwInspectorOwner {
   void DrawCellArea(TGridCoord First, TGridCoord Stop, TPoint Origin, TPoint Boundary,
                     TGridDrawState BaseState);
   int DrawRowSeparators(TCanvas* Canvas);
+  // One row's top separator (SeparatorRow), in the caption column and in the value columns,
+  // and the sides of a row drawn as a button.
+  struct TSeparatorRow;
+  void DrawCaptionSeparator(TCanvas* Canvas, const TSeparatorRow& Line);
+  void DrawValueSeparators(TCanvas* Canvas, const TSeparatorRow& Line);
+  void DrawButtonRowSides(TCanvas* Canvas, const TSeparatorRow& Line);
   void DrawVerticalSeparators(TCanvas* Canvas, int RowsBottom);
   void DrawCurrentRowMarks(TCanvas* Canvas);
   void DrawActiveRecordLines(TCanvas* Canvas);

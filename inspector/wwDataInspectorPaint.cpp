@@ -237,116 +237,139 @@ void TwwDataInspector::DrawCellArea(TGridCoord First, TGridCoord Stop, TPoint Or
 
 // ----- separators ---------------------------------------------------------------------------
 
+// A row whose top separator is drawn: its index (RowCount for the line below the last row)
+// and top, and what the drawing of every row depends on.
+struct TwwDataInspector::TSeparatorRow {
+  int Index;
+  int Y;
+  bool Last;
+  bool UnderIndicator;
+  bool Highlight;
+  bool Focus;
+  int CaptionWidth;
+};
+
 // The separators at the top of each row from the top row on, and below the last row; the
 // bottom they reached is returned.
 int TwwDataInspector::DrawRowSeparators(TCanvas* Canvas) {
   TGridDrawInfo info;
   CalcDrawInfo(info);
   const bool indicator = FIndicatorRow->Enabled();
-  const bool highlight = HighlightsActiveRow();
-  const bool focus = ShowsFocus();
-  const int w = ColWidths(0);
   const int rows = RowCount();
-  int y = indicator ? RowHeights(0) : 0;
+  TSeparatorRow line{0,           indicator ? RowHeights(0) : 0, false,
+                     false,       HighlightsActiveRow(),         ShowsFocus(),
+                     ColWidths(0)};
   Canvas->Pen()->SetWidth(1);
   Canvas->Pen()->SetStyle(psSolid);
   for (int i = TopRow(); i <= rows; ++i) {
-    const bool last = i == rows;
-    const bool underIndicator = indicator && i == TopRow();
-    // Caption column.
-    TwwDataInspectorLineStyle style = FLineStyleCaption;
-    if (style == ovNoLines && last) style = ovLight3DLine;
-    switch (style) {
-      case ovNoLines: break;
+    line.Index = i;
+    line.Last = i == rows;
+    line.UnderIndicator = indicator && i == TopRow();
+    DrawCaptionSeparator(Canvas, line);
+    DrawValueSeparators(Canvas, line);
+    if (FLineStyleData == ovButtonLine && !line.Last) DrawButtonRowSides(Canvas, line);
+    if (!line.Last) line.Y += RowHeights(i);
+    if (line.Y > info.Vert.GridBoundary) break;
+  }
+  return line.Y;
+}
+
+void TwwDataInspector::DrawCaptionSeparator(TCanvas* Canvas, const TSeparatorRow& Line) {
+  const int i = Line.Index, y = Line.Y, w = Line.CaptionWidth;
+  const bool highlight = Line.Highlight;
+  TwwDataInspectorLineStyle style = FLineStyleCaption;
+  if (style == ovNoLines && Line.Last) style = ovLight3DLine;
+  switch (style) {
+    case ovNoLines: break;
+    case ovDottedLine:
+      if (!(highlight && i == Row() + 1)) DottedHLine(Canvas, FDottedLineColor, 0, w, y - 1);
+      break;
+    case ovLight3DLine:
+    case ovDark3DLine:
+      if (Line.UnderIndicator || (highlight && i == Row())) break;
+      HLine(Canvas, style == ovLight3DLine ? clBtnShadow : clBlack, 0, w - 1, y - 1);
+      HLine(Canvas, clBtnHighlight, 0, w, y);
+      break;
+    case ovButtonLine:
+      if (Line.UnderIndicator) break;
+      if (highlight && i == Row()) {
+        HLine(Canvas, clBlack, 0, w - 1, y - 1);
+        HLine(Canvas, clBtnShadow, 0, w - 1, y - 2);
+        HLine(Canvas, clBtnShadow, 0, w - 1, y);
+      } else {
+        HLine(Canvas, clBtnShadow, 0, w - 1, y - 2);
+        HLine(Canvas, clBlack, 0, w - 1, y - 1);
+        HLine(Canvas, clBtnHighlight, 0, w, y);
+      }
+      break;
+  }
+}
+
+void TwwDataInspector::DrawValueSeparators(TCanvas* Canvas, const TSeparatorRow& Line) {
+  const int i = Line.Index, y = Line.Y;
+  for (int col = 1; col < ColCount(); ++col) {
+    const TRect column = CellRect(col, TopRow());
+    const int l = column.Left, r = column.Right;
+    const bool current = col == Col();
+    TwwDataInspectorLineStyle data = FLineStyleData;
+    if (data == ovNoLines && Line.Last) data = ovLight3DLine;
+    switch (data) {
+      case ovNoLines:
+        if (!Line.UnderIndicator && current) {
+          const TRect cell = CellRect(Col(), Row());
+          HLine(Canvas, clSilver, l, r, cell.Top - 1);
+          HLine(Canvas, clSilver, l, r, cell.Bottom - 1);
+        }
+        break;
       case ovDottedLine:
-        if (!(highlight && i == Row() + 1)) DottedHLine(Canvas, FDottedLineColor, 0, w, y - 1);
+        if (i == Row() + 1 && current && Line.Focus) break;
+        if (Line.UnderIndicator)
+          HLine(Canvas,
+                current && FOptions.Contains(ovActiveRecord3DLines) ? clBtnShadow : clBtnHighlight,
+                l, r, y - 1);
+        else
+          DottedHLine(Canvas, FDottedLineColor, l, r, y - 1);
         break;
       case ovLight3DLine:
       case ovDark3DLine:
-        if (underIndicator || (highlight && i == Row())) break;
-        HLine(Canvas, style == ovLight3DLine ? clBtnShadow : clBlack, 0, w - 1, y - 1);
-        HLine(Canvas, clBtnHighlight, 0, w, y);
+        if (Line.UnderIndicator) {
+          HLine(Canvas, clBtnHighlight, l, r, y - 1);
+        } else {
+          HLine(Canvas, data == ovLight3DLine ? clBtnShadow : clBlack, l, r, y - 1);
+          if (!(Line.Highlight && i == Row())) HLine(Canvas, clBtnHighlight, l, r, y);
+        }
         break;
       case ovButtonLine:
-        if (underIndicator) break;
-        if (highlight && i == Row()) {
-          HLine(Canvas, clBlack, 0, w - 1, y - 1);
-          HLine(Canvas, clBtnShadow, 0, w - 1, y - 2);
-          HLine(Canvas, clBtnShadow, 0, w - 1, y);
+        if (Line.Focus && i == Row()) {
+          HLine(Canvas, clBlack, l, r, y - 1);
+          HLine(Canvas, clBtnShadow, l, r, y - 2);
+          HLine(Canvas, clBtnShadow, l, r, y);
         } else {
-          HLine(Canvas, clBtnShadow, 0, w - 1, y - 2);
-          HLine(Canvas, clBlack, 0, w - 1, y - 1);
-          HLine(Canvas, clBtnHighlight, 0, w, y);
+          HLine(Canvas, clBtnShadow, l, r, y - 2);
+          HLine(Canvas, clBlack, l, r, y - 1);
+          HLine(Canvas, clBtnHighlight, l, r, y);
         }
         break;
     }
-    // Value columns.
-    for (int col = 1; col < ColCount(); ++col) {
-      const TRect column = CellRect(col, TopRow());
-      const int l = column.Left, r = column.Right;
-      const bool current = col == Col();
-      TwwDataInspectorLineStyle data = FLineStyleData;
-      if (data == ovNoLines && last) data = ovLight3DLine;
-      switch (data) {
-        case ovNoLines:
-          if (!underIndicator && current) {
-            const TRect cell = CellRect(Col(), Row());
-            HLine(Canvas, clSilver, l, r, cell.Top - 1);
-            HLine(Canvas, clSilver, l, r, cell.Bottom - 1);
-          }
-          break;
-        case ovDottedLine:
-          if (i == Row() + 1 && current && focus) break;
-          if (underIndicator)
-            HLine(
-                Canvas,
-                current && FOptions.Contains(ovActiveRecord3DLines) ? clBtnShadow : clBtnHighlight,
-                l, r, y - 1);
-          else
-            DottedHLine(Canvas, FDottedLineColor, l, r, y - 1);
-          break;
-        case ovLight3DLine:
-        case ovDark3DLine:
-          if (underIndicator) {
-            HLine(Canvas, clBtnHighlight, l, r, y - 1);
-          } else {
-            HLine(Canvas, data == ovLight3DLine ? clBtnShadow : clBlack, l, r, y - 1);
-            if (!(highlight && i == Row())) HLine(Canvas, clBtnHighlight, l, r, y);
-          }
-          break;
-        case ovButtonLine:
-          if (focus && i == Row()) {
-            HLine(Canvas, clBlack, l, r, y - 1);
-            HLine(Canvas, clBtnShadow, l, r, y - 2);
-            HLine(Canvas, clBtnShadow, l, r, y);
-          } else {
-            HLine(Canvas, clBtnShadow, l, r, y - 2);
-            HLine(Canvas, clBlack, l, r, y - 1);
-            HLine(Canvas, clBtnHighlight, l, r, y);
-          }
-          break;
-      }
-    }
-    if (FLineStyleData == ovButtonLine && !last) {
-      const int bottom = y + RowHeights(i);
-      const int right = w + ColWidths(1) - 1;
-      if (i != Row()) {
-        VLine(Canvas, clBtnShadow, w - 2, y, bottom);
-        VLine(Canvas, clBtnHighlight, 0, y, bottom);
-        VLine(Canvas, clBtnShadow, right, y, bottom);
-      } else {
-        if (!highlight) {
-          VLine(Canvas, clBtnShadow, w, y, bottom);
-          VLine(Canvas, clBtnShadow, w - 2, y, bottom);
-        }
-        VLine(Canvas, highlight ? clBtnShadow : clBtnHighlight, 0, y, bottom);
-        VLine(Canvas, clBtnHighlight, right, y, bottom);
-      }
-    }
-    if (!last) y += RowHeights(i);
-    if (y > info.Vert.GridBoundary) break;
   }
-  return y;
+}
+
+void TwwDataInspector::DrawButtonRowSides(TCanvas* Canvas, const TSeparatorRow& Line) {
+  const int i = Line.Index, y = Line.Y, w = Line.CaptionWidth;
+  const int bottom = y + RowHeights(i);
+  const int right = w + ColWidths(1) - 1;
+  if (i != Row()) {
+    VLine(Canvas, clBtnShadow, w - 2, y, bottom);
+    VLine(Canvas, clBtnHighlight, 0, y, bottom);
+    VLine(Canvas, clBtnShadow, right, y, bottom);
+  } else {
+    if (!Line.Highlight) {
+      VLine(Canvas, clBtnShadow, w, y, bottom);
+      VLine(Canvas, clBtnShadow, w - 2, y, bottom);
+    }
+    VLine(Canvas, Line.Highlight ? clBtnShadow : clBtnHighlight, 0, y, bottom);
+    VLine(Canvas, clBtnHighlight, right, y, bottom);
+  }
 }
 
 void TwwDataInspector::DrawVerticalSeparators(TCanvas* Canvas, int RowsBottom) {
