@@ -170,6 +170,10 @@ void TfcText::Repaint(bool AdjustBounds) {
 void TfcText::SetAlignment(TAlignment Value) {
   if (Store(FAlignment, Value)) Repaint(false);
 }
+TAlignment TfcText::ShownAlignment() const {
+  if (!RightToLeft || FAlignment == taCenter) return FAlignment;
+  return FAlignment == taLeftJustify ? taRightJustify : taLeftJustify;
+}
 void TfcText::SetVAlignment(TfcVAlignment Value) {
   if (Store(FVAlignment, Value)) Repaint(false);
 }
@@ -339,13 +343,14 @@ void TfcText::DrawUnbuffered() {
   if (FRotation % 360 != 0) {
     fcSetFlag(false, DrawFlags, DT_CENTER | DT_RIGHT);
   } else {
-    fcSetFlag(FAlignment == taCenter, DrawFlags, DT_CENTER);
-    fcSetFlag(FAlignment == taRightJustify, DrawFlags, DT_RIGHT);
+    const TAlignment alignment = ShownAlignment();
+    fcSetFlag(alignment == taCenter, DrawFlags, DT_CENTER);
+    fcSetFlag(alignment == taRightJustify, DrawFlags, DT_RIGHT);
     TRect r;
     CalcRect(false, r);
-    if (FAlignment == taLeftJustify)
+    if (alignment == taLeftJustify)
       DrawRect.Right = DrawRect.Left + r.Width();
-    else if (FAlignment == taRightJustify)
+    else if (alignment == taRightJustify)
       DrawRect.Left = DrawRect.Right - r.Width();
     CalcRect(false, r);
     if (FVAlignment == vaTop)

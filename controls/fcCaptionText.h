@@ -141,9 +141,13 @@ class TfcText : public TPersistent {
   TfcTextCallbacks Callbacks;
   // The rectangle the owner gives; Draw narrows it for alignment.
   TRect DrawRect;
+  // Set by an owner laid out right to left: left and right alignment trade places.
+  bool RightToLeft = false;
 
   TAlignment Alignment() const { return FAlignment; }
   void SetAlignment(TAlignment Value);
+  // Alignment as drawn: mirrored when RightToLeft.
+  TAlignment ShownAlignment() const;
   TfcVAlignment VAlignment() const { return FVAlignment; }
   void SetVAlignment(TfcVAlignment Value);
   TColor HighlightColor() const { return FHighlightColor; }

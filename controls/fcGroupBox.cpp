@@ -53,8 +53,10 @@ void TfcCustomGroupBox::Paint() {
   if (IsTransparent()) PaintParentBackground(this, canvas);
   if (Caption().empty()) return;
   canvas->SetFont(Font());
-  const int x1 = FCaptionIndent;
-  const int x2 = x1 + canvas->TextWidth(Caption());
+  const int captionWidth = canvas->TextWidth(Caption());
+  // Read right to left, the caption stands at the top right.
+  const int x1 = UseRightToLeftReading() ? Width() - captionWidth - FCaptionIndent : FCaptionIndent;
+  const int x2 = x1 + captionWidth;
   const int h = canvas->TextHeight("0") + (BorderAroundLabel ? 2 : 0);
   const int top = FFullBorder && BorderAroundLabel ? h - 2 : FFullBorder ? h + 1 : h / 2 - 1;
   const TRect box = Rect(0, top, Width(), Height());
@@ -86,7 +88,7 @@ void TfcCustomGroupBox::Paint() {
     SetColors(canvas, clWindowFrame);
     PaintOutline(canvas, box, x1, x2 + 1);
   }
-  TRect text = Rect(FCaptionIndent, BorderAroundLabel ? 1 : 0, 0, h + (BorderAroundLabel ? 1 : 0));
+  TRect text = Rect(x1, BorderAroundLabel ? 1 : 0, 0, h + (BorderAroundLabel ? 1 : 0));
   canvas->Font()->SetColor(FFrame->IsFrameEffective() && FFrame->NonFocusFontColor != clNone &&
                                    !FFocused
                                ? FFrame->NonFocusFontColor

@@ -71,7 +71,8 @@ void TfcCustomLabel::AdjustBounds() {
     FTextOptions->CalcRect(true, r);
   }
   int left = Left();
-  if (FTextOptions->Alignment() == taRightJustify) left = Left() + Width() - r.Width();
+  FTextOptions->RightToLeft = UseRightToLeftAlignment();
+  if (FTextOptions->ShownAlignment() == taRightJustify) left = Left() + Width() - r.Width();
   SetBounds(left, Top(), r.Width(), r.Height());
 }
 
@@ -84,6 +85,8 @@ void TfcCustomLabel::Paint() {
   }
   canvas->Brush()->SetStyle(bsClear);
   FTextOptions->Canvas = canvas;
+  // Right to left, the text aligns from the other side.
+  FTextOptions->RightToLeft = UseRightToLeftAlignment();
   FTextOptions->SetText(GetLabelText());
   FTextOptions->SetDrawRect(ClientRect());
   if (FTextOptions->DoubleBuffered()) FTextOptions->AssignFont(Font());

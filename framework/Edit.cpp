@@ -31,6 +31,8 @@ void TCustomEdit::CreateParams(TCreateParams& Params) {
   if (!FHideSelection) Params.Style |= ES_NOHIDESEL;
   if (FReadOnly) Params.Style |= ES_READONLY;
   if (FPasswordChar) Params.Style |= ES_PASSWORD;
+  // Laid out right to left, the text stands at the right.
+  if (UseRightToLeftAlignment()) Params.ExStyle |= WS_EX_RIGHT;
 }
 
 void TCustomEdit::CreateWnd() {

@@ -1,5 +1,7 @@
 #include "framework/Panel.h"
 
+#include "framework/ControlLayout.h"
+
 void Frame3D(TCanvas* Canvas, TRect& R, TColor TopLeft, TColor BottomRight, int Width) {
   Canvas->Pen()->SetWidth(1);
   --R.Bottom;
@@ -98,7 +100,7 @@ void TCustomPanel::PaintCaption(const TRect& R) {
   const uint32_t align = FAlignment == taLeftJustify    ? DT_LEFT
                          : FAlignment == taRightJustify ? DT_RIGHT
                                                         : DT_CENTER;
-  canvas->DrawText(Caption(), text, DT_EXPANDTABS | DT_VCENTER | align);
+  canvas->DrawText(Caption(), text, BiDiTextFlags(this, DT_EXPANDTABS | DT_VCENTER | align));
 }
 
 void TCustomPanel::Paint() {

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "framework/Bitmap.h"
+#include "framework/ControlLayout.h"
 #include "framework/DropDown.h"
 #include "framework/Form.h"
 #include "framework/Keyboard.h"
@@ -227,16 +228,19 @@ void TwwDBCustomCombo::Loaded() {
 void TwwDBCustomCombo::CreateParams(TCreateParams& Params) {
   TwwDBCustomEdit::CreateParams(Params);
   Params.Style = (Params.Style & ~(ES_WANTRETURN | ES_AUTOVSCROLL)) | WS_CLIPCHILDREN;
-  if (FLimitEditRect) Params.Style |= ES_MULTILINE;
+  if (FLimitEditRect || UseRightToLeftAlignment()) Params.Style |= ES_MULTILINE;
 }
 
 void TwwDBCustomCombo::UpdateButtonPosition() {
   const int m = Frame()->IsFrameEffective() ? 2 : 0;
   const int w = FButton->Width();
+  // Right to left, the button stands at the left edge.
   if (BorderStyle() == bsSingle && Ctl3D())
-    FBtnParent->SetBounds(Width() - w - 4, m, w, ClientHeight() - m);
+    FBtnParent->SetBoundsRect(
+        LayoutInClient(this, Bounds(Width() - w - 4, m, w, ClientHeight() - m)));
   else
-    FBtnParent->SetBounds(Width() - w - m, m, w, ClientHeight() - 2 * m);
+    FBtnParent->SetBoundsRect(
+        LayoutInClient(this, Bounds(Width() - w - m, m, w, ClientHeight() - 2 * m)));
   // Borderless, the button covers the host's top line.
   if (BorderStyle() == bsNone)
     FButton->SetBounds(0, -1, w, FBtnParent->Height() + 1);
@@ -246,13 +250,15 @@ void TwwDBCustomCombo::UpdateButtonPosition() {
 }
 
 void TwwDBCustomCombo::UpdateEditRect() {
-  TRect r =
-      Rect(0, 0, ShowButton() ? FBtnParent->Left() - 2 : ClientWidth() - 2, ClientHeight() + 1);
+  // Laid out from the left, then mirrored right to left (the button at the left).
+  const int hostLeft = LayoutInClient(this, FBtnParent->BoundsRect()).Left;
+  TRect r = Rect(0, 0, ShowButton() ? hostLeft - 2 : ClientWidth() - 2, ClientHeight() + 1);
   if (Frame()->IsFrameEffective()) {
     Frame()->GetFrameMargins(r);
   } else if (BorderStyle() == bsNone) {
     r.Left = r.Top = IsInInspector(this) ? 1 : 2;
   }
+  r = LayoutInClient(this, r);
   Perform(EM_SETRECTNP, 0, PointerParam(&r));
 }
 

@@ -205,8 +205,11 @@ void TwwDBCustomEdit::SetEditAlignment(TwwEditAlignment Value) {
 }
 
 TAlignment TwwDBCustomEdit::EffectiveAlignment() const {
-  if (IsInInspector(this)) return taLeftJustify;
-  return Field() ? FieldAlignment : FUnboundAlignment;
+  const TAlignment alignment =
+      IsInInspector(this) ? taLeftJustify : (Field() ? FieldAlignment : FUnboundAlignment);
+  // Right to left, text aligns from the other side.
+  if (!UseRightToLeftAlignment() || alignment == taCenter) return alignment;
+  return alignment == taLeftJustify ? taRightJustify : taLeftJustify;
 }
 
 bool TwwDBCustomEdit::IsFrameTransparent() const {
@@ -221,11 +224,18 @@ void TwwDBCustomEdit::CreateParams(TCreateParams& Params) {
     if ((BorderStyle() == bsNone || Frame()->Enabled()) && PasswordChar())
       Params.Style &= ~ES_MULTILINE;
   }
-  if (FEditAlignment == eaRightAlignEditing)
+  if (FEditAlignment == eaRightAlignEditing || UseRightToLeftAlignment())
     Params.ExStyle |= WS_EX_RIGHT;
   else
     Params.ExStyle &= ~WS_EX_RIGHT;
   if (IsFrameTransparent() && Frame()->PendingTransparent) Params.ExStyle |= WS_EX_TRANSPARENT;
+}
+
+// The window takes the new alignment, and a button moves to the other side.
+void TwwDBCustomEdit::CMBiDiModeChanged(TMessage& Message) {
+  TwwCustomMaskEdit::CMBiDiModeChanged(Message);
+  RecreateWnd();
+  Perform(WM_SIZE, 0, 0);
 }
 
 void TwwDBCustomEdit::CreateWnd() {

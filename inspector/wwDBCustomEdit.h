@@ -243,6 +243,7 @@ class TwwDBCustomEdit : public TwwCustomMaskEdit {
   void CMEnter(TMessage& Message) override;
   void CMExit(TMessage& Message) override;
   void CMTextChanged(TMessage& Message) override;
+  void CMBiDiModeChanged(TMessage& Message) override;
   void CMMouseEnter(TMessage& Message) override;
   void CMMouseLeave(TMessage& Message) override;
   void WMSetFocus(TMessage& Message) override;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "framework/ControlLayout.h"
 #include "framework/Utf8.h"
 #include "framework/WindowBorder.h"
 #include "framework/db/Field.h"
@@ -84,7 +85,7 @@ TRect TwwDBCustomEdit::GetTextRect() const {
   TRect r = ClientRect();
   if (GetButtonWidth() > 0 && ShowButton())
     r.Right -= GetButtonWidth() + (Frame()->Enabled() ? 1 : 0);
-  return r;
+  return LayoutInClient(this, r);
 }
 
 void TwwDBCustomEdit::PaintText(TCanvas* Canvas, const TRect& Rect, int X, int Y,
@@ -146,6 +147,9 @@ TPoint TwwDBCustomEdit::OwnTextOrigin(const TRect& TextRect, int TextWidth) cons
       int right = TextRect.Right;
       if (IsPaintCopyInGrid(this))
         right = ClientRect().Right;
+      else if (UseRightToLeftAlignment())
+        // Counted from the text rectangle's start, which a button at the left moves.
+        right = TextRect.Right - TextRect.Left + 1;
       else if (ShowButton())
         right = GetTextAreaRight() - (Frame()->Transparent() ? 1 : 0);
       x = right - TextWidth - y - 1;
@@ -220,8 +224,8 @@ void TwwDBCustomEdit::PaintOwn(TCanvas* DC) {
     InflateRect(textRect, -2, -2);
     if (TwwEditFrame::IsFlatFrameStyle(Frame()->FocusStyle)) InflateRect(textRect, 1, 1);
   }
-  if (IsListStyle())
-    PaintText(DC, textRect, origin.X - 1, origin.Y - 1, text);
+  if (IsListStyle())  // placed on the canvas, past a button at the left
+    PaintText(DC, textRect, origin.X - 1 + textRect.Left - 1, origin.Y - 1, text);
   else if (framedFocus)
     DrawCellText(DC, textRect, 1, 0, text, EffectiveAlignment(), flags);
   else

@@ -253,6 +253,7 @@ class TwwDBCustomDateTimePicker : public TCustomEdit {
   void WMKillFocus(TMessage& Message) override;
   void WMSize(TMessage& Message) override;
   void CMFontChanged(TMessage& Message) override;
+  void CMBiDiModeChanged(TMessage& Message) override;
   void CMTextChanged(TMessage& Message) override;
   void CMEnabledChanged(TMessage& Message) override;
   void CMMouseEnter(TMessage& Message) override;

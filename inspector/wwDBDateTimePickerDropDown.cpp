@@ -8,6 +8,7 @@
 
 #include "framework/Application.h"
 #include "framework/Bitmap.h"
+#include "framework/ControlLayout.h"
 #include "framework/DropDown.h"
 #include "framework/Form.h"
 #include "framework/Hooks.h"
@@ -195,7 +196,8 @@ void TwwDBCustomDateTimePicker::CreateParams(TCreateParams& Params) {
   TCustomEdit::CreateParams(Params);
   Params.Style = (Params.Style & ~(ES_WANTRETURN | ES_AUTOVSCROLL)) | WS_CLIPCHILDREN;
   // Without a border the text rectangle can only be set on a multi-line edit.
-  if (BorderStyle() == bsNone) Params.Style |= ES_MULTILINE;
+  if (BorderStyle() == bsNone || (UseRightToLeftAlignment() && FShowButton && !IsTimeKind()))
+    Params.Style |= ES_MULTILINE;
   if (IsFrameTransparent() && FFrame->PendingTransparent) Params.ExStyle |= WS_EX_TRANSPARENT;
 }
 
@@ -219,8 +221,10 @@ void TwwDBCustomDateTimePicker::Invalidate() {
 // --- Edit rectangle and button -------------------------------------------------------------
 
 void TwwDBCustomDateTimePicker::UpdateEditRect() {
+  // Laid out from the left, then mirrored right to left (the button at the left).
   TRect r = Rect(1, 1, 0, ClientHeight() + 1);
-  r.Right = FShowButton && FButtonHost->Visible() ? FButtonHost->Left() - 1 : ClientWidth() - 2;
+  const int hostLeft = LayoutInClient(this, FButtonHost->BoundsRect()).Left;
+  r.Right = FShowButton && FButtonHost->Visible() ? hostLeft - 1 : ClientWidth() - 2;
   if (IsInInspector(this)) {
     r.Left = r.Top = 1;
   } else if (BorderStyle() == bsNone && IsInGrid(this)) {
@@ -234,16 +238,17 @@ void TwwDBCustomDateTimePicker::UpdateEditRect() {
   } else if (BorderStyle() == bsSingle) {
     r.Left = r.Top = 0;
   }
+  r = LayoutInClient(this, r);
   Perform(EM_SETRECTNP, 0, PointerParam(&r));
 }
 
 void TwwDBCustomDateTimePicker::PlaceButton() {
   const int m = FFrame->IsFrameEffective() ? 2 : 0;
   const int width = FButton->Width();
-  if (BorderStyle() == bsSingle)
-    FButtonHost->SetBounds(Width() - width - 4, m, width, ClientHeight() - m);
-  else
-    FButtonHost->SetBounds(Width() - width - m, m, width, ClientHeight() - 2 * m);
+  const TRect host = BorderStyle() == bsSingle
+                         ? Bounds(Width() - width - 4, m, width, ClientHeight() - m)
+                         : Bounds(Width() - width - m, m, width, ClientHeight() - 2 * m);
+  FButtonHost->SetBoundsRect(LayoutInClient(this, host));
   if (BorderStyle() == bsSingle)
     FButton->SetBounds(0, 0, width, FButtonHost->Height());
   else
@@ -340,6 +345,13 @@ void TwwDBCustomDateTimePicker::ButtonClick(TObject* Sender) {
 
 void TwwDBCustomDateTimePicker::WMSize(TMessage& Message) {
   TCustomEdit::WMSize(Message);
+  PlaceButton();
+}
+
+// The window takes the new alignment, and the button moves to the other side.
+void TwwDBCustomDateTimePicker::CMBiDiModeChanged(TMessage& Message) {
+  TCustomEdit::CMBiDiModeChanged(Message);
+  RecreateWnd();
   PlaceButton();
 }
 

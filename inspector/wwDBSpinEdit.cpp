@@ -6,6 +6,7 @@
 
 #include "framework/Beep.h"
 #include "framework/Bitmap.h"
+#include "framework/ControlLayout.h"
 #include "framework/Keyboard.h"
 #include "framework/ScopeExit.h"
 #include "framework/SysUtils.h"
@@ -479,7 +480,8 @@ void TwwDBSpinEdit::CMEnter(TMessage& Message) {
 void TwwDBSpinEdit::CreateParams(TCreateParams& Params) {
   TwwDBCustomEdit::CreateParams(Params);
   Params.Style = (Params.Style & ~(ES_WANTRETURN | ES_AUTOVSCROLL)) | WS_CLIPCHILDREN;
-  if (LimitEditRect || EditAlignment() == eaRightAlignEditing) Params.Style |= ES_MULTILINE;
+  if (LimitEditRect || EditAlignment() == eaRightAlignEditing || UseRightToLeftAlignment())
+    Params.Style |= ES_MULTILINE;
   if (FButtonEffects && HasButtonLook()) Params.Style &= ~WS_CLIPCHILDREN;
 }
 
@@ -502,6 +504,7 @@ void TwwDBSpinEdit::UpdateEditRect() {
   r.Bottom = ClientHeight();
   r.Right = ClientWidth() - GetButtonWidth() - 2 - (Frame()->IsFrameEffective() ? 1 : 0);
   r.Left = r.Top = BorderStyle() == bsNone ? 2 : 0;
+  r = LayoutInClient(this, r);
   Perform(EM_SETRECTNP, 0, PointerParam(&r));
 }
 
@@ -515,12 +518,15 @@ void TwwDBSpinEdit::WMSize(TMessage& Message) {
 void TwwDBSpinEdit::PlaceButton() {
   if (!FButton) return;
   const int w = FButton->Width();
+  TRect place;
   if (BorderStyle() == bsSingle && Ctl3D())
-    FButton->SetBounds(Width() - w - 4, 0, w, Height() - 3);
+    place = Bounds(Width() - w - 4, 0, w, Height() - 3);
   else if (Frame()->IsFrameEffective())
-    FButton->SetBounds(Width() - w - 2, 1, w, ClientHeight() - 3);
+    place = Bounds(Width() - w - 2, 1, w, ClientHeight() - 3);
   else
-    FButton->SetBounds(Width() - w - 1, 1, w, ClientHeight() - 2);
+    place = Bounds(Width() - w - 1, 1, w, ClientHeight() - 2);
+  // Right to left, the pair stands at the left edge.
+  FButton->SetBoundsRect(LayoutInClient(this, place));
   UpdateEditRect();
 }
 

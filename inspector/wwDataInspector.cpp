@@ -372,7 +372,7 @@ TRect TwwDataInspector::GetCustomControlRect(int ACol, int ARow) const {
   r.Left += 1;
   r.Right -= 1;
   r.Bottom = r.Top + RowHeights(ARow) - 1;
-  return r;
+  return LayoutRect(r);
 }
 
 TRect TwwDataInspector::GetCaptionCellRect(const TwwInspectorItem* Item) const {
@@ -419,6 +419,7 @@ void TwwDataInspector::InvalidateCellArea(int ARow, int ACol) {
   r.Top -= 2;
   r.Bottom += 1;
   r.Left -= 1;
+  r = LayoutRect(r);
   InvalidateRect(&r, false);
 }
 
@@ -426,6 +427,7 @@ void TwwDataInspector::InvalidateIndicatorRow() {
   if (!FIndicatorRow->Enabled() || !HandleAllocated()) return;
   TRect r = CellRect(0, 0);
   r.Right = ClientWidth();
+  r = LayoutRect(r);
   InvalidateRect(&r, true);
 }
 

@@ -235,8 +235,11 @@ void TwwDataInspector::DrawValueCell(TwwInspectorItem* Item, int ACol, int ARow,
   PaintValueBackground(ACol, ARow, ARect);
   bool defaultDrawing = true;
   if (OnDrawDataCell) {
-    TRect eventRect = ARect;
+    // The handler draws in client coordinates on an unmirrored canvas.
+    TRect eventRect = LayoutRect(ARect);
     eventRect.Bottom -= 1;
+    SetLayoutMirroring(canvas, false);
+    TScopeExit mirrorAgain([&] { SetLayoutMirroring(canvas, true); });
     DoDrawDataCell(Item, ARow == Row(), eventRect, defaultDrawing);
   }
   if (!defaultDrawing) return;
@@ -310,8 +313,12 @@ void TwwDataInspector::PaintEditorCopy(TwwInspectorItem* Item, int ACol, int ARo
   const uint32_t exStyle = control->WindowExStyle();
   control->SetWindowExStyle(exStyle | WS_EX_TRANSPARENT);
   canvas->SetBkMode(TRANSPARENT);
+  // The control lays itself out: its copy goes unturned to the cell where it is shown.
+  const TRect shown = LayoutRect(ARect);
+  SetLayoutMirroring(canvas, false);
+  TScopeExit mirrorAgain([&] { SetLayoutMirroring(canvas, true); });
   try {
-    control->PaintTo(canvas, ARect.Left + 1, ARect.Top);
+    control->PaintTo(canvas, shown.Left + 1, shown.Top);
   } catch (...) {
     canvas->SetBkMode(OPAQUE);
     control->SetWindowExStyle(exStyle);

@@ -107,6 +107,8 @@ void TwwDataInspector::UpdateCellHint(int X, int Y) {
     r.Left = measured.Left - 2;
     r.Top = measured.Top - 1;
   }
+  // Right to left, the hint covers the cell where it is shown.
+  r = LayoutRect(r);
   const TPoint origin = ClientOrigin();
   OffsetRect(r, origin.X - 1, origin.Y - 2);
   FHintWindow->ActivateHint(r, text);
@@ -152,7 +154,7 @@ void TwwDataInspector::DoCreateHintWindow(TRect& R, bool& WordWrap, int& MaxWidt
 void TwwDataInspector::HintTimerTick(TObject* Sender) {
   if (!FHintWindow) return;
   const TPoint p = ScreenToClient(GetCursorPos());
-  TRect cell = CellRect(FHintCell.X, FHintCell.Y);
+  TRect cell = LayoutRect(CellRect(FHintCell.X, FHintCell.Y));
   InflateRect(cell, 1, 1);
   if (!PtInRect(cell, p) || !PtInRect(ClientRect(), p)) {
     HideCellHint();

@@ -20,6 +20,8 @@ void TwwDataInspector::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
   HideCellHint();
   int col = -1, row = -1;
   MouseToCell(X, Y, col, row);
+  // Where the press is in the inspector's own coordinates (mirrored right to left).
+  const int x = LayoutX(X);
   if (!IsActiveInspector() && !(col == 0 && row == Row())) {
     if (FHasFocus) FMouseFocusing = true;
     const bool focused = EnsureFocused();
@@ -36,14 +38,14 @@ void TwwDataInspector::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
   TwwInspectorItem* item = GetItemByRow(row);
   if (col == 0 && item && item->Items()->Count() > 0) {
     const TPoint pt = item->ExpandButtonPoint;
-    if (std::abs(X - pt.X) <= 4 && std::abs(Y - pt.Y) <= 4)
+    if (std::abs(x - pt.X) <= 4 && std::abs(Y - pt.Y) <= 4)
       return PressExpandButton(item, Button, Shift, X, Y);
   }
-  if (col >= ColCount() || (Sizing(X, Y) && InCaptionSizeZone(X))) {
+  if (col >= ColCount() || (Sizing(X, Y) && InCaptionSizeZone(x))) {
     FDataLink->UpdateRecord();
     TCustomGrid::MouseDown(Button, Shift, X, Y);
     // Only the caption column's edge is sized.
-    if (FGridState == gsColSizing && !InCaptionSizeZone(X)) {
+    if (FGridState == gsColSizing && !InCaptionSizeZone(x)) {
       TGridDrawInfo info;
       CalcDrawInfo(info);
       DrawSizingLine(info);
@@ -67,7 +69,7 @@ void TwwDataInspector::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
   if (col > 0 && IsCheckBoxRow(row)) {
     TRect box = GetCheckBoxRect(CellRect(col, row));
     InflateRect(box, 1, 1);
-    if (PtInRect(box, Point(X, Y))) {
+    if (PtInRect(box, Point(x, Y))) {
       ToggleCheckItem(GetItemByRow(row));
       InvalidateCellArea(row, col);
     }
@@ -121,6 +123,7 @@ void TwwDataInspector::CalcSizingState(int X, int Y, TGridState& State, int& Ind
                                        int& SizingOfs, TGridDrawInfo& FixedInfo) {
   State = gsNormal;
   Index = -1;
+  X = LayoutX(X);
   const TGridOptions grid = TCustomGrid::Options();
   if (!grid.Contains(goColSizing) && !grid.Contains(goRowSizing)) return;
   auto scan = [&](const TGridAxisDrawInfo& Axis, int Pos, int Zone, TGridState Found,
@@ -172,7 +175,7 @@ void TwwDataInspector::WMSetCursor(TMessage& Message) {
     int index = -1, pos = 0, ofs = 0;
     CalcSizingState(p.X, p.Y, state, index, pos, ofs, info);
   }
-  if (state == gsColSizing && !InCaptionSizeZone(p.X)) return;
+  if (state == gsColSizing && !InCaptionSizeZone(LayoutX(p.X))) return;
   TCustomGrid::WMSetCursor(Message);
 }
 
@@ -189,13 +192,13 @@ void TwwDataInspector::MouseMove(TShiftState Shift, int X, int Y) {
     SetCaptionWidth(width);
     if (FCaptionWidth != before) CalcColWidths();
   }
-  FSizingPos = X + FSizingOfs;
+  FSizingPos = LayoutX(X) + FSizingOfs;
   if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
 }
 
 void TwwDataInspector::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   switch (FGridState) {
-    case gsColSizing: FinishColumnSizing(X); break;
+    case gsColSizing: FinishColumnSizing(LayoutX(X)); break;
     case gsRowSizing: FinishRowSizing(Button, Shift, X, Y); return;
     case gsSelecting:
     case gsRowMoving:

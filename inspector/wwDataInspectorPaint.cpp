@@ -83,15 +83,22 @@ void TwwDataInspector::Paint() {
   FDesigning = ComponentState().Contains(csDesigning);
   const bool paintCopy = ControlState.Contains(csPaintCopy);
   if (FPaintOptions->RebuildPending) FPaintOptions->InitBlendBitmaps(false);
-  FPaintBitmap->SetSize(ClientWidth(), ClientHeight());
+  // Right to left, the cells lie beside a scroll bar at the left: the bitmap spans the window.
+  FPaintBitmap->SetSize(UseRightToLeftAlignment() ? Width() : ClientWidth(), ClientHeight());
   FPainting = true;
   TCanvas* canvas = GetInspectorPaintCanvas();
   TSavedCanvas saved(canvas);
   try {
     // Only what the screen needs renewed is drawn.
     if (!paintCopy) canvas->IntersectClipRect(Canvas()->ClipRect());
+    // Right to left, the inspector draws in its own coordinates on a mirrored canvas.
+    SetLayoutMirroring(canvas, true);
     PaintBackgrounds(canvas, paintCopy);
-    if (OnBeforePaint) OnBeforePaint(this);
+    if (OnBeforePaint) {
+      SetLayoutMirroring(canvas, false);
+      OnBeforePaint(this);
+      SetLayoutMirroring(canvas, true);
+    }
     if (FRowsDirty) {
       RowCountChanging();
       SyncRowCount();
@@ -110,6 +117,7 @@ void TwwDataInspector::Paint() {
     DrawCurrentRowMarks(canvas);
     DrawActiveRecordLines(canvas);
     if (FIndicatorRow->Enabled() && !HighlightsActiveRow()) DrawIndicatorRowLines(canvas);
+    SetLayoutMirroring(canvas, false);
     CopyToScreen();
     UpdatePlacedEditors();
     TwwInspectorItem* active = ActiveItem();
@@ -458,11 +466,11 @@ void TwwDataInspector::CopyToScreen() {
   TCanvas* canvas = GetInspectorPaintCanvas();
   if (canvas == Canvas()) return;
   canvas->SetCopyMode(SRCCOPY);
-  const TRect client = Rect(0, 0, ClientWidth(), ClientHeight());
+  const TRect client = LayoutRect(Rect(0, 0, ClientWidth(), ClientHeight()));
   // The pixels under a placed editor keep their look while the rest is copied.
   if (!FDesigning && ShowsFocus() && HasVisibleItems() && FCurrentEditor && !IsCheckBoxRow(Row()) &&
       !IsControlTransparent(FCurrentEditor)) {
-    TRect cell = CellRect(Col() <= 1 ? 1 : Col(), Row());
+    TRect cell = LayoutRect(CellRect(Col() <= 1 ? 1 : Col(), Row()));
     cell.Left += 1;
     cell.Right -= 1;
     cell.Bottom -= 2;

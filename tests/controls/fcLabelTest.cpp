@@ -134,6 +134,24 @@ TEST_F(fcLabelTest, AlignmentPlacesTheTextInAWideLabel) {
   EXPECT_GT(lefts[2], 190);
 }
 
+TEST_F(fcLabelTest, RightToLeftTradesLeftAndRightAlignment) {
+  Label->SetAutoSize(false);
+  Label->SetCaption("ab");
+  Label->SetBounds(20, 20, 200, 20);
+  Label->SetBiDiMode(bdRightToLeft);
+  auto shot = Shot();
+  EXPECT_GT(Ink(shot.get(), Label->BoundsRect()).Left, 190);
+  Label->TextOptions()->SetAlignment(taRightJustify);
+  shot = Shot();
+  EXPECT_LT(Ink(shot.get(), Label->BoundsRect()).Left, 25);
+  // Fitted to a longer caption, the label keeps the edge its text stands at.
+  Label->TextOptions()->SetAlignment(taLeftJustify);
+  Label->SetAutoSize(true);
+  const int right = Label->BoundsRect().Right;
+  Label->SetCaption("Hello there");
+  EXPECT_EQ(Label->BoundsRect().Right, right);
+}
+
 TEST_F(fcLabelTest, AnOpaqueLabelFillsItselfATransparentOneShowsItsParent) {
   Label->SetCaption("Text");
   auto shot = Shot();

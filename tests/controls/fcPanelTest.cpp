@@ -49,6 +49,12 @@ class fcPanelTest : public ::testing::Test {
     return c;
   }
   static TColor At(TBitmap* Shot, int X, int Y) { return Shot->Canvas()->Pixels(X, Y); }
+  // The row of a group box's top line (its shadow), near its left end; -1 for none.
+  static int TopLineY(TBitmap* Shot) {
+    for (int y = 0; y < 20; ++y)
+      if (At(Shot, 10, y) == ColorToRGB(clBtnShadow)) return y;
+    return -1;
+  }
   static int Count(TBitmap* Shot, const TRect& R, TColor Color) {
     int n = 0;
     for (int y = R.Top; y < R.Bottom; ++y)
@@ -170,9 +176,7 @@ TEST_F(fcPanelTest, TheGroupBoxBorderLeavesAGapForTheCaptionAtItsIndent) {
   EXPECT_EQ(box->CaptionIndent(), 3);
   box->SetCaptionIndent(30);
   auto shot = TestInput::Grab(box);
-  int lineY = -1;
-  for (int y = 0; y < 20 && lineY < 0; ++y)
-    if (At(shot.get(), 10, y) == ColorToRGB(clBtnShadow)) lineY = y;
+  const int lineY = TopLineY(shot.get());
   ASSERT_GE(lineY, 0);
   EXPECT_EQ(At(shot.get(), 20, lineY), ColorToRGB(clBtnShadow));
   EXPECT_NE(At(shot.get(), 40, lineY), ColorToRGB(clBtnShadow));
@@ -187,6 +191,41 @@ TEST_F(fcPanelTest, TheGroupBoxBorderLeavesAGapForTheCaptionAtItsIndent) {
   box->SetFullBorder(true);
   shot = TestInput::Grab(box);
   EXPECT_NE(At(shot.get(), 190, lineY), ColorToRGB(clBtnShadow));
+}
+
+TEST_F(fcPanelTest, RightToLeftTheCaptionsStandAtTheRight) {
+  auto* box = Place<TfcGroupBox>(Rect(10, 10, 210, 90));
+  box->SetColor(clGreen);
+  box->Font()->SetColor(clBlack);
+  box->SetCaption("Title");
+  box->SetCaptionIndent(30);
+  box->SetBiDiMode(bdRightToLeft);
+  auto shot = TestInput::Grab(box);
+  const int lineY = TopLineY(shot.get());
+  ASSERT_GE(lineY, 0);
+  EXPECT_EQ(At(shot.get(), 20, lineY), ColorToRGB(clBtnShadow));
+  EXPECT_EQ(At(shot.get(), 120, lineY), ColorToRGB(clBtnShadow));
+  EXPECT_NE(At(shot.get(), 160, lineY), ColorToRGB(clBtnShadow)) << "the gap for the caption";
+  EXPECT_EQ(At(shot.get(), 190, lineY), ColorToRGB(clBtnShadow));
+  int lastInk = -1;
+  for (int x = 199; x >= 0 && lastInk < 0; --x)
+    for (int y = 0; y < 20; ++y)
+      if (At(shot.get(), x, y) == clBlack) lastInk = x;
+  EXPECT_LE(lastInk, 170);
+  EXPECT_GT(lastInk, 160);
+
+  auto* panel = Place<TfcPanel>(Rect(10, 100, 210, 140));
+  panel->SetColor(clGreen);
+  panel->Font()->SetColor(clBlack);
+  panel->SetCaption("Caption");
+  panel->SetAlignment(taLeftJustify);
+  panel->SetBiDiMode(bdRightToLeft);
+  shot = TestInput::Grab(panel);
+  int firstInk = 200;
+  for (int x = 0; x < 200 && firstInk == 200; ++x)
+    for (int y = 0; y < 40; ++y)
+      if (At(shot.get(), x, y) == clBlack) firstInk = x;
+  EXPECT_GT(firstInk, 120);
 }
 
 TEST_F(fcPanelTest, ATransparentGroupBoxShowsItsParent) {

@@ -25,22 +25,6 @@ class PaintTest : public InspectorFixture {
       for (int x = R.Left; x < R.Right; ++x) count += Test(Image->Canvas()->Pixels(x, y)) ? 1 : 0;
     return count;
   }
-  static bool Dark(TColor C) {
-    const TColor rgb = ColorToRGB(C);
-    return (rgb & 0xFF) + ((rgb >> 8) & 0xFF) + ((rgb >> 16) & 0xFF) < 200;
-  }
-  // Left and right end of the dark pixels in R; (-1, -1) for none.
-  static std::pair<int, int> InkSpan(TBitmap* Image, const TRect& R) {
-    int first = -1, last = -1;
-    for (int x = R.Left; x < R.Right; ++x)
-      for (int y = R.Top; y < R.Bottom; ++y)
-        if (Dark(Image->Canvas()->Pixels(x, y))) {
-          if (first < 0) first = x;
-          last = x;
-          break;
-        }
-    return {first, last};
-  }
 };
 
 TEST_F(PaintTest, AnOptionTreeShowsCaptionsValuesAndButtons) {

@@ -1,0 +1,138 @@
+// The library's edits laid out right to left: text aligned at the right, and the buttons of
+// combos, spin edits and date pickers at the left, where a press reaches them.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "framework/Bitmap.h"
+#include "framework/Keyboard.h"
+#include "framework/TestInput.h"
+#include "inspector/wwDBComboBox.h"
+#include "inspector/wwDBComboDlg.h"
+#include "inspector/wwDBDateTimePicker.h"
+#include "inspector/wwDBSpinEdit.h"
+#include "wwEditFixtures.h"
+
+namespace {
+
+class wwEditRightToLeftTest : public wwEditFormTest {
+ protected:
+  template <class T>
+  T* PlaceMirrored(T* Control, const std::string& Text) {
+    Place(Control, 20);
+    Control->SetColor(clWhite);
+    Control->SetBiDiMode(bdRightToLeft);
+    Control->SetText(Text);
+    return Control;
+  }
+  void Show() {
+    TestInput::AdvanceTime(5000);
+    Form->Show();
+    TestInput::WaitUntilShown(Form);
+  }
+  static bool Dark(TColor C) {
+    const TColor rgb = ColorToRGB(C);
+    return (rgb & 0xFF) + ((rgb >> 8) & 0xFF) + ((rgb >> 16) & 0xFF) < 200;
+  }
+  // Left and right end of the dark pixels across the middle rows of Control's client area,
+  // from column From on, in client coordinates.
+  static std::pair<int, int> InkSpan(TWinControl* Control, int From) {
+    auto grab = TestInput::Grab(Control);
+    const int border = (Control->Width() - Control->ClientWidth()) / 2;
+    int first = -1, last = -1;
+    for (int x = From; x < Control->ClientWidth(); ++x)
+      for (int y = 4; y < Control->ClientHeight() - 4; ++y)
+        if (Dark(grab->Canvas()->Pixels(x + border, y + border))) {
+          if (first < 0) first = x;
+          last = x;
+          break;
+        }
+    return {first, last};
+  }
+};
+
+TEST_F(wwEditRightToLeftTest, ButtonsStandAtTheLeftTextAtTheRight) {
+  struct Case {
+    const char* Name;
+    std::function<std::pair<TWinControl*, TControl*>()> Make;
+  };
+  const Case cases[] = {
+      {"combo box",
+       [this]() -> std::pair<TWinControl*, TControl*> {
+         auto* c = PlaceMirrored(new TwwDBComboBox(Form), "12");
+         return {c, c->ButtonHost()};
+       }},
+      {"combo with dialog",
+       [this]() -> std::pair<TWinControl*, TControl*> {
+         auto* c = PlaceMirrored(new TwwDBComboDlg(Form), "12");
+         return {c, c->ButtonHost()};
+       }},
+      {"spin edit",
+       [this]() -> std::pair<TWinControl*, TControl*> {
+         auto* c = PlaceMirrored(new TwwDBSpinEdit(Form), "12");
+         return {c, c->Button()};
+       }},
+      {"date picker",
+       [this]() -> std::pair<TWinControl*, TControl*> {
+         auto* c = PlaceMirrored(new TwwDBDateTimePicker(Form), "");
+         return {c, c->Button()->Parent()};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    // The button (or the window holding it), placed in the control's client area.
+    auto [control, button] = c.Make();
+    Show();
+    const int end = button->BoundsRect().Right;
+    EXPECT_LE(end, control->ClientWidth() / 3);
+    EXPECT_GT(end, 10);
+    if (!control->Text().empty()) {
+      const auto [left, right] = InkSpan(control, end + 1);
+      EXPECT_GT(left, control->ClientWidth() / 2);
+      EXPECT_GE(right, control->ClientWidth() - 8);
+    }
+    delete control;
+  }
+}
+
+TEST_F(wwEditRightToLeftTest, APressAtTheLeftEdgeReachesTheButton) {
+  auto* combo = PlaceMirrored(new TwwDBComboBox(Form), "");
+  for (const char* entry : {"Red", "Green", "Blue"}) combo->Items()->Add(entry);
+  Show();
+  const int mid = combo->ClientHeight() / 2;
+  TestInput::MouseClick(combo, combo->ClientWidth() - 10, mid);
+  EXPECT_FALSE(combo->IsDroppedDown()) << "the text is at the right";
+  TestInput::MouseClick(combo, 5, mid);
+  EXPECT_TRUE(combo->IsDroppedDown());
+  Key(VK_ESCAPE);
+  delete combo;
+
+  auto* spin = PlaceMirrored(new TwwDBSpinEdit(Form), "1");
+  Show();
+  TestInput::MouseClick(spin, 5, 3);
+  EXPECT_EQ(spin->Value(), 2.0);
+  delete spin;
+
+  auto* picker = PlaceMirrored(new TwwDBDateTimePicker(Form), "");
+  Show();
+  TestInput::MouseClick(picker, 5, picker->ClientHeight() / 2);
+  EXPECT_TRUE(picker->IsDroppedDown());
+  Key(VK_ESCAPE);
+}
+
+TEST_F(wwEditRightToLeftTest, TypedTextStandsAtTheRightAndTheModeCanChangeBack) {
+  auto* edit = PlaceMirrored(new TwwDBEdit(Form), "");
+  ShowAndFocus(edit);
+  Type("abc");
+  auto [left, right] = InkSpan(edit, 0);
+  EXPECT_GT(left, edit->ClientWidth() / 2);
+  EXPECT_GE(right, edit->ClientWidth() - 8);
+  edit->SetBiDiMode(bdLeftToRight);
+  std::tie(left, right) = InkSpan(edit, 0);
+  EXPECT_LT(left, 8);
+  EXPECT_LT(right, edit->ClientWidth() / 2);
+}
+
+}  // namespace
