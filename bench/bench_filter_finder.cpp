@@ -1,12 +1,14 @@
 // A table of 100,000 rows: compiling a filter text, installing it (the predicate runs on every
 // row), and the record finder's exact search on a case-insensitive index (a key seek) against
-// the same search on a case-sensitive index and a search anywhere in the text (raw scans).
+// the same search on a case-sensitive index and a search anywhere in the text (raw scans); on
+// a table of 4 columns (wide:0) and on the 10-column table (wide:1).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <string>
 
 #include "bench/BenchDatabaseFile.h"
+#include "bench/BenchWideTable.h"
 #include "dataaccess/wwFilter.h"
 #include "dataaccess/wwFilterParser.h"
 #include "dataaccess/wwRecordFinder.h"
@@ -36,16 +38,21 @@ class TFinderBenchFile : public TBenchDatabaseFile {
 };
 
 // The finder shows the hourglass while it scans, which needs the application's screen.
-void OpenOrders(TTable& Table, const std::string& IndexName) {
+void OpenOrders(TTable& Table, const std::string& IndexName, const benchmark::State& State) {
   [[maybe_unused]] static const bool started = [] {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     Application->Initialize();
     return true;
   }();
   static TFinderBenchFile file;
-  Table.SetDatabaseName("BENCHFINDER");
-  Table.SetTableName("orders");
-  Table.SetIndexName(IndexName);
+  const bool wide = State.range(0) == 1;
+  if (wide) WideBenchFile();
+  Table.SetDatabaseName(wide ? WideAlias : "BENCHFINDER");
+  Table.SetTableName(wide ? WideTable : "orders");
+  if (wide && !IndexName.empty())
+    Table.SetIndexName(IndexName == "byName" ? "wideByNameCase" : "wideByName");
+  else
+    Table.SetIndexName(IndexName);
   Table.Open();
 }
 
@@ -60,21 +67,24 @@ BENCHMARK(BM_CompileFilter);
 // Each installation lists the table's rows again through the predicate.
 void BM_ApplyFilterExpression(benchmark::State& state) {
   TTable table(nullptr);
-  OpenOrders(table, "");
+  OpenOrders(table, "", state);
   TFilterHandle slot = 0;
-  const char* texts[] = {R"(State = "CA" AND Amount > 100)", R"(State = "NY" OR Amount < 10)"};
+  const bool wide = state.range(0) == 1;
+  const char* texts[] = {
+      wide ? R"(Qty > 250 AND Stock < 5000)" : R"(State = "CA" AND Amount > 100)",
+      wide ? R"(Qty < 10 OR Weight > 90)" : R"(State = "NY" OR Amount < 10)"};
   int i = 0;
   for (auto _ : state) ApplyFilterExpression(texts[i++ % 2], &table, slot, false);
   state.counters["kept"] = table.RecordCount();
   state.counters["rows/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * Rows,
                                                 benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ApplyFilterExpression)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyFilterExpression)->ArgName("wide")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The searched name stands halfway along the index and halfway along the rowids.
 void Find(benchmark::State& state, const char* IndexName, int MatchType, const char* Text) {
   TTable table(nullptr);
-  OpenOrders(table, IndexName);
+  OpenOrders(table, IndexName, state);
   for (auto _ : state) {
     table.First();
     if (!wwFindMatchingRecord(true, &table, "Name", Text, MatchType, false, false))
@@ -85,14 +95,22 @@ void Find(benchmark::State& state, const char* IndexName, int MatchType, const c
 void BM_FindExactOnCaseInsensitiveIndex(benchmark::State& state) {
   Find(state, "byNameNoCase", 0, "NAME 50000");
 }
-BENCHMARK(BM_FindExactOnCaseInsensitiveIndex)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindExactOnCaseInsensitiveIndex)
+    ->ArgName("wide")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_FindExactOnCaseSensitiveIndex(benchmark::State& state) {
   Find(state, "byName", 0, "NAME 50000");
 }
-BENCHMARK(BM_FindExactOnCaseSensitiveIndex)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindExactOnCaseSensitiveIndex)
+    ->ArgName("wide")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FindAnywhere(benchmark::State& state) { Find(state, "byNameNoCase", 2, "E 50000"); }
-BENCHMARK(BM_FindAnywhere)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindAnywhere)->ArgName("wide")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

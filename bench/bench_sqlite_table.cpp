@@ -1,5 +1,6 @@
 // A table of 100,000 rows in a SQLite file: opening it (the rowid list), walking it record by
-// record as a grid scrolls, and jumping to records by bookmark.
+// record as a grid scrolls, and jumping to records by bookmark; on a table of 4 columns
+// (wide:0) and on the 10-column table (wide:1).
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "bench/BenchDatabaseFile.h"
+#include "bench/BenchWideTable.h"
 #include "framework/db/DBTables.h"
 #include "framework/db/Field.h"
 
@@ -34,27 +36,31 @@ TBenchFile& BenchFile() {
   return file;
 }
 
-void OpenBig(TTable& Table) {
-  BenchFile();
-  Table.SetDatabaseName("BENCH");
-  Table.SetTableName("big.db");
+void OpenBig(TTable& Table, const benchmark::State& State) {
+  const bool wide = State.range(0) == 1;
+  if (wide)
+    WideBenchFile();
+  else
+    BenchFile();
+  Table.SetDatabaseName(wide ? WideAlias : "BENCH");
+  Table.SetTableName(wide ? WideTable : "big.db");
   Table.Open();
 }
 
 void BM_OpenTable(benchmark::State& state) {
   TTable table(nullptr);
-  OpenBig(table);
+  OpenBig(table, state);
   for (auto _ : state) {
     table.Close();
     table.Open();
   }
   state.counters["records"] = table.RecordCount();
 }
-BENCHMARK(BM_OpenTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenTable)->ArgName("wide")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_WalkTable(benchmark::State& state) {
   TTable table(nullptr);
-  OpenBig(table);
+  OpenBig(table, state);
   TField* name = table.FieldByName("Name");
   for (auto _ : state) {
     size_t length = 0;
@@ -63,11 +69,11 @@ void BM_WalkTable(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * Rows);
 }
-BENCHMARK(BM_WalkTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkTable)->ArgName("wide")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_SeekByBookmark(benchmark::State& state) {
   TTable table(nullptr);
-  OpenBig(table);
+  OpenBig(table, state);
   std::vector<TBookmark> bookmarks;
   std::mt19937 random(57);
   for (int i = 0; i < 1000; ++i) {
@@ -80,6 +86,6 @@ void BM_SeekByBookmark(benchmark::State& state) {
     benchmark::DoNotOptimize(table.FieldByName("Price")->AsFloat());
   }
 }
-BENCHMARK(BM_SeekByBookmark)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SeekByBookmark)->ArgName("wide")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The library's table over 100,000 rows: the engine's expression filter against the OnFilter
 // record callback (with and without the Esc poll every 100th record), each listing every row
-// again; and the calculated-field pass filling two lookup fields through one link over 10,000
-// records (key seeks per record reported).
+// again, on a table of 3 columns (wide:0) and on the 10-column table (wide:1); and the
+// calculated-field pass filling two lookup fields through one link over 10,000 records (key seeks
+// per record reported).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "bench/BenchDatabaseFile.h"
+#include "bench/BenchWideTable.h"
 #include "dataaccess/wwLookupFields.h"
 #include "dataaccess/wwTable.h"
 #include "framework/Application.h"
@@ -50,27 +52,37 @@ void Prepare(RovUrevu& Table, const std::string& TableName) {
   Table.SetTableName(TableName);
 }
 
+// The orders, or the 10-column table; its Qty runs to 500, where the orders' Amount runs to 1000.
+void PrepareFiltered(RovUrevu& Table, const benchmark::State& State) {
+  Prepare(Table, "orders");
+  if (State.range(0) == 0) return;
+  WideBenchFile();
+  Table.SetDatabaseName(WideAlias);
+  Table.SetTableName(WideTable);
+}
+
 void BM_ExpressionFilter(benchmark::State& state) {
   RovUrevu table(nullptr);
-  Prepare(table, "orders");
+  PrepareFiltered(table, state);
   TStringList filter;
-  filter.Add("Amount > 500");
+  filter.Add(state.range(0) == 1 ? "Qty > 250" : "Amount > 500");
   table.SetwwFilter(&filter);
   table.Open();
   for (auto _ : state) table.Refresh();
   state.counters["kept"] = table.RecordCount();
   state.SetItemsProcessed(state.iterations() * Rows);
 }
-BENCHMARK(BM_ExpressionFilter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExpressionFilter)->ArgName("wide")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void CallbackFilter(benchmark::State& state, TwwOnFilterOptions Options) {
   RovUrevu table(nullptr);
-  Prepare(table, "orders");
+  PrepareFiltered(table, state);
   table.SetOnFilterOptions(Options);
+  const bool wide = state.range(0) == 1;
   TField* amount = nullptr;
   table.SetOnFilter([&](RovUrevu* Table, bool& Accept) {
-    if (!amount) amount = Table->FieldByName("Amount");
-    Accept = amount->AsInteger() > 500;
+    if (!amount) amount = Table->FieldByName(wide ? "Qty" : "Amount");
+    Accept = amount->AsInteger() > (wide ? 250 : 500);
   });
   table.Open();
   for (auto _ : state) table.Refresh();
@@ -81,12 +93,16 @@ void CallbackFilter(benchmark::State& state, TwwOnFilterOptions Options) {
 void BM_CallbackFilter(benchmark::State& state) {
   CallbackFilter(state, {ofoEnabled, ofoShowHourGlass});
 }
-BENCHMARK(BM_CallbackFilter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CallbackFilter)->ArgName("wide")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_CallbackFilterWithEscapePoll(benchmark::State& state) {
   CallbackFilter(state, {ofoEnabled, ofoShowHourGlass, ofoCancelOnEscape});
 }
-BENCHMARK(BM_CallbackFilterWithEscapePoll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CallbackFilterWithEscapePoll)
+    ->ArgName("wide")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 // Two lookup fields through the same link: one lookup table, one seek per record.
 void BM_LookupCalcPass(benchmark::State& state) {

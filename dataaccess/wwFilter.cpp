@@ -41,8 +41,10 @@ bool AddActiveFilter(TBDEDataSet* DataSet, TFilterHandle& Slot, auto&& Filter) {
   return true;
 }
 
-// A failed compilation must not leave the old filter behind, as if it were the new one.
-bool InstallExpression(const std::string& Text, TBDEDataSet* Table, TFilterHandle& Slot) {
+// The old filter goes in every case: a failed compilation must not leave it behind, as if it
+// were the new one. Answers the new expression; none when the text does not compile.
+std::unique_ptr<TFilterNode> CompileExpression(const std::string& Text, TBDEDataSet* Table,
+                                               TFilterHandle& Slot) {
   std::string warning;
   std::optional<TwwFilterBuffer> buffer;
   try {
@@ -54,27 +56,29 @@ bool InstallExpression(const std::string& Text, TBDEDataSet* Table, TFilterHandl
   RemoveFilter(Table, Slot);
   if (!buffer) {
     if (!warning.empty()) MessageDlg(warning, mtWarning, {mbOK});
-    return false;
+    return nullptr;
   }
-  std::unique_ptr<TFilterNode> expression = DecodeFilterExpression(*buffer);
-  return expression && AddActiveFilter(Table, Slot, std::move(expression));
+  return DecodeFilterExpression(*buffer);
 }
 
 }  // namespace
 
+// The records are read again before the new filter lists them, so that the table is scanned
+// once, by the filter.
 bool ApplyFilterExpression(const std::string& Text, TBDEDataSet* Table, TFilterHandle& Slot,
                            bool Opening) {
   if (!Table->Active() && !Opening) {
     Slot = 0;
     return true;
   }
-  bool installed = true;
+  std::unique_ptr<TFilterNode> expression;
   if (!Text.empty())
-    installed = InstallExpression(Text, Table, Slot);
+    expression = CompileExpression(Text, Table, Slot);
   else
     RemoveFilter(Table, Slot);
   if (Table->Active()) Table->Refresh();
-  return installed;
+  if (Text.empty()) return true;
+  return expression && AddActiveFilter(Table, Slot, std::move(expression));
 }
 
 bool ChangeFilterExpression(const std::string& Text, TBDEDataSet* Table, TFilterHandle& Slot) {

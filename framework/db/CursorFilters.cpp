@@ -78,3 +78,13 @@ bool TCursorFilters::Accepts(const TRecordValues& Row) const {
   }
   return true;
 }
+
+std::vector<bool> TCursorFilters::ColumnsRead(size_t Count) const {
+  std::vector<bool> read(Count, false);
+  for (const TFilter& filter : FFilters) {
+    if (!filter.Active) continue;
+    if (!filter.Expression) return std::vector<bool>(Count, true);
+    filter.Expression->MarkColumnsRead(read);
+  }
+  return read;
+}

@@ -28,6 +28,8 @@ class TCursorFilters {
   bool Drop(TFilterHandle Handle);
   bool AnyActive() const;
   bool Accepts(const TRecordValues& Row) const;
+  // Which of Count columns the active filters read: all of them when a callback is active.
+  std::vector<bool> ColumnsRead(size_t Count) const;
 
  private:
   struct TFilter {

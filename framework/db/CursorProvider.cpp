@@ -1,5 +1,5 @@
-// What every cursor provider shares: the columns a post writes and the refusal of a post over
-// another writer's change.
+// What every cursor provider shares: the columns a post writes, the refusal of a post over
+// another writer's change, and a search that reads every row.
 
 #include "framework/db/CursorProvider.h"
 
@@ -12,4 +12,15 @@ std::vector<size_t> ChangedColumns(const TRecordValues& Read, const TRecordValue
 
 void RecordChangedError() {
   DatabaseError("The record was changed by another user since it was read");
+}
+
+int TCursorProvider::FindPosition(int First, int Last, const std::vector<int>&,
+                                  const std::function<bool(const TRecordValues&)>& Matches) {
+  TRecordValues row;
+  TBookmark bookmark;
+  for (int position = First; position < Last; ++position) {
+    Fetch(position, row, bookmark);
+    if (Matches(row)) return position;
+  }
+  return -1;
 }

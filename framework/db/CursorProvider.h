@@ -4,6 +4,7 @@
 // provider that keeps its order as a vector of row keys (memory, SQLite rowids) answers each
 // call without a scan.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,11 @@ class TCursorProvider {
   virtual void Fetch(int Position, TRecordValues& Values, TBookmark& Bookmark) = 0;
   // The position of the row of Bookmark; -1 when the row no longer exists.
   virtual int PositionOf(const TBookmark& Bookmark) = 0;
+  // The first position from First to Last - 1 whose row Matches; -1 when none does. Matches
+  // reads only the values of Columns (the others may be null). Fetches each row in turn; a
+  // provider may read the rows faster.
+  virtual int FindPosition(int First, int Last, const std::vector<int>& Columns,
+                           const std::function<bool(const TRecordValues&)>& Matches);
 
   // Writes a record in one step and answers its bookmark: the row of Bookmark, or a new row
   // when Bookmark is empty, placed before the row now at Position (at the end for

@@ -2,6 +2,7 @@
 // cursor's; a search reads the cursor's rows without moving the window.
 
 #include <algorithm>
+#include <optional>
 
 #include "framework/SysUtils.h"
 #include "framework/db/DataSet.h"
@@ -9,23 +10,37 @@
 
 namespace {
 
-bool ValueMatches(const Variant& Value, const Variant& Key, TLocateOptions Options) {
-  if (Key.IsNull() || Value.IsNull()) return Key.IsNull() && Value.IsNull();
-  if (Value.IsNumeric() && !Options.Contains(loPartialKey)) {
+// A key of Locate, converted once for the records it is compared with: a null key matches
+// nulls; a number matches numbers of its value unless the key is partial; texts (and numbers'
+// texts) match its text, whole or at their start, lower-cased first when ignoring case.
+class TLocateKey {
+ public:
+  TLocateKey(const Variant& Key, TLocateOptions Options)
+      : FNull(Key.IsNull()),
+        FPartial(Options.Contains(loPartialKey)),
+        FIgnoreCase(Options.Contains(loCaseInsensitive)) {
+    if (FNull) return;
+    FText = FIgnoreCase ? AnsiLowerCase(Key.AsString()) : Key.AsString();
     try {
-      return Value.AsFloat() == Key.AsFloat();
+      FNumber = Key.AsFloat();
     } catch (const EConvertError&) {
-      return false;
+      FNumber.reset();
     }
   }
-  std::string text = Value.AsString();
-  std::string key = Key.AsString();
-  if (Options.Contains(loCaseInsensitive)) {
-    text = AnsiLowerCase(text);
-    key = AnsiLowerCase(key);
+  bool Matches(const Variant& Value) const {
+    if (FNull || Value.IsNull()) return FNull && Value.IsNull();
+    if (Value.IsNumeric() && !FPartial) return FNumber && Value.AsFloat() == *FNumber;
+    const std::string text = FIgnoreCase ? AnsiLowerCase(Value.AsString()) : Value.AsString();
+    return FPartial ? text.compare(0, FText.size(), FText) == 0 : text == FText;
   }
-  return Options.Contains(loPartialKey) ? text.compare(0, key.size(), key) == 0 : text == key;
-}
+
+ private:
+  bool FNull;
+  bool FPartial;
+  bool FIgnoreCase;
+  std::string FText;
+  std::optional<double> FNumber;
+};
 
 }  // namespace
 
@@ -76,14 +91,28 @@ int TDataSet::FindRecord(const std::vector<TField*>& Fields, const std::vector<V
     DatabaseError("Locate needs one value for each of its fields");
   std::optional<std::vector<TPositionRun>> runs = LocateRuns(Fields, Values, Options);
   if (!runs) runs = std::vector<TPositionRun>{{0, FCursor->RecordCount()}};
+  std::vector<TLocateKey> keys;
+  for (const Variant& value : Values) keys.emplace_back(value, Options);
+  auto matches = [&](const TRecordValues& Row) {
+    for (size_t i = 0; i < Fields.size(); ++i)
+      if (!keys[i].Matches(Row[Fields[i]->FSlot])) return false;
+    return true;
+  };
+  const bool calculated = std::any_of(Fields.begin(), Fields.end(),
+                                      [](const TField* f) { return f->FieldKind() != fkData; });
+  std::vector<int> columns;
+  for (const TField* field : Fields) columns.push_back(field->FSlot);
   TRecordBuffer row;
   for (const TPositionRun& run : *runs) {
+    // Data fields are the cursor's columns, which it reads for the search alone.
+    if (!calculated) {
+      const int found = FCursor->FindPosition(run.First, run.Last, columns, matches);
+      if (found >= 0) return found;
+      continue;
+    }
     for (int position = run.First; position < run.Last; ++position) {
       ReadRow(row, position, Fields);
-      bool matches = true;
-      for (size_t i = 0; i < Fields.size() && matches; ++i)
-        matches = ValueMatches(row.Values[Fields[i]->FSlot], Values[i], Options);
-      if (matches) return position;
+      if (matches(row.Values)) return position;
     }
   }
   return -1;

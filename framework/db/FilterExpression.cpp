@@ -44,6 +44,15 @@ void TFilterNode::Bind(const std::vector<TFieldDef>& Columns) {
   DatabaseError("Field '" + FFieldName + "' not found");
 }
 
+void TFilterNode::MarkColumnsRead(std::vector<bool>& Read) const {
+  if (FKind == nkOperator) {
+    FLeft->MarkColumnsRead(Read);
+    FRight->MarkColumnsRead(Read);
+  } else if (FKind == nkField && FColumn >= 0 && static_cast<size_t>(FColumn) < Read.size()) {
+    Read[FColumn] = true;
+  }
+}
+
 bool TFilterNode::IsTrue(const Variant& Value) {
   if (Value.IsNull()) return false;
   try {

@@ -36,6 +36,8 @@ class TFilterNode {
 
   // Finds the column of every field reference; EDatabaseError "Field 'X' not found".
   void Bind(const std::vector<TFieldDef>& Columns);
+  // Sets Read[c] for every bound column c that the expression reads.
+  void MarkColumnsRead(std::vector<bool>& Read) const;
   // Whether Row satisfies the expression: its value is true. A comparison with a null side is
   // false, arithmetic on a null (or a division by zero) gives null.
   bool Accepts(const TRecordValues& Row) const { return IsTrue(Evaluate(Row)); }

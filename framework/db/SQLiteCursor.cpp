@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
-#include <unordered_set>
 
 #include "framework/SysUtils.h"
 #include "framework/db/DeclaredType.h"
@@ -15,9 +14,14 @@
 
 namespace {
 
-// Rows kept, and rows read by one statement: a grid's page and more.
+// Rows kept, and rows read by one statement: a grid's page and more at first, more as a walk
+// goes on.
 constexpr size_t CacheSize = 512;
-constexpr int BlockSize = 64;
+constexpr int FirstBlockSize = 64;
+constexpr int BlockSize = 256;
+// Rows a search reads by one statement, and runs so short that it reads them by Fetch.
+constexpr int SearchRunSize = 4096;
+constexpr int FewRows = 16;
 
 TBookmark BookmarkOf(int64_t RowId) {
   return TBookmark(reinterpret_cast<const char*>(&RowId), sizeof RowId);
@@ -99,6 +103,7 @@ void TSQLiteCursor::ReadTableColumns() {
     TFieldDef def = FieldDefOfDeclaredType(name, type, rowidKey && autoIncrement);
     // The table numbers a rowid key left null, NOT NULL or not.
     def.Required = info.ColumnInt64(3) != 0 && !rowidKey;
+    if (rowidKey) FRowIdColumn = static_cast<int>(FColumns.size());
     FColumns.push_back(name);
     FDeclaredTypes.push_back(type);
     FFieldDefs.push_back(def);
@@ -135,28 +140,58 @@ void TSQLiteCursor::Close() {
   FOpen = false;
   FRowIds.clear();
   FListedRowIds.clear();
+  DropHeldKeys();
   FPositions.clear();
   FPositionsStale = true;
   FCache.clear();
   FCacheOrder.clear();
   FFetch.reset();
+  FFetchRange.reset();
+}
+
+bool TSQLiteCursor::InRowIdOrder() const {
+  return FRowListSql.empty() &&
+         (FKeys.empty() ||
+          (FKeys.size() == 1 && FKeys[0].Column == FRowIdColumn && !FKeys[0].Descending));
+}
+
+// A table's rows in the order of its key columns, read with their values. In rowid order the
+// rowids alone are read, in the order of the smallest index that holds them all (SQLite's
+// choice, much less to read than the table), and sorted here.
+std::string TSQLiteCursor::RowListSql() const {
+  if (!FRowListSql.empty()) return FRowListSql;
+  if (InRowIdOrder()) return "SELECT rowid FROM " + QualifiedTable();
+  std::string sql = "SELECT rowid";
+  for (const TKeyColumn& key : FKeys) sql += ", " + QuoteName(FColumns[key.Column]);
+  sql += " FROM " + QualifiedTable() + " ORDER BY ";
+  return sql + (FKeys.empty() ? std::string("rowid") : KeyOrderSql(FKeys, FColumns) + ", rowid");
 }
 
 void TSQLiteCursor::ReadRowIds() {
-  sqlite3* db = FDatabase->Handle();
-  std::string sql = FRowListSql;
-  if (sql.empty()) {
-    sql = "SELECT rowid FROM " + QualifiedTable() + " ORDER BY ";
-    sql += FKeys.empty() ? std::string("rowid") : KeyOrderSql(FKeys, FColumns) + ", rowid";
-  }
-  TSQLiteStatement statement(db, sql);
+  DropHeldKeys();
+  TSQLiteStatement statement(FDatabase->Handle(), RowListSql());
   for (int i = 1; i <= statement.ParameterCount(); ++i) {
     auto param = FParams.find(statement.ParameterName(i));
     if (param != FParams.end()) statement.Bind(i, param->second);
   }
+  const bool rowIdOrder = InRowIdOrder();
+  const size_t keyCount = FRowListSql.empty() ? FKeys.size() : 0;
   std::vector<int64_t> rows;
-  while (statement.Step()) rows.push_back(statement.ColumnInt64(0));
+  std::vector<std::vector<Variant>> keys(rowIdOrder ? 0 : keyCount);
+  while (statement.Step()) {
+    rows.push_back(statement.ColumnInt64(0));
+    for (size_t k = 0; k < keys.size(); ++k)
+      keys[k].push_back(
+          statement.Column(static_cast<int>(k + 1), FFieldDefs[FKeys[k].Column].DataType));
+  }
+  if (rowIdOrder) {
+    if (!std::is_sorted(rows.begin(), rows.end())) std::sort(rows.begin(), rows.end());
+    // The key of an order by the rowid key is the rowid, read as such a column reads.
+    if (keyCount == 1) keys.emplace_back(rows.begin(), rows.end());
+  }
   FRowIds = std::move(rows);
+  FListedKeys = std::move(keys);
+  FKeysHeld = keyCount > 0;
   FPositionsStale = true;
   ++FRowListReads;
   if (FRanged) CutToRange();
@@ -164,40 +199,76 @@ void TSQLiteCursor::ReadRowIds() {
   ApplyFilters();
 }
 
+const Variant& TSQLiteCursor::KeyAt(int Position, size_t Key) const {
+  return FListedKeys[Key][FFiltered ? FKeptListed[Position] : Position];
+}
+
+// Where the kept key values can no longer follow the rows, key searches read the rows.
+void TSQLiteCursor::DropHeldKeys() {
+  FKeysHeld = false;
+  FFiltered = false;
+  FListedKeys.clear();
+  FKeptListed.clear();
+}
+
 // The filtered rows are a part of the ordered ones in the same order, so key searches and
 // ranges still find them by binary search. Many rows of a table are judged in one pass over
 // the table, few by reading them by rowid.
 void TSQLiteCursor::ApplyFilters() {
   FRowIds = FListedRowIds;
+  FFiltered = false;
+  FKeptListed.clear();
   FPositionsStale = true;
   if (!FFilters.AnyActive()) return;
   std::vector<int64_t> kept;
+  std::vector<int> keptListed;
   if (FRowListSql.empty() && FRowIds.size() > CacheSize) {
-    std::unordered_set<int64_t> keep = RowsKeptByScan();
-    for (int64_t id : FRowIds)
-      if (keep.count(id)) kept.push_back(id);
+    const std::vector<int64_t> keep = RowsKeptByScan();
+    const bool rising = std::is_sorted(FRowIds.begin(), FRowIds.end());
+    auto next = keep.begin();
+    for (size_t i = 0; i < FRowIds.size(); ++i) {
+      const int64_t id = FRowIds[i];
+      // In the table's own order both lists rise, so they are walked together.
+      if (rising) next = std::lower_bound(next, keep.end(), id);
+      const bool keeps = rising ? next != keep.end() && *next == id
+                                : std::binary_search(keep.begin(), keep.end(), id);
+      if (!keeps) continue;
+      kept.push_back(id);
+      keptListed.push_back(static_cast<int>(i));
+    }
   } else {
     TRecordValues row;
     TBookmark bookmark;
     for (int position = 0; position < RecordCount(); ++position) {
       Fetch(position, row, bookmark);
-      if (FFilters.Accepts(row)) kept.push_back(FRowIds[position]);
+      if (!FFilters.Accepts(row)) continue;
+      kept.push_back(FRowIds[position]);
+      keptListed.push_back(position);
     }
   }
   FRowIds = std::move(kept);
+  FKeptListed = std::move(keptListed);
+  FFiltered = true;
 }
 
-std::unordered_set<int64_t> TSQLiteCursor::RowsKeptByScan() {
+// Only the columns the filters read are read, when every active filter is an expression.
+std::vector<int64_t> TSQLiteCursor::RowsKeptByScan() {
+  const std::vector<bool> read = FFilters.ColumnsRead(FColumns.size());
   std::string columns;
-  for (const std::string& column : FColumns) columns += ", " + QuoteName(column);
+  std::vector<int> numbers;
+  for (size_t c = 0; c < FColumns.size(); ++c)
+    if (read[c]) {
+      columns += ", " + QuoteName(FColumns[c]);
+      numbers.push_back(static_cast<int>(c));
+    }
   TSQLiteStatement scan(FDatabase->Handle(),
-                        "SELECT rowid" + columns + " FROM " + QualifiedTable());
-  std::unordered_set<int64_t> keep;
+                        "SELECT rowid" + columns + " FROM " + QualifiedTable() + " ORDER BY rowid");
+  std::vector<int64_t> keep;
   TRecordValues values(FColumns.size());
   while (scan.Step()) {
-    for (size_t c = 0; c < FColumns.size(); ++c)
-      values[c] = scan.Column(static_cast<int>(c + 1), FFieldDefs[c].DataType);
-    if (FFilters.Accepts(values)) keep.insert(scan.ColumnInt64(0));
+    for (size_t i = 0; i < numbers.size(); ++i)
+      values[numbers[i]] = scan.Column(static_cast<int>(i + 1), FFieldDefs[numbers[i]].DataType);
+    if (FFilters.Accepts(values)) keep.push_back(scan.ColumnInt64(0));
   }
   return keep;
 }
@@ -228,22 +299,17 @@ void TSQLiteCursor::FiltersChanged(bool Changed) {
 void TSQLiteCursor::CutToRange() {
   int first = FRangeStart.empty() ? 0 : LowerBound(FRangeStart);
   int last = RecordCount();
-  if (!FRangeEnd.empty()) {
-    int low = first;
-    TRecordValues row;
-    TBookmark bookmark;
-    while (low < last) {
-      int middle = low + (last - low) / 2;
-      Fetch(middle, row, bookmark);
-      if (CompareKeyPrefix(FKeys, row, FRangeEnd) <= 0)
-        low = middle + 1;
-      else
-        last = middle;
-    }
-  }
+  if (!FRangeEnd.empty())
+    last = SearchPositions(first, last, [this](const TRecordValues& Row) {
+      return CompareKeyPrefix(FKeys, Row, FRangeEnd) <= 0;
+    });
   last = std::max(first, last);
   FRowIds.erase(FRowIds.begin() + last, FRowIds.end());
   FRowIds.erase(FRowIds.begin(), FRowIds.begin() + first);
+  for (std::vector<Variant>& keys : FListedKeys) {
+    keys.erase(keys.begin() + last, keys.end());
+    keys.erase(keys.begin(), keys.begin() + first);
+  }
   FPositionsStale = true;
 }
 
@@ -283,11 +349,60 @@ void TSQLiteCursor::Fetch(int Position, TRecordValues& Values, TBookmark& Bookma
 
 // Reads the row at Position into the cache, and when the reads walk the records (Step 1 or -1
 // from the last), the rows that come next that way too, all with one statement: walking costs
-// a statement per block, a jump one row.
+// a statement per block, the blocks growing as the walk goes on; a jump costs one row.
 void TSQLiteCursor::ReadRows(int Position, int Step) {
   int first = Position, last = Position + 1;
-  if (Step == 1) last = std::min(RecordCount(), Position + BlockSize);
-  if (Step == -1) first = std::max(0, Position - BlockSize + 1);
+  const bool walking = Step == 1 || Step == -1;
+  const int block = walking ? FWalkBlock : FirstBlockSize;
+  FWalkBlock = walking ? std::min(2 * FWalkBlock, BlockSize) : FirstBlockSize;
+  if (Step == 1) last = std::min(RecordCount(), Position + block);
+  if (Step == -1) first = std::max(0, Position - block + 1);
+  if (RowIdsRiseClosely(first, last))
+    ReadRowRange(first, last);
+  else
+    ReadRowList(first, last);
+}
+
+bool TSQLiteCursor::RowIdsRiseClosely(int First, int Last) const {
+  for (int i = First + 1; i < Last; ++i)
+    if (FRowIds[i] <= FRowIds[i - 1]) return false;
+  return FRowIds[Last - 1] - FRowIds[First] < 2 * static_cast<int64_t>(Last - First);
+}
+
+std::unique_ptr<TSQLiteStatement> TSQLiteCursor::RangeStatement(
+    const std::vector<int>& Columns) const {
+  std::string columns;
+  for (int column : Columns) columns += ", " + QuoteName(FColumns[column]);
+  return std::make_unique<TSQLiteStatement>(FDatabase->Handle(),
+                                            "SELECT rowid" + columns + " FROM " + QualifiedTable() +
+                                                " WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid");
+}
+
+// A range read in rowid order skips the rows between that are not listed here.
+void TSQLiteCursor::ReadRowRange(int First, int Last) {
+  if (!FFetchRange) {
+    std::vector<int> every(FColumns.size());
+    std::iota(every.begin(), every.end(), 0);
+    FFetchRange = RangeStatement(every);
+  }
+  FFetchRange->Reset();
+  FFetchRange->Bind(1, Variant(FRowIds[First]));
+  FFetchRange->Bind(2, Variant(FRowIds[Last - 1]));
+  int next = First;
+  while (next < Last && FFetchRange->Step()) {
+    const int64_t id = FFetchRange->ColumnInt64(0);
+    while (next < Last && FRowIds[next] < id) ++next;
+    if (next == Last || FRowIds[next] != id) continue;
+    TRecordValues values(FColumns.size());
+    for (size_t c = 0; c < FColumns.size(); ++c)
+      values[c] = FFetchRange->Column(static_cast<int>(c + 1), FFieldDefs[c].DataType);
+    Remember(id, std::move(values));
+    ++next;
+  }
+  FFetchRange->Reset();
+}
+
+void TSQLiteCursor::ReadRowList(int First, int Last) {
   if (!FFetch) {
     std::string columns, marks;
     for (const std::string& column : FColumns) columns += ", " + QuoteName(column);
@@ -297,7 +412,7 @@ void TSQLiteCursor::ReadRows(int Position, int Step) {
         "SELECT rowid" + columns + " FROM " + QualifiedTable() + " WHERE rowid IN (" + marks + ")");
   }
   FFetch->Reset();
-  for (int i = first; i < last; ++i) FFetch->Bind(i - first + 1, Variant(FRowIds[i]));
+  for (int i = First; i < Last; ++i) FFetch->Bind(i - First + 1, Variant(FRowIds[i]));
   while (FFetch->Step()) {
     int64_t id = FFetch->ColumnInt64(0);
     TRecordValues values(FColumns.size());
@@ -318,14 +433,24 @@ void TSQLiteCursor::Remember(int64_t RowId, TRecordValues Values) {
   }
 }
 
+// Rowids in rising order (the table's own order) are found by binary search; others through a
+// table of positions made once for each listing.
 int TSQLiteCursor::PositionOf(const TBookmark& Bookmark) {
   if (FPositionsStale) {
     FPositions.clear();
-    FPositions.reserve(FRowIds.size());
-    for (size_t i = 0; i < FRowIds.size(); ++i) FPositions[FRowIds[i]] = static_cast<int>(i);
+    FRowIdsRise = std::is_sorted(FRowIds.begin(), FRowIds.end());
+    if (!FRowIdsRise) {
+      FPositions.reserve(FRowIds.size());
+      for (size_t i = 0; i < FRowIds.size(); ++i) FPositions[FRowIds[i]] = static_cast<int>(i);
+    }
     FPositionsStale = false;
   }
-  auto found = FPositions.find(RowIdOf(Bookmark));
+  const int64_t id = RowIdOf(Bookmark);
+  if (FRowIdsRise) {
+    auto found = std::lower_bound(FRowIds.begin(), FRowIds.end(), id);
+    return found != FRowIds.end() && *found == id ? static_cast<int>(found - FRowIds.begin()) : -1;
+  }
+  auto found = FPositions.find(id);
   return found == FPositions.end() ? -1 : found->second;
 }
 
@@ -371,7 +496,7 @@ void TSQLiteCursor::ListWrittenRow(int64_t RowId, bool Inserted) {
   } else if (Inserted && FKeys.empty() && (FRowIds.empty() || FRowIds.back() < RowId)) {
     FRowIds.push_back(RowId);
     FListedRowIds.push_back(RowId);
-    if (!FPositionsStale) FPositions[RowId] = static_cast<int>(FRowIds.size()) - 1;
+    if (!FPositionsStale && !FRowIdsRise) FPositions[RowId] = static_cast<int>(FRowIds.size()) - 1;
   } else if (Inserted || !FKeys.empty()) {
     ListAgainAfterWrite(RowId, Inserted);
   }
@@ -387,6 +512,7 @@ void TSQLiteCursor::ListAgainAfterWrite(int64_t RowId, bool Inserted) {
   } catch (const std::exception& E) {
     FRowIds = std::move(rows);
     FListedRowIds = std::move(listed);
+    DropHeldKeys();
     if (Inserted) {
       FRowIds.push_back(RowId);
       FListedRowIds.push_back(RowId);
@@ -466,6 +592,7 @@ void TSQLiteCursor::Delete(const TBookmark& Bookmark, const TRecordValues& Read)
   Forget(id);
   std::erase(FRowIds, id);
   std::erase(FListedRowIds, id);
+  DropHeldKeys();
   FPositionsStale = true;
 }
 
@@ -509,18 +636,75 @@ int TSQLiteCursor::LowerBound(const TRecordValues& Key) {
 int TSQLiteCursor::PartitionPoint(int First, int Last,
                                   const std::function<bool(const TRecordValues&)>& Before) {
   ++FKeySeeks;
+  return SearchPositions(First, Last, Before);
+}
+
+int TSQLiteCursor::SearchPositions(int First, int Last,
+                                   const std::function<bool(const TRecordValues&)>& Before) {
   int low = First, high = Last;
-  TRecordValues row;
+  TRecordValues row(FKeysHeld ? FColumns.size() : 0);
   TBookmark bookmark;
   while (low < high) {
     int middle = low + (high - low) / 2;
-    Fetch(middle, row, bookmark);
+    if (FKeysHeld)
+      for (size_t k = 0; k < FKeys.size(); ++k) row[FKeys[k].Column] = KeyAt(middle, k);
+    else
+      Fetch(middle, row, bookmark);
     if (Before(row))
       low = middle + 1;
     else
       high = middle;
   }
   return low;
+}
+
+// Where the rowids of the positions rise (the table's own order, or an order of its rowid key)
+// the rows are read as ranges of the table, a run at a time; a row listed but gone from the
+// table reads as nulls, as Fetch reads it.
+int TSQLiteCursor::FindPosition(int First, int Last, const std::vector<int>& Columns,
+                                const std::function<bool(const TRecordValues&)>& Matches) {
+  First = std::max(First, 0);
+  Last = std::min(Last, RecordCount());
+  std::unique_ptr<TSQLiteStatement> range;
+  for (int run = First; run < Last; run += SearchRunSize) {
+    const int end = std::min(Last, run + SearchRunSize);
+    int found = -1;
+    // A few rows (a key's run along an index) are read whole into the cache, where the record
+    // found is read from next.
+    if (end - run <= FewRows || !RowIdsRiseClosely(run, end))
+      found = TCursorProvider::FindPosition(run, end, Columns, Matches);
+    else {
+      if (!range) range = RangeStatement(Columns);
+      found = FindInRange(*range, run, end, Columns, Matches);
+    }
+    if (found >= 0) return found;
+  }
+  return -1;
+}
+
+int TSQLiteCursor::FindInRange(TSQLiteStatement& Range, int First, int Last,
+                               const std::vector<int>& Columns,
+                               const std::function<bool(const TRecordValues&)>& Matches) {
+  TRecordValues row(FColumns.size());
+  const TRecordValues gone(FColumns.size());
+  Range.Reset();
+  Range.Bind(1, Variant(FRowIds[First]));
+  Range.Bind(2, Variant(FRowIds[Last - 1]));
+  int next = First;
+  while (next < Last && Range.Step()) {
+    const int64_t id = Range.ColumnInt64(0);
+    for (; next < Last && FRowIds[next] < id; ++next, ++FRowFetches)
+      if (Matches(gone)) return next;
+    if (next == Last || FRowIds[next] != id) continue;
+    ++FRowFetches;
+    for (size_t i = 0; i < Columns.size(); ++i)
+      row[Columns[i]] = Range.Column(static_cast<int>(i + 1), FFieldDefs[Columns[i]].DataType);
+    if (Matches(row)) return next;
+    ++next;
+  }
+  for (; next < Last; ++next, ++FRowFetches)
+    if (Matches(gone)) return next;
+  return -1;
 }
 
 void TSQLiteCursor::Refresh() {

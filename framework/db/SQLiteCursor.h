@@ -2,8 +2,9 @@
 // TSQLiteCursor: the rows of a SQLite table as a cursor provider. The order is a vector of
 // rowids read once (and again on Refresh or after a write that may move a row), so counting
 // and numbering records read nothing; a row's values are read by rowid through one prepared
-// statement into a small cache, a block of rows at a time. Writes go by rowid, each in a
-// transaction of its own.
+// statement into a small cache, a block of rows at a time. An order by key columns keeps their
+// values beside the rowids, read with them, so that a key search compares in memory. Writes go
+// by rowid, each in a transaction of its own.
 //
 // The same cursor serves a table, a statement's answer copied into a temporary table, and a
 // "live" statement over one table, whose rowid list comes from the statement itself.
@@ -14,7 +15,6 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "framework/db/CursorFilters.h"
@@ -64,8 +64,9 @@ class TSQLiteCursor : public TCursorProvider {
   // Key; RecordCount when none does. A binary search: a read per step.
   int LowerBound(const TRecordValues& Key);
   // The first position from First on (Last when none) whose row Before no longer holds for;
-  // Before must hold for a leading run of those positions only. A binary search: a read per
-  // step, counted as a key seek.
+  // Before must hold for a leading run of those positions only, and reads the row's key
+  // columns only (the others may be null). A binary search on the key values kept with the
+  // rows (a read per step where they are not kept), counted as a key seek.
   int PartitionPoint(int First, int Last, const std::function<bool(const TRecordValues&)>& Before);
   // Keeps only the rows whose key lies between Start and End, both inclusive, each compared on
   // as many leading key columns as it holds (an empty bound does not limit); the rows are
@@ -86,6 +87,9 @@ class TSQLiteCursor : public TCursorProvider {
   // tell a search along the index from a scan.
   int KeySeeks() const { return FKeySeeks; }
   int RowFetches() const { return FRowFetches; }
+  // Reads only Columns of each row, rows in rowid order a run of the table at a time.
+  int FindPosition(int First, int Last, const std::vector<int>& Columns,
+                   const std::function<bool(const TRecordValues&)>& Matches) override;
   void Refresh() override;
   bool IsSequenced() const override { return true; }
   bool CanModify() const override;
@@ -104,10 +108,18 @@ class TSQLiteCursor : public TCursorProvider {
   TFieldDef FieldDefOfStoredValues(const std::string& Column);
   std::string QualifiedTable() const;
   void ReadRowIds();
+  // Whether the order is that of the rowids: none, or the rowid key ascending.
+  bool InRowIdOrder() const;
+  std::string RowListSql() const;
   void CutToRange();
+  // PartitionPoint without counting a key seek.
+  int SearchPositions(int First, int Last, const std::function<bool(const TRecordValues&)>& Before);
   void ApplyFilters();
-  // The rowids of the table's rows the active filters keep.
-  std::unordered_set<int64_t> RowsKeptByScan();
+  // The rowids of the table's rows the active filters keep, in rowid order.
+  std::vector<int64_t> RowsKeptByScan();
+  // The key values at Position are kept with the rows while FKeysHeld.
+  const Variant& KeyAt(int Position, size_t Key) const;
+  void DropHeldKeys();
   void FiltersChanged(bool Changed);
   void CheckWritable() const;
   // Places a row just written in the row list.
@@ -119,6 +131,17 @@ class TSQLiteCursor : public TCursorProvider {
   void CheckRowHolds(sqlite3* Db, int64_t RowId, const TRecordValues& Read,
                      const std::vector<size_t>& Columns);
   void ReadRows(int Position, int Step);
+  // Whether the rowids of positions First to Last - 1 rise with few gaps, so that one range of
+  // the table holds them.
+  bool RowIdsRiseClosely(int First, int Last) const;
+  // Reads positions First to Last - 1 by a range of rowids (RowIdsRiseClosely), or by a list.
+  void ReadRowRange(int First, int Last);
+  void ReadRowList(int First, int Last);
+  // FindPosition over positions whose rowids rise closely, read by Range.
+  int FindInRange(TSQLiteStatement& Range, int First, int Last, const std::vector<int>& Columns,
+                  const std::function<bool(const TRecordValues&)>& Matches);
+  // The statement reading Columns ("rowid, ...") of the rows whose rowids lie between ?1 and ?2.
+  std::unique_ptr<TSQLiteStatement> RangeStatement(const std::vector<int>& Columns) const;
   void Remember(int64_t RowId, TRecordValues Values);
   void Forget(int64_t RowId);
 
@@ -132,6 +155,8 @@ class TSQLiteCursor : public TCursorProvider {
   std::string FRowListSql;
   TParamValues FParams;
   TKeyColumns FKeys;
+  // The column that is the table's rowid key (INTEGER PRIMARY KEY); -1 for none.
+  int FRowIdColumn = -1;
   bool FRanged = false;
   TRecordValues FRangeStart;
   TRecordValues FRangeEnd;
@@ -146,12 +171,23 @@ class TSQLiteCursor : public TCursorProvider {
   std::vector<int64_t> FRowIds;
   // The rows of the order and range before the filters.
   std::vector<int64_t> FListedRowIds;
+  // While FKeysHeld: the values of each key column of the listed rows (a vector per key column,
+  // in the order of FListedRowIds), and, while FFiltered, the listed row of each position.
+  std::vector<std::vector<Variant>> FListedKeys;
+  std::vector<int> FKeptListed;
+  bool FFiltered = false;
+  bool FKeysHeld = false;
+  // Positions by rowid, unless the rowids rise.
   std::unordered_map<int64_t, int> FPositions;
   bool FPositionsStale = true;
+  bool FRowIdsRise = false;
   std::unique_ptr<TSQLiteStatement> FFetch;
+  std::unique_ptr<TSQLiteStatement> FFetchRange;
   // The rows read last, by rowid, and the order they were read in.
   std::unordered_map<int64_t, TRecordValues> FCache;
   std::deque<int64_t> FCacheOrder;
-  // The position read last, to tell whether the reads walk the records.
+  // The position read last, to tell whether the reads walk the records, and the rows the walk
+  // reads next, more as it goes on.
   int FLastFetch = -2;
+  int FWalkBlock = 64;
 };

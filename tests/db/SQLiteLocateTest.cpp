@@ -66,14 +66,16 @@ class SQLiteLocateTest : public SQLiteFixture {
         Kelvin + "ale', 1, 'h'), (9, '" + DottedCapitalI + "nce', 2, 'i'), (10, '42', 42, 'j')");
   }
   template <class TTableClass>
-  std::unique_ptr<TTableClass> Open(const std::string& IndexName) {
+  std::unique_ptr<TTableClass> Open(const std::string& IndexName,
+                                    const std::string& TableName = "fruit") {
     auto table = std::make_unique<TTableClass>(nullptr);
     table->SetDatabaseName("TESTDB");
-    table->SetTableName("fruit");
+    table->SetTableName(TableName);
     table->SetIndexName(IndexName);
     table->Open();
     return table;
   }
+
   static int Fetches(TTable& Table) {
     return static_cast<TSQLiteCursor*>(Table.Handle())->RowFetches();
   }
@@ -173,6 +175,47 @@ TEST_F(SQLiteLocateTest, ASeekReadsAFewRowsOfAThousand) {
   ASSERT_TRUE(table.Locate("Name", {"NAME 99"}, {loCaseInsensitive, loPartialKey}));
   EXPECT_EQ(table.FieldByName("Name")->AsString(), "Name 99");
   EXPECT_LT(Fetches(table) - before, 60);
+}
+
+// Without an order of the searched field the rows are read a run of the table at a time: the
+// rows a filter left out are passed over, and a row deleted by another connection since the
+// rows were listed reads as nulls, as its record does, without moving the others.
+TEST_F(SQLiteLocateTest, AScanPassesOverFilteredRowsAndReadsARowDeletedElsewhereAsNulls) {
+  MakeCustomers(9000);
+  auto table = Open<TTable>("", "customer");
+  const TFilterHandle filter = table->AddFilter(
+      TFilterNode::Operator(foGreater, TFilterNode::Field("Price"), TFilterNode::Constant(1500.0)));
+  table->ActivateFilter(filter);
+  EXPECT_FALSE(table->Locate("Name", {"Name 999"}, {}));
+  ASSERT_TRUE(table->Locate("Name", {"name 8500"}, {loCaseInsensitive}));
+  EXPECT_EQ(table->RecNo(), 7500);
+  Exec("DELETE FROM customer WHERE ID = 1500");
+  ASSERT_TRUE(table->Locate("Name", {"Name 8999"}, {}));
+  EXPECT_EQ(table->RecNo(), 7999);
+  ASSERT_TRUE(table->Locate("Name", {Variant()}, {}));
+  EXPECT_EQ(table->RecNo(), 500);
+}
+
+// The key values kept beside the rows follow a filter; after a delete the seeks read the rows
+// until they are listed again, and find the same records.
+TEST_F(SQLiteLocateTest, ASeekFollowsAFilterAndADelete) {
+  MakeCustomers(1000);
+  Exec("CREATE INDEX byName ON customer (Name COLLATE NOCASE)");
+  auto table = Open<TTable>("byName", "customer");
+  const TFilterHandle filter = table->AddFilter(
+      TFilterNode::Operator(foGreater, TFilterNode::Field("Price"), TFilterNode::Constant(750.0)));
+  table->ActivateFilter(filter);
+  const TLocateOptions blind{loCaseInsensitive};
+  EXPECT_FALSE(table->Locate("Name", {"NAME 99"}, blind));
+  ASSERT_TRUE(table->Locate("Name", {"name 999"}, blind));
+  EXPECT_EQ(table->FieldByName("ID")->AsInteger(), 999);
+  table->Delete();
+  EXPECT_FALSE(table->Locate("Name", {"name 999"}, blind));
+  ASSERT_TRUE(table->Locate("Name", {"NAME 998"}, blind));
+  EXPECT_EQ(table->FieldByName("ID")->AsInteger(), 998);
+  ASSERT_TRUE(table->FindKey({"Name 600"}));
+  EXPECT_EQ(table->FieldByName("ID")->AsInteger(), 600);
+  EXPECT_FALSE(table->FindKey({"Name 500"}));
 }
 
 // The run is widened only for the letters whose lower case is ASCII: make sure there are no
