@@ -174,7 +174,10 @@ class TShellModeWriter {
       return;
     }
     FBlock += '"';
-    for (char c : Text) FBlock += c == '"' ? std::string("\"\"") : std::string(1, c);
+    for (char c : Text) {
+      if (c == '"') FBlock += '"';
+      FBlock += c;
+    }
     FBlock += '"';
   }
   void Escaped(const std::string& Text) {

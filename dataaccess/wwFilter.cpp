@@ -61,10 +61,29 @@ std::unique_ptr<TFilterNode> CompileExpression(const std::string& Text, TBDEData
   return DecodeFilterExpression(*buffer);
 }
 
+// The engine refusing the filter leaves the records read again without it.
+bool RefreshThroughFilter(TBDEDataSet* Table, TFilterHandle& Slot,
+                          std::unique_ptr<TFilterNode> Expression) {
+  try {
+    Slot = Table->AddFilter(std::move(Expression));
+  } catch (const EDatabaseError&) {
+    Slot = 0;
+    Table->Refresh();
+    return false;
+  }
+  try {
+    Table->RefreshWithFilter(Slot);
+  } catch (...) {
+    Slot = 0;
+    throw;
+  }
+  return true;
+}
+
 }  // namespace
 
-// The records are read again before the new filter lists them, so that the table is scanned
-// once, by the filter.
+// An open table reads its records again through the new filter at once, which reads a table
+// in its own order once.
 bool ApplyFilterExpression(const std::string& Text, TBDEDataSet* Table, TFilterHandle& Slot,
                            bool Opening) {
   if (!Table->Active() && !Opening) {
@@ -76,9 +95,11 @@ bool ApplyFilterExpression(const std::string& Text, TBDEDataSet* Table, TFilterH
     expression = CompileExpression(Text, Table, Slot);
   else
     RemoveFilter(Table, Slot);
-  if (Table->Active()) Table->Refresh();
-  if (Text.empty()) return true;
-  return expression && AddActiveFilter(Table, Slot, std::move(expression));
+  if (!Table->Active())
+    return Text.empty() || (expression && AddActiveFilter(Table, Slot, std::move(expression)));
+  if (expression) return RefreshThroughFilter(Table, Slot, std::move(expression));
+  Table->Refresh();
+  return Text.empty();
 }
 
 bool ChangeFilterExpression(const std::string& Text, TBDEDataSet* Table, TFilterHandle& Slot) {

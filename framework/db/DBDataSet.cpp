@@ -67,6 +67,19 @@ void TBDEDataSet::ActivateFilter(TFilterHandle Handle) {
   FilteredRowsChanged();
 }
 
+void TBDEDataSet::RefreshWithFilter(TFilterHandle Handle) {
+  CheckBrowseMode();
+  TSQLiteCursor& cursor = FilterCursor();
+  cursor.ActivateFilter(Handle, false);
+  try {
+    Refresh();
+  } catch (...) {
+    cursor.DropFilter(Handle);
+    CursorRowsChanged();
+    throw;
+  }
+}
+
 void TBDEDataSet::DeactivateFilter(TFilterHandle Handle) {
   if (Active()) CheckBrowseMode();
   FilterCursor().DeactivateFilter(Handle);

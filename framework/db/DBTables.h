@@ -37,6 +37,9 @@ class TBDEDataSet : public TDataSet {
   TFilterHandle AddFilter(std::unique_ptr<TFilterNode> Expression);
   TFilterHandle AddFilter(TFilterRecordEvent Handler);
   void ActivateFilter(TFilterHandle Handle);
+  // Activates the filter and reads the records again (as Refresh) through it at once: a
+  // table in its own order is then read once. The filter is dropped when that fails.
+  void RefreshWithFilter(TFilterHandle Handle);
   void DeactivateFilter(TFilterHandle Handle);
   void DropFilter(TFilterHandle Handle);
 

@@ -169,6 +169,11 @@ std::string TSQLiteCursor::RowListSql() const {
 
 void TSQLiteCursor::ReadRowIds() {
   DropHeldKeys();
+  // A large table in its own order is listed by the filters' own pass over it.
+  if (InRowIdOrder() && !FRanged && FFilters.AnyActive() && FListedRowIds.size() > CacheSize) {
+    ReadFilteredRowIds();
+    return;
+  }
   TSQLiteStatement statement(FDatabase->Handle(), RowListSql());
   for (int i = 1; i <= statement.ParameterCount(); ++i) {
     auto param = FParams.find(statement.ParameterName(i));
@@ -251,8 +256,28 @@ void TSQLiteCursor::ApplyFilters() {
   FFiltered = true;
 }
 
+void TSQLiteCursor::ReadFilteredRowIds() {
+  std::vector<int64_t> every;
+  std::vector<int64_t> kept = RowsKeptByScan(&every);
+  std::vector<int> keptListed;
+  keptListed.reserve(kept.size());
+  for (size_t i = 0, k = 0; i < every.size() && k < kept.size(); ++i)
+    if (every[i] == kept[k]) {
+      keptListed.push_back(static_cast<int>(i));
+      ++k;
+    }
+  if (!FKeys.empty()) FListedKeys.emplace_back(every.begin(), every.end());
+  FKeysHeld = !FKeys.empty();
+  FListedRowIds = std::move(every);
+  FRowIds = std::move(kept);
+  FKeptListed = std::move(keptListed);
+  FFiltered = true;
+  FPositionsStale = true;
+  ++FRowListReads;
+}
+
 // Only the columns the filters read are read, when every active filter is an expression.
-std::vector<int64_t> TSQLiteCursor::RowsKeptByScan() {
+std::vector<int64_t> TSQLiteCursor::RowsKeptByScan(std::vector<int64_t>* Every) {
   const std::vector<bool> read = FFilters.ColumnsRead(FColumns.size());
   std::string columns;
   std::vector<int> numbers;
@@ -268,7 +293,9 @@ std::vector<int64_t> TSQLiteCursor::RowsKeptByScan() {
   while (scan.Step()) {
     for (size_t i = 0; i < numbers.size(); ++i)
       values[numbers[i]] = scan.Column(static_cast<int>(i + 1), FFieldDefs[numbers[i]].DataType);
-    if (FFilters.Accepts(values)) keep.push_back(scan.ColumnInt64(0));
+    const int64_t id = scan.ColumnInt64(0);
+    if (Every) Every->push_back(id);
+    if (FFilters.Accepts(values)) keep.push_back(id);
   }
   return keep;
 }
@@ -281,8 +308,9 @@ TFilterHandle TSQLiteCursor::AddFilter(TFilterRecordCallback Callback) {
   return FFilters.AddCallback(std::move(Callback));
 }
 
-void TSQLiteCursor::ActivateFilter(TFilterHandle Handle) {
-  FiltersChanged(FFilters.Activate(Handle));
+void TSQLiteCursor::ActivateFilter(TFilterHandle Handle, bool ListAgain) {
+  const bool changed = FFilters.Activate(Handle);
+  if (ListAgain) FiltersChanged(changed);
 }
 
 void TSQLiteCursor::DeactivateFilter(TFilterHandle Handle) {

@@ -78,7 +78,8 @@ class TSQLiteCursor : public TCursorProvider {
   // without reading them from the table); every listing runs the active filters on each row.
   TFilterHandle AddFilter(std::unique_ptr<TFilterNode> Expression);
   TFilterHandle AddFilter(TFilterRecordCallback Callback);
-  void ActivateFilter(TFilterHandle Handle);
+  // ListAgain false leaves the rows as listed until the next listing (Refresh).
+  void ActivateFilter(TFilterHandle Handle, bool ListAgain = true);
   void DeactivateFilter(TFilterHandle Handle);
   void DropFilter(TFilterHandle Handle);
   // How many times the row list was read: a range applied again reads nothing.
@@ -115,8 +116,11 @@ class TSQLiteCursor : public TCursorProvider {
   // PartitionPoint without counting a key seek.
   int SearchPositions(int First, int Last, const std::function<bool(const TRecordValues&)>& Before);
   void ApplyFilters();
-  // The rowids of the table's rows the active filters keep, in rowid order.
-  std::vector<int64_t> RowsKeptByScan();
+  // The rowids of the table's rows the active filters keep, in rowid order; the rowids of all
+  // of them too when Every is given.
+  std::vector<int64_t> RowsKeptByScan(std::vector<int64_t>* Every = nullptr);
+  // Lists the rows of the table in rowid order and through the filters in one pass over it.
+  void ReadFilteredRowIds();
   // The key values at Position are kept with the rows while FKeysHeld.
   const Variant& KeyAt(int Position, size_t Key) const;
   void DropHeldKeys();

@@ -181,6 +181,31 @@ TEST_F(SQLiteFilterTest, AFilterOnManyRowsKeepsTheSameRowsInTheirOrder) {
   EXPECT_EQ(Ids(*table), (std::vector<int>{1, 1000, 2, 3, 994, 995, 996, 997, 998, 999}));
 }
 
+// A filter activated with a refresh reads the rows once (listing and filtering them in one pass
+// on a large table) and keeps what the filter activated alone keeps, a row another connection
+// added meanwhile included; a handler that fails takes its filter with it.
+TEST_F(SQLiteFilterTest, AFilterActivatedWithARefreshReadsTheRowsOnce) {
+  MakeCustomers(1000);
+  auto table = OpenTable("customer.db");
+  auto* cursor = static_cast<TSQLiteCursor*>(table->Handle());
+  Exec("INSERT INTO customer VALUES (1001, 'Name 1001', 1.0)");
+  const int reads = cursor->RowListReads();
+  table->RefreshWithFilter(table->AddFilter(
+      Op(foOr, Op(foGreater, Field("ID"), Const(995)), Op(foLess, Field("Price"), Const(4)))));
+  EXPECT_EQ(cursor->RowListReads(), reads + 1);
+  EXPECT_EQ(Ids(*table), (std::vector<int>{1, 2, 996, 997, 998, 999, 1000, 1001}));
+  table->SetRecNo(3);
+  EXPECT_EQ(table->FieldByName("ID")->AsInteger(), 996);
+  ASSERT_TRUE(table->Locate("ID", {1000}, {}));
+  EXPECT_EQ(table->RecNo(), 7);
+
+  const TFilterHandle failing =
+      table->AddFilter([](TDataSet*, bool&) { throw EDatabaseError("no record today"); });
+  EXPECT_THROW(table->RefreshWithFilter(failing), EDatabaseError);
+  EXPECT_EQ(table->RecordCount(), 8);
+  EXPECT_THROW(table->ActivateFilter(failing), EDatabaseError) << "the filter was dropped";
+}
+
 TEST_F(SQLiteFilterTest, ScrollingTheMasterRangesTheDetail) {
   Exec("CREATE TABLE orders (ID INTEGER PRIMARY KEY, Customer INTEGER, Item TEXT)");
   Exec("CREATE INDEX byCustomer ON orders (Customer, Item)");
