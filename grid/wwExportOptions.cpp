@@ -39,9 +39,15 @@ std::string TwwExportOptions::QuoteText(const std::string& Text) const {
   if (!Options.Contains(esoDblQuoteFields)) return Text;
   bool fixedWidth = Delimiter.empty() && ExportType == wwgetTxt;
   if (Text.empty() && !fixedWidth) return Text;
-  std::string quoted = "\"";
-  for (char c : Text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + "\"";
+  std::string quoted;
+  quoted.reserve(Text.size() + 2);
+  quoted += '"';
+  for (char c : Text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  quoted += '"';
+  return quoted;
 }
 
 void TwwExportOptions::Save() {

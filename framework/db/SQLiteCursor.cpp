@@ -189,11 +189,7 @@ void TSQLiteCursor::ReadRowIds() {
       keys[k].push_back(
           statement.Column(static_cast<int>(k + 1), FFieldDefs[FKeys[k].Column].DataType));
   }
-  if (rowIdOrder) {
-    if (!std::is_sorted(rows.begin(), rows.end())) std::sort(rows.begin(), rows.end());
-    // The key of an order by the rowid key is the rowid, read as such a column reads.
-    if (keyCount == 1) keys.emplace_back(rows.begin(), rows.end());
-  }
+  if (rowIdOrder && !std::is_sorted(rows.begin(), rows.end())) std::sort(rows.begin(), rows.end());
   FRowIds = std::move(rows);
   FListedKeys = std::move(keys);
   FKeysHeld = keyCount > 0;
@@ -204,7 +200,10 @@ void TSQLiteCursor::ReadRowIds() {
   ApplyFilters();
 }
 
-const Variant& TSQLiteCursor::KeyAt(int Position, size_t Key) const {
+// The key of an order by the rowid key is the rowid, read as such a column reads: no values
+// are kept for it.
+Variant TSQLiteCursor::KeyAt(int Position, size_t Key) const {
+  if (FListedKeys.empty()) return Variant(FRowIds[Position]);
   return FListedKeys[Key][FFiltered ? FKeptListed[Position] : Position];
 }
 
@@ -266,7 +265,6 @@ void TSQLiteCursor::ReadFilteredRowIds() {
       keptListed.push_back(static_cast<int>(i));
       ++k;
     }
-  if (!FKeys.empty()) FListedKeys.emplace_back(every.begin(), every.end());
   FKeysHeld = !FKeys.empty();
   FListedRowIds = std::move(every);
   FRowIds = std::move(kept);

@@ -122,7 +122,7 @@ class TSQLiteCursor : public TCursorProvider {
   // Lists the rows of the table in rowid order and through the filters in one pass over it.
   void ReadFilteredRowIds();
   // The key values at Position are kept with the rows while FKeysHeld.
-  const Variant& KeyAt(int Position, size_t Key) const;
+  Variant KeyAt(int Position, size_t Key) const;
   void DropHeldKeys();
   void FiltersChanged(bool Changed);
   void CheckWritable() const;
@@ -176,7 +176,8 @@ class TSQLiteCursor : public TCursorProvider {
   // The rows of the order and range before the filters.
   std::vector<int64_t> FListedRowIds;
   // While FKeysHeld: the values of each key column of the listed rows (a vector per key column,
-  // in the order of FListedRowIds), and, while FFiltered, the listed row of each position.
+  // in the order of FListedRowIds; none for the rowid key), and, while FFiltered, the listed
+  // row of each position.
   std::vector<std::vector<Variant>> FListedKeys;
   std::vector<int> FKeptListed;
   bool FFiltered = false;
