@@ -200,6 +200,14 @@ void TfcDBCustomLabel::Dispatch(TMessage& Message) {
     TfcCustomLabel::Dispatch(Message);
 }
 
+bool TfcDBCustomLabel::ExecuteAction(TContainedAction* Action) {
+  return TfcCustomLabel::ExecuteAction(Action) || FDataLink->ExecuteAction(Action);
+}
+
+bool TfcDBCustomLabel::UpdateAction(TContainedAction* Action) {
+  return TfcCustomLabel::UpdateAction(Action) || FDataLink->UpdateAction(Action);
+}
+
 void TfcDBCustomLabel::CMTextChanged(TMessage& Message) {
   if (!FShowingField) FOwnCaption = Caption();
   TfcCustomLabel::CMTextChanged(Message);

@@ -78,6 +78,11 @@ class TfcDBCustomLabel : public TfcCustomLabel {
   // Raises EDatabaseError when turned on while the link's data source is fixed.
   void SetAutoSize(bool Value) override;
 
+  // An action the label does not take itself goes to its data link: dataset actions work on
+  // the dataset of its field.
+  bool ExecuteAction(TContainedAction* Action) override;
+  bool UpdateAction(TContainedAction* Action) override;
+
  protected:
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;

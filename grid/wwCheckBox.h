@@ -178,6 +178,11 @@ class TwwDBCustomCheckBox : public TwwCustomCheckBox {
   // Text is one of the ";"-separated items of List, each trimmed, ignoring case.
   static bool MatchesValueList(const std::string& Text, const std::string& List);
 
+  // An action the box does not take itself goes to its data link: dataset actions work on
+  // the dataset of its field.
+  bool ExecuteAction(TContainedAction* Action) override;
+  bool UpdateAction(TContainedAction* Action) override;
+
  protected:
   void DataChange() override;
   // Writes the state into the field: grayed clears it.

@@ -300,6 +300,14 @@ void TwwCustomDBGrid::Notification(TComponent* AComponent, TOperation Operation)
     if (item->Control == AComponent) item->Control = nullptr;
 }
 
+bool TwwCustomDBGrid::ExecuteAction(TContainedAction* Action) {
+  return TCustomGrid::ExecuteAction(Action) || FLink->ExecuteAction(Action);
+}
+
+bool TwwCustomDBGrid::UpdateAction(TContainedAction* Action) {
+  return TCustomGrid::UpdateAction(Action) || FLink->UpdateAction(Action);
+}
+
 // ----- Window and fonts -----
 
 void TwwCustomDBGrid::Loaded() {

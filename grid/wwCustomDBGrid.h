@@ -359,6 +359,11 @@ class TwwCustomDBGrid : public TCustomGrid {
   // ScrollBars include a horizontal bar, that bar's range becomes 0..0.
   void ResetHorzScrollRange();
 
+  // An action the grid does not take itself goes to its data link: dataset actions work on
+  // the dataset the grid shows.
+  bool ExecuteAction(TContainedAction* Action) override;
+  bool UpdateAction(TContainedAction* Action) override;
+
  protected:
   friend class TwwGridDataLink;
   // The expand button works the grid's rows, shift and redraw for its detail grid.

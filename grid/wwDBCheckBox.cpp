@@ -109,6 +109,14 @@ void TwwDBCustomCheckBox::Toggle() {
   Modified = true;
 }
 
+bool TwwDBCustomCheckBox::ExecuteAction(TContainedAction* Action) {
+  return TwwCustomCheckBox::ExecuteAction(Action) || FDataLink->ExecuteAction(Action);
+}
+
+bool TwwDBCustomCheckBox::UpdateAction(TContainedAction* Action) {
+  return TwwCustomCheckBox::UpdateAction(Action) || FDataLink->UpdateAction(Action);
+}
+
 // --- Messages --------------------------------------------------------------------------------
 
 void TwwDBCustomCheckBox::Dispatch(TMessage& Message) {

@@ -51,6 +51,14 @@ void TwwRadioGroup::Notification(TComponent* AComponent, TOperation Operation) {
   TwwCustomRadioGroup::Notification(AComponent, Operation);
 }
 
+bool TwwRadioGroup::ExecuteAction(TContainedAction* Action) {
+  return TwwCustomRadioGroup::ExecuteAction(Action) || FDataLink->ExecuteAction(Action);
+}
+
+bool TwwRadioGroup::UpdateAction(TContainedAction* Action) {
+  return TwwCustomRadioGroup::UpdateAction(Action) || FDataLink->UpdateAction(Action);
+}
+
 // --- Values ----------------------------------------------------------------------------------
 
 std::string TwwRadioGroup::GetItemValue(int Index) const {

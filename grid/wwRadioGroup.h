@@ -224,6 +224,10 @@ class TwwRadioGroup : public TwwCustomRadioGroup {
   std::string GetDisplayText(const std::string& Value) const;
   bool CanModify() override;
   void Click() override;
+  // An action the group does not take itself goes to its data link: dataset actions work on
+  // the dataset of its field.
+  bool ExecuteAction(TContainedAction* Action) override;
+  bool UpdateAction(TContainedAction* Action) override;
 
   TNotifyEvent OnChange;
 

@@ -1,6 +1,7 @@
 // The data-aware label: it shows its field of the current record, a memo whole, its own
 // caption without a field, the field's text in a copy painted for another record, and goes
-// back to its own caption when the dataset or the data source goes away.
+// back to its own caption when the dataset or the data source goes away; the dataset actions
+// handed to it work on its dataset.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "framework/TestInput.h"
 #include "framework/db/DataLink.h"
 #include "tests/controls/fcBoundTableFixture.h"
+#include "tests/db/DataSetActionsProbe.h"
 
 namespace {
 
@@ -141,6 +143,16 @@ TEST_F(DBLabelTest, FreeingTheDataSetOrTheDataSourceLeavesTheOwnCaption) {
   EXPECT_EQ(Label->DataSource(), nullptr);
   EXPECT_EQ(Label->Caption(), "Own caption");
   Label->Repaint();
+}
+
+class DBLabelActionsTest : public DBLabelTest, protected DataSetActionsProbe {};
+
+TEST_F(DBLabelActionsTest, HandsDataSetActionsToItsLink) {
+  Bind("Name");
+  ExpectActionsFollow(Label, Table.get());
+  EXPECT_EQ(Label->Caption(), "Blue");
+  Label->SetDataSource(nullptr);
+  EXPECT_FALSE(Label->UpdateAction(Next)) << "no dataset to work on";
 }
 
 }  // namespace
