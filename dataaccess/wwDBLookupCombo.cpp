@@ -334,3 +334,11 @@ void TwwDBCustomLookupCombo::Dispatch(TMessage& Message) {
   }
   TwwDBCustomEdit::Dispatch(Message);
 }
+
+bool TwwDBCustomLookupCombo::ExecuteAction(TContainedAction* Action) {
+  return TwwDBCustomEdit::ExecuteAction(Action) || FFieldDataLink->ExecuteAction(Action);
+}
+
+bool TwwDBCustomLookupCombo::UpdateAction(TContainedAction* Action) {
+  return TwwDBCustomEdit::UpdateAction(Action) || FFieldDataLink->UpdateAction(Action);
+}

@@ -137,6 +137,10 @@ class TwwDBCustomLookupCombo : public TwwDBCustomEdit {
   void FieldDataChanged();
   // Puts the edited dataset into edit mode, without reacting to the change it brings.
   void EditField();
+  // An action the combo does not take itself goes to its data link: dataset actions work on
+  // the dataset of its data field.
+  bool ExecuteAction(TContainedAction* Action) override;
+  bool UpdateAction(TContainedAction* Action) override;
 
   // --- Behaviour ---
   // csDropDown or csDropDownList (the combo with button's styles); csDropDownList makes the

@@ -149,6 +149,14 @@ void TwwDBRichEdit::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove && AComponent == FPaintCopy) FPaintCopy = nullptr;
 }
 
+bool TwwDBRichEdit::ExecuteAction(TContainedAction* Action) {
+  return TwwCustomRichEdit::ExecuteAction(Action) || FDataLink->ExecuteAction(Action);
+}
+
+bool TwwDBRichEdit::UpdateAction(TContainedAction* Action) {
+  return TwwCustomRichEdit::UpdateAction(Action) || FDataLink->UpdateAction(Action);
+}
+
 void TwwDBRichEdit::SetParent(TWinControl* AParent) {
   if (AParent == Parent()) return TwwCustomRichEdit::SetParent(AParent);
   {

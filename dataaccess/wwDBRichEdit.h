@@ -70,6 +70,11 @@ class TwwDBRichEdit : public TwwCustomRichEdit {
   void UpdateFieldData() override;
   void LoadFieldContent() override;
 
+  // An action the control does not take itself goes to its data link: dataset actions work on
+  // the dataset of its field.
+  bool ExecuteAction(TContainedAction* Action) override;
+  bool UpdateAction(TContainedAction* Action) override;
+
  protected:
   // A stream that reads Field's bytes from the start (also the text of a field that is no
   // BLOB).

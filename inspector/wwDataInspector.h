@@ -176,6 +176,10 @@ class TwwDataInspector : public TCustomGrid, public IwwInspectorOwner {
   // Records shown side by side, one value column each.
   int DataColumns() const { return FDataColumns; }
   void SetDataColumns(int Value);
+  // An action the inspector does not take itself goes to its data link: dataset actions work on
+  // the dataset its rows show.
+  bool ExecuteAction(TContainedAction* Action) override;
+  bool UpdateAction(TContainedAction* Action) override;
   // The in-place editor takes a bound row's picture mask from the dataset's "PictureMasks".
   bool PictureMaskFromDataSet = false;
   // The data link and its dataset are open.

@@ -142,6 +142,14 @@ void TwwDataInspector::Dispatch(TMessage& Message) {
   TCustomGrid::Dispatch(Message);
 }
 
+bool TwwDataInspector::ExecuteAction(TContainedAction* Action) {
+  return TCustomGrid::ExecuteAction(Action) || FDataLink->ExecuteAction(Action);
+}
+
+bool TwwDataInspector::UpdateAction(TContainedAction* Action) {
+  return TCustomGrid::UpdateAction(Action) || FDataLink->UpdateAction(Action);
+}
+
 bool TwwDataInspector::IsDataActive() const {
   const TDataSet* dataSet = FDataLink->DataSet();
   return FDataLink->Active() && dataSet && dataSet->Active();

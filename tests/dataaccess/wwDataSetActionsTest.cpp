@@ -1,0 +1,206 @@
+// Dataset actions on tables on SQLite: the inspector, the lookup combo and the rich edit hand
+// the actions they do not take themselves to their data links; and a tool bar of actions that
+// name no data source works on the table of the grid the user is in.
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "dataaccess/wwDBLookupCombo.h"
+#include "dataaccess/wwDBRichEdit.h"
+#include "framework/ActionToolBar.h"
+#include "framework/Bitmap.h"
+#include "framework/Form.h"
+#include "framework/Keyboard.h"
+#include "framework/TestInput.h"
+#include "framework/TestKeyInput.h"
+#include "framework/db/DBTables.h"
+#include "framework/db/DataSource.h"
+#include "grid/wwDBGrid.h"
+#include "inspector/wwDataInspector.h"
+#include "tests/dataaccess/wwTableFixture.h"
+#include "tests/db/DataSetActionsProbe.h"
+
+namespace {
+
+// Two tables on SQLite, people (ID, Name, CityID, Notes) and city (ID, Name), each behind a
+// data source, and a form.
+class wwDataSetActionsTest : public wwTableFixture, protected DataSetActionsProbe {
+ protected:
+  void SetUp() override {
+    wwTableFixture::SetUp();
+    Exec(
+        "CREATE TABLE people (ID INTEGER PRIMARY KEY, Name VARCHAR(20), CityID INTEGER, "
+        "Notes MEMO)");
+    Exec("INSERT INTO people VALUES (1, 'Ada', 1, 'a'), (2, 'Ben', 2, 'b'), (3, 'Cy', 1, 'c')");
+    Exec("CREATE TABLE city (ID INTEGER PRIMARY KEY, Name VARCHAR(20))");
+    Exec("INSERT INTO city VALUES (1, 'Rome'), (2, 'Lyon'), (3, 'Oslo')");
+    Open(People, PeopleSource, "people");
+    Open(Cities, CitySource, "city");
+    Form->SetBounds(40, 30, 640, 420);
+  }
+  void TearDown() override {
+    delete Form;
+    wwTableFixture::TearDown();
+  }
+
+  void Open(TTable* Table, TDataSource* Source, const std::string& Name) {
+    Table->SetDatabaseName("TESTDB");
+    Table->SetTableName(Name);
+    Source->SetDataSet(Table);
+    Table->Open();
+  }
+  void ShowForm() {
+    Form->Show();
+    TestInput::WaitUntilShown(Form);
+    ASSERT_TRUE(TestInput::WaitUntil([this] { return Form->Active(); }));
+  }
+  template <class TBound>
+  TBound* Place(int Top, int Height) {
+    auto* control = new TBound(Form);
+    control->SetParent(Form);
+    control->SetBounds(10, Top, 400, Height);
+    return control;
+  }
+
+  TForm* Form = new TForm(nullptr);
+  TTable* People = new TTable(Form);
+  TDataSource* PeopleSource = new TDataSource(Form);
+  TTable* Cities = new TTable(Form);
+  TDataSource* CitySource = new TDataSource(Form);
+};
+
+TEST_F(wwDataSetActionsTest,
+       TheInspectorTheLookupComboAndTheRichEditHandDataSetActionsToTheirLinks) {
+  auto* inspector = Place<TwwDataInspector>(10, 150);
+  inspector->SetDataSource(PeopleSource);
+  auto* combo = Place<TwwDBLookupCombo>(170, 24);
+  combo->Selected()->Add("Name\t12\tName");
+  combo->SetLookupTable(Cities);
+  combo->SetLookupField("ID");
+  combo->SetDataSource(PeopleSource);
+  combo->SetDataField("CityID");
+  auto* rich = Place<TwwDBRichEdit>(210, 100);
+  rich->SetDataSource(PeopleSource);
+  rich->SetDataField("Notes");
+  ShowForm();
+  for (TControl* control : {static_cast<TControl*>(combo), static_cast<TControl*>(rich)}) {
+    SCOPED_TRACE(control->ClassName());
+    ExpectActionsFollow(control, People);
+  }
+  // A record moving under the inspector's focused editor leaves the form without a focused
+  // control, so the inspector is handed the actions directly.
+  SCOPED_TRACE("inspector");
+  ExpectActionsFollow(inspector, People, false);
+}
+
+// A tool bar of the ten dataset actions, none naming a data source, above a grid of people
+// and a grid of cities.
+class wwDataSetToolBarTest : public wwDataSetActionsTest {
+ protected:
+  void SetUp() override {
+    wwDataSetActionsTest::SetUp();
+    Manager = new TActionManager(Form);
+    Bar = new TActionToolBar(Form);
+    Bar->SetParent(Form);
+    Bar->SetBounds(0, 0, 640, 30);
+    Bar->SetActionManager(Manager);
+    for (TDataSetAction* action : std::initializer_list<TDataSetAction*>{
+             new TDataSetFirst(Form), new TDataSetPrior(Form), new TDataSetNext(Form),
+             new TDataSetLast(Form), new TDataSetInsert(Form), new TDataSetDelete(Form),
+             new TDataSetEdit(Form), new TDataSetPost(Form), new TDataSetCancel(Form),
+             new TDataSetRefresh(Form)}) {
+      action->SetActionList(Manager);
+      Bar->AddAction(action);
+    }
+    PeopleGrid->SetParent(Form);
+    PeopleGrid->SetBounds(10, 40, 300, 200);
+    PeopleGrid->SetDataSource(PeopleSource);
+    CityGrid->SetParent(Form);
+    CityGrid->SetBounds(320, 40, 300, 200);
+    CityGrid->SetDataSource(CitySource);
+    ShowForm();
+  }
+
+  TControl* Button(const std::string& Caption) {
+    for (int i = 0; i < Bar->Items()->Count(); ++i)
+      if (Bar->Items()->Items(i)->Action()->Caption() == Caption)
+        return Bar->Items()->Items(i)->Control();
+    ADD_FAILURE() << "no button " << Caption;
+    return nullptr;
+  }
+  void Click(const std::string& Caption) { TestInput::MouseClick(Button(Caption), 4, 4); }
+  // How the button's caption is painted: "enabled" in the button text colour, "greyed".
+  std::string Look(const std::string& Caption) {
+    auto shot = TestInput::Grab(Button(Caption));
+    int text = 0;
+    int grey = 0;
+    for (int y = 0; y < shot->Height(); ++y)
+      for (int x = 0; x < shot->Width(); ++x) {
+        const TColor pixel = shot->Canvas()->Pixels(x, y);
+        text += pixel == ColorToRGB(clBtnText);
+        grey += pixel == ColorToRGB(clGrayText);
+      }
+    return text > 0 ? "enabled" : grey > 0 ? "greyed" : "blank";
+  }
+  // Waits, as the program idles between messages, until the button looks so.
+  bool Shows(const std::string& Caption, const std::string& Wanted) {
+    return TestInput::WaitInLoopUntil([&] { return Look(Caption) == Wanted; });
+  }
+  // The icon pixels inside the indicator cell of each data row the grid shows.
+  static std::vector<int> IndicatorInk(TwwDBGrid* Grid) {
+    auto shot = TestInput::Grab(Grid);
+    std::vector<int> ink;
+    for (int row = Grid->TitleRows(); row < Grid->RowCount(); ++row) {
+      const TRect cell = Grid->CellRect(0, row);
+      int count = 0;
+      for (int y = cell.Top + 2; y < cell.Bottom - 2; ++y)
+        for (int x = cell.Left + 2; x < cell.Right - 2; ++x)
+          count += shot->Canvas()->Pixels(x, y) == ColorToRGB(Grid->IndicatorIconColor());
+      ink.push_back(count);
+    }
+    return ink;
+  }
+  // Clicks the cell of the first record in the grid's column Col.
+  static void ClickFirstRecord(TwwDBGrid* Grid, int Col) {
+    const TRect cell = Grid->CellRect(Col, Grid->TitleRows());
+    TestInput::AdvanceTime(5000);  // no earlier click pairs with this one
+    TestInput::MouseClick(Grid, cell.Left + 5, cell.Top + 5);
+    ASSERT_TRUE(TestInput::WaitUntil([Grid] { return Grid->Focused(); }));
+  }
+
+  static constexpr int kArrow = 25;    // the current record's icon
+  static constexpr int kEditBar = 17;  // the edited record's icon
+
+  TActionManager* Manager = nullptr;
+  TActionToolBar* Bar = nullptr;
+  TwwDBGrid* PeopleGrid = new TwwDBGrid(Form);
+  TwwDBGrid* CityGrid = new TwwDBGrid(Form);
+};
+
+TEST_F(wwDataSetToolBarTest, TheToolBarWorksOnTheTableOfTheGridTheUserIsIn) {
+  ClickFirstRecord(PeopleGrid, 2);
+  EXPECT_TRUE(Shows("Post", "greyed")) << "browsing";
+  EXPECT_TRUE(Shows("Next", "enabled"));
+  Click("Next");
+  EXPECT_EQ(IndicatorInk(PeopleGrid), (std::vector<int>{0, kArrow, 0}));
+  EXPECT_EQ(IndicatorInk(CityGrid), (std::vector<int>{kArrow, 0, 0}));
+  EXPECT_EQ(People->FieldByName("Name")->AsString(), "Ben");
+
+  ClickFirstRecord(CityGrid, 2);
+  TestInput::KeyPress(CityGrid, VK_F2);
+  TestInput::KeyPress(CityGrid, VK_END);
+  TestInput::TypeText(CityGrid, "x");
+  EXPECT_EQ(IndicatorInk(CityGrid), (std::vector<int>{kEditBar, 0, 0}));
+  EXPECT_TRUE(Shows("Post", "enabled")) << "editing";
+  Click("Post");
+  EXPECT_EQ(Scalar("SELECT Name FROM city WHERE ID = 1"), "Romex");
+  EXPECT_EQ(IndicatorInk(CityGrid), (std::vector<int>{kArrow, 0, 0}));
+  EXPECT_TRUE(Shows("Post", "greyed")) << "browsing again";
+  EXPECT_EQ(People->State(), dsBrowse);
+  EXPECT_EQ(People->FieldByName("Name")->AsString(), "Ben") << "the first table stays";
+}
+
+}  // namespace
