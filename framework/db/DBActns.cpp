@@ -5,17 +5,41 @@
 
 namespace {
 
-bool Editing(const TDataSet* DataSet) {
-  return DataSet->State() == dsEdit || DataSet->State() == dsInsert;
+bool EditingRecord(const TDataSet& DataSet) {
+  return DataSet.State() == dsEdit || DataSet.State() == dsInsert;
 }
 
-bool Modifiable(const TDataSet* DataSet) { return DataSet->Active() && DataSet->CanModify(); }
+bool ModifiableDataSet(const TDataSet& DataSet) { return DataSet.Active() && DataSet.CanModify(); }
 
 // A move toward the start (or the end) may still find a record.
-bool CanMoveBack(const TDataSet* DataSet) { return DataSet->Active() && !DataSet->Bof(); }
-bool CanMoveOn(const TDataSet* DataSet) { return DataSet->Active() && !DataSet->Eof(); }
+bool CanMoveBack(const TDataSet& DataSet) { return DataSet.Active() && !DataSet.Bof(); }
+bool CanMoveOn(const TDataSet& DataSet) { return DataSet.Active() && !DataSet.Eof(); }
+
+// Inserting while editing posts the edit first; a record being inserted is inserted once.
+bool CanInsertRecord(const TDataSet& DataSet) {
+  return ModifiableDataSet(DataSet) && DataSet.State() != dsInsert;
+}
+
+bool CanDeleteRecord(const TDataSet& DataSet) {
+  return ModifiableDataSet(DataSet) && !DataSet.IsEmpty();
+}
+
+bool CanEditRecord(const TDataSet& DataSet) {
+  return ModifiableDataSet(DataSet) && !EditingRecord(DataSet);
+}
+
+// Refreshing posts a pending edit first, which the user did not ask for: only while browsing.
+bool CanRefreshDataSet(const TDataSet& DataSet) { return DataSet.State() == dsBrowse; }
+
+TDataSet* TargetDataSet(TObject* Target) { return static_cast<TDataSource*>(Target)->DataSet(); }
 
 }  // namespace
+
+TDataSetAction::TDataSetAction(TComponent* AOwner, const std::string& Caption, TCommand Command,
+                               TEnabledRule EnabledRule)
+    : TAction(AOwner), FCommand(Command), FEnabledRule(EnabledRule) {
+  SetCaption(Caption);
+}
 
 TDataSetAction::~TDataSetAction() { SetDataSource(nullptr); }
 
@@ -39,8 +63,10 @@ bool TDataSetAction::Update() {
   return false;
 }
 
-TDataSet* TDataSetAction::GetDataSet(TObject* Target) {
-  return static_cast<TDataSource*>(Target)->DataSet();
+void TDataSetAction::ExecuteTarget(TObject* Target) { (TargetDataSet(Target)->*FCommand)(); }
+
+void TDataSetAction::UpdateTarget(TObject* Target) {
+  SetEnabled(FEnabledRule(*TargetDataSet(Target)));
 }
 
 void TDataSetAction::Notification(TComponent* AComponent, TOperation Operation) {
@@ -48,87 +74,32 @@ void TDataSetAction::Notification(TComponent* AComponent, TOperation Operation) 
   if (Operation == opRemove && AComponent == FDataSource) FDataSource = nullptr;
 }
 
-// ----- moving ------------------------------------------------------------------------------
+TDataSetFirst::TDataSetFirst(TComponent* AOwner)
+    : TDataSetAction(AOwner, "First", &TDataSet::First, CanMoveBack) {}
 
-TDataSetFirst::TDataSetFirst(TComponent* AOwner) : TDataSetAction(AOwner) { SetCaption("First"); }
+TDataSetPrior::TDataSetPrior(TComponent* AOwner)
+    : TDataSetAction(AOwner, "Prior", &TDataSet::Prior, CanMoveBack) {}
 
-void TDataSetFirst::ExecuteTarget(TObject* Target) { GetDataSet(Target)->First(); }
+TDataSetNext::TDataSetNext(TComponent* AOwner)
+    : TDataSetAction(AOwner, "Next", &TDataSet::Next, CanMoveOn) {}
 
-void TDataSetFirst::UpdateTarget(TObject* Target) { SetEnabled(CanMoveBack(GetDataSet(Target))); }
+TDataSetLast::TDataSetLast(TComponent* AOwner)
+    : TDataSetAction(AOwner, "Last", &TDataSet::Last, CanMoveOn) {}
 
-TDataSetPrior::TDataSetPrior(TComponent* AOwner) : TDataSetAction(AOwner) { SetCaption("Prior"); }
+TDataSetInsert::TDataSetInsert(TComponent* AOwner)
+    : TDataSetAction(AOwner, "Insert", &TDataSet::Insert, CanInsertRecord) {}
 
-void TDataSetPrior::ExecuteTarget(TObject* Target) { GetDataSet(Target)->Prior(); }
+TDataSetDelete::TDataSetDelete(TComponent* AOwner)
+    : TDataSetAction(AOwner, "Delete", &TDataSet::Delete, CanDeleteRecord) {}
 
-void TDataSetPrior::UpdateTarget(TObject* Target) { SetEnabled(CanMoveBack(GetDataSet(Target))); }
+TDataSetEdit::TDataSetEdit(TComponent* AOwner)
+    : TDataSetAction(AOwner, "Edit", &TDataSet::Edit, CanEditRecord) {}
 
-TDataSetNext::TDataSetNext(TComponent* AOwner) : TDataSetAction(AOwner) { SetCaption("Next"); }
+TDataSetPost::TDataSetPost(TComponent* AOwner)
+    : TDataSetAction(AOwner, "Post", &TDataSet::Post, EditingRecord) {}
 
-void TDataSetNext::ExecuteTarget(TObject* Target) { GetDataSet(Target)->Next(); }
+TDataSetCancel::TDataSetCancel(TComponent* AOwner)
+    : TDataSetAction(AOwner, "Cancel", &TDataSet::Cancel, EditingRecord) {}
 
-void TDataSetNext::UpdateTarget(TObject* Target) { SetEnabled(CanMoveOn(GetDataSet(Target))); }
-
-TDataSetLast::TDataSetLast(TComponent* AOwner) : TDataSetAction(AOwner) { SetCaption("Last"); }
-
-void TDataSetLast::ExecuteTarget(TObject* Target) { GetDataSet(Target)->Last(); }
-
-void TDataSetLast::UpdateTarget(TObject* Target) { SetEnabled(CanMoveOn(GetDataSet(Target))); }
-
-// ----- editing -----------------------------------------------------------------------------
-
-TDataSetInsert::TDataSetInsert(TComponent* AOwner) : TDataSetAction(AOwner) {
-  SetCaption("Insert");
-}
-
-void TDataSetInsert::ExecuteTarget(TObject* Target) { GetDataSet(Target)->Insert(); }
-
-// Inserting while editing posts the edit first; a record being inserted is inserted once.
-void TDataSetInsert::UpdateTarget(TObject* Target) {
-  TDataSet* dataSet = GetDataSet(Target);
-  SetEnabled(Modifiable(dataSet) && dataSet->State() != dsInsert);
-}
-
-TDataSetDelete::TDataSetDelete(TComponent* AOwner) : TDataSetAction(AOwner) {
-  SetCaption("Delete");
-}
-
-void TDataSetDelete::ExecuteTarget(TObject* Target) { GetDataSet(Target)->Delete(); }
-
-void TDataSetDelete::UpdateTarget(TObject* Target) {
-  TDataSet* dataSet = GetDataSet(Target);
-  SetEnabled(Modifiable(dataSet) && !dataSet->IsEmpty());
-}
-
-TDataSetEdit::TDataSetEdit(TComponent* AOwner) : TDataSetAction(AOwner) { SetCaption("Edit"); }
-
-void TDataSetEdit::ExecuteTarget(TObject* Target) { GetDataSet(Target)->Edit(); }
-
-void TDataSetEdit::UpdateTarget(TObject* Target) {
-  TDataSet* dataSet = GetDataSet(Target);
-  SetEnabled(Modifiable(dataSet) && !Editing(dataSet));
-}
-
-TDataSetPost::TDataSetPost(TComponent* AOwner) : TDataSetAction(AOwner) { SetCaption("Post"); }
-
-void TDataSetPost::ExecuteTarget(TObject* Target) { GetDataSet(Target)->Post(); }
-
-void TDataSetPost::UpdateTarget(TObject* Target) { SetEnabled(Editing(GetDataSet(Target))); }
-
-TDataSetCancel::TDataSetCancel(TComponent* AOwner) : TDataSetAction(AOwner) {
-  SetCaption("Cancel");
-}
-
-void TDataSetCancel::ExecuteTarget(TObject* Target) { GetDataSet(Target)->Cancel(); }
-
-void TDataSetCancel::UpdateTarget(TObject* Target) { SetEnabled(Editing(GetDataSet(Target))); }
-
-TDataSetRefresh::TDataSetRefresh(TComponent* AOwner) : TDataSetAction(AOwner) {
-  SetCaption("Refresh");
-}
-
-void TDataSetRefresh::ExecuteTarget(TObject* Target) { GetDataSet(Target)->Refresh(); }
-
-// Refreshing posts a pending edit first, which the user did not ask for: only while browsing.
-void TDataSetRefresh::UpdateTarget(TObject* Target) {
-  SetEnabled(GetDataSet(Target)->State() == dsBrowse);
-}
+TDataSetRefresh::TDataSetRefresh(TComponent* AOwner)
+    : TDataSetAction(AOwner, "Refresh", &TDataSet::Refresh, CanRefreshDataSet) {}

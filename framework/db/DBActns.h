@@ -5,6 +5,8 @@
 // data link takes it). Each is enabled only where its command makes sense (Next not at the
 // end, Post only while editing or inserting), and disabled while it has no dataset at all.
 
+#include <string>
+
 #include "framework/ActnList.h"
 
 class TDataSet;
@@ -13,7 +15,6 @@ class TDataSource;
 class TDataSetAction : public TAction {
   FW_CLASS(TDataSetAction, TAction)
  public:
-  using TAction::TAction;
   ~TDataSetAction() override;
 
   TDataSource* DataSource() const { return FDataSource; }
@@ -24,92 +25,82 @@ class TDataSetAction : public TAction {
   TObject* FixedTarget() const override;
   // Without an OnUpdate and without a target the action is disabled.
   bool Update() override;
+  // Runs the action's command on the target's dataset.
+  void ExecuteTarget(TObject* Target) override;
+  // Enables the action where its command makes sense for the target's dataset.
+  void UpdateTarget(TObject* Target) override;
 
  protected:
-  // The dataset of a target that HandlesTarget took.
-  static TDataSet* GetDataSet(TObject* Target);
+  // A command of the dataset (First, Post, ...) and the rule saying when it makes sense.
+  using TCommand = void (TDataSet::*)();
+  using TEnabledRule = bool (*)(const TDataSet& DataSet);
+  TDataSetAction(TComponent* AOwner, const std::string& Caption, TCommand Command,
+                 TEnabledRule EnabledRule);
+
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
   TDataSource* FDataSource = nullptr;
+  TCommand FCommand;
+  TEnabledRule FEnabledRule;
 };
 
 class TDataSetFirst : public TDataSetAction {
   FW_CLASS(TDataSetFirst, TDataSetAction)
  public:
   explicit TDataSetFirst(TComponent* AOwner);
-  void ExecuteTarget(TObject* Target) override;
-  void UpdateTarget(TObject* Target) override;
 };
 
 class TDataSetPrior : public TDataSetAction {
   FW_CLASS(TDataSetPrior, TDataSetAction)
  public:
   explicit TDataSetPrior(TComponent* AOwner);
-  void ExecuteTarget(TObject* Target) override;
-  void UpdateTarget(TObject* Target) override;
 };
 
 class TDataSetNext : public TDataSetAction {
   FW_CLASS(TDataSetNext, TDataSetAction)
  public:
   explicit TDataSetNext(TComponent* AOwner);
-  void ExecuteTarget(TObject* Target) override;
-  void UpdateTarget(TObject* Target) override;
 };
 
 class TDataSetLast : public TDataSetAction {
   FW_CLASS(TDataSetLast, TDataSetAction)
  public:
   explicit TDataSetLast(TComponent* AOwner);
-  void ExecuteTarget(TObject* Target) override;
-  void UpdateTarget(TObject* Target) override;
 };
 
 class TDataSetInsert : public TDataSetAction {
   FW_CLASS(TDataSetInsert, TDataSetAction)
  public:
   explicit TDataSetInsert(TComponent* AOwner);
-  void ExecuteTarget(TObject* Target) override;
-  void UpdateTarget(TObject* Target) override;
 };
 
 class TDataSetDelete : public TDataSetAction {
   FW_CLASS(TDataSetDelete, TDataSetAction)
  public:
   explicit TDataSetDelete(TComponent* AOwner);
-  void ExecuteTarget(TObject* Target) override;
-  void UpdateTarget(TObject* Target) override;
 };
 
 class TDataSetEdit : public TDataSetAction {
   FW_CLASS(TDataSetEdit, TDataSetAction)
  public:
   explicit TDataSetEdit(TComponent* AOwner);
-  void ExecuteTarget(TObject* Target) override;
-  void UpdateTarget(TObject* Target) override;
 };
 
 class TDataSetPost : public TDataSetAction {
   FW_CLASS(TDataSetPost, TDataSetAction)
  public:
   explicit TDataSetPost(TComponent* AOwner);
-  void ExecuteTarget(TObject* Target) override;
-  void UpdateTarget(TObject* Target) override;
 };
 
 class TDataSetCancel : public TDataSetAction {
   FW_CLASS(TDataSetCancel, TDataSetAction)
  public:
   explicit TDataSetCancel(TComponent* AOwner);
-  void ExecuteTarget(TObject* Target) override;
-  void UpdateTarget(TObject* Target) override;
 };
 
 class TDataSetRefresh : public TDataSetAction {
   FW_CLASS(TDataSetRefresh, TDataSetAction)
  public:
   explicit TDataSetRefresh(TComponent* AOwner);
-  void ExecuteTarget(TObject* Target) override;
-  void UpdateTarget(TObject* Target) override;
 };
