@@ -3,6 +3,7 @@
 #include "framework/Beep.h"
 #include "framework/Grids.h"
 #include "framework/Keyboard.h"
+#include "framework/ScopeExit.h"
 
 TInplaceEdit::TInplaceEdit(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
   FGrid = dynamic_cast<TCustomGrid*>(AOwner);
@@ -22,7 +23,7 @@ void TInplaceEdit::Move(const TRect& Loc) {
   SetBoundsRect(Loc);
   SetVisible(true);
   BoundsChanged();
-  if (FGrid && FGrid->Focused() && CanFocus()) SetFocus();
+  if (!FLeavingFocus && FGrid && FGrid->Focused() && CanFocus()) SetFocus();
 }
 
 void TInplaceEdit::Deselect() { SetSelStart(static_cast<int>(Text().size())); }
@@ -137,7 +138,12 @@ void TInplaceEdit::WMGetDlgCode(TMessage& Message) {
   if (FGrid && FGrid->Options().Contains(goTabs)) Message.Result |= DLGC_WANTTAB;
 }
 
+// The grid taking the focus may place this editor again from its focus handling; the hide
+// goes on afterwards, so the editor must not take the focus back meanwhile, or the form would
+// be left without a focused control.
 void TInplaceEdit::VisibleChanging() {
   TCustomMaskEdit::VisibleChanging();
-  if (Visible() && Focused() && FGrid && FGrid->CanFocus()) FGrid->SetFocus();
+  if (!Visible() || !Focused() || !FGrid || !FGrid->CanFocus()) return;
+  TFlagScope leaving(FLeavingFocus);
+  FGrid->SetFocus();
 }

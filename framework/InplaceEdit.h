@@ -48,4 +48,6 @@ class TInplaceEdit : public TCustomMaskEdit {
  private:
   friend class TCustomGrid;
   TCustomGrid* FGrid = nullptr;
+  // The focus is going back to the grid before a hide.
+  bool FLeavingFocus = false;
 };

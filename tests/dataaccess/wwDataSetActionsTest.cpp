@@ -86,14 +86,12 @@ TEST_F(wwDataSetActionsTest,
   rich->SetDataSource(PeopleSource);
   rich->SetDataField("Notes");
   ShowForm();
-  for (TControl* control : {static_cast<TControl*>(combo), static_cast<TControl*>(rich)}) {
+  // The inspector's editor holds the focus: a record moving under it keeps the focus there.
+  for (TControl* control : {static_cast<TControl*>(inspector), static_cast<TControl*>(combo),
+                            static_cast<TControl*>(rich)}) {
     SCOPED_TRACE(control->ClassName());
     ExpectActionsFollow(control, People);
   }
-  // A record moving under the inspector's focused editor leaves the form without a focused
-  // control, so the inspector is handed the actions directly.
-  SCOPED_TRACE("inspector");
-  ExpectActionsFollow(inspector, People, false);
 }
 
 // A tool bar of the ten dataset actions, none naming a data source, above a grid of people

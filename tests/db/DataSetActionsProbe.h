@@ -26,15 +26,15 @@ class TAnyTargetAction : public TAction {
 
 class DataSetActionsProbe {
  protected:
-  // Control shows DataSet, which is open and has a record after the first. With ThroughFocus
-  // a windowed control is focused and the actions find it as a tool bar's would; otherwise
-  // (and for a graphic control) they are handed to it directly.
-  void ExpectActionsFollow(TControl* Control, TDataSet* DataSet, bool ThroughFocus = true) {
+  // Control shows DataSet, which is open and has a record after the first. A windowed
+  // control is focused and the actions find it as a tool bar's would; a graphic control is
+  // handed them directly.
+  void ExpectActionsFollow(TControl* Control, TDataSet* DataSet) {
     TAnyTargetAction own(nullptr);
     EXPECT_TRUE(Control->ExecuteAction(&own));
     EXPECT_EQ(own.Ran, std::vector<TObject*>{Control}) << "the control's own handling first";
 
-    auto* windowed = ThroughFocus ? dynamic_cast<TWinControl*>(Control) : nullptr;
+    auto* windowed = dynamic_cast<TWinControl*>(Control);
     if (windowed) {
       windowed->SetFocus();
       // An editor the control opens in itself may take the focus.

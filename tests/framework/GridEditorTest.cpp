@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -241,6 +242,39 @@ TEST_F(GridEditorTest, ADescendantEditorEditsWrappedLines) {
     for (int x = 0; x < pixels->Width(); ++x)
       ink = ink || pixels->Canvas()->Pixels(x, y) != ColorToRGB(editor->Color());
   EXPECT_TRUE(ink);
+}
+
+// A grid that places its editor whenever it takes the focus, as the option inspector does.
+class TFocusEditingGrid : public TTextGrid {
+ public:
+  using TTextGrid::TTextGrid;
+
+ protected:
+  void WMSetFocus(TMessage& Message) override {
+    TTextGrid::WMSetFocus(Message);
+    ShowEditor();
+  }
+};
+
+TEST(GridEditorFocusTest, AFocusedEditorMovedToAnotherCellKeepsTheFocus) {
+  auto form = std::make_unique<TForm>(nullptr);
+  form->SetBounds(40, 30, 300, 200);
+  auto* grid = new TFocusEditingGrid(form.get());
+  grid->SetParent(form.get());
+  grid->SetBounds(0, 0, 280, 160);
+  grid->SetOptions(grid->Options() + TGridOptions{goAlwaysShowEditor});
+  grid->Cells[{2, 1}] = "right";
+  form->Show();
+  TestInput::WaitUntilShown(form.get());
+  grid->SetFocus();
+  TInplaceEdit* editor = grid->InplaceEditor();
+  ASSERT_TRUE(TestInput::WaitUntil([editor] { return editor && editor->Focused(); }));
+
+  grid->SetCol(2);
+  EXPECT_EQ(form->ActiveControl(), editor);
+  EXPECT_TRUE(editor->Focused());
+  EXPECT_TRUE(editor->Visible());
+  EXPECT_EQ(editor->Text(), "right");
 }
 
 }  // namespace
