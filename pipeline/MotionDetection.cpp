@@ -3,7 +3,9 @@
 #include <cstring>
 #include <vector>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -15,9 +17,42 @@
 
 namespace {
 
+#if defined(__x86_64__)
+// The same count 32 bytes at a time, for processors that have AVX2: memcmp runs at that width,
+// and at half of it the count takes twice its time. Two counters, each emptied before its
+// bytes can overflow, keep two compares in flight.
+__attribute__((target("avx2"))) size_t EqualBytesWide(const uint8_t* A, const uint8_t* B,
+                                                      size_t Size, size_t& Done) {
+  size_t count = 0, i = 0;
+  const __m256i zero = _mm256_setzero_si256();
+  while (Size - i >= 64) {
+    const size_t pairs = std::min<size_t>((Size - i) / 64, 255);
+    __m256i first = zero, second = zero;
+    for (size_t k = 0; k < pairs; ++k, i += 64) {
+      const auto* a = reinterpret_cast<const __m256i*>(A + i);
+      const auto* b = reinterpret_cast<const __m256i*>(B + i);
+      first =
+          _mm256_sub_epi8(first, _mm256_cmpeq_epi8(_mm256_loadu_si256(a), _mm256_loadu_si256(b)));
+      second = _mm256_sub_epi8(
+          second, _mm256_cmpeq_epi8(_mm256_loadu_si256(a + 1), _mm256_loadu_si256(b + 1)));
+    }
+    const __m256i sums =
+        _mm256_add_epi64(_mm256_sad_epu8(first, zero), _mm256_sad_epu8(second, zero));
+    count += static_cast<size_t>(_mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
+                                 _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
+  }
+  Done = i;
+  return count;
+}
+#endif
+
 // How many of the first Size bytes of A and B are equal.
 size_t EqualBytes(const uint8_t* A, const uint8_t* B, size_t Size) {
   size_t count = 0, i = 0;
+#if defined(__x86_64__)
+  static const bool wide = __builtin_cpu_supports("avx2");
+  if (wide) count = EqualBytesWide(A, B, Size, i);
+#endif
 #if defined(__SSE2__)
   // Sixteen byte counters at a time, emptied into the total before they can overflow.
   const __m128i zero = _mm_setzero_si128();

@@ -44,6 +44,20 @@ TEST_F(MotionDetectionTest, IdenticalFramesScoreFifty) {
   EXPECT_EQ(Form->fcShapeBtnMotion->Color(), static_cast<TColor>(0x00FFFF));
 }
 
+// Equal buffers score exactly fifty at any length (the wide blocks, the narrow ones and the
+// bytes left over all counted); one byte changed at the end scores below.
+TEST_F(MotionDetectionTest, EveryEqualByteCountsAtAnyLength) {
+  SetOption("Motion detection Sensibility", "50");
+  for (const size_t size :
+       {size_t{1}, size_t{47}, size_t{64 * 255 + 17}, size_t{1280 * 720 * 3 + 5}}) {
+    std::vector<uint8_t> a(size, 9), b(size, 9);
+    Form->FMotionFrameSize = static_cast<int>(size);
+    EXPECT_FALSE(Form->DetectMotion(a.data(), b.data())) << size;
+    b.back() = 10;
+    EXPECT_TRUE(Form->DetectMotion(a.data(), b.data())) << size;
+  }
+}
+
 // Blue and green of the pattern move between samples; red and the counter strip mostly stay:
 // about 26.
 TEST_F(MotionDetectionTest, TheTestPatternThreeFramesApartScoresBetweenTwentyAndThirty) {
