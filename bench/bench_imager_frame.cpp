@@ -1,5 +1,5 @@
-// The live picture's frame path: each composed frame is assigned to the imager's picture and
-// the image is updated, as the compositor does for every frame. The imager is set up like the
+// The live picture's frame path: each composed frame is assigned to the imager's picture, which
+// runs the effect chain once, as the compositor does for every frame. The imager is set up like the
 // live view (effects at the control's size, proportional, smooth stretching) with the control
 // as large as the frame. "threads" is the number of threads the effects may share a picture
 // among (1 = one core; 4 = the pool, never more than the machine's cores). Each frame ends with the
@@ -65,7 +65,6 @@ void BM_ImagerFrame(benchmark::State& state) {
   int next = 0;
   for (auto _ : state) {
     imager.SetPicture(&frames[next]);
-    imager.UpdateImage();
     screen.Canvas()->Draw(0, 0, imager.WorkBitmap());
     next ^= 1;
   }

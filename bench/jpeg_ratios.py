@@ -8,9 +8,10 @@ size is known, and unprepared. A report only: nothing is asserted.
 Usage: bench/jpeg_ratios.py [build dir]
 
 Goals: warm encodes at least 0.95 times tjbench's rate; the first ten encodes of a process
-within 10 % of its warm ones. Each figure is the best of REPEATS runs; ours are thread CPU
-time, tjbench's are its own wall-clock rate, so a loaded machine counts against tjbench
-more than against us: the load is printed with the figures.
+within 10 % of its warm ones. Each figure is the best of REPEATS runs. The rates compare like
+with like: ours are taken from the wall-clock time of the encodes, as tjbench measures its own,
+both on one thread, so a loaded machine slows both alike; the load is printed with the figures.
+The first-against-warm figures compare our own encodes in the thread's CPU time.
 """
 
 import json
@@ -52,9 +53,11 @@ def run_ours(program, pattern, repetitions):
     return [b for b in json.loads(out)["benchmarks"] if b.get("run_type") == "iteration"]
 
 
+# Wall-clock megapixels per second, as tjbench reports them.
 def our_warm_mpixels(program, w, h, quality):
     runs = run_ours(program, f"BM_EncodeJpeg/{w}/{h}/{quality}", REPEATS)
-    return max(b["items_per_second"] for b in runs) / 1e6
+    scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+    return max(w * h / (b["real_time"] * scale[b["time_unit"]]) for b in runs) / 1e6
 
 
 # The first ten encodes of a fresh process and its warm ones, each the best of REPEATS
