@@ -387,6 +387,8 @@ class TwwCustomDBGrid : public TCustomGrid {
   virtual void LinkActiveChanged(bool Active);
   // The cell shows an in-cell control; none in the base.
   virtual bool HasCellControl(int ACol, int ARow) { return false; }
+  // The pixels a control shown over the field's cells takes beside their text (a button).
+  virtual int CellControlRoom(TField* Field) { return 0; }
   virtual TColor GetColumnColor(int ACol) { return Color(); }
   virtual void RefreshSelectionCache() {}
   virtual void HideCellControls() {}

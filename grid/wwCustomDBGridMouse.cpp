@@ -333,18 +333,20 @@ void TwwCustomDBGrid::ColWidthsChanged() {
       ~TUnlock() { --Lock; }
     } unlock{FLayoutLock};
     const int zero = CharWidth();
-    auto chars = [&](int DataColumn) {
-      const int width = ColWidths(DataColumn + FIndicatorCols);
+    // The room of a cell control's button is no part of the text's width.
+    auto chars = [&](int DataColumn, TField* Field) {
+      const int width = ColWidths(DataColumn + FIndicatorCols) - CellControlRoom(Field);
       return (width - 4 + std::max(0, zero / 2 - 3)) / zero;
     };
     const int columns = ColCount() - FIndicatorCols;
     if (FUseTFields) {
       for (int i = 0; i < columns; ++i)
-        if (TField* field = GetMappedField(i)) field->SetDisplayWidth(chars(i));
+        if (TField* field = GetMappedField(i)) field->SetDisplayWidth(chars(i, field));
     } else {
       for (int i = 0; i < std::min(columns, FSelected->Count()); ++i) {
         const std::vector<std::string> tokens = SplitEntry(FSelected->Strings(i), '\t');
-        std::string entry = tokens[0] + "\t" + IntToStr(chars(i)) + "\t" +
+        TField* field = FLink->DataSet()->FindField(tokens[0]);
+        std::string entry = tokens[0] + "\t" + IntToStr(chars(i, field)) + "\t" +
                             (tokens.size() > 2 ? tokens[2] : std::string());
         if (tokens.size() > 3) entry += "\t" + tokens[3];
         if (tokens.size() > 4) entry += "\t" + tokens[4];

@@ -61,7 +61,7 @@ void TwwCustomDBGrid::ApplyColumnLayout() {
       entry = SplitEntry(FSelected->Strings(i), '\t');
       field = dataSet->FindField(entry[0]);
     }
-    int w = DataColumnWidth(i, field, entry);
+    int w = DataColumnWidth(i, field, entry) + CellControlRoom(field);
     if (!proportional && FOptions.Contains(dgTitles) && !FOptions.Contains(dgNoLimitColSize))
       w = std::max(w, TitleColumnWidth(field, entry));
     const int col = i + FIndicatorCols;

@@ -252,6 +252,18 @@ bool TwwDBGrid::HasCellControl(int ACol, int ARow) {
          dynamic_cast<TDateTimeField*>(field);
 }
 
+// A date/time column shows the grid's picker over its current cell: its width gives the
+// picker's button room beside the text, so that the whole date stands left of it.
+int TwwDBGrid::CellControlRoom(TField* Field) {
+  if (!dynamic_cast<TDateTimeField*>(Field) || Options().Contains(dgRowSelect) ||
+      EditControlOptions.Contains(ecoDisableDateTimePicker))
+    return 0;
+  std::string type;
+  std::string parameters;
+  GetControlType(Field->FieldName(), type, parameters);
+  return IsEditControlTypeName(type) ? 0 : TwwDBCustomDateTimePicker::DefaultButtonRoom();
+}
+
 // ----- Display text -----
 
 std::string TwwDBGrid::GetColumnDisplayText(int FieldIndex) {

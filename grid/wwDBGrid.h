@@ -115,6 +115,7 @@ class TwwDBGrid : public TwwCustomDBGrid {
   void OpenMemoDialog();
   std::string GetColumnDisplayText(int FieldIndex) override;
   bool HasCellControl(int ACol, int ARow) override;
+  int CellControlRoom(TField* Field) override;
   TColor GetColumnColor(int ACol) override;
   // The pending editor text, then a shown cell control's value, go into the record.
   void CommitCellEdit() override;

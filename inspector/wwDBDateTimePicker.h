@@ -149,6 +149,9 @@ class TwwDBCustomDateTimePicker : public TCustomEdit {
   virtual bool EnsureEditing();
   virtual int GetButtonWidth() const;
   virtual int GetTextAreaRight() const;
+  // The width the drop-down button takes beside the text at its default width, with the gap
+  // before it.
+  static int DefaultButtonRoom();
   void UpdateButtonGlyph();
 
   TCalcBoldDayEvent OnCalcBoldDay;

@@ -272,6 +272,7 @@ void TwwDBCustomDateTimePicker::SetShowButton(bool Value) {
 }
 
 int TwwDBCustomDateTimePicker::GetButtonWidth() const { return FButtonHost->Width(); }
+int TwwDBCustomDateTimePicker::DefaultButtonRoom() { return SystemButtonWidth() + 4; }
 int TwwDBCustomDateTimePicker::GetTextAreaRight() const { return FButtonHost->Left() - 1; }
 
 void TwwDBCustomDateTimePicker::SetButtonStyle(TwwComboButtonStyle Value) {

@@ -183,6 +183,7 @@ class TTable : public TDBDataSet {
   TKeyColumns OrderKeys();
   void ApplyOrder(TSQLiteCursor& Cursor);
   void ReorderOpenTable();
+  void KeepRecordAfterReorder();
   // The key assigned in dsSetKey, leaving dsSetKey: the leading index fields assigned.
   TRecordValues TakeKey();
   enum TKeyTarget { ktSearch, ktRangeStart, ktRangeEnd };

@@ -60,8 +60,7 @@ void TTable::SetIndexFieldNames(const std::string& Value) {
     Handle()->SetOrder(Value);
     FIndexFieldNames = Value;
     FIndexName.clear();
-    First();
-    RangeAfterReorder();
+    KeepRecordAfterReorder();
   } else {
     FIndexFieldNames = Value;
     FIndexName.clear();
@@ -73,7 +72,13 @@ void TTable::ReorderOpenTable() {
   if (!Active()) return;
   CheckBrowseMode();
   ApplyOrder(TableCursor());
-  First();
+  KeepRecordAfterReorder();
+}
+
+// A new order keeps the current record current, where it now stands (a range reapplied for
+// the master starts again at the first record).
+void TTable::KeepRecordAfterReorder() {
+  CursorRowsChanged();
   RangeAfterReorder();
 }
 

@@ -11,8 +11,11 @@
 #include "dataaccess/wwTable.h"
 #include "framework/Application.h"
 #include "framework/Bitmap.h"
+#include "framework/Canvas.h"
 #include "framework/Form.h"
+#include "framework/GraphicsObjects.h"
 #include "framework/Keyboard.h"
+#include "framework/SysUtils.h"
 #include "framework/TestInput.h"
 #include "framework/TestKeyInput.h"
 #include "framework/db/DataSource.h"
@@ -142,6 +145,57 @@ TEST_F(wwBoundGridCellsTest, ADateAcceptedInTheCellsPickerIsStoredInTheRecord) {
   EXPECT_DOUBLE_EQ(Table->FieldByName("Born")->AsDateTime(), picked);
   Table->Post();
   EXPECT_EQ(Scalar("SELECT Born FROM parts WHERE ID = 1"), FormatDateTime("yyyy-mm-dd", picked));
+}
+
+// A title click whose handler sorts the table by that column keeps the record the user was
+// on current, now at its place in the new order (Pin, Bolt, Nut by size).
+TEST_F(wwBoundGridCellsTest, ATitleClickThatSortsKeepsTheCurrentRecord) {
+  Grid->SetTitleButtons(true);
+  Grid->OnTitleButtonClick = [this](TObject*, const std::string& Name) {
+    Table->SetIndexFieldNames(Name);
+  };
+  Key(Grid, VK_DOWN);
+  ASSERT_EQ(Table->FieldByName("Name")->AsString(), "Nut");
+  const TRect title = Grid->CellRect(SizeCol, 0);
+  const TPoint middle{(title.Left + title.Right) / 2, (title.Top + title.Bottom) / 2};
+  TestInput::MousePress(Grid, mbLeft, middle.X, middle.Y);
+  TestInput::MouseRelease(Grid, mbLeft, middle.X, middle.Y);
+  Application->ProcessMessages();
+  EXPECT_EQ(Table->IndexFieldNames(), "Size");
+  EXPECT_EQ(Table->FieldByName("Name")->AsString(), "Nut");
+  EXPECT_EQ(Table->RecNo(), 3);
+  EXPECT_EQ(Grid->Row(), 3) << "the grid shows the record where it now stands";
+}
+
+// At the column's default width the grid's picker shows the whole date, left of its button:
+// its ink spans the date's width and ends before the button starts.
+TEST_F(wwBoundGridCellsTest, AtTheDefaultWidthTheWholeDateStandsLeftOfThePickersButton) {
+  Exec("UPDATE parts SET Born = '2026-12-15' WHERE ID = 2");
+  Table->Refresh();
+  Key(Grid, VK_DOWN);
+  ToColumn(BornCol);
+  TwwDBCustomDateTimePicker* picker = Grid->Picker();
+  ASSERT_TRUE(TestInput::WaitUntil([picker] { return picker && picker->Visible(); }));
+  const std::string date = DateToStr(EncodeDate(2026, 12, 15));
+  ASSERT_EQ(picker->Text(), date);
+  picker->Repaint();
+  SaveShot("bound-picker-default-width.bmp");
+  std::unique_ptr<TBitmap> shown = TestInput::Grab(picker);
+  TCanvas* pixels = shown->Canvas();
+  const int buttonLeft = picker->GetTextAreaRight() + 1;
+  const int middle = picker->ClientHeight() / 2;
+  const TColor ground = pixels->Pixels(buttonLeft - 1, middle);
+  int inkLeft = -1, inkRight = -1;
+  for (int x = 0; x < buttonLeft; ++x)
+    for (int y = 2; y < picker->ClientHeight() - 2; ++y)
+      if (pixels->Pixels(x, y) != ground && pixels->Pixels(x, y) != pixels->Pixels(0, y)) {
+        inkLeft = inkLeft < 0 ? x : inkLeft;
+        inkRight = x;
+      }
+  TCanvas measure;
+  measure.Font()->Assign(picker->Font());
+  EXPECT_GE(inkRight - inkLeft + 3, measure.TextWidth(date)) << "the date is not cut";
+  EXPECT_LT(inkRight, buttonLeft - 1) << "the date ends before the button";
 }
 
 TEST_F(wwBoundGridCellsTest, ThePickerOfAReadOnlyFieldChangesNothing) {
