@@ -3,6 +3,7 @@
 #include "dataaccess/wwRichEditForm.h"
 
 #include "dataaccess/wwRichEdit.h"
+#include "dataaccess/wwRichEditGlyphs.h"
 #include "dataaccess/wwRulerPanel.h"
 #include "framework/Application.h"
 #include "framework/Bevel.h"
@@ -38,21 +39,6 @@ constexpr TNamedColor MenuColors[TwwRichEditForm::ColorCount] = {
 constexpr const char* FontSizes[] = {"8",  "9",  "10", "11", "12", "14", "16", "18",
                                      "20", "22", "24", "26", "28", "36", "48", "72"};
 
-// A button picture: the short text drawn on a white ground (the bottom-left colour, so
-// see-through).
-void DrawGlyph(TBitmap* Glyph, const char* Text) {
-  Glyph->SetSize(16, 16);
-  TCanvas* canvas = Glyph->Canvas();
-  canvas->Brush()->SetColor(clWhite);
-  canvas->FillRect(Rect(0, 0, 16, 16));
-  canvas->Font()->SetName("Tahoma");
-  canvas->Font()->SetHeight(-10);
-  canvas->Font()->SetStyle({fsBold});
-  canvas->Font()->SetColor(clBlack);
-  TRect r = Rect(0, 0, 16, 15);
-  canvas->DrawText(Text, r, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
-}
-
 }  // namespace
 
 TwwRichEditForm::TwwRichEditForm(TComponent* AOwner) : TForm(AOwner) {
@@ -61,12 +47,12 @@ TwwRichEditForm::TwwRichEditForm(TComponent* AOwner) : TForm(AOwner) {
   Font()->SetHeight(-11);
   KeyPreview = true;
   SetBounds(0, 0, DesignWidth, DesignHeight);
+  ImageList1 = new TImageList(this);
   CreateMainMenu();
   CreateBars();
   CreateToolBarButtons();
   CreateFormatBarControls();
   CreateColorMenu();
-  ImageList1 = new TImageList(this);
   PrintDialog1 = new TPrintDialog(this);
   OpenDialog1 = new TOpenDialog(this);
   OpenDialog1->SetFilter(FileFilter);
@@ -134,12 +120,12 @@ void TwwRichEditForm::CreateBars() {
   }
 }
 
-TSpeedButton* TwwRichEditForm::AddButton(TPanel* Bar, int Left, const char* Glyph,
+TSpeedButton* TwwRichEditForm::AddButton(TPanel* Bar, int Left, TwwRichEditGlyph Glyph,
                                          TNotifyEvent Handler) {
   auto* button = new TSpeedButton(this);
   button->SetBounds(Left, Bar == Toolbar ? 1 : 2, 23, 22);
   button->SetFlat(true);
-  DrawGlyph(button->Glyph(), Glyph);
+  DrawRichEditGlyph(button->Glyph(), Glyph);
   button->OnClick = std::move(Handler);
   button->SetParent(Bar);
   return button;
@@ -154,26 +140,37 @@ TBevel* TwwRichEditForm::AddSeparator(TPanel* Bar, int Left, int Height) {
 }
 
 void TwwRichEditForm::CreateToolBarButtons() {
-  NewButton = AddButton(Toolbar, 7, "N", Handle(&TwwRichEditForm::NewButtonClick));
-  LoadButton1 = AddButton(Toolbar, 415, "L", Handle(&TwwRichEditForm::Load1Click));
-  SaveAsButton = AddButton(Toolbar, 437, "S", Handle(&TwwRichEditForm::SaveAs1Click));
+  NewButton =
+      AddButton(Toolbar, 7, TwwRichEditGlyph::New, Handle(&TwwRichEditForm::NewButtonClick));
+  LoadButton1 =
+      AddButton(Toolbar, 415, TwwRichEditGlyph::Load, Handle(&TwwRichEditForm::Load1Click));
+  SaveAsButton =
+      AddButton(Toolbar, 437, TwwRichEditGlyph::SaveAs, Handle(&TwwRichEditForm::SaveAs1Click));
   // At the other buttons' top, so that they fit the flat bar's 24 pixels.
   for (TSpeedButton* button : {LoadButton1, SaveAsButton}) {
     button->SetBounds(button->Left(), 1, 22, 22);
     button->SetFlat(false);
     button->Hide();
   }
-  PrintButton = AddButton(Toolbar, 30, "P", Handle(&TwwRichEditForm::Print1Click));
+  PrintButton =
+      AddButton(Toolbar, 30, TwwRichEditGlyph::Print, Handle(&TwwRichEditForm::Print1Click));
   Bevel1 = AddSeparator(Toolbar, 56, 22);
-  FindButton = AddButton(Toolbar, 61, "F", [this](TObject*) { RichEdit1->ShowFindDialog(); });
-  SpellButton = AddButton(Toolbar, 84, "ab", [this](TObject*) { RichEdit1->SpellCheck(); });
+  FindButton = AddButton(Toolbar, 61, TwwRichEditGlyph::Find,
+                         [this](TObject*) { RichEdit1->ShowFindDialog(); });
+  SpellButton = AddButton(Toolbar, 84, TwwRichEditGlyph::Spell,
+                          [this](TObject*) { RichEdit1->SpellCheck(); });
   ToolbarBevel1 = AddSeparator(Toolbar, 110, 22);
-  CutButton = AddButton(Toolbar, 115, "X", EditorCommand(&TCustomRichEdit::CutToClipboard));
-  CopyButton = AddButton(Toolbar, 138, "C", EditorCommand(&TCustomRichEdit::CopyToClipboard));
-  PasteButton = AddButton(Toolbar, 161, "V", EditorCommand(&TCustomRichEdit::PasteFromClipboard));
+  CutButton = AddButton(Toolbar, 115, TwwRichEditGlyph::Cut,
+                        EditorCommand(&TCustomRichEdit::CutToClipboard));
+  CopyButton = AddButton(Toolbar, 138, TwwRichEditGlyph::Copy,
+                         EditorCommand(&TCustomRichEdit::CopyToClipboard));
+  PasteButton = AddButton(Toolbar, 161, TwwRichEditGlyph::Paste,
+                          EditorCommand(&TCustomRichEdit::PasteFromClipboard));
   Bevel2 = AddSeparator(Toolbar, 187, 22);
-  UndoButton = AddButton(Toolbar, 192, "<", EditorCommand(&TCustomRichEdit::Undo));
-  RedoButton = AddButton(Toolbar, 215, ">", EditorCommand(&TCustomRichEdit::Redo));
+  UndoButton =
+      AddButton(Toolbar, 192, TwwRichEditGlyph::Undo, EditorCommand(&TCustomRichEdit::Undo));
+  RedoButton =
+      AddButton(Toolbar, 215, TwwRichEditGlyph::Redo, EditorCommand(&TCustomRichEdit::Redo));
   UserButtonBevel = AddSeparator(Toolbar, 241, 22);
   UserButtonBevel->Hide();
 }
@@ -204,13 +201,17 @@ void TwwRichEditForm::CreateFormatBarControls() {
   };
   auto captureState = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
                              int Y) { BoldButtonMouseDown(Sender, Button, Shift, X, Y); };
-  BoldButton = AddButton(FormatBar, 313, "B", Handle(&TwwRichEditForm::BoldButtonClick));
+  BoldButton =
+      AddButton(FormatBar, 313, TwwRichEditGlyph::Bold, Handle(&TwwRichEditForm::BoldButtonClick));
   toggle(BoldButton, 1);
-  ItalicButton = AddButton(FormatBar, 336, "I", Handle(&TwwRichEditForm::ItalicButtonClick));
+  ItalicButton = AddButton(FormatBar, 336, TwwRichEditGlyph::Italic,
+                           Handle(&TwwRichEditForm::ItalicButtonClick));
   toggle(ItalicButton, 3);
-  UnderlineButton = AddButton(FormatBar, 359, "U", Handle(&TwwRichEditForm::UnderlineButtonClick));
+  UnderlineButton = AddButton(FormatBar, 359, TwwRichEditGlyph::Underline,
+                              Handle(&TwwRichEditForm::UnderlineButtonClick));
   toggle(UnderlineButton, 2);
-  ColorButton = AddButton(FormatBar, 382, "A", Handle(&TwwRichEditForm::ColorButtonClick));
+  ColorButton = AddButton(FormatBar, 382, TwwRichEditGlyph::Color,
+                          Handle(&TwwRichEditForm::ColorButtonClick));
   ColorButton->SetAllowAllUp(true);
   Bevel3 = AddSeparator(FormatBar, 408, 24);
   auto align = [this](TParaAlignment Alignment) -> TNotifyEvent {
@@ -219,16 +220,19 @@ void TwwRichEditForm::CreateFormatBarControls() {
       RefreshControlStates();
     };
   };
-  LeftButton = AddButton(FormatBar, 413, "l", align(paLeftJustify));
-  CenterButton = AddButton(FormatBar, 436, "c", align(paCenterJustify));
-  RightButton = AddButton(FormatBar, 459, "r", align(paRightJustify));
-  JustifyButton = AddButton(FormatBar, 482, "j", Handle(&TwwRichEditForm::JustifyButtonClick));
+  LeftButton = AddButton(FormatBar, 413, TwwRichEditGlyph::AlignLeft, align(paLeftJustify));
+  CenterButton = AddButton(FormatBar, 436, TwwRichEditGlyph::AlignCenter, align(paCenterJustify));
+  RightButton = AddButton(FormatBar, 459, TwwRichEditGlyph::AlignRight, align(paRightJustify));
+  JustifyButton = AddButton(FormatBar, 482, TwwRichEditGlyph::Justify,
+                            Handle(&TwwRichEditForm::JustifyButtonClick));
   for (TSpeedButton* button : {LeftButton, CenterButton, RightButton, JustifyButton})
     button->SetGroupIndex(4);
   Bevel4 = AddSeparator(FormatBar, 508, 24);
-  BulletButton = AddButton(FormatBar, 512, "*", Handle(&TwwRichEditForm::BulletButtonClick));
+  BulletButton = AddButton(FormatBar, 512, TwwRichEditGlyph::Bullet,
+                           Handle(&TwwRichEditForm::BulletButtonClick));
   toggle(BulletButton, 5);
-  HighlightButton = AddButton(FormatBar, 536, "H", Handle(&TwwRichEditForm::HighlightButtonClick));
+  HighlightButton = AddButton(FormatBar, 536, TwwRichEditGlyph::Highlight,
+                              Handle(&TwwRichEditForm::HighlightButtonClick));
   toggle(HighlightButton, 5);
   for (TSpeedButton* button : {BoldButton, ItalicButton, UnderlineButton, BulletButton})
     button->OnMouseDown = captureState;
@@ -313,7 +317,20 @@ void TwwRichEditForm::CreateMainMenu() {
   TMenuItem* pictured[] = {Load1,  SaveAs1, Print1, Undo1,        Redo1,      Cut1,     Copy1,
                            Paste1, Find1,   Font1,  BulletStyle1, Paragraph1, Spelling1};
   for (const auto& picture : pictures) pictured[picture[1]]->SetImageIndex(picture[0]);
+  FillMenuPictures();
   SetMenu(MainMenu1);
+}
+
+// The pictures the menu items name by index, in the image list's order.
+void TwwRichEditForm::FillMenuPictures() {
+  using G = TwwRichEditGlyph;
+  const G pictures[] = {G::Spell, G::Load, G::SaveAs, G::Print,  G::Undo, G::Redo,     G::Paste,
+                        G::Cut,   G::Copy, G::Find,   G::Bullet, G::Font, G::Paragraph};
+  TBitmap picture;
+  for (const G kind : pictures) {
+    DrawRichEditGlyph(&picture, kind);
+    ImageList1->AddMasked(&picture, picture.Canvas()->Pixels(0, picture.Height() - 1));
+  }
 }
 
 void TwwRichEditForm::CreateColorMenu() {

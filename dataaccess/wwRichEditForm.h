@@ -31,6 +31,7 @@ class TSpeedButton;
 class TStatusBar;
 class TwwCustomRichEdit;
 class TwwDBComboBox;
+enum class TwwRichEditGlyph;
 class TwwRulerPanel;
 
 class TwwRichEditForm : public TForm {
@@ -145,10 +146,11 @@ class TwwRichEditForm : public TForm {
   // Lays the tool bar and the format bar, each under its bevel, in that order under the menu.
   void StackBars();
   void CreateToolBarButtons();
+  void FillMenuPictures();
   void CreateFormatBarControls();
   void CreateMainMenu();
   void CreateColorMenu();
-  TSpeedButton* AddButton(TPanel* Bar, int Left, const char* Glyph, TNotifyEvent Handler);
+  TSpeedButton* AddButton(TPanel* Bar, int Left, TwwRichEditGlyph Glyph, TNotifyEvent Handler);
   TBevel* AddSeparator(TPanel* Bar, int Left, int Height);
   TMenuItem* AddItem(TMenuItem* Parent, const std::string& Caption, TNotifyEvent Handler,
                      uint16_t ShortCut = 0);

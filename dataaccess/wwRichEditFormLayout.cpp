@@ -8,6 +8,7 @@
 #include "framework/Application.h"
 #include "framework/Bevel.h"
 #include "framework/Dialogs.h"
+#include "framework/FontFamilies.h"
 #include "framework/Keyboard.h"
 #include "framework/MainMenuBar.h"
 #include "framework/Menus.h"
@@ -90,7 +91,10 @@ void TwwRichEditForm::RefreshControlStates() {
   UnderlineButton->SetDown(style.Contains(fsUnderline));
   ItalicButton->SetDown(style.Contains(fsItalic));
   const std::string name = selection->Name();
-  const int nameIndex = FontNameCombo->Items()->IndexOf(name);
+  int nameIndex = FontNameCombo->Items()->IndexOf(name);
+  // A face of the original desktop (the library's default "MS Sans Serif") is drawn with its
+  // installed stand-in, which the list offers.
+  if (nameIndex < 0) nameIndex = FontNameCombo->Items()->IndexOf(StandInFontFamily(name));
   if (nameIndex >= 0) {
     FontNameCombo->SetItemIndex(nameIndex);
     FontNameCombo->Font()->SetColor(clWindowText);

@@ -8,11 +8,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "dataaccess/wwRulerPanel.h"
 #include "framework/Bevel.h"
+#include "framework/Bitmap.h"
+#include "framework/Canvas.h"
 #include "framework/ClassRegistry.h"
+#include "framework/FontFamilies.h"
 #include "framework/MainMenuBar.h"
 #include "framework/Menus.h"
 #include "framework/Panel.h"
@@ -154,6 +160,76 @@ TEST_F(wwRichEditFormTest, AFontTheNameListLacksShowsRedUntilTheListOpens) {
     W->FontNameCombo->DropDown();
     EXPECT_EQ(W->FontNameCombo->Font()->Color(), clBlack);
     W->FontNameCombo->CloseUp(false);
+    W->Exit1->Click();
+  };
+  Source->Execute();
+}
+
+// The library's default face is not installed here: the name box shows the face it is drawn
+// with, in the window-text colour.
+TEST_F(wwRichEditFormTest, TheDefaultFaceShowsAsItsInstalledStandInNotRed) {
+  Work = [](TwwRichEditForm* W) {
+    EXPECT_EQ(W->RichEdit1->SelAttributes()->Name(), "MS Sans Serif");
+    EXPECT_EQ(W->FontNameCombo->Text(), StandInFontFamily("MS Sans Serif"));
+    EXPECT_EQ(W->FontNameCombo->Font()->Color(), clWindowText);
+    W->Exit1->Click();
+  };
+  Source->Execute();
+}
+
+namespace {
+
+// Per row of a button's picture: the first and last column drawn on (-1 for a bare row).
+std::vector<std::pair<int, int>> InkedColumns(TSpeedButton* Button) {
+  TBitmap* glyph = Button->Glyph();
+  const TColor ground = glyph->Canvas()->Pixels(0, glyph->Height() - 1);
+  std::vector<std::pair<int, int>> rows;
+  for (int y = 0; y < glyph->Height(); ++y) {
+    std::pair<int, int> ink{-1, -1};
+    for (int x = 0; x < glyph->Width(); ++x)
+      if (glyph->Canvas()->Pixels(x, y) != ground) ink = {ink.first < 0 ? x : ink.first, x};
+    if (ink.first >= 0) rows.push_back(ink);
+  }
+  return rows;
+}
+
+}  // namespace
+
+// Each button shows a picture of its own, and the alignment buttons show lines laid out as
+// they lay out the paragraph.
+TEST_F(wwRichEditFormTest, EveryButtonShowsAPictureOfWhatItDoes) {
+  Source->SetEditorOptions(AllBarsAndHints);
+  Work = [](TwwRichEditForm* W) {
+    std::vector<TSpeedButton*> buttons;
+    for (TPanel* bar : {W->Toolbar, W->FormatBar})
+      for (int i = 0; i < bar->ControlCount(); ++i)
+        if (auto* button = dynamic_cast<TSpeedButton*>(bar->Controls(i))) buttons.push_back(button);
+    ASSERT_GE(buttons.size(), 21u);
+    for (size_t a = 0; a < buttons.size(); ++a)
+      for (size_t b = a + 1; b < buttons.size(); ++b)
+        EXPECT_NE(InkedColumns(buttons[a]), InkedColumns(buttons[b]))
+            << buttons[a]->Left() << " and " << buttons[b]->Left();
+
+    auto lines = [](TSpeedButton* Button, auto Relation) {
+      const auto rows = InkedColumns(Button);
+      std::set<int> widths;
+      for (const auto& [first, last] : rows) widths.insert(last - first);
+      EXPECT_GE(rows.size(), 4u) << Button->Left();
+      for (const auto& row : rows) Relation(rows.front(), row, widths.size());
+    };
+    lines(W->LeftButton, [](auto Top, auto Row, size_t Widths) {
+      EXPECT_EQ(Row.first, Top.first);
+      EXPECT_GT(Widths, 1u) << "ragged on the right";
+    });
+    lines(W->RightButton, [](auto Top, auto Row, size_t Widths) {
+      EXPECT_EQ(Row.second, Top.second);
+      EXPECT_GT(Widths, 1u) << "ragged on the left";
+    });
+    lines(W->CenterButton, [](auto Top, auto Row, size_t Widths) {
+      EXPECT_EQ(Row.first + Row.second, Top.first + Top.second);
+      EXPECT_GT(Widths, 1u);
+    });
+    lines(W->JustifyButton, [](auto Top, auto Row, size_t) { EXPECT_EQ(Row, Top); });
     W->Exit1->Click();
   };
   Source->Execute();
@@ -416,7 +492,8 @@ TEST_F(wwRichEditFormTest, PicturesOfTheWindowWhenAsked) {
     TestInput::WaitUntilShown(W, 10000);
     TestInput::Grab(W)->SaveToFile(std::string(folder) + "/window.bmp");
     const TDialogAnswerer answerer = SetDialogAnswerer(nullptr);
-    W->MainMenu1->DropDown(W->Edit1, W->Left() + 40, W->Top() + TMainMenuBar::BarHeight);
+    const TPoint below = W->ClientToScreen(Point(40, TMainMenuBar::BarHeight));
+    W->MainMenu1->DropDown(W->Edit1, below.X, below.Y);
     W->ColorButton->Click();
     SetDialogAnswerer(answerer);
     W->Exit1->Click();
