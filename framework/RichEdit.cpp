@@ -40,7 +40,12 @@ TCustomRichEdit::TCustomRichEdit(TComponent* AOwner)
   SetParentColor(false);
   SetTabStop(true);
   SetCursor(crIBeam);
-  FDocument->Document()->setDocumentMargin(0);
+  QTextDocument* document = FDocument->Document();
+  document->setDocumentMargin(0);
+  // The document tells of changes only once it has a layout; it then tells before laying out.
+  document->documentLayout();
+  QObject::connect(document, &QTextDocument::contentsChange, document,
+                   [this](int From, int, int Added) { WatchLongRuns(From, Added); });
   FDefAttributes->Assign(Font());
   UpdateLayoutWidth();
 }

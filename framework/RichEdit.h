@@ -324,6 +324,10 @@ class TCustomRichEdit : public TWinControl {
   // A press on the bar belongs to it until the release; true for the messages it took.
   bool RouteToScrollBar(TMessage& Message);
   void UpdateLayoutWidth();
+  void ApplyWrapMode();
+  // The changed text (From, Added characters) may bring or end runs too long to break lines
+  // at word boundaries.
+  void WatchLongRuns(int From, int Added);
   void ScrollCaretIntoView();
   void ScrollCaretIntoViewAcross();
   int VerticalMove(int Pos, int Lines) const;
@@ -348,6 +352,7 @@ class TCustomRichEdit : public TWinControl {
   bool FReadOnly = false;
   bool FPlainText = false;
   bool FWordWrap = true;
+  bool FLongRuns = false;  // the document holds a run too long to break at word boundaries
   bool FWantReturns = true;
   bool FWantTabs = false;
   bool FHideSelection = true;

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -99,6 +100,26 @@ void AddLinkSelections(const QTextDocument* Document, const QRectF& Clip,
   }
 }
 
+// Longer than any line could hold: a run this long is broken inside anyway.
+constexpr qsizetype LongestUnbrokenRun = 1024;
+
+// Whether the paragraph has a run without a place to break a line that is longer than that.
+bool HoldsLongUnbrokenRun(const QString& Text) {
+  qsizetype run = 0;
+  for (const QChar c : Text) {
+    run = c.isSpace() ? 0 : run + 1;
+    if (run > LongestUnbrokenRun) break;
+  }
+  if (run <= LongestUnbrokenRun) return false;
+  QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, Text);
+  qsizetype last = 0;
+  for (qsizetype next = breaks.toNextBoundary(); next >= 0; next = breaks.toNextBoundary()) {
+    if (next - last > LongestUnbrokenRun) return true;
+    last = next;
+  }
+  return false;
+}
+
 }  // namespace
 
 // --- Formatting rectangle ------------------------------------------------------------------
@@ -120,13 +141,41 @@ void TCustomRichEdit::SetFormatRect(const TRect& Value) {
 }
 
 void TCustomRichEdit::UpdateLayoutWidth() {
-  QTextDocument* document = FDocument->Document();
-  QTextOption option = document->defaultTextOption();
-  option.setWrapMode(FWordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-  document->setDefaultTextOption(option);
-  document->setTextWidth(FWordWrap ? FormatRect().Width() : -1);
+  ApplyWrapMode();
+  FDocument->Document()->setTextWidth(FWordWrap ? FormatRect().Width() : -1);
   ScrollCaretIntoView();
   Invalidate();
+}
+
+// Lines break at word boundaries, and inside a word only where it is wider than the line. To
+// find that out, the layout measures the word to its end, and does so again for every line of
+// it: in a run without a place to break, longer than any line, that takes time growing with
+// the square of its length (minutes for half a megabyte). A document that holds such a run
+// breaks its lines anywhere, which is linear.
+void TCustomRichEdit::ApplyWrapMode() {
+  QTextDocument* document = FDocument->Document();
+  QTextOption option = document->defaultTextOption();
+  const QTextOption::WrapMode mode = !FWordWrap  ? QTextOption::NoWrap
+                                     : FLongRuns ? QTextOption::WrapAnywhere
+                                                 : QTextOption::WrapAtWordBoundaryOrAnywhere;
+  if (option.wrapMode() == mode) return;
+  option.setWrapMode(mode);
+  document->setDefaultTextOption(option);
+}
+
+// Called before the layout sees a change: only the changed paragraphs can bring a long run,
+// and once the document holds one, any change may have taken the last one away.
+void TCustomRichEdit::WatchLongRuns(int From, int Added) {
+  const QTextDocument* document = FDocument->Document();
+  QTextBlock block = FLongRuns ? document->begin() : document->findBlock(From);
+  const QTextBlock end =
+      FLongRuns ? document->end() : document->findBlock(From + std::max(Added, 0)).next();
+  bool found = false;
+  for (; block.isValid() && block != end && !found; block = block.next())
+    found = HoldsLongUnbrokenRun(block.text());
+  if (found == FLongRuns) return;
+  FLongRuns = found;
+  ApplyWrapMode();
 }
 
 void TCustomRichEdit::WMSize(TMessage& Message) {

@@ -614,6 +614,9 @@ void TRichTextReader::ApplyParagraph() {
   ApplyBullet(State().Para.Bullet);
 }
 
+// Each bulleted paragraph is a list of its own: bullets are not numbered, so nothing shows
+// the difference, while every paragraph joining one list would touch all of the list's
+// paragraphs (reading a long bulleted text would take time growing with its square).
 void TRichTextReader::ApplyBullet(bool Bullet) {
   const QTextBlock block = FCursor.block();
   QTextList* list = block.textList();
@@ -622,11 +625,6 @@ void TRichTextReader::ApplyBullet(bool Bullet) {
     return;
   }
   if (list) return;
-  const QTextBlock previous = block.previous();
-  if (previous.isValid() && previous.textList()) {
-    previous.textList()->add(block);
-    return;
-  }
   QTextListFormat format;
   format.setStyle(QTextListFormat::ListDisc);
   FCursor.createList(format);

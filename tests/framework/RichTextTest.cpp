@@ -137,7 +137,8 @@ TEST(RichTextTest, AttributesSurviveLoadSaveAndLoad) {
        [](const TRichTextDocument& D) {
          EXPECT_EQ(D.Text(), "one\ntwo\nthree");
          ASSERT_NE(BlockAt(D, 0).textList(), nullptr);
-         EXPECT_EQ(BlockAt(D, 0).textList(), BlockAt(D, 1).textList());
+         ASSERT_NE(BlockAt(D, 1).textList(), nullptr) << "the paragraph after keeps the bullet";
+         EXPECT_EQ(BlockAt(D, 1).textList()->format().style(), QTextListFormat::ListDisc);
          EXPECT_EQ(BlockAt(D, 2).textList(), nullptr);
          EXPECT_EQ(BlockAt(D, 2).blockFormat().indent(), 0);
          EXPECT_EQ(Twips(BlockAt(D, 1).blockFormat().leftMargin()), 720);
