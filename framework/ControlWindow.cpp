@@ -288,11 +288,12 @@ class TControlWindow : public QWidget {
   }
 
  private:
-  // The user moved or sized a top-level window: the control takes the new bounds.
+  // The user moved or sized a top-level window: the control takes the new bounds, placed by
+  // the frame. The moves a hidden window is told of as it is shown are the program's own
+  // placing, told before the window knows its frame.
   void Placed() {
-    if (!isWindow() || !FControl) return;
-    QRect g = geometry();
-    TRect bounds = Bounds(g.x(), g.y(), g.width(), g.height());
+    if (!isWindow() || !FControl || !isVisible()) return;
+    TRect bounds = Bounds(x(), y(), width(), height());
     if (bounds == FControl->BoundsRect()) return;
     GuardedCall(FControl, [&] { FControl->WindowPlaced(bounds); });
   }
@@ -385,8 +386,21 @@ void PlaceControlWindow(TControlWindow* Window, const TRect& Bounds) {
   const bool resizingFixed =
       Window->FixedSize() && Window->size() != QSize(Bounds.Width(), Bounds.Height());
   if (resizingFixed) Window->HoldSize(false);
-  Window->setGeometry(Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height());
+  if (Window->isWindow()) {
+    // Moving a window places its frame, where setting its geometry would place its client
+    // area there and push the title bar off a screen edge.
+    Window->resize(Bounds.Width(), Bounds.Height());
+    Window->move(Bounds.Left, Bounds.Top);
+  } else {
+    Window->setGeometry(Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height());
+  }
   if (resizingFixed) Window->HoldSize(true);
+}
+
+TPoint ClientOffsetInFrame(const TControlWindow* Window) {
+  if (!Window || !Window->isWindow() || !Window->windowHandle()) return {0, 0};
+  const QMargins frame = Window->windowHandle()->frameMargins();
+  return {frame.left(), frame.top()};
 }
 
 void ShowControlWindow(TControlWindow* Window, bool Visible) {

@@ -284,7 +284,10 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 
 TPoint TWinControl::ClientOrigin() const {
   if (Parent() && (FStyle & WS_POPUP)) return {Left(), Top()};
-  return TControl::ClientOrigin();
+  if (Parent()) return TControl::ClientOrigin();
+  // Left and Top of a top-level window are its frame's.
+  const TPoint frame = ClientOffsetInFrame(FWindow);
+  return {Left() + frame.X, Top() + frame.Y};
 }
 
 TPoint TWinControl::ClientOffset() const {
@@ -293,6 +296,9 @@ TPoint TWinControl::ClientOffset() const {
   if (Parent() && !(FStyle & WS_POPUP)) {
     TPoint parent = Parent()->ClientOrigin();
     window = {parent.X + Left(), parent.Y + Top()};
+  } else if (!Parent()) {
+    const TPoint frame = ClientOffsetInFrame(FWindow);
+    window = {Left() + frame.X, Top() + frame.Y};
   }
   return {client.X - window.X, client.Y - window.Y};
 }

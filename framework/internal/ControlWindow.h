@@ -23,7 +23,10 @@ QWidget* WidgetOf(TControlWindow* Window);
 TWinControl* ControlOfWidget(QObject* Object);
 // Detaches the window from its control and destroys it (later, when it is handling an event).
 void DestroyControlWindow(TControlWindow* Window);
+// A top-level window's Bounds place its frame: its title bar starts at their top left.
 void PlaceControlWindow(TControlWindow* Window, const TRect& Bounds);
+// Where a top-level window's client area starts inside its frame; (0, 0) for any other window.
+TPoint ClientOffsetInFrame(const TControlWindow* Window);
 void ShowControlWindow(TControlWindow* Window, bool Visible);
 // Asks for the part R of the surface to be shown again.
 void PresentControlWindow(TControlWindow* Window, const TRect& R);

@@ -213,7 +213,11 @@ TEST_F(ControlPaintTest, AScreenCentredFormIsCentredInTheWorkArea) {
   TRect area = Screen->WorkAreaRect();
   EXPECT_EQ(Form->Left(), area.Left + (area.Width() - 200) / 2);
   EXPECT_EQ(Form->Top(), area.Top + (area.Height() - 120) / 2);
-  EXPECT_EQ(Form->ClientToScreen({0, 0}), Point(Form->Left(), Form->Top()));
+  // Left and Top are the frame's; the client area starts inside it, below the title bar.
+  const TPoint client = Form->ClientToScreen({0, 0});
+  EXPECT_GE(client.X, Form->Left());
+  EXPECT_GE(client.Y, Form->Top());
+  EXPECT_LT(client.Y - Form->Top(), 60);
 }
 
 TEST_F(ControlPaintTest, PaintToRendersAHiddenControlWithItsChild) {

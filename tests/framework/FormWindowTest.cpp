@@ -67,7 +67,8 @@ TEST(FormWindowTest, ADialogBorderHoldsTheSizeTheProgramGives) {
   EXPECT_EQ(window->maximumSize(), QSize(200, 120));
 
   form.SetBounds(50, 60, 260, 150);
-  EXPECT_EQ(window->geometry(), QRect(50, 60, 260, 150));
+  EXPECT_EQ(window->pos(), QPoint(50, 60));
+  EXPECT_EQ(window->size(), QSize(260, 150));
   window->resize(400, 300);  // as a user dragging the border
   EXPECT_EQ(window->size(), QSize(260, 150));
   EXPECT_EQ(form.Width(), 260);
@@ -77,6 +78,28 @@ TEST(FormWindowTest, ADialogBorderHoldsTheSizeTheProgramGives) {
   TestInput::WaitUntil([&] { return form.Width() == 400; }, 2000);
   EXPECT_EQ(form.Width(), 400);
   EXPECT_EQ(form.Height(), 300);
+}
+
+// A form's Left and Top place its frame, so a form at the screen's corner shows its title bar;
+// its client area, where its controls and the mouse's client coordinates start, lies inside.
+TEST(FormWindowTest, LeftAndTopPlaceTheFrameAndTheClientAreaLiesInside) {
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 200, 120);
+  form.Show();
+  QWidget* window = WidgetOf(form.Window());
+  TestInput::WaitUntil([&] { return window->geometry().top() > 0; }, 2000);
+  EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(0, 0));
+  EXPECT_GT(window->geometry().top(), 0) << "the title bar is above the client area";
+  const QPoint client = window->mapToGlobal(QPoint(0, 0));
+  EXPECT_EQ(form.ClientToScreen(Point(5, 7)), Point(client.x() + 5, client.y() + 7));
+  EXPECT_EQ(form.Left(), 0);
+  EXPECT_EQ(form.Top(), 0);
+
+  window->move(40, 30);  // as a user dragging the title bar
+  TestInput::WaitUntil([&] { return form.Left() == 40; }, 2000);
+  EXPECT_EQ(form.Left(), 40);
+  EXPECT_EQ(form.Top(), 30);
+  EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(40, 30));
 }
 
 // Hidden and shown again at once (as a view switch does), the form that had the focus is the
