@@ -7,6 +7,7 @@
 #include <QString>
 #include <QUrl>
 
+#include "framework/Application.h"
 #include "framework/SysUtils.h"
 
 std::function<bool(const std::string& Verb, const std::string& File)> ShellExecuteHook;
@@ -26,6 +27,9 @@ bool ShellOpenWatched(const std::string& File, std::function<void()> OnFailed) {
   if (File.empty()) return false;
   const QString opener = QStandardPaths::findExecutable("xdg-open");
   if (opener.isEmpty()) return ShellExecute(nullptr, "OPEN", File, SW_SHOWNORMAL);
+  // The child's end is seen through the event loop's notifier, which a process started before
+  // the application exists would never get.
+  Application->Initialize();
   auto* process = new QProcess(QCoreApplication::instance());
   process->setStandardOutputFile(QProcess::nullDevice());
   process->setStandardErrorFile(QProcess::nullDevice());
