@@ -378,6 +378,11 @@ TRect TCustomGrid::LayoutRect(const TRect& R) const {
   return {Width() - R.Right, R.Top, Width() - R.Left, R.Bottom};
 }
 
+void TCustomGrid::CMBiDiModeChanged(TMessage& Message) {
+  FHorzBar.SetReversed(UseRightToLeftAlignment());
+  TCustomControl::CMBiDiModeChanged(Message);
+}
+
 void TCustomGrid::SetLayoutMirroring(TCanvas* Canvas, bool On) const {
   if (UseRightToLeftAlignment()) Canvas->SetMirroring(On, Width());
 }

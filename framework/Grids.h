@@ -293,6 +293,8 @@ class TCustomGrid : public TCustomControl {
   virtual void WMHScroll(TMessage& Message);
   // The sizing cursors over the edges that can be dragged.
   virtual void WMSetCursor(TMessage& Message);
+  // A mirrored layout reverses the horizontal bar with the columns.
+  void CMBiDiModeChanged(TMessage& Message) override;
 
   // The client area is the window less its scroll bars.
   TRect GetClientRect() const override;

@@ -48,8 +48,18 @@ TWindowScrollBar::TLayout TWindowScrollBar::Layout(const TRect& R) const {
   return l;
 }
 
+TPoint TWindowScrollBar::Unreversed(TPoint P, const TRect& R) const {
+  return FReversed ? TPoint{R.Left + R.Right - 1 - P.X, P.Y} : P;
+}
+
+TRect TWindowScrollBar::Unreversed(const TRect& Box, const TRect& R) const {
+  if (!FReversed || IsRectEmpty(Box)) return Box;
+  return Rect(R.Left + R.Right - Box.Right, Box.Top, R.Left + R.Right - Box.Left, Box.Bottom);
+}
+
 TWindowScrollBar::TPart TWindowScrollBar::PartAt(TPoint P, const TRect& R) const {
   if (!PtInRect(R, P) || !Scrollable()) return TPart::None;
+  P = Unreversed(P, R);
   TLayout l = Layout(R);
   if (PtInRect(l.BackArrow, P)) return TPart::LineBack;
   if (PtInRect(l.ForwardArrow, P)) return TPart::LineForward;
@@ -71,17 +81,23 @@ void TWindowScrollBar::Paint(TCanvas* Canvas, const TRect& R) const {
   const uint32_t inactive = Scrollable() ? 0 : DFCS_INACTIVE;
   TLayout l = Layout(R);
   auto arrow = [&](TRect Box, uint32_t Direction, TPart Part) {
+    Box = Unreversed(Box, R);
     Canvas->DrawFrameControl(Box, DFC_SCROLL,
                              Direction | inactive | (FPressed == Part ? DFCS_PUSHED : 0));
   };
-  arrow(l.BackArrow, vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT, TPart::LineBack);
-  arrow(l.ForwardArrow, vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT, TPart::LineForward);
+  // Reversed, the arrow at each end still points outwards.
+  const uint32_t back = vertical ? DFCS_SCROLLUP : FReversed ? DFCS_SCROLLRIGHT : DFCS_SCROLLLEFT;
+  const uint32_t forward = vertical    ? DFCS_SCROLLDOWN
+                           : FReversed ? DFCS_SCROLLLEFT
+                                       : DFCS_SCROLLRIGHT;
+  arrow(l.BackArrow, back, TPart::LineBack);
+  arrow(l.ForwardArrow, forward, TPart::LineForward);
   TRect track = vertical ? Rect(R.Left, l.TrackStart, R.Right, l.TrackStart + l.TrackLength)
                          : Rect(l.TrackStart, R.Top, l.TrackStart + l.TrackLength, R.Bottom);
   Canvas->Brush()->SetColor(clScrollBar);
-  Canvas->FillRect(track);
+  Canvas->FillRect(Unreversed(track, R));
   if (!IsRectEmpty(l.Thumb)) {
-    TRect thumb = l.Thumb;
+    TRect thumb = Unreversed(l.Thumb, R);
     Canvas->DrawFrameControl(thumb, DFC_BUTTON, DFCS_BUTTONPUSH);
   }
 }
@@ -98,7 +114,7 @@ void TWindowScrollBar::MouseDown(TPoint P, const TRect& R) {
     case TPart::PageForward: Send(SB_PAGEDOWN); break;
     case TPart::Thumb: {
       TLayout l = Layout(R);
-      FGrabOffset = Along(P) - (FKind == SB_VERT ? l.Thumb.Top : l.Thumb.Left);
+      FGrabOffset = Along(Unreversed(P, R)) - (FKind == SB_VERT ? l.Thumb.Top : l.Thumb.Left);
       FInfo.TrackPos = FInfo.Pos;
       break;
     }
@@ -110,7 +126,7 @@ void TWindowScrollBar::MouseDown(TPoint P, const TRect& R) {
 void TWindowScrollBar::MouseMove(TPoint P) {
   if (FPressed != TPart::Thumb) return;
   TLayout l = Layout(FBounds);
-  int pos = PosAtThumbOffset(l, Along(P) - FGrabOffset - l.TrackStart);
+  int pos = PosAtThumbOffset(l, Along(Unreversed(P, FBounds)) - FGrabOffset - l.TrackStart);
   if (pos == FInfo.TrackPos) return;
   FInfo.TrackPos = pos;
   Redraw();

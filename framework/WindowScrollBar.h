@@ -62,6 +62,10 @@ class TWindowScrollBar {
   int MaxPos() const;
   // Whether the range leaves anything to scroll.
   bool Scrollable() const { return MaxPos() > FInfo.Min; }
+  // A reversed horizontal bar is the mirror image of the plain one: it starts at its right
+  // end, as the columns of a window laid out right to left do.
+  bool Reversed() const { return FReversed; }
+  void SetReversed(bool Value) { FReversed = Value && FKind == SB_HORZ; }
 
   // Draws the bar into R.
   void Paint(TCanvas* Canvas, const TRect& R) const;
@@ -91,6 +95,10 @@ class TWindowScrollBar {
   TLayout Layout(const TRect& R) const;
   TPart PartAt(TPoint P, const TRect& R) const;
   int Along(TPoint P) const { return FKind == SB_VERT ? P.Y : P.X; }
+  // Between the owner's coordinates and the plain bar's inside R: mirrored over R when
+  // reversed. Each is its own inverse.
+  TPoint Unreversed(TPoint P, const TRect& R) const;
+  TRect Unreversed(const TRect& Box, const TRect& R) const;
   // The position the thumb shows when its leading edge is at Offset pixels into the track.
   int PosAtThumbOffset(const TLayout& L, int Offset) const;
   void Send(int Code, int Pos = 0);
@@ -98,6 +106,7 @@ class TWindowScrollBar {
 
   TWinControl* FOwner;
   int FKind;
+  bool FReversed = false;
   TScrollInfo FInfo;
   TPart FPressed = TPart::None;
   TRect FBounds;

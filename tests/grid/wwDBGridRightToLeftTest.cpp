@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,6 +21,7 @@
 #include "framework/Keyboard.h"
 #include "framework/TestInput.h"
 #include "framework/TestKeyInput.h"
+#include "framework/WindowScrollBar.h"
 #include "framework/db/DBTables.h"
 #include "framework/db/DataSource.h"
 #include "framework/db/Database.h"
@@ -179,6 +181,50 @@ TEST_F(wwDBGridRightToLeftTest, TheVerticalScrollBarStandsAtTheLeft) {
   TestInput::MouseClick(Grid, bar / 2, Grid->ClientHeight() - 4);
   Application->ProcessMessages();
   EXPECT_EQ(Table->FieldByName("Name")->AsString(), "Bob");
+}
+
+TEST_F(wwDBGridRightToLeftTest, TheHorizontalScrollBarRunsFromTheRight) {
+  Grid->SetWidth(180);
+  Show();
+  const int bottom = Grid->ClientHeight(), y = bottom + TWindowScrollBar::Size / 2;
+  ASSERT_GT(Grid->Height(), bottom) << "the columns do not fit: a horizontal bar shows";
+  const int left = Grid->LeftCol();
+  // The bar's row: where its arrows' ink lies ('a'), and where the thumb's 3D edges break
+  // the flat track between the arrows ('e').
+  const int barLeft = Width() - Grid->ClientWidth(), arrow = TWindowScrollBar::Size;
+  auto row = [&](TBitmap& Picture, int From) {
+    std::string parts;
+    for (int x = 0; x < Width(); ++x) {
+      const TColor c = Picture.Canvas()->Pixels(x, y);
+      const bool track = x >= From + arrow && x < From + Grid->ClientWidth() - arrow;
+      parts += c == 0 ? 'a' : track && c != ColorToRGB(clBtnFace) ? 'e' : '.';
+    }
+    return parts;
+  };
+  auto thumb = [](const std::string& Row) { return std::pair{Row.find('e'), Row.rfind('e')}; };
+  const std::string mirrored = row(*TestInput::Grab(Grid), barLeft);
+  // The bar of the first columns is the left-to-right one reflected: its thumb at the right.
+  Grid->SetBiDiMode(bdLeftToRight);
+  std::string plain = row(*TestInput::Grab(Grid), 0);
+  std::reverse(plain.begin(), plain.end());
+  const auto [mirroredStart, mirroredEnd] = thumb(mirrored);
+  const auto [plainStart, plainEnd] = thumb(plain);
+  ASSERT_NE(mirroredStart, std::string::npos);
+  EXPECT_GT(mirroredStart, static_cast<size_t>(Width() / 2));
+  EXPECT_NEAR(static_cast<int>(mirroredStart), static_cast<int>(plainStart), 1);
+  EXPECT_NEAR(static_cast<int>(mirroredEnd), static_cast<int>(plainEnd), 1);
+  for (size_t x = 0; x < plain.size(); ++x)
+    EXPECT_EQ(mirrored[x] == 'a', plain[x] == 'a') << "arrow ink reflected at " << x;
+  Grid->SetBiDiMode(bdRightToLeft);
+  // The arrow at its left end goes on to the columns at the left.
+  TestInput::MouseClick(Grid, barLeft + 4, y);
+  Application->ProcessMessages();
+  EXPECT_GT(Grid->LeftCol(), left);
+  EXPECT_LT(thumb(row(*TestInput::Grab(Grid), barLeft)).first, mirroredStart)
+      << "the thumb moved towards the left";
+  TestInput::MouseClick(Grid, Width() - 4, y);
+  Application->ProcessMessages();
+  EXPECT_EQ(Grid->LeftCol(), left) << "the arrow at the right end goes back";
 }
 
 TEST_F(wwDBGridRightToLeftTest, LeftAndRightGoByWhatTheUserSees) {
