@@ -145,6 +145,10 @@ class IdHTTPServerLimitsTest : public ::testing::Test {
     return false;
   }
 
+  // The connections the server holds of each address, as its events tell; before the server,
+  // whose events fire until it has stopped.
+  std::mutex HeldLock;
+  std::map<std::string, int> Held;
   TIdHTTPServer Server{nullptr};
 };
 
@@ -430,14 +434,32 @@ TEST_F(IdHTTPServerLimitsTest, PeersHoldingUnfinishedRequestsOnEightAddressesLea
 
 // Eight addresses keep a hundred answered connections each, more than the whole cap, and open
 // a new one for each the server closes: a client on a ninth address has each of its requests
-// answered.
+// answered once the addresses share the cap.
 TEST_F(IdHTTPServerLimitsTest, PeersKeepingAnsweredConnectionsOnEightAddressesLeaveRoom) {
   RaiseDescriptorLimit(4096);
+  Server.OnConnect = [this](TIdPeerThread* Peer) {
+    std::lock_guard guard(HeldLock);
+    ++Held[Peer->PeerIP()];
+  };
+  Server.OnDisconnect = [this](TIdPeerThread* Peer) {
+    std::lock_guard guard(HeldLock);
+    --Held[Peer->PeerIP()];
+  };
   const int port = Start();
   std::vector<std::string> addresses;
   for (int i = 2; i <= 9; ++i) addresses.push_back("127.0.0." + std::to_string(i));
   TReopeningPeers attack(port, addresses, 100, kWholeRequest);
-  ASSERT_TRUE(WaitUntil([&] { return attack.Reopened() > 0; }, 20s));
+  // The first addresses fill the cap, and the others take their shares by pushing out idle
+  // connections. Until the server has closed those, they count against the bound above the
+  // cap, which the peers coming back keep full: on a loaded machine a client could meet it.
+  const int share = Server.MaxConnections / static_cast<int>(addresses.size());
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        std::lock_guard guard(HeldLock);
+        return std::all_of(addresses.begin(), addresses.end(),
+                           [&](const std::string& Address) { return Held[Address] == share; });
+      },
+      60s));
   std::vector<std::chrono::milliseconds> times;
   for (int i = 0; i < 20; ++i) {
     const auto start = std::chrono::steady_clock::now();
