@@ -145,10 +145,12 @@ class IdHTTPServerLimitsTest : public ::testing::Test {
     return false;
   }
 
-  // The connections the server holds of each address, as its events tell; before the server,
-  // whose events fire until it has stopped.
+  // What the server's events count, declared before the server: they fire until it has
+  // stopped, after the test's own variables are gone. The connections it holds of each
+  // address, and how many it has closed.
   std::mutex HeldLock;
   std::map<std::string, int> Held;
+  std::atomic<int> Disconnected{0};
   TIdHTTPServer Server{nullptr};
 };
 
@@ -352,8 +354,7 @@ TEST_F(IdHTTPServerLimitsTest, AFloodFromOneAddressMakesWayWithItsOwnConnections
 TEST_F(IdHTTPServerLimitsTest, AtTheWholeCapAnIdleConnectionMakesRoom) {
   Server.MaxConnections = 24;
   Server.MaxConnectionsPerIP = 4;
-  std::atomic<int> disconnected{0};
-  Server.OnDisconnect = [&](TIdPeerThread*) { ++disconnected; };
+  Server.OnDisconnect = [this](TIdPeerThread*) { ++Disconnected; };
   const int port = Start();
   const auto keepAnswered = [&](const char* From) {
     auto peer = std::make_unique<TPeer>(port, From);
@@ -370,7 +371,7 @@ TEST_F(IdHTTPServerLimitsTest, AtTheWholeCapAnIdleConnectionMakesRoom) {
   std::vector<std::unique_ptr<TPeer>> others;
   others.push_back(keepAnswered("127.0.0.2"));
   EXPECT_TRUE(others.back());
-  EXPECT_TRUE(WaitUntil([&] { return disconnected == 1; }, 5s));
+  EXPECT_TRUE(WaitUntil([&] { return Disconnected == 1; }, 5s));
   EXPECT_EQ(ClosedAmongNow(kept), 1);
   // The first address may neither make room for itself with its own connections nor push out
   // the lighter address's; the lighter one may, while it holds a connection too.
@@ -378,7 +379,7 @@ TEST_F(IdHTTPServerLimitsTest, AtTheWholeCapAnIdleConnectionMakesRoom) {
   EXPECT_TRUE(again.ClosedWithin(5s));
   others.push_back(keepAnswered("127.0.0.2"));
   EXPECT_TRUE(others.back());
-  EXPECT_TRUE(WaitUntil([&] { return disconnected == 2; }, 5s));
+  EXPECT_TRUE(WaitUntil([&] { return Disconnected == 2; }, 5s));
   EXPECT_EQ(ClosedAmongNow(others), 0);
   // Clients of new addresses each push out an idle connection until no address holds more
   // than one; their requests are in and their bodies still to come, so they are not idle.
@@ -387,7 +388,7 @@ TEST_F(IdHTTPServerLimitsTest, AtTheWholeCapAnIdleConnectionMakesRoom) {
     const std::string from = "127.0.1." + std::to_string(1 + i);
     busy.push_back(std::make_unique<TPeer>(port, from.c_str()));
     ASSERT_TRUE(busy.back()->Send("POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 9\r\n\r\n"));
-    ASSERT_TRUE(WaitUntil([&] { return disconnected == 3 + i; }, 5s)) << i;
+    ASSERT_TRUE(WaitUntil([&] { return Disconnected == 3 + i; }, 5s)) << i;
   }
   EXPECT_EQ(ClosedAmongNow(kept) + ClosedAmongNow(others), 24 - 1 + 2 - 1);
   TPeer late(port, "127.0.2.1");
