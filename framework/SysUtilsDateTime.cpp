@@ -48,8 +48,8 @@ bool TryEncodeDate(int Year, int Month, int Day, TDateTime& Date) {
   if (Year < 1 || Year > 9999 || Month < 1 || Month > 12 || Day < 1 ||
       Day > DaysInAMonth(Year, Month))
     return false;
-  int64_t dayOfYear = Day;
-  for (int m = 1; m < Month; ++m) dayOfYear += DaysInAMonth(Year, m);
+  static const int daysBeforeMonth[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+  const int64_t dayOfYear = daysBeforeMonth[Month - 1] + Day + (Month > 2 && IsLeapYear(Year));
   Date = static_cast<double>(DaysBeforeYear(Year) + dayOfYear - DateDelta);
   return true;
 }

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <numeric>
 
@@ -15,10 +16,13 @@
 namespace {
 
 // Rows kept, and rows read by one statement: a grid's page and more at first, more as a walk
-// goes on.
-constexpr size_t CacheSize = 512;
+// goes on (each statement run costs a seek and a read lock, so a long walk reads long blocks).
+constexpr size_t CacheSize = 2048;
 constexpr int FirstBlockSize = 64;
-constexpr int BlockSize = 256;
+constexpr int BlockSize = 1024;
+constexpr int ListSize = 256;
+// Listings of more rows than this are filtered by one scan of the table, fewer row by row.
+constexpr size_t FewRowsToFilter = 512;
 // Rows a search reads by one statement, and runs so short that it reads them by Fetch.
 constexpr int SearchRunSize = 4096;
 constexpr int FewRows = 16;
@@ -31,6 +35,27 @@ int64_t RowIdOf(const TBookmark& Bookmark) {
   int64_t id = 0;
   if (Bookmark.size() == sizeof id) std::memcpy(&id, Bookmark.data(), sizeof id);
   return id;
+}
+
+// A table's rowids are distinct: where they span not much more than their number, each is
+// marked in a bitmap and the marks are read in order, in time linear in their number.
+void SortDistinctRowIds(std::vector<int64_t>& Rows) {
+  const auto [low, high] = std::minmax_element(Rows.begin(), Rows.end());
+  const auto lowest = static_cast<uint64_t>(*low);
+  const uint64_t span = static_cast<uint64_t>(*high) - lowest;
+  if (span / 4 >= Rows.size()) {
+    std::sort(Rows.begin(), Rows.end());
+    return;
+  }
+  std::vector<uint64_t> marks(span / 64 + 1);
+  for (int64_t id : Rows) {
+    const uint64_t offset = static_cast<uint64_t>(id) - lowest;
+    marks[offset / 64] |= uint64_t{1} << (offset % 64);
+  }
+  size_t next = 0;
+  for (size_t word = 0; word < marks.size(); ++word)
+    for (uint64_t bits = marks[word]; bits != 0; bits &= bits - 1)
+      Rows[next++] = static_cast<int64_t>(lowest + word * 64 + std::countr_zero(bits));
 }
 
 bool HasAutoIncrement(sqlite3* Db, const std::string& Schema, const std::string& Table) {
@@ -63,7 +88,8 @@ TSQLiteCursor::TSQLiteCursor(std::shared_ptr<TDatabase> Database, std::string Sc
       FSchema(std::move(Schema)),
       FTable(std::move(Table)),
       FReadOnly(ReadOnly),
-      FOwnsTable(OwnsTable) {
+      FOwnsTable(OwnsTable),
+      FCache(CacheSize) {
   ReadTableColumns();
 }
 
@@ -78,7 +104,8 @@ TSQLiteCursor::TSQLiteCursor(std::shared_ptr<TDatabase> Database, std::string Ta
       FColumns(std::move(Columns)),
       FDeclaredTypes(std::move(DeclaredTypes)),
       FRowListSql(std::move(RowListSql)),
-      FParams(std::move(Params)) {}
+      FParams(std::move(Params)),
+      FCache(CacheSize) {}
 
 TSQLiteCursor::~TSQLiteCursor() {
   FFetch.reset();
@@ -143,8 +170,7 @@ void TSQLiteCursor::Close() {
   DropHeldKeys();
   FPositions.clear();
   FPositionsStale = true;
-  FCache.clear();
-  FCacheOrder.clear();
+  FCache.Clear();
   FFetch.reset();
   FFetchRange.reset();
 }
@@ -170,26 +196,17 @@ std::string TSQLiteCursor::RowListSql() const {
 void TSQLiteCursor::ReadRowIds() {
   DropHeldKeys();
   // A large table in its own order is listed by the filters' own pass over it.
-  if (InRowIdOrder() && !FRanged && FFilters.AnyActive() && FListedRowIds.size() > CacheSize) {
+  if (InRowIdOrder() && !FRanged && FFilters.AnyActive() &&
+      FListedRowIds.size() > FewRowsToFilter) {
     ReadFilteredRowIds();
     return;
-  }
-  TSQLiteStatement statement(FDatabase->Handle(), RowListSql());
-  for (int i = 1; i <= statement.ParameterCount(); ++i) {
-    auto param = FParams.find(statement.ParameterName(i));
-    if (param != FParams.end()) statement.Bind(i, param->second);
   }
   const bool rowIdOrder = InRowIdOrder();
   const size_t keyCount = FRowListSql.empty() ? FKeys.size() : 0;
   std::vector<int64_t> rows;
   std::vector<std::vector<Variant>> keys(rowIdOrder ? 0 : keyCount);
-  while (statement.Step()) {
-    rows.push_back(statement.ColumnInt64(0));
-    for (size_t k = 0; k < keys.size(); ++k)
-      keys[k].push_back(
-          statement.Column(static_cast<int>(k + 1), FFieldDefs[FKeys[k].Column].DataType));
-  }
-  if (rowIdOrder && !std::is_sorted(rows.begin(), rows.end())) std::sort(rows.begin(), rows.end());
+  if (!rowIdOrder || !ReadGaplessRowIds(rows)) ListRows(rows, keys);
+  if (rowIdOrder && !std::is_sorted(rows.begin(), rows.end())) SortDistinctRowIds(rows);
   FRowIds = std::move(rows);
   FListedKeys = std::move(keys);
   FKeysHeld = keyCount > 0;
@@ -198,6 +215,42 @@ void TSQLiteCursor::ReadRowIds() {
   if (FRanged) CutToRange();
   FListedRowIds = FRowIds;
   ApplyFilters();
+}
+
+// The rowids of a table whose rows run from its least rowid to its greatest without a gap
+// follow from those two and the count of its rows, which SQLite answers from the pages of the
+// smallest index without reading a row; false for a table with gaps.
+bool TSQLiteCursor::ReadGaplessRowIds(std::vector<int64_t>& Rows) const {
+  const std::string table = QualifiedTable();
+  TSQLiteStatement bounds(FDatabase->Handle(), "SELECT (SELECT min(rowid) FROM " + table +
+                                                   "), (SELECT max(rowid) FROM " + table +
+                                                   "), (SELECT count(*) FROM " + table + ")");
+  bounds.Step();
+  const int64_t lowest = bounds.ColumnInt64(0);
+  const int64_t count = bounds.ColumnInt64(2);
+  if (count == 0) return true;
+  if (static_cast<uint64_t>(bounds.ColumnInt64(1)) - static_cast<uint64_t>(lowest) !=
+      static_cast<uint64_t>(count - 1))
+    return false;
+  Rows.resize(static_cast<size_t>(count));
+  std::iota(Rows.begin(), Rows.end(), lowest);
+  return true;
+}
+
+// The rows as the row list statement answers them, with the key values of an order by keys.
+void TSQLiteCursor::ListRows(std::vector<int64_t>& Rows,
+                             std::vector<std::vector<Variant>>& Keys) const {
+  TSQLiteStatement statement(FDatabase->Handle(), RowListSql());
+  for (int i = 1; i <= statement.ParameterCount(); ++i) {
+    auto param = FParams.find(statement.ParameterName(i));
+    if (param != FParams.end()) statement.Bind(i, param->second);
+  }
+  while (statement.Step()) {
+    Rows.push_back(statement.ColumnInt64(0));
+    for (size_t k = 0; k < Keys.size(); ++k)
+      Keys[k].push_back(
+          statement.Column(static_cast<int>(k + 1), FFieldDefs[FKeys[k].Column].DataType));
+  }
 }
 
 // The key of an order by the rowid key is the rowid, read as such a column reads: no values
@@ -226,7 +279,7 @@ void TSQLiteCursor::ApplyFilters() {
   if (!FFilters.AnyActive()) return;
   std::vector<int64_t> kept;
   std::vector<int> keptListed;
-  if (FRowListSql.empty() && FRowIds.size() > CacheSize) {
+  if (FRowListSql.empty() && FRowIds.size() > FewRowsToFilter) {
     const std::vector<int64_t> keep = RowsKeptByScan();
     const bool rising = std::is_sorted(FRowIds.begin(), FRowIds.end());
     auto next = keep.begin();
@@ -290,7 +343,7 @@ std::vector<int64_t> TSQLiteCursor::RowsKeptByScan(std::vector<int64_t>* Every) 
   TRecordValues values(FColumns.size());
   while (scan.Step()) {
     for (size_t i = 0; i < numbers.size(); ++i)
-      values[numbers[i]] = scan.Column(static_cast<int>(i + 1), FFieldDefs[numbers[i]].DataType);
+      scan.ReadColumn(static_cast<int>(i + 1), FFieldDefs[numbers[i]].DataType, values[numbers[i]]);
     const int64_t id = scan.ColumnInt64(0);
     if (Every) Every->push_back(id);
     if (FFilters.Accepts(values)) keep.push_back(id);
@@ -361,16 +414,16 @@ void TSQLiteCursor::Fetch(int Position, TRecordValues& Values, TBookmark& Bookma
   Bookmark = BookmarkOf(id);
   int step = Position - FLastFetch;
   FLastFetch = Position;
-  auto cached = FCache.find(id);
-  if (cached == FCache.end()) {
+  const TRecordValues* cached = FCache.Find(id);
+  if (!cached) {
     ReadRows(Position, step);
-    cached = FCache.find(id);
+    cached = FCache.Find(id);
   }
   // A row another connection deleted since the list was read shows as empty until Refresh.
-  if (cached == FCache.end())
+  if (!cached)
     Values.assign(FColumns.size(), Variant());
   else
-    Values = cached->second;
+    Values = *cached;
 }
 
 // Reads the row at Position into the cache, and when the reads walk the records (Step 1 or -1
@@ -383,10 +436,14 @@ void TSQLiteCursor::ReadRows(int Position, int Step) {
   FWalkBlock = walking ? std::min(2 * FWalkBlock, BlockSize) : FirstBlockSize;
   if (Step == 1) last = std::min(RecordCount(), Position + block);
   if (Step == -1) first = std::max(0, Position - block + 1);
-  if (RowIdsRiseClosely(first, last))
+  if (RowIdsRiseClosely(first, last)) {
     ReadRowRange(first, last);
-  else
-    ReadRowList(first, last);
+    return;
+  }
+  // Rows out of rowid order are read by a list of rowids, a seek each, ListSize at most.
+  if (Step == 1) last = std::min(last, first + ListSize);
+  if (Step == -1) first = std::max(first, last - ListSize);
+  ReadRowList(first, last);
 }
 
 bool TSQLiteCursor::RowIdsRiseClosely(int First, int Last) const {
@@ -419,10 +476,7 @@ void TSQLiteCursor::ReadRowRange(int First, int Last) {
     const int64_t id = FFetchRange->ColumnInt64(0);
     while (next < Last && FRowIds[next] < id) ++next;
     if (next == Last || FRowIds[next] != id) continue;
-    TRecordValues values(FColumns.size());
-    for (size_t c = 0; c < FColumns.size(); ++c)
-      values[c] = FFetchRange->Column(static_cast<int>(c + 1), FFieldDefs[c].DataType);
-    Remember(id, std::move(values));
+    ReadCachedRow(*FFetchRange, id);
     ++next;
   }
   FFetchRange->Reset();
@@ -432,31 +486,22 @@ void TSQLiteCursor::ReadRowList(int First, int Last) {
   if (!FFetch) {
     std::string columns, marks;
     for (const std::string& column : FColumns) columns += ", " + QuoteName(column);
-    for (int i = 1; i <= BlockSize; ++i) marks += (i > 1 ? ", ?" : "?") + IntToStr(i);
+    for (int i = 1; i <= ListSize; ++i) marks += (i > 1 ? ", ?" : "?") + IntToStr(i);
     FFetch = std::make_unique<TSQLiteStatement>(
         FDatabase->Handle(),
         "SELECT rowid" + columns + " FROM " + QualifiedTable() + " WHERE rowid IN (" + marks + ")");
   }
   FFetch->Reset();
   for (int i = First; i < Last; ++i) FFetch->Bind(i - First + 1, Variant(FRowIds[i]));
-  while (FFetch->Step()) {
-    int64_t id = FFetch->ColumnInt64(0);
-    TRecordValues values(FColumns.size());
-    for (size_t c = 0; c < FColumns.size(); ++c)
-      values[c] = FFetch->Column(static_cast<int>(c + 1), FFieldDefs[c].DataType);
-    Remember(id, std::move(values));
-  }
+  while (FFetch->Step()) ReadCachedRow(*FFetch, FFetch->ColumnInt64(0));
   FFetch->Reset();
 }
 
-void TSQLiteCursor::Remember(int64_t RowId, TRecordValues Values) {
-  auto [entry, added] = FCache.insert_or_assign(RowId, std::move(Values));
-  if (!added) return;
-  FCacheOrder.push_back(RowId);
-  if (FCacheOrder.size() > CacheSize) {
-    FCache.erase(FCacheOrder.front());
-    FCacheOrder.pop_front();
-  }
+void TSQLiteCursor::ReadCachedRow(const TSQLiteStatement& Statement, int64_t RowId) {
+  TRecordValues& values = FCache.Remember(RowId);
+  values.resize(FColumns.size());
+  for (size_t c = 0; c < FColumns.size(); ++c)
+    Statement.ReadColumn(static_cast<int>(c + 1), FFieldDefs[c].DataType, values[c]);
 }
 
 // Rowids in rising order (the table's own order) are found by binary search; others through a
@@ -506,7 +551,7 @@ TBookmark TSQLiteCursor::Post(const TBookmark& Bookmark, const TRecordValues& Re
       Update(db, id, Read, Values);
     transaction.Commit();
   }
-  Forget(id);
+  FCache.Forget(id);
   ListWrittenRow(id, Bookmark.empty());
   return BookmarkOf(id);
 }
@@ -615,15 +660,11 @@ void TSQLiteCursor::Delete(const TBookmark& Bookmark, const TRecordValues& Read)
     remove.Run();
     transaction.Commit();
   }
-  Forget(id);
+  FCache.Forget(id);
   std::erase(FRowIds, id);
   std::erase(FListedRowIds, id);
   DropHeldKeys();
   FPositionsStale = true;
-}
-
-void TSQLiteCursor::Forget(int64_t RowId) {
-  if (FCache.erase(RowId) > 0) std::erase(FCacheOrder, RowId);
 }
 
 void TSQLiteCursor::SetOrder(const std::string& FieldNames) {
@@ -724,7 +765,7 @@ int TSQLiteCursor::FindInRange(TSQLiteStatement& Range, int First, int Last,
     if (next == Last || FRowIds[next] != id) continue;
     ++FRowFetches;
     for (size_t i = 0; i < Columns.size(); ++i)
-      row[Columns[i]] = Range.Column(static_cast<int>(i + 1), FFieldDefs[Columns[i]].DataType);
+      Range.ReadColumn(static_cast<int>(i + 1), FFieldDefs[Columns[i]].DataType, row[Columns[i]]);
     if (Matches(row)) return next;
     ++next;
   }
@@ -734,7 +775,6 @@ int TSQLiteCursor::FindInRange(TSQLiteStatement& Range, int First, int Last,
 }
 
 void TSQLiteCursor::Refresh() {
-  FCache.clear();
-  FCacheOrder.clear();
+  FCache.Clear();
   ReadRowIds();
 }

@@ -10,7 +10,6 @@
 // "live" statement over one table, whose rowid list comes from the statement itself.
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +21,7 @@
 #include "framework/db/DBEngine.h"
 #include "framework/db/Database.h"
 #include "framework/db/KeyOrder.h"
+#include "framework/db/RowCache.h"
 
 class TSQLiteStatement;
 
@@ -109,6 +109,8 @@ class TSQLiteCursor : public TCursorProvider {
   TFieldDef FieldDefOfStoredValues(const std::string& Column);
   std::string QualifiedTable() const;
   void ReadRowIds();
+  bool ReadGaplessRowIds(std::vector<int64_t>& Rows) const;
+  void ListRows(std::vector<int64_t>& Rows, std::vector<std::vector<Variant>>& Keys) const;
   // Whether the order is that of the rowids: none, or the rowid key ascending.
   bool InRowIdOrder() const;
   std::string RowListSql() const;
@@ -146,8 +148,8 @@ class TSQLiteCursor : public TCursorProvider {
                   const std::function<bool(const TRecordValues&)>& Matches);
   // The statement reading Columns ("rowid, ...") of the rows whose rowids lie between ?1 and ?2.
   std::unique_ptr<TSQLiteStatement> RangeStatement(const std::vector<int>& Columns) const;
-  void Remember(int64_t RowId, TRecordValues Values);
-  void Forget(int64_t RowId);
+  // Reads the row the statement stands on (its rowid, then every column) into the cache.
+  void ReadCachedRow(const TSQLiteStatement& Statement, int64_t RowId);
 
   std::shared_ptr<TDatabase> FDatabase;
   std::string FSchema;
@@ -188,9 +190,8 @@ class TSQLiteCursor : public TCursorProvider {
   bool FRowIdsRise = false;
   std::unique_ptr<TSQLiteStatement> FFetch;
   std::unique_ptr<TSQLiteStatement> FFetchRange;
-  // The rows read last, by rowid, and the order they were read in.
-  std::unordered_map<int64_t, TRecordValues> FCache;
-  std::deque<int64_t> FCacheOrder;
+  // The rows read last.
+  TRowCache FCache;
   // The position read last, to tell whether the reads walk the records, and the rows the walk
   // reads next, more as it goes on.
   int FLastFetch = -2;

@@ -30,7 +30,7 @@ bool IsIntegerType(TFieldType DataType) {
 bool IsWholeNumber(double Value) { return Value == std::floor(Value) && std::fabs(Value) < 9e15; }
 
 // Reads Count digits at Pos into Value; false when they are not all digits.
-bool ReadDigits(const std::string& Text, size_t& Pos, size_t Count, int& Value) {
+bool ReadDigits(std::string_view Text, size_t& Pos, size_t Count, int& Value) {
   if (Pos + Count > Text.size()) return false;
   Value = 0;
   for (size_t i = 0; i < Count; ++i) {
@@ -42,7 +42,7 @@ bool ReadDigits(const std::string& Text, size_t& Pos, size_t Count, int& Value) 
   return true;
 }
 
-bool ReadTimePart(const std::string& Text, size_t& Pos, double& Time) {
+bool ReadTimePart(std::string_view Text, size_t& Pos, double& Time) {
   int hour = 0, minute = 0, second = 0, msec = 0;
   if (!ReadDigits(Text, Pos, 2, hour) || Pos >= Text.size() || Text[Pos++] != ':' ||
       !ReadDigits(Text, Pos, 2, minute))
@@ -88,7 +88,7 @@ std::string DateTimeToIso(double Value, TFieldType DataType) {
   return std::string(date) + " " + time;
 }
 
-bool TryIsoToDateTime(const std::string& Text, double& Value) {
+bool TryIsoToDateTime(std::string_view Text, double& Value) {
   size_t pos = 0;
   double date = 0, time = 0;
   if (Text.size() >= 5 && Text[2] == ':') {
@@ -228,25 +228,36 @@ bool TSQLiteStatement::IsReadOnly() const { return sqlite3_stmt_readonly(FStatem
 // A stored value the field type cannot read (text in a number column) comes back as stored,
 // so that nothing is lost; the field shows it as text.
 Variant TSQLiteStatement::Column(int Index, TFieldType DataType) const {
-  int storage = sqlite3_column_type(FStatement, Index);
-  if (storage == SQLITE_NULL) return Variant();
-  if (IsBlobType(DataType) || storage == SQLITE_BLOB) {
-    const void* bytes = sqlite3_column_blob(FStatement, Index);
-    int size = sqlite3_column_bytes(FStatement, Index);
-    return Variant(bytes ? std::string(static_cast<const char*>(bytes), static_cast<size_t>(size))
-                         : std::string());
+  Variant value;
+  ReadColumn(Index, DataType, value);
+  return value;
+}
+
+void TSQLiteStatement::ReadColumn(int Index, TFieldType DataType, Variant& Value) const {
+  const int storage = sqlite3_column_type(FStatement, Index);
+  if (storage == SQLITE_NULL) {
+    Value = Variant();
+  } else if (IsBlobType(DataType) || storage == SQLITE_BLOB) {
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(FStatement, Index));
+    const auto size = static_cast<size_t>(sqlite3_column_bytes(FStatement, Index));
+    Value.AssignText(bytes ? bytes : "", bytes ? size : 0);
+  } else if (storage == SQLITE_TEXT) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(FStatement, Index));
+    const auto size = static_cast<size_t>(sqlite3_column_bytes(FStatement, Index));
+    const std::string_view read(text ? text : "", text ? size : 0);
+    double date = 0;
+    if (IsDateTimeType(DataType) && TryIsoToDateTime(read, date))
+      Value = Variant(date);
+    else
+      Value.AssignText(read.data(), read.size());
+  } else if (DataType == ftBoolean) {
+    Value = Variant(sqlite3_column_int64(FStatement, Index) != 0);
+  } else if (storage == SQLITE_INTEGER && !IsDateTimeType(DataType) && DataType != ftFloat &&
+             DataType != ftCurrency && DataType != ftBCD && DataType != ftFMTBcd) {
+    Value = Variant(static_cast<int64_t>(sqlite3_column_int64(FStatement, Index)));
+  } else {
+    Value = Variant(sqlite3_column_double(FStatement, Index));
   }
-  if (IsDateTimeType(DataType) && storage == SQLITE_TEXT) {
-    double value = 0;
-    std::string text = ColumnText(Index);
-    return TryIsoToDateTime(text, value) ? Variant(value) : Variant(text);
-  }
-  if (storage == SQLITE_TEXT) return Variant(ColumnText(Index));
-  if (DataType == ftBoolean) return Variant(sqlite3_column_int64(FStatement, Index) != 0);
-  if (storage == SQLITE_INTEGER && !IsDateTimeType(DataType) && DataType != ftFloat &&
-      DataType != ftCurrency && DataType != ftBCD && DataType != ftFMTBcd)
-    return Variant(static_cast<int64_t>(sqlite3_column_int64(FStatement, Index)));
-  return Variant(sqlite3_column_double(FStatement, Index));
 }
 
 TSQLiteTransaction::TSQLiteTransaction(sqlite3* Db)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "framework/db/DBTypes.h"
 #include "framework/db/Variant.h"
@@ -46,6 +47,8 @@ class TSQLiteStatement {
   std::string ColumnDatabaseName(int Index) const;
   // The value of a column of the current row in the stored form of DataType.
   Variant Column(int Index, TFieldType DataType) const;
+  // Column read into Value, a text in the room of the one Value held.
+  void ReadColumn(int Index, TFieldType DataType, Variant& Value) const;
   int64_t ColumnInt64(int Index) const;
   std::string ColumnText(int Index) const;
   bool IsReadOnly() const;
@@ -84,4 +87,4 @@ std::string QuoteName(const std::string& Name);
 // ISO-8601 texts of a date, a time or both (milliseconds only when there are some), and back;
 // TryIsoToDateTime accepts "YYYY-MM-DD", "HH:MM[:SS[.fff]]" and both joined by a blank or "T".
 std::string DateTimeToIso(double Value, TFieldType DataType);
-bool TryIsoToDateTime(const std::string& Text, double& Value);
+bool TryIsoToDateTime(std::string_view Text, double& Value);

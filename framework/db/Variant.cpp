@@ -66,3 +66,10 @@ std::string Variant::AsString() const {
               [](const std::string& v) { return v; }},
       FValue);
 }
+
+void Variant::AssignText(const char* Text, size_t Size) {
+  if (auto* held = std::get_if<std::string>(&FValue))
+    held->assign(Text, Size);
+  else
+    FValue.emplace<std::string>(Text, Size);
+}

@@ -28,6 +28,8 @@ class Variant {
   double AsFloat() const;
   bool AsBoolean() const;
   std::string AsString() const;
+  // Holds the Size characters at Text, in the room of the text held before where there is one.
+  void AssignText(const char* Text, size_t Size);
 
   bool operator==(const Variant& Other) const = default;
 

@@ -250,6 +250,21 @@ TEST_F(SQLiteTableTest, WalkingEitherWayReadsTheRowsInBlocks) {
   EXPECT_LE(statements, 20);
 }
 
+// A table in its own order is listed from its least and greatest rowid where no rowid between
+// is missing, so the listing must still see each gap, at either end and in the middle.
+TEST_F(SQLiteTableTest, ATableInItsOwnOrderListsEveryRowidAndNoOther) {
+  const std::vector<std::vector<int64_t>> cases = {
+      {},           {7},          {1, 2, 3, 4}, {-2, -1, 0, 1},       {1, 2, 4},
+      {2, 3, 4, 6}, {1, 3, 4, 5}, {-9, 9},      {1, int64_t{1} << 62}};
+  for (const std::vector<int64_t>& rowids : cases) {
+    Exec("DROP TABLE IF EXISTS listed; CREATE TABLE listed (ID INTEGER PRIMARY KEY, Name TEXT)");
+    for (int64_t id : rowids) Exec("INSERT INTO listed VALUES (" + std::to_string(id) + ", 'n')");
+    auto table = OpenTable("listed");
+    EXPECT_EQ(Ids(*table), rowids) << rowids.size() << " rows";
+    EXPECT_EQ(table->RecordCount(), static_cast<int>(rowids.size()));
+  }
+}
+
 TEST_F(SQLiteTableTest, AMissingTableOrAliasRaisesTheEngineCode) {
   auto table = std::make_unique<TTable>(nullptr);
   table->SetDatabaseName("TESTDB");
