@@ -1,6 +1,7 @@
 // FormatDateTime and the conversions built on it.
 
 #include <cctype>
+#include <charconv>
 
 #include "framework/SysUtils.h"
 
@@ -15,10 +16,13 @@ bool StartsWithNoCase(std::string_view text, size_t pos, std::string_view word) 
   return true;
 }
 
-std::string Padded(int value, int digits) {
-  std::string text = std::to_string(value);
-  if (static_cast<int>(text.size()) < digits) text.insert(0, digits - text.size(), '0');
-  return text;
+// Appends value's digits, with leading zeros up to digits of them.
+void AppendPadded(std::string& text, int value, int digits) {
+  char buffer[16];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+  const int size = static_cast<int>(written.ptr - buffer);
+  if (size < digits) text.append(static_cast<size_t>(digits - size), '0');
+  text.append(buffer, written.ptr);
 }
 
 class TDateTimeFormatter {
@@ -50,13 +54,15 @@ class TDateTimeFormatter {
     const size_t count = RunLength(format, pos);
     const int n = static_cast<int>(count);
     switch (token) {
-      case 'Y': Result += n <= 2 ? Padded(FYear % 100, 2) : Padded(FYear, 4); return pos + count;
+      case 'Y':
+        AppendPadded(Result, n <= 2 ? FYear % 100 : FYear, n <= 2 ? 2 : 4);
+        return pos + count;
       case 'M': AppendMonth(n); return pos + count;
       case 'D': AppendDay(n, depth); return pos + count;
       case 'H': AppendHour(format, pos + count, n); return pos + count;
-      case 'N': Result += Padded(FMinute, std::min(n, 2)); return pos + count;
-      case 'S': Result += Padded(FSecond, std::min(n, 2)); return pos + count;
-      case 'Z': Result += Padded(FMSec, std::min(n, 3)); return pos + count;
+      case 'N': AppendPadded(Result, FMinute, std::min(n, 2)); return pos + count;
+      case 'S': AppendPadded(Result, FSecond, std::min(n, 2)); return pos + count;
+      case 'Z': AppendPadded(Result, FMSec, std::min(n, 3)); return pos + count;
       case 'T':
         Nested(n == 1 ? FormatSettings.ShortTimeFormat : FormatSettings.LongTimeFormat, depth);
         return pos + count;
@@ -83,19 +89,18 @@ class TDateTimeFormatter {
 
   void AppendMonth(int count) {
     if (count <= 2)
-      Result += Padded(FMonth, count);
+      AppendPadded(Result, FMonth, count);
     else if (FMonth >= 1)
       Result +=
           (count == 3 ? FormatSettings.ShortMonthNames : FormatSettings.LongMonthNames)[FMonth - 1];
   }
 
   void AppendDay(int count, int depth) {
-    const int weekDay = DayOfWeek(FValue) - 1;
     switch (count) {
       case 1:
-      case 2: Result += Padded(FDay, count); break;
-      case 3: Result += FormatSettings.ShortDayNames[weekDay]; break;
-      case 4: Result += FormatSettings.LongDayNames[weekDay]; break;
+      case 2: AppendPadded(Result, FDay, count); break;
+      case 3: Result += FormatSettings.ShortDayNames[DayOfWeek(FValue) - 1]; break;
+      case 4: Result += FormatSettings.LongDayNames[DayOfWeek(FValue) - 1]; break;
       case 5: Nested(FormatSettings.ShortDateFormat, depth); break;
       default: Nested(FormatSettings.LongDateFormat, depth); break;
     }
@@ -118,7 +123,7 @@ class TDateTimeFormatter {
     }
     int hour = FHour;
     if (twelveHour) hour = hour == 0 ? 12 : (hour > 12 ? hour - 12 : hour);
-    Result += Padded(hour, std::min(count, 2));
+    AppendPadded(Result, hour, std::min(count, 2));
   }
 
   // "am/pm" and "a/p" keep the case of the format; "ampm" gives the locale's markers.

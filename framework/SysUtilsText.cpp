@@ -159,9 +159,12 @@ double StrToFloat(std::string_view S) {
 std::string FloatToStr(double Value) {
   if (std::isnan(Value)) return "NAN";
   if (std::isinf(Value)) return Value > 0 ? "INF" : "-INF";
+  // As printf's "%.15G" writes it, many times faster.
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.15G", Value);
-  std::string text = buffer;
+  const auto written =
+      std::to_chars(buffer, buffer + sizeof buffer, Value, std::chars_format::general, 15);
+  std::string text(buffer, written.ptr);
+  std::replace(text.begin(), text.end(), 'e', 'E');
   // "1E+20" is written "1E20", "1E-05" is written "1E-5".
   const size_t e = text.find('E');
   if (e != std::string::npos) {

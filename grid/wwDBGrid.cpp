@@ -267,32 +267,57 @@ int TwwDBGrid::CellControlRoom(TField* Field) {
 // ----- Display text -----
 
 std::string TwwDBGrid::GetColumnDisplayText(int FieldIndex) {
+  return ColumnText(ColumnTextRoute(FieldIndex));
+}
+
+TwwColumnTextRoute TwwDBGrid::ColumnTextRoute(int FieldIndex) {
+  TwwColumnTextRoute route;
   TField* field = GetMappedField(FieldIndex);
-  if (!field) return {};
+  if (!field) return route;
+  route.Field = field;
   std::string type;
   std::string parameters;
   GetControlType(field->FieldName(), type, parameters);
   if (dynamic_cast<TBlobField*>(field) && SameText(type, "RichEdit"))
-    return RichTextDisplayText(field);
-  if (field->DataType() == ftMemo || field->DataType() == ftOraClob) return MemoDisplayText(field);
-  if (SameText(type, "URL-Link")) {
-    std::string shown;
-    std::string link;
-    SplitTitleText(field->AsString(), shown, link);
-    return shown;
-  }
+    route.Kind = TwwColumnTextRoute::ckRichText;
+  else if (field->DataType() == ftMemo || field->DataType() == ftOraClob)
+    route.Kind = TwwColumnTextRoute::ckMemo;
+  else if (SameText(type, "URL-Link"))
+    route.Kind = TwwColumnTextRoute::ckUrlLink;
+  else
+    route.Kind = TwwColumnTextRoute::ckField;
   TWinControl* control = nullptr;
-  if (GetCellControl(FieldIndex + FIndicatorCols, FTitleRows, control) &&
-      control != static_cast<TWinControl*>(FDateTimePickerCtl)) {
-    if (auto* edit = dynamic_cast<TwwDBCustomEdit*>(control)) {
-      std::string mapped;
-      if (edit->MapValueToDisplay(field->AsString(), mapped)) {
-        FMappedText = true;
-        return mapped;
-      }
-    } else if (auto* group = dynamic_cast<TwwRadioGroup*>(control)) {
-      return group->GetDisplayText(field->AsString());
+  if (route.Kind != TwwColumnTextRoute::ckField ||
+      !GetCellControl(FieldIndex + FIndicatorCols, FTitleRows, control) ||
+      control == static_cast<TWinControl*>(FDateTimePickerCtl))
+    return route;
+  route.Edit = dynamic_cast<TwwDBCustomEdit*>(control);
+  route.Group = route.Edit ? nullptr : dynamic_cast<TwwRadioGroup*>(control);
+  if (route.Edit) route.Kind = TwwColumnTextRoute::ckEdit;
+  if (route.Group) route.Kind = TwwColumnTextRoute::ckRadioGroup;
+  return route;
+}
+
+std::string TwwDBGrid::ColumnText(const TwwColumnTextRoute& Route) {
+  TField* field = Route.Field;
+  switch (Route.Kind) {
+    case TwwColumnTextRoute::ckNone: return {};
+    case TwwColumnTextRoute::ckRichText: return RichTextDisplayText(field);
+    case TwwColumnTextRoute::ckMemo: return MemoDisplayText(field);
+    case TwwColumnTextRoute::ckUrlLink: {
+      std::string shown;
+      std::string link;
+      SplitTitleText(field->AsString(), shown, link);
+      return shown;
     }
+    case TwwColumnTextRoute::ckEdit: {
+      std::string mapped;
+      if (!Route.Edit->MapValueToDisplay(field->AsString(), mapped)) break;
+      FMappedText = true;
+      return mapped;
+    }
+    case TwwColumnTextRoute::ckRadioGroup: return Route.Group->GetDisplayText(field->AsString());
+    case TwwColumnTextRoute::ckField: break;
   }
   return field->DisplayText();
 }

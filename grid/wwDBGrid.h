@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "framework/Set.h"
+#include "grid/wwColumnTextRoute.h"
 #include "grid/wwCustomDBGrid.h"
 #include "grid/wwExportOptions.h"
 #include "grid/wwIniAttributes.h"
@@ -114,6 +115,10 @@ class TwwDBGrid : public TwwCustomDBGrid {
   // Opens the memo dialog on the current memo cell (nothing with mDisableDialog).
   void OpenMemoDialog();
   std::string GetColumnDisplayText(int FieldIndex) override;
+  // GetColumnDisplayText in two steps: what depends on the column alone, then the text of the
+  // current record's cell.
+  TwwColumnTextRoute ColumnTextRoute(int FieldIndex);
+  std::string ColumnText(const TwwColumnTextRoute& Route);
   bool HasCellControl(int ACol, int ARow) override;
   int CellControlRoom(TField* Field) override;
   TColor GetColumnColor(int ACol) override;

@@ -151,8 +151,12 @@ void TwwExportOptions::ChooseColumns() {
     FGrid->DoExportField(field, accept);
     FExported.push_back(accept);
     if (!accept) continue;
-    FColumns.push_back({field, i});
-    FColumns.back().Width = FixedWidth(FColumns.back());
+    TColumn& column = FColumns.emplace_back();
+    column.Field = field;
+    column.Index = i;
+    column.Width = FixedWidth(column);
+    column.Route = FGrid->ColumnTextRoute(i);
+    FGrid->GetControlType(field->FieldName(), column.ControlType, column.Parameters);
     FTotalPixelWidth += FGrid->ColWidths(i + FGrid->IndicatorCols()) + 5;
   }
 }
@@ -261,7 +265,7 @@ void TwwExportOptions::TextRecord() {
     line += fixed ? PadText(number, 8, true) + " " : number + Delimiter;
   for (size_t i = 0; i < FColumns.size(); ++i) {
     if (i > 0) line += fixed ? " " : Delimiter;
-    std::string text = QuoteText(FGrid->GetColumnDisplayText(FColumns[i].Index));
+    std::string text = QuoteText(FGrid->ColumnText(FColumns[i].Route));
     line += fixed
                 ? PadText(text, FColumns[i].Width, FColumns[i].Field->Alignment() != taLeftJustify)
                 : text;

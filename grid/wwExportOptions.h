@@ -13,6 +13,7 @@
 
 #include "framework/Persistent.h"
 #include "framework/Set.h"
+#include "grid/wwColumnTextRoute.h"
 
 class TField;
 class TFont;
@@ -74,11 +75,15 @@ class TwwExportOptions : public TPersistent {
 
  private:
   struct TColumn {
-    TField* Field;
+    TField* Field = nullptr;
     // The field's place among the grid's mapped fields.
-    int Index;
+    int Index = 0;
     // The column's width in fixed-width text.
     int Width = 0;
+    // Found once an export: how its cells read as text, and its control type.
+    TwwColumnTextRoute Route;
+    std::string ControlType;
+    std::string Parameters;
   };
 
   // --- One export (wwExportOptions.cpp) ---
@@ -112,8 +117,7 @@ class TwwExportOptions : public TPersistent {
   void HTMLFooter();
   void HTMLNoRecordsRow();
   void HTMLRecord();
-  std::string HTMLCellText(const TColumn& Column, const std::string& ControlType,
-                           const std::string& Parameters);
+  std::string HTMLCellText(const TColumn& Column);
   std::string HTMLControlMarkup(const TColumn& Column, const std::string& Text,
                                 const std::string& ControlType, const std::string& Parameters);
   std::string HTMLCellWidth(const TColumn& Column, const std::string& ControlType) const;

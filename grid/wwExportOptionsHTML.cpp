@@ -221,10 +221,8 @@ void TwwExportOptions::HTMLRecord() {
   TFont font;
   TBrush brush;
   for (const TColumn& column : FColumns) {
-    std::string type;
-    std::string parameters;
-    FGrid->GetControlType(column.Field->FieldName(), type, parameters);
-    const std::string text = HTMLCellText(column, type, parameters);
+    const std::string& type = column.ControlType;
+    const std::string text = HTMLCellText(column);
     font.Assign(gridFont);
     TColor colour = FGrid->Color();
     TColor alternate = FGrid->PaintOptions()->AlternatingRowColor();
@@ -243,14 +241,13 @@ void TwwExportOptions::HTMLRecord() {
   Emit(row + "</TR>\r\n");
 }
 
-std::string TwwExportOptions::HTMLCellText(const TColumn& Column, const std::string& ControlType,
-                                           const std::string& Parameters) {
-  const std::string text = TrimRight(FGrid->GetColumnDisplayText(Column.Index));
+std::string TwwExportOptions::HTMLCellText(const TColumn& Column) {
+  const std::string text = TrimRight(FGrid->ColumnText(Column.Route));
   std::string cell = Options.Contains(esoAddControls)
-                         ? HTMLControlMarkup(Column, text, ControlType, Parameters)
+                         ? HTMLControlMarkup(Column, text, Column.ControlType, Column.Parameters)
                          : HTMLEscape(text);
   if (cell.empty()) cell = "&nbsp;";
-  if (ControlType == "URL-Link" && Options.Contains(esoEmbedURL)) {
+  if (Column.ControlType == "URL-Link" && Options.Contains(esoEmbedURL)) {
     std::string shown;
     std::string link;
     FGrid->SplitTitleText(Column.Field->AsString(), shown, link);

@@ -246,7 +246,7 @@ std::string TwwExportOptions::SYLKValue(const TColumn& Column) {
   if (field->IsNull()) return "C;K\"\"";
   const TFieldType type = field->DataType();
   if (SylkIsInteger(type))
-    return SYLKIntegerValue(Column, SylkDoubled(FGrid->GetColumnDisplayText(Column.Index)));
+    return SYLKIntegerValue(Column, SylkDoubled(FGrid->ColumnText(Column.Route)));
   if (type == ftBoolean) return "C;K" + QuoteText(field->AsBoolean() ? "TRUE" : "FALSE");
   if (type == ftFloat || type == ftCurrency || type == ftDateTime)
     return "C;K" + SylkNumber(field->AsFloat());
@@ -256,20 +256,17 @@ std::string TwwExportOptions::SYLKValue(const TColumn& Column) {
   }
   if (type == ftDate) return "C;K" + SylkNumber(std::trunc(field->AsDateTime()));
   // The cut comes before the doubling, so that it never splits a doubled ";".
-  std::string text = SylkOneLine(FGrid->GetColumnDisplayText(Column.Index));
+  std::string text = SylkOneLine(FGrid->ColumnText(Column.Route));
   if (text.size() > SylkTextLimit) text.resize(Utf8Boundary(text, SylkTextLimit));
   return text.empty() ? "C;K\"\"" : "C;K" + QuoteText(SylkDoubled(text));
 }
 
 // An integer cell holds the number, or with esoAddControls the text its control shows.
 std::string TwwExportOptions::SYLKIntegerValue(const TColumn& Column, const std::string& Text) {
-  std::string type;
-  std::string parameters;
-  FGrid->GetControlType(Column.Field->FieldName(), type, parameters);
-  if (type != "CustomEdit") return "C;K" + Text;
+  if (Column.ControlType != "CustomEdit") return "C;K" + Text;
   const bool controls = Options.Contains(esoAddControls);
   const std::string number = std::to_string(Column.Field->AsInteger());
-  TWinControl* control = FGrid->FindControlByName(SplitEntry(parameters, ';')[0]);
+  TWinControl* control = FGrid->FindControlByName(SplitEntry(Column.Parameters, ';')[0]);
   if (auto* combo = dynamic_cast<TwwDBComboBox*>(control))
     return "C;K" + (combo->MapList && controls ? QuoteText(Text) : number);
   if (auto* box = dynamic_cast<TwwCheckBox*>(control))
