@@ -176,6 +176,10 @@ void TfcDBCustomLabel::SetDataField(const std::string& Value) { FDataLink->SetFi
 
 TField* TfcDBCustomLabel::Field() const { return FDataLink->Field(); }
 
+bool TfcDBCustomLabel::UseRightToLeftAlignment() const {
+  return DBUseRightToLeftAlignment(this, FDataLink ? FDataLink->Field() : nullptr);
+}
+
 void TfcDBCustomLabel::SetAutoSize(bool Value) {
   // The rows of a fixed-source container share one size.
   if (Value && !AutoSize() && FDataLink->DataSourceFixed())

@@ -74,6 +74,8 @@ class TfcDBCustomLabel : public TfcCustomLabel {
   // The bound field while the link is active; nil otherwise.
   TField* Field() const;
   TFieldDataLink* DataLink() const { return FDataLink.get(); }
+  // The data-aware rule: a field aligned on purpose keeps the label left to right.
+  bool UseRightToLeftAlignment() const override;
 
   // Raises EDatabaseError when turned on while the link's data source is fixed.
   void SetAutoSize(bool Value) override;

@@ -29,6 +29,23 @@ void TControl::CMParentBiDiModeChanged(TMessage& Message) {
   FParentBiDiMode = true;
 }
 
+void TWinControl::FlipChildren(bool AllLevels) {
+  const int width = ClientWidth();
+  DisableAlign();
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* child = Controls(i);
+    if (child->Align() == alLeft)
+      child->SetAlign(alRight);
+    else if (child->Align() == alRight)
+      child->SetAlign(alLeft);
+    child->SetLeft(width - child->Left() - child->Width());
+  }
+  EnableAlign();
+  if (!AllLevels) return;
+  for (int i = 0; i < ControlCount(); ++i)
+    if (auto* windowed = dynamic_cast<TWinControl*>(Controls(i))) windowed->FlipChildren(true);
+}
+
 void TWinControl::CMBiDiModeChanged(TMessage& Message) {
   TControl::CMBiDiModeChanged(Message);
   NotifyControls(CM_PARENTBIDIMODECHANGED);

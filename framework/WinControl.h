@@ -122,6 +122,10 @@ class TWinControl : public TControl {
   TBitmap* Surface() const { return FSurface.get(); }
   TBrush* Brush() const { return FBrush.get(); }
 
+  // Mirrors the children's places over the client width, left- and right-aligned children
+  // trading sides, and with AllLevels their children's too: how a window designed left to
+  // right is turned round to read right to left.
+  virtual void FlipChildren(bool AllLevels);
   void DisableAlign() { ++FAlignLevel; }
   void EnableAlign();
   void Realign();

@@ -167,6 +167,8 @@ class TwwDBCustomCheckBox : public TwwCustomCheckBox {
   TFieldDataLink* DataLink() const;
   // A data source and a field name are given.
   bool IsDataBound() const;
+  // The data-aware rule: a field aligned on purpose keeps the box left to right.
+  bool UseRightToLeftAlignment() const override;
 
   // Null: NullAndBlankState; Boolean: its value; any other field: its text looked up in
   // ValueChecked, then ValueUnchecked, else NullAndBlankState.

@@ -32,6 +32,10 @@ TwwDBCustomCheckBox::~TwwDBCustomCheckBox() = default;
 
 TFieldDataLink* TwwDBCustomCheckBox::DataLink() const { return FDataLink.get(); }
 
+bool TwwDBCustomCheckBox::UseRightToLeftAlignment() const {
+  return DBUseRightToLeftAlignment(this, FDataLink->Field());
+}
+
 TDataSource* TwwDBCustomCheckBox::DataSource() const { return FDataLink->DataSource(); }
 
 void TwwDBCustomCheckBox::SetDataSource(TDataSource* Value) {

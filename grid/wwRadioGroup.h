@@ -127,6 +127,8 @@ class TwwCustomRadioGroup : public TwwCustomTransparentGroupBox {
   virtual bool ShowsBorder();
   // Places and sizes every button in its column and row.
   void ArrangeButtons();
+  // Nothing: the layout already runs the columns from the side the mode reads from.
+  void FlipChildren(bool AllLevels) override {}
   void SetParent(TWinControl* AParent) override;
 
   // The grid's text colour while the group is painted as a copy into it, else clNone.

@@ -11,6 +11,11 @@
 #include "framework/db/DataSource.h"
 #include "framework/db/Field.h"
 
+bool DBUseRightToLeftAlignment(const TControl* Control, const TField* Field) {
+  if (Control->BiDiMode() != bdRightToLeft) return false;
+  return !Field || Field->Alignment() == Field->TypeAlignment();
+}
+
 TDataLink::~TDataLink() {
   if (!FDataSource) return;
   TDataSource* source = FDataSource;

@@ -13,6 +13,7 @@
 
 class TComponent;
 class TContainedAction;
+class TControl;
 class TDataSource;
 class TField;
 
@@ -90,6 +91,11 @@ class TDataLink : public TObject {
   bool FUpdating = false;
   bool FDataSourceFixed = false;
 };
+
+// Whether a control bound to Field lays itself out right to left: under bdRightToLeft, as
+// any control, unless the program chose the field's alignment (one other than its type starts
+// with); the control then keeps the left-to-right layout that alignment was chosen for.
+bool DBUseRightToLeftAlignment(const TControl* Control, const TField* Field);
 
 class TFieldDataLink : public TDataLink {
   FW_CLASS(TFieldDataLink, TDataLink)

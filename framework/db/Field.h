@@ -53,6 +53,8 @@ class TField : public TComponent {
   void SetIndex(int Value);
   TAlignment Alignment() const { return FAlignment; }
   void SetAlignment(TAlignment Value);
+  // The alignment a field of this type starts with; any other was chosen by the program.
+  virtual TAlignment TypeAlignment() const { return taLeftJustify; }
 
   bool ReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool Value) { FReadOnly = Value; }

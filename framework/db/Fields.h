@@ -27,6 +27,8 @@ class TNumericField : public TField {
   TNumericField(TComponent* AOwner, TFieldType ADataType);
   const std::string& DisplayFormat() const { return FDisplayFormat; }
   void SetDisplayFormat(const std::string& Value);
+  // Numbers line up at the right.
+  TAlignment TypeAlignment() const override { return taRightJustify; }
 
  protected:
   std::string GetText(bool Display) const override;

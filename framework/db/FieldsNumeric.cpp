@@ -28,7 +28,7 @@ bool IsBlankText(const Variant& Value) { return Value.IsText() && Trim(Value.AsS
 }  // namespace
 
 TNumericField::TNumericField(TComponent* AOwner, TFieldType ADataType) : TField(AOwner, ADataType) {
-  SetAlignment(taRightJustify);
+  SetAlignment(TypeAlignment());
 }
 
 void TNumericField::SetDisplayFormat(const std::string& Value) {

@@ -66,6 +66,27 @@ TEST_F(DBLabelTest, ShowsItsFieldOfTheCurrentRecord) {
   }
 }
 
+TEST_F(DBLabelTest, RightToLeftItIsMirroredUnlessItsFieldWasAlignedOnPurpose) {
+  Label->SetAutoSize(false);
+  Label->SetBounds(10, 10, 200, 17);
+  Label->SetBiDiMode(bdRightToLeft);
+  Bind("Name");
+  // The leftmost dark pixel of the label's text on the screen.
+  auto inkLeft = [&] {
+    auto shot = TestInput::Grab(Form);
+    for (int x = 10; x < 210; ++x)
+      for (int y = 10; y < 27; ++y)
+        if ((shot->Canvas()->Pixels(x, y) & 0xFFFFFF) < 0x404040) return x;
+    return 210;
+  };
+  EXPECT_GT(inkLeft(), 150) << "a left-aligned text stands at the right";
+  Label->SetDataField("");
+  Table->FieldByName("Name")->SetAlignment(taRightJustify);
+  Bind("Name");
+  EXPECT_FALSE(Label->UseRightToLeftAlignment());
+  EXPECT_LT(inkLeft(), 20) << "the program aligned the field: the label stays left to right";
+}
+
 TEST_F(DBLabelTest, WithoutAFieldItShowsItsOwnCaption) {
   Label->SetDataSource(Source.get());
   EXPECT_EQ(Label->Caption(), "Own caption");

@@ -52,6 +52,31 @@ TEST_F(BiDiModeTest, AControlsOwnModeStopsFollowingUntilParentBiDiModeIsSetAgain
   EXPECT_EQ(Child->BiDiMode(), bdRightToLeft);
 }
 
+TEST_F(BiDiModeTest, FlipChildrenMirrorsPlacesAndTradesLeftAndRightAlignment) {
+  Form->SetBounds(0, 0, 400, 300);
+  Panel->SetBounds(10, 10, 300, 120);
+  Panel->SetBevelOuter(bvNone);
+  Child->SetBounds(20, 10, 60, 40);
+  auto* inner = new TPanel(Form);
+  inner->SetParent(Child);
+  inner->SetBounds(5, 5, 10, 10);
+  auto* side = new TPanel(Form);
+  side->SetParent(Panel);
+  side->SetWidth(40);
+  side->SetAlign(alLeft);
+  const int width = Panel->ClientWidth();
+  Panel->FlipChildren(false);
+  EXPECT_EQ(Child->Left(), width - 80);
+  EXPECT_EQ(side->Align(), alRight);
+  EXPECT_EQ(side->Left(), width - 40);
+  EXPECT_EQ(inner->Left(), 5) << "one level only";
+  Panel->FlipChildren(true);
+  EXPECT_EQ(Child->Left(), 20);
+  EXPECT_EQ(side->Align(), alLeft);
+  EXPECT_EQ(side->Left(), 0);
+  EXPECT_EQ(inner->Left(), Child->ClientWidth() - 15);
+}
+
 TEST_F(BiDiModeTest, EachModeSaysWhatItMirrors) {
   struct Case {
     TBiDiMode Mode;

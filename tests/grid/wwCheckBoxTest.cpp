@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,36 @@ TEST_F(wwCheckBoxTest, RightToLeftPutsTheGlyphAtTheRightAndTheCaptionBesideIt) {
       EXPECT_TRUE(PtInRect(mirrored, {x, y})) << "caption pixel at " << x << "," << y;
     }
   EXPECT_GT(textPixels, 10);
+}
+
+TEST_F(wwCheckBoxTest, ABoundBoxIsMirroredUnlessItsFieldWasAlignedOnPurpose) {
+  Box->SetBiDiMode(bdRightToLeft);
+  const int glyphLeft = Box->GetGlyphRect().Left, glyphTop = Box->GetGlyphRect().Top;
+  struct TCase {
+    const char* Field;
+    std::optional<TAlignment> Chosen;
+    bool Mirrored;
+  };
+  for (const TCase& c : {TCase{"Flag", std::nullopt, true}, TCase{"Num", std::nullopt, true},
+                         TCase{"Flag", taRightJustify, false}, TCase{"Num", taLeftJustify, false},
+                         TCase{"Num", taRightJustify, true}}) {
+    Bind(c.Field);
+    TField* field = Data->FieldByName(c.Field);
+    const TAlignment typeAlignment = field->Alignment();
+    if (c.Chosen) field->SetAlignment(*c.Chosen);
+    EXPECT_EQ(Box->UseRightToLeftAlignment(), c.Mirrored) << c.Field;
+    TBitmap target;
+    target.SetSize(120, 21);
+    Box->PaintTo(target.Canvas(), 0, 0);
+    // The sunken frame's top-left shadow pixel of the glyph, at the right or where it was.
+    const int x = c.Mirrored ? 120 - glyphLeft - 13 : glyphLeft;
+    EXPECT_EQ(target.Canvas()->Pixels(x, glyphTop), ColorToRGB(clBtnShadow)) << c.Field;
+    field->SetAlignment(typeAlignment);
+  }
+  Box->SetDataSource(nullptr);
+  EXPECT_TRUE(Box->UseRightToLeftAlignment()) << "unbound: the plain rule";
+  Box->SetBiDiMode(bdRightToLeftNoAlign);
+  EXPECT_FALSE(Box->UseRightToLeftAlignment());
 }
 
 TEST_F(wwCheckBoxTest, ACopyInTheGridShowsEachRecordsValueWithoutFocusMarkOrBackground) {

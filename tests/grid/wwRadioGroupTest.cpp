@@ -270,6 +270,18 @@ TEST_F(wwRadioGroupTest, ARightToLeftGroupRunsItsColumnsFromTheRightWithItsCapti
   EXPECT_EQ(shot->Canvas()->Pixels(8 + captionWidth / 2, lineY), ColorToRGB(clBtnShadow));
 }
 
+TEST_F(wwRadioGroupTest, FlippingTheFormMovesTheGroupButNotItsButtons) {
+  SetLines(Group->Items(), {"A", "B", "C", "D", "E"});
+  Group->SetColumns(2);
+  Group->SetBiDiMode(bdRightToLeft);
+  const TRect first = Group->Buttons(0)->BoundsRect(), fourth = Group->Buttons(3)->BoundsRect();
+  const int left = Group->Left();
+  Form->FlipChildren(true);
+  EXPECT_EQ(Group->Left(), Form->ClientWidth() - left - Group->Width());
+  EXPECT_EQ(Group->Buttons(0)->BoundsRect(), first) << "A stays in the right column";
+  EXPECT_EQ(Group->Buttons(3)->BoundsRect(), fourth);
+}
+
 TEST_F(wwRadioGroupTest, ARightToLeftButtonDrawsItsGlyphAtTheRight) {
   auto* button = new TwwRadioButton(Form);
   button->SetParent(Form);
