@@ -7,6 +7,7 @@
 #include "controls/fcColorCombo.h"
 #include "controls/fcCommon.h"
 #include "controls/fcEditFrame.h"
+#include "framework/ControlLayout.h"
 #include "framework/Strings.h"
 
 int TfcCustomColorCombo::Margin() const { return FList ? FList->ColorMargin() : 2; }
@@ -43,6 +44,7 @@ void TfcCustomColorCombo::UpdateEditRect() {
   r.Left += indent;
   r.Right = GetTextRightEdge(client) - (ShowButton() ? GetButtonAreaWidth() : 0) - Margin();
   r.Right = std::max(r.Right, r.Left + 10);
+  r = LayoutInClient(this, r);
   Perform(EM_SETRECTNP, 0, PointerParam(&r));
 }
 

@@ -9,6 +9,7 @@
 #include "controls/fcEditFrame.h"
 #include "framework/Application.h"
 #include "framework/Bitmap.h"
+#include "framework/ControlLayout.h"
 #include "framework/Form.h"
 #include "framework/Grids.h"
 #include "framework/MessageQueue.h"
@@ -378,14 +379,21 @@ void TfcCustomCombo::ShowEditCaret() {
 
 // --- Edit rectangle and button ---------------------------------------------------------------
 
+// The edit's rectangles are laid out from the left, beside a button at the right; right to
+// left they are mirrored over the client width where they meet the window (the formatting
+// rectangle, invalidations) and the painting that uses them runs on a mirrored canvas.
+int TfcCustomCombo::LaidOutButtonLeft() const {
+  return LayoutInClient(this, FBtnParent->BoundsRect()).Left;
+}
+
 void TfcCustomCombo::GetEditClientRect(TRect& R) {
   R = ClientRect();
-  if (ShowButton()) R.Right = FBtnParent->Left();
+  if (ShowButton()) R.Right = LaidOutButtonLeft();
 }
 
 void TfcCustomCombo::GetEditRect(TRect& R) {
   R.Bottom = ClientHeight() + 1;
-  R.Right = ShowButton() ? FBtnParent->Left() - 2 : ClientWidth() - 2;
+  R.Right = ShowButton() ? LaidOutButtonLeft() - 2 : ClientWidth() - 2;
   R.Top = GetTopOffset();
   if (fcIsInInspector(this)) {
     R.Left = 1;
@@ -406,6 +414,7 @@ void TfcCustomCombo::GetEditRect(TRect& R) {
 void TfcCustomCombo::UpdateEditRect() {
   TRect r;
   GetEditRect(r);
+  r = LayoutInClient(this, r);
   Perform(EM_SETRECTNP, 0, PointerParam(&r));
 }
 
@@ -427,21 +436,31 @@ int TfcCustomCombo::GetTopOffset() {
 }
 
 int TfcCustomCombo::GetButtonAreaWidth() { return FBtnParent->Width(); }
-int TfcCustomCombo::GetButtonAreaLeft() { return FBtnParent->Left() - 1; }
+int TfcCustomCombo::GetButtonAreaLeft() { return LaidOutButtonLeft() - 1; }
 
 void TfcCustomCombo::UpdateButtonPosition() {
   const int m = FFrame->IsFrameEffective() ? 2 : 0;
   const int bw = FButton->Width();
+  // Right to left, the button stands at the left edge.
   if (BorderStyle() == bsSingle)
-    FBtnParent->SetBounds(Width() - bw - 4, m, bw, ClientHeight() - m);
+    FBtnParent->SetBoundsRect(
+        LayoutInClient(this, Bounds(Width() - bw - 4, m, bw, ClientHeight() - m)));
   else
-    FBtnParent->SetBounds(Width() - bw - m, m, bw, ClientHeight() - 2 * m);
+    FBtnParent->SetBoundsRect(
+        LayoutInClient(this, Bounds(Width() - bw - m, m, bw, ClientHeight() - 2 * m)));
   if (!FBtnParent->Visible() && fcIsDesigning(this)) FBtnParent->SetLeft(Width());
   if (BorderStyle() == bsNone)
     FButton->SetBounds(0, -1, bw, FBtnParent->Height() + 1);
   else
     FButton->SetBounds(0, 0, bw, FBtnParent->Height());
   UpdateEditRect();
+}
+
+// The window takes the new alignment, and the button moves to the other side.
+void TfcCustomCombo::CMBiDiModeChanged(TMessage& Message) {
+  TCustomEdit::CMBiDiModeChanged(Message);
+  if (HandleAllocated()) RecreateWnd();
+  UpdateButtonPosition();
 }
 
 void TfcCustomCombo::WMSize(TMessage& Message) {
@@ -501,6 +520,7 @@ void TfcCustomCombo::PaintWindow(TCanvas* DC) {
     DC->SetWindowOrg({origin.X - border, origin.Y - border});
     DC->IntersectClipRect(ClientRect());
   }
+  if (UseRightToLeftAlignment()) DC->SetMirroring(true, ClientWidth());
   if (own) {
     TRect r;
     GetEditClientRect(r);

@@ -202,6 +202,7 @@ class TfcCustomCombo : public TCustomEdit {
   void CMMouseEnter(TMessage& Message) override;
   void CMMouseLeave(TMessage& Message) override;
   void CMCursorChanged(TMessage& Message) override;
+  void CMBiDiModeChanged(TMessage& Message) override;
   virtual void CNKeyDownCombo(TMessage& Message);
   void CNKeyDown(TMessage& Message) override { CNKeyDownCombo(Message); }
 
@@ -212,6 +213,8 @@ class TfcCustomCombo : public TCustomEdit {
 
  private:
   void RefreshButtonArea();
+  // The button host's left edge in the edit's left-to-right layout.
+  int LaidOutButtonLeft() const;
   void CutOrPaste(TMessage& Message);
   // Focus the parent and hand it the key; Key := 0.
   void SendToGrid(uint16_t& Key);

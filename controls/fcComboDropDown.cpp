@@ -92,7 +92,9 @@ void TfcCustomCombo::DropDown() {
   h += 2 * b;
   int w = size.cx == 0 ? Width()
                        : std::max(Width(), 2 * b + size.cx + 2 * GetSystemMetrics(SM_CXVSCROLL));
-  if (Screen->Width() - w < p.X) p.X += Width() - w;
+  // Right to left, a wider pop-up keeps the combo's right edge.
+  if (Screen->Width() - w < p.X || (UseRightToLeftAlignment() && p.X + Width() - w >= 0))
+    p.X += Width() - w;
   if (Screen->Height() < p.Y + Height() + h) p.Y -= Height() + h;
   container->SetColor(control->Color());
   container->SetBounds(p.X, p.Y + Height(), w, h);

@@ -7,6 +7,7 @@
 
 #include "controls/fcCommon.h"
 #include "framework/Canvas.h"
+#include "framework/ControlLayout.h"
 #include "framework/FontEngine.h"
 #include "framework/ImageList.h"
 #include "framework/ScopeExit.h"
@@ -175,7 +176,7 @@ void TfcCustomTreeCombo::Change() {
   if (!(selected && selected->Text() == Text())) {
     TRect r;
     GetEditRect(r);
-    const TRect image = Rect(1, 1, r.Left - 1, Height() - 1);
+    const TRect image = LayoutInClient(this, Rect(1, 1, r.Left - 1, Height() - 1));
     InvalidateRect(&image, true);
   }
 }

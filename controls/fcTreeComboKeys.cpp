@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "controls/fcCommon.h"
+#include "framework/ControlLayout.h"
 #include "framework/Keyboard.h"
 #include "framework/SysUtils.h"
 
@@ -136,6 +137,7 @@ void TfcCustomTreeCombo::WalkByKey(uint16_t& Key, TShiftState Shift) {
     if (!MoveSelection(TreeView()->Selected(), nullptr, Key)) {
       TRect r;
       GetEditRect(r);
+      r = LayoutInClient(this, r);
       InvalidateRect(&r, true);
     }
     DoSelectionChange();

@@ -122,6 +122,35 @@ TEST_F(ColorComboTest, TheSwatchIsPaintedWithTheColourBesideTheName) {
   EXPECT_EQ(ColorToRGB(PixelAt(Combo, 8, 8)), clBlue);
 }
 
+TEST_F(ColorComboTest, RightToLeftTheButtonStandsAtTheLeftAndTheSwatchAtTheRight) {
+  Combo->SetSelectedColor(clRed);
+  Combo->SetBiDiMode(bdRightToLeft);
+  Form->Show();
+  TestInput::WaitUntilShown(Form);
+  const int w = Combo->ClientWidth();
+  EXPECT_EQ(Combo->ButtonHost()->Left(), 0) << "the button at the left edge";
+  // The swatch of the left-to-right test, reflected: its outline from w - 3 to w - 14.
+  EXPECT_EQ(ColorToRGB(PixelAt(Combo, w - 3, 2)), clBlack);
+  EXPECT_EQ(ColorToRGB(PixelAt(Combo, w - 14, 13)), clBlack);
+  EXPECT_EQ(ColorToRGB(PixelAt(Combo, w - 9, 8)), clRed);
+  EXPECT_EQ(ColorToRGB(PixelAt(Combo, 8, 8)), clBlack) << "the button's arrow";
+  EXPECT_EQ(ColorToRGB(PixelAt(Combo, 3, 3)), ColorToRGB(clBtnFace)) << "the button's face";
+  // The edit's text ends 16 pixels left of the right edge and starts past the button.
+  TRect r;
+  Combo->Perform(EM_GETRECT, 0, reinterpret_cast<intptr_t>(&r));
+  EXPECT_EQ(r.Right, w - 1 - 16);
+  EXPECT_GE(r.Left, Combo->ButtonHost()->BoundsRect().Right);
+  // A press at the left edge opens the list; back left to right the button returns.
+  TestInput::MouseClick(Combo->Button(), 4, 8);
+  Settle();
+  EXPECT_TRUE(Combo->IsDroppedDown());
+  Key(VK_ESCAPE);
+  Combo->SetBiDiMode(bdLeftToRight);
+  EXPECT_EQ(Combo->ButtonHost()->BoundsRect().Right, w);
+  Settle();
+  EXPECT_EQ(ColorToRGB(PixelAt(Combo, 8, 8)), clRed);
+}
+
 TEST_F(ColorComboTest, AWiderBoxMovesTheText) {
   Combo->ColorListOptions()->SetColorWidth(30);
   Combo->SetSelectedColor(clLime);

@@ -80,6 +80,18 @@ class TreeComboTest : public testing::Test, protected FcComboDriver {
   bool LastAccept = false;
 };
 
+TEST_F(TreeComboTest, RightToLeftAWiderPopUpKeepsTheCombosRightEdge) {
+  Combo->SetBiDiMode(bdRightToLeft);
+  Combo->SetDropDownWidth(240);
+  Combo->SetLeft(150);
+  Settle();
+  EXPECT_EQ(Combo->ButtonHost()->Left(), 0);
+  Open();
+  const TRect popup = Combo->PopupPanel()->BoundsRect();
+  EXPECT_GT(popup.Width(), Combo->Width());
+  EXPECT_EQ(popup.Right, Form->ClientToScreen({Combo->BoundsRect().Right, 0}).X);
+}
+
 TEST_F(TreeComboTest, ThePopUpShowsTheTreeBelowTheComboWithTheCurrentNodeHighlighted) {
   Combo->SetText("Gamma");
   Open();
