@@ -198,8 +198,7 @@ void TFormRozaz::ReadCaptureStatus() {
     FVideoWidth = static_cast<int>(FCaptureStatus.uiImageWidth);
     FVideoHeight = static_cast<int>(FCaptureStatus.uiImageHeight);
     if (FFrameEncoder) FFrameEncoder->Prepare(FVideoWidth, FVideoHeight);
-    const char* key =
-        Options().Checked("Gamer View Enable") ? "Video Window Size Gamer" : "Video Window Size";
+    const char* key = VideoSizeKey(Options().Checked("Gamer View Enable"));
     if (TwwInspectorItem* item = InspectorOptions->FindItemByTagString(key))
       item->SetEditText(std::to_string(FVideoWidth) + " x " + std::to_string(FVideoHeight));
     ArrangePanels();

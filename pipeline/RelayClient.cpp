@@ -51,8 +51,7 @@ void RelayFitSize(TFormRozaz* Form, int& Width, int& Height) {
   const bool gamer = Form->Options().Text("Gamer View Enable") == "True";
   Width = 320;
   Height = 240;
-  TFormRozaz::ReadVideoSize(
-      Form->Options().Text(gamer ? "Video Window Size Gamer" : "Video Window Size"), Width, Height);
+  TFormRozaz::ReadVideoSize(Form->Options().Text(VideoSizeKey(gamer)), Width, Height);
 }
 
 void PrepareRequest(TIdHTTP& Client) {

@@ -16,6 +16,7 @@
 #include "inspector/wwInspectorPickList.h"
 #include "pipeline/core/HourGlass.h"
 #include "pipeline/core/HttpServing.h"
+#include "pipeline/core/VideoSources.h"
 #include "platform/CaptureWindow.h"
 #include "platform/IdHTTPServer.h"
 #include "shell/DataModule1.h"
@@ -28,8 +29,7 @@ constexpr const char* kGamerSizeHandler = "InspectorOptionsItems12Items2ItemChan
 
 // The size row of the view in force.
 TwwInspectorItem* SizeItem(TFormRozaz* Form, bool Gamer) {
-  return Form->InspectorOptions->FindItemByTagString(Gamer ? "Video Window Size Gamer"
-                                                           : "Video Window Size");
+  return Form->InspectorOptions->FindItemByTagString(VideoSizeKey(Gamer));
 }
 
 }  // namespace

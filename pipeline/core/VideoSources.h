@@ -1,5 +1,6 @@
 #pragma once
-// The values of the "Video Source" option, and the bound on the pictures the sources read.
+// The values of the "Video Source" option, the option rows of the video size, and the bound on
+// the pictures the sources read.
 
 #include <cstdint>
 
@@ -7,6 +8,11 @@ inline constexpr const char* kSourceCapture = "Vadoze or frame grabber";
 inline constexpr const char* kSourceRelay = "Vadoze Relay";
 inline constexpr const char* kSourceDesktop = "Desktop";
 inline constexpr const char* kSourceDirectory = "Hard disk directory";
+
+// The option row that holds the video size of the normal view, or of the gamer view.
+inline constexpr const char* VideoSizeKey(bool Gamer) {
+  return Gamer ? "Video Window Size Gamer" : "Video Window Size";
+}
 
 // The largest picture a video source or the watermark takes in, in pixels: 2^24, 48 MB in
 // 24 bits. The widest picture the program makes itself is the desktop source's grab of two
