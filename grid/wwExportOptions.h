@@ -84,6 +84,9 @@ class TwwExportOptions : public TPersistent {
     TwwColumnTextRoute Route;
     std::string ControlType;
     std::string Parameters;
+    // In HTML: the cell's alignment and width attributes.
+    std::string HTMLAlign;
+    std::string HTMLWidth;
   };
 
   // --- One export (wwExportOptions.cpp) ---
@@ -116,6 +119,8 @@ class TwwExportOptions : public TPersistent {
   void HTMLTitleRows();
   void HTMLFooter();
   void HTMLNoRecordsRow();
+  // Makes what each record's row takes from the grid and the columns alone.
+  void HTMLPrepareRecords();
   void HTMLRecord();
   std::string HTMLCellText(const TColumn& Column);
   std::string HTMLControlMarkup(const TColumn& Column, const std::string& Text,
@@ -143,6 +148,9 @@ class TwwExportOptions : public TPersistent {
   // The working data of one export.
   std::vector<bool> FExported;
   std::vector<TColumn> FColumns;
+  // The opening of each record's HTML row, and of its record number cell.
+  std::string FHTMLRowStart;
+  std::string FHTMLNumberCellStart;
   int FTotalPixelWidth = 0;
   int FRecordNo = 0;
   std::string FOut;

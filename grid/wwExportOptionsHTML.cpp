@@ -24,6 +24,7 @@
 namespace {
 
 std::string HTMLReplace(const std::string& Text, const std::string& From, const std::string& To) {
+  if (Text.find(From) == std::string::npos) return Text;
   std::string out;
   size_t start = 0;
   for (size_t at = Text.find(From); at != std::string::npos; at = Text.find(From, start)) {
@@ -127,6 +128,7 @@ void TwwExportOptions::HTMLHeader() {
   Emit("</THEAD>\r\n");
   if (Options.Contains(esoShowFooter) && FGrid->Options().Contains(dgShowFooter)) HTMLFooter();
   Emit("<TBODY>\r\n");
+  HTMLPrepareRecords();
 }
 
 void TwwExportOptions::HTMLCaptionRow() {
@@ -211,34 +213,53 @@ void TwwExportOptions::HTMLNoRecordsRow() {
        std::to_string(MappedColumnCount()) + " scope=colgroup>No Records Selected</TH></TR>\r\n");
 }
 
+void TwwExportOptions::HTMLPrepareRecords() {
+  FHTMLRowStart = "<TR VALIGN=\"TOP\" " + HTMLStyle(FGrid->Font()) + ">\r\n";
+  FHTMLNumberCellStart = "<TD WIDTH=\"0*\" NOWRAP ALIGN=\"right\" scope=\"row\" " +
+                         HTMLStyle(FGrid->TitleFont()) + " BGCOLOR=#" +
+                         HTMLColour(FGrid->TitleColor()) + ">";
+  for (TColumn& column : FColumns) {
+    column.HTMLAlign = column.ControlType == "CheckBox"
+                           ? ""
+                           : " ALIGN=\"" + HTMLAlignment(column.Field->Alignment()) + "\"";
+    column.HTMLWidth = HTMLCellWidth(column, column.ControlType);
+  }
+}
+
+// A cell shows in the grid's font and colour unless the grid's colour handler, with
+// esoDynamicColors, changes them for it.
 void TwwExportOptions::HTMLRecord() {
   TFont* gridFont = FGrid->Font();
-  std::string row = "<TR VALIGN=\"TOP\" " + HTMLStyle(gridFont) + ">\r\n";
+  std::string row = FHTMLRowStart;
   if (Options.Contains(esoShowRecordNo))
-    row += "<TD WIDTH=\"0*\" NOWRAP ALIGN=\"right\" scope=\"row\" " +
-           HTMLStyle(FGrid->TitleFont()) + " BGCOLOR=#" + HTMLColour(FGrid->TitleColor()) + ">" +
-           std::to_string(FRecordNo) + "</TD>\r\n";
+    row += FHTMLNumberCellStart + std::to_string(FRecordNo) + "</TD>\r\n";
   TFont font;
   TBrush brush;
   for (const TColumn& column : FColumns) {
-    const std::string& type = column.ControlType;
     const std::string text = HTMLCellText(column);
-    font.Assign(gridFont);
     TColor colour = FGrid->Color();
     TColor alternate = FGrid->PaintOptions()->AlternatingRowColor();
     if (Options.Contains(esoShowAlternating) && FRecordNo % 2 == 0 && alternate != clNone)
       colour = alternate;
-    brush.SetColor(colour);
-    if (Options.Contains(esoDynamicColors))
+    const TFont* cellFont = gridFont;
+    if (Options.Contains(esoDynamicColors)) {
+      font.Assign(gridFont);
+      brush.SetColor(colour);
       static_cast<TwwCustomDBGrid*>(FGrid)->DoCalcCellColors(column.Field, {}, false, &font,
                                                              &brush);
+      colour = brush.Color();
+      cellFont = &font;
+    }
     row += "<TD NOWRAP";
-    if (type != "CheckBox") row += " ALIGN=\"" + HTMLAlignment(column.Field->Alignment()) + "\"";
-    if (HTMLFontDiffers(&font, gridFont)) row += " " + HTMLStyle(&font);
-    if (brush.Color() != FGrid->Color()) row += " BGCOLOR=#" + HTMLColour(brush.Color());
-    row += HTMLCellWidth(column, type) + HTMLFontTags(text, &font) + "</TD>\r\n";
+    row += column.HTMLAlign;
+    if (HTMLFontDiffers(cellFont, gridFont)) row += " " + HTMLStyle(cellFont);
+    if (colour != FGrid->Color()) row += " BGCOLOR=#" + HTMLColour(colour);
+    row += column.HTMLWidth;
+    row += HTMLFontTags(text, cellFont);
+    row += "</TD>\r\n";
   }
-  Emit(row + "</TR>\r\n");
+  row += "</TR>\r\n";
+  Emit(row);
 }
 
 std::string TwwExportOptions::HTMLCellText(const TColumn& Column) {
