@@ -84,6 +84,7 @@ TEST_F(TreeComboTest, RightToLeftAWiderPopUpKeepsTheCombosRightEdge) {
   Combo->SetBiDiMode(bdRightToLeft);
   Combo->SetDropDownWidth(240);
   Combo->SetLeft(150);
+  ASSERT_TRUE(TestInput::WaitUntilShown(Form));
   Settle();
   EXPECT_EQ(Combo->ButtonHost()->Left(), 0);
   Open();

@@ -225,6 +225,14 @@ TEST_F(wwDBGridRightToLeftTest, TheHorizontalScrollBarRunsFromTheRight) {
   TestInput::MouseClick(Grid, Width() - 4, y);
   Application->ProcessMessages();
   EXPECT_EQ(Grid->LeftCol(), left) << "the arrow at the right end goes back";
+  // The thumb dragged to the bar's left end shows the last columns.
+  const int grab = (static_cast<int>(mirroredStart) + static_cast<int>(mirroredEnd)) / 2;
+  TestInput::MousePress(Grid, mbLeft, grab, y);
+  TestInput::MouseMove(Grid, grab - 10, y);
+  TestInput::MouseMove(Grid, barLeft + arrow, y);
+  TestInput::MouseRelease(Grid, mbLeft, barLeft + arrow, y);
+  Application->ProcessMessages();
+  EXPECT_EQ(Grid->LeftCol(), Grid->ColCount() - 1);
 }
 
 TEST_F(wwDBGridRightToLeftTest, LeftAndRightGoByWhatTheUserSees) {
