@@ -1,13 +1,14 @@
 // FormatDateTime and the conversions built on it.
 
-#include <cctype>
 #include <charconv>
 
 #include "framework/SysUtils.h"
 
 namespace {
 
-char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+// The format's letters are ASCII: a byte of another letter is never a token, whatever case the
+// locale gives it.
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool StartsWithNoCase(std::string_view text, size_t pos, std::string_view word) {
   if (text.size() - pos < word.size()) return false;
