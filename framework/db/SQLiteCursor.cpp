@@ -17,9 +17,9 @@ namespace {
 
 // Rows kept, and rows read by one statement: a grid's page and more at first, more as a walk
 // goes on (each statement run costs a seek and a read lock, so a long walk reads long blocks).
-constexpr size_t CacheSize = 2048;
+constexpr size_t CacheSize = 1024;
 constexpr int FirstBlockSize = 64;
-constexpr int BlockSize = 1024;
+constexpr int BlockSize = 512;
 constexpr int ListSize = 256;
 // Listings of more rows than this are filtered by one scan of the table, fewer row by row.
 constexpr size_t FewRowsToFilter = 512;
