@@ -233,17 +233,21 @@ Variant TSQLiteStatement::Column(int Index, TFieldType DataType) const {
   return value;
 }
 
+// The column's value is read through one call that takes the connection's lock; the value is
+// then read without taking it again for its type, its bytes and its size (the connection is
+// used by one thread at a time, and the value is read before the statement steps on).
 void TSQLiteStatement::ReadColumn(int Index, TFieldType DataType, Variant& Value) const {
-  const int storage = sqlite3_column_type(FStatement, Index);
+  sqlite3_value* stored = sqlite3_column_value(FStatement, Index);
+  const int storage = sqlite3_value_type(stored);
   if (storage == SQLITE_NULL) {
     Value = Variant();
   } else if (IsBlobType(DataType) || storage == SQLITE_BLOB) {
-    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(FStatement, Index));
-    const auto size = static_cast<size_t>(sqlite3_column_bytes(FStatement, Index));
+    const auto* bytes = static_cast<const char*>(sqlite3_value_blob(stored));
+    const auto size = static_cast<size_t>(sqlite3_value_bytes(stored));
     Value.AssignText(bytes ? bytes : "", bytes ? size : 0);
   } else if (storage == SQLITE_TEXT) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(FStatement, Index));
-    const auto size = static_cast<size_t>(sqlite3_column_bytes(FStatement, Index));
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(stored));
+    const auto size = static_cast<size_t>(sqlite3_value_bytes(stored));
     const std::string_view read(text ? text : "", text ? size : 0);
     double date = 0;
     if (IsDateTimeType(DataType) && TryIsoToDateTime(read, date))
@@ -251,12 +255,12 @@ void TSQLiteStatement::ReadColumn(int Index, TFieldType DataType, Variant& Value
     else
       Value.AssignText(read.data(), read.size());
   } else if (DataType == ftBoolean) {
-    Value = Variant(sqlite3_column_int64(FStatement, Index) != 0);
+    Value = Variant(sqlite3_value_int64(stored) != 0);
   } else if (storage == SQLITE_INTEGER && !IsDateTimeType(DataType) && DataType != ftFloat &&
              DataType != ftCurrency && DataType != ftBCD && DataType != ftFMTBcd) {
-    Value = Variant(static_cast<int64_t>(sqlite3_column_int64(FStatement, Index)));
+    Value = Variant(static_cast<int64_t>(sqlite3_value_int64(stored)));
   } else {
-    Value = Variant(sqlite3_column_double(FStatement, Index));
+    Value = Variant(sqlite3_value_double(stored));
   }
 }
 
