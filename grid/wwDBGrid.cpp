@@ -270,6 +270,12 @@ std::string TwwDBGrid::GetColumnDisplayText(int FieldIndex) {
   return ColumnText(ColumnTextRoute(FieldIndex));
 }
 
+// An export that runs keeps the controls over its columns' cells: it hears of one freed meanwhile.
+void TwwDBGrid::Notification(TComponent* AComponent, TOperation Operation) {
+  TwwCustomDBGrid::Notification(AComponent, Operation);
+  if (Operation == opRemove && FExportOptions) FExportOptions->ComponentFreed(AComponent);
+}
+
 TwwColumnTextRoute TwwDBGrid::ColumnTextRoute(int FieldIndex) {
   TwwColumnTextRoute route;
   TField* field = GetMappedField(FieldIndex);

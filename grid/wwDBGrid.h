@@ -129,6 +129,7 @@ class TwwDBGrid : public TwwCustomDBGrid {
 
  protected:
   void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
   void CreateWnd() override;
   void Paint() override;
   void WMPaint(TMessage& Message) override;

@@ -15,6 +15,8 @@
 #include "framework/db/Field.h"
 #include "grid/wwDBGrid.h"
 #include "grid/wwGridColumn.h"
+#include "grid/wwRadioGroup.h"
+#include "inspector/wwDBCustomEdit.h"
 #include "inspector/wwStr.h"
 
 namespace {
@@ -155,10 +157,32 @@ void TwwExportOptions::ChooseColumns() {
     column.Field = field;
     column.Index = i;
     column.Width = FixedWidth(column);
-    column.Route = FGrid->ColumnTextRoute(i);
-    FGrid->GetControlType(field->FieldName(), column.ControlType, column.Parameters);
     FTotalPixelWidth += FGrid->ColWidths(i + FGrid->IndicatorCols()) + 5;
   }
+  FindColumnRoutes();
+}
+
+void TwwExportOptions::FindColumnRoutes() {
+  FRoutesStale = false;
+  for (TColumn& column : FColumns) {
+    column.Route = FGrid->ColumnTextRoute(column.Index);
+    FGrid->GetControlType(column.Field->FieldName(), column.ControlType, column.Parameters);
+    TComponent* control = column.Route.Edit ? static_cast<TComponent*>(column.Route.Edit)
+                                            : static_cast<TComponent*>(column.Route.Group);
+    if (control) control->FreeNotification(FGrid);
+  }
+}
+
+void TwwExportOptions::ComponentFreed(TComponent* AComponent) {
+  for (const TColumn& column : FColumns)
+    if (AComponent == static_cast<TComponent*>(column.Route.Edit) ||
+        AComponent == static_cast<TComponent*>(column.Route.Group))
+      FRoutesStale = true;
+}
+
+std::string TwwExportOptions::CellText(const TColumn& Column) {
+  if (FRoutesStale) FindColumnRoutes();
+  return FGrid->ColumnText(Column.Route);
 }
 
 void TwwExportOptions::ExportHeader() {
@@ -265,7 +289,7 @@ void TwwExportOptions::TextRecord() {
     line += fixed ? PadText(number, 8, true) + " " : number + Delimiter;
   for (size_t i = 0; i < FColumns.size(); ++i) {
     if (i > 0) line += fixed ? " " : Delimiter;
-    std::string text = QuoteText(FGrid->ColumnText(FColumns[i].Route));
+    std::string text = QuoteText(CellText(FColumns[i]));
     line += fixed
                 ? PadText(text, FColumns[i].Width, FColumns[i].Field->Alignment() != taLeftJustify)
                 : text;

@@ -15,6 +15,7 @@
 #include "framework/Set.h"
 #include "grid/wwColumnTextRoute.h"
 
+class TComponent;
 class TField;
 class TFont;
 class TwwDBGrid;
@@ -72,6 +73,9 @@ class TwwExportOptions : public TPersistent {
 
   // The HTML text with the clipboard's description of where its fragment lies in front.
   static std::string HTMLClipboardText(const std::string& Html);
+  // The grid tells of a component freed: a control that showed a column's cells during an
+  // export is looked for again before the next cell.
+  void ComponentFreed(TComponent* AComponent);
 
  private:
   struct TColumn {
@@ -94,6 +98,10 @@ class TwwExportOptions : public TPersistent {
   void SaveToClipboard();
   void Export();
   void ChooseColumns();
+  // Each column's route to its cells' text and its control type, found once an export and again
+  // after a control they name was freed.
+  void FindColumnRoutes();
+  std::string CellText(const TColumn& Column);
   void ExportHeader();
   void ExportRecords();
   void ExportRecord();
@@ -144,6 +152,7 @@ class TwwExportOptions : public TPersistent {
   TwwDBGrid* FGrid;
   std::string FFileName;
   bool FSaving = false;
+  bool FRoutesStale = false;
 
   // The working data of one export.
   std::vector<bool> FExported;

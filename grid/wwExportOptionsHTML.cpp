@@ -263,7 +263,7 @@ void TwwExportOptions::HTMLRecord() {
 }
 
 std::string TwwExportOptions::HTMLCellText(const TColumn& Column) {
-  const std::string text = TrimRight(FGrid->ColumnText(Column.Route));
+  const std::string text = TrimRight(CellText(Column));
   std::string cell = Options.Contains(esoAddControls)
                          ? HTMLControlMarkup(Column, text, Column.ControlType, Column.Parameters)
                          : HTMLEscape(text);

@@ -245,8 +245,7 @@ std::string TwwExportOptions::SYLKValue(const TColumn& Column) {
   TField* field = Column.Field;
   if (field->IsNull()) return "C;K\"\"";
   const TFieldType type = field->DataType();
-  if (SylkIsInteger(type))
-    return SYLKIntegerValue(Column, SylkDoubled(FGrid->ColumnText(Column.Route)));
+  if (SylkIsInteger(type)) return SYLKIntegerValue(Column, SylkDoubled(CellText(Column)));
   if (type == ftBoolean) return "C;K" + QuoteText(field->AsBoolean() ? "TRUE" : "FALSE");
   if (type == ftFloat || type == ftCurrency || type == ftDateTime)
     return "C;K" + SylkNumber(field->AsFloat());
@@ -256,7 +255,7 @@ std::string TwwExportOptions::SYLKValue(const TColumn& Column) {
   }
   if (type == ftDate) return "C;K" + SylkNumber(std::trunc(field->AsDateTime()));
   // The cut comes before the doubling, so that it never splits a doubled ";".
-  std::string text = SylkOneLine(FGrid->ColumnText(Column.Route));
+  std::string text = SylkOneLine(CellText(Column));
   if (text.size() > SylkTextLimit) text.resize(Utf8Boundary(text, SylkTextLimit));
   return text.empty() ? "C;K\"\"" : "C;K" + QuoteText(SylkDoubled(text));
 }

@@ -3,8 +3,11 @@
 // cell by the grid and painted as copies in the other rows.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/Application.h"
@@ -13,6 +16,7 @@
 #include "framework/Strings.h"
 #include "framework/TestInput.h"
 #include "framework/TestKeyInput.h"
+#include "framework/Thread.h"
 #include "framework/db/DataSource.h"
 #include "framework/db/Field.h"
 #include "framework/db/MemoryDataSet.h"
@@ -20,6 +24,7 @@
 #include "grid/wwDBGrid.h"
 #include "grid/wwRadioGroup.h"
 #include "inspector/wwDBComboBox.h"
+#include "tests/TestFiles.h"
 
 namespace {
 
@@ -181,6 +186,30 @@ TEST_F(wwDBGridCellControlsTest, InAMirroredGridEachControlShowsOverItsMirroredC
   Key(Grid, VK_LEFT);
   ASSERT_TRUE(TestInput::WaitUntil([this] { return Grid->Col() == FlagCol; }));
   overMirroredCell(Box);
+}
+
+// An export keeps each column's cell control from its start; one freed by a call that runs in
+// the message pass after the first record leaves the records after it shown as the grid then
+// shows them, with the stored value.
+TEST_F(wwDBGridCellControlsTest, AnExportGoesOnWhenAColumnsControlIsFreedMidway) {
+  const std::string target = (std::filesystem::temp_directory_path() /
+                              ("vadoze-freed-control-" + std::to_string(::getpid()) + ".txt"))
+                                 .string();
+  // Handed over from another thread, the call waits for the GUI thread's next message pass.
+  std::thread([this] {
+    TThread::Queue(nullptr, [this] {
+      delete Group;
+      Group = nullptr;
+    });
+  }).join();
+  TwwExportOptions* options = Grid->ExportOptions();
+  options->SetFileName(target);
+  options->ExportType = wwgetTxt;
+  options->Options = {};
+  options->Save();
+  EXPECT_EQ(Group, nullptr);
+  EXPECT_EQ(ReadFile(target), "1,Red,T,M\r\n2,G,F,S\r\n3,B,T,L\r\n");
+  std::filesystem::remove(target);
 }
 
 TEST_F(wwDBGridCellControlsTest, ACommitStoresThePickOfTheShownCellControl) {
