@@ -183,7 +183,6 @@ void TfcCustomColorCombo::PaintText(TCanvas* Canvas, TRect R, bool Highlight, bo
   Canvas->RestoreDC(saved);
   Canvas->Brush()->SetColor(brushColor);
   Canvas->Font()->SetColor(fontColor);
-  if (Frame()->IsFrameEffective()) DrawFrame(Canvas);
 }
 
 void TfcCustomColorCombo::PaintContents(TCanvas* Canvas) {

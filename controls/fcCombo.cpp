@@ -529,6 +529,8 @@ void TfcCustomCombo::PaintWindow(TCanvas* DC) {
     PaintContents(DC);
   }
   DC->RestoreDC(saved);
+  // The frame is the window's, drawn here alone and unmirrored: descendants paint only the value,
+  // whose drawing is reflected right to left.
   if (FFrame->IsFrameEffective()) DrawFrame(DC);
 }
 

@@ -115,7 +115,6 @@ void TfcCustomTreeCombo::PaintText(TCanvas* Canvas, TRect R, bool Highlight, boo
   }
   if (!imageDrawn) DrawImage(Canvas, R, imageIndex);
   Canvas->RestoreDC(saved);
-  if (Frame()->IsFrameEffective()) DrawFrame(Canvas);
 }
 
 void TfcCustomTreeCombo::PaintContents(TCanvas* Canvas) {

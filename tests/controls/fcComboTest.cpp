@@ -1,6 +1,8 @@
 // The combo base, driven through a colour combo: its pop-up opens and closes by the button,
 // the keys and clicks elsewhere, and it serves as the in-place editor of a grid.
 
+#include "controls/fcEditFrame.h"
+#include "controls/fcTreeCombo.h"
 #include "fcColorComboFixture.h"
 #include "framework/Grids.h"
 #include "framework/SystemMetrics.h"
@@ -141,6 +143,37 @@ TEST_F(ColorComboTest, ButtonWidthZeroMeansTheSystemWidth) {
   EXPECT_EQ(Combo->Button()->Width(), std::max(GetSystemMetrics(SM_CXVSCROLL), 15));
   Combo->SetShowButton(false);
   EXPECT_FALSE(Combo->ButtonHost()->Visible());
+}
+
+// Right to left the button stands at the left edge, but the frame's sides stay where they are
+// set: a frame drawn twice, once reflected with the text, would show its side at both edges.
+TEST_F(ColorComboTest, RightToLeftAnUnfocusedOneSidedFrameShowsOnItsOwnSideOnly) {
+  auto* treeCombo = new TfcTreeCombo(Form);
+  treeCombo->SetParent(Form);
+  treeCombo->SetBorderStyle(bsNone);
+  treeCombo->SetBounds(10, 40, 150, 19);
+  treeCombo->SetText("Beta");
+  Combo->SetSelectedColor(clRed);
+  TfcCustomCombo* const combos[] = {Combo, treeCombo};
+  for (TfcCustomCombo* combo : combos) {
+    combo->Frame()->SetEnabled(true);
+    combo->Frame()->SetNonFocusStyle(efsFrameSunken);
+    combo->Frame()->SetNonFocusBorders({efLeftBorder});
+    combo->SetColor(clWhite);
+    combo->SetBiDiMode(bdRightToLeft);
+  }
+  Form->Show();
+  Other->SetFocus();
+  TestInput::WaitUntilShown(Form);
+  for (TfcCustomCombo* combo : combos) {
+    std::unique_ptr<TBitmap> shot = TestInput::Grab(combo);
+    const int w = combo->ClientWidth(), y = combo->ClientHeight() / 2;
+    const std::string kind = combo->ClassName();
+    EXPECT_EQ(ColorToRGB(shot->Canvas()->Pixels(0, y)), ColorToRGB(clBtnShadow)) << kind;
+    EXPECT_EQ(ColorToRGB(shot->Canvas()->Pixels(1, y)), ColorToRGB(cl3DDkShadow)) << kind;
+    EXPECT_EQ(ColorToRGB(shot->Canvas()->Pixels(w - 1, y)), clWhite) << kind;
+    EXPECT_EQ(ColorToRGB(shot->Canvas()->Pixels(w - 2, y)), clWhite) << kind;
+  }
 }
 
 // A grid that hosts the combo as its in-place editor.
