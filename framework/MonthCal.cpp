@@ -191,6 +191,7 @@ struct TMonthCalWindow::TState {
   void TitleTextRects(const TLayout& L, int Index, TRect& MonthRect, TRect& YearRect) const;
 
   bool HandleMcm(TMessage& Message);
+  bool HandleMcmSelection(TMessage& Message);
   bool SetRange(unsigned Flags, const SYSTEMTIME* Pair);
   bool SetSelRange(const SYSTEMTIME* Pair);
   void MouseDown(TPoint Pt);
@@ -410,7 +411,8 @@ bool TMonthCalWindow::TState::SetSelRange(const SYSTEMTIME* Pair) {
   return true;
 }
 
-bool TMonthCalWindow::TState::HandleMcm(TMessage& Message) {
+// The messages of the selection: the day, or the range of days of a multi-select calendar.
+bool TMonthCalWindow::TState::HandleMcmSelection(TMessage& Message) {
   auto* pair = ParamPointer<SYSTEMTIME>(Message.LParam);
   switch (Message.Msg) {
     case MCM_GETCURSEL:
@@ -440,6 +442,14 @@ bool TMonthCalWindow::TState::HandleMcm(TMessage& Message) {
       Message.Result = 1;
       return true;
     case MCM_SETSELRANGE: Message.Result = SetSelRange(pair); return true;
+    default: return false;
+  }
+}
+
+bool TMonthCalWindow::TState::HandleMcm(TMessage& Message) {
+  if (HandleMcmSelection(Message)) return true;
+  auto* pair = ParamPointer<SYSTEMTIME>(Message.LParam);
+  switch (Message.Msg) {
     case MCM_GETMONTHRANGE: {
       const bool trailing = Message.WParam == GMR_DAYSTATE;
       const int first = trailing ? std::max(FirstMonth - 1, 0) : FirstMonth;

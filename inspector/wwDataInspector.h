@@ -481,6 +481,11 @@ class TwwDataInspector : public TCustomGrid, public IwwInspectorOwner {
   // The value a cell's hint shows: the item's text, or a bound row's field text in the
   // record of the cell's column.
   std::string CellHintValue(TwwInspectorItem* Item, int ACol);
+  // Whether a cell's text fits it as drawn; the hint window laid out for the text and shown.
+  bool CellTextFits(TCanvas& Canvas, TwwInspectorItem* Item, bool Caption, const std::string& Text,
+                    const TRect& CellRect);
+  void ShowCellHint(TwwInspectorItem* Item, bool Caption, const std::string& Text,
+                    const TRect& CellRect);
   // Paint-cycle steps.
   void PaintBackgrounds(TCanvas* Canvas, bool PaintCopy);
   // Fills R from Blend when the paint options made one, else with Color.

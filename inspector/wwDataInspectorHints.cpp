@@ -44,15 +44,9 @@ void TwwDataInspector::UpdateCellHint(int X, int Y) {
   const std::string text = caption ? item->Caption() : CellHintValue(item, cell.X);
   if (text.empty()) return;
 
-  // Does the text fit its cell?
   const TRect cellRect = CellRect(cell.X, cell.Y);
   TCanvas* canvas = GetInspectorPaintCanvas();
-  canvas->Font()->Assign(caption ? FCaptionFont.get() : Font());
-  TRect room = caption ? CaptionTextRect(item, cellRect) : Rect(0, 0, cellRect.Width() - 4, 0);
-  TRect needed = room;
-  canvas->DrawText(text, needed, HintTextFlags(text, !caption && item->WordWrap) | DT_CALCRECT);
-  if (cellRect.Height() >= needed.Height() && needed.Width() < room.Width() - 1) return;
-
+  if (CellTextFits(*canvas, item, caption, text, cellRect)) return;
   CreateHintWindow();
   FHintWindow->Font()->Assign(canvas->Font());
   FHintWindow->Font()->SetColor(clInfoText);
@@ -64,14 +58,28 @@ void TwwDataInspector::UpdateCellHint(int X, int Y) {
     FHintTimer->OnTimer = [this](TObject* Sender) { HintTimerTick(Sender); };
   }
   FHintTimer->SetEnabled(true);
+  ShowCellHint(item, caption, text, cellRect);
+}
 
+// Leaves Canvas with the cell's font.
+bool TwwDataInspector::CellTextFits(TCanvas& Canvas, TwwInspectorItem* Item, bool Caption,
+                                    const std::string& Text, const TRect& CellRect) {
+  Canvas.Font()->Assign(Caption ? FCaptionFont.get() : Font());
+  TRect room = Caption ? CaptionTextRect(Item, CellRect) : Rect(0, 0, CellRect.Width() - 4, 0);
+  TRect needed = room;
+  Canvas.DrawText(Text, needed, HintTextFlags(Text, !Caption && Item->WordWrap) | DT_CALCRECT);
+  return CellRect.Height() >= needed.Height() && needed.Width() < room.Width() - 1;
+}
+
+void TwwDataInspector::ShowCellHint(TwwInspectorItem* Item, bool Caption, const std::string& Text,
+                                    const TRect& CellRect) {
   bool doDefault = true;
-  const int defaultMaxHeight = cellRect.Height() - 2;
+  const int defaultMaxHeight = CellRect.Height() - 2;
   int maxHeight = defaultMaxHeight;
   int maxWidth = Screen->Width();
-  bool wordWrap = item->WordWrap;
-  TRect r = cellRect;
-  FHintWindow->SetCaption(text);
+  bool wordWrap = Item->WordWrap;
+  TRect r = CellRect;
+  FHintWindow->SetCaption(Text);
   FHintWindow->CenterVertically = false;
   DoCreateHintWindow(r, wordWrap, maxWidth, maxHeight, doDefault);
   if (!doDefault) return;
@@ -81,14 +89,14 @@ void TwwDataInspector::UpdateCellHint(int X, int Y) {
   TCanvas* hintCanvas = FHintWindow->Canvas();
   hintCanvas->Font()->Assign(FHintWindow->Font());
   TRect measured;
-  if (caption) {
-    measured = CaptionTextRect(item, cellRect);
+  if (Caption) {
+    measured = CaptionTextRect(Item, CellRect);
     FHintWindow->WordWrap = false;
     FHintWindow->CenterVertically = FOptions.Contains(ovCenterCaptionVert);
-    hintCanvas->DrawText(text, measured, HintTextFlags(text, false) | DT_CALCRECT);
+    hintCanvas->DrawText(Text, measured, HintTextFlags(Text, false) | DT_CALCRECT);
   } else {
     measured = Rect(0, 0, maxWidth, maxHeight);
-    hintCanvas->DrawText(text, measured, HintTextFlags(text, FHintWindow->WordWrap) | DT_CALCRECT);
+    hintCanvas->DrawText(Text, measured, HintTextFlags(Text, FHintWindow->WordWrap) | DT_CALCRECT);
   }
   const int unlimitedRight = measured.Right;
   measured.Right = std::min(measured.Right, maxWidth);
@@ -103,7 +111,7 @@ void TwwDataInspector::UpdateCellHint(int X, int Y) {
     else
       r.Right = r.Left + unlimitedRight + 8;
   }
-  if (caption) {
+  if (Caption) {
     r.Left = measured.Left - 2;
     r.Top = measured.Top - 1;
   }
@@ -111,7 +119,7 @@ void TwwDataInspector::UpdateCellHint(int X, int Y) {
   r = LayoutRect(r);
   const TPoint origin = ClientOrigin();
   OffsetRect(r, origin.X - 1, origin.Y - 2);
-  FHintWindow->ActivateHint(r, text);
+  FHintWindow->ActivateHint(r, Text);
 }
 
 // A bound row's value is the field's text in the cell's record, read where it stands: the

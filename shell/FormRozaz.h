@@ -535,8 +535,6 @@ class TFormRozaz : public TForm {
   // The connected driver's format and its length.
   TBitmapInfoHeader FInFormat;
   int FInFormatSize = 0;
-  // The format a decompressor would give; the drivers deliver frames that need none.
-  TBitmapInfoHeader FDecodedFormat;
   bool FUseDecoder = false;
   // The header of the decoded frame in the frame file.
   TBitmapInfoHeader FOutFormat;
@@ -640,8 +638,10 @@ class TFormRozaz : public TForm {
   // The service with its folders and programs; tests point them at their own.
   std::shared_ptr<TRemoteAccess> FRemoteAccess = std::make_shared<TRemoteAccess>();
 
-  // Routines of other parts of the program that start-up and option handlers run; their
-  // bodies wait in FormRozazStartupSeams.cpp until those parts are built.
+  // Routines of the frame path that start-up and the option handlers run: the driver list
+  // and its connection (pipeline/CaptureDriver.cpp), the watermark (pipeline/Watermark.cpp),
+  // the folder switch (FolderSource.cpp), apply-all (LiveApplyAll.cpp), the effect row
+  // (ImageEffectSettings.cpp) and the source switch (SourceSwitch.cpp).
   void FillDriverList();
   void ConnectCaptureDriver();
   void LoadWatermark();

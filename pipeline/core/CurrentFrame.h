@@ -32,10 +32,10 @@ class TCurrentFrame {
   void Release(TFrameConsumer Kind);
 
   // The holds taken now.
-  bool FFrameInUseFtp() const { return Holds(ckUpload) > 0; }
-  bool FFrameInUseSave() const { return Holds(ckSave) > 0; }
-  int FFrameInUseHttp() const { return Holds(ckHttp); }
-  bool FFrameInUseLive() const { return Holds(ckLive) > 0; }
+  bool FrameInUseFtp() const { return Holds(ckUpload) > 0; }
+  bool FrameInUseSave() const { return Holds(ckSave) > 0; }
+  int FrameInUseHttp() const { return Holds(ckHttp); }
+  bool FrameInUseLive() const { return Holds(ckLive) > 0; }
   bool Held() const;
 
   // Makes a copy of Source the picture unless a hold is taken; true when it did. One

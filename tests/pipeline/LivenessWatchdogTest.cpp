@@ -139,7 +139,7 @@ TEST_F(LivenessWatchdogTest, TheLiveHoldKeepsThePictureThroughTheReconnect) {
   EXPECT_EQ(Form->fcStatusBar1->Panels()->PanelByName("Panel0")->Text(), kConnected);
   EXPECT_GT(ClockReads, reads + 1);  // the check's own composition and the reconnect's
   EXPECT_EQ(Form->FCurrentFrame->Serial(), serial + 1);
-  EXPECT_FALSE(Form->FCurrentFrame->FFrameInUseLive());
+  EXPECT_FALSE(Form->FCurrentFrame->FrameInUseLive());
 }
 
 TEST_F(LivenessWatchdogTest, SameFrameBytesComparesTheKeptSize) {

@@ -112,7 +112,7 @@ TEST_F(SaveCycleTest, FailingRunsLeaveEveryOlderPictureInPlace) {
   EXPECT_EQ(Count(ErrorHistory(), "Save picture failed: " + reason), 1);
   EXPECT_EQ(Count(ErrorHistory(), "Save picture failed"), 1);
   EXPECT_EQ(StatusText(), "  Save locally failed: " + reason);
-  EXPECT_FALSE(Form->FCurrentFrame->FFrameInUseSave());
+  EXPECT_FALSE(Form->FCurrentFrame->FrameInUseSave());
   SaveOnce();
   EXPECT_EQ(Form->fcShapeBtnLocally->Color(), clLime);
   {
@@ -255,7 +255,7 @@ TEST_F(SaveCycleTest, TheLastShotShowsTheSavedPicture) {
   ASSERT_EQ(shot->Width(), 320);
   EXPECT_EQ(PixelAt(*shot, 200, 50), PixelAt(Current(), 200, 50));
   EXPECT_TRUE(Module->ActionLastSaved->Enabled());
-  EXPECT_FALSE(Form->FCurrentFrame->FFrameInUseSave());
+  EXPECT_FALSE(Form->FCurrentFrame->FrameInUseSave());
   EXPECT_FALSE(Form->FLastShotCopying);
 }
 
@@ -266,7 +266,7 @@ TEST_F(SaveCycleTest, AnEmptyCurrentPictureSavesNothing) {
   EXPECT_TRUE(Saved().empty());
   EXPECT_TRUE(Form->ImageLastShot->Picture()->Bitmap()->Empty());
   EXPECT_FALSE(Module->ActionLastSaved->Enabled());
-  EXPECT_FALSE(Form->FCurrentFrame->FFrameInUseSave());
+  EXPECT_FALSE(Form->FCurrentFrame->FrameInUseSave());
 }
 
 // A composition while a save holds the picture shows the new frame but leaves the held one.
@@ -275,7 +275,7 @@ TEST_F(SaveCycleTest, ACompositionLeavesAHeldPictureAlone) {
   FillBitmap(*Form->FNoVideoPicture->Bitmap(), 320, 240, {1, 2, 3});
   {
     TFrameHold hold(*Form->FCurrentFrame, ckSave);
-    EXPECT_TRUE(Form->FCurrentFrame->FFrameInUseSave());
+    EXPECT_TRUE(Form->FCurrentFrame->FrameInUseSave());
     Form->RefreshImageMain(false);
     EXPECT_EQ(PixelAt(hold.Picture(), 10, 10), TTestPatternDriver::Pixel(10, 10, 320, 3));
   }

@@ -40,7 +40,7 @@ TEST(CurrentFrameTest, PublishSwapsStoresAndLeavesAHeldPictureAlone) {
   FillFrame(frame, 101, 7, 2);
   {
     TFrameHold hold(current, ckSave);
-    EXPECT_TRUE(current.FFrameInUseSave());
+    EXPECT_TRUE(current.FrameInUseSave());
     EXPECT_FALSE(current.Publish(frame));
     TBitmap copy;
     copy.Assign(const_cast<TBitmap*>(&hold.Picture()));
@@ -62,9 +62,9 @@ TEST(CurrentFrameTest, ASecondHttpHoldKeepsThePictureAfterTheFirstIsReleased) {
   FillFrame(frame, 8, 8, 6);
   current.Hold(ckHttp);
   current.Hold(ckHttp);
-  EXPECT_EQ(current.FFrameInUseHttp(), 2);
+  EXPECT_EQ(current.FrameInUseHttp(), 2);
   current.Release(ckHttp);
-  EXPECT_EQ(current.FFrameInUseHttp(), 1);
+  EXPECT_EQ(current.FrameInUseHttp(), 1);
   EXPECT_FALSE(current.Publish(frame));
   current.Clear();
   EXPECT_FALSE(current.Picture().Empty());
