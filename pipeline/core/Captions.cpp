@@ -1,6 +1,7 @@
 #include "pipeline/core/Captions.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "framework/Canvas.h"
 
@@ -18,16 +19,53 @@ std::string JoinCaptionParts(bool FirstOn, const std::string& First, bool Second
 
 namespace {
 
+bool CaptionLineFits(TCanvas& Canvas, const std::string& Line, int Width) {
+  return Canvas.TextWidth(Line) + 1 <= Width;  // the shadow's pixel included
+}
+
+// Text broken at each Blank into as few lines as fit Width, pieces kept in their order; a
+// piece wider than Width alone keeps a line of its own.
+std::vector<std::string> BreakCaptionAt(TCanvas& Canvas, const std::string& Text,
+                                        const std::string& Blank, int Width) {
+  std::vector<std::string> lines;
+  for (size_t at = 0;;) {
+    const size_t end = Text.find(Blank, at);
+    const std::string piece = Text.substr(at, end == std::string::npos ? end : end - at);
+    if (!lines.empty() && CaptionLineFits(Canvas, lines.back() + Blank + piece, Width))
+      lines.back() += Blank + piece;
+    else
+      lines.push_back(piece);
+    if (end == std::string::npos) return lines;
+    at = end + Blank.size();
+  }
+}
+
+// A caption wider than the picture (a small gamer-view picture, a large font) goes on more
+// lines rather than losing its end: first between its two parts, then between words. Only a
+// single word wider than the picture is still cut.
+std::vector<std::string> CaptionLines(TCanvas& Canvas, const std::string& Text, int Width) {
+  if (CaptionLineFits(Canvas, Text, Width)) return {Text};
+  std::vector<std::string> lines;
+  for (const std::string& part : BreakCaptionAt(Canvas, Text, "  ", Width)) {
+    if (CaptionLineFits(Canvas, part, Width)) {
+      lines.push_back(part);
+      continue;
+    }
+    for (std::string& word : BreakCaptionAt(Canvas, part, " ", Width))
+      lines.push_back(std::move(word));
+  }
+  return lines;
+}
+
 // A caption placed past the picture's edge (a placement made for a larger video, as the gamer
 // view's is smaller) is moved in so that it shows whole, shadow included, where it fits. Moved
 // in, it may land on the caption drawn before (Avoid): it then goes on the line below that
 // one, or above it where the picture ends below.
-TRect CaptionBox(TCanvas& Canvas, const std::string& Text, int X, int Y, const TRect& Avoid) {
-  const TPixelBuffer& picture = Canvas.Buffer();
-  const int width = Canvas.TextWidth(Text) + 1, height = Canvas.TextHeight(Text) + 1;
+TRect CaptionBox(const TPixelBuffer& Picture, TSize Size, int X, int Y, const TRect& Avoid) {
+  const int width = Size.cx, height = Size.cy;
   const auto inside = [&](int Left, int Top) {
-    Left = std::max(0, std::min(Left, picture.Width - width));
-    Top = std::max(0, std::min(Top, picture.Height - height));
+    Left = std::max(0, std::min(Left, Picture.Width - width));
+    Top = std::max(0, std::min(Top, Picture.Height - height));
     return TRect{Left, Top, Left + width, Top + height};
   };
   const TRect box = inside(X, Y);
@@ -36,7 +74,7 @@ TRect CaptionBox(TCanvas& Canvas, const std::string& Text, int X, int Y, const T
   const bool moved = box.Left != X || box.Top != Y;
   if (!moved || IsRectEmpty(Avoid) || !IntersectRect(overlap, box, Avoid)) return box;
   const int below = Avoid.Bottom, above = Avoid.Top - height;
-  return inside(box.Left, below + height <= picture.Height || above < 0 ? below : above);
+  return inside(box.Left, below + height <= Picture.Height || above < 0 ? below : above);
 }
 
 }  // namespace
@@ -50,13 +88,23 @@ TRect DrawCaption(TCanvas& Canvas, const std::string& Text, const TCaptionStyle&
   font->SetSize(size);
   font->SetCharset(Style.Charset);
   Canvas.Brush()->SetStyle(bsClear);
-  const TRect box = CaptionBox(Canvas, Text, static_cast<int>(Style.X * ScaleX),
+  const std::vector<std::string> lines = CaptionLines(Canvas, Text, Canvas.Buffer().Width);
+  const int lineHeight = Canvas.TextHeight(Text);
+  TSize extent{0, static_cast<int>(lines.size()) * lineHeight + 1};
+  for (const std::string& line : lines) extent.cx = std::max(extent.cx, Canvas.TextWidth(line) + 1);
+  const TRect box = CaptionBox(Canvas.Buffer(), extent, static_cast<int>(Style.X * ScaleX),
                                static_cast<int>(Style.Y * Scale), Avoid);
+  const auto drawLines = [&](int Left, int Top) {
+    for (const std::string& line : lines) {
+      Canvas.TextOut(Left, Top, line);
+      Top += lineHeight;
+    }
+  };
   if (Style.ShadowColor != clNone) {
     font->SetColor(Style.ShadowColor);
-    Canvas.TextOut(box.Left + 1, box.Top + 1, Text);
+    drawLines(box.Left + 1, box.Top + 1);
   }
   font->SetColor(Style.Color);
-  Canvas.TextOut(box.Left, box.Top, Text);
+  drawLines(box.Left, box.Top);
   return box;
 }

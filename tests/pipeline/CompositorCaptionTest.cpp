@@ -61,6 +61,41 @@ TEST(CompositorCaptionDrawTest, ATimeCaptionMovedInGoesBelowTheTextCaption) {
   EXPECT_EQ(DrawCaption(*picture.Canvas(), "09:05", time, 1, 1, textBox).Top, 2);
 }
 
+// The time caption with its text part is wider than the gamer view's smallest picture: it goes
+// on two lines, between its parts, and its end shows whole. Its ink, shadow included, is that of
+// the caption drawn on one line of a wide picture.
+TEST(CompositorCaptionDrawTest, ACaptionWiderThanThePictureGoesOnMoreLinesAndEndsWhole) {
+  const std::string caption = "12/16 09:05:07 pm  Quellor VadOze";
+  TCaptionStyle time;
+  time.Color = clWhite;
+  time.ShadowColor = clRed;
+  time.X = 104;
+  time.Y = 20;
+  const auto ink = [&](int Width, TRect& Box) {
+    TBitmap picture;
+    picture.SetPixelFormat(pf24bit);
+    picture.SetSize(Width, 144);
+    picture.Canvas()->Brush()->SetColor(clBlack);
+    picture.Canvas()->FillRect(Rect(0, 0, Width, 144));
+    Box = DrawCaption(*picture.Canvas(), caption, time, 1, 1);
+    int white = 0, red = 0;
+    for (int y = 0; y < 144; ++y)
+      for (int x = 0; x < Width; ++x) {
+        const TColor c = ColorToRGB(picture.Canvas()->Pixels(x, y));
+        white += c == clWhite;
+        red += c == clRed;
+      }
+    return std::pair{white, red};
+  };
+  TRect wide, small;
+  const auto oneLine = ink(600, wide);
+  ASSERT_GT(oneLine.first, 0);
+  ASSERT_GT(wide.Right - wide.Left, 160) << "the caption is wider than the small picture";
+  EXPECT_EQ(ink(160, small), oneLine);
+  EXPECT_LE(small.Right, 160);
+  EXPECT_EQ(small.Bottom - small.Top, 2 * (wide.Bottom - wide.Top) - 1) << "two lines";
+}
+
 using CompositorCaptionTest = PipelineTest;
 
 TEST_F(CompositorCaptionTest, TheTextCaptionIsTheTrimmedTextTwoBlanksAndTheTime) {
