@@ -187,10 +187,15 @@ void TFormRozaz::ActionButtonsExecute(TObject*) {
 }
 
 // The inside is sized, not the window: the window's frame lies outside its bounds here, and
-// the window then agrees with the video size.
+// the window then agrees with the video size. Beside and around the video panel lie the
+// collapsed options panel, the splitter and the page's edges; the inside is made larger by
+// what they take, measured with the pages in place, so that the picture shows whole.
 void TFormRozaz::FitWindowToVideo() {
-  SetClientWidth(FVideoWidth + Splitter1->Width());
-  SetClientHeight(FVideoHeight + ActionToolBar2->Height());
+  PageControl1->SetBounds(-1, 0, Width() + 2, Height());
+  const int aside = ClientWidth() - fcPanelVideo->Width();
+  const int around = ClientHeight() - fcPanelVideo->Height();
+  SetClientWidth(FVideoWidth + aside);
+  SetClientHeight(FVideoHeight + ActionToolBar2->Height() + around);
   PageControl1->SetBounds(-1, 0, Width() + 2, Height());
   Splitter1Moved(nullptr);
 }

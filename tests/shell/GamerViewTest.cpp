@@ -48,10 +48,14 @@ class GamerViewTest : public StartedWindowTest {
     std::unique_ptr<TBitmap> shot = TestInput::Grab(FormRozaz);
     shot->SaveToFile(std::string(folder) + "/" + Name + ".bmp");
   }
+  // The window fits the picture: the video panel holds the tool bar and the picture whole,
+  // beside the collapsed options panel and the splitter.
   static void ExpectGamerWindow() {
     TFormRozaz* form = FormRozaz;
-    EXPECT_EQ(form->ClientWidth(), form->FVideoWidth + form->Splitter1->Width());
-    EXPECT_EQ(form->ClientHeight(), form->FVideoHeight + form->ActionToolBar2->Height());
+    EXPECT_EQ(form->fcPanelVideo->Width(), form->FVideoWidth);
+    EXPECT_EQ(form->fcPanelVideo->Height(), form->FVideoHeight + form->ActionToolBar2->Height());
+    EXPECT_EQ(form->ClientWidth(),
+              form->FVideoWidth + form->Splitter1->Width() + form->fcPanelInspector->Width());
     EXPECT_EQ(form->PageControl1->Top(), 0);
     EXPECT_EQ(form->PageControl1->Left(), -1);
     EXPECT_EQ(form->PageControl1->Width(), form->Width() + 2);
@@ -321,6 +325,30 @@ TEST_F(GamerViewTest, ADoubleClickOnEitherPictureLeavesTheGamerViewOrOpensTheAlb
 }
 
 // The tool bar's Gamer toggle writes the option, brings its group into view and switches.
+// The picture's right column, where a caption moved in from the right edge ends, and its
+// bottom row show in the window as the picture has them.
+TEST_F(GamerViewTest, ThePicturesLastColumnAndRowShowInTheWindow) {
+  Start("Gamer View Enable=True\r\nShadow Color Time Stamp=Red\r\n");
+  TFormRozaz* form = FormRozaz;
+  form->RefreshImageMain(true);
+  Settle();
+  std::unique_ptr<TBitmap> window = TestInput::Grab(form);
+  std::unique_ptr<TBitmap> picture = TestInput::Grab(form->ImageMain);
+  const TPoint origin = form->ImageMain->ClientToScreen({0, 0});
+  const TPoint client = form->ClientToScreen({0, 0});
+  const int left = origin.X - client.X, top = origin.Y - client.Y;
+  const int right = form->FVideoWidth - 1, bottom = form->FVideoHeight - 1;
+  ASSERT_LT(left + right, window->Width());
+  ASSERT_LT(top + bottom, window->Height());
+  for (int y = 0; y <= bottom; y += 4)
+    EXPECT_EQ(window->Canvas()->Pixels(left + right, top + y), picture->Canvas()->Pixels(right, y))
+        << y;
+  for (int x = 0; x <= right; x += 4)
+    EXPECT_EQ(window->Canvas()->Pixels(left + x, top + bottom),
+              picture->Canvas()->Pixels(x, bottom))
+        << x;
+}
+
 TEST_F(GamerViewTest, TheGamerToggleWritesTheOptionAndSwitchesTheView) {
   Start();
   TAction* gamers = DataModule1->ActionGamers;
