@@ -80,8 +80,12 @@ void TwwInspectorItem::SetIndex(int Value) {
 
 void TwwInspectorItem::SetEditText(const std::string& Value) {
   if (Value == FEditText) return;
-  auto lock = TwwInspectorTree::WriteLock(Tree());
-  FEditText = Value;
+  TwwInspectorTree* tree = Tree();
+  {
+    auto lock = TwwInspectorTree::WriteLock(tree);
+    FEditText = Value;
+  }
+  if (tree && tree->OnEditTextChanged) tree->OnEditTextChanged(this);
 }
 
 void TwwInspectorItem::SetTagString(const std::string& Value) {

@@ -67,6 +67,10 @@ class TwwInspectorTree {
   void EndUpdate(bool Repaint);
   int UpdateLevel() const { return FUpdateLevel; }
 
+  // Runs on the GUI thread after an item's EditText changed, the lock let go: what the
+  // program keeps of a row for other threads follows every write of it.
+  std::function<void(TwwInspectorItem* Item)> OnEditTextChanged;
+
  private:
   friend class TwwInspectorItem;
   using TItemIndex = std::unordered_map<std::string, TwwInspectorItem*>;

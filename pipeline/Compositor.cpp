@@ -4,7 +4,6 @@
 
 #include "controls/fcPanel.h"
 #include "controls/fcShapeButton.h"
-#include "framework/ActnList.h"
 #include "framework/Application.h"
 #include "framework/Bitmap.h"
 #include "framework/Canvas.h"
@@ -24,8 +23,6 @@
 #include "shell/FormRozaz.h"
 
 namespace {
-
-bool ActionChecked(TAction* Action) { return Action && Action->Checked(); }
 
 // The picture as large as the screen allows with its own proportions, centred; the bars
 // beside or above and below it are black.
@@ -140,9 +137,8 @@ void TFormRozaz::StampWatermark(TBitmap& Work) {
 }
 
 bool TFormRozaz::CaptionsShown() {
-  return !(ActionChecked(DataModule1->ActionGamers) &&
-           !Options().Checked("Enable Text/Time Captions") &&
-           !ActionChecked(DataModule1->ActionFullScreen));
+  const TFrameView& view = FFrameSettings.View;
+  return !(view.Gamers && !Options().Checked("Enable Text/Time Captions") && !view.FullScreen);
 }
 
 void TFormRozaz::DrawCaptions(TBitmap& Work, TDateTime Now, float ScaleX, float Scale) {
@@ -169,7 +165,7 @@ void TFormRozaz::ShowFrame(TBitmap& Work, const std::string& Source) {
       FCurrentFrame->Clear();
       WriteErrorLog("Assign main image failed");
     }
-    if (ActionChecked(DataModule1->ActionFullScreen) && FFullScreenDC && Source != kSourceDesktop)
+    if (FFrameSettings.View.FullScreen && FFullScreenDC && Source != kSourceDesktop)
       ShowOverScreen(FFullScreenDC, Screen->Width(), Screen->Height(),
                      ImageMain->WorkBitmap()->Canvas(), fcPanel1->Width(), fcPanel1->Height());
   }

@@ -1,10 +1,7 @@
-// The HTTP connection list: the connect and disconnect handlers (request threads) keep a row
-// per peer address stamped with its last connect or disconnect; a one-second pass on the GUI
-// thread drops the rows older than about 30 seconds and mirrors the rest into the option rows
-// "Connections IP" and "Connections Qty".
-//
-// One lock keeps every change of the rows apart, the handlers' and the pass's alike, so no
-// address is lost or doubled; the rows own their entries.
+// The HTTP connection list: the request threads keep a row per peer address
+// (pipeline/core/ConnectionRows.h); a one-second pass on the GUI thread drops the rows older
+// than about 30 seconds and mirrors the rest into the option rows "Connections IP" and
+// "Connections Qty".
 
 #include <mutex>
 
@@ -20,41 +17,19 @@
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
 
-namespace {
-
-std::mutex ConnectionsLock;
-
-// Puts a fresh row for IP last; with Renew only when the address has a row still.
-void RenewRow(const std::string& IP, bool OnlyKnown) {
-  TFormRozaz* form = FormRozaz;
-  std::lock_guard lock(ConnectionsLock);
-  if (!form || !form->FConnections) return;
-  form->FConnectionsBusy = true;
-  const int row = form->FConnections->IndexOf(IP);
-  if (row >= 0) form->FConnections->Delete(row);
-  if (row >= 0 || !OnlyKnown) form->FConnections->AddObject(IP, new TMyPeerIP(""));
-  form->FConnectionsBusy = false;
-}
-
-}  // namespace
-
-TMyPeerIP::TMyPeerIP(std::string PeerIP) : FPeerIP(std::move(PeerIP)), FTimeStamp(PipelineNow()) {}
-
+// The request threads keep the rows through FConnectionRows alone (CreatePictureServer); these
+// are the same calls for a caller on another thread.
 void TDataModule1::HTTPServerConnect(TIdPeerThread* AThread) {
-  auto entry = std::make_unique<TMyPeerIP>(AThread->PeerIP());
-  RenewRow(entry->FPeerIP, false);
-  AThread->Data = std::move(entry);
+  FConnectionRows->Connected(*AThread);
 }
 
-// An address whose row expired while it was connected is not added again.
 void TDataModule1::HTTPServerDisconnect(TIdPeerThread* AThread) {
-  if (auto* entry = dynamic_cast<TMyPeerIP*>(AThread->Data.get())) RenewRow(entry->FPeerIP, true);
-  AThread->Data.reset();
+  FConnectionRows->Disconnected(*AThread);
 }
 
 void TDataModule1::TimerHTTPConnectionsTimer(TObject*) {
   TFormRozaz* form = FormRozaz;
-  std::lock_guard lock(ConnectionsLock);
+  std::lock_guard lock(FConnectionRows->Lock());
   if (!form->FConnections || form->FConnectionsBusy) return;
   form->FConnectionsBusy = true;
   TStringList* rows = form->FConnections.get();
@@ -109,6 +84,6 @@ void TFormRozaz::ClearConnectionList() {
   }
   if (TwwInspectorItem* count = InspectorOptions->FindItemByTagString("Connections Qty"))
     count->SetEditText("0");
-  std::lock_guard lock(ConnectionsLock);
+  std::lock_guard lock(DataModule1->FConnectionRows->Lock());
   if (FConnections) FConnections->Clear();
 }

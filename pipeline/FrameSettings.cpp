@@ -1,16 +1,19 @@
 // The frame settings of the window (FFrameSettings): read from their option rows when the
 // window is made and at start-up, and again whenever one of those rows commits a change or
 // the JPEG quality's spin editor changes, so that composing and encoding a frame read fields
-// instead of looking rows up by key.
+// instead of looking rows up by key; the view from the gamer and full-screen actions whenever
+// one of them changes.
 
 #include <algorithm>
 #include <iterator>
 
+#include "framework/ActnList.h"
 #include "framework/SysUtils.h"
 #include "inspector/wwDBSpinEdit.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
 #include "pipeline/core/FrameSettings.h"
+#include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
 #include "shell/OptionCatalogue.h"
 #include "shell/OptionColor.h"
@@ -60,11 +63,25 @@ void TFormRozaz::ConnectFrameSettings() {
         std::end(kFrameSettingRows))
       ReadFrameSettings();
   };
+  for (TAction* action : {DataModule1->ActionGamers, DataModule1->ActionFullScreen})
+    if (action) action->AddChangeListener(&FFrameSettings, [this] { ReadFrameView(); });
+  ReadFrameView();
   if (auto* quality = dynamic_cast<TwwDBSpinEdit*>(FindComponent("wwDBSpinEditJPEGQuality")))
     quality->OnChange = [this, quality](TObject*) {
       FFrameSettings.JpegQuality = JpegQualityOf(quality->Text());
     };
   ReadFrameSettings();
+}
+
+void TFormRozaz::ReadFrameView() {
+  FFrameSettings.View.Gamers = DataModule1->ActionGamers && DataModule1->ActionGamers->Checked();
+  FFrameSettings.View.FullScreen =
+      DataModule1->ActionFullScreen && DataModule1->ActionFullScreen->Checked();
+}
+
+void TFormRozaz::DisconnectFrameView() {
+  for (TAction* action : {DataModule1->ActionGamers, DataModule1->ActionFullScreen})
+    if (action) action->RemoveChangeListener(&FFrameSettings);
 }
 
 void TFormRozaz::ReadFrameSettings() {

@@ -1,9 +1,11 @@
-// The HTTP picture server: the answer to each request, starting and stopping the server from
-// the options (with a replacement for a port that cannot be bound), the "Enable HTTP Server"
-// switch and its toggle under the live picture.
+// The HTTP picture server as the window drives it: the answer's settings and encoder pushed to
+// it (pipeline/core/PictureServerAnswer.h answers on the request threads), starting and
+// stopping the server from the options (with a replacement for a port that cannot be bound),
+// the "Enable HTTP Server" switch and its toggle under the live picture.
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,46 +21,22 @@
 #include "inspector/wwDBComboBox.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
+#include "pipeline/core/ConnectionRows.h"
 #include "pipeline/core/FrameEncoder.h"
 #include "pipeline/core/HttpRequestChecks.h"
 #include "pipeline/core/HttpServing.h"
+#include "pipeline/core/PictureServerAnswer.h"
 #include "platform/IdHTTPServer.h"
 #include "shell/DataModule1.h"
+#include "shell/ErrorHistory.h"
 #include "shell/FormRozaz.h"
 
 namespace {
 
 const char kRealm[] = "Quellor VadOze";
-const char kAuthenticationPage[] =
-    "<html><head><title>Error</title></head><body><h1>Authentication failed</h1>\n"
-    "                                     Check the login and password.<br></body></html>";
-const char kAccessDeniedPage[] =
-    "<html><head><title>Error</title></head><body><h1>Access denied</h1>\n"
-    "You do not have sufficient priviligies to access this document.</body></html>";
-const char kNoPicturePage[] =
-    "<html><head><title>Error</title></head><body><h1>No picture yet</h1></body></html>";
 // A busy port is replaced by one of these.
 constexpr int kFirstSparePort = 1278;
 constexpr int kSparePorts = 100;
-
-// The file-name part of a request's document: empty for a folder.
-std::string FileNameOf(const std::string& Document) {
-  return Document.substr(Document.rfind('/') + 1);
-}
-
-void DenyAccess(TIdHTTPResponseInfo& Response) {
-  Response.ContentText = kAccessDeniedPage;
-  Response.ResponseNo = 403;
-}
-
-// Until the first frame is composed there is no picture: an empty 200 would pass for one, so
-// the client is told to come back a second later, when the frame timer has run.
-void AnswerNoPictureYet(TIdHTTPResponseInfo& Response) {
-  Response.ResponseNo = 503;
-  Response.ContentType = "text/html";
-  Response.ContentText = kNoPicturePage;
-  Response.CustomHeaders.emplace_back("Retry-After", "1");
-}
 
 void SetOption(const std::string& Key, const std::string& Value) {
   if (TwwInspectorItem* item = FormRozaz->InspectorOptions->FindItemByTagString(Key))
@@ -93,19 +71,26 @@ bool ListensOn(const TIdHTTPServer& Server, std::vector<TIdSocketHandle> Wanted,
 void TDataModule1::CreatePictureServer() {
   Randomize();
   HTTPServer->ServerSoftware = "VadOze";
-  HTTPServer->OnCommandGet = [this](TIdPeerThread* Thread, TIdHTTPRequestInfo* Request,
-                                    TIdHTTPResponseInfo* Response) {
-    HTTPServerCommandGet(Thread, Request, Response);
-  };
-  HTTPServer->OnConnect = [this](TIdPeerThread* Thread) { HTTPServerConnect(Thread); };
-  HTTPServer->OnDisconnect = [this](TIdPeerThread* Thread) { HTTPServerDisconnect(Thread); };
-  acActivate->SetCaption("&Activate");
-  acActivate->OnExecute = [this](TObject* Sender) { acActivateExecute(Sender); };
   FHttpServing = std::make_shared<THttpServing>([this](TColor Color, bool PictureAsked) {
     if (!FormRozaz) return;
     FormRozaz->fcShapeBtnHttp->SetColor(Color);
     if (PictureAsked && FormRozaz->FMinimized) TimerRefreshMain->SetEnabled(true);
   });
+  FPictureServer = std::make_shared<TPictureServerAnswer>(FHttpServing);
+  FConnectionRows = std::make_shared<TConnectionRows>();
+  // The request threads reach only what these hold, never the window or this module.
+  HTTPServer->OnCommandGet = [answer = FPictureServer](TIdPeerThread*, TIdHTTPRequestInfo* Request,
+                                                       TIdHTTPResponseInfo* Response) {
+    answer->Answer(*Request, *Response);
+  };
+  HTTPServer->OnConnect = [rows = FConnectionRows](TIdPeerThread* Thread) {
+    rows->Connected(*Thread);
+  };
+  HTTPServer->OnDisconnect = [rows = FConnectionRows](TIdPeerThread* Thread) {
+    rows->Disconnected(*Thread);
+  };
+  acActivate->SetCaption("&Activate");
+  acActivate->OnExecute = [this](TObject* Sender) { acActivateExecute(Sender); };
   TimerDelayPicture->OnTimer = [this](TObject* Sender) { TimerDelayPictureTimer(Sender); };
   TimerHTTPConnections->OnTimer = [this](TObject* Sender) { TimerHTTPConnectionsTimer(Sender); };
 
@@ -122,56 +107,7 @@ void TDataModule1::CreatePictureServer() {
 void TDataModule1::HTTPServerCommandGet(TIdPeerThread* /*AThread*/,
                                         TIdHTTPRequestInfo* ARequestInfo,
                                         TIdHTTPResponseInfo* AResponseInfo) {
-  if (FormRozaz->Options().Checked("Picture Server Server Protection") &&
-      !CredentialsPass(*ARequestInfo,
-                       Trim(FormRozaz->Options().Text("Picture Server Name Protection")),
-                       Trim(FormRozaz->Options().Text("Picture Server Password  Protection")))) {
-    AResponseInfo->ContentText = kAuthenticationPage;
-    AResponseInfo->AuthRealm = kRealm;
-    return;
-  }
-  const std::optional<std::string> path =
-      PathInside(FHttpServing->Folder(), ARequestInfo->Document);
-  if (!path) {
-    DenyAccess(*AResponseInfo);
-    return;
-  }
-  const std::string name = FileNameOf(ARequestInfo->Document);
-  if (name == "vz.jpg" && FormRozaz->Options().Checked("Enable HTTP Server")) {
-    FHttpServing->RequestBegins();
-    bool copied = false;
-    try {
-      AResponseInfo->ContentBytes =
-          FormRozaz->FFrameEncoder->Jpeg(ckHttp, FormRozaz->FFrameSettings.JpegQuality, copied);
-      if (AResponseInfo->ContentBytes) {
-        AResponseInfo->ResponseNo = 200;
-        AResponseInfo->ContentType = "image/jpeg";
-      } else {
-        AnswerNoPictureYet(*AResponseInfo);
-      }
-    } catch (...) {
-      if (!copied) {
-        FHttpServing->RequestEnds(clYellow);
-        throw;
-      }
-      WriteErrorLog("Assign http content stream failed");
-    }
-    FHttpServing->RequestEnds(FormRozaz->Options().Checked("Enable HTTP Server") ? clLime
-                                                                                 : kHttpOffColor);
-  } else if (name == "vz.jpg" || name == "vzCam.jar") {
-    // Only a file that is read needs its links followed: one may lead out of the folder.
-    if (const std::optional<std::string> file = FileInside(FHttpServing->Folder(), *path))
-      AResponseInfo->ServeFile(*file);
-    else
-      DenyAccess(*AResponseInfo);
-  } else if (name.empty()) {
-    AResponseInfo->ResponseNo = 200;
-    AResponseInfo->ContentType = "text/html";
-    AResponseInfo->ContentBytes = FHttpServing->Page();
-  } else {
-    // A 200 for a name that is not served would tell a client the file is there.
-    AResponseInfo->ResponseNo = 404;
-  }
+  FPictureServer->Answer(*ARequestInfo, *AResponseInfo);
 }
 
 void TDataModule1::acActivateExecute(TObject* /*Sender*/) {
@@ -249,7 +185,36 @@ void TDataModule1::ReplaceBoundPort(int ErrorCode, const std::string& Reason) {
   MessageBox(message, kRealm, MB_OK);
 }
 
+// The rows the picture server's answer follows.
+const std::string kPictureServerRows[] = {"Enable HTTP Server", "Picture Server Server Protection",
+                                          "Picture Server Name Protection",
+                                          "Picture Server Password  Protection"};
+
+void TFormRozaz::ConnectPictureAnswer() {
+  DataModule1->FPictureServer->Connect(
+      FFrameEncoder.get(), &FFrameSettings.JpegQuality,
+      [history = std::weak_ptr<TErrorHistory>(FErrorHistory)](const std::string& Text) {
+        if (const std::shared_ptr<TErrorHistory> log = history.lock()) log->WriteErrorLog(Text);
+      });
+}
+
+void TFormRozaz::PushPictureServerSettings() {
+  TPictureServerSettings settings;
+  settings.PictureOn = Options().Checked("Enable HTTP Server");
+  settings.Protected = Options().Checked("Picture Server Server Protection");
+  settings.Name = Trim(Options().Text("Picture Server Name Protection"));
+  settings.Password = Trim(Options().Text("Picture Server Password  Protection"));
+  DataModule1->FPictureServer->SetSettings(std::move(settings));
+}
+
 void TFormRozaz::ConnectPictureServer() {
+  // Every write of one of the rows, typed, loaded or set by the program, reaches the answer.
+  InspectorOptions->Tree().OnEditTextChanged = [this](TwwInspectorItem* Item) {
+    if (std::find(std::begin(kPictureServerRows), std::end(kPictureServerRows),
+                  Item->TagString()) != std::end(kPictureServerRows))
+      PushPictureServerSettings();
+  };
+  PushPictureServerSettings();
   fcShapeBtnHttp->OnClick = [this](TObject* Sender) { fcShapeBtnHttpClick(Sender); };
   if (auto* addresses = dynamic_cast<TwwDBComboBox*>(FindComponent("wwDBComboBoxIPAddresses"))) {
     addresses->OnDropDown = [this](TObject* Sender) { wwDBComboBoxIPAddressesDropDown(Sender); };

@@ -33,6 +33,8 @@ class TIdPeerThread;
 class TIdHTTPRequestInfo;
 class TIdHTTPResponseInfo;
 class THttpServing;
+class TPictureServerAnswer;
+class TConnectionRows;
 class TCaptureWindow;
 
 class TDataModule1 : public TDataModule {
@@ -210,6 +212,8 @@ class TDataModule1 : public TDataModule {
   TAction* ActionHTTPServer;
   TAction* ActionRunBrowser;
   TAction* ActionHTTPCopyClipboard;
+  // The server's handlers, for a caller of another thread; the server itself calls
+  // FPictureServer and FConnectionRows, which read nothing of the window or of this module.
   void HTTPServerCommandGet(TIdPeerThread* AThread, TIdHTTPRequestInfo* ARequestInfo,
                             TIdHTTPResponseInfo* AResponseInfo);
   void HTTPServerConnect(TIdPeerThread* AThread);
@@ -221,6 +225,8 @@ class TDataModule1 : public TDataModule {
   void ActionRunBrowserExecute(TObject* Sender);
   void ActionHTTPCopyClipboardExecute(TObject* Sender);
   std::shared_ptr<THttpServing> FHttpServing;
+  std::shared_ptr<TPictureServerAnswer> FPictureServer;
+  std::shared_ptr<TConnectionRows> FConnectionRows;
   // The video source and video size actions (pipeline/SourceSwitch.cpp, VideoSize.cpp).
   void ActionVideoSourceExecute(TObject* Sender);
   void ActionSourceVadozeExecute(TObject* Sender);

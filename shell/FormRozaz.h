@@ -329,7 +329,7 @@ class TFormRozaz : public TForm {
   int FVideoWidth = 0;
   int FVideoHeight = 0;
   std::string FAlbumFile;
-  std::unique_ptr<TStringList> FConnections;
+  std::shared_ptr<TStringList> FConnections;
 
   // Status line, error history, tray icon and autostart.
   // Appends to the error history; safe from any thread.
@@ -605,6 +605,10 @@ class TFormRozaz : public TForm {
   void FillViewerPage();
   void UpdateConnectionList(const std::string& IP, const std::string& Remove);
   void ClearConnectionList();
+  // The picture server's answer: the encoder it serves and the options it follows, pushed to
+  // it so that no request thread reads the window.
+  void ConnectPictureAnswer();
+  void PushPictureServerSettings();
   void ConnectPictureServer();
 
   // Dial-up around transfers (pipeline/DialUp.cpp). The remote-access service is used from
@@ -740,6 +744,9 @@ class TFormRozaz : public TForm {
   TFrameSettings FFrameSettings;
   void ConnectFrameSettings();
   void ReadFrameSettings();
+  void ReadFrameView();
+  // The view actions stop telling the frame settings (the window goes).
+  void DisconnectFrameView();
   TCaptionSettings ReadCaptionSettings(const std::string& Name);
   // How the caption "Text" or "Time" is drawn, from its option rows.
   TCaptionStyle CaptionStyle(const std::string& Name);

@@ -27,8 +27,10 @@
 #include "inspector/wwDBComboBox.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
+#include "pipeline/core/ConnectionRows.h"
 #include "pipeline/core/CurrentFrame.h"
 #include "pipeline/core/FrameEncoder.h"
+#include "pipeline/core/PictureServerAnswer.h"
 #include "pipeline/core/RelayFetch.h"
 #include "platform/IdAntiFreeze.h"
 #include "platform/IdFTP.h"
@@ -263,6 +265,9 @@ void TFormRozaz::KeepTypedTimeFormat() {
 void TFormRozaz::FormDestroy(TObject* /*Sender*/) {
   // The server's requests read what goes below.
   DataModule1->HTTPServer->SetActive(false);
+  DataModule1->FPictureServer->Connect(nullptr, nullptr, nullptr);
+  DataModule1->FConnectionRows->SetRows(nullptr);
+  DisconnectFrameView();
   DestroyCaptureWindow();  // a stream ending meanwhile still finds the frame buffers
   FNoVideoPicture.reset();
   FFrameEncoder.reset();

@@ -37,8 +37,10 @@
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwDateTimeText.h"
 #include "inspector/wwInspectorItem.h"
+#include "pipeline/core/ConnectionRows.h"
 #include "pipeline/core/CurrentFrame.h"
 #include "pipeline/core/FrameEncoder.h"
+#include "pipeline/core/PictureServerAnswer.h"
 #include "platform/AtomicFile.h"
 #include "platform/SystemVersion.h"
 #include "platform/TrayIcon.h"
@@ -182,6 +184,7 @@ void TFormRozaz::CreateStartupObjects() {
   FNoVideoPicture->Bitmap()->Assign(ImageMain->Picture()->Bitmap());
   FCurrentFrame = std::make_unique<TCurrentFrame>();
   FFrameEncoder = std::make_unique<TFrameEncoder>(*FCurrentFrame);
+  ConnectPictureAnswer();
   ImageMain->SetPicture(nullptr);
   FLock = std::make_unique<TCriticalSection>();
   FWatermark = std::make_unique<TBitmap>();
@@ -362,8 +365,9 @@ void TFormRozaz::ApplyMachineLists() {
   EnumDialUpEntries();
   SetOptionText(InspectorOptions, "Connections Qty", "");
   SetOptionText(InspectorOptions, "Connections IP", "");
-  FConnections = std::make_unique<TStringList>();
+  FConnections = std::make_shared<TStringList>();
   FConnections->OwnsObjects = true;
+  DataModule1->FConnectionRows->SetRows(FConnections);
   DataModule1->TimerHTTPConnections->SetEnabled(true);
   if (auto* driver = dynamic_cast<TwwDBComboBox*>(FindComponent("wwDBComboBoxSelectDriver"))) {
     driver->SetItemIndex(driver->Items()->IndexOf(Options().Text("Select driver")));

@@ -1,7 +1,8 @@
 #pragma once
 // The settings every composed frame and every JPEG encoding reads: what the two captions say
-// and how they are drawn, where the watermark goes and how opaque it is, and the JPEG quality.
-// The change handlers of their option rows keep them up to date, so a frame looks no row up.
+// and how they are drawn, where the watermark goes and how opaque it is, the view the frame is
+// shown in, and the JPEG quality. The change handlers of their option rows and view actions
+// keep them up to date, so a frame looks no row or action up.
 
 #include <atomic>
 #include <string>
@@ -30,10 +31,19 @@ struct TWatermarkPlacement {
   float Opacity = 1;  // 1: no transparency
 };
 
+// How the window shows the picture, as its view actions say: the gamer view leaves the
+// captions out unless they are asked for or full screen is on, and full screen shows each
+// frame over the whole screen.
+struct TFrameView {
+  bool Gamers = false;
+  bool FullScreen = false;
+};
+
 struct TFrameSettings {
   TCaptionSettings TextCaption;
   TCaptionSettings TimeCaption;
   TWatermarkPlacement Watermark;
+  TFrameView View;
   // Read by the picture server's connection threads as well.
   std::atomic<int> JpegQuality{90};
 };
