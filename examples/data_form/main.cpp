@@ -1,0 +1,34 @@
+// A form with a data grid over the SQLite table "notes" of notes.sqlite in the current folder
+// (made on the first run): a program of another project using the data library (README.md).
+#include "dataaccess/RegisterDataAccess.h"
+#include "dataaccess/wwTable.h"
+#include "framework/Application.h"
+#include "framework/Form.h"
+#include "framework/db/DBTables.h"
+#include "framework/db/DataSource.h"
+#include "framework/db/Database.h"
+#include "grid/wwDBGrid.h"
+
+int main() {
+  Application->Initialize();
+  RegisterDataAccess();
+  Session().AddAlias("NOTES", "notes.sqlite");
+  TQuery make(nullptr);
+  make.SetDatabaseName("NOTES");
+  make.SQL()->Add("CREATE TABLE IF NOT EXISTS notes (ID INTEGER PRIMARY KEY, Title VARCHAR(40))");
+  make.ExecSQL();
+
+  TForm* form = nullptr;
+  Application->CreateForm(form);
+  auto* table = new RovUrevu(form);
+  table->SetDatabaseName("NOTES");
+  table->SetTableName("notes");
+  auto* source = new TDataSource(form);
+  source->SetDataSet(table);
+  auto* grid = new TwwDBGrid(form);
+  grid->SetParent(form);
+  grid->SetAlign(alClient);
+  grid->SetDataSource(source);
+  table->Open();
+  Application->Run();
+}
