@@ -159,6 +159,7 @@ class TfcCustomCombo : public TCustomEdit {
   virtual void GetEditRect(TRect& R);
   virtual int GetButtonAreaWidth();
   virtual int GetButtonAreaLeft();
+  void PlaceDropDown();
   virtual void DoDropDown();
   virtual void DoAfterDropDown();
   virtual void DoCloseUp(bool Accept);

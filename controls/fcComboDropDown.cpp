@@ -82,6 +82,17 @@ void TfcCustomCombo::DropDown() {
   DoDropDown();
   TWinControl* container = GetDropDownContainer();
   TWinControl* control = GetDropDownControl();
+  container->SetColor(control->Color());
+  PlaceDropDown();
+  DoAfterDropDown();
+  container->SetVisible(true);
+  container->BringToFront();
+  control->Update();
+  ShowEditCaret();
+}
+
+// Below the combo (above it when the screen ends there), at least as wide as the combo.
+void TfcCustomCombo::PlaceDropDown() {
   TPoint p = Parent() ? Parent()->ClientToScreen({Left(), Top()}) : TPoint{Left(), Top()};
   if (fcIsInGrid(this)) ++p.Y;
   const int b = GetSystemMetrics(SM_CYBORDER);
@@ -96,13 +107,7 @@ void TfcCustomCombo::DropDown() {
   if (Screen->Width() - w < p.X || (UseRightToLeftAlignment() && p.X + Width() - w >= 0))
     p.X += Width() - w;
   if (Screen->Height() < p.Y + Height() + h) p.Y -= Height() + h;
-  container->SetColor(control->Color());
-  container->SetBounds(p.X, p.Y + Height(), w, h);
-  DoAfterDropDown();
-  container->SetVisible(true);
-  container->BringToFront();
-  control->Update();
-  ShowEditCaret();
+  GetDropDownContainer()->SetBounds(p.X, p.Y + Height(), w, h);
 }
 
 void TfcCustomCombo::CloseUp(bool Accept) {
@@ -155,6 +160,10 @@ void TfcCustomCombo::WndProc(TMessage& Message) {
   if (Message.Msg == DropDownMessage()) {
     // Only a combo that still holds the focus opens (the press may have moved it).
     if (!IsDroppedDown() && Focused()) DropDown();
+  } else if (Message.Msg == CM_WINDOWMOVED) {
+    // The pop-up stays under the combo, also when it was opened before the window manager
+    // placed the form.
+    if (IsDroppedDown()) PlaceDropDown();
   } else if (Message.Msg == WM_NCLBUTTONDOWN) {
     CloseUp(true);
   } else if (Message.Msg == CM_GETDATALINK) {

@@ -265,7 +265,11 @@ class TControlWindow : public QWidget {
   }
 
   void resizeEvent(QResizeEvent* Event) override { Placed(); }
-  void moveEvent(QMoveEvent* Event) override { Placed(); }
+  void moveEvent(QMoveEvent* Event) override {
+    Placed();
+    if (isWindow() && FControl && isVisible())
+      GuardedCall(FControl, [this] { FControl->WindowMoved(); });
+  }
 
   void closeEvent(QCloseEvent* Event) override {
     Event->ignore();

@@ -176,6 +176,9 @@ constexpr unsigned CM_RECREATEWND = CM_BASE + 51;
 constexpr unsigned CM_INVALIDATE = CM_BASE + 52;
 constexpr unsigned CM_BIDIMODECHANGED = CM_BASE + 60;
 constexpr unsigned CM_PARENTBIDIMODECHANGED = CM_BASE + 61;
+// Sent to every control on a top-level window that the window manager moved (placing it as
+// it is shown, or the user dragging it): what is placed on the screen against a control follows.
+constexpr unsigned CM_WINDOWMOVED = CM_BASE + 62;
 constexpr unsigned CM_CONTROLCHANGE = CM_BASE + 54;
 
 // Notifications a parent reflects back to the control they concern.

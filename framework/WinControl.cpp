@@ -311,6 +311,20 @@ TRect TWinControl::WindowBounds() const {
   return r;
 }
 
+namespace {
+
+void TellWindowMoved(const TWinControl* Control) {
+  for (int i = 0; i < Control->ControlCount(); ++i) {
+    TControl* child = Control->Controls(i);
+    child->Perform(CM_WINDOWMOVED, 0, 0);
+    if (auto* windowed = dynamic_cast<TWinControl*>(child)) TellWindowMoved(windowed);
+  }
+}
+
+}  // namespace
+
+void TWinControl::WindowMoved() { TellWindowMoved(this); }
+
 void TWinControl::WindowPlaced(const TRect& Bounds) {
   FPlacedByWindow = true;
   try {

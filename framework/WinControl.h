@@ -280,6 +280,8 @@ class TWinControl : public TControl {
   void UpdateShowing();
   bool ForwardToGraphicChild(TMessage& Message);
   void WindowPlaced(const TRect& Bounds);
+  // The window (or its client area within the window manager's frame) moved on the screen.
+  void WindowMoved();
   // The client area's top-left corner inside the window.
   TPoint ClientOffset() const;
   // The focus and key messages, answered true when one was handled.

@@ -20,7 +20,11 @@ namespace {
 
 class BoundComboTest : public testing::Test, protected BoundTableFixture {
  protected:
-  void SetUp() override { Form->Show(); }
+  void SetUp() override {
+    Form->Show();
+    // The pointer finds the pop-up's button only where the screen shows it.
+    ASSERT_TRUE(TestInput::WaitUntilShown(Form));
+  }
 
   TfcTreeCombo* MakeTreeCombo() {
     auto* combo = new TfcTreeCombo(Form);

@@ -38,6 +38,8 @@ class TreeComboTest : public testing::Test, protected FcComboDriver {
       LastAccept = Select;
     };
     Form->Show();
+    // The pointer finds the pop-up's button only where the screen shows it.
+    ASSERT_TRUE(TestInput::WaitUntilShown(Form));
     for (const char* text : {"Alpha", "Beta", "Gamma", "Gold", "Omega"})
       Nodes.push_back(Combo->Items()->AddChild(nullptr, text));
     Child = Combo->Items()->AddChild(Nodes[1], "Beta child");
@@ -91,6 +93,25 @@ TEST_F(TreeComboTest, RightToLeftAWiderPopUpKeepsTheCombosRightEdge) {
   const TRect popup = Combo->PopupPanel()->BoundsRect();
   EXPECT_GT(popup.Width(), Combo->Width());
   EXPECT_EQ(popup.Right, Form->ClientToScreen({Combo->BoundsRect().Right, 0}).X);
+}
+
+// A program may open the pop-up as its form is shown, before a window manager has placed the
+// form on the screen: the pop-up follows the combo to where the form comes to lie.
+TEST_F(TreeComboTest, APopUpOpenedBeforeItsFormIsPlacedStaysUnderTheCombo) {
+  auto form = std::make_unique<TForm>(nullptr);
+  form->SetBounds(400, 40, 200, 120);
+  auto* combo = new TfcTreeCombo(form.get());
+  combo->SetParent(form.get());
+  combo->SetBounds(10, 10, 150, 21);
+  combo->Items()->AddChild(nullptr, "Alpha");
+  form->Show();
+  combo->DropDown();
+  ASSERT_TRUE(TestInput::WaitUntilShown(form.get()));
+  Settle();
+  ASSERT_TRUE(combo->IsDroppedDown());
+  const TPoint below = combo->Parent()->ClientToScreen({combo->Left(), combo->BoundsRect().Bottom});
+  EXPECT_EQ(combo->PopupPanel()->BoundsRect().TopLeft(), below);
+  combo->CloseUp(false);
 }
 
 TEST_F(TreeComboTest, ThePopUpShowsTheTreeBelowTheComboWithTheCurrentNodeHighlighted) {
