@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/ControlLayout.h"
 #include "framework/ParentBackground.h"
 #include "framework/TypInfo.h"
 
@@ -94,8 +95,8 @@ void TfcCustomGroupBox::Paint() {
                                ? FFrame->NonFocusFontColor
                                : Font()->Color());
   canvas->SetBkMode(TRANSPARENT);
-  canvas->DrawText(Caption(), text, DT_SINGLELINE | DT_CALCRECT);
-  canvas->DrawText(Caption(), text, DT_SINGLELINE);
+  canvas->DrawText(Caption(), text, BiDiTextFlags(this, DT_SINGLELINE | DT_CALCRECT));
+  canvas->DrawText(Caption(), text, BiDiTextFlags(this, DT_SINGLELINE));
 }
 
 // A raised box around the caption, filled unless transparent.

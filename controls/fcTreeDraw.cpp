@@ -216,7 +216,9 @@ void TfcCustomTreeView::DrawItem(TfcTreeNode* Node, TRect Rect, TfcItemStates St
     DoDrawText(Node, text, State, defaultDrawing);
     if (defaultDrawing) {
       TRect drawn;
-      canvas->TextOutRect(GetDisplayText(Node), text, drawn, DT_NOPREFIX | DT_END_ELLIPSIS);
+      const uint32_t reading = (WindowStyle() & TVS_RTLREADING) ? DT_RTLREADING : 0;
+      canvas->TextOutRect(GetDisplayText(Node), text, drawn,
+                          DT_NOPREFIX | DT_END_ELLIPSIS | reading);
     }
     if (State.Contains(fcisFocused) && Focused() && (!IsRowSelect() || multiSelect))
       canvas->DrawFocusRect(selection);

@@ -55,7 +55,10 @@ TfcCustomTreeView::TfcCustomTreeView(TComponent* AOwner)
 TfcCustomTreeView::~TfcCustomTreeView() {
   HideHint();
   EndEditLabelNow(true);
-  FItems.reset();
+  // Each node deleted from a shown tree is reported back to the tree, which finds it through
+  // FItems: the collection stays reachable until its nodes are gone.
+  delete FItems.get();
+  static_cast<void>(FItems.release());
 }
 
 void TfcCustomTreeView::SetItems(TfcTreeNodes* Value) { FItems->Assign(Value); }
@@ -66,6 +69,11 @@ void TfcCustomTreeView::ChangeStyle(uint32_t Bits, bool On) {
   if (!HandleAllocated()) return;
   SetWindowStyle(On ? WindowStyle() | Bits : WindowStyle() & ~Bits);
   Invalidate();
+}
+
+void TfcCustomTreeView::CMBiDiModeChanged(TMessage& Message) {
+  TCommonTreeView::CMBiDiModeChanged(Message);
+  ChangeStyle(TVS_RTLREADING, UseRightToLeftReading());
 }
 
 void TfcCustomTreeView::SetAutoExpand(bool Value) {
@@ -405,6 +413,7 @@ void TfcCustomTreeView::CreateParams(TCreateParams& Params) {
                          {tvoHotTrack, TVS_TRACKSELECT}})
     if (FOptions.Contains(o.Option)) Params.Style |= o.Style;
   Params.Style |= TVS_NOTOOLTIPS | TVS_CHECKBOXES;
+  if (UseRightToLeftReading()) Params.Style |= TVS_RTLREADING;
   if (DragMode() == dmManual) Params.Style |= TVS_DISABLEDRAGDROP;
   if (FAutoExpand) Params.Style |= TVS_SINGLEEXPAND;
   if (FBorderStyle == bsSingle) Params.ExStyle |= WS_EX_CLIENTEDGE;

@@ -289,6 +289,7 @@ class TfcCustomTreeView : public TCommonTreeView {
   void Dispatch(TMessage& Message) override;
   void WMEraseBkgnd(TMessage& Message) override;
   void CMColorChanged(TMessage& Message) override;
+  void CMBiDiModeChanged(TMessage& Message) override;
   void CMFontChanged(TMessage& Message) override;
   void WMKillFocus(TMessage& Message) override;
 

@@ -591,8 +591,8 @@ void TCanvas::SelectClipRgn(const TRegion* Region) {
 int TCanvas::SaveDC() {
   Require();
   TState& s = *FState;
-  s.Saved.push_back(
-      {s.Org, s.MirrorWidth, s.PenPos, s.Clipped, s.Clip, s.BkMode, s.BkColor, s.TextColor});
+  s.Saved.push_back({s.Org, s.MirrorWidth, s.PenPos, s.Clipped, s.Clip, s.BkMode, s.BkColor,
+                     s.TextColor, s.TextFlags});
   return static_cast<int>(s.Saved.size());
 }
 
@@ -611,6 +611,7 @@ bool TCanvas::RestoreDC(int Index) {
   s.BkMode = saved.BkMode;
   s.BkColor = saved.BkColor;
   s.TextColor = saved.TextColor;
+  s.TextFlags = saved.TextFlags;
   s.UpdateVisible();
   return true;
 }

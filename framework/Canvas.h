@@ -80,6 +80,10 @@ constexpr uint32_t DT_CALCRECT = 0x400;
 constexpr uint32_t DT_NOPREFIX = 0x800;
 constexpr uint32_t DT_EDITCONTROL = 0x2000;
 constexpr uint32_t DT_END_ELLIPSIS = 0x8000;
+constexpr uint32_t DT_RTLREADING = 0x20000;
+
+// Text flags of the canvas (TextFlags).
+constexpr uint32_t ETO_RTLREADING = 0x80;
 
 // DrawEdge borders and sides.
 constexpr uint32_t BDR_RAISEDOUTER = 0x1;
@@ -199,6 +203,14 @@ class TCanvas : public TPersistent {
   // Formatted text in R (DT_ flags). With DT_CALCRECT nothing is drawn and R becomes the
   // rectangle the text needs. Returns the height of the text.
   int DrawText(const std::string& Text, TRect& R, uint32_t Format);
+
+  // With ETO_RTLREADING among the text flags, TextOut, TextRect and DrawText read right to
+  // left, as DrawText does with DT_RTLREADING: the text's base direction is right to left, so
+  // its runs are ordered from the right (neutral characters such as punctuation at its ends
+  // go with the base direction), while a run of left-to-right letters still reads forwards.
+  // Saved and restored with the DC.
+  uint32_t TextFlags();
+  void SetTextFlags(uint32_t Value);
 
   // Spreads BreakExtra more pixels over the next TextOut's first BreakCount blanks (each gets
   // BreakExtra div BreakCount, the first BreakExtra mod BreakCount one more); (0, 0) ends it.

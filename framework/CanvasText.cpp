@@ -110,13 +110,13 @@ void PaintTurnedRun(TCanvas::TState& s, const TTurn& Turn, const std::vector<TRe
 // font's orientation about that point, within Clip; the cell is filled with the background
 // colour first when Opaque.
 void PaintRun(TCanvas::TState& s, const TFont& Font, const std::vector<TRect>& Clip, int X, int Y,
-              const std::string& Text, bool Opaque) {
+              const std::string& Text, bool Opaque, bool RightToLeft) {
   const TFontMetrics m = FontMetrics(Font);
   const TTurn turn = TurnOf(Font);
   if (turn.Turned()) {
     if (Text.empty()) return;
-    PaintTurnedRun(s, turn, Clip, X, Y, RenderText(Font, Text), TextAdvance(Font, Text), m.Height,
-                   Opaque);
+    PaintTurnedRun(s, turn, Clip, X, Y, RenderText(Font, Text, RightToLeft),
+                   TextAdvance(Font, Text), m.Height, Opaque);
     return;
   }
   if (Opaque) {
@@ -125,7 +125,7 @@ void PaintRun(TCanvas::TState& s, const TFont& Font, const std::vector<TRect>& C
     for (int y = Y; y < Y + m.Height; ++y) s.FillSpan(Clip, y, X, X + width, back, pmCopy);
   }
   if (Text.empty()) return;
-  const TTextMask mask = RenderText(Font, Text);
+  const TTextMask mask = RenderText(Font, Text, RightToLeft);
   const uint32_t ink = RgbOf(s.TextColor);
   for (int my = 0; my < mask.Height; ++my) {
     const uint8_t* row = mask.Ink.data() + static_cast<size_t>(my) * mask.Width;
@@ -146,8 +146,10 @@ void PaintRun(TCanvas::TState& s, const TFont& Font, const std::vector<TRect>& C
 // Paints Text as PaintRun does, with the justification's extra pixels after its blanks.
 void PaintJustifiedRun(TCanvas::TState& s, const TFont& Font, int X, int Y, const std::string& Text,
                        bool Opaque) {
-  if (s.BreakCount <= 0 || Text.find(' ') == std::string::npos) {
-    PaintRun(s, Font, s.Visible, X, Y, Text, Opaque);
+  const bool rightToLeft = s.TextFlags & ETO_RTLREADING;
+  // Read right to left, the pieces between the blanks would not follow each other rightwards.
+  if (s.BreakCount <= 0 || Text.find(' ') == std::string::npos || rightToLeft) {
+    PaintRun(s, Font, s.Visible, X, Y, Text, Opaque, rightToLeft);
     return;
   }
   const TTurn turn = TurnOf(Font);
@@ -158,7 +160,7 @@ void PaintJustifiedRun(TCanvas::TState& s, const TFont& Font, int X, int Y, cons
     end = end == std::string::npos ? Text.size() : end + 1;
     const std::string piece = Text.substr(start, end - start);
     const TPoint at = turn.Offset(along, 0);
-    PaintRun(s, Font, s.Visible, X + at.X, Y + at.Y, piece, Opaque);
+    PaintRun(s, Font, s.Visible, X + at.X, Y + at.Y, piece, Opaque, false);
     along += TextAdvance(Font, piece);
     if (piece.back() == ' ' && blanks < s.BreakCount) {
       along += s.BreakExtra / s.BreakCount + (blanks < s.BreakExtra % s.BreakCount ? 1 : 0);
@@ -188,8 +190,18 @@ void TCanvas::TextRect(const TRect& R, int X, int Y, const std::string& Text) {
       for (int y = c.Top; y < c.Bottom; ++y)
         s.FillSpan(clip, y, c.Left, c.Right, RgbOf(s.BkColor), pmCopy);
   PaintRun(s, *FFont, clip, s.RunToDevice(X, TextWidth(Text)), Y - s.Org.Y, Text,
-           FBrush->Style() == bsClear && s.BkMode == OPAQUE);
+           FBrush->Style() == bsClear && s.BkMode == OPAQUE, s.TextFlags & ETO_RTLREADING);
   Changed();
+}
+
+uint32_t TCanvas::TextFlags() {
+  Require();
+  return FState->TextFlags;
+}
+
+void TCanvas::SetTextFlags(uint32_t Value) {
+  Require();
+  FState->TextFlags = Value;
 }
 
 void TCanvas::SetTextJustification(int BreakExtra, int BreakCount) {
@@ -398,6 +410,7 @@ int TCanvas::DrawText(const std::string& Text, TRect& R, uint32_t Format) {
   const bool opaque = s.BkMode == OPAQUE;
   const uint32_t ink = RgbOf(s.TextColor);
   const TTurn turn = TurnOf(*FFont);
+  const bool rightToLeft = (Format & DT_RTLREADING) || (s.TextFlags & ETO_RTLREADING);
   int y = top;
   for (const TLine& line : lines) {
     // An edit control shows no partly visible last line.
@@ -411,8 +424,9 @@ int TCanvas::DrawText(const std::string& Text, TRect& R, uint32_t Format) {
     // Turned text turns about the rectangle's corner, line positions and all.
     const TPoint at = turn.Offset(x - R.Left, y - R.Top);
     const int runLeft = s.RunToDevice(R.Left + at.X, turn.Turned() ? 0 : width);
-    PaintRun(s, *FFont, clip, runLeft, R.Top + at.Y - s.Org.Y, line.Text, opaque);
-    if (line.Accel != std::string::npos && !turn.Turned()) {
+    PaintRun(s, *FFont, clip, runLeft, R.Top + at.Y - s.Org.Y, line.Text, opaque, rightToLeft);
+    // Read right to left, the marked character need not lie where its place in the text says.
+    if (line.Accel != std::string::npos && !turn.Turned() && !rightToLeft) {
       const int from = layout.Width(line.Text.substr(0, line.Accel));
       size_t end = line.Accel + 1;
       while (end < line.Text.size() && (static_cast<unsigned char>(line.Text[end]) & 0xC0) == 0x80)

@@ -8,8 +8,10 @@
 #include "framework/Control.h"
 #include "framework/Types.h"
 
-// DrawText flags with left and right alignment traded under right-to-left alignment.
+// DrawText flags with left and right alignment traded under right-to-left alignment, and
+// reading right to left under right-to-left reading.
 inline uint32_t BiDiTextFlags(const TControl* Control, uint32_t Flags) {
+  if (Control->UseRightToLeftReading()) Flags |= DT_RTLREADING;
   if (!Control->UseRightToLeftAlignment() || (Flags & DT_CENTER)) return Flags;
   return Flags ^ DT_RIGHT;
 }

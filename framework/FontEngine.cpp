@@ -79,7 +79,7 @@ int TextAdvance(const TFont& Font, std::string_view Text) {
   return m.horizontalAdvance(QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())));
 }
 
-TTextMask RenderText(const TFont& Font, std::string_view Text) {
+TTextMask RenderText(const TFont& Font, std::string_view Text, bool RightToLeft) {
   const TEntry& e = EntryFor(Font);
   TTextMask mask;
   const int advance = TextAdvance(Font, Text);
@@ -96,6 +96,7 @@ TTextMask RenderText(const TFont& Font, std::string_view Text) {
     painter.setRenderHint(QPainter::TextAntialiasing, false);
     painter.setFont(e.Font);
     painter.setPen(Qt::white);
+    if (RightToLeft) painter.setLayoutDirection(Qt::RightToLeft);
     painter.drawText(QPoint(mask.OriginX, mask.OriginY + e.Metrics.Ascent),
                      QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())));
   }

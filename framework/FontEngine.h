@@ -27,4 +27,6 @@ struct TTextMask {
 
 TFontMetrics FontMetrics(const TFont& Font);
 int TextAdvance(const TFont& Font, std::string_view Text);
-TTextMask RenderText(const TFont& Font, std::string_view Text);
+// RightToLeft: the text's base direction is right to left (its runs are ordered from the
+// right); otherwise the direction of its first letter, left to right when it has none.
+TTextMask RenderText(const TFont& Font, std::string_view Text, bool RightToLeft = false);

@@ -165,6 +165,7 @@ TPoint TwwDBCustomEdit::OwnTextOrigin(const TRect& TextRect, int TextWidth) cons
 
 void TwwDBCustomEdit::PaintOwn(TCanvas* DC) {
   TPaintStateKeeper keeper(DC);
+  if (UseRightToLeftReading()) DC->SetTextFlags(DC->TextFlags() | ETO_RTLREADING);
   const bool copy = ControlState.Contains(csPaintCopy);
   const bool copyInGrid = IsPaintCopyInGrid(this);
   TColor fontColor = OwnTextColor(DC);

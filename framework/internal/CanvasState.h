@@ -21,6 +21,7 @@ struct TCanvas::TState {
     int BkMode;
     TColor BkColor;
     TColor TextColor;
+    uint32_t TextFlags;
   };
 
   TPixelBuffer Buffer;
@@ -35,7 +36,8 @@ struct TCanvas::TState {
   int BkMode = OPAQUE;
   TColor BkColor = clWhite;
   TColor TextColor = clBlack;
-  int BreakExtra = 0;  // SetTextJustification: pixels spread over the blanks
+  uint32_t TextFlags = 0;  // ETO_ flags
+  int BreakExtra = 0;      // SetTextJustification: pixels spread over the blanks
   int BreakCount = 0;
   int PenPhase = 0;  // position in the dash pattern of connected lines
   std::optional<std::array<uint8_t, 8>> BrushPattern;  // of a pattern brush

@@ -55,6 +55,14 @@ TEST_F(TreeViewTest, ClearingReportsNoSelectionChange) {
   EXPECT_EQ(Tree->Selected(), nullptr);
 }
 
+TEST_F(TreeViewTest, AShownTreeIsDeletedWithItsNodes) {
+  Add(Add(nullptr, "a"), "b");
+  ASSERT_TRUE(Tree->HandleAllocated());
+  delete Tree;
+  Tree = nullptr;
+  EXPECT_EQ(Form->ControlCount(), 0);
+}
+
 TEST_F(TreeViewTest, ANewWindowKeepsTheNodesTheSelectionAndTheFirstVisibleNode) {
   for (int i = 0; i < 30; ++i) Add(nullptr, "n" + std::to_string(i));
   Add(Tree->Items()->Items(3), "child");

@@ -135,4 +135,61 @@ TEST(CanvasTextTest, FontHeightAndSizeFollowTheDeviceRules) {
   EXPECT_EQ(page.Canvas()->TextWidth("iiii"), page.Canvas()->TextWidth("MMMM"));
 }
 
+// Read right to left, "abc 123 !" shows its letters and digits as one run at the right and the
+// trailing "!" at the left: the same pixels as "! abc 123" read left to right.
+TEST(CanvasTextTest, RightToLeftReadingOrdersTheRunsFromTheRight) {
+  const std::string text = "abc 123 !", shown = "! abc 123";
+  using TDraw = void (*)(TCanvas*, const std::string&, bool);
+  const struct {
+    const char* Name;
+    TDraw Draw;
+  } cases[] = {
+      {"DrawText with DT_RTLREADING",
+       [](TCanvas* c, const std::string& t, bool rtl) {
+         TRect r = Rect(10, 5, 190, 35);
+         c->DrawText(t, r, DT_SINGLELINE | (rtl ? DT_RTLREADING : 0));
+       }},
+      {"DrawText under the text flags",
+       [](TCanvas* c, const std::string& t, bool rtl) {
+         c->SetTextFlags(rtl ? ETO_RTLREADING : 0);
+         TRect r = Rect(10, 5, 190, 35);
+         c->DrawText(t, r, DT_SINGLELINE);
+       }},
+      {"TextOut",
+       [](TCanvas* c, const std::string& t, bool rtl) {
+         c->SetTextFlags(rtl ? ETO_RTLREADING : 0);
+         c->TextOut(10, 5, t);
+       }},
+      {"TextRect",
+       [](TCanvas* c, const std::string& t, bool rtl) {
+         c->SetTextFlags(rtl ? ETO_RTLREADING : 0);
+         c->TextRect(Rect(10, 5, 190, 35), 10, 5, t);
+       }},
+  };
+  for (const auto& c : cases) {
+    Page read(200, 40), expected(200, 40), forwards(200, 40);
+    c.Draw(read.Canvas(), text, true);
+    c.Draw(expected.Canvas(), shown, false);
+    c.Draw(forwards.Canvas(), text, false);
+    int differences = 0, fromForwards = 0;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 200; ++x) {
+        const TColor pixel = read.Canvas()->Pixels(x, y);
+        differences += pixel != expected.Canvas()->Pixels(x, y);
+        fromForwards += pixel != forwards.Canvas()->Pixels(x, y);
+      }
+    EXPECT_EQ(differences, 0) << c.Name;
+    EXPECT_GT(fromForwards, 0) << c.Name << ": read right to left, the text looks otherwise";
+  }
+}
+
+TEST(CanvasTextTest, TheTextFlagsAreSavedWithTheDeviceContext) {
+  Page page(10, 10);
+  TCanvas* canvas = page.Canvas();
+  const int saved = canvas->SaveDC();
+  canvas->SetTextFlags(ETO_RTLREADING);
+  canvas->RestoreDC(saved);
+  EXPECT_EQ(canvas->TextFlags(), 0u);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "framework/Bitmap.h"
 #include "framework/Keyboard.h"
@@ -133,6 +134,51 @@ TEST_F(wwEditRightToLeftTest, TypedTextStandsAtTheRightAndTheModeCanChangeBack) 
   std::tie(left, right) = InkSpan(edit, 0);
   EXPECT_LT(left, 8);
   EXPECT_LT(right, edit->ClientWidth() / 2);
+}
+
+// Read right to left, an edit painting its own text shows "abc 123 !" with the "!" at the left:
+// the first run of ink columns from the left is the narrow "!", where read left to right it is
+// the last one. Through the list style's text and the framed edit's cell text alike.
+TEST_F(wwEditRightToLeftTest, TextPaintedByTheEditReadsRightToLeft) {
+  const std::function<TwwDBComboBox*()> makers[] = {
+      [this] {
+        auto* c = Place(new TwwDBComboBox(Form), 20);
+        c->SetStyle(csDropDownList);
+        return c;
+      },
+      [this] {
+        auto* c = Place(new TwwDBComboBox(Form), 60);
+        c->Frame()->SetEnabled(true);
+        return c;
+      },
+  };
+  Show();
+  for (const auto& make : makers) {
+    TwwDBComboBox* combo = make();
+    combo->SetColor(clWhite);
+    combo->Items()->Add("abc 123 !");
+    combo->SetText("abc 123 !");
+    for (TBiDiMode mode : {bdLeftToRight, bdRightToLeftReadingOnly}) {
+      combo->SetBiDiMode(mode);
+      auto grab = TestInput::Grab(combo);
+      std::vector<int> runs;  // widths of the runs of columns holding ink, left to right
+      bool inRun = false;
+      // Inside the border and its frame, left of the button.
+      const int border = (combo->Width() - combo->ClientWidth()) / 2;
+      for (int x = border + 2; x < combo->ButtonHost()->Left(); ++x) {
+        bool ink = false;
+        for (int y = border + 2; y < combo->Height() - border - 2; ++y)
+          ink |= Dark(grab->Canvas()->Pixels(x, y));
+        if (ink && !inRun) runs.push_back(0);
+        if (ink) ++runs.back();
+        inRun = ink;
+      }
+      ASSERT_GE(runs.size(), 3u) << combo->Top();
+      const bool readRightToLeft = mode == bdRightToLeftReadingOnly;
+      EXPECT_EQ(runs.front() <= 2, readRightToLeft) << combo->Top() << " mode " << mode;
+      EXPECT_EQ(runs.back() <= 2, !readRightToLeft) << combo->Top() << " mode " << mode;
+    }
+  }
 }
 
 }  // namespace
