@@ -439,9 +439,13 @@ bool TwwDataInspector::EnsureFocused() {
   return FHasFocus || (InplaceEditor() && InplaceEditor()->Focused());
 }
 
+// A form that the program shows and focuses at once is activated by the window manager only
+// later: till then the focus the inspector holds counts, not the form active before.
 bool TwwDataInspector::IsActiveInspector() const {
-  TWinControl* active = Screen->ActiveControl();
-  return active && (active == this || active->Parent() == this);
+  auto isOurs = [this](const TWinControl* Control) {
+    return Control && (Control == this || Control->Parent() == this);
+  };
+  return isOurs(GetFocus()) || isOurs(Screen->ActiveControl());
 }
 
 // ----- event slots --------------------------------------------------------------------------

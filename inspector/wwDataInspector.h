@@ -297,7 +297,7 @@ class TwwDataInspector : public TCustomGrid, public IwwInspectorOwner {
   bool ShowsFocus() const;
   bool HighlightsActiveRow() const;
   bool HasVisibleItems() const;
-  // The screen's active control is the inspector or one of its children.
+  // The focus or the screen's active control is the inspector or one of its children.
   bool IsActiveInspector() const;
   bool HasFocus() const { return FHasFocus; }
   // Takes the focus; true when the inspector (or its in-place editor) then holds it.

@@ -149,6 +149,9 @@ TEST_F(wwDBComboBoxDropDownTest, APressInAnotherWindowClosesTheList) {
   auto* second = new TForm(nullptr);
   second->SetBounds(420, 40, 120, 100);
   second->Show();
+  // The other window is on the screen, and settled as the window manager placed and activated
+  // it, before the combo's form is shown and focused over it.
+  ASSERT_TRUE(TestInput::WaitUntilShown(second));
   DropByKey();
   List()->SetItemIndex(1);
   TestInput::MouseClick(second, 50, 50);

@@ -40,6 +40,20 @@ TEST_F(EditingTest, TypingFollowsEveryKeystrokeButCommitsOnLeavingTheRow) {
   EXPECT_EQ(Changes.size(), 1u);
 }
 
+// A window manager activates a shown form only later; a paint before that must not take the
+// editor from the row the program focused.
+TEST_F(EditingTest, AnInspectorFocusedAsItsFormIsShownKeepsItsEditorUntilTheFormIsActive) {
+  Form->Show();
+  Inspector->SetFocus();
+  ASSERT_FALSE(Form->Active());
+  ASSERT_TRUE(Editor()->Focused());
+  Inspector->Repaint();
+  EXPECT_TRUE(Editor()->Visible());
+  EXPECT_TRUE(Editor()->Focused());
+  ASSERT_TRUE(TestInput::WaitUntilShown(Form));
+  EXPECT_TRUE(Editor()->Focused());
+}
+
 TEST_F(EditingTest, FocusLeavingTheInspectorCommitsOnce) {
   auto* other = new TCustomEdit(Form);
   other->SetParent(Form);

@@ -122,6 +122,8 @@ TEST_F(DialogButtonTest, EnterEscapeAndAClickOnCancelCloseTheModalDialog) {
     // The dialog is answered by the keys and the click; a dialog they leave open says Abort.
     SetDialogAnswerer([&](const TDialogRequest& Request) {
       if (Request.Kind != dkModalForm) return 0;
+      // A person answers the dialog once it is on the screen.
+      EXPECT_TRUE(TestInput::WaitUntilShown(Form));
       edit->SetFocus();
       c.Act(cancel);
       return mrAbort;
