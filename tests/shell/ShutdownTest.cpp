@@ -140,9 +140,18 @@ TEST_F(ShutdownTest, ExitFromTheTrayWhileTheWindowIsHiddenStillSaves) {
   EXPECT_TRUE(FormRozaz->FComposing);
 }
 
+// The box that tells the user is answered here, as a user would, so that on a desktop the
+// test does not wait on it.
 TEST_F(ShutdownTest, AFailedSaveIsReportedAndTheShutdownGoesOn) {
   FormRozaz->FSettingsFolder = (Folder / "missing").string() + "/";
+  int asked = 0;
+  TDialogAnswerer previous = SetDialogAnswerer([&](const TDialogRequest&) {
+    ++asked;
+    return IDOK;
+  });
   FormRozaz->Close1Click(nullptr);
+  SetDialogAnswerer(previous);
+  EXPECT_EQ(asked, 1);
   const std::string log = LogWritten();
   EXPECT_NE(log.find("Cannot create file"), std::string::npos) << log;
   EXPECT_NE(log.find("vz.ini"), std::string::npos) << log;
