@@ -56,7 +56,10 @@ class FullScreenTest : public StartedWindowTest {
     FormRozaz->ActionFullScreenExecute(nullptr);
     Settle();
   }
+  // A window manager maps the full-screen form a moment after it is shown; a click before
+  // that finds no window.
   static void RightClickFullScreen() {
+    TestInput::WaitUntilShown(FullScreenForm());
     TestInput::MouseClick(FullScreenForm(), 50, 50, mbRight);
     Settle();
   }
