@@ -78,9 +78,7 @@ void TFormRozaz::LeaveFullScreen() {
     InspectorOptionsItems12Items3ItemChanged(nullptr, nullptr, "0");
   else
     InspectorOptionsItems1Items8ItemChanged(nullptr, nullptr, "0");
-  PutVideoSizeInForce(InspectorOptions->FindItemByTagString(gamer ? "Video Window Size Gamer"
-                                                                  : "Video Window Size"),
-                      remembered);
+  PutVideoSizeInForce(InspectorOptions->FindItemByTagString(VideoSizeKey(gamer)), remembered);
   FPreviewPaused = FViewSwitching = false;
   FreeFullScreenForm();
   if (FMinimized && !(Options().Checked("Enable motion detection") && FDriverConnected))
@@ -95,8 +93,7 @@ void TFormRozaz::EnterFullScreen() {
   TDataModule1* module = DataModule1;
   SetFormStyle(fsNormal);
   const bool gamer = Options().Checked("Gamer View Enable");
-  TwwInspectorItem* sizeItem = InspectorOptions->FindItemByTagString(
-      gamer ? "Video Window Size Gamer" : "Video Window Size");
+  TwwInspectorItem* sizeItem = InspectorOptions->FindItemByTagString(VideoSizeKey(gamer));
   const std::string size = Options().Text("Full Screen Size");
   if (TwwInspectorItem* after = InspectorOptions->FindItemByTagString("After Full Screen"))
     if (sizeItem) after->SetEditText(sizeItem->EditText());
