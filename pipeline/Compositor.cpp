@@ -19,7 +19,6 @@
 #include "pipeline/core/PipelineClock.h"
 #include "pipeline/core/VideoSources.h"
 #include "pipeline/core/WatermarkBlend.h"
-#include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
 
 namespace {
@@ -49,7 +48,7 @@ void ShowOverScreen(TCanvas* Target, int ScreenWidth, int ScreenHeight, TCanvas*
 void TFormRozaz::RefreshImageMain(bool Forced) {
   if (!TThread::IsGuiThread())
     throw EInvalidOperation("The main image is composed on the GUI thread only");
-  if (!FStarted && DataModule1->FDirectoryCommand == 0) return;
+  if (!FStarted && !FolderCommandPending()) return;
   if (Options().Checked("Enable motion detection") && FDriverConnected) Forced = true;
   if (FComposing || (FMinimized && !Forced)) {
     Application->ProcessMessages();

@@ -31,8 +31,6 @@
 
 namespace {
 
-enum TDirectoryCommand { dcNone, dcFirst, dcNext, dcPrior, dcLast, dcSwitched, dcCycleOff };
-
 // The files of Folder whose extension is "." + Format in any letter case, oldest first.
 std::vector<TDirectoryEntry> ListPictures(const std::string& Folder, const std::string& Format) {
   namespace fs = std::filesystem;
@@ -197,6 +195,8 @@ void TDataModule1::ActionCycleFileExecute(TObject*) {
     action->SetEnabled(!on);
   if (!on) NavigateDirectory(dcCycleOff);
 }
+
+bool TFormRozaz::FolderCommandPending() const { return DataModule1->FDirectoryCommand != dcNone; }
 
 // One composition with the command, the frame timer held meanwhile; a stuck composing flag
 // must not swallow the user's step.

@@ -8,6 +8,11 @@
 #include <string>
 #include <utility>
 
+// A one-shot step the folder source takes at its next picture: the file actions' steps, the
+// switch to another source (which composes at once, even before start-up has finished) and
+// cycling switched off. The data module holds the pending one.
+enum TDirectoryCommand { dcNone, dcFirst, dcNext, dcPrior, dcLast, dcSwitched, dcCycleOff };
+
 struct TDirectoryEntry {
   std::string Path;
   std::filesystem::file_time_type Written;

@@ -48,7 +48,7 @@ void TFormRozaz::InspectorOptionsItems0Items4ItemChanged(TwwDataInspector*, TwwI
   ActionToolBar2->LayoutButtons();
   Splitter1Moved(nullptr);
 
-  module->FDirectoryCommand = 5;
+  module->FDirectoryCommand = dcSwitched;
   module->TimerPreview->SetEnabled(false);
   FPreviewPaused = true;
   ConnectCaptureDriver();
@@ -61,7 +61,7 @@ void TFormRozaz::InspectorOptionsItems0Items4ItemChanged(TwwDataInspector*, TwwI
   RefreshImageMain(true);
   FPreviewPaused = false;
   module->TimerPreview->SetEnabled(true);
-  module->FDirectoryCommand = 0;
+  module->FDirectoryCommand = dcNone;
 }
 
 // Owns the drop-down menu of the four sources; choosing is done by its entries.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "framework/DataModule.h"
+#include "pipeline/FolderSource.h"
 #include "platform/IdFTP.h"
 
 class TTimer;
@@ -193,9 +194,8 @@ class TDataModule1 : public TDataModule {
   // shown on the File button meanwhile.
   bool FSaveFailing = false;
   bool FMotionMailAllowed = true;
-  // Directory-source navigation: 0 none, 1 first, 2 next, 3 prior, 4 last, 5 source
-  // switched, 6 cycling switched off.
-  int FDirectoryCommand = 0;
+  // The folder source's pending step, a TDirectoryCommand (pipeline/FolderSource.h).
+  int FDirectoryCommand = dcNone;
 
   // The frame cycle.
   // One preview tick: a frame of the current source, unless paused or a menu is hovered.

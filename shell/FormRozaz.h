@@ -789,6 +789,8 @@ class TFormRozaz : public TForm {
   // Fills Target with the folder's current picture, or leaves it alone; called by the
   // compositor only.
   void LoadDirectoryFrame(TBitmap& Target);
+  // A step of the folder source or a source switch waits to be composed.
+  bool FolderCommandPending() const;
   void wwDBComboDlgSourceDirectoryNameKeyPress(TObject* Sender, char& Key);
   void wwDBComboDlgSourceDirectoryNameCustomDlg(TObject* Sender);
   void ConnectDirectoryChooser();
