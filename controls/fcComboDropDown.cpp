@@ -157,13 +157,10 @@ void TfcCustomCombo::ButtonMouseDown(TObject* Sender, TMouseButton Button, TShif
 // --- Messages --------------------------------------------------------------------------------
 
 void TfcCustomCombo::WndProc(TMessage& Message) {
+  FollowFormMove(*this, Message, [this] { PlaceDropDown(); });
   if (Message.Msg == DropDownMessage()) {
     // Only a combo that still holds the focus opens (the press may have moved it).
     if (!IsDroppedDown() && Focused()) DropDown();
-  } else if (Message.Msg == CM_WINDOWMOVED) {
-    // The pop-up stays under the combo, also when it was opened before the window manager
-    // placed the form.
-    if (IsDroppedDown()) PlaceDropDown();
   } else if (Message.Msg == WM_NCLBUTTONDOWN) {
     CloseUp(true);
   } else if (Message.Msg == CM_GETDATALINK) {

@@ -7,6 +7,7 @@
 
 #include "dataaccess/wwPropertyRoutines.h"
 #include "framework/Bitmap.h"
+#include "framework/DropDown.h"
 #include "framework/Exceptions.h"
 #include "framework/Form.h"
 #include "framework/ImageList.h"
@@ -324,6 +325,7 @@ void TwwDBCustomLookupCombo::CMEnabledChanged(TMessage& Message) {
 }
 
 void TwwDBCustomLookupCombo::Dispatch(TMessage& Message) {
+  FollowFormMove(*this, Message, [this] { PositionDropDown(); });
   if (Message.Msg == CM_CANCELMODE) {
     CMCancelMode(Message);
     return;

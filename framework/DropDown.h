@@ -1,10 +1,12 @@
 #pragma once
 // What every drop-down edit does alike, whichever control set it belongs to: the keys that
-// open and close its list, and the window bounds outside of which a click closes the list.
+// open and close its list, the window bounds outside of which a click closes the list, and
+// the list following the edit when the edit's form moves on the screen.
 
 #include <cstdint>
 
 #include "framework/Keyboard.h"
+#include "framework/Messages.h"
 #include "framework/Types.h"
 
 class TWinControl;
@@ -28,5 +30,16 @@ bool HandleDropDownKey(TDropDownEdit& Edit, uint16_t& Key, bool Alt) {
     return false;
   }
   Key = 0;
+  return true;
+}
+
+// A shown list lies on the screen against its edit, so when the edit's form moves (placed by
+// the window manager after the list opened, or dragged while the list is shown) Place puts the
+// list again by the edit's own rules. Answers true when Message was that move
+// (CM_WINDOWMOVED). Edit offers IsDroppedDown().
+template <class TDropDownEdit, class TPlace>
+bool FollowFormMove(const TDropDownEdit& Edit, const TMessage& Message, TPlace&& Place) {
+  if (Message.Msg != CM_WINDOWMOVED) return false;
+  if (Edit.IsDroppedDown()) Place();
   return true;
 }

@@ -120,11 +120,16 @@ void TShellComboBox::DropDown() {
     if (folder == FPath) current = FList->Items()->Count() - 1;
   }
   FList->SetItemIndex(current);
-  const TPoint below = ClientToScreen({0, Height()});
   const int rows = std::min(FList->Count(), DropDownRows);
-  FList->SetBounds(below.X, below.Y, Width(), rows * FList->ItemHeight() + 2);
+  FList->SetBounds(FList->Left(), FList->Top(), Width(), rows * FList->ItemHeight() + 2);
+  PlaceDropDown();
   FList->SetVisible(true);
   FList->BringToFront();
+}
+
+void TShellComboBox::PlaceDropDown() {
+  const TPoint below = ClientToScreen({0, Height()});
+  FList->SetBounds(below.X, below.Y, FList->Width(), FList->Height());
 }
 
 void TShellComboBox::CloseUp(bool Accept) {
@@ -159,6 +164,7 @@ void TShellComboBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
 }
 
 void TShellComboBox::DefaultHandler(TMessage& Message) {
+  FollowFormMove(*this, Message, [this] { PlaceDropDown(); });
   switch (Message.Msg) {
     case WM_GETDLGCODE: Message.Result = DLGC_WANTARROWS; break;
     case WM_KILLFOCUS:

@@ -248,6 +248,8 @@ class TShellComboBox : public TCustomControl {
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
+  // Under the combo, on the screen.
+  void PlaceDropDown();
   void ShowPath(const std::string& Value);
   TShellDropDownList* FList = nullptr;
   std::string FPath;

@@ -220,6 +220,7 @@ class TwwDBCustomComboBox : public TwwDBCustomCombo {
   void JumpToFirstLetter(char& Key);
   // Drop-down helpers (wwDBComboBoxDropDown.cpp).
   void SizeAndPlaceList();
+  void PlaceList(int ListWidth, int ListHeight);
   void CommitCloseUp(const std::string& NewText);
   void AddHistoryOnCommit();
   void ListMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);

@@ -276,13 +276,19 @@ void TwwDBCustomComboBox::SizeAndPlaceList() {
                 : Column1Width != 0 ? Column1Width * 3 / 2
                                     : Width();
   SetListSelection(Text().empty() ? -1 : FindListEntry(Text(), 0));
+  PlaceList(w, h);
+  FList->ShowWindow(SW_SHOWNOACTIVATE);
+}
+
+// Under the combo (above it when the work area ends below), the right edges aligned when the
+// screen ends at the right.
+void TwwDBCustomComboBox::PlaceList(int ListWidth, int ListHeight) {
   const TRect combo = ScreenBounds(this);
   int y = combo.Top + Height() - (BorderStyle() == bsNone ? 0 : 1);
-  if (y + h > Screen->WorkAreaHeight()) y = combo.Top - h;
+  if (y + ListHeight > Screen->WorkAreaHeight()) y = combo.Top - ListHeight;
   int x = combo.Left;
-  if (combo.Left + w >= Screen->Width()) x = combo.Left + Width() - 1 - w;
-  FList->SetBounds(x, y, w, h);
-  FList->ShowWindow(SW_SHOWNOACTIVATE);
+  if (combo.Left + ListWidth >= Screen->Width()) x = combo.Left + Width() - 1 - ListWidth;
+  FList->SetBounds(x, y, ListWidth, ListHeight);
 }
 
 // --- Closing up ----------------------------------------------------------------------------
@@ -409,6 +415,7 @@ void TwwDBCustomComboBox::CNKeyDown(TMessage& Message) {
 }
 
 void TwwDBCustomComboBox::Dispatch(TMessage& Message) {
+  FollowFormMove(*this, Message, [this] { PlaceList(FList->Width(), FList->Height()); });
   switch (Message.Msg) {
     case CM_CANCELMODE: CMCancelMode(Message); return;
     case WM_CLEAR:

@@ -584,6 +584,8 @@ void TwwDBCustomDateTimePicker::DropDown() {
   SavedShowHint = ShowHint();
   SetShowHint(false);
   PlaceCalendar();
+  FCalendar->Show();
+  FCalendar->BringToFront();
   if (!PickerMouseHook) PickerMouseHook = SetWindowsHookEx(WH_MOUSE, PickerMouseHookProc);
 }
 
@@ -613,8 +615,6 @@ void TwwDBCustomDateTimePicker::PlaceCalendar() {
   if (x + width >= Screen->Width()) x = picker.Left + Width() - width - 1;
   if (FCalendarAttributes->Alignment() != wwdtaLeft) x = std::max(x, 0);
   FCalendar->SetBounds(x + 1, y, width, height);
-  FCalendar->Show();
-  FCalendar->BringToFront();
 }
 
 void TwwDBCustomDateTimePicker::CloseUp(bool Accept) {
@@ -648,6 +648,7 @@ void TwwDBCustomDateTimePicker::CloseUp(bool Accept) {
 }
 
 void TwwDBCustomDateTimePicker::WndProc(TMessage& Message) {
+  FollowFormMove(*this, Message, [this] { PlaceCalendar(); });
   if (Message.Msg == WM_KEYDOWN && IsDroppedDown()) {
     auto key = static_cast<uint16_t>(Message.WParam);
     HandleDropDownKeys(key, KeyDataToShiftState(Message.LParam));

@@ -277,6 +277,40 @@ TEST_F(wwDBLookupComboTest, TheDropDownLiesBelowAboveNearTheBottomAndAlignsRight
   Combo->CloseUp(false);
 }
 
+// A grid dropped as the form is shown, before a window manager has placed the form, and a grid
+// left dropped while the form moves, stay against the combo: at its bottom-left, or wider and
+// right-aligned at its bottom-right.
+TEST_F(wwDBLookupComboTest, TheDroppedGridFollowsTheComboWhenItsFormIsPlacedOrMoved) {
+  LinkFruit(20);
+  Combo->DropDownWidth = 200;
+  const auto againstCombo = [this] {
+    const TRect combo = ScreenBounds(Combo), grid = Grid()->BoundsRect();
+    const bool right = Combo->DropDownAlignment == taRightJustify;
+    return grid.Top == combo.Bottom - 1 &&
+           (right ? grid.Right == combo.Right - 1 : grid.Left == combo.Left);
+  };
+  const auto moveForm = [this] {
+    Form->SetBounds(Form->Left() + 70, Form->Top() + 50, Form->Width(), Form->Height());
+  };
+  Form->Show();
+  Combo->SetFocus();
+  Combo->DropDown();
+  ASSERT_TRUE(TestInput::WaitUntilShown(Form, 10000));
+  EXPECT_TRUE(TestInput::WaitUntil(againstCombo, 10000)) << "placed by the window manager";
+  moveForm();
+  EXPECT_TRUE(TestInput::WaitUntil(againstCombo, 10000)) << "moved";
+  Combo->CloseUp(false);
+
+  Combo->DropDownAlignment = taRightJustify;
+  Combo->DropDown();
+  // The grid goes along as the combo repaints, too: the paints the drop-down asked for are
+  // over before the form moves.
+  ASSERT_TRUE(TestInput::WaitUntilIdle());
+  moveForm();
+  EXPECT_TRUE(TestInput::WaitUntil(againstCombo, 10000)) << "moved, right-aligned";
+  Combo->CloseUp(false);
+}
+
 TEST_F(wwDBLookupComboTest, TheButtonDropsTheGridWithoutTakingTheFocusFromTheCombo) {
   LinkFruit(3);
   auto* other = new TwwDBLookupCombo(Form);

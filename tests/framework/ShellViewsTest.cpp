@@ -119,6 +119,23 @@ TEST_F(ShellViewsTest, TheComboOffersThePathsAncestorsAndChoosingOneMovesTheView
   EXPECT_EQ(List->Root(), PathOf("a"));
 }
 
+// A list dropped as the form is shown, before a window manager has placed the form, and a list
+// left open while the form moves, stay under the combo.
+TEST_F(ShellViewsTest, TheCombosListFollowsItWhenItsFormIsPlacedOrMoved) {
+  Combo->SetFocus();
+  Combo->DropDown();
+  ASSERT_EQ(Combo->ControlCount(), 1);
+  const TControl* list = Combo->Controls(0);
+  const auto underCombo = [&] {
+    return list->BoundsRect().TopLeft() == Combo->ClientToScreen({0, Combo->Height()});
+  };
+  ASSERT_TRUE(TestInput::WaitUntilShown(Form));
+  EXPECT_TRUE(WaitUntil(underCombo)) << "placed by the window manager";
+  Form->SetBounds(Form->Left() + 70, Form->Top() + 50, Form->Width(), Form->Height());
+  EXPECT_TRUE(WaitUntil(underCombo)) << "moved";
+  EXPECT_TRUE(Combo->IsDroppedDown());
+}
+
 // Sizes and dates are compared as the texts the columns show, ignoring case.
 int CompareColumn(const TShellFolder* A, const TShellFolder* B, int Column) {
   if (Column == 0) return AnsiCompareText(A->DisplayName, B->DisplayName);

@@ -6,6 +6,7 @@
 #include "framework/Application.h"
 #include "framework/Bitmap.h"
 #include "framework/Canvas.h"
+#include "framework/DropDown.h"
 #include "framework/Form.h"
 #include "framework/Keyboard.h"
 #include "framework/TestInput.h"
@@ -76,6 +77,22 @@ TEST_F(wwDBComboBoxDropDownTest, F4AndAltDownDropAListSizedToItsRowsUnderTheComb
   for (int i = 0; i < 17; ++i) Combo->Items()->Add("more " + std::to_string(i));
   Key(VK_F4);
   EXPECT_EQ(List()->Height(), 8 * RowHeight() + 4) << "at most DropDownCount rows";
+}
+
+// A list dropped as the form is shown, before a window manager has placed the form, and a list
+// left open while the form moves, stay at the combo's bottom-left.
+TEST_F(wwDBComboBoxDropDownTest, TheListFollowsTheComboWhenItsFormIsPlacedOrMoved) {
+  const auto underCombo = [this] {
+    const TRect combo = ScreenBounds(Combo);
+    return List()->BoundsRect().TopLeft() == TPoint{combo.Left, combo.Bottom - 1};
+  };
+  Form->Show();
+  Combo->DropDown();
+  ASSERT_TRUE(TestInput::WaitUntilShown(Form));
+  EXPECT_TRUE(TestInput::WaitUntil(underCombo)) << "placed by the window manager";
+  Form->SetBounds(Form->Left() + 70, Form->Top() + 50, Form->Width(), Form->Height());
+  EXPECT_TRUE(TestInput::WaitUntil(underCombo)) << "moved";
+  EXPECT_TRUE(Combo->IsDroppedDown());
 }
 
 TEST_F(wwDBComboBoxDropDownTest, ArrowsInTheListChangeTheTextEnterAcceptsWithoutAnotherChange) {

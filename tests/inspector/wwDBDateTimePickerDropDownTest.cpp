@@ -2,6 +2,7 @@
 #include <map>
 
 #include "framework/Dialogs.h"
+#include "framework/DropDown.h"
 #include "framework/Edit.h"
 #include "framework/Menus.h"
 #include "framework/MonthCal.h"
@@ -140,6 +141,25 @@ TEST_F(DropDownTest, ACalendarWithoutRoomBelowOpensAbove) {
   Key(VK_F4);
   const int pickerTop = Picker->ClientOrigin().Y;
   EXPECT_LT(Picker->Calendar()->Top() + Picker->Calendar()->Height(), pickerTop + 1);
+}
+
+// A calendar dropped as the form is shown, before a window manager has placed the form, and a
+// calendar left open while the form moves, stay at the picker's bottom-left.
+TEST_F(DropDownTest, TheCalendarFollowsThePickerWhenItsFormIsPlacedOrMoved) {
+  Picker->SetDate(EncodeDate(2024, 5, 10));
+  const auto underPicker = [this] {
+    const TRect picker = ScreenBounds(Picker);
+    return Picker->Calendar()->BoundsRect().TopLeft() == TPoint{picker.Left + 1, picker.Bottom - 1};
+  };
+  Form->Show();
+  Picker->SetFocus();
+  Picker->DropDown();
+  ASSERT_TRUE(Picker->IsDroppedDown());
+  ASSERT_TRUE(TestInput::WaitUntilShown(Form));
+  EXPECT_TRUE(TestInput::WaitUntil(underPicker)) << "placed by the window manager";
+  Form->SetBounds(Form->Left() + 70, Form->Top() + 50, Form->Width(), Form->Height());
+  EXPECT_TRUE(TestInput::WaitUntil(underPicker)) << "moved";
+  EXPECT_TRUE(Picker->IsDroppedDown());
 }
 
 TEST_F(DropDownTest, LeavingThePickerFreesItsCalendar) {

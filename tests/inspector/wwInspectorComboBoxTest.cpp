@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/DropDown.h"
 #include "framework/Exceptions.h"
 #include "framework/Keyboard.h"
 #include "framework/TestKeyInput.h"
@@ -75,6 +76,21 @@ TEST_F(InspectorComboTest, TheEntryAlreadyChosenOrEscapeReportNothingAtCloseUp) 
   EXPECT_FALSE(Combo()->IsDroppedDown());
   EXPECT_EQ(Size->EditText(), "352 x 288");
   EXPECT_TRUE(Changes.empty());
+}
+
+// A row's list left open while the inspector's form moves keeps its place against the combo.
+TEST_F(InspectorComboTest, TheListStaysUnderTheRowsComboWhileTheFormMoves) {
+  DropSize();
+  const auto offset = [this] {
+    const TPoint list = Combo()->List()->BoundsRect().TopLeft();
+    const TRect combo = ScreenBounds(Combo());
+    return TPoint{list.X - combo.Left, list.Y - combo.Bottom};
+  };
+  const TPoint before = offset();
+  EXPECT_EQ(before.X, 0) << "the list starts at the combo's left";
+  Form->SetBounds(Form->Left() + 70, Form->Top() + 50, Form->Width(), Form->Height());
+  EXPECT_TRUE(TestInput::WaitUntil([&] { return offset() == before; }));
+  EXPECT_TRUE(Combo()->IsDroppedDown());
 }
 
 TEST_F(InspectorComboTest, EnterAcceptsTheKeyedEntry) {
