@@ -521,7 +521,7 @@ bool TGraphicControl::BindToParent() {
     return false;
   }
   FCanvas->Bind(parent->Surface()->Canvas()->Buffer());
-  FCanvas->SetWindowOrg({-Left(), -Top()});
+  FCanvas->SetWindowOrg({-Left() - parent->NonClientLeft(), -Top()});
   FCanvas->IntersectClipRect(ClientRect());
   return true;
 }

@@ -189,6 +189,11 @@ class TControl : public TComponent {
   bool UseRightToLeftReading() const { return IsRightToLeft(); }
   // The vertical scroll bar on the left: bdRightToLeft and bdRightToLeftNoAlign.
   bool UseRightToLeftScrollBar() const;
+  // Where a window's own vertical bar goes to the left by itself: the scroll bar on the left
+  // in a layout that is not mirrored (a mirrored layout brings its bar there with the rest).
+  bool VertScrollBarAtLeft() const {
+    return UseRightToLeftScrollBar() && !UseRightToLeftAlignment();
+  }
 
   const std::string& Caption() const { return FText; }
   void SetCaption(const std::string& Value) { SetText(Value); }

@@ -380,7 +380,15 @@ TRect TCustomGrid::LayoutRect(const TRect& R) const {
 
 void TCustomGrid::CMBiDiModeChanged(TMessage& Message) {
   FHorzBar.SetReversed(UseRightToLeftAlignment());
+  PlaceClientArea();
   TCustomControl::CMBiDiModeChanged(Message);
+}
+
+// Read right to left in a layout left unmirrored, the vertical bar stands at the window's
+// left edge and the cells keep their order. The bar lies outside the client area there as it
+// does at the right: the client area, and every client coordinate, starts past it.
+void TCustomGrid::PlaceClientArea() {
+  SetNonClientLeft(FVertBarShown && VertScrollBarAtLeft() ? TWindowScrollBar::Size : 0);
 }
 
 void TCustomGrid::SetLayoutMirroring(TCanvas* Canvas, bool On) const {
@@ -531,6 +539,7 @@ void TCustomGrid::UpdateScrollRange() {
   if (vert != FVertBarShown || horz != FHorzBarShown) {
     FVertBarShown = vert;
     FHorzBarShown = horz;
+    PlaceClientArea();
     Invalidate();
   }
   MoveTopLeft(FTopLeft.X, FTopLeft.Y);
@@ -569,6 +578,7 @@ void TCustomGrid::SetVertScrollInfo(int Min, int Max, int Page, int Pos, bool Sh
   // part as it was (a one-row scroll still repaints one row).
   TRect r = VertBarRect();
   if (HandleAllocated() && RedrawEnabled() && !Surface()->Empty()) {
+    OffsetRect(r, NonClientLeft(), 0);
     FVertBar.Paint(Surface()->Canvas(), r);
     PresentArea(r);
   } else {
@@ -632,9 +642,11 @@ TRect TCustomGrid::GetClientRect() const {
               std::max(Height() - (FHorzBarShown ? TWindowScrollBar::Size : 0), 0));
 }
 
-// The bars lie outside the client area, mirrored with the cells in right-to-left layout.
+// The bars lie outside the client area, mirrored with the cells in right-to-left layout; a
+// vertical bar at the left lies left of the client origin.
 TRect TCustomGrid::VertBarRect() const {
   TRect client = TCustomGrid::GetClientRect();
+  if (VertScrollBarAtLeft()) return Rect(-TWindowScrollBar::Size, 0, 0, client.Bottom);
   return LayoutRect(Rect(client.Right, 0, Width(), client.Bottom));
 }
 

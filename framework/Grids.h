@@ -293,7 +293,8 @@ class TCustomGrid : public TCustomControl {
   virtual void WMHScroll(TMessage& Message);
   // The sizing cursors over the edges that can be dragged.
   virtual void WMSetCursor(TMessage& Message);
-  // A mirrored layout reverses the horizontal bar with the columns.
+  // A mirrored layout reverses the horizontal bar with the columns; reading right to left
+  // unmirrored puts the vertical bar at the left.
   void CMBiDiModeChanged(TMessage& Message) override;
 
   // The client area is the window less its scroll bars.
@@ -343,6 +344,7 @@ class TCustomGrid : public TCustomControl {
   void DrawCellDefaults(int ACol, int ARow, const TRect& ARect, TGridDrawState State);
   TGridDrawState CellState(int ACol, int ARow, TGridDrawState BaseState) const;
 
+  void PlaceClientArea();
   TRect VertBarRect() const;
   TRect HorzBarRect() const;
   bool RouteToScrollBar(TMessage& Message);

@@ -283,11 +283,17 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 }
 
 TPoint TWinControl::ClientOrigin() const {
-  if (Parent() && (FStyle & WS_POPUP)) return {Left(), Top()};
-  if (Parent()) return TControl::ClientOrigin();
-  // Left and Top of a top-level window are its frame's.
-  const TPoint frame = ClientOffsetInFrame(FWindow);
-  return {Left() + frame.X, Top() + frame.Y};
+  TPoint origin;
+  if (Parent() && (FStyle & WS_POPUP)) {
+    origin = {Left(), Top()};
+  } else if (Parent()) {
+    origin = TControl::ClientOrigin();
+  } else {
+    // Left and Top of a top-level window are its frame's.
+    const TPoint frame = ClientOffsetInFrame(FWindow);
+    origin = {Left() + frame.X, Top() + frame.Y};
+  }
+  return {origin.X + FNonClientLeft, origin.Y};
 }
 
 TPoint TWinControl::ClientOffset() const {
@@ -344,7 +350,7 @@ void TWinControl::WMSize(TMessage& Message) {
 
 void TWinControl::ResizeSurface() {
   FSurface->SetSize(Width(), Height());
-  BindToSurface(FSurfaceCanvas.get(), FSurface.get());
+  BindToClientArea(FSurfaceCanvas.get());
   SurfaceChanged();
   for (TControl* c : FControls)
     if (auto* graphic = dynamic_cast<TGraphicControl*>(c)) graphic->BindToParent();
@@ -397,10 +403,23 @@ void TWinControl::Loaded() {
 
 // --- Painting ------------------------------------------------------------------------------
 
+TRect TWinControl::ClientToSurface(TRect R) const {
+  OffsetRect(R, FNonClientLeft, 0);
+  return R;
+}
+
+TRect TWinControl::SurfaceToClient(TRect R) const {
+  OffsetRect(R, -FNonClientLeft, 0);
+  return R;
+}
+
 void TWinControl::InvalidateRect(const TRect* R, bool Erase) {
+  InvalidateSurfaceRect(R ? ClientToSurface(*R) : Rect(0, 0, Width(), Height()), Erase);
+}
+
+void TWinControl::InvalidateSurfaceRect(const TRect& Area, bool Erase) {
   TRect area;
-  if (!IntersectRect(area, R ? *R : Rect(0, 0, Width(), Height()), Rect(0, 0, Width(), Height())))
-    return;
+  if (!IntersectRect(area, Area, Rect(0, 0, Width(), Height()))) return;
   UnionRect(FUpdateRect, FUpdateRect, area);
   FEraseNeeded = FEraseNeeded || Erase;
   PresentArea(area);
@@ -408,18 +427,24 @@ void TWinControl::InvalidateRect(const TRect* R, bool Erase) {
 
 void TWinControl::ValidateRect(const TRect* R) {
   TRect common;
-  if (R && IntersectRect(common, *R, FUpdateRect) && common != FUpdateRect) return;
+  if (R && IntersectRect(common, ClientToSurface(*R), FUpdateRect) && common != FUpdateRect) return;
   FUpdateRect = {};
   FEraseNeeded = false;
 }
 
+TRect TWinControl::UpdateRect() const {
+  return IsRectEmpty(FUpdateRect) ? FUpdateRect : SurfaceToClient(FUpdateRect);
+}
+
 void TWinControl::ScrollWindowEx(int DX, int DY, const TRect& Scroll) {
   TRect area;
-  if (!IntersectRect(area, Scroll, Rect(0, 0, FSurface->Width(), FSurface->Height()))) return;
+  if (!IntersectRect(area, ClientToSurface(Scroll),
+                     Rect(0, 0, FSurface->Width(), FSurface->Height())))
+    return;
   TRect pending;
   const bool movePending = IntersectRect(pending, FUpdateRect, area);
   if (std::abs(DX) >= area.Right - area.Left || std::abs(DY) >= area.Bottom - area.Top) {
-    InvalidateRect(&area, false);
+    InvalidateSurfaceRect(area, false);
     return;
   }
   // Rows are copied away from the direction of the move, so no source row is overwritten
@@ -437,14 +462,14 @@ void TWinControl::ScrollWindowEx(int DX, int DY, const TRect& Scroll) {
   TRect band = area;
   if (DY > 0) band.Bottom = area.Top + DY;
   if (DY < 0) band.Top = area.Bottom + DY;
-  if (DY != 0) InvalidateRect(&band, false);
+  if (DY != 0) InvalidateSurfaceRect(band, false);
   band = area;
   if (DX > 0) band.Right = area.Left + DX;
   if (DX < 0) band.Left = area.Right + DX;
-  if (DX != 0) InvalidateRect(&band, false);
+  if (DX != 0) InvalidateSurfaceRect(band, false);
   if (movePending) {
     OffsetRect(pending, DX, DY);
-    if (IntersectRect(pending, pending, area)) InvalidateRect(&pending, false);
+    if (IntersectRect(pending, pending, area)) InvalidateSurfaceRect(pending, false);
   }
 }
 
@@ -463,6 +488,27 @@ void TWinControl::PresentArea(const TRect& R) {
   if (FWindow && FRedraw) PresentControlWindow(FWindow, R);
 }
 
+void TWinControl::BindToClientArea(TCanvas* Canvas) const {
+  BindToSurface(Canvas, FSurface.get());
+  Canvas->SetWindowOrg({-FNonClientLeft, 0});
+}
+
+void TWinControl::SetNonClientLeft(int Value) {
+  if (Value == FNonClientLeft) return;
+  FNonClientLeft = Value;
+  BindToClientArea(FSurfaceCanvas.get());
+  SurfaceChanged();
+  for (TControl* c : FControls) {
+    if (auto* graphic = dynamic_cast<TGraphicControl*>(c)) {
+      graphic->BindToParent();
+    } else if (auto* windowed = dynamic_cast<TWinControl*>(c);
+               windowed->FWindow && !windowed->FPlacedByWindow) {
+      PlaceControlWindow(windowed->FWindow, windowed->WindowBounds());
+    }
+  }
+  InvalidateRect(nullptr, true);
+}
+
 void TWinControl::WMPaint(TMessage& Message) {
   if (Message.WParam)
     PaintHandler(Message);
@@ -478,8 +524,8 @@ void TWinControl::PaintNow() {
   bool erase = FEraseNeeded;
   ValidateRect(nullptr);
   TCanvas* dc = PaintCanvas();
-  BindToSurface(dc, FSurface.get());
-  dc->IntersectClipRect(area);
+  BindToClientArea(dc);
+  dc->IntersectClipRect(SurfaceToClient(area));
   FInPaint = true;
   try {
     if (erase) Perform(WM_ERASEBKGND, PointerParam(dc), 0);
@@ -487,12 +533,12 @@ void TWinControl::PaintNow() {
     PaintHandler(paint);
   } catch (...) {
     FInPaint = false;
-    BindToSurface(dc, FSurface.get());
+    BindToClientArea(dc);
     PresentArea(area);
     throw;
   }
   FInPaint = false;
-  BindToSurface(dc, FSurface.get());
+  BindToClientArea(dc);
   PresentArea(area);
 }
 
@@ -545,6 +591,7 @@ void TWinControl::PaintTo(TCanvas* Canvas, int X, int Y) {
     TPoint origin = Canvas->WindowOrg();
     Canvas->SetWindowOrg({origin.X - X, origin.Y - Y});
     Canvas->IntersectClipRect(Rect(0, 0, Width(), Height()));
+    Canvas->SetWindowOrg({origin.X - X - FNonClientLeft, origin.Y - Y});
     auto dc = PointerParam(Canvas);
     Perform(WM_ERASEBKGND, dc, dc);
     Perform(WM_PAINT, dc, 0);
@@ -650,7 +697,7 @@ TCanvas* TCustomControl::Canvas() {
   return FCanvas.get();
 }
 
-void TCustomControl::SurfaceChanged() { BindToSurface(FCanvas.get(), Surface()); }
+void TCustomControl::SurfaceChanged() { BindToClientArea(FCanvas.get()); }
 
 void TCustomControl::PaintWindow(TCanvas* DC) {
   bool foreign = DC != FCanvas.get();
@@ -658,8 +705,8 @@ void TCustomControl::PaintWindow(TCanvas* DC) {
   try {
     Paint();
   } catch (...) {
-    if (foreign) BindToSurface(FCanvas.get(), Surface());
+    if (foreign) BindToClientArea(FCanvas.get());
     throw;
   }
-  if (foreign) BindToSurface(FCanvas.get(), Surface());
+  if (foreign) BindToClientArea(FCanvas.get());
 }

@@ -95,8 +95,9 @@ class TWinControl : public TControl {
   const TRegion* WindowRegion() const { return FRegion.get(); }
   void SetWindowRegion(const TRegion* Region, bool Redraw);
 
-  // Adds a rectangle of the client area (all of it for nil) to the part that the next paint
-  // renews; Erase has the background erased first (WM_ERASEBKGND).
+  // Adds a rectangle of the client area (nil: the whole window, with any strip left of the
+  // client area) to the part that the next paint renews; Erase has the background erased
+  // first (WM_ERASEBKGND).
   void InvalidateRect(const TRect* R, bool Erase);
   // Removes a rectangle (all for nil) from the pending part.
   void ValidateRect(const TRect* R);
@@ -106,7 +107,11 @@ class TWinControl : public TControl {
   void ScrollWindowEx(int DX, int DY, const TRect& Scroll);
   // Whether a paint is pending, and for which part of the client area.
   bool UpdatePending() const { return !IsRectEmpty(FUpdateRect); }
-  TRect UpdateRect() const { return FUpdateRect; }
+  TRect UpdateRect() const;
+  // The width of the strip along the window's left edge that lies outside its client area (a
+  // vertical scroll bar standing at the left): client coordinates start past it for the
+  // mouse, the children, ClientToScreen, painting, invalidation and scrolling alike.
+  int NonClientLeft() const { return FNonClientLeft; }
   // Redraw lock (WM_SETREDRAW): while off, nothing is painted or presented.
   bool RedrawEnabled() const { return FRedraw; }
 
@@ -263,8 +268,14 @@ class TWinControl : public TControl {
   virtual TCanvas* PaintCanvas() { return FSurfaceCanvas.get(); }
   // The surface was reallocated (its size changed); canvases drawing on it bind again.
   virtual void SurfaceChanged() {}
-  // Asks the windowing system to show the part R of the surface again.
+  // Asks the windowing system to show the part R of the surface again (surface coordinates,
+  // which start at the window's left edge).
   void PresentArea(const TRect& R);
+  // Moves the client area's left edge Value pixels into the window; the window draws what
+  // lies left of it itself. The children keep their client coordinates and move with it.
+  void SetNonClientLeft(int Value);
+  // Binds Canvas to the surface with its origin at the client area's top-left.
+  void BindToClientArea(TCanvas* Canvas) const;
   // A paint of this control (or a copy of it) is running.
   bool InPaint() const { return FInPaint; }
 
@@ -284,6 +295,10 @@ class TWinControl : public TControl {
   void WindowMoved();
   // The client area's top-left corner inside the window.
   TPoint ClientOffset() const;
+  // Between client and surface coordinates.
+  TRect ClientToSurface(TRect R) const;
+  TRect SurfaceToClient(TRect R) const;
+  void InvalidateSurfaceRect(const TRect& Area, bool Erase);
   // The focus and key messages, answered true when one was handled.
   bool DispatchFocusAndKeys(TMessage& Message);
   bool DispatchKeys(TMessage& Message);
@@ -310,6 +325,7 @@ class TWinControl : public TControl {
   bool FInPaint = false;
   bool FPlacedByWindow = false;
   int FAlignLevel = 0;
+  int FNonClientLeft = 0;
   uint32_t FStyle = 0;
   uint32_t FExStyle = 0;
   // The windowed children in tab order (as TControl, for removal by a dying child).

@@ -1,8 +1,9 @@
 #pragma once
-// A window's own scroll bar: a strip along the window's right (vertical) or bottom
-// (horizontal) edge, outside its client area. The window places and paints it; the bar turns
-// presses and drags into WM_VSCROLL / WM_HSCROLL messages to the window, with the scroll code
-// in the low word of WParam and, for the thumb codes, the thumb position in the high word.
+// A window's own scroll bar: a strip along the window's right (vertical; left where
+// TControl::VertScrollBarAtLeft says) or bottom (horizontal) edge, outside its client area. The
+// window places and paints it; the bar turns presses and drags into WM_VSCROLL / WM_HSCROLL
+// messages to the window, with the scroll code in the low word of WParam and, for the thumb codes,
+// the thumb position in the high word.
 
 #include <cstdint>
 

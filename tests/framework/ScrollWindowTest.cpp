@@ -16,6 +16,7 @@ class TBands : public TCustomControl {
   static TColor BandColor(int Band) { return static_cast<TColor>(0x101010 * (Band % 15 + 1)); }
   int FirstBand = 0;
   std::vector<TRect> Painted;
+  using TWinControl::SetNonClientLeft;
 
  protected:
   void Paint() override {
@@ -65,6 +66,36 @@ TEST_F(ScrollWindowTest, APendingPartMovesWithThePixelsAndAFarScrollRepaintsAll)
   Bands->Update();
   Bands->ScrollWindowEx(0, -150, Rect(0, 0, 100, 100));
   EXPECT_EQ(Bands->UpdateRect(), Rect(0, 0, 100, 100));
+}
+
+// A window keeping a strip left of its client area (a scroll bar standing there): client
+// coordinates start past it for the screen, children, painting, invalidating and scrolling.
+TEST_F(ScrollWindowTest, AStripLeftOfTheClientAreaMovesEveryClientCoordinatePastIt) {
+  auto* child = new TBands(Form);
+  child->SetParent(Bands);
+  child->SetBounds(0, 60, 10, 10);
+  Bands->SetNonClientLeft(16);
+  Bands->Update();
+  EXPECT_EQ(Bands->ClientToScreen({0, 0}).X, Form->ClientToScreen({16, 0}).X);
+  EXPECT_EQ(child->WindowBounds().Left, 16);
+  EXPECT_EQ(child->ClientToScreen({0, 0}).X, Form->ClientToScreen({16, 0}).X);
+  EXPECT_EQ(At(16 + 5, 5), TBands::BandColor(0)) << "client x 5 is painted at window x 21";
+  const TRect cell = Rect(0, 0, 10, 10);
+  Bands->InvalidateRect(&cell, false);
+  EXPECT_EQ(Bands->UpdateRect(), cell);
+  Bands->Painted.clear();
+  Bands->Update();
+  ASSERT_EQ(Bands->Painted.size(), 1u);
+  EXPECT_EQ(Bands->Painted[0], cell);
+  ++Bands->FirstBand;
+  Bands->ScrollWindowEx(0, -10, Rect(0, 20, 50, 100));
+  EXPECT_EQ(Bands->UpdateRect(), Rect(0, 90, 50, 100));
+  EXPECT_EQ(At(16 + 5, 25), TBands::BandColor(3)) << "moved up from the fourth band";
+  EXPECT_EQ(At(16 + 60, 25), TBands::BandColor(2)) << "outside the scrolled part";
+  // Without the strip the client area is back at the window's left edge.
+  Bands->SetNonClientLeft(0);
+  EXPECT_EQ(child->WindowBounds().Left, 0);
+  EXPECT_EQ(Bands->ClientToScreen({0, 0}).X, Form->ClientToScreen({0, 0}).X);
 }
 
 }  // namespace

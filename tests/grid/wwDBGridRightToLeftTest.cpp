@@ -99,6 +99,14 @@ class wwDBGridRightToLeftTest : public ::testing::Test {
     const TRect r = Shown(ACol, ARow);
     return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
   }
+  // What the screen shows of the grid's top Height rows is what a whole paint gives.
+  void ExpectNothingStale(int Height) const {
+    TestInput::WaitUntilIdle();
+    auto shown = TestInput::Shown(Grid), painted = TestInput::Grab(Grid);
+    for (int y = 0; y < Height; ++y)
+      for (int x = 0; x < Width(); ++x)
+        ASSERT_EQ(shown->Canvas()->Pixels(x, y), painted->Canvas()->Pixels(x, y)) << x << "," << y;
+  }
   // The x of the pixels of a row of Picture in Color, over the client width.
   std::vector<int> ColumnsOf(TBitmap& Picture, int Y, TColor Color) const {
     std::vector<int> found;
@@ -166,11 +174,7 @@ TEST_F(wwDBGridRightToLeftTest, AClickFindsItsCellFromTheRightEdge) {
   EXPECT_EQ(Grid->Col(), 2);
   EXPECT_EQ(Table->FieldByName("Name")->AsString(), "Bob");
   // What a move repaints is where the cells are: nothing stale is left on the screen.
-  TestInput::WaitUntilIdle();
-  auto shown = TestInput::Shown(Grid), painted = TestInput::Grab(Grid);
-  for (int y = 0; y < Grid->ClientHeight(); ++y)
-    for (int x = 0; x < Width(); ++x)
-      ASSERT_EQ(shown->Canvas()->Pixels(x, y), painted->Canvas()->Pixels(x, y)) << x << "," << y;
+  ExpectNothingStale(Grid->ClientHeight());
 }
 
 TEST_F(wwDBGridRightToLeftTest, TheVerticalScrollBarStandsAtTheLeft) {
@@ -181,6 +185,86 @@ TEST_F(wwDBGridRightToLeftTest, TheVerticalScrollBarStandsAtTheLeft) {
   TestInput::MouseClick(Grid, bar / 2, Grid->ClientHeight() - 4);
   Application->ProcessMessages();
   EXPECT_EQ(Table->FieldByName("Name")->AsString(), "Bob");
+}
+
+// Read right to left in a layout left unmirrored, the vertical bar stands at the left edge,
+// outside the client area, and the cells start past it left to right: the picture is the
+// left-to-right one with the bar taken from the right edge to the left.
+TEST_F(wwDBGridRightToLeftTest, UnmirroredTheVerticalBarStandsLeftOfCellsLaidOutLeftToRight) {
+  Grid->SetBiDiMode(bdLeftToRight);
+  Show();
+  auto plain = TestInput::Grab(Grid);
+  const int bar = Width() - Grid->ClientWidth(), height = Grid->ClientHeight();
+  ASSERT_EQ(bar, TWindowScrollBar::Size);
+  const int windowLeft = Form->ClientToScreen({Grid->Left(), 0}).X;
+  Grid->SetBiDiMode(bdRightToLeftNoAlign);
+  auto shown = TestInput::Grab(Grid);
+  EXPECT_EQ(Grid->ClientWidth(), Width() - bar);
+  EXPECT_EQ(Grid->ClientToScreen({0, 0}).X, windowLeft + bar) << "the client area starts past it";
+  auto pixel = [](TBitmap& Picture, int X, int Y) { return Picture.Canvas()->Pixels(X, Y); };
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < bar; ++x)
+      ASSERT_EQ(pixel(*shown, x, y), pixel(*plain, Width() - bar + x, y))
+          << "bar " << x << "," << y;
+    for (int x = bar; x < Width(); ++x)
+      ASSERT_EQ(pixel(*shown, x, y), pixel(*plain, x - bar, y)) << "cells " << x << "," << y;
+  }
+  // Its arrows at the top left and the bottom left; the current record's arrow in the
+  // indicator column, the first one, just right of the bar.
+  const auto up = InkSpan(*shown, Rect(0, 0, bar, bar));
+  const auto down = InkSpan(*shown, Rect(0, height - bar, bar, height));
+  EXPECT_LE(up.first, up.second);
+  EXPECT_LE(down.first, down.second);
+  const TRect indicator = Grid->CellRect(0, Grid->Row());
+  const auto arrow =
+      InkSpan(*shown, Rect(bar, indicator.Top, bar + indicator.Right, indicator.Bottom));
+  EXPECT_LE(arrow.first, arrow.second);
+  EXPECT_EQ(Grid->CellAtPoint(2, indicator.Top + 2).X, 0);
+  // Back left to right, the bar returns to the right and the client area to the left edge.
+  Grid->SetBiDiMode(bdLeftToRight);
+  auto back = TestInput::Grab(Grid);
+  EXPECT_EQ(Grid->ClientToScreen({0, 0}).X, windowLeft);
+  for (int y = 0; y < Grid->Height(); ++y)
+    for (int x = 0; x < Width(); ++x)
+      ASSERT_EQ(pixel(*back, x, y), pixel(*plain, x, y)) << x << "," << y;
+}
+
+TEST_F(wwDBGridRightToLeftTest, UnmirroredTheLeftBarScrollsAndClicksLandOnTheCellsUnderThem) {
+  Grid->SetBiDiMode(bdRightToLeftNoAlign);
+  Show();
+  const int bar = Width() - Grid->ClientWidth();
+  ASSERT_EQ(bar, TWindowScrollBar::Size);
+  // The last column ends at the client area's right edge, next to the window's.
+  Grid->SetWidth(bar + Grid->CellRect(3, 0).Right + 1);
+  ASSERT_EQ(Grid->ClientWidth(), Grid->CellRect(3, 0).Right + 1);
+  // The down arrow at the bottom left, left of the client area, moves to the next record.
+  TestInput::MouseClick(Grid, -bar / 2, Grid->ClientHeight() - 4);
+  Application->ProcessMessages();
+  EXPECT_EQ(Table->FieldByName("Name")->AsString(), "Bob");
+  // A click lands on the cell painted under the pointer: Cid's price, the last cell.
+  const TRect price = Grid->CellRect(3, 3);
+  const TPoint at{(price.Left + price.Right) / 2, (price.Top + price.Bottom) / 2};
+  EXPECT_EQ(Grid->CellAtPoint(at.X, at.Y), (TGridCoord{3, 3}));
+  const auto ink = InkSpan(*TestInput::Grab(Grid), Rect(bar + price.Left, price.Top + 1,
+                                                        bar + price.Right, price.Bottom - 1));
+  EXPECT_LE(ink.first, ink.second) << "Cid's price is painted under the pointer";
+  TestInput::MouseClick(Grid, at.X, at.Y);
+  Application->ProcessMessages();
+  EXPECT_EQ(Grid->Col(), 3);
+  EXPECT_EQ(Table->FieldByName("Name")->AsString(), "Cid");
+  // What the moves repainted is where the cells are, up to the window's right edge: nothing
+  // stale is left on the screen.
+  ExpectNothingStale(Grid->Height());
+  // The editor's window stands over the cell, past the bar.
+  Grid->SetOptions(Grid->Options() + TwwDBGridOptions{dgAlwaysShowEditor});
+  TInplaceEdit* editor = nullptr;
+  ASSERT_TRUE(TestInput::WaitUntil([&] {
+    editor = Grid->InplaceEditor();
+    return editor && editor->Visible();
+  }));
+  EXPECT_EQ(editor->WindowBounds().Left, bar + editor->Left());
+  EXPECT_GE(editor->Left(), price.Left - 1);
+  EXPECT_LE(editor->Left() + editor->Width(), price.Right + 1);
 }
 
 TEST_F(wwDBGridRightToLeftTest, TheHorizontalScrollBarRunsFromTheRight) {

@@ -68,6 +68,40 @@ TEST_F(RightToLeftTest, WithAScrollBarAtTheLeftTheCaptionsKeepTheRightEdge) {
   EXPECT_NE(grab->Canvas()->Pixels(3, 50), ValueColor) << "the bar";
 }
 
+// Read right to left unmirrored, the bar stands at the left edge and the captions, still at
+// the left, start just past it; presses are found where the rows are painted.
+TEST_F(RightToLeftTest, UnmirroredTheBarStandsAtTheLeftAndTheCaptionsJustPastIt) {
+  Inspector->SetHeight(70);
+  Inspector->SetBiDiMode(bdLeftToRight);
+  Show();
+  auto plain = Grab();
+  const int bar = Inspector->Width() - Inspector->ClientWidth();
+  ASSERT_EQ(bar, TWindowScrollBar::Size) << "rows past the bottom show a bar";
+  Inspector->SetBiDiMode(bdRightToLeftNoAlign);
+  auto shown = Grab();
+  const int width = Inspector->Width(), height = Inspector->ClientHeight();
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < bar; ++x)
+      ASSERT_EQ(shown->Canvas()->Pixels(x, y), plain->Canvas()->Pixels(width - bar + x, y))
+          << "bar " << x << "," << y;
+    for (int x = bar; x < width; ++x)
+      ASSERT_EQ(shown->Canvas()->Pixels(x, y), plain->Canvas()->Pixels(x - bar, y))
+          << "rows " << x << "," << y;
+  }
+  EXPECT_EQ(shown->Canvas()->Pixels(bar + 3, 50), CaptionBack);
+  EXPECT_EQ(shown->Canvas()->Pixels(width - 3, 50), ValueColor);
+  // The bar's down arrow scrolls; the group button of a row, in client coordinates, opens it.
+  const int top = Inspector->TopRow();
+  TestInput::MouseClick(Inspector, -bar / 2, height - 4);
+  EXPECT_GT(Inspector->TopRow(), top);
+  Inspector->SetTopRow(top);
+  Grab();
+  const TPoint button = Video->ExpandButtonPoint;
+  TestInput::AdvanceTime(1000);
+  TestInput::MouseClick(Inspector, button.X, button.Y);
+  EXPECT_FALSE(Video->Expanded());
+}
+
 TEST_F(RightToLeftTest, PressesAreFoundFromTheRightEdge) {
   ShowFocused();
   const TPoint button = Output->ExpandButtonPoint;
