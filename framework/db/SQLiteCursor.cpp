@@ -69,6 +69,22 @@ bool HasAutoIncrement(sqlite3* Db, const std::string& Schema, const std::string&
 
 }  // namespace
 
+// The rows one statement reads for the row wanted: its bytes end the block once that row is
+// read, and its largest row sizes the next one.
+struct TSQLiteCursor::TBlockWeight {
+  int64_t Wanted = 0;
+  bool WantedRead = false;
+  size_t Bytes = 0;
+  size_t Largest = 0;
+
+  bool Full() const { return WantedRead && Bytes >= BlockByteBudget; }
+  void Add(int64_t RowId, size_t RowBytes) {
+    WantedRead = WantedRead || RowId == Wanted;
+    Bytes += RowBytes;
+    Largest = std::max(Largest, RowBytes);
+  }
+};
+
 TTableLocation LocateTable(const std::string& TableName) {
   TTableLocation location;
   std::string name = TableName;
@@ -89,7 +105,7 @@ TSQLiteCursor::TSQLiteCursor(std::shared_ptr<TDatabase> Database, std::string Sc
       FTable(std::move(Table)),
       FReadOnly(ReadOnly),
       FOwnsTable(OwnsTable),
-      FCache(CacheSize) {
+      FCache(CacheSize, CacheByteBudget) {
   ReadTableColumns();
 }
 
@@ -105,7 +121,7 @@ TSQLiteCursor::TSQLiteCursor(std::shared_ptr<TDatabase> Database, std::string Ta
       FDeclaredTypes(std::move(DeclaredTypes)),
       FRowListSql(std::move(RowListSql)),
       FParams(std::move(Params)),
-      FCache(CacheSize) {}
+      FCache(CacheSize, CacheByteBudget) {}
 
 TSQLiteCursor::~TSQLiteCursor() {
   FFetch.reset();
@@ -428,22 +444,32 @@ void TSQLiteCursor::Fetch(int Position, TRecordValues& Values, TBookmark& Bookma
 
 // Reads the row at Position into the cache, and when the reads walk the records (Step 1 or -1
 // from the last), the rows that come next that way too, all with one statement: walking costs
-// a statement per block, the blocks growing as the walk goes on; a jump costs one row.
+// a statement per block, the blocks growing as the walk goes on while their rows' bytes stay
+// within BlockByteBudget; a jump costs one row.
 void TSQLiteCursor::ReadRows(int Position, int Step) {
   int first = Position, last = Position + 1;
   const bool walking = Step == 1 || Step == -1;
-  const int block = walking ? FWalkBlock : FirstBlockSize;
+  const int block = std::min(walking ? FWalkBlock : FirstBlockSize, RowsWithinBudget());
   FWalkBlock = walking ? std::min(2 * FWalkBlock, BlockSize) : FirstBlockSize;
   if (Step == 1) last = std::min(RecordCount(), Position + block);
   if (Step == -1) first = std::max(0, Position - block + 1);
+  TBlockWeight weight{FRowIds[Position]};
   if (RowIdsRiseClosely(first, last)) {
-    ReadRowRange(first, last);
-    return;
+    ReadRowRange(first, last, weight);
+  } else {
+    // Rows out of rowid order are read by a list of rowids, a seek each, ListSize at most.
+    if (Step == 1) last = std::min(last, first + ListSize);
+    if (Step == -1) first = std::max(first, last - ListSize);
+    ReadRowList(first, last, weight);
   }
-  // Rows out of rowid order are read by a list of rowids, a seek each, ListSize at most.
-  if (Step == 1) last = std::min(last, first + ListSize);
-  if (Step == -1) first = std::max(first, last - ListSize);
-  ReadRowList(first, last);
+  if (weight.Largest > 0) FRowBytes = weight.Largest;
+}
+
+// A backward walk reads its block in rising rowid order, the row wanted last, so the block is
+// sized before it is read, by the largest row of the block before.
+int TSQLiteCursor::RowsWithinBudget() const {
+  if (FRowBytes == 0) return BlockSize;
+  return static_cast<int>(std::clamp<size_t>(BlockByteBudget / FRowBytes, 1, BlockSize));
 }
 
 bool TSQLiteCursor::RowIdsRiseClosely(int First, int Last) const {
@@ -462,7 +488,7 @@ std::unique_ptr<TSQLiteStatement> TSQLiteCursor::RangeStatement(
 }
 
 // A range read in rowid order skips the rows between that are not listed here.
-void TSQLiteCursor::ReadRowRange(int First, int Last) {
+void TSQLiteCursor::ReadRowRange(int First, int Last, TBlockWeight& Weight) {
   if (!FFetchRange) {
     std::vector<int> every(FColumns.size());
     std::iota(every.begin(), every.end(), 0);
@@ -472,17 +498,17 @@ void TSQLiteCursor::ReadRowRange(int First, int Last) {
   FFetchRange->Bind(1, Variant(FRowIds[First]));
   FFetchRange->Bind(2, Variant(FRowIds[Last - 1]));
   int next = First;
-  while (next < Last && FFetchRange->Step()) {
+  while (next < Last && !Weight.Full() && FFetchRange->Step()) {
     const int64_t id = FFetchRange->ColumnInt64(0);
     while (next < Last && FRowIds[next] < id) ++next;
     if (next == Last || FRowIds[next] != id) continue;
-    ReadCachedRow(*FFetchRange, id);
+    Weight.Add(id, ReadCachedRow(*FFetchRange, id));
     ++next;
   }
   FFetchRange->Reset();
 }
 
-void TSQLiteCursor::ReadRowList(int First, int Last) {
+void TSQLiteCursor::ReadRowList(int First, int Last, TBlockWeight& Weight) {
   if (!FFetch) {
     std::string columns, marks;
     for (const std::string& column : FColumns) columns += ", " + QuoteName(column);
@@ -493,15 +519,19 @@ void TSQLiteCursor::ReadRowList(int First, int Last) {
   }
   FFetch->Reset();
   for (int i = First; i < Last; ++i) FFetch->Bind(i - First + 1, Variant(FRowIds[i]));
-  while (FFetch->Step()) ReadCachedRow(*FFetch, FFetch->ColumnInt64(0));
+  while (!Weight.Full() && FFetch->Step()) {
+    const int64_t id = FFetch->ColumnInt64(0);
+    Weight.Add(id, ReadCachedRow(*FFetch, id));
+  }
   FFetch->Reset();
 }
 
-void TSQLiteCursor::ReadCachedRow(const TSQLiteStatement& Statement, int64_t RowId) {
+size_t TSQLiteCursor::ReadCachedRow(const TSQLiteStatement& Statement, int64_t RowId) {
   TRecordValues& values = FCache.Remember(RowId);
   values.resize(FColumns.size());
   for (size_t c = 0; c < FColumns.size(); ++c)
     Statement.ReadColumn(static_cast<int>(c + 1), FFieldDefs[c].DataType, values[c]);
+  return FCache.WeighRemembered();
 }
 
 // Rowids in rising order (the table's own order) are found by binary search; others through a

@@ -35,6 +35,14 @@ TTableLocation LocateTable(const std::string& TableName);
 
 class TSQLiteCursor : public TCursorProvider {
  public:
+  // The bytes a walk reads by one statement: blocks of ordinary rows (up to 64 KB each) are
+  // still read whole, while rows of pictures or long memos are read a few at a time, so that
+  // walking any table takes a bounded amount of memory.
+  static constexpr size_t BlockByteBudget = size_t{32} << 20;
+  // The bytes of the rows kept read: room for the block being read beside the rows read before
+  // it, so that the block never pushes out the row it is read for.
+  static constexpr size_t CacheByteBudget = size_t{64} << 20;
+
   // All columns of Table in Schema ("main" or "temp"), in rowid order. Raises EDBEngineError
   // eeNoSuchTable when there is no such table. An owned table is dropped with the cursor.
   TSQLiteCursor(std::shared_ptr<TDatabase> Database, std::string Schema, std::string Table,
@@ -88,6 +96,8 @@ class TSQLiteCursor : public TCursorProvider {
   // tell a search along the index from a scan.
   int KeySeeks() const { return FKeySeeks; }
   int RowFetches() const { return FRowFetches; }
+  // The bytes the rows kept read hold.
+  size_t CachedBytes() const { return FCache.BytesHeld(); }
   // Reads only Columns of each row, rows in rowid order a run of the table at a time.
   int FindPosition(int First, int Last, const std::vector<int>& Columns,
                    const std::function<bool(const TRecordValues&)>& Matches) override;
@@ -105,6 +115,7 @@ class TSQLiteCursor : public TCursorProvider {
   const std::vector<int64_t>& RowIds() const { return FRowIds; }
 
  private:
+  struct TBlockWeight;
   void ReadTableColumns();
   TFieldDef FieldDefOfStoredValues(const std::string& Column);
   std::string QualifiedTable() const;
@@ -137,19 +148,23 @@ class TSQLiteCursor : public TCursorProvider {
   void CheckRowHolds(sqlite3* Db, int64_t RowId, const TRecordValues& Read,
                      const std::vector<size_t>& Columns);
   void ReadRows(int Position, int Step);
+  // The rows a walk reads by its next statement, by the size of the rows read last.
+  int RowsWithinBudget() const;
   // Whether the rowids of positions First to Last - 1 rise with few gaps, so that one range of
   // the table holds them.
   bool RowIdsRiseClosely(int First, int Last) const;
   // Reads positions First to Last - 1 by a range of rowids (RowIdsRiseClosely), or by a list.
-  void ReadRowRange(int First, int Last);
-  void ReadRowList(int First, int Last);
+  // Weight ends the read early once the wanted row is in and the block's bytes pass the budget.
+  void ReadRowRange(int First, int Last, TBlockWeight& Weight);
+  void ReadRowList(int First, int Last, TBlockWeight& Weight);
   // FindPosition over positions whose rowids rise closely, read by Range.
   int FindInRange(TSQLiteStatement& Range, int First, int Last, const std::vector<int>& Columns,
                   const std::function<bool(const TRecordValues&)>& Matches);
   // The statement reading Columns ("rowid, ...") of the rows whose rowids lie between ?1 and ?2.
   std::unique_ptr<TSQLiteStatement> RangeStatement(const std::vector<int>& Columns) const;
-  // Reads the row the statement stands on (its rowid, then every column) into the cache.
-  void ReadCachedRow(const TSQLiteStatement& Statement, int64_t RowId);
+  // Reads the row the statement stands on (its rowid, then every column) into the cache;
+  // answers the bytes it holds.
+  size_t ReadCachedRow(const TSQLiteStatement& Statement, int64_t RowId);
 
   std::shared_ptr<TDatabase> FDatabase;
   std::string FSchema;
@@ -196,4 +211,6 @@ class TSQLiteCursor : public TCursorProvider {
   // reads next, more as it goes on.
   int FLastFetch = -2;
   int FWalkBlock = 64;
+  // The bytes of the largest row the last block read; 0 before any read.
+  size_t FRowBytes = 0;
 };

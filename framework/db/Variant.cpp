@@ -73,3 +73,8 @@ void Variant::AssignText(const char* Text, size_t Size) {
   else
     FValue.emplace<std::string>(Text, Size);
 }
+
+size_t Variant::HeldBytes() const {
+  const auto* text = std::get_if<std::string>(&FValue);
+  return sizeof(Variant) + (text ? text->capacity() : 0);
+}

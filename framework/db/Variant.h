@@ -30,6 +30,8 @@ class Variant {
   std::string AsString() const;
   // Holds the Size characters at Text, in the room of the text held before where there is one.
   void AssignText(const char* Text, size_t Size);
+  // The memory the value takes: itself, and the room of its text.
+  size_t HeldBytes() const;
 
   bool operator==(const Variant& Other) const = default;
 

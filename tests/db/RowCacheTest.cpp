@@ -1,5 +1,6 @@
 // TRowCache against a plain model of it: the rows remembered last are found with their values,
-// a row given way to or forgotten is not, whatever the rowids' buckets collide on.
+// a row given way to or forgotten is not, whatever the rowids' buckets collide on; and the
+// bytes of large rows kept within the budget.
 
 #include "framework/db/RowCache.h"
 
@@ -9,13 +10,14 @@
 #include <deque>
 #include <map>
 #include <random>
+#include <string>
 #include <utility>
 
 namespace {
 
 TEST(RowCacheTest, FindsExactlyTheRowsKeptThroughEvictionsAndForgetting) {
   constexpr size_t capacity = 16;
-  TRowCache cache(capacity);
+  TRowCache cache(capacity, SIZE_MAX);
   // The model: the slots in the order they were taken (the row and when), and for each row
   // kept, when its slot was taken.
   std::deque<std::pair<int64_t, int>> slots;
@@ -52,7 +54,7 @@ TEST(RowCacheTest, FindsExactlyTheRowsKeptThroughEvictionsAndForgetting) {
 }
 
 TEST(RowCacheTest, ARowReadAgainIsReadIntoItsOwnSlot) {
-  TRowCache cache(2);
+  TRowCache cache(2, SIZE_MAX);
   cache.Remember(1) = {Variant("one")};
   cache.Remember(2) = {Variant("two")};
   cache.Remember(1) = {Variant("one again")};
@@ -62,6 +64,49 @@ TEST(RowCacheTest, ARowReadAgainIsReadIntoItsOwnSlot) {
   EXPECT_EQ((*cache.Find(3))[0], Variant("three"));
   cache.Clear();
   EXPECT_EQ(cache.Find(2), nullptr);
+}
+
+// Reads a row of one text value of Size bytes as the cursor reads it, into the room the slot
+// has; answers the bytes the cache holds then.
+size_t ReadRow(TRowCache& Cache, int64_t RowId, size_t Size) {
+  TRecordValues& values = Cache.Remember(RowId);
+  values.resize(1);
+  const std::string text(Size, static_cast<char>('a' + RowId % 26));
+  values[0].AssignText(text.data(), text.size());
+  Cache.WeighRemembered();
+  return Cache.BytesHeld();
+}
+
+TEST(RowCacheTest, PastTheByteBudgetTheOldestRowsGiveWayBeforeTheSlotsRunOut) {
+  constexpr size_t row = 100000, budget = 5 * row;
+  TRowCache cache(64, budget);
+  for (int64_t id = 1; id <= 20; ++id) {
+    ASSERT_LE(ReadRow(cache, id, row), budget + row + sizeof(Variant)) << "row " << id;
+    ASSERT_NE(cache.Find(id), nullptr);
+  }
+  EXPECT_EQ(cache.Find(1), nullptr);
+  EXPECT_EQ(cache.Find(14), nullptr);
+  ASSERT_NE(cache.Find(17), nullptr);
+  EXPECT_EQ((*cache.Find(17))[0].AsString(), std::string(row, 'a' + 17));
+  // A row read again keeps its slot, its bytes counted anew.
+  const size_t before = cache.BytesHeld();
+  EXPECT_GE(ReadRow(cache, 17, 3 * row), before + 2 * row);
+  EXPECT_NE(cache.Find(17), nullptr);
+  cache.Forget(17);
+  EXPECT_LE(cache.BytesHeld(), budget);
+  cache.Clear();
+  EXPECT_EQ(cache.BytesHeld(), 0u);
+}
+
+TEST(RowCacheTest, ASlotReusedAfterALargeRowGivesItsRoomBack) {
+  TRowCache cache(2, SIZE_MAX);
+  ReadRow(cache, 1, 1 << 20);
+  ReadRow(cache, 2, 10);
+  EXPECT_GT(cache.BytesHeld(), size_t{1} << 20);
+  // Row 3 takes row 1's slot: a small row there holds little, not the picture's room.
+  EXPECT_LT(ReadRow(cache, 3, 10), 1000u);
+  ReadRow(cache, 4, 10);
+  EXPECT_LT(ReadRow(cache, 5, 10), 1000u);
 }
 
 }  // namespace

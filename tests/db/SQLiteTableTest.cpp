@@ -1,14 +1,17 @@
 // TTable on SQLite files: fields from declared types, values written and read back, editing,
-// bookmarks, and what counting and numbering records cost.
+// bookmarks, what counting and numbering records cost, and the memory a walk over rows of
+// pictures takes.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "framework/SysUtils.h"
+#include "framework/db/SQLiteCursor.h"
 #include "tests/db/SQLiteFixture.h"
 
 namespace {
@@ -248,6 +251,178 @@ TEST_F(SQLiteTableTest, WalkingEitherWayReadsTheRowsInBlocks) {
   EXPECT_EQ(forward.front(), 1);
   EXPECT_TRUE(std::equal(forward.rbegin(), forward.rend(), backward.begin(), backward.end()));
   EXPECT_LE(statements, 20);
+}
+
+// Counts the statements run on a connection and, for the statement run that stepped most, its
+// rows and the bytes of their text and blobs.
+class TStatementRows {
+ public:
+  explicit TStatementRows(sqlite3* Db) : FDb(Db) {
+    sqlite3_trace_v2(Db, SQLITE_TRACE_STMT | SQLITE_TRACE_ROW, Trace, this);
+  }
+  ~TStatementRows() { sqlite3_trace_v2(FDb, 0, nullptr, nullptr); }
+  TStatementRows(const TStatementRows&) = delete;
+  TStatementRows& operator=(const TStatementRows&) = delete;
+
+  int Statements = 0;
+  int MostRows = 0;
+  size_t MostBytes = 0;
+
+ private:
+  static int Trace(unsigned Event, void* Context, void* Statement, void*) {
+    auto& self = *static_cast<TStatementRows*>(Context);
+    if (Event == SQLITE_TRACE_STMT) {
+      ++self.Statements;
+      self.FRows = 0;
+      self.FBytes = 0;
+      return 0;
+    }
+    auto* statement = static_cast<sqlite3_stmt*>(Statement);
+    for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+      const int type = sqlite3_column_type(statement, c);
+      if (type == SQLITE_TEXT || type == SQLITE_BLOB)
+        self.FBytes += static_cast<size_t>(sqlite3_column_bytes(statement, c));
+    }
+    self.MostRows = std::max(self.MostRows, ++self.FRows);
+    self.MostBytes = std::max(self.MostBytes, self.FBytes);
+    return 0;
+  }
+
+  sqlite3* FDb;
+  int FRows = 0;
+  size_t FBytes = 0;
+};
+
+constexpr size_t PhotoBytes = size_t{1} << 20;
+
+// Row n's picture: Size bytes of n modulo 251, the first eight holding n itself.
+std::string PhotoOf(int64_t N, size_t Size) {
+  std::string photo(Size, static_cast<char>(N % 251));
+  std::memcpy(photo.data(), &N, sizeof N);
+  return photo;
+}
+
+bool IsPhotoOf(const std::string& Photo, int64_t N, size_t Size) {
+  return Photo.size() == Size && std::memcmp(Photo.data(), &N, sizeof N) == 0 &&
+         Photo.find_first_not_of(static_cast<char>(N % 251), sizeof N) == std::string::npos;
+}
+
+class SQLitePhotoTableTest : public SQLiteTableTest {
+ protected:
+  // The pictures take half as much again as the cache's budget.
+  static constexpr int Rows = 120;
+  // The pictures of the first and the last SmallRows rows are of 16 bytes, the others of
+  // PhotoBytes: a walk from either end meets rows far larger than the ones it read first.
+  static constexpr int SmallRows = 10;
+  static size_t PhotoSize(int64_t N) {
+    return N <= SmallRows || N > Rows - SmallRows ? 16 : PhotoBytes;
+  }
+
+  // photo(ID, Rank, Picture): Rank orders the rows apart from their rowids.
+  void SetUp() override {
+    SQLiteTableTest::SetUp();
+    Exec("CREATE TABLE photo (ID INTEGER PRIMARY KEY, Rank INTEGER, Picture BLOB)");
+    Exec("BEGIN");
+    sqlite3_stmt* insert = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(Db, "INSERT INTO photo VALUES (?1, ?2, ?3)", -1, &insert, nullptr),
+              SQLITE_OK);
+    for (int n = 1; n <= Rows; ++n) {
+      const std::string photo = PhotoOf(n, PhotoSize(n));
+      sqlite3_bind_int(insert, 1, n);
+      sqlite3_bind_int(insert, 2, n * 7 % Rows);
+      sqlite3_bind_blob(insert, 3, photo.data(), static_cast<int>(photo.size()), SQLITE_TRANSIENT);
+      ASSERT_EQ(sqlite3_step(insert), SQLITE_DONE);
+      sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    Exec("COMMIT");
+  }
+  static TSQLiteCursor& CursorOf(TTable& Table) {
+    return *dynamic_cast<TSQLiteCursor*>(Table.Handle());
+  }
+  // The record's ID, after checking that its picture is that row's.
+  static int64_t CheckedId(TTable& Table) {
+    const int64_t id = Table.FieldByName("ID")->AsInteger();
+    EXPECT_TRUE(IsPhotoOf(Table.FieldByName("Picture")->AsString(), id, PhotoSize(id)))
+        << "the picture of row " << id;
+    return id;
+  }
+};
+
+// In the table's own order the rows are read by ranges of rowids, in Rank order by lists. A
+// block walking forward ends once it holds the budget's bytes; one walking backward is sized
+// before it is read, its row wanted last, so it reads past the budget where the rows before it
+// were small, but never leaves the wanted row unread.
+TEST_F(SQLitePhotoTableTest, WalkingPicturesEitherWayReadsEachRowWithinTheByteBudgets) {
+  for (const char* order : {"", "Rank"}) {
+    SCOPED_TRACE(std::string("order ") + order);
+    auto table = OpenTable("photo");
+    table->SetIndexFieldNames(order);
+    const TSQLiteCursor& cursor = CursorOf(*table);
+    std::vector<int64_t> forward, backward;
+    size_t mostHeld = 0, mostRead = 0;
+    {
+      TStatementRows reads(table->Database()->Handle());
+      for (table->First(); !table->Eof(); table->Next()) {
+        forward.push_back(CheckedId(*table));
+        mostHeld = std::max(mostHeld, cursor.CachedBytes());
+      }
+      mostRead = reads.MostBytes;
+    }
+    for (table->Last(); !table->Bof(); table->Prior()) {
+      backward.push_back(CheckedId(*table));
+      mostHeld = std::max(mostHeld, cursor.CachedBytes());
+    }
+    std::vector<int64_t> ids = forward;
+    std::sort(ids.begin(), ids.end());
+    ASSERT_EQ(ids.size(), size_t{Rows});
+    EXPECT_EQ(ids.front(), 1);
+    EXPECT_EQ(ids.back(), Rows);
+    EXPECT_TRUE(std::equal(forward.rbegin(), forward.rend(), backward.begin(), backward.end()));
+    // A row's values take more than its bytes, but far less than a second picture.
+    const size_t oneRow = PhotoBytes + 4096;
+    EXPECT_LE(mostHeld, TSQLiteCursor::CacheByteBudget + oneRow);
+    EXPECT_GT(mostHeld, TSQLiteCursor::CacheByteBudget / 2) << "the cache keeps rows";
+    if (order[0] == 0) {
+      EXPECT_LE(mostRead, TSQLiteCursor::BlockByteBudget + oneRow);
+    }
+  }
+}
+
+TEST_F(SQLitePhotoTableTest, AJumpFarAwayAmongPicturesReadsTheRowJumpedTo) {
+  for (const char* order : {"", "Rank"}) {
+    SCOPED_TRACE(std::string("order ") + order);
+    auto table = OpenTable("photo");
+    table->SetIndexFieldNames(order);
+    for (table->First(); table->RecNo() < SmallRows + 20; table->Next()) CheckedId(*table);
+    table->SetRecNo(Rows - 3);
+    const int64_t far = CheckedId(*table);
+    table->Next();
+    EXPECT_NE(CheckedId(*table), far);
+    ASSERT_TRUE(table->Locate("ID", {Variant(7)}, {}));
+    EXPECT_EQ(CheckedId(*table), 7);
+    table->Prior();
+    CheckedId(*table);
+    table->SetRecNo(Rows);
+    CheckedId(*table);
+  }
+}
+
+// Rows of a few short columns take far less than the budgets: a long walk still reads them
+// 512 at a time, with as few statements as ever.
+TEST_F(SQLiteTableTest, WalkingSmallRowsStillReadsFullBlocks) {
+  MakeCustomers(5000);
+  auto table = OpenTable("customer");
+  TStatementRows reads(table->Database()->Handle());
+  const std::vector<int64_t> forward = Ids(*table);
+  std::vector<int64_t> backward;
+  for (table->Last(); !table->Bof(); table->Prior())
+    backward.push_back(table->FieldByName("ID")->AsInteger());
+  ASSERT_EQ(forward.size(), 5000u);
+  EXPECT_TRUE(std::equal(forward.rbegin(), forward.rend(), backward.begin(), backward.end()));
+  EXPECT_EQ(reads.MostRows, 512);
+  // One row, blocks of 64, 128, 256 and then 512 rows forward; back from the rows kept.
+  EXPECT_LE(reads.Statements, 20);
 }
 
 // A table in its own order is listed from its least and greatest rowid where no rowid between
