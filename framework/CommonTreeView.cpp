@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/ControlLayout.h"
 #include "framework/FontEngine.h"
 #include "framework/WindowBorder.h"
 
@@ -506,10 +507,12 @@ TPoint TCommonTreeView::ClientOrigin() const {
 TRect TCommonTreeView::ScrollBarRect() const {
   int b = BorderWidth();
   TRect client = ClientRect();
-  return Rect(b + client.Right, b, b + client.Right + TWindowScrollBar::Size, b + client.Bottom);
+  OffsetRect(client, b, b);
+  return VertScrollBarBeside(this, client);
 }
 
 void TCommonTreeView::UpdateScrollBar() {
+  SetNonClientLeft(VertScrollBarStrip(this, ScrollBarShown()));
   FVertBar.SetInfo(0, std::max(static_cast<int>(Rows().size()) - 1, 0), RowsInView(), FTopRow);
 }
 
@@ -542,11 +545,16 @@ void TCommonTreeView::CMFontChanged(TMessage& Message) {
   StructureChanged();
 }
 
+void TCommonTreeView::CMBiDiModeChanged(TMessage& Message) {
+  UpdateScrollBar();
+  TWinControl::CMBiDiModeChanged(Message);
+}
+
 // --- Painting ------------------------------------------------------------------------------
 
 void TCommonTreeView::PaintWindow(TCanvas* DC) {
   TCreateParams params = CurrentParams();
-  PaintBorder(DC, Rect(0, 0, Width(), Height()), params.Style, params.ExStyle);
+  PaintBorder(DC, WindowOnCanvas(this), params.Style, params.ExStyle);
   if (ScrollBarShown()) FVertBar.Paint(DC, ScrollBarRect());
   PaintInsideBorder(DC, BorderWidth(), ClientRect(), [&] { PaintItems(DC); });
 }

@@ -270,6 +270,8 @@ class TCommonTreeView : public TWinControl {
   bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
   bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
   void CMFontChanged(TMessage& Message) override;
+  // Read right to left unmirrored, the bar stands at the left.
+  void CMBiDiModeChanged(TMessage& Message) override;
   void CMMouseLeave(TMessage& Message) override;
   void WMSize(TMessage& Message) override;
   // Sends a notification to the control (CN_NOTIFY) and answers its result.

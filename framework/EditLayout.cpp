@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "framework/ControlLayout.h"
 #include "framework/Edit.h"
 #include "framework/FontEngine.h"
 #include "framework/Utf8.h"
@@ -168,7 +169,7 @@ void TCustomEdit::PaintLine(TCanvas* DC, const TLine& Line, int Y, bool ShowSele
 // selection nor caret.
 void TCustomEdit::PaintWindow(TCanvas* DC) {
   TCanvasToolsKeeper keeper(DC);
-  TRect all = Rect(0, 0, Width(), Height());
+  TRect all = WindowOnCanvas(this);
   DC->Brush()->SetStyle(bsSolid);
   DC->Brush()->SetColor(Color());
   DC->FillRect(all);

@@ -4,6 +4,7 @@
 
 #include "framework/Application.h"
 #include "framework/Bitmap.h"
+#include "framework/ControlLayout.h"
 #include "framework/Exceptions.h"
 #include "framework/Form.h"
 #include "framework/InplaceEdit.h"
@@ -387,9 +388,7 @@ void TCustomGrid::CMBiDiModeChanged(TMessage& Message) {
 // Read right to left in a layout left unmirrored, the vertical bar stands at the window's
 // left edge and the cells keep their order. The bar lies outside the client area there as it
 // does at the right: the client area, and every client coordinate, starts past it.
-void TCustomGrid::PlaceClientArea() {
-  SetNonClientLeft(FVertBarShown && VertScrollBarAtLeft() ? TWindowScrollBar::Size : 0);
-}
+void TCustomGrid::PlaceClientArea() { SetNonClientLeft(VertScrollBarStrip(this, FVertBarShown)); }
 
 void TCustomGrid::SetLayoutMirroring(TCanvas* Canvas, bool On) const {
   if (UseRightToLeftAlignment()) Canvas->SetMirroring(On, Width());
@@ -645,9 +644,7 @@ TRect TCustomGrid::GetClientRect() const {
 // The bars lie outside the client area, mirrored with the cells in right-to-left layout; a
 // vertical bar at the left lies left of the client origin.
 TRect TCustomGrid::VertBarRect() const {
-  TRect client = TCustomGrid::GetClientRect();
-  if (VertScrollBarAtLeft()) return Rect(-TWindowScrollBar::Size, 0, 0, client.Bottom);
-  return LayoutRect(Rect(client.Right, 0, Width(), client.Bottom));
+  return LayoutRect(VertScrollBarBeside(this, TCustomGrid::GetClientRect()));
 }
 
 TRect TCustomGrid::HorzBarRect() const {

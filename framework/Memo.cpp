@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "framework/ControlLayout.h"
 #include "framework/Keyboard.h"
 #include "framework/Messages.h"
 #include "framework/Strings.h"
@@ -114,7 +115,15 @@ void TMemo::SetScrollBars(TScrollStyle Value) {
   FScrollBars = Value;
   if (HandleAllocated())
     SetWindowStyle(VertBarShown() ? WindowStyle() | WS_VSCROLL : WindowStyle() & ~WS_VSCROLL);
+  PlaceVertBar();
   Invalidate();
+}
+
+void TMemo::PlaceVertBar() { SetNonClientLeft(VertScrollBarStrip(this, VertBarShown())); }
+
+void TMemo::CMBiDiModeChanged(TMessage& Message) {
+  PlaceVertBar();
+  TCustomEdit::CMBiDiModeChanged(Message);
 }
 
 TRect TMemo::GetClientRect() const {
@@ -123,10 +132,7 @@ TRect TMemo::GetClientRect() const {
   return r;
 }
 
-TRect TMemo::VertBarRect() const {
-  const TRect client = ClientRect();
-  return Rect(client.Right, 0, client.Right + TWindowScrollBar::Size, client.Bottom);
-}
+TRect TMemo::VertBarRect() const { return VertScrollBarBeside(this, ClientRect()); }
 
 void TMemo::UpdateVertBar() {
   const int lines = static_cast<int>(TCustomEdit::Lines().size());

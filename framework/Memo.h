@@ -34,11 +34,14 @@ class TMemo : public TCustomEdit {
   TRect GetClientRect() const override;
   void DefaultHandler(TMessage& Message) override;
   void PaintWindow(TCanvas* DC) override;
+  // Read right to left unmirrored, the bar stands at the left.
+  void CMBiDiModeChanged(TMessage& Message) override;
 
  private:
   bool VertBarShown() const { return FScrollBars == ssVertical || FScrollBars == ssBoth; }
-  // Where the bar stands, in client coordinates (right of the client area).
+  // Where the bar stands, in client coordinates (beside the client area).
   TRect VertBarRect() const;
+  void PlaceVertBar();
   void UpdateVertBar();
   void VertScroll(int Code, int Pos);
   bool HandleBarMouse(TMessage& Message);

@@ -7,6 +7,7 @@
 #include <QTextDocument>
 #include <algorithm>
 
+#include "framework/ControlLayout.h"
 #include "framework/RichText.h"
 #include "framework/internal/RichTextStream.h"
 
@@ -205,7 +206,13 @@ void TCustomRichEdit::SetReadOnly(bool Value) {
 void TCustomRichEdit::SetScrollBars(TScrollStyle Value) {
   if (Value == FScrollBars) return;
   FScrollBars = Value;
+  SetNonClientLeft(VertScrollBarStrip(this, VertBarShown()));
   UpdateLayoutWidth();
+}
+
+void TCustomRichEdit::CMBiDiModeChanged(TMessage& Message) {
+  SetNonClientLeft(VertScrollBarStrip(this, VertBarShown()));
+  TWinControl::CMBiDiModeChanged(Message);
 }
 
 void TCustomRichEdit::SetWordWrap(bool Value) {

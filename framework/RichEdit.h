@@ -285,6 +285,8 @@ class TCustomRichEdit : public TWinControl {
   // A notch of the wheel not taken by the events scrolls three lines of the default font.
   bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
   void CMFontChanged(TMessage& Message) override;
+  // Read right to left unmirrored, the bar stands at the left.
+  void CMBiDiModeChanged(TMessage& Message) override;
   void CMColorChanged(TMessage& Message) override;
 
  private:

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "framework/Bitmap.h"
+#include "framework/ControlLayout.h"
 #include "framework/RichEdit.h"
 #include "framework/RichText.h"
 #include "framework/internal/QtColor.h"
@@ -217,10 +218,7 @@ TPoint TCustomRichEdit::PosFromChar(int Pos) const {
 
 // --- Scroll bar ----------------------------------------------------------------------------
 
-TRect TCustomRichEdit::VertBarRect() const {
-  const TRect client = ClientRect();
-  return Rect(client.Right, 0, client.Right + TWindowScrollBar::Size, client.Bottom);
-}
+TRect TCustomRichEdit::VertBarRect() const { return VertScrollBarBeside(this, ClientRect()); }
 
 int TCustomRichEdit::ScrollUnit() const {
   return 1 + static_cast<int>(FDocument->Document()->size().height()) / 30000;
