@@ -164,6 +164,8 @@ class TShellListView : public TCustomControl {
   bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
   void WMSize(TMessage& Message) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // Read right to left unmirrored, a vertical bar stands at the left.
+  void CMBiDiModeChanged(TMessage& Message) override;
 
  private:
   // Filling and ordering (ShellListView.cpp).

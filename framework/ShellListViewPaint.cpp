@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "framework/Canvas.h"
+#include "framework/ControlLayout.h"
 #include "framework/FontEngine.h"
 #include "framework/ShellCtrls.h"
 #include "framework/ShellIcons.h"
@@ -136,14 +137,21 @@ TPoint TShellListView::ClientOrigin() const {
 
 TRect TShellListView::ScrollBarRect() const {
   const int b = BorderWidth();
-  const TRect client = ClientRect();
+  TRect client = ClientRect();
   if (Horizontal())
     return Rect(b, b + client.Bottom, b + client.Right, b + client.Bottom + TWindowScrollBar::Size);
-  return Rect(b + client.Right, b, b + client.Right + TWindowScrollBar::Size, b + client.Bottom);
+  OffsetRect(client, b, b);
+  return VertScrollBarBeside(this, client);
 }
 
 void TShellListView::UpdateScrollBar() {
+  SetNonClientLeft(VertScrollBarStrip(this, ScrollBarShown() && !Horizontal()));
   Bar().SetInfo(0, std::max(LineCount() - 1, 0), LinesInView(), FTopLine);
+}
+
+void TShellListView::CMBiDiModeChanged(TMessage& Message) {
+  UpdateScrollBar();
+  TCustomControl::CMBiDiModeChanged(Message);
 }
 
 void TShellListView::WMSize(TMessage& Message) {
@@ -194,7 +202,7 @@ int TShellListView::ItemAt(int X, int Y) const {
 
 void TShellListView::PaintWindow(TCanvas* DC) {
   const TCreateParams params = CurrentParams();
-  PaintBorder(DC, Rect(0, 0, Width(), Height()), params.Style, params.ExStyle);
+  PaintBorder(DC, WindowOnCanvas(this), params.Style, params.ExStyle);
   if (ScrollBarShown()) Bar().Paint(DC, ScrollBarRect());
   PaintInsideBorder(DC, BorderWidth(), ClientRect(), [&] { TCustomControl::PaintWindow(DC); });
 }

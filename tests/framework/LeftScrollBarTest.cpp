@@ -1,10 +1,15 @@
-// The framework's windows with a vertical scroll bar of their own (memo, rich edit, tree view)
+// The framework's windows with a vertical scroll bar of their own (memo, rich edit, tree view,
+// shell list view)
 // read right to left in a layout left unmirrored: the bar stands at the left edge, inside the
 // border and outside the client area, which keeps its left-to-right picture past it; the bar
 // scrolls from there, and left to right again the bar is back at the right.
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,10 +21,16 @@
 #include "framework/Form.h"
 #include "framework/Memo.h"
 #include "framework/RichEdit.h"
+#include "framework/ShellCtrls.h"
 #include "framework/TestInput.h"
 #include "framework/WindowScrollBar.h"
 
 namespace {
+
+// A folder of its own for the shell list view's files.
+std::filesystem::path FilesFolder() {
+  return std::filesystem::temp_directory_path() / ("vz_leftbar_" + std::to_string(getpid()));
+}
 
 std::string ManyLines() {
   std::string text;
@@ -62,6 +73,20 @@ const std::vector<TBarCase> BarCases = {
        auto* tree = static_cast<TCommonTreeView*>(Control);
        return tree->GetFirstVisible() != tree->GetRoot();
      }},
+    {"shell list view",
+     [](TForm* Form) {
+       std::filesystem::create_directories(FilesFolder());
+       for (int i = 0; i < 40; ++i)
+         std::ofstream(FilesFolder() / ("file" + std::to_string(i) + ".txt")) << "x";
+       auto* list = new TShellListView(Form);
+       list->SetViewStyle(vsReport);
+       list->SetRoot(FilesFolder().string());
+       return list;
+     },
+     [](TWinControl* Control) {
+       auto* list = static_cast<TShellListView*>(Control);
+       return list->ItemRect(0).Top < list->HeaderHeight();
+     }},
 };
 
 class LeftScrollBarTest : public ::testing::TestWithParam<TBarCase> {
@@ -74,7 +99,10 @@ class LeftScrollBarTest : public ::testing::TestWithParam<TBarCase> {
     Form->Show();
     ASSERT_TRUE(TestInput::WaitUntilShown(Form));
   }
-  void TearDown() override { delete Form; }
+  void TearDown() override {
+    delete Form;
+    std::filesystem::remove_all(FilesFolder());
+  }
 
   TForm* Form = new TForm(nullptr);
   TWinControl* Control = nullptr;
