@@ -493,6 +493,14 @@ void ApplyFormLook(TControlWindow* Window, const TCustomForm* Form) {
 }
 
 void ShowTopLevelWindow(TControlWindow* Window, TShownState State) {
+  // A window manager may answer a placing of the window late, after the window was hidden
+  // (letting go of a window, it puts it back where it had it): the window is shown where its
+  // control has it, not where the last word of the windowing system left it.
+  if (TWinControl* control = Window->Control(); control && !Window->isVisible()) {
+    const TRect bounds = control->WindowBounds();
+    if (Bounds(Window->x(), Window->y(), Window->width(), Window->height()) != bounds)
+      PlaceControlWindow(Window, bounds);
+  }
   switch (State) {
     case ssShownMinimized: Window->showMinimized(); break;
     case ssShownMaximized: Window->showMaximized(); break;

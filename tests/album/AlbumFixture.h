@@ -50,7 +50,8 @@ class AlbumTest : public ::testing::Test {
     FormRozaz->FSettingsFolder = Folder.string() + "/";
     Option("Log File")->SetEditText((Folder / "vz.log").string());
     FormRozaz->DoCreate();
-    Settle();
+    // The user meets the window once a window manager has put it on the screen.
+    EXPECT_TRUE(TestInput::WaitUntilShown(FormRozaz));
   }
   static void Settle() { TestInput::WaitUntilIdle(); }
   static TwwInspectorItem* Option(const char* Key) {

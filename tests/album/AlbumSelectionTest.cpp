@@ -49,8 +49,8 @@ TEST_F(AlbumSelectionTest, AChosenPictureIsPreviewedAndDescribed) {
   EXPECT_EQ(FormRozaz->FAlbumFile, second);
   EXPECT_TRUE(FormRozaz->fcImagerAlbumPreview->Visible());
   EXPECT_EQ(FormRozaz->fcImagerAlbumPreview->Picture()->Width(), 320);
-  EXPECT_EQ(FormRozaz->fcImagerAlbumImage->Width(), 320);
-  EXPECT_EQ(FormRozaz->fcImagerAlbumImage->Height(), 240);
+  ASSERT_EQ(FormRozaz->fcImagerAlbumImage->Width(), 320);
+  ASSERT_EQ(FormRozaz->fcImagerAlbumImage->Height(), 240);
   for (TfcLabel* size : {FormRozaz->fcLabelSize, FormRozaz->fcLabelImageSize})
     EXPECT_EQ(Caption(size), "320x240");
   const std::string kb = std::to_string((bytes + 1023) / 1024) + " Kb";

@@ -117,6 +117,26 @@ TEST(FormWindowTest, AFormHiddenAndShownAgainAtOnceIsActiveAgain) {
   EXPECT_TRUE(form.Active());
 }
 
+// A window manager may answer an earlier placing of a window only after the program hid it
+// (letting go of the window, it puts it back where it had it). Shown again, the window is
+// where the form is, not where that late answer left it.
+TEST(FormWindowTest, AFormShownAgainTakesItsOwnBoundsWhateverItsWindowWasToldWhileHidden) {
+  TForm form(nullptr);
+  form.SetBounds(30, 40, 200, 120);
+  form.Show();
+  ASSERT_TRUE(TestInput::WaitUntilShown(&form));
+  form.Hide();
+  form.SetBounds(60, 50, 320, 240);
+  QWidget* window = WidgetOf(form.Window());
+  window->resize(200, 120);  // the late answer
+  window->move(30, 40);
+  form.Show();
+  ASSERT_TRUE(TestInput::WaitUntilShown(&form));
+  EXPECT_EQ(window->size(), QSize(320, 240));
+  EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(60, 50));
+  EXPECT_EQ(form.BoundsRect(), Bounds(60, 50, 320, 240));
+}
+
 TEST(FormWindowTest, TheControlsCursorShowsOverItAndTheScreensCursorOverEverything) {
   TForm form(nullptr);
   form.SetBounds(30, 30, 200, 120);

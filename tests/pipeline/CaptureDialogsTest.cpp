@@ -36,6 +36,10 @@ class CaptureDialogsTest : public CaptureFixture {
   void Answer(std::function<int(const TDialogRequest& Request)> Answer) {
     SetDialogAnswerer([this, Answer](const TDialogRequest& Request) {
       Captions.push_back(Request.Kind == dkMessageBox ? Request.Text : Request.Caption);
+      // A user answers a dialog form once a window manager has put it on the screen.
+      if (Request.Form) {
+        EXPECT_TRUE(TestInput::WaitUntilShown(Request.Form));
+      }
       return Answer(Request);
     });
   }

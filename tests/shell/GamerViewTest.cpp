@@ -35,11 +35,12 @@ class GamerViewTest : public StartedWindowTest {
   void Start(const std::string& Lines = "") {
     StartedWindowTest::Start("Translucent Gamer=False\r\n" + Lines);
   }
-  // As a user's check in the options tree: the value, then the row's change event.
+  // As a user's check in the options tree: the value, then the row's change event. The
+  // switch hides the window and shows it again; a user meets it once it is on the screen.
   static void SwitchView(bool Gamer) {
     Option("Gamer View Enable")->SetChecked(Gamer);
     FormRozaz->InspectorOptionsItems12Items0ItemChanged(nullptr, nullptr, "0");
-    Settle();
+    SettleShown();
   }
   // With VADOZE_SHOTS naming a folder, the window is saved there to look at.
   static void SaveShot(const std::string& Name) {

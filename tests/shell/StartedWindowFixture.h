@@ -35,7 +35,15 @@ class StartedWindowTest : public ::testing::Test {
     FormRozaz->FSettingsFolder = Folder.string() + "/";
     Option("Log File")->SetEditText((Folder / "vz.log").string());
     FormRozaz->DoCreate();
-    Settle();
+    SettleShown();
+  }
+  // A window that start-up shows is met once it is on the screen, where a window manager
+  // puts it; one that start-up keeps hidden, once what start-up posted has run.
+  static void SettleShown() {
+    if (FormRozaz->Visible())
+      EXPECT_TRUE(TestInput::WaitUntilShown(FormRozaz));
+    else
+      Settle();
   }
   static TwwInspectorItem* Option(const char* Key) {
     return FormRozaz->InspectorOptions->FindItemByTagString(Key);

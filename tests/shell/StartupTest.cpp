@@ -21,6 +21,7 @@
 #include "controls/fcStatusPanel.h"
 #include "framework/ActionToolBar.h"
 #include "framework/Application.h"
+#include "framework/Dialogs.h"
 #include "framework/Form.h"
 #include "framework/Keyboard.h"
 #include "framework/PageControl.h"
@@ -486,7 +487,15 @@ TEST_F(StartupTest, AFolderInPlaceOfTheSettingsFileIsLeftAlone) {
             std::string::npos);
   EXPECT_TRUE(fs::is_directory(Folder / "vz.ini" / "inside"));
   EXPECT_FALSE(fs::exists(Folder / "vz.ini.bad"));
+  // The box that tells the user the save failed is answered, as a user would answer it.
+  int asked = 0;
+  TDialogAnswerer previous = SetDialogAnswerer([&](const TDialogRequest&) {
+    ++asked;
+    return IDOK;
+  });
   FormRozaz->Close1Click(nullptr);
+  SetDialogAnswerer(previous);
+  EXPECT_EQ(asked, 1);
   EXPECT_TRUE(fs::is_directory(Folder / "vz.ini" / "inside"));
 }
 
