@@ -351,6 +351,8 @@ TEST_F(HttpServerTest, SwitchStartsAndStopsTheServerAndColoursTheToggle) {
 
 TEST_F(HttpServerTest, ToggleClickWritesTheSwitchAndShowsItsGroup) {
   Form->FStarted = true;
+  // A user clicks the window once a window manager has put it on the screen.
+  ASSERT_TRUE(TestInput::WaitUntilShown(Form));
   auto click = [this] {
     TestInput::MousePress(Form->fcShapeBtnHttp, mbLeft, 9, 9);
     TestInput::MouseRelease(Form->fcShapeBtnHttp, mbLeft, 9, 9);
