@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/Component.h"
@@ -191,6 +192,13 @@ class TDataSet : public TComponent {
     TBookmark Bookmark;
     // The record's position in the cursor; -1 for a record being inserted.
     int Position = -1;
+    // Member by member: the window rotates its buffers on every step, and this trades their
+    // storage where a swap through a moved copy would move each member three times.
+    friend void swap(TRecordBuffer& A, TRecordBuffer& B) noexcept {
+      A.Values.swap(B.Values);
+      A.Bookmark.swap(B.Bookmark);
+      std::swap(A.Position, B.Position);
+    }
   };
 
   // Window (DataSetWindow.cpp)
