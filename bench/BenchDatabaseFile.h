@@ -29,6 +29,7 @@ class TBenchDatabaseFile {
     std::filesystem::remove(FPath);
   }
   TBenchDatabaseFile(const TBenchDatabaseFile&) = delete;
+  const std::filesystem::path& Path() const { return FPath; }
   TBenchDatabaseFile& operator=(const TBenchDatabaseFile&) = delete;
 
  private:

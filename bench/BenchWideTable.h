@@ -53,9 +53,11 @@ inline double ThreadCpuMs() {
 }
 
 // Runs Ours and then Reference once per iteration and reports the mean CPU milliseconds of each
-// and "x_ref", ours over the reference (1 = as fast, 2 = twice the time).
-template <class TOurs, class TReference>
-void RunSideBySide(benchmark::State& State, TOurs&& Ours, TReference&& Reference) {
+// and "x_ref", ours over the reference (1 = as fast, 2 = twice the time). Then, in the same
+// iteration, Beside, untimed: a further reference that times itself.
+template <class TOurs, class TReference, class TBeside = void (*)()>
+void RunSideBySide(
+    benchmark::State& State, TOurs&& Ours, TReference&& Reference, TBeside&& Beside = [] {}) {
   double ours = 0, reference = 0;
   for (auto _ : State) {
     const double start = ThreadCpuMs();
@@ -64,6 +66,9 @@ void RunSideBySide(benchmark::State& State, TOurs&& Ours, TReference&& Reference
     Reference();
     reference += ThreadCpuMs() - middle;
     ours += middle - start;
+    State.PauseTiming();
+    Beside();
+    State.ResumeTiming();
   }
   const double n = static_cast<double>(State.iterations());
   const double oursMs = ours / n;

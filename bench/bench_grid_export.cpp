@@ -2,10 +2,15 @@
 // and a count) into a file, as delimited text, fixed-width text, HTML and SYLK. Bytes per
 // second are those of the written file. The delimited and HTML exports also run over the
 // 10-column table of 100,000 rows in SQLite, each beside an equivalent of the SQLite shell's
-// CSV and HTML output modes written here over the same rows; and the per-record message pass
-// of an export is measured alone.
+// CSV and HTML output modes written here over the same rows, and beside the SQLite shell itself
+// (sqlite3 -csv / -html) where it is installed; and the per-record message pass of an export
+// is measured alone, beside the full pass it runs only every few milliseconds.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +27,7 @@
 #include "framework/db/DataSource.h"
 #include "framework/db/MemoryDataSet.h"
 #include "grid/wwDBGrid.h"
+#include "grid/wwExportMessagePass.h"
 
 namespace {
 
@@ -196,7 +202,35 @@ class TShellModeWriter {
   std::string FBlock;
 };
 
-// The grid's export of the 10-column table into a file beside the shell mode's equivalent.
+// The CPU milliseconds (user and system) the SQLite shell takes to write every row of the
+// 10-column table into Output with its header, in Mode ("-csv" or "-html"); a negative
+// figure when the shell is not installed.
+double ShellCpuMs(const char* Mode, const std::string& Output) {
+  const std::string database = WideBenchFile().Path().string();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, Output.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const char* arguments[] = {"sqlite3", Mode, "-header", database.c_str(), "SELECT * FROM wide",
+                             nullptr};
+  pid_t shell = 0;
+  const int failed = posix_spawnp(&shell, "sqlite3", &actions, nullptr,
+                                  const_cast<char* const*>(arguments), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  rusage usage{};
+  if (failed != 0 || wait4(shell, &status, 0, &usage) != shell || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0)
+    return -1;
+  auto ms = [](const timeval& Time) {
+    return static_cast<double>(Time.tv_sec) * 1e3 + static_cast<double>(Time.tv_usec) * 1e-3;
+  };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// The grid's export of the 10-column table into a file beside the shell mode's equivalent,
+// and then the shell itself in the same iteration: "shell_ms" and "x_shell", ours over the
+// shell's time (1.25 = 0.8 times the shell's speed).
 void RunWideExport(benchmark::State& State, TwwGridExportType Type) {
   static TExportGridOnForm grid(WideRecords, "vadoze-bench-wide-export");
   TwwExportOptions* options = grid.Grid->ExportOptions();
@@ -205,12 +239,20 @@ void RunWideExport(benchmark::State& State, TwwGridExportType Type) {
   options->Delimiter = ",";
   options->Options = {esoShowHeader, esoDblQuoteFields};
   const std::string reference = grid.Target + ".reference";
+  double shell = 0;
   RunSideBySide(
       State, [&] { options->Save(); },
-      [&] { TShellModeWriter(reference, Type == wwgetHTML).Write(); });
+      [&] { TShellModeWriter(reference, Type == wwgetHTML).Write(); },
+      [&] { shell += ShellCpuMs(Type == wwgetHTML ? "-html" : "-csv", reference + ".shell"); });
   State.counters["bytes"] = static_cast<double>(std::filesystem::file_size(grid.Target));
   State.counters["ref_bytes"] = static_cast<double>(std::filesystem::file_size(reference));
+  if (shell > 0) {
+    const double shellMs = shell / static_cast<double>(State.iterations());
+    State.counters["shell_ms"] = shellMs;
+    State.counters["x_shell"] = State.counters["ours_ms"] / shellMs;
+  }
   std::filesystem::remove(reference);
+  std::filesystem::remove(reference + ".shell");
 }
 
 void BM_WideExportDelimitedText(benchmark::State& State) { RunWideExport(State, wwgetTxt); }
@@ -218,12 +260,20 @@ void BM_WideExportHTML(benchmark::State& State) { RunWideExport(State, wwgetHTML
 BENCHMARK(BM_WideExportDelimitedText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WideExportHTML)->Unit(benchmark::kMillisecond);
 
-// The message pass that an export runs after each record, 100,000 times with nothing waiting:
-// what it adds to an export of the 10-column table.
+// The message pass that an export runs after each record, 100,000 times with nothing waiting
+// (what it adds to an export of the 10-column table), beside the full pass that it runs every
+// few milliseconds, 100,000 times.
 void BM_ExportMessagePass(benchmark::State& State) {
   ExportGrid();
-  for (auto _ : State)
-    for (int r = 0; r < WideRows; ++r) Application->ProcessMessagesExceptInput();
+  RunSideBySide(
+      State,
+      [] {
+        TwwExportMessagePass pass;
+        for (int r = 0; r < WideRows; ++r) pass.AfterRecord();
+      },
+      [] {
+        for (int r = 0; r < WideRows; ++r) Application->ProcessMessagesExceptInput();
+      });
 }
 BENCHMARK(BM_ExportMessagePass)->Unit(benchmark::kMillisecond);
 

@@ -68,6 +68,12 @@ void TApplication::ProcessMessagesExceptInput() {
   CheckSynchronize();
 }
 
+void TApplication::ProcessPostedMessagesExceptInput() {
+  Initialize();
+  SendPostedEventsHoldingInput(true);
+  CheckSynchronize();
+}
+
 void TApplication::Terminate() {
   FTerminated = true;
   // Not quit(): that first asks every window to close, and a main form that hides on a

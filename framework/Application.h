@@ -53,6 +53,12 @@ class TApplication : public TComponent {
   // waits, in its order, until messages are processed the usual way. A long operation calls it to
   // keep timers and paints going without letting the user act on what it is working with.
   void ProcessMessagesExceptInput();
+  // Of those, only the messages and calls the program posted to itself (queued calls, calls
+  // handed over by other threads, repaint requests); what the windowing system, the timers and
+  // the sockets have waiting stays for the next full pass. The user's input waits as above.
+  // A fraction of a full pass's cost, for a long operation that runs one after every item and
+  // a full pass every few milliseconds.
+  void ProcessPostedMessagesExceptInput();
   // Ends the message loop.
   void Terminate();
   bool Terminated() const { return FTerminated; }

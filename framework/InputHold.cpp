@@ -108,7 +108,11 @@ class TInputHold : public QObject {
 
 }  // namespace
 
-void ProcessEventsHoldingInput(bool AllInput, const TKeyDownTaker& TakeKeyDown) {
+namespace {
+
+// Runs Round with the user's input held back, and puts it back afterwards.
+template <class TRound>
+void RunRoundHoldingInput(bool AllInput, const TKeyDownTaker& TakeKeyDown, TRound&& Round) {
   if (!QCoreApplication::instance()) return;
   TInputHold hold(AllInput, TakeKeyDown);
   // A round inside another one (a handler processing messages) gives the outer round's
@@ -123,8 +127,20 @@ void ProcessEventsHoldingInput(bool AllInput, const TKeyDownTaker& TakeKeyDown) 
     SetPostedKeyInterceptor(std::move(outer));
     hold.PutBack();
   });
+  Round();
+}
+
+}  // namespace
+
+void ProcessEventsHoldingInput(bool AllInput, const TKeyDownTaker& TakeKeyDown) {
   // Not Qt's ExcludeUserInputEvents: on X the input it leaves out waits until some later
   // event of the X server comes, which may be long after the round. The filter holds it
   // instead, and posts it again at once.
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  RunRoundHoldingInput(AllInput, TakeKeyDown,
+                       [] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
+}
+
+void SendPostedEventsHoldingInput(bool AllInput) {
+  const TKeyDownTaker none;
+  RunRoundHoldingInput(AllInput, none, [] { QCoreApplication::sendPostedEvents(); });
 }

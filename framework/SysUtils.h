@@ -24,6 +24,8 @@ std::string TrimLeft(std::string_view S);
 std::string TrimRight(std::string_view S);
 // The text with &, <, > and " written as HTML character references.
 std::string HTMLEscape(std::string_view Text);
+// The same appended to Out.
+void AppendHTMLEscaped(std::string& Out, std::string_view Text);
 
 // ----- numbers -----
 

@@ -178,17 +178,28 @@ std::string FloatToStr(double Value) {
   return text;
 }
 
+// Runs of plain characters are appended whole: a long text has few characters to escape.
+void AppendHTMLEscaped(std::string& Out, std::string_view Text) {
+  size_t start = 0;
+  for (size_t at = 0; at < Text.size(); ++at) {
+    const char* reference = nullptr;
+    switch (Text[at]) {
+      case '&': reference = "&amp;"; break;
+      case '<': reference = "&lt;"; break;
+      case '>': reference = "&gt;"; break;
+      case '"': reference = "&quot;"; break;
+      default: continue;
+    }
+    Out.append(Text, start, at - start);
+    Out += reference;
+    start = at + 1;
+  }
+  Out.append(Text, start);
+}
+
 std::string HTMLEscape(std::string_view Text) {
   std::string out;
   out.reserve(Text.size());
-  for (const char c : Text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
+  AppendHTMLEscaped(out, Text);
   return out;
 }

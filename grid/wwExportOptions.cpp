@@ -14,6 +14,7 @@
 #include "framework/db/DataSource.h"
 #include "framework/db/Field.h"
 #include "grid/wwDBGrid.h"
+#include "grid/wwExportMessagePass.h"
 #include "grid/wwGridColumn.h"
 #include "grid/wwRadioGroup.h"
 #include "inspector/wwDBCustomEdit.h"
@@ -114,6 +115,10 @@ void TwwExportOptions::SaveToClipboard() {
 
 void TwwExportOptions::Emit(const std::string& Piece) {
   FOut += Piece;
+  FlushWhenFull();
+}
+
+void TwwExportOptions::FlushWhenFull() {
   if (FFile && FOut.size() >= ExportBlockSize) Flush();
 }
 
@@ -207,6 +212,7 @@ void TwwExportOptions::ExportRecord() {
 // change or free the grid under it.
 void TwwExportOptions::ExportRecords() {
   TDataSet* data = FGrid->DataSource()->DataSet();
+  TwwExportMessagePass pass;
   if (Options.Contains(esoSaveSelectedOnly)) {
     FGrid->SortSelectedBookmarks();
     // A copy: a handler run between two records may change the selection.
@@ -217,13 +223,13 @@ void TwwExportOptions::ExportRecords() {
       if (!data->BookmarkValid(bookmark)) continue;
       data->GotoBookmark(bookmark);
       ExportRecord();
-      Application->ProcessMessagesExceptInput();
+      pass.AfterRecord();
     }
     return;
   }
   for (data->First(); !data->Eof(); data->Next()) {
     ExportRecord();
-    Application->ProcessMessagesExceptInput();
+    pass.AfterRecord();
   }
 }
 

@@ -108,6 +108,8 @@ class TwwExportOptions : public TPersistent {
   void ExportTrailer();
   // Output pieces; an export into a file hands them on in blocks as they pile up.
   void Emit(const std::string& Piece);
+  // Writes the output made so far into the file once it fills a block.
+  void FlushWhenFull();
   void Flush();
   std::string ColumnTitle(const TColumn& Column) const;
   // In characters: the field's with UseTFields, else the column's Selected width.
@@ -130,7 +132,8 @@ class TwwExportOptions : public TPersistent {
   // Makes what each record's row takes from the grid and the columns alone.
   void HTMLPrepareRecords();
   void HTMLRecord();
-  std::string HTMLCellText(const TColumn& Column);
+  void HTMLAppendCellText(std::string& Out, const TColumn& Column);
+  std::string HTMLLinkMarkup(const TColumn& Column);
   std::string HTMLControlMarkup(const TColumn& Column, const std::string& Text,
                                 const std::string& ControlType, const std::string& Parameters);
   std::string HTMLCellWidth(const TColumn& Column, const std::string& ControlType) const;
@@ -160,6 +163,8 @@ class TwwExportOptions : public TPersistent {
   // The opening of each record's HTML row, and of its record number cell.
   std::string FHTMLRowStart;
   std::string FHTMLNumberCellStart;
+  // The text of the HTML cell being made.
+  std::string FHTMLCell;
   int FTotalPixelWidth = 0;
   int FRecordNo = 0;
   std::string FOut;

@@ -4,6 +4,8 @@
 // that a value holding "<" or "&" shows as it is and cannot break the table.
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "framework/Application.h"
 #include "framework/Color.h"
@@ -57,13 +59,45 @@ std::string HTMLStyle(const TFont* Font) {
          ";\"";
 }
 
-std::string HTMLFontTags(std::string Text, const TFont* Font) {
-  const TFontStyles style = Font->Style();
-  if (style.Contains(fsItalic)) Text = "<I>" + Text + "</I>";
-  if (style.Contains(fsBold)) Text = "<B>" + Text + "</B>";
-  if (style.Contains(fsUnderline)) Text = "<U>" + Text + "</U>";
-  if (style.Contains(fsStrikeOut)) Text = "<STRIKE>" + Text + "</STRIKE>";
-  return Text;
+// A font's style tags around a text, innermost first: italic, bold, underline, strike-out.
+void HTMLOpenFontTags(std::string& Out, TFontStyles Style) {
+  if (Style.Contains(fsStrikeOut)) Out += "<STRIKE>";
+  if (Style.Contains(fsUnderline)) Out += "<U>";
+  if (Style.Contains(fsBold)) Out += "<B>";
+  if (Style.Contains(fsItalic)) Out += "<I>";
+}
+
+void HTMLCloseFontTags(std::string& Out, TFontStyles Style) {
+  if (Style.Contains(fsItalic)) Out += "</I>";
+  if (Style.Contains(fsBold)) Out += "</B>";
+  if (Style.Contains(fsUnderline)) Out += "</U>";
+  if (Style.Contains(fsStrikeOut)) Out += "</STRIKE>";
+}
+
+std::string HTMLFontTags(const std::string& Text, const TFont* Font) {
+  std::string tagged;
+  HTMLOpenFontTags(tagged, Font->Style());
+  tagged += Text;
+  HTMLCloseFontTags(tagged, Font->Style());
+  return tagged;
+}
+
+// Text appended to Out with each CR LF as a line break, its other characters escaped when
+// Escape is set (markup is appended as it is).
+void HTMLAppendLines(std::string& Out, std::string_view Text, bool Escape) {
+  auto piece = [&Out, Escape](std::string_view Piece) {
+    if (Escape)
+      AppendHTMLEscaped(Out, Piece);
+    else
+      Out += Piece;
+  };
+  size_t start = 0;
+  for (size_t at = Text.find("\r\n"); at != std::string_view::npos; at = Text.find("\r\n", start)) {
+    piece(Text.substr(start, at - start));
+    Out += "<BR>";
+    start = at + 2;
+  }
+  piece(Text.substr(start));
 }
 
 bool HTMLFontDiffers(const TFont* A, const TFont* B) {
@@ -227,16 +261,21 @@ void TwwExportOptions::HTMLPrepareRecords() {
 }
 
 // A cell shows in the grid's font and colour unless the grid's colour handler, with
-// esoDynamicColors, changes them for it.
+// esoDynamicColors, changes them for it. The row is made in the output itself.
 void TwwExportOptions::HTMLRecord() {
   TFont* gridFont = FGrid->Font();
-  std::string row = FHTMLRowStart;
-  if (Options.Contains(esoShowRecordNo))
-    row += FHTMLNumberCellStart + std::to_string(FRecordNo) + "</TD>\r\n";
+  FOut += FHTMLRowStart;
+  if (Options.Contains(esoShowRecordNo)) {
+    FOut += FHTMLNumberCellStart;
+    FOut += std::to_string(FRecordNo);
+    FOut += "</TD>\r\n";
+  }
   TFont font;
   TBrush brush;
   for (const TColumn& column : FColumns) {
-    const std::string text = HTMLCellText(column);
+    // The text first, as the colour handler then sees the cell.
+    FHTMLCell.clear();
+    HTMLAppendCellText(FHTMLCell, column);
     TColor colour = FGrid->Color();
     TColor alternate = FGrid->PaintOptions()->AlternatingRowColor();
     if (Options.Contains(esoShowAlternating) && FRecordNo % 2 == 0 && alternate != clNone)
@@ -250,37 +289,49 @@ void TwwExportOptions::HTMLRecord() {
       colour = brush.Color();
       cellFont = &font;
     }
-    row += "<TD NOWRAP";
-    row += column.HTMLAlign;
-    if (HTMLFontDiffers(cellFont, gridFont)) row += " " + HTMLStyle(cellFont);
-    if (colour != FGrid->Color()) row += " BGCOLOR=#" + HTMLColour(colour);
-    row += column.HTMLWidth;
-    row += HTMLFontTags(text, cellFont);
-    row += "</TD>\r\n";
+    FOut += "<TD NOWRAP";
+    FOut += column.HTMLAlign;
+    if (cellFont != gridFont && HTMLFontDiffers(cellFont, gridFont))
+      FOut += " " + HTMLStyle(cellFont);
+    if (colour != FGrid->Color()) FOut += " BGCOLOR=#" + HTMLColour(colour);
+    FOut += column.HTMLWidth;
+    HTMLOpenFontTags(FOut, cellFont->Style());
+    FOut += FHTMLCell;
+    HTMLCloseFontTags(FOut, cellFont->Style());
+    FOut += "</TD>\r\n";
   }
-  row += "</TR>\r\n";
-  Emit(row);
+  FOut += "</TR>\r\n";
+  FlushWhenFull();
 }
 
-std::string TwwExportOptions::HTMLCellText(const TColumn& Column) {
+// The cell's text escaped, or with esoAddControls the markup of its control, or with
+// esoEmbedURL the link of a link column; "&nbsp;" for an empty cell; each CR LF a line break.
+void TwwExportOptions::HTMLAppendCellText(std::string& Out, const TColumn& Column) {
   const std::string text = TrimRight(CellText(Column));
-  std::string cell = Options.Contains(esoAddControls)
-                         ? HTMLControlMarkup(Column, text, Column.ControlType, Column.Parameters)
-                         : HTMLEscape(text);
-  if (cell.empty()) cell = "&nbsp;";
-  if (Column.ControlType == "URL-Link" && Options.Contains(esoEmbedURL)) {
-    std::string shown;
-    std::string link;
-    FGrid->SplitTitleText(Column.Field->AsString(), shown, link);
-    // A browser would run a "javascript:" or open a "file:" link from the page: only the
-    // schemes a link cell opens are linked, any other shows as its text.
-    const std::string target = HTMLLinkTarget(shown, link);
-    cell = IsOpenableLink(target)
-               ? "<A href=\"" + HTMLEscape(target) + "\">" + HTMLEscape(shown) + "</A>"
-               : HTMLEscape(shown);
-    if (cell.empty()) cell = "&nbsp;";
+  const bool link = Column.ControlType == "URL-Link" && Options.Contains(esoEmbedURL);
+  if (!link && !Options.Contains(esoAddControls)) {
+    if (text.empty())
+      Out += "&nbsp;";
+    else
+      HTMLAppendLines(Out, text, true);
+    return;
   }
-  return HTMLReplace(cell, "\r\n", "<BR>");
+  std::string cell = link ? HTMLLinkMarkup(Column)
+                          : HTMLControlMarkup(Column, text, Column.ControlType, Column.Parameters);
+  if (cell.empty()) cell = "&nbsp;";
+  HTMLAppendLines(Out, cell, false);
+}
+
+std::string TwwExportOptions::HTMLLinkMarkup(const TColumn& Column) {
+  std::string shown;
+  std::string link;
+  FGrid->SplitTitleText(Column.Field->AsString(), shown, link);
+  // A browser would run a "javascript:" or open a "file:" link from the page: only the
+  // schemes a link cell opens are linked, any other shows as its text.
+  const std::string target = HTMLLinkTarget(shown, link);
+  return IsOpenableLink(target)
+             ? "<A href=\"" + HTMLEscape(target) + "\">" + HTMLEscape(shown) + "</A>"
+             : HTMLEscape(shown);
 }
 
 // Check boxes, radio buttons and selection lists for the columns whose cells show such a

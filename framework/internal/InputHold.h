@@ -13,3 +13,8 @@ using TKeyDownTaker = std::function<bool(uint16_t Key)>;
 // events and the user's requests to close a window are held back too. A modal window opened
 // during the round gets its input at once: it is meant for it.
 void ProcessEventsHoldingInput(bool AllInput, const TKeyDownTaker& TakeKeyDown);
+
+// The same round over only the events posted within the program (posted messages, calls
+// queued from other threads, repaint requests), without asking the windowing system, the
+// timers or the sockets for theirs: far cheaper than a full round.
+void SendPostedEventsHoldingInput(bool AllInput);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/Clipboard.h"
@@ -15,6 +16,7 @@
 #include "framework/SysUtils.h"
 #include "framework/TestInput.h"
 #include "framework/TestKeyInput.h"
+#include "framework/Thread.h"
 #include "framework/db/Field.h"
 #include "inspector/wwGridPaintOptions.h"
 #include "tests/TestFiles.h"
@@ -199,6 +201,26 @@ TEST_F(wwExportOptionsTest, InputWaitsForTheExportsEndWhileTheGridRepaints) {
   // The handlers count into this test's locals.
   Grid->OnCalcCellColors = nullptr;
   Grid->OnBeforePaint = nullptr;
+}
+
+// The pass after each record runs the calls handed over while the record was exported, also
+// on the records after the first, whose pass leaves the windowing system for later.
+TEST_F(wwExportOptionsTest, ACallHandedOverDuringARecordRunsBeforeTheNextRecord) {
+  std::vector<std::string> log;
+  Grid->OnCalcCellColors = [&log](TObject*, TField* Field, TGridDrawState, bool, TFont*, TBrush*) {
+    const std::string record = Field->DataSet()->FieldByName("ID")->AsString();
+    if (!log.empty() && log.back() == "record " + record) return;
+    log.push_back("record " + record);
+    std::thread([&log, record] {
+      TThread::Queue(nullptr, [&log, record] { log.push_back("call " + record); });
+    }).join();
+  };
+  Options()->ExportType = wwgetHTML;
+  Options()->Options = {esoDynamicColors};
+  Options()->Save();
+  Grid->OnCalcCellColors = nullptr;
+  EXPECT_EQ(log, (std::vector<std::string>{"record 1", "call 1", "record 2", "call 2", "record 3",
+                                           "call 3"}));
 }
 
 TEST_F(wwExportOptionsTest, FixedWidthTextPadsColumnsToTitleOrWidthAndQuotesEveryValue) {
