@@ -34,15 +34,21 @@ if [[ -z $display ]]; then
 fi
 export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
 
-openbox >/dev/null 2>&1 &
+openbox >"$work/openbox.log" 2>&1 &
 manager=$!
-# The window manager has taken the display once it announces its desktops.
+# The window manager has taken the display once it announces its desktops. One that gave up
+# meanwhile (seen once with many desktops starting at once on a busy machine) is started again.
 for _ in $(seq 300); do
   xdotool get_num_desktops >/dev/null 2>&1 && break
+  if ! kill -0 "$manager" 2>/dev/null; then
+    openbox >>"$work/openbox.log" 2>&1 &
+    manager=$!
+  fi
   sleep 0.1
 done
 if ! xdotool get_num_desktops >/dev/null 2>&1; then
   echo "scripts/on-desktop.sh: openbox did not take the display" >&2
+  cat "$work/openbox.log" >&2
   exit 1
 fi
 
