@@ -120,17 +120,19 @@ bool TDataModule1::TakeRelayFrame() {
       FRelayFailing = false;
       break;
     case TRelayFetch::roEmpty:
+      // A peer without a picture yet keeps the last good frame on screen.
+      break;
     case TRelayFetch::roTimedOut:
-      // A slow peer keeps the last good frame on screen.
+      // A slow peer keeps the last good frame on screen; one that has fallen silent would
+      // leave it there looking live, so the history tells that the pictures stopped.
+      ReportRelayOutage(fetch->Error());
       break;
     case TRelayFetch::roFailed:
       if (fetch->Status() == kHttpUnauthorized)
         DrawRelayMessage(*form->FCaptureBitmap, kRelayRefusedText);
       else
         form->FCaptureBitmap->Assign(form->ImagePipeMsg->Picture()->Graphic());
-      // One line for a whole outage: the history tells why the error picture shows.
-      if (!FRelayFailing) form->WriteErrorLog("Relay peer failed: " + fetch->Error());
-      FRelayFailing = true;
+      ReportRelayOutage(fetch->Error());
       break;
   }
   const int width = form->FCaptureBitmap->Width(), height = form->FCaptureBitmap->Height();
@@ -143,6 +145,13 @@ bool TDataModule1::TakeRelayFrame() {
   // last picture but one, and a picture of another size would show cut until the next tick.
   FitGamerViewToVideo();
   return true;
+}
+
+// One line for a whole outage: the history tells why the error picture shows, or why the
+// picture stands still.
+void TDataModule1::ReportRelayOutage(const std::string& Cause) {
+  if (!FRelayFailing) FormRozaz->WriteErrorLog("Relay peer failed: " + Cause);
+  FRelayFailing = true;
 }
 
 void TDataModule1::StopRelayFetch() {

@@ -279,8 +279,10 @@ class TDataModule1 : public TDataModule {
   // tick.
   void StopRelayFetch();
   std::unique_ptr<TRelayFetch> FRelayFetch;
-  // Set by a failed fetch, cleared by a good one: one error-history line a series.
+  // Set by a failed or timed-out fetch, cleared by a good one: one error-history line a
+  // series.
   bool FRelayFailing = false;
+  void ReportRelayOutage(const std::string& Cause);
 
   // E-mail (pipeline/Email.cpp): the address mail, the photo now and the album picture.
   TAction* ActionSendEmail;

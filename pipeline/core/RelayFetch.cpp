@@ -26,8 +26,9 @@ void TRelayFetch::Run(const std::string& Url) {
                                  FFitHeight, FMaxPixels);
       FOutcome = roPicture;
     }
-  } catch (const EIdReadTimeout&) {
+  } catch (const EIdReadTimeout& E) {
     FOutcome = roTimedOut;
+    FError = E.what();
   } catch (const EIdHTTPProtocolException& E) {
     // A peer that has not composed its first frame yet says so with 503: like an empty
     // answer, that keeps the last picture and is no failure of the peer.

@@ -152,6 +152,8 @@ struct TAnswerCase {
   std::function<int(std::unique_ptr<TRelayPeer>& Keep, std::unique_ptr<TSilentListener>& Silent)>
       Arrange;
   enum { Picture, ErrorPicture, RefusalPicture, PreviousFrame } Frame;
+  // Whether the series of two fetches writes its one error-history line.
+  bool Reported;
 };
 
 int PeerAnswering(std::unique_ptr<TRelayPeer>& Keep, TRelayPeer::TAnswer Answer) {
@@ -163,21 +165,21 @@ TEST_F(RelayClientTest, EachAnswerLeavesTheFrameItShouldAndAFailureSeriesWritesO
   const TAnswerCase cases[] = {
       {"401",
        [](auto& Keep, auto&) { return PeerAnswering(Keep, Fixed(Answer("401 Unauthorized", ""))); },
-       TAnswerCase::RefusalPicture},
+       TAnswerCase::RefusalPicture, true},
       {"403",
        [](auto& Keep, auto&) { return PeerAnswering(Keep, Fixed(Answer("403 Forbidden", ""))); },
-       TAnswerCase::ErrorPicture},
+       TAnswerCase::ErrorPicture, true},
       {"refused",
        [](auto&, auto&) {
          TSilentListener closed;
          return closed.Port;  // closed when it goes
        },
-       TAnswerCase::ErrorPicture},
+       TAnswerCase::ErrorPicture, true},
       {"not a JPEG",
        [](auto& Keep, auto&) {
          return PeerAnswering(Keep, Fixed(Answer("200 OK", "<html>hello</html>")));
        },
-       TAnswerCase::ErrorPicture},
+       TAnswerCase::ErrorPicture, true},
       {"33 MB announced",
        [](auto& Keep, auto&) {
          return PeerAnswering(Keep, [](TRelayPeer& Peer, int Socket) {
@@ -188,21 +190,21 @@ TEST_F(RelayClientTest, EachAnswerLeavesTheFrameItShouldAndAFailureSeriesWritesO
            }
          });
        },
-       TAnswerCase::ErrorPicture},
+       TAnswerCase::ErrorPicture, true},
       {"empty body",
        [](auto& Keep, auto&) { return PeerAnswering(Keep, Fixed(Answer("200 OK", ""))); },
-       TAnswerCase::PreviousFrame},
+       TAnswerCase::PreviousFrame, false},
       {"no picture yet (503)",
        [](auto& Keep, auto&) {
          return PeerAnswering(Keep, Fixed(Answer("503 Service Unavailable", "<html></html>")));
        },
-       TAnswerCase::PreviousFrame},
+       TAnswerCase::PreviousFrame, false},
       {"silent",
        [](auto&, auto& Silent) {
          Silent = std::make_unique<TSilentListener>();
          return Silent->Port;
        },
-       TAnswerCase::PreviousFrame},
+       TAnswerCase::PreviousFrame, true},
       {"drips past the whole-request bound",
        [](auto& Keep, auto&) {
          return PeerAnswering(Keep, [](TRelayPeer& Peer, int Socket) {
@@ -211,7 +213,7 @@ TEST_F(RelayClientTest, EachAnswerLeavesTheFrameItShouldAndAFailureSeriesWritesO
              std::this_thread::sleep_for(std::chrono::milliseconds(200));
          });
        },
-       TAnswerCase::PreviousFrame},
+       TAnswerCase::PreviousFrame, true},
   };
   for (const TAnswerCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -229,7 +231,7 @@ TEST_F(RelayClientTest, EachAnswerLeavesTheFrameItShouldAndAFailureSeriesWritesO
       EXPECT_EQ(FrameIsMarked(), c.Frame == TAnswerCase::PreviousFrame);
       EXPECT_FALSE(Module->IdHTTPClient->Connected());
     }
-    EXPECT_EQ(FailureLines() - linesBefore, c.Frame == TAnswerCase::PreviousFrame ? 0 : 1);
+    EXPECT_EQ(FailureLines() - linesBefore, c.Reported ? 1 : 0);
     // A body over the limit is not read to its end.
     if (keep) {
       EXPECT_LT(keep->BytesSent, 33 * kMegabyte);
