@@ -110,6 +110,7 @@ void TIdFTP::List(TStrings* ADest, const std::string& AMask, bool ADetails) {
   RequireConnection();
   CheckCommandText(AMask);
   Prepare("");
+  FSession->MaxReceived = MaxListSize;
   const std::string command = (ADetails ? "LIST" : "NLST") + (AMask.empty() ? "" : " " + AMask);
   curl_easy_setopt(FSession->Easy(), CURLOPT_CUSTOMREQUEST, command.c_str());
   Run("Cannot list " + AMask, wmRead, 0, true);

@@ -9,7 +9,8 @@
 // ConnectTimeout; EIdReadTimeout when a connected server falls silent for ReadTimeout;
 // EIdProtocolReplyError with the server's code and text when it refuses a command (530 for a
 // refused login, 550 for a missing file); EIdSocketError when the server cannot be reached,
-// goes away, or Abort breaks the operation off; EIdException when not connected.
+// goes away, or Abort breaks the operation off; EIdException when not connected or when a
+// listing is larger than MaxListSize.
 
 #include <atomic>
 #include <cstdint>
@@ -81,6 +82,10 @@ class TIdFTP : public TComponent {
   int ConnectTimeout = 0;
   // Milliseconds a connected server may stay silent during an operation; 0: no limit.
   int ReadTimeout = 60000;
+  // Bytes a listing may have: a server that lists more, or without end, is cut off there and
+  // List raises EIdException, so that it cannot take the program's memory. A folder of a
+  // hundred thousand pictures lists in a few megabytes. 0: no limit.
+  int64_t MaxListSize = 8 * 1024 * 1024;
 
   // Fired on the calling thread around each data transfer (stores and listings) and while it
   // runs; AWorkCountMax is the size to store, 0 for a listing.

@@ -7,11 +7,12 @@
 //
 // Modes: "good"; "refuse-cwd"; "530" (a two-line refusal of USER); "230" (logged in on USER);
 // "pasv-other" (the PASV reply names 127.0.0.2); "drop-stor" (the connection closes at STOR);
-// "garbage" (a greeting without a reply code); "drop-greet" (closes instead of greeting).
+// "garbage" (a greeting without a reply code); "drop-greet" (closes instead of greeting);
+// "huge-nlst" (a name pattern lists 40 MB of names).
 inline const char* const kFtpPeerScript = R"(
 import fnmatch, os, socket, sys
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
+from pyftpdlib.handlers import BufferedIteratorProducer, FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 root, log, port, behaviour = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
 limit = int(sys.argv[5]) if len(sys.argv) > 5 else 0
@@ -55,6 +56,11 @@ class Handler(FTPHandler):
         folder, pattern = os.path.split(path)
         if not any(c in pattern for c in "*?["):
             return super().ftp_NLST(path)
+        if behaviour == "huge-nlst":
+            block = "".join("vz%08d.jpg\r\n" % i for i in range(74899)).encode()  # 1 MB
+            producer = BufferedIteratorProducer(iter([block] * 40))
+            self.push_dtp_data(producer, isproducer=True, cmd="NLST")
+            return path
         names = sorted(n for n in os.listdir(folder) if fnmatch.fnmatch(n, pattern))
         self.push_dtp_data("".join(n + "\r\n" for n in names).encode(), cmd="NLST")
         return path

@@ -38,9 +38,9 @@ class IdFTPTest : public ::testing::Test {
     fs::remove(Log());
   }
 
-  void Start(int Port, int ReadLimit = 0) {
+  void Start(int Port, int ReadLimit = 0, const std::string& Mode = "good") {
     Server = std::make_unique<TPythonPeer>(
-        kFtpPeerScript, std::vector<std::string>{Root, Log(), std::to_string(Port), "good",
+        kFtpPeerScript, std::vector<std::string>{Root, Log(), std::to_string(Port), Mode,
                                                  std::to_string(ReadLimit)});
     Client.Host = "127.0.0.1";
     Client.Port = Server->Port;
@@ -236,6 +236,24 @@ TEST_F(IdFTPTest, AServerThatFallsSilentEndsInAReadTimeout) {
   auto quit = std::async(std::launch::async, [&] { Client.Disconnect(); });
   ASSERT_EQ(quit.wait_for(std::chrono::seconds(20)), std::future_status::ready);
   EXPECT_FALSE(Client.Connected());
+}
+
+// A server that lists far more than any folder of pictures holds is cut off at the bound
+// instead of filling the program's memory with its names.
+TEST_F(IdFTPTest, AListingLargerThanItsBoundIsCutOffAndRaises) {
+  Server.reset();
+  Start(0, 0, "huge-nlst");
+  Client.Connect();
+  TStringList names;
+  names.Add("kept");
+  try {
+    Client.List(&names, "*.jpg", false);
+    ADD_FAILURE() << "a listing of 40 MB came whole: " << names.Count() << " names";
+  } catch (const EIdException& E) {
+    EXPECT_NE(std::string(E.what()).find("larger than 8388608 bytes"), std::string::npos)
+        << E.what();
+  }
+  EXPECT_EQ(names.Count(), 1);
 }
 
 // A connection lost to a server restart is not silently replaced by a new login, which would
