@@ -24,6 +24,8 @@ class ApplicationHintTest : public ::testing::Test {
     Hinted = Box(10, "Save|Saves the picture", true);
     Plain = Box(120, "Not shown", false);
     Form->Show();
+    // The pointer reaches the form only once it is on the screen.
+    ASSERT_TRUE(TestInput::WaitUntilShown(Form));
     TestInput::MouseMove(Form, 200, 140);
     Application->HintPause = 20;
     Application->HintHidePause = 5000;

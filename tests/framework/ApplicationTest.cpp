@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -53,6 +54,10 @@ TEST(ApplicationTest, AMessageBoxIsAnsweredByTheTestHook) {
 }
 
 TEST(ApplicationTest, WithoutAnAnswererAHeadlessRunTakesTheDefaultButton) {
+  // On a display the message box waits for its user.
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (platform && std::string(platform) != "offscreen" && std::string(platform) != "minimal")
+    GTEST_SKIP() << "not headless";
   EXPECT_EQ(MessageBox("Print?", "VadOze", MB_OKCANCEL), IDOK);
   EXPECT_EQ(MessageBox("Discard?", "VadOze", MB_YESNO | MB_DEFBUTTON2), IDNO);
 }

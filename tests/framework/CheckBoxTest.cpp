@@ -54,6 +54,7 @@ TEST_F(CheckBoxTest, StateAnswersThroughTheButtonMessages) {
 
 TEST_F(CheckBoxTest, AClickAndSpaceToggleWhileAReleaseElsewhereDoesNot) {
   Form->Show();
+  ASSERT_TRUE(TestInput::WaitUntilShown(Form));
   TestInput::MouseClick(Box, 40, 10);
   EXPECT_TRUE(Box->Checked());
   EXPECT_TRUE(Box->Focused());

@@ -39,9 +39,11 @@ TEST(FormWindowTest, StyleTranslucencyStateAndSizeReachTheWindow) {
   form.SetAlphaBlend(true);
   EXPECT_NEAR(window->windowOpacity(), 0.2, 0.01);
 
-  // The window system minimising the window is seen by the form.
+  // The window system minimising the window is seen by the form; a window manager minimises
+  // only a window it has placed.
+  ASSERT_TRUE(TestInput::WaitUntilShown(&form));
   window->showMinimized();
-  TestInput::WaitUntil([&] { return form.WindowState() == wsMinimized; }, 500);
+  TestInput::WaitUntil([&] { return form.WindowState() == wsMinimized; });
   EXPECT_EQ(form.WindowState(), wsMinimized);
   form.SetWindowState(wsNormal);
 
@@ -145,6 +147,7 @@ TEST(FormWindowTest, TheControlsCursorShowsOverItAndTheScreensCursorOverEverythi
   panel->SetBounds(10, 10, 80, 50);
   panel->SetCursor(crHandPoint);
   form.Show();
+  ASSERT_TRUE(TestInput::WaitUntilShown(&form));
   TestInput::MouseMove(panel, 5, 5);
   EXPECT_EQ(WidgetOf(panel->Window())->cursor().shape(), Qt::PointingHandCursor);
 

@@ -60,6 +60,7 @@ class MainMenuTest : public testing::Test {
 
 TEST_F(MainMenuTest, TheBarStandsAboveTheFormsControlsAndDropsThePressedEntrysItems) {
   Form->Show();
+  ASSERT_TRUE(TestInput::WaitUntilShown(Form.get()));
   ASSERT_NE(Form->MenuBar(), nullptr);
   EXPECT_EQ(Panel->Top(), TMainMenuBar::BarHeight);
   std::string shown;

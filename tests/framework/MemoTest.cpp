@@ -74,7 +74,7 @@ TEST_F(MemoTest, TheVerticalBarTakesItsWidthAndScrollsTheLines) {
   for (int i = 0; i < 30; ++i) text += "line " + std::to_string(i) + "\r\n";
   Memo->SetText(text);
   Form->Show();
-  Application->ProcessMessages();
+  ASSERT_TRUE(TestInput::WaitUntilShown(Form));
   const std::unique_ptr<TBitmap> before = TestInput::Grab(Memo);
   // A click on the bar's lower arrow scrolls one line.
   const int right = Memo->Width() - 3;

@@ -30,16 +30,21 @@ class MenusTest : public testing::Test {
     SetDialogAnswerer(Previous);
     delete Menu;
   }
+  // Answers the next popups with Item, or dismisses them (nullptr), as a user would: on a
+  // desktop an unanswered popup waits for the user.
   void Choose(TMenuItem* Item) {
     const int command = Item ? static_cast<int>(Item->Command()) : 0;
-    Previous = SetDialogAnswerer(
+    TDialogAnswerer before = SetDialogAnswerer(
         [command](const TDialogRequest& r) { return r.Kind == dkPopupMenu ? command : IDCANCEL; });
+    if (!Answering) Previous = std::move(before);
+    Answering = true;
   }
   void Settle() { TestInput::WaitUntilIdle(); }
 
   TPopupMenu* Menu = nullptr;
   std::string Clicked;
   TDialogAnswerer Previous;
+  bool Answering = false;
 };
 
 TEST_F(MenusTest, TheChosenItemClicksAfterThePopupHasReturned) {
@@ -65,15 +70,16 @@ TEST_F(MenusTest, ADisabledItemOrNoChoiceClicksNothing) {
   Choose(Menu->Items()->Items(0));
   Menu->Popup(0, 0);
   Settle();
-  SetDialogAnswerer(Previous);
-  Menu->Popup(0, 0);  // off screen without an answerer: nothing is chosen
+  Choose(nullptr);
+  Menu->Popup(0, 0);  // dismissed: nothing is chosen
   Settle();
   EXPECT_EQ(Clicked, "");
 }
 
 TEST_F(MenusTest, ClosingTheMenuChosenOrDismissedFiresOnCloseBeforeTheClick) {
   Menu->OnClose = [this](TObject*) { Clicked += "closed;"; };
-  Menu->Popup(0, 0);  // off screen without an answerer: dismissed
+  Choose(nullptr);
+  Menu->Popup(0, 0);  // dismissed
   EXPECT_EQ(Clicked, "closed;");
   Choose(Menu->Items()->Items(0));
   Menu->Popup(0, 0);

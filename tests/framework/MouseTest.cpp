@@ -61,6 +61,8 @@ class MouseTest : public ::testing::Test {
     Target->SetBounds(10, 10, 60, 40);
     Target->SetParent(Form);
     Form->Show();
+    // The pointer reaches the form only once it is on the screen.
+    ASSERT_TRUE(TestInput::WaitUntilShown(Form));
     TestInput::MouseMove(Form, 150, 100);
     TestInput::AdvanceTime(10000);
     Log.clear();

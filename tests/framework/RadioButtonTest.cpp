@@ -49,6 +49,7 @@ TEST_F(RadioButtonTest, CheckingOneUnchecksItsSiblingsAndOnlyTheCheckedOneIsATab
 
 TEST_F(RadioButtonTest, AClickOrSpaceChecksAndAClickOnACheckedButtonKeepsIt) {
   Form->Show();
+  ASSERT_TRUE(TestInput::WaitUntilShown(Form));
   TestInput::MouseClick(Buttons[1], 40, 10);
   EXPECT_TRUE(Buttons[1]->Checked());
   EXPECT_TRUE(Buttons[1]->Focused());

@@ -122,6 +122,8 @@ TEST_F(ShellViewsTest, TheComboOffersThePathsAncestorsAndChoosingOneMovesTheView
 // A list dropped as the form is shown, before a window manager has placed the form, and a list
 // left open while the form moves, stay under the combo.
 TEST_F(ShellViewsTest, TheCombosListFollowsItWhenItsFormIsPlacedOrMoved) {
+  Form->Hide();
+  Form->Show();  // placed anew by a window manager
   Combo->SetFocus();
   Combo->DropDown();
   ASSERT_EQ(Combo->ControlCount(), 1);
