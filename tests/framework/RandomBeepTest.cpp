@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <vector>
 
+#include "framework/Application.h"
 #include "framework/Beep.h"
 #include "framework/Random.h"
 
@@ -32,10 +32,11 @@ TEST(RandomTest, ASeedRepeatsTheSequenceAndValuesStayInRange) {
 
 TEST(BeepTest, EveryBeepIsCountedWithOrWithoutAnApplication) {
   const int before = BeepCount();
-  Beep();
+  Beep();  // run alone, before any application object exists
   EXPECT_EQ(BeepCount(), before + 1);
-  int argc = 0;
-  QApplication app(argc, nullptr);
+  // The program's own application, kept for the process: one made and freed here would leave
+  // the tests after it a display connection that is gone.
+  Application->Initialize();
   Beep();
   EXPECT_EQ(BeepCount(), before + 2);
 }

@@ -125,6 +125,7 @@ TEST(ChildWindowPlacementTest, AChildWindowOfABorderedControlStartsInsideTheBord
   child->SetParent(edit);
   child->SetBounds(0, 0, 20, 10);
   form.Show();
+  ASSERT_TRUE(TestInput::WaitUntilShown(&form));  // where the window manager placed it
   int border = (edit->Width() - edit->ClientWidth()) / 2;
   ASSERT_GT(border, 0);
   auto pixels = TestInput::Grab(edit);
