@@ -59,8 +59,6 @@ class ShellViewsFixture : public ::testing::Test {
     Tree->OnError = report;
     List->OnError = report;
     Form->Show();
-    // Keys and clicks reach the form only once it is on the screen.
-    ASSERT_TRUE(TestInput::WaitUntilShown(Form));
   }
   void TearDown() override {
     delete Form;

@@ -13,7 +13,17 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-class ShellViewsTest : public ShellViewsFixture {};
+// Keys and clicks reach the form only once it is on the screen.
+class ShellViewsTest : public ShellViewsFixture {
+ protected:
+  void SetUp() override {
+    ShellViewsFixture::SetUp();
+    ASSERT_TRUE(TestInput::WaitUntilShown(Form));
+  }
+};
+
+// The form as it is just shown, before a window manager has placed it.
+class ShellComboPlacementTest : public ShellViewsFixture {};
 
 TEST_F(ShellViewsTest, TheFilterDecidesEachRowAndEveryRowKnowsItsPathAndKind) {
   for (const char* name : {"a.JPG", "b.jpg", "c.bmp", "d.avi", "e.jpeg", "f.txt"}) Touch(name);
@@ -121,9 +131,7 @@ TEST_F(ShellViewsTest, TheComboOffersThePathsAncestorsAndChoosingOneMovesTheView
 
 // A list dropped as the form is shown, before a window manager has placed the form, and a list
 // left open while the form moves, stay under the combo.
-TEST_F(ShellViewsTest, TheCombosListFollowsItWhenItsFormIsPlacedOrMoved) {
-  Form->Hide();
-  Form->Show();  // placed anew by a window manager
+TEST_F(ShellComboPlacementTest, TheCombosListFollowsItWhenItsFormIsPlacedOrMoved) {
   Combo->SetFocus();
   Combo->DropDown();
   ASSERT_EQ(Combo->ControlCount(), 1);
