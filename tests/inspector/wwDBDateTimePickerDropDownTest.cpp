@@ -112,8 +112,13 @@ TEST_F(DropDownTest, APressElsewhereClosesKeepingTheDateButNotWhileATitleMenuIsU
   TForm elsewhere(nullptr);
   elsewhere.SetBounds(420, 40, 100, 80);
   elsewhere.Show();
+  // A window manager activates each window it puts up, and the picker loses its focus (and
+  // closes its calendar) when its form does: the other window is up before the picker's form
+  // is shown, and the picker's form is the active one before the calendar drops down.
+  ASSERT_TRUE(TestInput::WaitUntilShown(&elsewhere));
   Picker->SetDate(EncodeDate(2024, 5, 10));
   ShowAndFocus();
+  ASSERT_TRUE(TestInput::WaitUntil([this] { return Form->Active(); }));
   Key(VK_F4);
   bool downDuringMenu = false;
   Previous = SetDialogAnswerer([&](const TDialogRequest&) {
