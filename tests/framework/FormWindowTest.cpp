@@ -134,6 +134,8 @@ TEST(FormWindowTest, AFormShownAgainTakesItsOwnBoundsWhateverItsWindowWasToldWhi
   window->move(30, 40);
   form.Show();
   ASSERT_TRUE(TestInput::WaitUntilShown(&form));
+  // The window manager frames the window shown again a little after it is exposed.
+  TestInput::WaitUntil([&] { return window->frameGeometry().topLeft() == QPoint(60, 50); });
   EXPECT_EQ(window->size(), QSize(320, 240));
   EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(60, 50));
   EXPECT_EQ(form.BoundsRect(), Bounds(60, 50, 320, 240));
