@@ -297,9 +297,18 @@ class TControlWindow : public QWidget {
   // placing, told before the window knows its frame.
   void Placed() {
     if (!isWindow() || !FControl || !isVisible()) return;
-    TRect bounds = Bounds(x(), y(), width(), height());
+    const QPoint frame = FramePosition();
+    TRect bounds = Bounds(frame.x(), frame.y(), width(), height());
     if (bounds == FControl->BoundsRect()) return;
     GuardedCall(FControl, [&] { FControl->WindowPlaced(bounds); });
+  }
+
+  // Where the window's frame lies, as the windowing system has it now. The widget counts the
+  // frame again only when the window moves: a window manager that frames a window shown again
+  // where its client already lay sends no move, and the widget would go on counting no frame.
+  QPoint FramePosition() const {
+    const QWindow* handle = windowHandle();
+    return handle ? handle->framePosition() : pos();
   }
 
   TWinControl* FControl;

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QSize>
 #include <QWidget>
+#include <QWindow>
 
 #include "framework/Application.h"
 #include "framework/Form.h"
@@ -134,10 +135,12 @@ TEST(FormWindowTest, AFormShownAgainTakesItsOwnBoundsWhateverItsWindowWasToldWhi
   window->move(30, 40);
   form.Show();
   ASSERT_TRUE(TestInput::WaitUntilShown(&form));
-  // The window manager frames the window shown again a little after it is exposed.
-  TestInput::WaitUntil([&] { return window->frameGeometry().topLeft() == QPoint(60, 50); });
+  // The window manager frames the window shown again a little after it is exposed; where it
+  // frames it where the client already lay, only the window knows its frame, not the widget.
+  QWindow* handle = window->windowHandle();
+  TestInput::WaitUntil([&] { return handle->framePosition() == QPoint(60, 50); });
   EXPECT_EQ(window->size(), QSize(320, 240));
-  EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(60, 50));
+  EXPECT_EQ(handle->framePosition(), QPoint(60, 50));
   EXPECT_EQ(form.BoundsRect(), Bounds(60, 50, 320, 240));
 }
 
