@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
@@ -214,6 +215,18 @@ class TControlWindow : public QWidget {
     FFixedSize = Fixed;
     HoldSize(Fixed);
   }
+  // The window is shown again at its control's bounds, which its last word from the windowing
+  // system did not hold. Until it reports them, the places it reports are the window manager
+  // framing it (the old place, the frame's corner), not a user's move. Where the window lies
+  // after a while is taken as it is, for a window manager that keeps it elsewhere.
+  void AwaitOwnBounds() {
+    FAwaitingOwnBounds = true;
+    QTimer::singleShot(2000, this, [this] {
+      FAwaitingOwnBounds = false;
+      Placed();
+    });
+  }
+
   // Holds the window at its present size, or lets it take any.
   void HoldSize(bool Hold) {
     setMinimumSize(Hold ? size() : QSize(0, 0));
@@ -299,6 +312,10 @@ class TControlWindow : public QWidget {
     if (!isWindow() || !FControl || !isVisible()) return;
     const QPoint frame = FramePosition();
     TRect bounds = Bounds(frame.x(), frame.y(), width(), height());
+    if (FAwaitingOwnBounds) {
+      FAwaitingOwnBounds = bounds != FControl->WindowBounds();
+      return;
+    }
     if (bounds == FControl->BoundsRect()) return;
     GuardedCall(FControl, [&] { FControl->WindowPlaced(bounds); });
   }
@@ -313,6 +330,7 @@ class TControlWindow : public QWidget {
 
   TWinControl* FControl;
   bool FFixedSize = false;
+  bool FAwaitingOwnBounds = false;
 };
 
 namespace {
@@ -507,8 +525,10 @@ void ShowTopLevelWindow(TControlWindow* Window, TShownState State) {
   // control has it, not where the last word of the windowing system left it.
   if (TWinControl* control = Window->Control(); control && !Window->isVisible()) {
     const TRect bounds = control->WindowBounds();
-    if (Bounds(Window->x(), Window->y(), Window->width(), Window->height()) != bounds)
+    if (Bounds(Window->x(), Window->y(), Window->width(), Window->height()) != bounds) {
       PlaceControlWindow(Window, bounds);
+      if (QGuiApplication::platformName() != "offscreen") Window->AwaitOwnBounds();
+    }
   }
   switch (State) {
     case ssShownMinimized: Window->showMinimized(); break;

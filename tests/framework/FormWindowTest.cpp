@@ -142,6 +142,10 @@ TEST(FormWindowTest, AFormShownAgainTakesItsOwnBoundsWhateverItsWindowWasToldWhi
   EXPECT_EQ(window->size(), QSize(320, 240));
   EXPECT_EQ(handle->framePosition(), QPoint(60, 50));
   EXPECT_EQ(form.BoundsRect(), Bounds(60, 50, 320, 240));
+  // A user's sizing afterwards keeps the form where its frame is.
+  window->resize(330, 250);
+  TestInput::WaitUntil([&] { return form.Width() == 330; });
+  EXPECT_EQ(form.BoundsRect(), Bounds(60, 50, 330, 250));
 }
 
 TEST(FormWindowTest, TheControlsCursorShowsOverItAndTheScreensCursorOverEverything) {
