@@ -1,8 +1,8 @@
 // The data grid laid out right to left over a SQLite table: the mirrored paint pass (the
 // indicator and the first column at the right, lines and text mirrored), clicks found from
 // the client's right edge, Left and Right swapped, the indicator button, column sizing and
-// moving with their markers mirrored, the repaints after a move landing where the cells are,
-// and the HTML export reading right to left.
+// moving with their markers mirrored (in the base grid too), the repaints after a move landing
+// where the cells are, and the HTML export reading right to left.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
