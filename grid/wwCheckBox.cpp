@@ -5,6 +5,7 @@
 #include "framework/Edit.h"
 #include "framework/ImageList.h"
 #include "framework/Keyboard.h"
+#include "grid/wwButtonMirroring.h"
 #include "grid/wwFramedButton.h"
 #include "grid/wwWinButtonIndents.h"
 #include "inspector/wwCommon.h"
@@ -143,7 +144,7 @@ void TwwCustomCheckBox::BMSetCheck(TMessage& Message) {
   if (FDynamicCaption) {
     SetCaption(DisplayValueOf(State()));
   } else if (IsTransparentActive() && (!Focused() || FAlwaysTransparent) && Parent()) {
-    TRect glyph = GetGlyphRect();
+    TRect glyph = MirroredGlyphRect(this);
     OffsetRect(glyph, Left(), Top());
     Parent()->InvalidateRect(&glyph, false);
   }
@@ -202,7 +203,7 @@ void TwwCustomCheckBox::WMLButtonUp(TWMMouse& Message) {
   TCustomCheckBox::WMLButtonUp(Message);
   const TPoint at{Message.XPos(), Message.YPos()};
   if (IsInGrid(this)) {
-    TRect glyph = GetGlyphRect();
+    TRect glyph = MirroredGlyphRect(this);
     InflateRect(glyph, 3, 3);
     if (PtInRect(glyph, at) && (!InheritsFrom("TwwExpandButton") || Focused() || !Checked()))
       Toggle();
@@ -216,7 +217,7 @@ bool TwwCustomCheckBox::IsMouseOver(bool GlyphOnly) {
   const TPoint cursor = GetCursorPos();
   if (Parent()->ControlAtPos(Parent()->ScreenToClient(cursor), true, true) != this) return false;
   if (!GlyphOnly) return true;
-  TRect glyph = GetGlyphRect();
+  TRect glyph = MirroredGlyphRect(this);
   InflateRect(glyph, 3, 3);
   return PtInRect(glyph, ScreenToClient(cursor));
 }

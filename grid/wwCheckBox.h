@@ -73,7 +73,8 @@ class TwwCustomCheckBox : public TCustomCheckBox {
 
   // The frame is transparent and effective (enabled, not in a grid).
   bool IsTransparentActive() const;
-  // Where the glyph and the caption are drawn, in client coordinates.
+  // Where the glyph and the caption are drawn left to right, in client coordinates
+  // (MirroredGlyphRect and MirroredTextRect give them right to left).
   virtual TRect GetGlyphRect();
   TRect CalcTextRect();
   // The state to show: State here; the field's in the data-aware box.

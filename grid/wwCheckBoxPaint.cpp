@@ -133,7 +133,7 @@ bool TwwCustomCheckBox::GlyphPushed() {
 }
 
 void TwwCustomCheckBox::DrawGlyph(TCanvas* Canvas) {
-  TRect glyph = MirroredGlyphRect(this, GetGlyphRect());
+  TRect glyph = MirroredGlyphRect(this);
   const TCheckBoxState shown = IsPaintCopy(ControlState) ? GetDisplayState() : State();
   uint32_t flags = shown == cbChecked ? DFCS_BUTTONCHECK : DFCS_BUTTON3STATE;
   const uint32_t pushed = GlyphPushed() ? DFCS_PUSHED : 0;
@@ -172,7 +172,7 @@ void TwwCustomCheckBox::DrawGlyph(TCanvas* Canvas) {
 void TwwCustomCheckBox::DrawCaption(TCanvas* Canvas) {
   const TColor brushColor = Canvas->Brush()->Color();
   const TColor fontColor = Canvas->Font()->Color();
-  TRect text = MirroredTextRect(this, CalcTextRect());
+  TRect text = MirroredTextRect(this);
   const std::string caption = GetCaptionText();
   const bool copy = IsPaintCopy(ControlState);
   const bool highlight = UsesGridHighlight();

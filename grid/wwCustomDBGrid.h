@@ -480,6 +480,9 @@ class TwwCustomDBGrid : public TCustomGrid {
  public:
   // The cell under a client point; (-1, -1) when either axis finds none.
   TGridCoord CellAtPoint(int X, int Y) const;
+  // The cell of the column ending at the sizing boundary X, taken Inside pixels into it: to
+  // the boundary's left, to its right when mirrored.
+  TGridCoord CellBeforeBoundary(int X, int Y, int Inside) const;
   // Window redraw off while the depth is above 0 (only for a window that is showing);
   // EndRedrawLock at depth 0 turns it on again and, with Repaint, invalidates the grid.
   void BeginRedrawLock();

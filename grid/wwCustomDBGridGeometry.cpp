@@ -12,6 +12,10 @@ void TwwCustomDBGrid::CalcGridDrawInfo(TGridDrawInfo& DrawInfo) const { CalcDraw
 
 TGridCoord TwwCustomDBGrid::CellAtPoint(int X, int Y) const { return MouseCoord(X, Y); }
 
+TGridCoord TwwCustomDBGrid::CellBeforeBoundary(int X, int Y, int Inside) const {
+  return CellAtPoint(UseRightToLeftAlignment() ? X + Inside : X - Inside, Y);
+}
+
 TRect TwwCustomDBGrid::GetCellRect(int ACol, int ARow) const {
   TRect r = CellRect(ACol, ARow);
   if (r == TRect()) return r;

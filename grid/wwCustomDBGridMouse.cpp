@@ -17,6 +17,7 @@
 #include "framework/SysUtils.h"
 #include "framework/db/DataSet.h"
 #include "framework/db/Field.h"
+#include "grid/wwButtonMirroring.h"
 #include "grid/wwCustomDBGrid.h"
 #include "grid/wwExpandButton.h"
 #include "grid/wwGridClickTime.h"
@@ -172,7 +173,7 @@ bool TwwCustomDBGrid::PressExpandGlyph(TGridCoord Cell, int X, int OldShiftedRow
   if (!button || !button->Visible() || !GetCellControl(Cell.X, Cell.Y, cellControl) ||
       cellControl != button)
     return false;
-  TRect glyph = button->GetGlyphRect();
+  TRect glyph = MirroredGlyphRect(button);
   InflateRect(glyph, 4, 3);
   glyph.Top = 0;
   if (!PtInRect(glyph, {X - button->Left(), 7})) return false;
@@ -305,7 +306,7 @@ void TwwCustomDBGrid::EndRowSizing() {
 void TwwCustomDBGrid::CalcSizingState(int X, int Y, TGridState& State, int& Index, int& SizingPos,
                                       int& SizingOfs, TGridDrawInfo& FixedInfo) {
   State = gsNormal;
-  const TGridCoord cell = CellAtPoint(X - 5, Y);
+  const TGridCoord cell = CellBeforeBoundary(X, Y, 5);
   if (FOptions.Contains(dgTitles) && cell.Y == 0 && DataCol(cell.X) >= 0) {
     const std::string group = ColumnByIndex(DataCol(cell.X))->GroupHeaderName();
     if (!group.empty()) {

@@ -358,7 +358,9 @@ void TwwDBGrid::DoFieldChanged(TField* Field) {
   FFieldChangeReported = true;
 }
 
-void TwwDBGrid::ColumnSizingStarted(int X, int Y) { FSizingStartCol = CellAtPoint(X - 8, Y).X; }
+void TwwDBGrid::ColumnSizingStarted(int X, int Y) {
+  FSizingStartCol = CellBeforeBoundary(X, Y, 8).X;
+}
 
 void TwwDBGrid::SizingReleased(bool WasColSizing) {
   if (WasColSizing && OnColWidthChanged) OnColWidthChanged(this, FSizingStartCol);

@@ -157,8 +157,8 @@ class TwwDBGrid : public TwwCustomDBGrid {
   void CalcSizingState(int X, int Y, TGridState& State, int& Index, int& SizingPos, int& SizingOfs,
                        TGridDrawInfo& FixedInfo) override;
 
-  // The column under the point 8 pixels left of a sizing press is the one OnColWidthChanged
-  // names when the sizing ends.
+  // The column under the point 8 pixels before a sizing press (left of it, right of it when
+  // mirrored) is the one OnColWidthChanged names when the sizing ends.
   void ColumnSizingStarted(int X, int Y) override;
   void SizingReleased(bool WasColSizing) override;
 

@@ -6,6 +6,7 @@
 #include "framework/ImageList.h"
 #include "framework/Keyboard.h"
 #include "framework/TypInfo.h"
+#include "grid/wwButtonMirroring.h"
 #include "grid/wwFramedButton.h"
 #include "grid/wwWinButtonIndents.h"
 #include "inspector/wwCommon.h"
@@ -117,13 +118,13 @@ void TwwCustomRadioButton::InvalidateBehind(int Parts) {
   if (!HandleAllocated() || !holder) return;
   const int dx = Left() + Parent()->Left(), dy = Top() + Parent()->Top();
   if (Parts & CaptionPart) {
-    TRect caption = CalcTextRect();
+    TRect caption = MirroredTextRect(this);
     OffsetRect(caption, dx, dy);
     InflateRect(caption, 2, 2);
     holder->InvalidateRect(&caption, false);
   }
   if ((Parts & GlyphPart) && FImages) {
-    TRect glyph = GetGlyphRect();
+    TRect glyph = MirroredGlyphRect(this);
     OffsetRect(glyph, dx, dy);
     holder->InvalidateRect(&glyph, false);
   }
@@ -179,7 +180,7 @@ void TwwCustomRadioButton::WMKillFocus(TMessage& Message) {
 // In a grid a press beside the glyph only focuses the button.
 void TwwCustomRadioButton::WMLButtonDown(TWMMouse& Message) {
   SetTabStop(false);
-  TRect glyph = GetGlyphRect();
+  TRect glyph = MirroredGlyphRect(this);
   InflateRect(glyph, 3, 3);
   if (ParentInGrid() && !PtInRect(glyph, {Message.XPos(), Message.YPos()})) {
     if (CanFocus()) SetFocus();

@@ -50,7 +50,8 @@ class TwwCustomRadioButton : public TRadioButton {
   void SetChecked(bool Value) override;
   // The frame is transparent and effective (enabled, not in a grid).
   bool IsTransparentActive() const;
-  // Where glyph, caption and caption picture are drawn, in client coordinates.
+  // Where glyph, caption and caption picture are drawn left to right, in client coordinates
+  // (MirroredGlyphRect and MirroredTextRect give the glyph and caption right to left).
   virtual TRect GetGlyphRect();
   virtual TRect CalcTextRect();
   virtual TRect GetGlyphImageRect();

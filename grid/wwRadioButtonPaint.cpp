@@ -107,14 +107,14 @@ bool TwwCustomRadioButton::GlyphPushed() {
   const TPoint cursor = GetCursorPos();
   if (!ParentInGrid())
     return Parent()->ControlAtPos(Parent()->ScreenToClient(cursor), true, true) == this;
-  TRect glyph = GetGlyphRect();
+  TRect glyph = MirroredGlyphRect(this);
   InflateRect(glyph, 3, 3);
   return PtInRect(glyph, ScreenToClient(cursor));
 }
 
 // One picture in Images is not enough for the checked look: the system circle stands in.
 void TwwCustomRadioButton::DrawGlyph(TCanvas* Canvas) {
-  TRect glyph = MirroredGlyphRect(this, GetGlyphRect());
+  TRect glyph = MirroredGlyphRect(this);
   const bool checked = IsShownChecked();
   const int picture = checked ? 1 : 0;
   if (FImages && picture < FImages->Count()) {
@@ -136,7 +136,7 @@ void TwwCustomRadioButton::DrawGlyphImage(TCanvas* Canvas) {
 
 void TwwCustomRadioButton::DrawCaption(TCanvas* Canvas) {
   Canvas->Font()->Assign(Font());
-  TRect text = MirroredTextRect(this, CalcTextRect());
+  TRect text = MirroredTextRect(this);
   const bool hasText = !Caption().empty() && ShowsCaptionText();
   const bool copy = IsPaintCopy(ControlState);
   if (Focused() && FShowFocusRect && (hasText || FGlyphImages) && !copy) {

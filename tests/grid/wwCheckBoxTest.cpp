@@ -481,6 +481,32 @@ TEST_F(wwCheckBoxTest, AReleaseOnTheCaptionTogglesOnAFormButNotInAGrid) {
   EXPECT_FALSE(Box->Checked()) << "within three pixels of the glyph it does";
 }
 
+// Right to left in a right-to-left grid the glyph is drawn at the box's right end: a press
+// there shows it pushed and the click toggles the box; the blank left end, where the glyph
+// stands left to right, takes no click.
+TEST_F(wwCheckBoxTest, InARightToLeftGridTheClickLandsOnTheDrawnGlyph) {
+  Grid->SetBiDiMode(bdRightToLeft);
+  Box->SetParent(Grid);
+  Box->SetBounds(40, 60, 140, 20);
+  Box->SetBiDiMode(bdRightToLeft);
+  Show();
+  const TRect glyph = Box->GetGlyphRect();
+  const int drawnLeft = 140 - glyph.Right, top = glyph.Top;
+  ASSERT_EQ(drawnLeft, 125);
+  auto pixel = [this](int X, int Y) {
+    Application->ProcessMessages();
+    return TestInput::Grab(Box)->Canvas()->Pixels(X, Y);
+  };
+  EXPECT_EQ(pixel(drawnLeft, top), ColorToRGB(clBtnShadow)) << "the sunken frame at the right";
+  TestInput::MouseClick(Box, 8, top + 6);
+  EXPECT_FALSE(Box->Checked()) << "the blank left end";
+  TestInput::MousePress(Box, mbLeft, drawnLeft + 6, top + 6);
+  EXPECT_EQ(pixel(drawnLeft + 3, top + 3), ColorToRGB(clBtnFace)) << "pushed";
+  TestInput::MouseRelease(Box, mbLeft, drawnLeft + 6, top + 6);
+  EXPECT_TRUE(Box->Checked()) << "the drawn glyph";
+  EXPECT_NE(pixel(drawnLeft + 3, top + 3), ColorToRGB(clBtnFace)) << "released";
+}
+
 TEST_F(wwCheckBoxTest, SpaceTogglesOnlyWhenReleasedWhereItWentDown) {
   Show();
   Focus(Box);

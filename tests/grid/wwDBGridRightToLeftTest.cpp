@@ -1,8 +1,8 @@
 // The data grid laid out right to left over a SQLite table: the mirrored paint pass (the
 // indicator and the first column at the right, lines and text mirrored), clicks found from
 // the client's right edge, Left and Right swapped, the indicator button, column sizing and
-// moving with their markers mirrored, the repaints after a move landing where the cells are,
-// and the HTML export reading right to left.
+// moving with their markers mirrored (in the base grid too), the repaints after a move landing
+// where the cells are, and the HTML export reading right to left.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -40,6 +40,14 @@ class TMirrorGrid : public TwwDBGrid {
   using TCustomGrid::CellRect;
   using TCustomGrid::Sizing;
   using TwwDBGrid::TwwDBGrid;
+};
+
+// The base grid alone, without the published grid's own sizing rule.
+class TPlainGrid : public TwwCustomDBGrid {
+ public:
+  using TCustomGrid::CellRect;
+  using TCustomGrid::Sizing;
+  using TwwCustomDBGrid::TwwCustomDBGrid;
 };
 
 constexpr TColor DataLine = 0x203040;
@@ -393,6 +401,8 @@ TEST_F(wwDBGridRightToLeftTest, AColumnIsSizedFromItsMirroredEdge) {
     Grid->SetColWidths(2, before);
     return width;
   };
+  std::vector<int> named;
+  Grid->OnColWidthChanged = [&named](TObject*, int Column) { named.push_back(Column); };
   const TRect name = Shown(2, 0);
   EXPECT_TRUE(Grid->Sizing(name.Left - 1, name.Top + 4));
   EXPECT_FALSE(Grid->Sizing((name.Left + name.Right) / 2, name.Top + 4));
@@ -401,6 +411,41 @@ TEST_F(wwDBGridRightToLeftTest, AColumnIsSizedFromItsMirroredEdge) {
   const int plain = sized(Grid->CellRect(2, 0).Right, 20);
   EXPECT_GT(mirrored, before) << "dragged leftwards, away from the column: wider";
   EXPECT_EQ(mirrored, plain);
+  EXPECT_EQ(named, (std::vector<int>{2, 2})) << "OnColWidthChanged names the sized column";
+}
+
+// The base grid, as the lookup list and the pop-up grid use it, with proportional widths and
+// ID and Name under one group header: mirrored, the column ending at a boundary lies right of
+// it, so Name, the column before the last, sizes from its left edge, and the boundary between
+// ID and Name stays unsizable inside the group header.
+TEST_F(wwDBGridRightToLeftTest, TheBaseGridSizesTheColumnEndingAtAMirroredBoundary) {
+  auto* plain = new TPlainGrid(Form);
+  plain->SetParent(Form);
+  plain->SetBounds(0, 0, 360, 180);
+  plain->SetBiDiMode(bdRightToLeft);
+  plain->SetOptions(plain->Options() + TwwDBGridOptions{dgProportionalColResize});
+  plain->SetUseTFields(false);
+  for (const char* entry : {"ID\t5\tID\tF\tPerson", "Name\t10\tName\tF\tPerson", "Price\t8\tPrice"})
+    plain->Selected()->Add(entry);
+  plain->SetDataSource(Source);
+  Grid->Hide();
+  Form->Show();
+  ASSERT_TRUE(TestInput::WaitUntilShown(Form));
+  ASSERT_EQ(plain->ColCount(), 4);
+  // A column's left edge on the screen, where it ends when mirrored.
+  auto end = [plain](int ACol) { return plain->Width() - plain->CellRect(ACol, 0).Right - 1; };
+  const int band = 2, below = plain->CellRect(1, 0).Bottom - 3;
+  EXPECT_FALSE(plain->Sizing(end(1), band)) << "inside the group header";
+  EXPECT_TRUE(plain->Sizing(end(1), below)) << "below the group header, ID's own end";
+  EXPECT_TRUE(plain->Sizing(end(2), band)) << "Name's end, past the group";
+  EXPECT_FALSE(plain->Sizing(end(3), below)) << "the last column";
+  const int before = plain->ColWidths(2), x = end(2);
+  TestInput::MousePress(plain, mbLeft, x, below);
+  TestInput::MouseMove(plain, x - 10, below);
+  TestInput::MouseMove(plain, x - 20, below);
+  TestInput::MouseRelease(plain, mbLeft, x - 20, below);
+  Application->ProcessMessages();
+  EXPECT_GT(plain->ColWidths(2), before) << "dragged leftwards, away from Name: wider";
 }
 
 TEST_F(wwDBGridRightToLeftTest, AMovedColumnShowsItsDropMarkersMirrored) {

@@ -332,6 +332,41 @@ TEST_F(wwExpandButtonTest, APressOnTheGlyphOfAnotherRowExpandsThatRow) {
   EXPECT_EQ(Button->DesiredRow, -1);
 }
 
+// Right to left the glyph is drawn at the cell's right end: a press there on another row
+// expands that row and a click there on the button expands its own; the left end, where the
+// glyph stands left to right, only moves to the row.
+TEST_F(wwExpandButtonTest, InARightToLeftGridThePressAndTheClickFindTheDrawnGlyph) {
+  Grid->SetBiDiMode(bdRightToLeft);
+  CurrentOnRow(1);
+  Grid->PlaceCellControl();
+  Application->ProcessMessages();
+  ASSERT_TRUE(Button->UseRightToLeftAlignment());
+  const TRect glyph = Button->GetGlyphRect();
+  const int drawnLeft = Button->Width() - glyph.Right, y = glyph.Top + 3;
+  // A row's cell as the screen shows it, with the glyph at its right end.
+  auto cellLeft = [this](int DataRow) {
+    return Grid->Width() - Grid->CellRect(2, DataRow + Grid->TitleRows()).Right;
+  };
+  auto cellTop = [this](int DataRow) { return Grid->CellRect(2, DataRow + Grid->TitleRows()).Top; };
+  const std::unique_ptr<TBitmap> shot = TestInput::Grab(Grid);
+  EXPECT_EQ(shot->Canvas()->Pixels(cellLeft(3) + drawnLeft - 1, cellTop(3) + y), clBlack)
+      << "the box's left side in a copy";
+  TestInput::MouseClick(Grid, cellLeft(3) + drawnLeft + 3, cellTop(3) + y);
+  Application->ProcessMessages();
+  EXPECT_EQ(Id(), 4);
+  EXPECT_TRUE(Button->Checked()) << "another row's drawn glyph";
+  EXPECT_TRUE(Detail->Visible());
+  SetExpanded(Button, false);
+  TestInput::AdvanceTime(5000);
+  TestInput::MouseClick(Grid, cellLeft(5) + glyph.Left + 3, cellTop(5) + y);
+  Application->ProcessMessages();
+  EXPECT_EQ(Id(), 6);
+  EXPECT_FALSE(Button->Checked()) << "the blank left end";
+  TestInput::MouseClick(Button, drawnLeft + 3, y);
+  Application->ProcessMessages();
+  EXPECT_TRUE(Button->Checked()) << "the button's drawn glyph";
+}
+
 TEST_F(wwExpandButtonTest, KeysTypedInTheOpenDetailMoveTheDetailOnly) {
   CurrentOnRow(2);
   Grid->PlaceCellControl();
@@ -438,6 +473,29 @@ TEST_F(wwExpandButtonTest, TheGlyphIsAPlusOrMinusInAWhiteBox) {
     EXPECT_EQ(c->Pixels(cx, g.Top + 1), open ? clWhite : clBlack) << open;
     EXPECT_EQ(c->Pixels(cx, g.Top + 5), open ? clWhite : clBlack) << open;
     EXPECT_EQ(c->Pixels(g.Left - 2, cy), ColorToRGB(clBtnFace));
+  }
+}
+
+// Right to left the box stands mirrored at the button's right end, the same 9 x 9 box around
+// the 7 x 7 picture: what the user sees is the left-to-right glyph reflected.
+TEST_F(wwExpandButtonTest, RightToLeftTheGlyphIsTheSameBoxReflected) {
+  auto* alone = new TwwExpandButton(Form);
+  alone->SetParent(Form);
+  alone->SetBounds(420, 340, 40, 21);
+  alone->SetColor(clBtnFace);
+  const TRect g = alone->GetGlyphRect();
+  for (bool open : {false, true}) {
+    alone->SetChecked(open);
+    alone->SetBiDiMode(bdLeftToRight);
+    Application->ProcessMessages();
+    const std::unique_ptr<TBitmap> plain = TestInput::Grab(alone);
+    alone->SetBiDiMode(bdRightToLeft);
+    Application->ProcessMessages();
+    const std::unique_ptr<TBitmap> mirrored = TestInput::Grab(alone);
+    for (int y = g.Top - 2; y <= g.Bottom + 1; ++y)
+      for (int x = g.Left - 2; x <= g.Right + 1; ++x)
+        EXPECT_EQ(mirrored->Canvas()->Pixels(39 - x, y), plain->Canvas()->Pixels(x, y))
+            << open << " at " << x << "," << y;
   }
 }
 

@@ -505,6 +505,34 @@ TEST_F(wwRadioGroupTest, InAGridAPressBesideTheGlyphOnlyFocusesTheButton) {
   EXPECT_EQ(Group->ItemIndex(), 2) << "within three pixels of the glyph the press checks";
 }
 
+// Right to left in a right-to-left grid a press on the glyph where it is drawn checks the
+// button; one where the glyph stands left to right only focuses it.
+TEST_F(wwRadioGroupTest, InARightToLeftGridAPressOnTheDrawnGlyphChecksTheButton) {
+  Grid->SetDataSource(Source);
+  Grid->SetBiDiMode(bdRightToLeft);
+  Group->SetParent(Grid);
+  Group->SetBounds(40, 40, 240, 22);
+  Group->SetColumns(3);
+  Group->SetBiDiMode(bdRightToLeft);
+  Show();
+  TGroupButton* blue = Group->Buttons(2);
+  const TRect glyph = blue->GetGlyphRect();
+  const TRect drawn =
+      Rect(blue->Width() - glyph.Right, glyph.Top, blue->Width() - glyph.Left, glyph.Bottom);
+  ASSERT_LT(glyph.Right, drawn.Left) << "the button is wide enough for both places";
+  std::unique_ptr<TBitmap> shot = TestInput::Grab(blue);
+  int ink = 0;
+  for (int y = drawn.Top; y < drawn.Bottom; ++y)
+    for (int x = drawn.Left; x < drawn.Right; ++x)
+      ink += shot->Canvas()->Pixels(x, y) == ColorToRGB(clBtnShadow);
+  EXPECT_GT(ink, 5) << "the circle is drawn at the right";
+  TestInput::MouseClick(blue, glyph.Left + 3, glyph.Top + 3);
+  EXPECT_TRUE(TestInput::WaitUntil([blue] { return blue->Focused(); }));
+  EXPECT_EQ(Group->ItemIndex(), -1);
+  TestInput::MouseClick(blue, drawn.Left + 3, drawn.Top + 3);
+  EXPECT_EQ(Group->ItemIndex(), 2);
+}
+
 TEST_F(wwRadioGroupTest, ATransparentGroupShowsItsParentBehindItAndItsButtons) {
   Form->SetColor(clAqua);
   Group->SetColor(clWhite);
