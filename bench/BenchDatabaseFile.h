@@ -18,6 +18,7 @@ class TBenchDatabaseFile {
               ("vz_bench_" + Alias + "_" + std::to_string(getpid()) + ".sqlite")) {
     std::filesystem::remove(FPath);
     Session().AddAlias(FAlias, FPath.string());
+    Session().OpenDatabase(FAlias)->OpenOrCreate();
     TQuery fill(nullptr);
     fill.SetDatabaseName(FAlias);
     fill.SQL()->SetText(Sql);

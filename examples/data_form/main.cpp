@@ -13,6 +13,7 @@ int main() {
   Application->Initialize();
   RegisterDataAccess();
   Session().AddAlias("NOTES", "notes.sqlite");
+  Session().OpenDatabase("NOTES")->OpenOrCreate();
   TQuery make(nullptr);
   make.SetDatabaseName("NOTES");
   make.SQL()->Add("CREATE TABLE IF NOT EXISTS notes (ID INTEGER PRIMARY KEY, Title VARCHAR(40))");

@@ -130,6 +130,10 @@ void TDataSet::Cancel() {
     FBuffers[FActiveRecord] = FOldRecord;
     FModified = false;
     SetState(dsBrowse);
+    // Read again, not only restored: after a post refused over another writer's change the
+    // record shows as that writer left it, so that editing it again can succeed. Should the
+    // read fail, the record stays as first read and the dataset browses it.
+    FetchRecord(FBuffers[FActiveRecord], FOldRecord.Position);
     DataEvent(deDataSetChange);
   } else if (FState == dsInsert) {
     int index = FActiveRecord;

@@ -4,7 +4,10 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "framework/SysUtils.h"
 #include "framework/db/SQLiteEngine.h"
@@ -26,25 +29,39 @@ bool TDatabase::IsSQLBased() const {
   return param != FParams.end() && SameText(Trim(param->second), "TRUE");
 }
 
-sqlite3* TDatabase::Handle() {
+sqlite3* TDatabase::Handle() { return Open(SQLITE_OPEN_READWRITE); }
+
+sqlite3* TDatabase::OpenOrCreate() { return Open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE); }
+
+sqlite3* TDatabase::Open(int Flags) {
   if (FHandle) return FHandle;
   sqlite3* handle = nullptr;
-  int result = sqlite3_open_v2(FFileName.c_str(), &handle,
-                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int result = sqlite3_open_v2(FFileName.c_str(), &handle, Flags, nullptr);
   if (result != SQLITE_OK) {
     std::string detail = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(result);
+    if (handle && sqlite3_system_errno(handle) == ENOENT) detail = "the file does not exist";
     sqlite3_close_v2(handle);
     throw EDBEngineError(result & 0xFF, "Cannot open database " + FFileName + ": " + detail);
   }
-  // Another connection writing at the same moment is waited for, not failed.
-  sqlite3_busy_timeout(handle, FBusyTimeout);
+  // A double-quoted name is a column's, never a text: SQL naming a column that another program
+  // renamed or dropped fails, naming the column, instead of reading the name as the value.
+  sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+  sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+  sqlite3_busy_handler(handle, &TDatabase::WaitWhileBusy, this);
   FHandle = handle;
   return FHandle;
 }
 
-void TDatabase::SetBusyTimeout(int Milliseconds) {
-  FBusyTimeout = Milliseconds;
-  if (FHandle) sqlite3_busy_timeout(FHandle, Milliseconds);
+// Another connection writing is waited for, not failed, in steps of a millisecond: a writer
+// posting in short transactions back to back frees the file often but briefly, and a wait
+// of growing sleeps would miss those moments until the whole BusyTimeout had passed.
+int TDatabase::WaitWhileBusy(void* Database, int Attempts) {
+  auto* database = static_cast<TDatabase*>(Database);
+  const auto now = std::chrono::steady_clock::now();
+  if (Attempts == 0) database->FBusySince = now;
+  if (now - database->FBusySince >= std::chrono::milliseconds(database->FBusyTimeout)) return 0;
+  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return 1;
 }
 
 std::string TDatabase::NewAnswerTableName() { return "answer" + IntToStr(++FAnswerCount); }

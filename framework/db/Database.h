@@ -4,6 +4,7 @@
 // tables, the prompt that asks the user for a password, and the engine that datasets call;
 // a TDatabase is one alias's open connection, shared by the datasets that name it.
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -34,22 +35,30 @@ class TDatabase : public std::enable_shared_from_this<TDatabase> {
   // Whether the database counts as a SQL server: the parameter "SQL BASED" set to "TRUE"
   // (off by default, since a SQLite file is a local table store).
   bool IsSQLBased() const;
-  // The connection, opened (and the file created) on first use; raises EDBEngineError when
-  // the file cannot be opened.
+  // The connection to the file, opened on first use; raises EDBEngineError naming the file
+  // when there is none (none is made: a mistyped alias leaves no stray file) or it cannot be
+  // opened.
   sqlite3* Handle();
+  // The connection, the file made an empty database first when there is none: for a caller
+  // that makes its tables.
+  sqlite3* OpenOrCreate();
   // How long a statement waits for another connection's lock before it fails with
   // SQLITE_BUSY (10 s unless set).
   int BusyTimeout() const { return FBusyTimeout; }
-  void SetBusyTimeout(int Milliseconds);
+  void SetBusyTimeout(int Milliseconds) { FBusyTimeout = Milliseconds; }
   // A name for the next temporary answer table of this connection.
   std::string NewAnswerTableName();
 
  private:
+  sqlite3* Open(int Flags);
+  static int WaitWhileBusy(void* Database, int Attempts);
+
   std::string FDatabaseName;
   std::string FFileName;
   TDatabaseParams FParams;
   sqlite3* FHandle = nullptr;
   int FBusyTimeout = 10000;
+  std::chrono::steady_clock::time_point FBusySince;
   int FAnswerCount = 0;
 };
 

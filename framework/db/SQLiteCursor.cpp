@@ -661,7 +661,8 @@ void TSQLiteCursor::Update(sqlite3* Db, int64_t RowId, const TRecordValues& Read
 
 // Runs inside the write's transaction, which holds the write lock: no one changes the row
 // between this reading and the write. The stored values are read as Fetch reads them, so an
-// unchanged column compares equal to what was read.
+// unchanged column compares equal to what was read. A refused row is read afresh next time,
+// so that the dataset shows it as the other writer left it.
 void TSQLiteCursor::CheckRowHolds(sqlite3* Db, int64_t RowId, const TRecordValues& Read,
                                   const std::vector<size_t>& Columns) {
   std::string columns;
@@ -669,11 +670,16 @@ void TSQLiteCursor::CheckRowHolds(sqlite3* Db, int64_t RowId, const TRecordValue
   TSQLiteStatement row(
       Db, "SELECT rowid" + columns + " FROM " + QualifiedTable() + " WHERE rowid = ?1");
   row.Bind(1, Variant(RowId));
-  if (!row.Step()) DatabaseError("Record not found");
+  if (!row.Step()) {
+    FCache.Forget(RowId);
+    DatabaseError("The record was deleted by another user since it was read");
+  }
   if (Read.empty()) return;
   for (size_t column : Columns)
-    if (!(row.Column(static_cast<int>(column + 1), FFieldDefs[column].DataType) == Read[column]))
+    if (!(row.Column(static_cast<int>(column + 1), FFieldDefs[column].DataType) == Read[column])) {
+      FCache.Forget(RowId);
       RecordChangedError();
+    }
 }
 
 void TSQLiteCursor::Delete(const TBookmark& Bookmark, const TRecordValues& Read) {

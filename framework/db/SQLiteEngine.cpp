@@ -206,10 +206,12 @@ class TSQLiteEngineStatement : public TEngineStatement {
   TQBEPlan FQBEPlan;
 };
 
-// Attaches another file to a connection for the life of the object.
+// Attaches another file to a connection for the life of the object, making it an empty
+// database first when there is none: the file is a copy's target.
 class TAttachedFile {
  public:
   TAttachedFile(sqlite3* Db, const std::string& FileName) : FDb(Db) {
+    TDatabase("", FileName, TDatabaseParams()).OpenOrCreate();
     TSQLiteStatement attach(Db, "ATTACH DATABASE ?1 AS vz_target");
     attach.Bind(1, FileName);
     attach.Run();

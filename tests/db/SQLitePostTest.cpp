@@ -165,6 +165,62 @@ TEST_F(SQLitePostTest, AChangeByAnotherProgramIsKeptAndNotOverwritten) {
   EXPECT_EQ(Scalar("SELECT Name || '/' || Price FROM customer WHERE ID = 2"), "Other program/4.0");
 }
 
+// After a post refused over another program's change, Cancel shows the record as that program
+// left it, so that the user's next edit of it is written without a Refresh.
+TEST_F(SQLitePostTest, CancelAfterARefusedPostShowsTheRecordAsAnotherProgramLeftIt) {
+  MakeCustomers(2);
+  auto table = OpenTable("customer");
+  Exec("UPDATE customer SET Name = 'Theirs' WHERE ID = 1");
+  table->Edit();
+  table->FieldByName("Name")->SetAsString("Ours");
+  EXPECT_NE(MessageOf([&] { table->Post(); }).find("changed by another user"), std::string::npos);
+  table->Cancel();
+  EXPECT_EQ(table->FieldByName("Name")->AsString(), "Theirs");
+  table->Edit();
+  table->FieldByName("Name")->SetAsString("Ours");
+  table->Post();
+  EXPECT_EQ(Scalar("SELECT Name FROM customer WHERE ID = 1"), "Ours");
+}
+
+TEST_F(SQLitePostTest, APostOrDeleteOfARecordAnotherProgramDeletedSaysItWasDeleted) {
+  MakeCustomers(2);
+  auto table = OpenTable("customer");
+  table->Next();
+  Exec("DELETE FROM customer WHERE ID = 2");
+  table->Edit();
+  table->FieldByName("Name")->SetAsString("Ours");
+  const std::string deleted = "The record was deleted by another user since it was read";
+  EXPECT_EQ(MessageOf([&] { table->Post(); }), deleted);
+  EXPECT_EQ(table->State(), dsEdit);
+  table->Cancel();
+  EXPECT_EQ(MessageOf([&] { table->Delete(); }), deleted);
+  EXPECT_EQ(Scalar("SELECT count(*) FROM customer"), "1");
+}
+
+// A column another program renamed or dropped under an open table is named in the error of
+// a read or a post: its name is never read as its value, nor the post refused as a change by
+// another user.
+TEST_F(SQLitePostTest, AColumnAnotherProgramRenamedOrDroppedIsNamedInTheError) {
+  for (const char* change : {"ALTER TABLE customer RENAME COLUMN Name TO Title",
+                             "ALTER TABLE customer DROP COLUMN Name"}) {
+    SCOPED_TRACE(change);
+    MakeCustomers(2);
+    auto table = OpenTable("customer");
+    Exec(change);
+    table->Edit();
+    table->FieldByName("Name")->SetAsString("Ours");
+    const std::string posting = MessageOf([&] { table->Post(); });
+    EXPECT_NE(posting.find("no such column: Name"), std::string::npos) << posting;
+    EXPECT_EQ(table->State(), dsEdit);
+    table->Cancel();
+    const std::string reading = MessageOf([&] { table->Refresh(); });
+    EXPECT_NE(reading.find("no such column: Name"), std::string::npos)
+        << reading << " / Name read as " << table->FieldByName("Name")->AsString();
+    table.reset();
+    Exec("DROP TABLE customer");
+  }
+}
+
 // A column that takes no null makes its field required: the dataset refuses the post, naming
 // the field, and keeps the record in insert state.
 TEST_F(SQLitePostTest, ANullInAColumnDeclaredNotNullIsRefusedNamingTheField) {
@@ -267,6 +323,64 @@ TEST_F(SQLitePostTest, AProgramKilledWhilePostingLeavesAWholeFileWithAPrefixOfIt
     std::swap(Db, reopened);
     sqlite3_close(reopened);
   }
+}
+
+// Posts records to the table "log" one after another for Duration, telling Ready after the
+// first; exits 0 when none was refused.
+[[noreturn]] void PostBackToBack(int Ready, std::chrono::milliseconds Duration) {
+  try {
+    TTable table(nullptr);
+    table.SetDatabaseName("OTHER");
+    table.SetTableName("log");
+    table.Open();
+    const auto end = std::chrono::steady_clock::now() + Duration;
+    for (int seq = 1; seq == 1 || std::chrono::steady_clock::now() < end; ++seq) {
+      table.Append();
+      table.FieldByName("Seq")->SetAsInteger(seq);
+      table.FieldByName("Payload")->SetAsString(std::string(200, 'o'));
+      table.Post();
+      if (seq == 1 && write(Ready, "!", 1) != 1) _exit(1);
+    }
+  } catch (...) {
+    _exit(1);
+  }
+  _exit(0);
+}
+
+// Another program posting in short transactions back to back frees the file often but
+// briefly: the wait for it takes those moments, so each post of ours gets through soon
+// instead of waiting out the whole timeout and failing.
+TEST_F(SQLitePostTest, PostsGetThroughSoonWhileAnotherProgramPostsBackToBack) {
+  Exec("CREATE TABLE log (Seq INTEGER, Payload TEXT)");
+  auto table = OpenTable("log");
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Session().AddAlias("OTHER", FileName);
+    PostBackToBack(ready[1], std::chrono::seconds(5));
+  }
+  close(ready[1]);
+  char signal = 0;
+  ASSERT_EQ(read(ready[0], &signal, 1), 1) << "the other program posted nothing";
+  close(ready[0]);
+  for (int post = 1; post <= 20; ++post) {
+    const auto start = std::chrono::steady_clock::now();
+    table->Append();
+    table->FieldByName("Seq")->SetAsInteger(-post);
+    const std::string refusal = MessageOf([&] { table->Post(); });
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+    EXPECT_EQ(refusal, "") << "post " << post;
+    EXPECT_LT(took.count(), 1000) << "post " << post;
+    if (!refusal.empty()) table->Cancel();
+  }
+  EXPECT_EQ(waitpid(child, nullptr, WNOHANG), 0) << "our posts ran after the other program's";
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other program was refused";
+  EXPECT_EQ(Scalar("SELECT count(*) FROM log WHERE Seq < 0"), "20");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "framework/SysUtils.h"
@@ -458,6 +459,44 @@ TEST_F(SQLiteTableTest, AMissingTableOrAliasRaisesTheEngineCode) {
     EXPECT_EQ(E.ErrorCode(), 0x2208);
   }
   EXPECT_FALSE(table->Active());
+}
+
+// A mistyped alias or an unmounted share must not leave an empty database behind: a table on
+// a file that is not there fails naming the file, and only a caller that asks makes one.
+TEST_F(SQLiteTableTest, ATableWhereNoFileIsFailsNamingTheFileAndMakesNone) {
+  const std::string missing = (Folder / "missing.sqlite").string();
+  const std::string unmounted = (Folder / "share" / "data.sqlite").string();
+  Session().AddAlias("MISSING", missing);
+  for (const auto& [database, table, file] :
+       std::vector<std::tuple<std::string, std::string, std::string>>{
+           {"MISSING", "customer.db", missing},
+           {"", missing + "/customer.db", missing},
+           {"", unmounted + "/customer.db", unmounted}}) {
+    SCOPED_TRACE(table);
+    TTable customers(nullptr);
+    customers.SetDatabaseName(database);
+    customers.SetTableName(table);
+    try {
+      customers.Open();
+      ADD_FAILURE() << "opened a table of a missing file";
+    } catch (const EDBEngineError& E) {
+      EXPECT_NE(std::string(E.what()).find(file + ": the file does not exist"), std::string::npos)
+          << E.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(file));
+  }
+  Session().OpenDatabase("MISSING")->OpenOrCreate();
+  TQuery make(nullptr);
+  make.SetDatabaseName("MISSING");
+  make.SQL()->SetText("CREATE TABLE customer (ID INTEGER PRIMARY KEY)");
+  make.ExecSQL();
+  TTable customers(nullptr);
+  customers.SetDatabaseName("MISSING");
+  customers.SetTableName("customer.db");
+  customers.Open();
+  EXPECT_TRUE(customers.IsEmpty());
+  customers.Close();
+  Session().DeleteAlias("MISSING");
 }
 
 }  // namespace

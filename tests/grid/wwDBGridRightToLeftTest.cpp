@@ -61,6 +61,7 @@ class wwDBGridRightToLeftTest : public ::testing::Test {
     fs::remove_all(Folder);
     fs::create_directories(Folder);
     const std::string file = (Folder / "people.sqlite").string();
+    Session().OpenDatabase(file)->OpenOrCreate();
     TQuery make(nullptr);
     make.SetDatabaseName(file);
     for (const char* sql :
