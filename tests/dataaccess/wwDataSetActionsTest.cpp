@@ -329,6 +329,7 @@ TEST_F(wwLookupListToolBarTest, TheBoundListFollowsTheRecordAndItsHighlightIsIts
   EXPECT_EQ(List->Row(), middle + 1);
   ExpectOn(Beside(picked, 1));
   Click("Prior");
+  TestInput::AdvanceTime(5000);  // a second click, not a double click
   Click("Prior");
   EXPECT_EQ(List->Row(), middle - 1);
   ExpectOn(Beside(picked, -1));
