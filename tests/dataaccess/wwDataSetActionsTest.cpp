@@ -312,7 +312,10 @@ TEST_F(wwLookupListToolBarTest, TheBoundListFollowsTheRecordAndItsHighlightIsIts
   TestInput::KeyDown(PeopleGrid, VK_DOWN);
   ExpectOn("Bern");
 
-  // A click in the middle moves the table there: the tool bar offers First and Prior.
+  // With Cy's record in edit and the cities on their first record (Bof), a click in the middle
+  // moves the table there: the tool bar offers First and Prior.
+  People->Edit();
+  Cities->First();
   const int middle = List->TopRow() + List->VisibleRowCount() / 2;
   const TRect cell = List->CellRect(0, middle);
   TestInput::AdvanceTime(5000);
