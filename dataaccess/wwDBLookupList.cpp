@@ -175,8 +175,16 @@ void TwwDBLookupList::RelinkLookupTable() {
 // ----- The list's own field -----
 
 void TwwDBLookupList::ListFieldDataChanged() {
-  if (FListDataLink && FListDataLink->Field() && !IsLoading())
-    AssignValue(FListDataLink->Field()->AsString());
+  if (!FListDataLink || !FListDataLink->Field() || IsLoading()) return;
+  AssignValue(FListDataLink->Field()->AsString());
+  ShowValueRecord();
+}
+
+// The list stands on the record of its field's value, which brings it into view and makes it
+// the highlighted row; the row painted for the record before goes.
+void TwwDBLookupList::ShowValueRecord() {
+  LocateValueRecord();
+  Invalidate();
 }
 
 void TwwDBLookupList::ListFieldUpdateData() {
@@ -455,6 +463,7 @@ void TwwDBLookupList::TakeCurrentRecord() {
   if (CanChangeValue() && !comboReadOnly && FDisplayField) {
     if (FListDataLink->Editing()) FListDataLink->Modified();
     TakeRecordValues();
+    FValueFound = true;
   }
   if (OnClick) OnClick(this);
 }
@@ -475,14 +484,18 @@ bool TwwDBLookupList::RowHoldsValue(int DataRow) {
          (!FValueField3 || FValueField3->AsString() == FLookupValue3);
 }
 
+// A combo's list shows where its value is while the user searches; a list of its own is where
+// its table is, so moving the table (a tool bar's Next) moves the highlight.
+bool TwwDBLookupList::HighlightsCurrentRow() {
+  if (CanChangeValue() && (GridState() == gsSelecting || FKeySelecting)) return true;
+  return !FOwnerCombo && FValueFound;
+}
+
 bool TwwDBLookupList::IsHighlightCell(int, int DataRow, TGridDrawState, const std::string&) {
   if (!DataLink()->Active() || !FValueField) return false;
   if (DataRow < 0 || DataRow >= DataLink()->RecordCount()) return false;
-  bool highlight = false;
-  if (CanChangeValue() && (GridState() == gsSelecting || FKeySelecting))
-    highlight = Row() == FFirstDataRow + DataRow;
-  else
-    highlight = RowHoldsValue(DataRow);
+  const bool highlight =
+      HighlightsCurrentRow() ? Row() == FFirstDataRow + DataRow : RowHoldsValue(DataRow);
   if (highlight) FHighlightRow = DataRow;
   return highlight;
 }

@@ -121,7 +121,8 @@ class TwwDBLookupList : public TwwCustomDBGrid {
   void LinkActiveChanged(bool Active) override;
   // A master-linked lookup table moved: the combo derives its value anew.
   void DataChanged() override;
-  // The row of the record that holds the value is highlighted.
+  // The row of the record that holds the value is highlighted (for a list of its own that has
+  // found it, the row of its table's current record).
   bool IsHighlightCell(int ACol, int DataRow, TGridDrawState State,
                        const std::string& Text) override;
   // Sizes are followed only while the list shows, or while its combo places it.
@@ -144,6 +145,8 @@ class TwwDBLookupList : public TwwCustomDBGrid {
   void ListFieldDataChanged();
   void ListFieldUpdateData();
   void ListFieldActiveChanged();
+  // Moves the lookup table to the record of the value and repaints.
+  void ShowValueRecord();
 
   TwwDBCustomLookupCombo* FOwnerCombo = nullptr;
   std::unique_ptr<TFieldDataLink> FListDataLink;
@@ -167,6 +170,8 @@ class TwwDBLookupList : public TwwCustomDBGrid {
 
  private:
   bool RowHoldsValue(int DataRow);
+  // The table's current record is the highlighted one (else the record holding the value).
+  bool HighlightsCurrentRow();
   void TakeLookupDataFieldRoles(TDataSet* Table);
   void FindLookupDataFieldValue(TDataSet* Table, bool Reorder);
   bool FindKeyRecord(TDataSet* Table, TDataSet* Edited, TField* Field);
@@ -182,7 +187,9 @@ class TwwDBLookupList : public TwwCustomDBGrid {
   bool SharesLookupSource(TDataSource* Source) const;
   // The grid row of the highlighted record repaints.
   void InvalidateHighlightRow();
-  // The link's active record follows the current row (while selecting).
+  // The lookup table moves to the record shown in DataRow (within the rows shown).
+  void MoveToDataRow(int DataRow);
+  // The lookup table follows the current row (while selecting).
   void FollowCurrentRow();
 };
 

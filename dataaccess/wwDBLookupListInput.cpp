@@ -1,6 +1,6 @@
 // The lookup list and the user: keys move the highlight from the highlighted record, a press
-// or a drag picks the row under the mouse (taken on release), the scroll bar's arrows page to
-// the records beyond those shown, and the focused list frames the highlighted row.
+// or a drag moves the table to the row under the mouse (taken on release), the scroll bar's arrows
+// page to the records beyond those shown, and the focused list frames the highlighted row.
 
 #include "dataaccess/wwDBLookupCombo.h"
 #include "dataaccess/wwDBLookupList.h"
@@ -113,16 +113,22 @@ void TwwDBLookupList::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
         InvalidateHighlightRow();
         InvalidateRow(row);
       }
+      MoveToDataRow(row - FFirstDataRow);
       SetRow(row);
-      DataLink()->SetActiveRecord(row - FFirstDataRow);
     }
   }
   if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
 }
 
+// A move rather than a new active record: the table's Bof and Eof then tell where it is, so
+// First and Prior are offered after a pick in the middle of the list.
+void TwwDBLookupList::MoveToDataRow(int DataRow) {
+  DataLink()->MoveBy(DataRow - DataLink()->ActiveRecord());
+}
+
 void TwwDBLookupList::FollowCurrentRow() {
   const int dataRow = Row() - FFirstDataRow;
-  if (dataRow >= 0 && dataRow < DataLink()->RecordCount()) DataLink()->SetActiveRecord(dataRow);
+  if (dataRow >= 0 && dataRow < DataLink()->RecordCount()) MoveToDataRow(dataRow);
 }
 
 void TwwDBLookupList::MouseMove(TShiftState Shift, int X, int Y) {

@@ -194,6 +194,9 @@ class TwwDBCustomEdit : public TwwCustomMaskEdit {
   bool UsesDataSetMask() const override;
   bool WriteDataSetPicture(const std::string& Mask, bool AutoFill, bool KeepMask) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // What the edit does not take itself goes to the bound dataset (a tool bar's Post).
+  bool ExecuteAction(TContainedAction* Action) override;
+  bool UpdateAction(TContainedAction* Action) override;
 
   // Combos answer false for their list styles.
   virtual bool IsEditStyle() const { return true; }

@@ -57,6 +57,14 @@ void TwwDBCustomEdit::Notification(TComponent* AComponent, TOperation Operation)
   if (Operation == opRemove && FDataLink && AComponent == DataSource()) SetDataSource(nullptr);
 }
 
+bool TwwDBCustomEdit::ExecuteAction(TContainedAction* Action) {
+  return TwwCustomMaskEdit::ExecuteAction(Action) || FDataLink->ExecuteAction(Action);
+}
+
+bool TwwDBCustomEdit::UpdateAction(TContainedAction* Action) {
+  return TwwCustomMaskEdit::UpdateAction(Action) || FDataLink->UpdateAction(Action);
+}
+
 bool TwwDBCustomEdit::IsDateEdit() const {
   const TField* field = Field();
   return field ? field->DataType() == ftDate : UnboundDataType == wwEdtDate;

@@ -116,6 +116,9 @@ class TwwDBCustomDateTimePicker : public TCustomEdit {
   // DataSource or DataField is set but no field is linked: empty text, no keys, no drop-down.
   bool IsBoundUnlinked() const;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // What the picker does not take itself goes to the bound dataset (a tool bar's Post).
+  bool ExecuteAction(TContainedAction* Action) override;
+  bool UpdateAction(TContainedAction* Action) override;
 
   // --- Button, frame and drop-down (wwDBDateTimePickerDropDown.cpp) ---
   bool ShowButton() const { return FShowButton; }

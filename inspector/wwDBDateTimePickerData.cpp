@@ -61,6 +61,14 @@ void TwwDBCustomDateTimePicker::Notification(TComponent* AComponent, TOperation 
   if (Operation == opRemove && FDataLink && AComponent == DataSource()) SetDataSource(nullptr);
 }
 
+bool TwwDBCustomDateTimePicker::ExecuteAction(TContainedAction* Action) {
+  return TCustomEdit::ExecuteAction(Action) || FDataLink->ExecuteAction(Action);
+}
+
+bool TwwDBCustomDateTimePicker::UpdateAction(TContainedAction* Action) {
+  return TCustomEdit::UpdateAction(Action) || FDataLink->UpdateAction(Action);
+}
+
 // --- Kinds -----------------------------------------------------------------------------------
 
 bool TwwDBCustomDateTimePicker::IsDateTimeKind() const {

@@ -1,14 +1,17 @@
-// Dataset actions on tables on SQLite: the inspector, the lookup combo and the rich edit hand
-// the actions they do not take themselves to their data links; and a tool bar of actions that
-// name no data source works on the table of the grid the user is in.
+// Dataset actions on tables on SQLite: the inspector, the lookup combo, the rich edit and the
+// bound edits, combos and picker hand the actions they do not take themselves to their data
+// links; and a tool bar of actions that name no data source works on the table of the grid the
+// user is in.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "dataaccess/wwDBLookupCombo.h"
+#include "dataaccess/wwDBLookupList.h"
 #include "dataaccess/wwDBRichEdit.h"
 #include "framework/ActionToolBar.h"
 #include "framework/Bitmap.h"
@@ -19,22 +22,29 @@
 #include "framework/db/DBTables.h"
 #include "framework/db/DataSource.h"
 #include "grid/wwDBGrid.h"
+#include "inspector/wwDBComboBox.h"
+#include "inspector/wwDBComboDlg.h"
+#include "inspector/wwDBCustomEdit.h"
+#include "inspector/wwDBDateTimePicker.h"
+#include "inspector/wwDBSpinEdit.h"
 #include "inspector/wwDataInspector.h"
 #include "tests/dataaccess/wwTableFixture.h"
 #include "tests/db/DataSetActionsProbe.h"
 
 namespace {
 
-// Two tables on SQLite, people (ID, Name, CityID, Notes) and city (ID, Name), each behind a
-// data source, and a form.
+// Two tables on SQLite, people (ID, Name, CityID, Notes, Born) and city (ID, Name), each behind
+// a data source, and a form.
 class wwDataSetActionsTest : public wwTableFixture, protected DataSetActionsProbe {
  protected:
   void SetUp() override {
     wwTableFixture::SetUp();
     Exec(
         "CREATE TABLE people (ID INTEGER PRIMARY KEY, Name VARCHAR(20), CityID INTEGER, "
-        "Notes MEMO)");
-    Exec("INSERT INTO people VALUES (1, 'Ada', 1, 'a'), (2, 'Ben', 2, 'b'), (3, 'Cy', 1, 'c')");
+        "Notes MEMO, Born DATE)");
+    Exec(
+        "INSERT INTO people VALUES (1, 'Ada', 1, 'a', '1990-01-02'), "
+        "(2, 'Ben', 2, 'b', '1985-05-06'), (3, 'Cy', 1, 'c', '2001-11-12')");
     Exec("CREATE TABLE city (ID INTEGER PRIMARY KEY, Name VARCHAR(20))");
     Exec("INSERT INTO city VALUES (1, 'Rome'), (2, 'Lyon'), (3, 'Oslo')");
     Open(People, PeopleSource, "people");
@@ -62,6 +72,14 @@ class wwDataSetActionsTest : public wwTableFixture, protected DataSetActionsProb
     auto* control = new TBound(Form);
     control->SetParent(Form);
     control->SetBounds(10, Top, 400, Height);
+    return control;
+  }
+  // A control of the library bound to a field of people.
+  template <class TBound>
+  TBound* BindPeople(int Top, const std::string& Field) {
+    auto* control = Place<TBound>(Top, 24);
+    control->SetDataSource(PeopleSource);
+    control->SetDataField(Field);
     return control;
   }
 
@@ -92,6 +110,34 @@ TEST_F(wwDataSetActionsTest,
     SCOPED_TRACE(control->ClassName());
     ExpectActionsFollow(control, People);
   }
+}
+
+TEST_F(wwDataSetActionsTest, TheBoundEditsCombosAndPickerHandDataSetActionsToTheirLinks) {
+  const std::vector<TControl*> controls{
+      BindPeople<TwwDBEdit>(10, "Name"), BindPeople<TwwDBSpinEdit>(40, "CityID"),
+      BindPeople<TwwDBComboBox>(70, "Name"), BindPeople<TwwDBComboDlg>(100, "Name"),
+      BindPeople<TwwDBDateTimePicker>(130, "Born")};
+  ShowForm();
+  for (TControl* control : controls) {
+    SCOPED_TRACE(control->ClassName());
+    ExpectActionsFollow(control, People);
+  }
+}
+
+// What the user typed into a bound edit is what the tool bar's Post writes.
+TEST_F(wwDataSetActionsTest, PostFromAnActionWritesTheNameTypedIntoABoundEdit) {
+  auto* edit = BindPeople<TwwDBEdit>(10, "Name");
+  ShowForm();
+  edit->SetFocus();
+  ASSERT_TRUE(TestInput::WaitUntil([edit] { return edit->Focused(); }));
+  edit->SetSelStart(3);
+  TestInput::TypeText(edit, "x");
+  ASSERT_EQ(People->State(), dsEdit);
+  EXPECT_TRUE(Post->Update());
+  EXPECT_TRUE(Post->Enabled());
+  EXPECT_TRUE(Post->Execute());
+  EXPECT_EQ(People->State(), dsBrowse);
+  EXPECT_EQ(Scalar("SELECT Name FROM people WHERE ID = 1"), "Adax");
 }
 
 // A tool bar of the ten dataset actions, none naming a data source, above a grid of people
@@ -199,6 +245,98 @@ TEST_F(wwDataSetToolBarTest, TheToolBarWorksOnTheTableOfTheGridTheUserIsIn) {
   EXPECT_TRUE(Shows("Post", "greyed")) << "browsing again";
   EXPECT_EQ(People->State(), dsBrowse);
   EXPECT_EQ(People->FieldByName("Name")->AsString(), "Ben") << "the first table stays";
+}
+
+// A lookup list bound to people.City over twelve cities, shown in fewer rows, where the city
+// grid was; Ada lives in Lyon, Ben in Quito (the last city), Cy in Bern.
+class wwLookupListToolBarTest : public wwDataSetToolBarTest {
+ protected:
+  void SetUp() override {
+    wwDataSetToolBarTest::SetUp();
+    People->Close();
+    Exec("ALTER TABLE people ADD COLUMN City VARCHAR(20)");
+    Exec("UPDATE people SET City = CASE ID WHEN 1 THEN 'Lyon' WHEN 2 THEN 'Quito' ELSE 'Bern' END");
+    People->Open();
+    Exec(
+        "INSERT INTO city VALUES (4, 'Bern'), (5, 'Cork'), (6, 'Graz'), (7, 'Kiel'), "
+        "(8, 'Lima'), (9, 'Nice'), (10, 'Metz'), (11, 'Pisa'), (12, 'Quito')");
+    Cities->Refresh();
+    CityGrid->SetVisible(false);
+    List->SetParent(Form);
+    List->SetBounds(320, 40, 200, 120);
+    List->SetLookupTable(Cities);
+    List->SetLookupField("Name");
+    List->SetDataSource(PeopleSource);
+    List->SetDataField("City");
+    TestInput::WaitUntilIdle();
+  }
+
+  // The grid rows the list shows painted in the highlight colour now, repainting nothing.
+  std::vector<int> PaintedHighlight() {
+    TestInput::WaitUntilIdle();
+    auto shot = TestInput::Shown(List);
+    std::vector<int> rows;
+    for (int row = 0; row < List->RowCount(); ++row) {
+      const TRect cell = List->CellRect(0, row);
+      if (cell.Bottom <= cell.Top) continue;
+      if (shot->Canvas()->Pixels(cell.Left + 3, (cell.Top + cell.Bottom) / 2) ==
+          ColorToRGB(clHighlight))
+        rows.push_back(row);
+    }
+    return rows;
+  }
+  // The cities table stands on City; the one row painted highlighted is the current row.
+  void ExpectOn(const std::string& City) {
+    SCOPED_TRACE(City);
+    EXPECT_EQ(Cities->FieldByName("Name")->AsString(), City);
+    EXPECT_EQ(PaintedHighlight(), std::vector<int>{List->Row()});
+  }
+  // The city after (Step 1) or before (-1) City in the table's order.
+  std::string Beside(const std::string& City, int Step) {
+    const auto at = std::find(CityOrder.begin(), CityOrder.end(), City);
+    EXPECT_NE(at, CityOrder.end());
+    return *(at + Step);
+  }
+
+  const std::vector<std::string> CityOrder{"Rome", "Lyon", "Oslo", "Bern", "Cork", "Graz",
+                                           "Kiel", "Lima", "Nice", "Metz", "Pisa", "Quito"};
+  TwwDBLookupList* List = new TwwDBLookupList(Form);
+};
+
+TEST_F(wwLookupListToolBarTest, TheBoundListFollowsTheRecordAndItsHighlightIsItsTablesRecord) {
+  ASSERT_LT(List->VisibleRowCount(), 12) << "Quito lies beyond the rows first shown";
+  ClickFirstRecord(PeopleGrid, 2);
+  ExpectOn("Lyon");
+  TestInput::KeyDown(PeopleGrid, VK_DOWN);
+  ExpectOn("Quito");
+  TestInput::KeyDown(PeopleGrid, VK_DOWN);
+  ExpectOn("Bern");
+
+  // With Cy's record in edit and the cities on their first record (Bof), a click in the middle
+  // moves the table there: the tool bar offers First and Prior.
+  People->Edit();
+  Cities->First();
+  const int middle = List->TopRow() + List->VisibleRowCount() / 2;
+  const TRect cell = List->CellRect(0, middle);
+  TestInput::AdvanceTime(5000);
+  TestInput::MouseClick(List, cell.Left + 5, (cell.Top + cell.Bottom) / 2);
+  ASSERT_TRUE(TestInput::WaitUntil([this] { return List->Focused(); }));
+  const std::string picked = List->DisplayText();
+  EXPECT_EQ(List->Row(), middle);
+  ExpectOn(picked);
+  EXPECT_FALSE(Cities->Bof());
+  EXPECT_TRUE(Shows("First", "enabled"));
+  EXPECT_TRUE(Shows("Prior", "enabled"));
+
+  Click("Next");
+  EXPECT_EQ(List->Row(), middle + 1);
+  ExpectOn(Beside(picked, 1));
+  Click("Prior");
+  TestInput::AdvanceTime(5000);  // a second click, not a double click
+  Click("Prior");
+  EXPECT_EQ(List->Row(), middle - 1);
+  ExpectOn(Beside(picked, -1));
+  EXPECT_EQ(List->LookupValue(), picked) << "the value stays the clicked city";
 }
 
 }  // namespace
