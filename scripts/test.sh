@@ -8,21 +8,18 @@ export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR=1
 scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
 
-# VADOZE_CI=1 (as .ci/run sets it): the trees are built to be tested once, so they carry no debug
-# information but the line tables that name file and line in a sanitizer report, and a compiler
-# warning fails the full build. The sanitizer and fuzz trees compile the same sources and keep
-# their instrumentation's own notes as warnings; their libraries are unity builds (several
-# sources per compiler run, so shared headers are read once). The full tree, whose tests are
-# the program's own, is compiled file by file.
+# The trees are built to be tested once, so they carry no debug information but the line tables
+# that name file and line in a sanitizer report, and a compiler warning fails the full build.
+# The sanitizer and fuzz trees compile the same sources and keep their instrumentation's own
+# notes as warnings; their libraries are unity builds (several sources per compiler run, so
+# shared headers are read once). The full tree, whose tests are the program's own, is compiled
+# file by file.
 # The sanitizer trees are optimised at -O1 and every tree's test sources at -Og: the checks spend
 # their time in the program's code, so that costs little time running and much compiling.
-full_tree=(-DVADOZE_WERROR=OFF -DVADOZE_DEBUG_LEVEL= -DVADOZE_TEST_OPTIMIZE=)
-checked_tree=(-DVADOZE_DEBUG_LEVEL= -DCMAKE_UNITY_BUILD=OFF -DVADOZE_OPTIMIZE= -DVADOZE_TEST_OPTIMIZE=)
-if [[ -n ${VADOZE_CI:-} ]]; then
-  full_tree=(-DVADOZE_WERROR=ON -DVADOZE_DEBUG_LEVEL=0 -DVADOZE_TEST_OPTIMIZE=g)
-  checked_tree=(-DVADOZE_DEBUG_LEVEL=1 -DCMAKE_UNITY_BUILD=ON -DVADOZE_OPTIMIZE=1
-                -DVADOZE_TEST_OPTIMIZE=g)
-fi
+# CI (.ci/run) runs this script as it stands, so these are the trees it proves.
+full_tree=(-DVADOZE_WERROR=ON -DVADOZE_DEBUG_LEVEL=0 -DVADOZE_TEST_OPTIMIZE=g)
+checked_tree=(-DVADOZE_DEBUG_LEVEL=1 -DCMAKE_UNITY_BUILD=ON -DVADOZE_OPTIMIZE=1
+              -DVADOZE_TEST_OPTIMIZE=g)
 # Linked with lld where there is one: the test programs are big and bfd takes a while over them.
 if command -v ld.lld >/dev/null; then
   full_tree+=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
