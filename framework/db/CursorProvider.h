@@ -17,8 +17,10 @@ struct TFieldDef {
   TFieldType DataType = ftUnknown;
   // Characters of a string column; 0 for the others.
   int Size = 0;
-  // The column takes no null (declared NOT NULL).
+  // The column takes no null (declared NOT NULL) and has no default to take instead.
   bool Required = false;
+  // The column has a default (DEFAULT): a new row that leaves it null takes the default.
+  bool HasDefault = false;
 };
 
 // Raised by a provider's Post when the record was written but what follows the write failed
