@@ -558,6 +558,15 @@ int TSQLiteCursor::PositionOf(const TBookmark& Bookmark) {
   return found == FPositions.end() ? -1 : found->second;
 }
 
+// A row the filters or the range leave out is looked for in the table itself.
+bool TSQLiteCursor::RowExists(const TBookmark& Bookmark) {
+  if (PositionOf(Bookmark) >= 0) return true;
+  TSQLiteStatement row(FDatabase->Handle(),
+                       "SELECT 1 FROM " + QualifiedTable() + " WHERE rowid = ?1");
+  row.Bind(1, Variant(RowIdOf(Bookmark)));
+  return row.Step();
+}
+
 bool TSQLiteCursor::CanModify() const {
   return !FReadOnly && !sqlite3_db_readonly(FDatabase->Handle(), FSchema.c_str());
 }
