@@ -1,6 +1,7 @@
-// Reading a data grid's stored column layout: an INI section of 20,000 columns (a key stored
-// twice counts once), and a section whose one title is 10 MB long (cut to what a title can
-// use before the grid lays it out).
+// Reading a data grid's stored column layout: an INI section of 40,000 or 100,000 columns (a
+// key stored twice counts once) over a dataset of ten of those fields, whose other entries the
+// layout drops, and a section whose one title is 10 MB long (cut to what a title can use
+// before the grid lays it out).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -10,6 +11,8 @@
 
 #include "framework/Form.h"
 #include "framework/Strings.h"
+#include "framework/db/DataSource.h"
+#include "framework/db/MemoryDataSet.h"
 #include "grid/wwDBGrid.h"
 
 namespace {
@@ -30,10 +33,22 @@ class TLayoutOnDisk {
     std::filesystem::remove(FFile);
   }
 
+  // An open dataset of the fields Field0 to Field9 under the grid.
+  void BindData() {
+    for (int f = 0; f < 10; ++f)
+      FData->Store().AddFieldDef("Field" + std::to_string(f), ftString, 10);
+    FData->Store().AppendRow(TRecordValues(10, Variant(std::string("x"))));
+    FData->Open();
+    FSource->SetDataSet(FData);
+    Grid->SetDataSource(FSource);
+  }
+
   std::filesystem::path FFile = std::filesystem::temp_directory_path() /
                                 ("vadoze-bench-layout-" + std::to_string(::getpid()) + ".ini");
   TForm* FForm = new TForm(nullptr);
   TwwDBGrid* Grid = new TwwDBGrid(FForm);
+  TMemoryDataSet* FData = new TMemoryDataSet(FForm);
+  TDataSource* FSource = new TDataSource(FForm);
 };
 
 void BM_LoadLayoutOfManyColumns(benchmark::State& state) {
@@ -43,10 +58,15 @@ void BM_LoadLayoutOfManyColumns(benchmark::State& state) {
     section +=
         "Field" + std::to_string(i % (keys - 100)) + "=10;;Title " + std::to_string(i) + ";;F\n";
   TLayoutOnDisk setup(section);
+  setup.BindData();
   for (auto _ : state) setup.Grid->LoadFromIniFile();
   state.counters["columns"] = static_cast<double>(setup.Grid->Selected()->Count());
 }
-BENCHMARK(BM_LoadLayoutOfManyColumns)->Arg(20000)->ArgName("keys")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLayoutOfManyColumns)
+    ->Arg(40000)
+    ->Arg(100000)
+    ->ArgName("keys")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_LoadLayoutWithAHugeTitle(benchmark::State& state) {
   TLayoutOnDisk setup("Name=10;;" + std::string(10'000'000, 't') + ";;F\n");

@@ -35,13 +35,13 @@ void PublishLookupComboLinks() {
 
 void RegisterDataAccess() {
   static const bool registered = [] {
-    RegisterFindMatchingRecord(wwFindMatchingRecord);
-    RegisterGetLinkedLookupText(wwGetLinkedLookupText);
-    RegisterGetParadoxPictureMask(TablePictureMask);
     RegisterClass<TwwDBRichEdit>();
     RegisterClass<TwwDBLookupCombo>();
     PublishLookupComboLinks();
     return true;
   }();
   (void)registered;
+  RegisterFindMatchingRecord(wwFindMatchingRecord);
+  RegisterGetLinkedLookupText(wwGetLinkedLookupText);
+  RegisterGetParadoxPictureMask(TablePictureMask);
 }

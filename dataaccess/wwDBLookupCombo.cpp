@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "dataaccess/RegisterDataAccess.h"
 #include "dataaccess/wwPropertyRoutines.h"
 #include "framework/Bitmap.h"
 #include "framework/DropDown.h"
@@ -83,6 +84,7 @@ TwwDBCustomLookupCombo::TwwDBCustomLookupCombo(TComponent* AOwner)
     : TwwDBCustomEdit(AOwner),
       FDropGridOptions(std::make_unique<TwwDropDownGridOptions>()),
       FFieldDataLink(std::make_unique<TFieldDataLink>()) {
+  RegisterDataAccess();
   ControlStyle.Include(csReplicatable);
   FFieldDataLink->Control = this;
   FFieldDataLink->OnDataChange = [this](TObject*) { FieldDataChanged(); };

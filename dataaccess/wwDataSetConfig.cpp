@@ -2,6 +2,7 @@
 
 #include "dataaccess/wwDataSetConfig.h"
 
+#include "dataaccess/RegisterDataAccess.h"
 #include "dataaccess/wwPropertyRoutines.h"
 #include "dataaccess/wwTable.h"
 
@@ -29,7 +30,9 @@ TwwDataSetConfig::TwwDataSetConfig()
     : FControlType(std::make_unique<TStringList>()),
       FLookupFields(std::make_unique<TStringList>()),
       FLookupLinks(std::make_unique<TStringList>()),
-      FPictureMasks(std::make_unique<TStringList>()) {}
+      FPictureMasks(std::make_unique<TStringList>()) {
+  RegisterDataAccess();
+}
 
 TwwDataSetConfig::~TwwDataSetConfig() { FreeLookupTables(); }
 

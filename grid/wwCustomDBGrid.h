@@ -382,6 +382,8 @@ class TwwCustomDBGrid : public TCustomGrid {
   virtual bool IsHighlightCell(int ACol, int DataRow, TGridDrawState State,
                                const std::string& Text);
   virtual void BuildFieldMap();
+  // Drops the Selected entries of fields the dataset lacks.
+  void DropEntriesOfMissingFields();
   virtual void ResizeColumnsProportionally();
   virtual void ApplyColumnLayout();
   virtual void LinkActiveChanged(bool Active);

@@ -58,16 +58,9 @@ void TwwCustomDBGrid::BuildFieldMap() {
     for (TField* field : dataSet->Fields())
       if (field->Visible()) FLink->AddFieldMapping(field->FieldName());
   } else {
-    int i = 0;
-    while (i < FSelected->Count()) {
-      const std::string name = SplitEntry(FSelected->Strings(i), '\t')[0];
-      if (FLink->Active() && !dataSet->FindField(name)) {
-        FSelected->Delete(i);
-        continue;
-      }
-      FLink->AddFieldMapping(name);
-      ++i;
-    }
+    if (FLink->Active()) DropEntriesOfMissingFields();
+    for (int i = 0; i < FSelected->Count(); ++i)
+      FLink->AddFieldMapping(SplitEntry(FSelected->Strings(i), '\t')[0]);
   }
   // New column objects keep the footer texts of the columns they replace.
   std::vector<std::unique_ptr<TwwColumn>> columns;
@@ -82,6 +75,22 @@ void TwwCustomDBGrid::BuildFieldMap() {
     columns.push_back(std::move(column));
   }
   FColumns = std::move(columns);
+}
+
+// A stored layout may name thousands of fields the dataset lacks: they go in one pass.
+void TwwCustomDBGrid::DropEntriesOfMissingFields() {
+  TDataSet* dataSet = FLink->DataSet();
+  std::vector<std::string> kept;
+  kept.reserve(static_cast<size_t>(FSelected->Count()));
+  for (int i = 0; i < FSelected->Count(); ++i) {
+    std::string entry = FSelected->Strings(i);
+    if (dataSet->FindField(entry.substr(0, entry.find('\t')))) kept.push_back(std::move(entry));
+  }
+  if (kept.size() == static_cast<size_t>(FSelected->Count())) return;
+  FSelected->BeginUpdate();
+  FSelected->Clear();
+  for (const std::string& entry : kept) FSelected->Add(entry);
+  FSelected->EndUpdate();
 }
 
 // ----- The layout pass -----

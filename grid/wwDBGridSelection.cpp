@@ -100,6 +100,8 @@ void TwwDBGrid::AddBookmark(const TBookmark& Bookmark) {
   FSelectionRecordCount = DataLink()->DataSet()->RecordCount();
 }
 
+// A record that a filter or the master's move hides stays selected, and shows so again when
+// it comes back; only a deleted record leaves the selection.
 void TwwDBGrid::DropVanishedSelection() {
   TDataSet* dataSet = DataLink()->DataSet();
   if (FSelectedBookmarks.empty() || !dataSet || !dataSet->Active()) return;
@@ -108,7 +110,7 @@ void TwwDBGrid::DropVanishedSelection() {
   FSelectionRecordCount = count;
   if (!fewer) return;
   std::erase_if(FSelectedBookmarks, [this, dataSet](const TBookmark& Bookmark) {
-    if (dataSet->BookmarkValid(Bookmark)) return false;
+    if (dataSet->RecordExists(Bookmark)) return false;
     FSelectedSet.erase(Bookmark);
     return true;
   });

@@ -354,12 +354,16 @@ void SelectIndexForFields(TTable* Table, const std::string& Fields) {
 
 // ----- finding a value -----
 
+// The finder lives in the data-access library: without it no search could tell a missing
+// record from one it never looked for, so it says so instead of answering "not found".
 bool FindMatchingRecord(bool FromFirst, TDataSet* DataSet, const std::string& FieldName,
                         const std::string& Text, int MatchType, bool CaseSensitive,
                         bool UseLocate) {
   const TwwFindMatchingRecord& routine = FindMatchingRecordRoutine();
-  return routine &&
-         routine(FromFirst, DataSet, FieldName, Text, MatchType, CaseSensitive, UseLocate);
+  if (!routine)
+    DatabaseError("No record finder is registered to search the field " + FieldName +
+                  ": call RegisterDataAccess() first");
+  return routine(FromFirst, DataSet, FieldName, Text, MatchType, CaseSensitive, UseLocate);
 }
 
 void RegisterFindMatchingRecord(TwwFindMatchingRecord Routine) {

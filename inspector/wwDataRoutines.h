@@ -102,7 +102,8 @@ void SelectIndexForFields(TTable* Table, const std::string& Fields);
 // ----- finding a value -----
 
 // Match types: 0 the whole text, 1 its beginning, 2 anywhere.
-// Makes current a record whose field matches Text; true when one was found.
+// Makes current a record whose field matches Text; true when one was found. Raises
+// EDatabaseError while no finder is registered (the data-access library registers its own).
 using TwwFindMatchingRecord =
     std::function<bool(bool FromFirst, TDataSet* DataSet, const std::string& FieldName,
                        const std::string& Text, int MatchType, bool CaseSensitive, bool UseLocate)>;

@@ -17,8 +17,10 @@ struct TFieldDef {
   TFieldType DataType = ftUnknown;
   // Characters of a string column; 0 for the others.
   int Size = 0;
-  // The column takes no null (declared NOT NULL).
+  // The column takes no null (declared NOT NULL) and has no default to take instead.
   bool Required = false;
+  // The column has a default (DEFAULT): a new row that leaves it null takes the default.
+  bool HasDefault = false;
 };
 
 // Raised by a provider's Post when the record was written but what follows the write failed
@@ -63,6 +65,9 @@ class TCursorProvider {
   virtual void Fetch(int Position, TRecordValues& Values, TBookmark& Bookmark) = 0;
   // The position of the row of Bookmark; -1 when the row no longer exists.
   virtual int PositionOf(const TBookmark& Bookmark) = 0;
+  // Whether the row of Bookmark is still stored, also where the provider's filters or range
+  // leave it out of the order: false once the row was deleted.
+  virtual bool RowExists(const TBookmark& Bookmark) { return PositionOf(Bookmark) >= 0; }
   // The first position from First to Last - 1 whose row Matches; -1 when none does. Matches
   // reads only the values of Columns (the others may be null). Fetches each row in turn; a
   // provider may read the rows faster.

@@ -62,6 +62,10 @@ bool TDataSet::BookmarkValid(const TBookmark& Bookmark) {
   return Active() && !Bookmark.empty() && FCursor->PositionOf(Bookmark) >= 0;
 }
 
+bool TDataSet::RecordExists(const TBookmark& Bookmark) {
+  return Active() && !Bookmark.empty() && FCursor->RowExists(Bookmark);
+}
+
 int TDataSet::CompareBookmarks(const TBookmark& A, const TBookmark& B) {
   if (A == B) return 0;
   if (A.empty() || B.empty()) return A.empty() ? -1 : 1;

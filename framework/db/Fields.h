@@ -183,3 +183,10 @@ class TMemoField : public TBlobField {
 
 // The field class for a column type (a TBlobField for the BLOB types), owned by AOwner.
 TField* CreateField(TComponent* AOwner, TFieldType DataType);
+
+// A text as the locale writes a date, a time, or a date followed by a time (the short date
+// format's order of day, month and year, the date and time separators, AM or PM). Written,
+// when given, receives what the text held: ftDate, ftTime or ftDateTime.
+bool TryTextToDateTime(const std::string& Text, TDateTime& Value, TFieldType* Written = nullptr);
+// "True" or "False", or the beginning of either, in any case ("T", "f", "TRUE").
+bool TryTextToBoolean(const std::string& Text, bool& Value);

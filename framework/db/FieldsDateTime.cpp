@@ -74,25 +74,29 @@ bool ReadTime(const std::vector<int>& Numbers, size_t First, const TDateTimePart
   return TryEncodeTime(hour, minute, second, 0, Time);
 }
 
+}  // namespace
+
 // A date (three numbers in the short date format's order), a time (one to three numbers
 // separated by the time separator, with an optional AM or PM), or a date followed by a time.
-bool TryTextToDateTime(const std::string& Text, TDateTime& Value) {
+bool TryTextToDateTime(const std::string& Text, TDateTime& Value, TFieldType* Written) {
   TDateTimeParts parts;
   if (!SplitParts(Text, parts)) return false;
   const std::vector<int>& n = parts.Numbers;
   bool startsWithTime = parts.Separators[0] == FormatSettings.TimeSeparator || n.size() == 1 ||
                         ((parts.AM || parts.PM) && n.size() <= 3 &&
                          parts.Separators[0] != FormatSettings.DateSeparator);
-  if (startsWithTime) return n.size() <= 3 && ReadTime(n, 0, parts, Value);
+  if (startsWithTime) {
+    if (Written) *Written = ftTime;
+    return n.size() <= 3 && ReadTime(n, 0, parts, Value);
+  }
   if (n.size() < 3 || n.size() > 6) return false;
   TDateTime date = 0, time = 0;
   if (!ReadDate(n, date)) return false;
   if (n.size() > 3 && !ReadTime(n, 3, parts, time)) return false;
+  if (Written) *Written = n.size() > 3 ? ftDateTime : ftDate;
   Value = date + time;
   return true;
 }
-
-}  // namespace
 
 void TDateTimeField::SetDisplayFormat(const std::string& Value) {
   if (Value == FDisplayFormat) return;

@@ -16,9 +16,20 @@ Variant TBooleanField::ConvertValue(const Variant& Value) const {
   if (!Value.IsText()) return Variant(Value.AsBoolean());
   std::string text = Trim(Value.AsString());
   if (text.empty()) return Variant();
-  if (SameText(text, std::string_view("True").substr(0, text.size()))) return Variant(true);
-  if (SameText(text, std::string_view("False").substr(0, text.size()))) return Variant(false);
-  throw EConvertError("'" + Value.AsString() + "' is not a valid boolean value");
+  bool result = false;
+  if (!TryTextToBoolean(text, result))
+    throw EConvertError("'" + Value.AsString() + "' is not a valid boolean value");
+  return Variant(result);
+}
+
+bool TryTextToBoolean(const std::string& Text, bool& Value) {
+  if (Text.empty()) return false;
+  for (bool word : {true, false})
+    if (SameText(Text, std::string_view(word ? "True" : "False").substr(0, Text.size()))) {
+      Value = word;
+      return true;
+    }
+  return false;
 }
 
 void TBlobField::LoadFromStream(TStream* Stream) {

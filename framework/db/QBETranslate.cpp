@@ -11,6 +11,7 @@
 #include "framework/db/DBTypes.h"
 #include "framework/db/DeclaredType.h"
 #include "framework/db/EngineErrors.h"
+#include "framework/db/Fields.h"
 #include "framework/db/QBE.h"
 #include "framework/db/QBEText.h"
 #include "framework/db/SQLiteStatement.h"
@@ -185,8 +186,16 @@ std::string TQBETranslator::FieldExpr(size_t Row, size_t Field) const {
   return FRows[Row].Alias + "." + QuoteName(ColumnOf(Row, Field).Name);
 }
 
+TFieldType TypeOf(const TQBEColumn& Column) {
+  return FieldDefOfDeclaredType(Column.Name, Column.DeclaredType).DataType;
+}
+
+bool IsDateOrTime(TFieldType Type) {
+  return Type == ftDate || Type == ftTime || Type == ftDateTime || Type == ftTimeStamp;
+}
+
 bool IsNumericType(const TQBEColumn& Column) {
-  switch (FieldDefOfDeclaredType(Column.Name, Column.DeclaredType).DataType) {
+  switch (TypeOf(Column)) {
     case ftSmallint:
     case ftInteger:
     case ftWord:
@@ -200,13 +209,54 @@ bool IsNumericType(const TQBEColumn& Column) {
   }
 }
 
-// A number typed for a numeric (or untyped) column is a number; anything else is text.
+// What a date or time text holds: ftDate, ftTime or ftDateTime; ftUnknown when it is neither
+// as the locale writes it nor as the file stores it (ISO-8601).
+TFieldType ReadDateTime(const std::string& Text, TDateTime& Value) {
+  TFieldType written = ftUnknown;
+  if (TryTextToDateTime(Text, Value, &written)) return written;
+  if (!TryIsoToDateTime(Text, Value)) return ftUnknown;
+  if (Text.find(':') == std::string::npos) return ftDate;
+  return Text.find('-') == std::string::npos ? ftTime : ftDateTime;
+}
+
+// A date, a time or both as the column stores them: the ISO text the dataset layer writes,
+// so that they compare in order. A time for a date column, or a date for a time column,
+// is refused rather than compared as something it is not.
+std::string DateTimeLiteral(const std::string& Text, const TQBEColumn& Column, TFieldType Type) {
+  TDateTime value = 0;
+  const TFieldType written = ReadDateTime(Trim(Text), value);
+  const bool fits = Type == ftDate   ? written == ftDate
+                    : Type == ftTime ? written == ftTime
+                                     : written == ftDate || written == ftDateTime;
+  if (!fits)
+    QBEUnsupported("\"" + Text + "\" is no " +
+                   (Type == ftDate   ? "date"
+                    : Type == ftTime ? "time"
+                                     : "date and time") +
+                   " for the field " + Column.Name);
+  return TextLiteral(DateTimeToIso(value, Type));
+}
+
+// A Boolean column holds 0 and 1; it takes True and False (or their beginnings) and numbers.
+std::string BooleanLiteral(const std::string& Text, const TQBEColumn& Column) {
+  if (IsNumberText(Text)) return Text;
+  bool value = false;
+  if (!TryTextToBoolean(Trim(Text), value))
+    QBEUnsupported("\"" + Text + "\" is no True or False for the field " + Column.Name);
+  return value ? "1" : "0";
+}
+
+// A value is written as its column stores it: a number typed for a numeric (or untyped)
+// column is a number, dates, times and Booleans are converted, anything else is text.
 std::string TQBETranslator::Value(const TQBEOperand& Operand, size_t Row, size_t Field) const {
   if (Operand.Example) {
     const TBinding& binding = BindingOf(Operand.Text);
     return FieldExpr(binding.Row, binding.Field);
   }
   const TQBEColumn& column = ColumnOf(Row, Field);
+  const TFieldType type = TypeOf(column);
+  if (IsDateOrTime(type)) return DateTimeLiteral(Operand.Text, column, type);
+  if (type == ftBoolean) return BooleanLiteral(Operand.Text, column);
   const bool numeric = IsNumericType(column) || Trim(column.DeclaredType).empty();
   return !Operand.Quoted && numeric && IsNumberText(Operand.Text) ? Operand.Text
                                                                   : TextLiteral(Operand.Text);
@@ -220,6 +270,10 @@ std::string TQBETranslator::ConditionSql(const TQBECondition& Condition, size_t 
     sql = field + " IS NULL OR " + field + " = ''";
   } else if (Condition.Kind == qkLike) {
     if (Condition.Value.Example) QBEUnsupported("\"like\" takes a value, not an example element");
+    const TFieldType type = TypeOf(ColumnOf(Row, Field));
+    if (IsDateOrTime(type) || type == ftBoolean)
+      QBEUnsupported("a pattern for the field " + ColumnOf(Row, Field).Name +
+                     ", which holds no text");
     sql = field + " LIKE " + PatternLiteral(Condition.Value.Text);
   } else {
     if (FOptions.BlankAsZero && IsNumericType(ColumnOf(Row, Field)))

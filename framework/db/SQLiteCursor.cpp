@@ -144,8 +144,10 @@ void TSQLiteCursor::ReadTableColumns() {
     std::string type = info.ColumnText(2);
     bool rowidKey = info.ColumnInt64(5) == 1 && SameText(Trim(type), "INTEGER");
     TFieldDef def = FieldDefOfDeclaredType(name, type, rowidKey && autoIncrement);
-    // The table numbers a rowid key left null, NOT NULL or not.
-    def.Required = info.ColumnInt64(3) != 0 && !rowidKey;
+    const std::string defaultValue = info.ColumnText(4);
+    def.HasDefault = !defaultValue.empty() && !SameText(defaultValue, "NULL");
+    // The table numbers a rowid key left null, NOT NULL or not, and gives a default.
+    def.Required = info.ColumnInt64(3) != 0 && !rowidKey && !def.HasDefault;
     if (rowidKey) FRowIdColumn = static_cast<int>(FColumns.size());
     FColumns.push_back(name);
     FDeclaredTypes.push_back(type);
@@ -154,9 +156,10 @@ void TSQLiteCursor::ReadTableColumns() {
   if (FColumns.empty()) EngineError(eeNoSuchTable, FTable);
   for (TFieldDef& def : FFieldDefs)
     if (def.DataType == ftUnknown) {
-      bool required = def.Required;
-      def = FieldDefOfStoredValues(def.Name);
-      def.Required = required;
+      const TFieldDef declared = def;
+      def = FieldDefOfStoredValues(declared.Name);
+      def.Required = declared.Required;
+      def.HasDefault = declared.HasDefault;
     }
 }
 
@@ -555,6 +558,15 @@ int TSQLiteCursor::PositionOf(const TBookmark& Bookmark) {
   return found == FPositions.end() ? -1 : found->second;
 }
 
+// A row the filters or the range leave out is looked for in the table itself.
+bool TSQLiteCursor::RowExists(const TBookmark& Bookmark) {
+  if (PositionOf(Bookmark) >= 0) return true;
+  TSQLiteStatement row(FDatabase->Handle(),
+                       "SELECT 1 FROM " + QualifiedTable() + " WHERE rowid = ?1");
+  row.Bind(1, Variant(RowIdOf(Bookmark)));
+  return row.Step();
+}
+
 bool TSQLiteCursor::CanModify() const {
   return !FReadOnly && !sqlite3_db_readonly(FDatabase->Handle(), FSchema.c_str());
 }
@@ -626,16 +638,22 @@ void TSQLiteCursor::ListAgainAfterWrite(int64_t RowId, bool Inserted) {
   }
 }
 
+// A column the new row leaves null is left out where the table has a default for it, so the
+// table gives its default as it does to any other program's INSERT.
 int64_t TSQLiteCursor::Insert(sqlite3* Db, const TRecordValues& Values) {
+  std::vector<size_t> written;
+  for (size_t i = 0; i < FColumns.size(); ++i)
+    if (!Values[i].IsNull() || !FFieldDefs[i].HasDefault) written.push_back(i);
   std::string columns, marks;
-  for (size_t i = 0; i < FColumns.size(); ++i) {
-    columns += (i ? ", " : "") + QuoteName(FColumns[i]);
-    marks += (i ? ", ?" : "?") + IntToStr(static_cast<int64_t>(i + 1));
+  for (size_t k = 0; k < written.size(); ++k) {
+    columns += (k ? ", " : "") + QuoteName(FColumns[written[k]]);
+    marks += (k ? ", ?" : "?") + IntToStr(static_cast<int64_t>(k + 1));
   }
-  TSQLiteStatement insert(
-      Db, "INSERT INTO " + QualifiedTable() + " (" + columns + ") VALUES (" + marks + ")");
-  for (size_t i = 0; i < Values.size(); ++i)
-    insert.Bind(static_cast<int>(i + 1), Values[i], FFieldDefs[i].DataType);
+  const std::string into = "INSERT INTO " + QualifiedTable();
+  TSQLiteStatement insert(Db, written.empty() ? into + " DEFAULT VALUES"
+                                              : into + " (" + columns + ") VALUES (" + marks + ")");
+  for (size_t k = 0; k < written.size(); ++k)
+    insert.Bind(static_cast<int>(k + 1), Values[written[k]], FFieldDefs[written[k]].DataType);
   insert.Run();
   return sqlite3_last_insert_rowid(Db);
 }

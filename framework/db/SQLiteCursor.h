@@ -61,6 +61,7 @@ class TSQLiteCursor : public TCursorProvider {
   int RecordCount() override { return static_cast<int>(FRowIds.size()); }
   void Fetch(int Position, TRecordValues& Values, TBookmark& Bookmark) override;
   int PositionOf(const TBookmark& Bookmark) override;
+  bool RowExists(const TBookmark& Bookmark) override;
   TBookmark Post(const TBookmark& Bookmark, const TRecordValues& Read, const TRecordValues& Values,
                  int Position) override;
   void Delete(const TBookmark& Bookmark, const TRecordValues& Read) override;

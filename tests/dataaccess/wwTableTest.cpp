@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "dataaccess/wwDBLookupCombo.h"
+#include "dataaccess/wwRecordFinder.h"
 #include "dataaccess/wwTable.h"
 #include "framework/Edit.h"
 #include "framework/Form.h"
 #include "framework/Keyboard.h"
 #include "framework/MessageQueue.h"
 #include "framework/Messages.h"
+#include "framework/ScopeExit.h"
 #include "framework/TestInput.h"
 #include "framework/db/DataSource.h"
 #include "framework/db/FakeEngine.h"
@@ -280,6 +283,28 @@ TEST_F(wwTableTest, FindKeyOrRangeSeeksTheKeyAndRefusesTooManyValues) {
                          "Table Customers: FindKey has too many lookup values for index "
                          "ByNamePrice"}));
   EXPECT_EQ(Table->FFindDepth, 0);
+}
+
+// A program that never registered the library still finds the records that exist: a
+// wrapper or a lookup combo hands the library's finder down when it is made.
+TEST_F(wwTableTest, ASearchWithoutAnIndexFindsItsRecordInAProgramThatNeverRegisteredTheLibrary) {
+  TScopeExit restore([] { RegisterFindMatchingRecord(wwFindMatchingRecord); });
+  Table.reset();
+  RegisterFindMatchingRecord(nullptr);
+  Table = std::make_unique<RovUrevu>(nullptr);
+  Table->SetDatabaseName("TESTDB");
+  Table->SetTableName("customer");
+  Table->Open();
+  EXPECT_TRUE(Table->LocateValue("name 7", "Name", 0, false));
+  EXPECT_EQ(Table->FieldByName("ID")->AsInteger(), 7);
+  RegisterFindMatchingRecord(nullptr);
+  TwwDBLookupCombo combo(nullptr);
+  TTable plain(nullptr);
+  plain.SetDatabaseName("TESTDB");
+  plain.SetTableName("customer");
+  plain.Open();
+  EXPECT_TRUE(LocateFieldValue(&plain, "Name 4", "Name", 0, false));
+  EXPECT_EQ(plain.FieldByName("ID")->AsInteger(), 4);
 }
 
 TEST_F(wwTableTest, OnASQLServerTheKeySearchWorksByRangeAndAnEmptyKeyCancelsIt) {

@@ -147,6 +147,95 @@ TEST_F(QBETest, BlanksCompareAsZeroOnlyWhenAsked) {
   EXPECT_EQ(Answer(lines, true), (TRows{"Baker", "Davis", "Evans", "b_rown"}));
 }
 
+// Dates and times are typed as the locale writes them (or as the file stores them), Booleans
+// as True and False: each is compared as its column holds it.
+class QBETypedColumnsTest : public QBETest {
+ protected:
+  void SetUp() override {
+    QBETest::SetUp();
+    Saved = FormatSettings;
+    FormatSettings.ShortDateFormat = "m/d/yyyy";
+    FormatSettings.DateSeparator = '/';
+    FormatSettings.TimeSeparator = ':';
+    Exec(
+        "CREATE TABLE people (ID INTEGER PRIMARY KEY, Name VARCHAR(20), Born DATE, Wakes TIME, "
+        "Seen DATETIME, Active BOOLEAN)");
+    Exec(
+        "INSERT INTO people VALUES (1, 'Old', '2003-12-31', '06:30:00', '2003-12-31 23:00:00', "
+        "0), (2, 'New', '2004-06-01', '07:15:00', '2004-06-01 08:00:00', 1)");
+  }
+  void TearDown() override {
+    FormatSettings = Saved;
+    QBETest::TearDown();
+  }
+  TFormatSettings Saved;
+};
+
+TEST_F(QBETypedColumnsTest, DatesTimesAndBooleansCompareAsTheirColumnsHoldThem) {
+  struct TCase {
+    const char* Lines;
+    TRows Rows;
+  };
+  const std::vector<TCase> cases = {
+      {"people | Name | Born |\r\n | Check | >= 1/1/2004 |", {"New"}},
+      {"people | Name | Born |\r\n | Check | 12/31/2003 |", {"Old"}},
+      {"people | Name | Born |\r\n | Check | \"12/31/03\" |", {"Old"}},
+      {"people | Name | Born |\r\n | Check | 2003-12-31 |", {"Old"}},
+      {"people | Name | Born |\r\n | Check | blank |", {}},
+      {"people | Name | Wakes |\r\n | Check | < 7:00 |", {"Old"}},
+      {"people | Name | Wakes |\r\n | Check | 7:15 AM |", {"New"}},
+      {"people | Name | Seen |\r\n | Check | 12/31/2003 11:00 PM |", {"Old"}},
+      {"people | Name | Seen |\r\n | Check | > 12/31/2003 |", {"New", "Old"}},
+      {"people | Name | Active |\r\n | Check | True |", {"New"}},
+      {"people | Name | Active |\r\n | Check | T |", {"New"}},
+      {"people | Name | Active |\r\n | Check | false |", {"Old"}},
+      {"people | Name | Active |\r\n | Check | not F |", {"New"}},
+      {"people | Name | Active |\r\n | Check | 1 |", {"New"}},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(Answer(c.Lines), c.Rows) << c.Lines;
+  FormatSettings.ShortDateFormat = "d.m.yyyy";
+  FormatSettings.DateSeparator = '.';
+  EXPECT_EQ(Answer("people | Name | Born |\r\n | Check | 31.12.2003 |"), TRows{"Old"});
+}
+
+// A value its column cannot hold is refused, never compared as a text that answers wrongly.
+TEST_F(QBETypedColumnsTest, AValueItsColumnCannotHoldIsRefused) {
+  TRows rows;
+  for (const char* lines : {
+           "people | Name | Born |\r\n | Check | 13/45/2004 |",
+           "people | Name | Born |\r\n | Check | yesterday |",
+           "people | Name | Born |\r\n | Check | 7:00 |",
+           "people | Name | Born |\r\n | Check | 1/.. |",
+           "people | Name | Wakes |\r\n | Check | 1/1/2004 |",
+           "people | Name | Seen |\r\n | Check | 8:00 |",
+           "people | Name | Active |\r\n | Check | maybe |",
+           "people | ID | Born |\r\ninsert | 3 | soon |",
+       }) {
+    EXPECT_EQ(Run(lines, rows), eeNotSupported) << lines;
+    EXPECT_FALSE(Detail.empty()) << lines;
+  }
+  EXPECT_EQ(SqlRows("SELECT count(*) FROM people"), TRows{"2"});
+}
+
+// An inserted or changed date is stored as the dataset layer stores dates, so it reads back.
+TEST_F(QBETypedColumnsTest, AnInsertedOrChangedDateReadsBackAsADate) {
+  TRows rows;
+  ASSERT_EQ(
+      Run("people | ID | Name | Born | Active |\r\ninsert | 3 | Zed | 1/5/2004 | True |", rows),
+      eeNone)
+      << Detail;
+  ASSERT_EQ(Run("people | Born |\r\n | 12/31/2003, changeto 1/2/2004 |", rows), eeNone) << Detail;
+  EXPECT_EQ(Scalar("SELECT group_concat(Born || ':' || Active) FROM people"),
+            "2004-01-02:0,2004-06-01:1,2004-01-05:1");
+  TTable table(nullptr);
+  table.SetDatabaseName("TESTDB");
+  table.SetTableName("people");
+  table.Open();
+  ASSERT_TRUE(table.Locate("ID", {3}, {}));
+  EXPECT_EQ(table.FieldByName("Born")->AsDateTime(), EncodeDate(2004, 1, 5));
+  EXPECT_EQ(table.FieldByName("Born")->Text(), "1/5/2004");
+}
+
 TEST_F(QBETest, FormsOutsideTheLanguageRunHereAreRefusedWithTheirReason) {
   struct TCase {
     const char* Lines;

@@ -240,6 +240,32 @@ TEST_F(SQLitePostTest, ANullInAColumnDeclaredNotNullIsRefusedNamingTheField) {
   EXPECT_EQ(Scalar("SELECT ID || Name FROM part"), "1Bolt");
 }
 
+// A column's default is the table's to give: a new record that leaves the field empty gets
+// it, a typed value is written instead, and a NOT NULL column with a default asks for none.
+TEST_F(SQLitePostTest, ANewRecordLeftEmptyTakesTheTablesDefaults) {
+  Exec(
+      "CREATE TABLE task (ID INTEGER PRIMARY KEY, Title VARCHAR(20), State VARCHAR(10) DEFAULT "
+      "'new', Priority INTEGER NOT NULL DEFAULT 3, Due DATE DEFAULT '2004-01-05', Done BOOLEAN "
+      "NOT NULL DEFAULT 0, Note TEXT DEFAULT NULL)");
+  auto table = OpenTable("task");
+  EXPECT_FALSE(table->FieldByName("Priority")->Required());
+  EXPECT_FALSE(table->FieldByName("Done")->Required());
+  table->Append();
+  table->FieldByName("Title")->SetAsString("Write");
+  table->Post();
+  EXPECT_EQ(table->FieldByName("State")->AsString(), "new");
+  EXPECT_EQ(table->FieldByName("Priority")->AsInteger(), 3);
+  EXPECT_EQ(table->FieldByName("Due")->AsDateTime(), EncodeDate(2004, 1, 5));
+  EXPECT_FALSE(table->FieldByName("Done")->AsBoolean());
+  EXPECT_TRUE(table->FieldByName("Note")->IsNull());
+  EXPECT_EQ(Scalar("SELECT State || Priority || Due || Done FROM task"), "new32004-01-050");
+  table->Append();
+  table->FieldByName("State")->SetAsString("held");
+  table->FieldByName("Priority")->SetAsInteger(1);
+  table->Post();
+  EXPECT_EQ(Scalar("SELECT State || Priority FROM task WHERE ID = 2"), "held1");
+}
+
 // A record added to a detail takes the master's key in its link fields before OnNewRecord
 // runs, so the posted record stays in the detail instead of being orphaned.
 TEST_F(SQLitePostTest, ANewDetailRecordTakesTheMastersKeyAndStaysInTheDetail) {

@@ -108,7 +108,13 @@ TEST_F(wwDataRoutinesTest,
   EXPECT_TRUE(LocateFieldValue(&Data, "SMITH", "Name", 2, true));
   EXPECT_EQ(searches, std::vector<std::string>{"first Name=SMITH 2 case"});
   RegisterFindMatchingRecord(nullptr);
-  EXPECT_FALSE(LocateFieldValue(&Data, "Jones", "Name", 0, false)) << "no finder: not found";
+  EXPECT_TRUE(LocateFieldValue(&Data, "SMITH", "Name", 0, false)) << "the current record";
+  try {
+    LocateFieldValue(&Data, "Jones", "Name", 0, false);
+    ADD_FAILURE() << "no finder answered \"not found\"";
+  } catch (const EDatabaseError& E) {
+    EXPECT_NE(std::string(E.what()).find("RegisterDataAccess"), std::string::npos) << E.what();
+  }
   EXPECT_TRUE(GetParadoxPictureMask(&Data, "Name").empty());
 }
 
