@@ -76,7 +76,8 @@ void TwwDBRichEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
 }
 
 void TwwDBRichEdit::KeyPress(char& Key) {
-  if (Key == '\t' && !WantTabs()) {
+  // Ctrl+I types the character of Tab, and means italic.
+  if (Key == '\t' && !WantTabs() && GetKeyState(VK_CONTROL) >= 0) {
     Key = 0;
     return;
   }
@@ -102,6 +103,8 @@ void TwwDBRichEdit::KeyPress(char& Key) {
     case '\t':
     case '\n':
     case '\r':
+    case 2:   // Ctrl+B
+    case 21:  // Ctrl+U
     case 22:  // Ctrl+V
     case 24:  // Ctrl+X
       StartEditing();

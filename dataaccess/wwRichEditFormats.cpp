@@ -54,7 +54,9 @@ void TwwCustomRichEdit::SetSelUnderline(bool Value) {
 }
 
 // The dialog starts from the selection's format; a colour left as it was is not applied, so
-// a selection of several colours keeps them.
+// a selection of several colours keeps them. A font confirmed as it was offered changes
+// nothing: the offer shows the selection's first character, which a mixed selection does
+// not share, and the record is not put into edit for it.
 void TwwCustomRichEdit::ShowFontDialog() {
   if (!FFontDialog) return;
   const TColor before = SelAttributes()->Color();
@@ -64,6 +66,9 @@ void TwwCustomRichEdit::ShowFontDialog() {
   font->SetColor(before);
   font->SetSize(SelAttributes()->Size());
   font->SetPitch(SelAttributes()->Pitch());
+  const std::string name = font->Name();
+  const int size = font->Size();
+  const TFontStyles style = font->Style();
   TFontDialogOptions options = FFontDialog->Options();
   if (UsesPrinterWidth())
     options.Include(fdWysiwyg);
@@ -71,6 +76,9 @@ void TwwCustomRichEdit::ShowFontDialog() {
     options.Exclude(fdWysiwyg);
   FFontDialog->SetOptions(options);
   if (!FFontDialog->Execute()) return;
+  if (font->Name() == name && font->Size() == size && font->Style() == style &&
+      font->Color() == before)
+    return;
   StartEditing();
   if (font->Color() == before) font->SetColor(clNone);
   SetSelCharFormat(font->Name(), font->Size(), font->Color(), font->Style());

@@ -6,7 +6,10 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -19,6 +22,29 @@
 
 namespace {
 
+// The chooser names a family with its foundry ("Nimbus Sans [urw]"); the family is meant.
+QString FamilyWithoutFoundry(QString Family) {
+  if (Family.endsWith(']') && Family.contains(" [")) Family.truncate(Family.lastIndexOf(" ["));
+  return Family;
+}
+
+// Enter typed in one of the chooser's lines reaches the chooser, which as a dialog of its own
+// would look for a default button among its hidden ones: there it confirms the chooser.
+class TEnterAccepts : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(Event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    static_cast<QDialog*>(Watched)->accept();
+    return true;
+  }
+};
+
 // A face of the original desktop is offered as the installed family drawn for it, whose
 // styles the chooser then lists.
 QFont ToDialogFont(const TFont* Font) {
@@ -29,14 +55,17 @@ QFont ToDialogFont(const TFont* Font) {
   font.setItalic(Font->Style().Contains(fsItalic));
   font.setUnderline(Font->Style().Contains(fsUnderline));
   font.setStrikeOut(Font->Style().Contains(fsStrikeOut));
+  // The chooser looks a style up by its name, and families name their upright cut
+  // differently ("Book", "Roman", "Regular"): it is told the name of the cut drawn for the font.
+  const QString drawn = QFontInfo(font).styleName();
+  if (QFontDatabase::styles(font.family()).contains(drawn)) font.setStyleName(drawn);
   return font;
 }
 
-void FromDialogFont(const QFont& Chosen, TFont* Font) {
-  // The chooser names a family with its foundry ("Nimbus Sans [urw]"); the family is meant.
-  QString family = Chosen.family();
-  if (family.endsWith(']') && family.contains(" [")) family.truncate(family.lastIndexOf(" ["));
-  Font->SetName(family.toStdString());
+// The family offered stands for the font's own face: a choice left there keeps the face's name.
+void FromDialogFont(const QFont& Chosen, const QFont& Offered, TFont* Font) {
+  const QString family = FamilyWithoutFoundry(Chosen.family());
+  if (family != FamilyWithoutFoundry(Offered.family())) Font->SetName(family.toStdString());
   if (Chosen.pointSize() > 0) Font->SetSize(Chosen.pointSize());
   TFontStyles style;
   if (Chosen.bold()) style.Include(fsBold);
@@ -53,11 +82,15 @@ bool RunFontWindow(TFont* Font, bool WithColor) {
   QDialog window;
   window.setWindowTitle("Font");
   auto* layout = new QVBoxLayout(&window);
-  auto* chooser = new QFontDialog(ToDialogFont(Font), &window);
+  const QFont offered = ToDialogFont(Font);
+  auto* chooser = new QFontDialog(offered, &window);
   chooser->setWindowFlags(Qt::Widget);
   chooser->setOption(QFontDialog::NoButtons);
-  // The chooser is a dialog of its own: Escape in it rejects it, which cancels the window.
+  // The chooser is a dialog of its own: Escape in it rejects it, which cancels the window,
+  // and Enter in it accepts it, which confirms the window.
   QObject::connect(chooser, &QDialog::rejected, &window, &QDialog::reject);
+  QObject::connect(chooser, &QDialog::accepted, &window, &QDialog::accept);
+  chooser->installEventFilter(new TEnterAccepts(chooser));
   layout->addWidget(chooser);
   QColor color = ToQColor(Font->Color());
   if (WithColor) {
@@ -73,7 +106,7 @@ bool RunFontWindow(TFont* Font, bool WithColor) {
   QObject::connect(buttons, &QDialogButtonBox::rejected, &window, &QDialog::reject);
   layout->addWidget(buttons);
   if (window.exec() != QDialog::Accepted) return false;
-  FromDialogFont(chooser->currentFont(), Font);
+  FromDialogFont(chooser->currentFont(), offered, Font);
   if (WithColor) Font->SetColor(FromQColor(color));
   return true;
 }

@@ -52,8 +52,9 @@ TRect THintWindow::CalcHintRect(int MaxWidth, const std::string& Hint) {
 void THintWindow::ActivateHint(TRect Rect, const std::string& Hint) {
   SetCaption(Hint);
   TRect screen = Bounds(0, 0, Screen->Width(), Screen->Height());
-  int width = Rect.Width();
-  int height = Rect.Height();
+  // A hint wider or higher than the screen is cut to it, so that none of it lies off the screen.
+  int width = std::min(Rect.Width(), screen.Width());
+  int height = std::min(Rect.Height(), screen.Height());
   int left = std::max(std::min(Rect.Left, screen.Right - width), screen.Left);
   int top = std::max(std::min(Rect.Top, screen.Bottom - height), screen.Top);
   SetBounds(left, top, width, height);

@@ -12,7 +12,8 @@ class THintWindow : public TCustomControl {
   explicit THintWindow(TComponent* AOwner);
   ~THintWindow() override;
 
-  // Shows Hint in the screen rectangle Rect (moved into the screen when it sticks out).
+  // Shows Hint in the screen rectangle Rect (moved into the screen when it sticks out, and cut
+  // to the screen's size when larger).
   virtual void ActivateHint(TRect Rect, const std::string& Hint);
   // The rectangle (at 0, 0) that Hint needs, wrapped at MaxWidth.
   virtual TRect CalcHintRect(int MaxWidth, const std::string& Hint);

@@ -309,6 +309,7 @@ class TCustomRichEdit : public TWinControl {
   bool HandleInputMessage(TMessage& Message);
   void NativeKeyDown(uint16_t Key, TShiftState Shift);
   void NativeChar(unsigned Code, TShiftState Shift);
+  bool ToggleStyleKey(unsigned Code);
   void MoveCaret(int Pos, bool Extend);
   void DeleteChar(bool Forward);
   void MouseSelect(TPoint Pos, bool Extend, bool Double);

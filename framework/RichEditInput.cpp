@@ -120,9 +120,11 @@ void TCustomRichEdit::DeleteChar(bool Forward) {
 }
 
 // Characters type into the text; Backspace deletes; Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+X, Ctrl+Z
-// and Ctrl+Y select all, copy, paste, cut, undo and redo; Enter (with WantReturns) and
-// Ctrl+Enter break the paragraph; Tab types a tab when it reaches the control.
+// and Ctrl+Y select all, copy, paste, cut, undo and redo; Ctrl+B, Ctrl+I and Ctrl+U switch
+// bold, italic and underline; Enter (with WantReturns) and Ctrl+Enter break the paragraph;
+// Tab types a tab when it reaches the control.
 void TCustomRichEdit::NativeChar(unsigned Code, TShiftState Shift) {
+  if (Shift.Contains(ssCtrl) && ToggleStyleKey(Code)) return;
   switch (Code) {
     case 1: return SelectAll();
     case 3: return CopyToClipboard();
@@ -140,6 +142,20 @@ void TCustomRichEdit::NativeChar(unsigned Code, TShiftState Shift) {
   }
   if (Code < 0x20 || Code == 0x7F) return;
   InsertText(Utf8Encode(static_cast<char32_t>(Code)), true);
+}
+
+// The style goes off where the selection's first character has it, on otherwise; at the
+// caret it is what the next character typed takes.
+bool TCustomRichEdit::ToggleStyleKey(unsigned Code) {
+  TFontStyle style;
+  switch (Code) {
+    case 2: style = fsBold; break;
+    case 9: style = fsItalic; break;
+    case 21: style = fsUnderline; break;
+    default: return false;
+  }
+  if (!FReadOnly) FSelAttributes->SetStyleBit(style, !FSelAttributes->Style().Contains(style));
+  return true;
 }
 
 // --- Mouse and links -----------------------------------------------------------------------

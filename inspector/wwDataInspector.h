@@ -95,8 +95,8 @@ using TwwCreateInspectorDateTimePickerEvent =
     std::function<void(TwwDataInspector* Sender, TwwDBDateTimePicker* ADateTimePicker)>;
 using TwwInspectorFieldChangedEvent = std::function<void(TwwDataInspector* Sender, TField* Field)>;
 using TwwCreateInspectorHintWindowEvent =
-    std::function<void(TwwDataInspector* Sender, TwwInspectorHintWindow* HintWindow, TRect& R,
-                       bool& WordWrap, int& MaxWidth, int& MaxHeight, bool& DoDefault)>;
+    std::function<void(TwwDataInspector* Sender, TwwInspectorHintWindow* HintWindow, TField* AField,
+                       TRect& R, bool& WordWrap, int& MaxWidth, int& MaxHeight, bool& DoDefault)>;
 
 class TwwDataInspector : public TCustomGrid, public IwwInspectorOwner {
   FW_CLASS(TwwDataInspector, TCustomGrid)
@@ -408,8 +408,9 @@ class TwwDataInspector : public TCustomGrid, public IwwInspectorOwner {
   virtual void UpdateCellHint(int X, int Y);
   virtual void HideCellHint();
   virtual void CreateHintWindow();
-  virtual void DoCreateHintWindow(TRect& R, bool& WordWrap, int& MaxWidth, int& MaxHeight,
-                                  bool& DoDefault);
+  // AField: the row's bound field, nil for an unbound row.
+  virtual void DoCreateHintWindow(TwwInspectorHintWindow* HintWindow, TField* AField, TRect& R,
+                                  bool& WordWrap, int& MaxWidth, int& MaxHeight, bool& DoDefault);
 
   // --- Scrolling (wwDataInspectorScroll.cpp, wwDataInspectorRecords.cpp) ---
   void WMVScroll(TMessage& Message) override;
@@ -478,8 +479,8 @@ class TwwDataInspector : public TCustomGrid, public IwwInspectorOwner {
   static bool LeavesEditText(TwwDataInspector* Inspector, TCustomEdit* Edit, intptr_t Key);
   static bool GoesToDataGrid(TwwDataInspector* Inspector, TCustomEdit* Edit);
   void HintTimerTick(TObject* Sender);
-  // The value a cell's hint shows: the item's text, or a bound row's field text in the
-  // record of the cell's column.
+  // The value a cell's hint shows: the item's text, or a bound row's text as its cell shows
+  // it, in the record of the cell's column.
   std::string CellHintValue(TwwInspectorItem* Item, int ACol);
   // Whether a cell's text fits it as drawn; the hint window laid out for the text and shown.
   bool CellTextFits(TCanvas& Canvas, TwwInspectorItem* Item, bool Caption, const std::string& Text,

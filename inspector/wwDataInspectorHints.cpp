@@ -11,6 +11,7 @@
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwDataInspectorDataLink.h"
 #include "inspector/wwDataInspectorHintWindow.h"
+#include "inspector/wwDataRoutines.h"
 #include "inspector/wwInspectorEdit.h"
 
 namespace {
@@ -81,7 +82,7 @@ void TwwDataInspector::ShowCellHint(TwwInspectorItem* Item, bool Caption, const 
   TRect r = CellRect;
   FHintWindow->SetCaption(Text);
   FHintWindow->CenterVertically = false;
-  DoCreateHintWindow(r, wordWrap, maxWidth, maxHeight, doDefault);
+  DoCreateHintWindow(FHintWindow, Item->GetField(), r, wordWrap, maxWidth, maxHeight, doDefault);
   if (!doDefault) return;
   FHintWindow->WordWrap = wordWrap;
 
@@ -122,18 +123,20 @@ void TwwDataInspector::ShowCellHint(TwwInspectorItem* Item, bool Caption, const 
   FHintWindow->ActivateHint(r, Text);
 }
 
-// A bound row's value is the field's text in the cell's record, read where it stands: the
-// item's stored text follows only the current row.
+// A bound row's value is the text its cell shows in the cell's record (a rich note's text,
+// not its rich-text source), read where it stands: the item's stored text follows only the
+// current row. Of the other BLOB fields nothing is shown.
 std::string TwwDataInspector::CellHintValue(TwwInspectorItem* Item, int ACol) {
   TField* field = Item->GetField();
   if (!field || !IsDataActive()) return Item->EditText();
-  if (dynamic_cast<TBlobField*>(field)) return IsMemoField(field) ? field->AsString() : "";
   int saved = -1;
   if (!SelectColumnRecord(ACol, saved)) return "";
   TScopeExit back([&] {
     if (saved >= 0) FDataLink->SetActiveRecord(saved);
   });
-  return field->DisplayText();
+  const bool shown =
+      !dynamic_cast<TBlobField*>(field) || IsMemoField(field) || IsRichTextField(field, true);
+  return shown ? FieldPaintText(field) : "";
 }
 
 void TwwDataInspector::HideCellHint() {
@@ -153,10 +156,11 @@ void TwwDataInspector::CreateHintWindow() {
   canvas->Pen()->SetColor(clBlack);
 }
 
-void TwwDataInspector::DoCreateHintWindow(TRect& R, bool& WordWrap, int& MaxWidth, int& MaxHeight,
+void TwwDataInspector::DoCreateHintWindow(TwwInspectorHintWindow* HintWindow, TField* AField,
+                                          TRect& R, bool& WordWrap, int& MaxWidth, int& MaxHeight,
                                           bool& DoDefault) {
   if (OnCreateHintWindow)
-    OnCreateHintWindow(this, FHintWindow, R, WordWrap, MaxWidth, MaxHeight, DoDefault);
+    OnCreateHintWindow(this, HintWindow, AField, R, WordWrap, MaxWidth, MaxHeight, DoDefault);
 }
 
 void TwwDataInspector::HintTimerTick(TObject* Sender) {

@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "framework/Dialogs.h"
 #include "framework/Keyboard.h"
+#include "framework/Menus.h"
 #include "framework/Messages.h"
 #include "framework/TestKeyInput.h"
 #include "framework/db/DataLink.h"
@@ -13,7 +15,51 @@
 
 namespace {
 
-class wwDBRichEditTest : public wwDBRichEditFixture {};
+class wwDBRichEditTest : public wwDBRichEditFixture {
+ protected:
+  void TearDown() override {
+    SetDialogAnswerer(nullptr);
+    wwDBRichEditFixture::TearDown();
+  }
+  void CtrlKey(uint16_t Key) {
+    TestInput::KeyDown(Edit, VK_CONTROL, {ssCtrl});
+    TestInput::KeyPress(Edit, Key, {ssCtrl});
+    TestInput::KeyUp(Edit, VK_CONTROL);
+  }
+  // The dark pixels of the text as the control shows it, the caret put where it marks none.
+  int Ink() {
+    const int start = Edit->SelStart();
+    const int length = Edit->SelLength();
+    Edit->SetSelStart(Edit->GetTextLen());
+    Edit->Repaint();
+    const auto shot = TestInput::Grab(Edit);
+    Edit->SetSelStart(start);
+    Edit->SetSelLength(length);
+    int dark = 0;
+    for (int y = 4; y < 40; ++y)
+      for (int x = 8; x < shot->Width() - 8; ++x)
+        if ((ColorToRGB(shot->Canvas()->Pixels(x, y)) & 0xFF) < 0x80) ++dark;
+    return dark;
+  }
+  TFontStyles StyleOf(int Start, int Length) {
+    Edit->SetSelStart(Start);
+    Edit->SetSelLength(Length);
+    return Edit->SelAttributes()->Style();
+  }
+  // Chooses the pop-up menu's item of that caption at a right click on the text.
+  void ChooseFromMenu(const std::string& Caption) {
+    SetDialogAnswerer([Caption](const TDialogRequest& Request) {
+      if (Request.Kind == dkFontDialog) return IDOK;
+      if (Request.Kind != dkPopupMenu) return 0;
+      for (int i = 0; i < Request.Menu->Items()->Count(); ++i)
+        if (Request.Menu->Items()->Items(i)->Caption() == Caption)
+          return static_cast<int>(Request.Menu->Items()->Items(i)->Command());
+      return 0;
+    });
+    const TPoint at = Edit->PosFromChar(1);
+    TestInput::MouseClick(Edit, at.X + 2, at.Y + 4, mbRight);
+  }
+};
 
 TEST_F(wwDBRichEditTest, AutoDisplayOffShowsTheLabelUntilEnterOrADoubleClickLoads) {
   AddNote(1, "one", ColouredRtf("\\b First\\b0  note", 192, 0, 0));
@@ -165,6 +211,53 @@ TEST_F(wwDBRichEditTest, ContentThatLoadsNeitherWayShowsWhyAndTheBytesStay) {
   Table->First();
   EXPECT_EQ(Table->State(), dsBrowse);
   EXPECT_EQ(StoredBytes(1, "Notes"), stored);
+}
+
+// The keys format as the pop-up's items do: the record goes into edit first, and a post
+// stores the formats.
+TEST_F(wwDBRichEditTest, CtrlBIAndUFormatTheSelectionAndThePostKeepsThem) {
+  AddNote(1, "one", ColouredRtf("Plain words", 0, 0, 0));
+  AddNote(2, "two", ColouredRtf("Other", 0, 0, 0));
+  ShowEdit("Notes");
+  const int plain = Ink();
+  StyleOf(0, 5);
+  CtrlKey('B');
+  ASSERT_TRUE(TestInput::WaitUntil(
+      [this] { return Edit->SelAttributes()->Style() == TFontStyles{fsBold}; }));
+  EXPECT_EQ(Table->State(), dsEdit);
+  EXPECT_GT(Ink(), plain) << "the bold word is drawn heavier";
+  CtrlKey('I');
+  CtrlKey('U');
+  ASSERT_TRUE(TestInput::WaitUntil([this] {
+    return Edit->SelAttributes()->Style() == TFontStyles{fsBold, fsItalic, fsUnderline};
+  }));
+  EXPECT_EQ(Edit->Text(), "Plain words\r\n") << "Ctrl+I types no tab";
+  Table->Post();
+  Table->Next();
+  Table->First();
+  EXPECT_EQ(StyleOf(0, 5), (TFontStyles{fsBold, fsItalic, fsUnderline}));
+  EXPECT_EQ(StyleOf(6, 5), TFontStyles{});
+}
+
+// The font dialog confirmed as it came leaves the text and the record as they were.
+TEST_F(wwDBRichEditTest, TheFontDialogConfirmedWithoutAChangeChangesNothing) {
+  AddNote(1, "one", ColouredRtf("Plain words", 0, 0, 0));
+  ShowEdit("Notes");
+  Edit->SelectAll();
+  const auto before = TestInput::Grab(Edit);
+  ChooseFromMenu("&Font");
+  ASSERT_TRUE(TestInput::WaitUntilIdle(10000));
+  EXPECT_EQ(Table->State(), dsBrowse);
+  EXPECT_FALSE(Edit->Modified());
+  EXPECT_EQ(StyleOf(0, 5), TFontStyles{});
+  Edit->SelectAll();
+  Edit->Repaint();
+  const auto after = TestInput::Grab(Edit);
+  int changed = 0;
+  for (int y = 0; y < before->Height(); ++y)
+    for (int x = 0; x < before->Width(); ++x)
+      changed += before->Canvas()->Pixels(x, y) != after->Canvas()->Pixels(x, y);
+  EXPECT_EQ(changed, 0);
 }
 
 }  // namespace

@@ -99,6 +99,20 @@ class wwDataInspectorBindingTest : public wwTableFixture {
       return Inspector->Row() == row && editor && editor->Focused();
     }));
   }
+  // Rests the mouse on the value cell of the row showing Field, coming from the ID's; the hint
+  // shown, nil when none.
+  TwwInspectorHintWindow* HoverRow(const std::string& Field) {
+    const int row = Inspector->GetRowOfItem(Inspector->FindItemByDataField(Field));
+    EXPECT_NE(row, Inspector->Row()) << "a row never entered";
+    const TRect cell = Inspector->CellRect(1, row);
+    const TRect other =
+        Inspector->CellRect(1, Inspector->GetRowOfItem(Inspector->FindItemByDataField("ID")));
+    TestInput::MouseMove(Inspector, other.Left + 20, other.Top + 5);
+    TestInput::MouseMove(Inspector, cell.Left + 20, cell.Top + 5);
+    for (int i = 0; i < Inspector->ComponentCount(); ++i)
+      if (auto* hint = dynamic_cast<TwwInspectorHintWindow*>(Inspector->Components(i))) return hint;
+    return nullptr;
+  }
   TwwDataInspectorEdit* Editor() { return Inspector->InplaceEditor(); }
   std::string Stored(const std::string& Column, int Id) {
     return Scalar("SELECT " + Column + " FROM people WHERE ID = " + std::to_string(Id));
@@ -315,16 +329,32 @@ TEST_F(wwDataInspectorBindingTest, ABoundCheckRowReadsAndWritesItsFieldsText) {
 TEST_F(wwDataInspectorBindingTest, ABoundValueTooLongForItsCellShowsItsFieldTextAsAHint) {
   Exec("UPDATE people SET Name = 'Augusta Ada King, Countess of Lovelace' WHERE ID = 1");
   Inspector->SetOptions(Inspector->Options() + TwwDataInspectorOptions{ovShowCellHints});
+  TField* handed = nullptr;
+  Inspector->OnCreateHintWindow = [&](TwwDataInspector*, TwwInspectorHintWindow*, TField* AField,
+                                      TRect&, bool&, int&, int&, bool&) { handed = AField; };
   Bind();
-  const int row = Inspector->GetRowOfItem(Inspector->FindItemByDataField("Name"));
-  ASSERT_NE(row, Inspector->Row()) << "a row never entered";
-  const TRect cell = Inspector->CellRect(1, row);
-  TestInput::MouseMove(Inspector, cell.Left + 20, cell.Top + 5);
-  TwwInspectorHintWindow* hint = nullptr;
-  for (int i = 0; i < Inspector->ComponentCount() && !hint; ++i)
-    hint = dynamic_cast<TwwInspectorHintWindow*>(Inspector->Components(i));
+  TwwInspectorHintWindow* hint = HoverRow("Name");
   ASSERT_TRUE(hint);
   EXPECT_EQ(hint->Caption(), "Augusta Ada King, Countess of Lovelace");
+  EXPECT_EQ(handed, Table->FieldByName("Name")) << "the event is told the row's field";
+}
+
+// A rich note's hint shows the text its cell shows, whether a memo or a BLOB holds it.
+TEST_F(wwDataInspectorBindingTest, ARichNotesHintShowsItsTextNotItsSource) {
+  const std::string note =
+      "{\\rtf1\\ansi\\pard Call back tomorrow morning about the second invoice\\par}";
+  Exec("CREATE TABLE notes (ID INTEGER PRIMARY KEY, Memo MEMO, Blob BLOB)");
+  Exec("INSERT INTO notes VALUES (1, CAST('" + note + "' AS BLOB), CAST('" + note + "' AS BLOB))");
+  Table = MakeTable("notes");
+  Source->SetDataSet(Table);
+  Inspector->SetOptions(Inspector->Options() + TwwDataInspectorOptions{ovShowCellHints});
+  Bind();
+  for (const char* field : {"Memo", "Blob"}) {
+    TwwInspectorHintWindow* hint = HoverRow(field);
+    ASSERT_TRUE(hint) << field;
+    EXPECT_EQ(hint->Caption().rfind("Call back tomorrow morning about the second invoice", 0), 0u)
+        << field << ": " << hint->Caption();
+  }
 }
 
 TEST_F(wwDataInspectorBindingTest, TheInspectorAnswersForItsDataLink) {

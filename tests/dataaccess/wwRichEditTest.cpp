@@ -77,19 +77,6 @@ TEST_F(wwRichEditTest, NoObjectInterfaceExistsSoTheControlWorksWithoutOne) {
   ShowAndFocus();
   ASSERT_TRUE(Edit->HandleAllocated());
   EXPECT_FALSE(Edit->OleAvailable());
-  EXPECT_FALSE(Edit->Execute());
-}
-
-// The editor window does not exist yet: Execute opens nothing.
-TEST_F(wwRichEditTest, ExecuteOpensNoWindowYet) {
-  int questions = 0;
-  TDialogAnswerer previous = SetDialogAnswerer([&](const TDialogRequest&) {
-    ++questions;
-    return 0;
-  });
-  EXPECT_FALSE(Edit->Execute());
-  SetDialogAnswerer(previous);
-  EXPECT_EQ(questions, 0);
 }
 
 class wwRichEditMenuTest : public wwRichEditTest {

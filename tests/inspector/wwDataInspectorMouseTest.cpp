@@ -227,6 +227,23 @@ TEST_F(HintTest, AClickOnACellUnderItsHintSelectsTheCell) {
   EXPECT_EQ(Inspector->ActiveItem(), Name);
 }
 
+// An inspector at the screen's right edge: the hint of a long value, even one longer than the
+// screen is wide, lies on the screen.
+TEST_F(HintTest, AHintAtTheScreensRightEdgeStaysOnTheScreen) {
+  for (const int words : {8, 200}) {
+    Form->SetLeft(Screen->Width() - Form->Width());
+    Show();
+    std::string text;
+    for (int i = 0; i < words; ++i) text += "word ";
+    Name->SetEditText(text);
+    Hover(Name);
+    ASSERT_NE(HintWindow(), nullptr);
+    const TRect shown = HintWindow()->BoundsRect();
+    EXPECT_LE(shown.Right, Screen->Width()) << words << " words";
+    EXPECT_GE(shown.Left, 0) << words << " words";
+  }
+}
+
 TEST_F(HintTest, NoHintOverTheEditedCellOrARowWhoseEditorPaintsItself) {
   auto* spin = new TCustomEdit(Form);
   spin->SetParent(Form);
