@@ -294,7 +294,8 @@ void TwwDBCustomLookupCombo::LayoutButton() {
   if (IsDesigning(this)) FPopup->SetBounds(0, Height() + 1, 10, 10);
   const int f = Frame()->IsFrameEffective() ? 2 : 0;
   const int bw = FDropButton->Width();
-  FButtonHost->SetBoundsRect(ComboButtonHostRect(this, bw, f, BorderStyle() == bsSingle && Ctl3D()));
+  FButtonHost->SetBoundsRect(
+      ComboButtonHostRect(this, bw, f, BorderStyle() == bsSingle && Ctl3D()));
   if (BorderStyle() == bsNone)
     FDropButton->SetBounds(0, -1, bw, FButtonHost->Height() + 1);
   else

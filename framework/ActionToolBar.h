@@ -1,10 +1,10 @@
 #pragma once
 // Action bars: controls that show the actions of an action manager as buttons. An action
 // tool bar lays its buttons out from the left (from the right under right-to-left alignment),
-// HorizontalMargin from its edge and Spacing apart; a button shows its action's image (from the manager's image list) over its
-// caption, looks pressed while its action is checked, hides while the action is invisible,
-// greys its caption while the action is disabled, and runs the action when clicked. A
-// button whose entry holds entries of its own opens them as a drop-down menu instead. An
+// HorizontalMargin from its edge and Spacing apart; a button shows its action's image (from the
+// manager's image list) over its caption, looks pressed while its action is checked, hides while
+// the action is invisible, greys its caption while the action is disabled, and runs the action when
+// clicked. A button whose entry holds entries of its own opens them as a drop-down menu instead. An
 // entry without an action is a separator. When the buttons do not all fit, those past the
 // far edge make way for a chevron button there that opens them as a menu.
 

@@ -177,10 +177,10 @@ void GetWorkArea(TRect& Rect) { Rect = Screen->WorkAreaRect(); }
 
 TRect ComboButtonHostRect(const TControl* Combo, int ButtonWidth, int Margin, bool Sunken) {
   const int height = Combo->ClientHeight();
-  const TRect host = Sunken ? Bounds(Combo->Width() - ButtonWidth - 4, Margin, ButtonWidth,
-                                     height - Margin)
-                            : Bounds(Combo->Width() - ButtonWidth - Margin, Margin, ButtonWidth,
-                                     height - 2 * Margin);
+  const TRect host =
+      Sunken
+          ? Bounds(Combo->Width() - ButtonWidth - 4, Margin, ButtonWidth, height - Margin)
+          : Bounds(Combo->Width() - ButtonWidth - Margin, Margin, ButtonWidth, height - 2 * Margin);
   return LayoutInClient(Combo, host);
 }
 
