@@ -8,6 +8,7 @@
 #include "dataaccess/RegisterDataAccess.h"
 #include "dataaccess/wwPropertyRoutines.h"
 #include "framework/Bitmap.h"
+#include "framework/ControlLayout.h"
 #include "framework/DropDown.h"
 #include "framework/Exceptions.h"
 #include "framework/Form.h"
@@ -275,7 +276,8 @@ bool TwwDBCustomLookupCombo::UsesTransparentFrame() const { return IsFrameTransp
 void TwwDBCustomLookupCombo::CreateParams(TCreateParams& Params) {
   TwwDBCustomEdit::CreateParams(Params);
   Params.Style |= WS_CLIPCHILDREN;
-  if (BorderStyle() == bsNone) Params.Style |= ES_MULTILINE;
+  // The text rectangle, clear of the button, holds only in a multi-line edit.
+  if (BorderStyle() == bsNone || UseRightToLeftAlignment()) Params.Style |= ES_MULTILINE;
 }
 
 void TwwDBCustomLookupCombo::CreateWnd() {
@@ -294,10 +296,8 @@ void TwwDBCustomLookupCombo::LayoutButton() {
   if (IsDesigning(this)) FPopup->SetBounds(0, Height() + 1, 10, 10);
   const int f = Frame()->IsFrameEffective() ? 2 : 0;
   const int bw = FDropButton->Width();
-  if (BorderStyle() == bsSingle && Ctl3D())
-    FButtonHost->SetBounds(Width() - bw - 4, f, bw, ClientHeight() - f);
-  else
-    FButtonHost->SetBounds(Width() - bw - f, f, bw, ClientHeight() - 2 * f);
+  FButtonHost->SetBoundsRect(
+      ComboButtonHostRect(this, bw, f, BorderStyle() == bsSingle && Ctl3D()));
   if (BorderStyle() == bsNone)
     FDropButton->SetBounds(0, -1, bw, FButtonHost->Height() + 1);
   else
@@ -305,10 +305,12 @@ void TwwDBCustomLookupCombo::LayoutButton() {
   SetEditRect();
 }
 
+// Laid out from the left, then mirrored right to left (the button at the left).
 void TwwDBCustomLookupCombo::SetEditRect() {
   TRect r;
   r.Bottom = ClientHeight() + 1;
-  r.Right = ShowButton() ? FButtonHost->Left() - 2 : ClientWidth() - 2;
+  const int hostLeft = LayoutInClient(this, FButtonHost->BoundsRect()).Left;
+  r.Right = ShowButton() ? hostLeft - 2 : ClientWidth() - 2;
   if (BorderStyle() == bsNone && ParentInherits(this, "TwwCustomDBGrid")) {
     r.Left = r.Top = 2;
     auto* grid = dynamic_cast<TwwCustomDBGrid*>(Parent());
@@ -318,6 +320,7 @@ void TwwDBCustomLookupCombo::SetEditRect() {
   } else {
     r.Left = r.Top = BorderStyle() == bsNone ? 1 : 0;
   }
+  r = LayoutInClient(this, r);
   Perform(EM_SETRECTNP, 0, PointerParam(&r));
 }
 

@@ -23,8 +23,8 @@ TAlignment TwwDBCustomLookupCombo::DisplayAlignment() const {
 
 // A bound combo shows its text aligned as the display field is, except in an inspector.
 TAlignment TwwDBCustomLookupCombo::EffectiveAlignment() const {
-  if (IsInInspector(this) || !DataLinkField()) return taLeftJustify;
-  return DisplayAlignment();
+  if (IsInInspector(this) || !DataLinkField()) return BiDiAlignment(taLeftJustify);
+  return BiDiAlignment(DisplayAlignment());
 }
 
 // A copy for a grid cell shows the display text of the cell's record: a lookup data field,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/ControlLayout.h"
 #include "framework/ImageList.h"
 #include "framework/Menus.h"
 #include "framework/Panel.h"
@@ -340,7 +341,7 @@ void TActionToolBar::LayoutButtons() {
     overflowed = overflowed || x + width > limit;
     control->SetVisible(!overflowed);
     if (!overflowed) {
-      control->SetBounds(x, 1, width, height);
+      control->SetBoundsRect(LayoutInClient(this, Bounds(x, 1, width, height)));
       x += width + FSpacing;
       last = control;
     } else if (auto* button = dynamic_cast<TActionToolButton*>(control)) {
@@ -358,9 +359,15 @@ void TActionToolBar::ShowChevron(bool Show) {
     return;
   }
   if (!FChevron) FChevron = new TActionToolBarChevron(this);
-  FChevron->SetBounds(ClientWidth() - TActionToolBarChevron::kWidth, 1,
-                      TActionToolBarChevron::kWidth, std::max(ClientHeight() - 2, 0));
+  FChevron->SetBoundsRect(
+      LayoutInClient(this, Bounds(ClientWidth() - TActionToolBarChevron::kWidth, 1,
+                                  TActionToolBarChevron::kWidth, std::max(ClientHeight() - 2, 0))));
   FChevron->SetVisible(true);
+}
+
+void TActionToolBar::CMBiDiModeChanged(TMessage& Message) {
+  TCustomActionBar::CMBiDiModeChanged(Message);
+  LayoutButtons();
 }
 
 void TActionToolBar::Resize() {

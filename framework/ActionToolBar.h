@@ -1,12 +1,12 @@
 #pragma once
 // Action bars: controls that show the actions of an action manager as buttons. An action
-// tool bar lays its buttons out from the left, HorizontalMargin from its edge and Spacing
-// apart; a button shows its action's image (from the manager's image list) over its
-// caption, looks pressed while its action is checked, hides while the action is invisible,
-// greys its caption while the action is disabled, and runs the action when clicked. A
-// button whose entry holds entries of its own opens them as a drop-down menu instead. An
+// tool bar lays its buttons out from the left (from the right under right-to-left alignment),
+// HorizontalMargin from its edge and Spacing apart; a button shows its action's image (from the
+// manager's image list) over its caption, looks pressed while its action is checked, hides while
+// the action is invisible, greys its caption while the action is disabled, and runs the action when
+// clicked. A button whose entry holds entries of its own opens them as a drop-down menu instead. An
 // entry without an action is a separator. When the buttons do not all fit, those past the
-// right edge make way for a chevron button that opens them as a menu.
+// far edge make way for a chevron button there that opens them as a menu.
 
 #include <memory>
 #include <vector>
@@ -100,7 +100,7 @@ class TActionToolBarSeparator : public TGraphicControl {
   void Paint() override;
 };
 
-// The "»" button at the right end of a tool bar whose buttons do not all fit: it opens the
+// The "»" button at the far end of a tool bar whose buttons do not all fit: it opens the
 // entries left out as a menu, an entry with entries of its own as a sub-menu.
 class TActionToolBarChevron : public TGraphicControl {
   FW_CLASS(TActionToolBarChevron, TGraphicControl)
@@ -128,7 +128,7 @@ class TActionToolBar : public TCustomActionBar {
   void SetHorizontalMargin(int Value);
 
   void LayoutButtons() override;
-  // The entries left out at the right end for want of room, in order, and the chevron that
+  // The entries left out at the far end for want of room, in order, and the chevron that
   // offers them (nil until the buttons first overflow).
   const std::vector<TActionClientItem*>& HiddenItems() const { return FHiddenItems; }
   TActionToolBarChevron* Chevron() const { return FChevron; }
@@ -136,6 +136,7 @@ class TActionToolBar : public TCustomActionBar {
  protected:
   void Paint() override;
   void Resize() override;
+  void CMBiDiModeChanged(TMessage& Message) override;
   TControl* CreateControl(TActionClientItem* Item) override;
 
  private:

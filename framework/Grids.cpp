@@ -379,10 +379,12 @@ TRect TCustomGrid::LayoutRect(const TRect& R) const {
   return {Width() - R.Right, R.Top, Width() - R.Left, R.Bottom};
 }
 
+// A shown editor moves with its cell to the other side.
 void TCustomGrid::CMBiDiModeChanged(TMessage& Message) {
   FHorzBar.SetReversed(UseRightToLeftAlignment());
   PlaceClientArea();
   TCustomControl::CMBiDiModeChanged(Message);
+  PlaceEditor();
 }
 
 // Read right to left in a layout left unmirrored, the vertical bar stands at the window's
@@ -510,7 +512,9 @@ void TCustomGrid::TopLeftMoved() {
   UpdateScrollPos();
 }
 
-void TCustomGrid::TopLeftChanged() {
+void TCustomGrid::TopLeftChanged() { PlaceEditor(); }
+
+void TCustomGrid::PlaceEditor() {
   if (FEditorMode && FInplaceEdit)
     FInplaceEdit->UpdateLoc(LayoutRect(CellRect(FCurrent.X, FCurrent.Y)));
 }

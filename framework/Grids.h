@@ -345,6 +345,8 @@ class TCustomGrid : public TCustomControl {
   TGridDrawState CellState(int ACol, int ARow, TGridDrawState BaseState) const;
 
   void PlaceClientArea();
+  // A shown editor placed over the current cell where that cell is shown.
+  void PlaceEditor();
   TRect VertBarRect() const;
   TRect HorzBarRect() const;
   bool RouteToScrollBar(TMessage& Message);

@@ -2,6 +2,7 @@
 // focused grid's cell, the non-focus fill, the frame, and the border line with the caption.
 
 #include "framework/Canvas.h"
+#include "framework/ControlLayout.h"
 #include "framework/db/DataLink.h"
 #include "framework/db/Field.h"
 #include "grid/wwCustomDBGrid.h"
@@ -75,11 +76,11 @@ void TwwCustomRadioGroup::PaintBorderAndCaption(TCanvas* Canvas) {
   if (!FShowGroupCaption) return;
   const int textLeft = mirrored ? Width() - captionWidth - 8 : 8;
   TRect text = Rect(textLeft, 0, 0, h);
-  Canvas->DrawText(Caption(), text, DT_SINGLELINE | DT_CALCRECT);
+  Canvas->DrawText(Caption(), text, BiDiTextFlags(this, DT_SINGLELINE | DT_CALCRECT));
   text.Top = 0;
   text.Bottom = h;
   Canvas->SetBkMode(TRANSPARENT);
-  Canvas->DrawText(Caption(), text, DT_SINGLELINE);
+  Canvas->DrawText(Caption(), text, BiDiTextFlags(this, DT_SINGLELINE));
 }
 
 // --- The bound group -------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "inspector/wwCommon.h"
 
 #include "framework/Application.h"
+#include "framework/ControlLayout.h"
 #include "framework/Exceptions.h"
 #include "framework/Form.h"
 #include "framework/Keyboard.h"
@@ -173,6 +174,15 @@ void RemoveClipChildren(TWinControl* Control) {
 }
 
 void GetWorkArea(TRect& Rect) { Rect = Screen->WorkAreaRect(); }
+
+TRect ComboButtonHostRect(const TControl* Combo, int ButtonWidth, int Margin, bool Sunken) {
+  const int height = Combo->ClientHeight();
+  const TRect host =
+      Sunken
+          ? Bounds(Combo->Width() - ButtonWidth - 4, Margin, ButtonWidth, height - Margin)
+          : Bounds(Combo->Width() - ButtonWidth - Margin, Margin, ButtonWidth, height - 2 * Margin);
+  return LayoutInClient(Combo, host);
+}
 
 namespace {
 

@@ -83,6 +83,10 @@ void PostKeyWithModifier(TWinControl* Wnd, uint16_t Key, uint16_t Modifier);
 void RemoveClipChildren(TWinControl* Control);
 // The desktop's work area.
 void GetWorkArea(TRect& Rect);
+// Where every combo of the library keeps its drop-down button: the button's host window at the
+// right end of Combo's client area, at the left end under right-to-left alignment, Margin in
+// from the frame; a sunken (3-D) border keeps four pixels beside it instead of Margin.
+TRect ComboButtonHostRect(const TControl* Combo, int ButtonWidth, int Margin, bool Sunken);
 // Posts a left-button release to the active form when it holds the left button, else to
 // its first windowed child that does; nothing when none does or no form is active.
 void ReleaseActiveFormMouse();

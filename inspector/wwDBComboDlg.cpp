@@ -234,13 +234,7 @@ void TwwDBCustomCombo::CreateParams(TCreateParams& Params) {
 void TwwDBCustomCombo::UpdateButtonPosition() {
   const int m = Frame()->IsFrameEffective() ? 2 : 0;
   const int w = FButton->Width();
-  // Right to left, the button stands at the left edge.
-  if (BorderStyle() == bsSingle && Ctl3D())
-    FBtnParent->SetBoundsRect(
-        LayoutInClient(this, Bounds(Width() - w - 4, m, w, ClientHeight() - m)));
-  else
-    FBtnParent->SetBoundsRect(
-        LayoutInClient(this, Bounds(Width() - w - m, m, w, ClientHeight() - 2 * m)));
+  FBtnParent->SetBoundsRect(ComboButtonHostRect(this, w, m, BorderStyle() == bsSingle && Ctl3D()));
   // Borderless, the button covers the host's top line.
   if (BorderStyle() == bsNone)
     FButton->SetBounds(0, -1, w, FBtnParent->Height() + 1);

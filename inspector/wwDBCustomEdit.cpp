@@ -205,11 +205,14 @@ void TwwDBCustomEdit::SetEditAlignment(TwwEditAlignment Value) {
 }
 
 TAlignment TwwDBCustomEdit::EffectiveAlignment() const {
-  const TAlignment alignment =
-      IsInInspector(this) ? taLeftJustify : (Field() ? FieldAlignment : FUnboundAlignment);
-  // Right to left, text aligns from the other side.
-  if (!UseRightToLeftAlignment() || alignment == taCenter) return alignment;
-  return alignment == taLeftJustify ? taRightJustify : taLeftJustify;
+  return BiDiAlignment(IsInInspector(this) ? taLeftJustify
+                                           : (Field() ? FieldAlignment : FUnboundAlignment));
+}
+
+// Right to left, text aligns from the other side.
+TAlignment TwwDBCustomEdit::BiDiAlignment(TAlignment Alignment) const {
+  if (!UseRightToLeftAlignment() || Alignment == taCenter) return Alignment;
+  return Alignment == taLeftJustify ? taRightJustify : taLeftJustify;
 }
 
 bool TwwDBCustomEdit::IsFrameTransparent() const {

@@ -165,8 +165,11 @@ class TwwDBCustomEdit : public TwwCustomMaskEdit {
   bool IsDateEdit() const;
   bool IsTimeEdit() const;
   bool IsDateTimeEdit() const;
-  // Left inside an inspector, else FieldAlignment when bound, else UnboundAlignment.
+  // Left inside an inspector, else FieldAlignment when bound, else UnboundAlignment; left
+  // and right traded under right-to-left alignment.
   virtual TAlignment EffectiveAlignment() const;
+  // Alignment as a control laid out right to left shows it: left and right traded.
+  TAlignment BiDiAlignment(TAlignment Alignment) const;
   // The frame lets the parent show through (not while designing).
   bool IsFrameTransparent() const;
   // Bound: tells the data link of the change (not for a read-only field).

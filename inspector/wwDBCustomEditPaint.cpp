@@ -50,8 +50,11 @@ bool TwwDBCustomEdit::IsInFocusedDBGrid() const {
   return IsClassByName(Parent(), "TwwDBGrid") && Parent()->Focused();
 }
 
+// The platform edit reads its text left to right only: read right to left, the unfocused
+// text is painted here too.
 bool TwwDBCustomEdit::PaintsItself() const {
-  return ((EffectiveAlignment() != taLeftJustify || Frame()->IsFrameEffective()) &&
+  return ((EffectiveAlignment() != taLeftJustify || Frame()->IsFrameEffective() ||
+           UseRightToLeftReading()) &&
           !FEditFocused) ||
          !IsEditStyle() || IsInFocusedDBGrid() || ControlState.Contains(csPaintCopy);
 }

@@ -349,6 +349,7 @@ class TwwDBCustomDateTimePicker : public TCustomEdit {
   bool IsInFocusedDataGrid() const;
   std::string OwnPaintText() const;
   void PaintOwn(TCanvas* DC);
+  int OwnTextLeft(const TRect& R, int TextWidth, int Y) const;
   TColor OwnTextColor(TCanvas* DC) const;
   void EnterFollowUps();
   void ExitFollowUps();

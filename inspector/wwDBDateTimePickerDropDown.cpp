@@ -245,10 +245,7 @@ void TwwDBCustomDateTimePicker::UpdateEditRect() {
 void TwwDBCustomDateTimePicker::PlaceButton() {
   const int m = FFrame->IsFrameEffective() ? 2 : 0;
   const int width = FButton->Width();
-  const TRect host = BorderStyle() == bsSingle
-                         ? Bounds(Width() - width - 4, m, width, ClientHeight() - m)
-                         : Bounds(Width() - width - m, m, width, ClientHeight() - 2 * m);
-  FButtonHost->SetBoundsRect(LayoutInClient(this, host));
+  FButtonHost->SetBoundsRect(ComboButtonHostRect(this, width, m, BorderStyle() == bsSingle));
   if (BorderStyle() == bsSingle)
     FButton->SetBounds(0, 0, width, FButtonHost->Height());
   else
@@ -273,7 +270,10 @@ void TwwDBCustomDateTimePicker::SetShowButton(bool Value) {
 
 int TwwDBCustomDateTimePicker::GetButtonWidth() const { return FButtonHost->Width(); }
 int TwwDBCustomDateTimePicker::DefaultButtonRoom() { return SystemButtonWidth() + 4; }
-int TwwDBCustomDateTimePicker::GetTextAreaRight() const { return FButtonHost->Left() - 1; }
+// Laid out from the left, as the text is placed before it is mirrored right to left.
+int TwwDBCustomDateTimePicker::GetTextAreaRight() const {
+  return LayoutInClient(this, FButtonHost->BoundsRect()).Left - 1;
+}
 
 void TwwDBCustomDateTimePicker::SetButtonStyle(TwwComboButtonStyle Value) {
   if (Value == FButtonStyle) return;
@@ -420,6 +420,26 @@ TColor TwwDBCustomDateTimePicker::OwnTextColor(TCanvas* DC) const {
   return Font()->Color();
 }
 
+// Where the value's text starts in the client area: placed as its field aligns it in the
+// text area beside the button, laid out from the left and then mirrored right to left, so
+// that the text stays clear of a button standing at the left.
+int TwwDBCustomDateTimePicker::OwnTextLeft(const TRect& R, int TextWidth, int Y) const {
+  int x = IsInGrid(this) ? 2 : Y;
+  if (!IsInGrid(this) && FFrame->IsFrameEffective()) {
+    int top = Y;
+    FFrame->GetTextOffsets(FocusedState, x, top);
+  }
+  const bool button = FShowButton && FButtonHost->Visible();
+  if (FieldAlignment == taRightJustify) {
+    x = (button ? GetTextAreaRight() : R.Right) - TextWidth - Y;
+    if (FFrame->IsFrameEffective()) x -= FFrame->NonFocusTextOffsetX;
+  } else if (FieldAlignment == taCenter) {
+    x = (R.Left + R.Right - TextWidth - (button ? GetButtonWidth() : 0)) / 2;
+  }
+  if (IsPaintCopy(ControlState) && !(IsInGrid(this) && !IsInInspector(this))) --x;
+  return UseRightToLeftAlignment() ? ClientWidth() - x - TextWidth : x;
+}
+
 // The value's text, as the unfocused picker (or a copy of it in a cell) shows it.
 void TwwDBCustomDateTimePicker::PaintOwn(TCanvas* DC) {
   const int border = (Width() - ClientWidth()) / 2;
@@ -450,17 +470,14 @@ void TwwDBCustomDateTimePicker::PaintOwn(TCanvas* DC) {
   }
   TRect r = ClientRect();
   InflateRect(r, -1, -1);
+  const std::string text = OwnPaintText();
+  // A data grid's row line takes the top pixel of the cell.
   const int y = !IsInInspector(this) && CalcGridRowLines(Parent()) ? 2 : 1;
-  int x = IsInGrid(this) ? 2 : y;
-  if (!IsInGrid(this) && FFrame->IsFrameEffective()) {
-    int top = y;
-    FFrame->GetTextOffsets(FocusedState, x, top);
-  }
-  if (IsPaintCopy(ControlState) && !(IsInGrid(this) && !IsInInspector(this))) --x;
+  const int x = OwnTextLeft(r, DC->TextWidth(text), y);
   int options = 0;
   if (copyInGrid || (IsFrameTransparent() && !FocusedState)) options |= dcNoFill;
   DC->Brush()->SetColor(background);
-  DrawCellText(DC, r, x - 1, y - 1, OwnPaintText(), taLeftJustify, options);
+  DrawCellText(DC, r, x - 1, y - 1, text, taLeftJustify, options);
   if (highlight) DC->DrawFocusRect(GetEditClientRect());
   DC->RestoreDC(saved);
   if (FFrame->IsFrameEffective()) DrawFrame(DC);

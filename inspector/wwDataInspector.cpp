@@ -324,6 +324,12 @@ void TwwDataInspector::WMSize(TMessage& Message) {
   FPaintOptions->RebuildPending = true;
 }
 
+// A row's editor control moves with the value cell to the other side, as the text editor does.
+void TwwDataInspector::CMBiDiModeChanged(TMessage& Message) {
+  TCustomGrid::CMBiDiModeChanged(Message);
+  if (FCurrentEditor) FCurrentEditor->SetBoundsRect(GetCustomControlRect(Col(), Row()));
+}
+
 // ----- expand and collapse ------------------------------------------------------------------
 
 void TwwDataInspector::CollapseItem(TwwInspectorItem* Item) {

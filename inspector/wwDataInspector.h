@@ -337,6 +337,7 @@ class TwwDataInspector : public TCustomGrid, public IwwInspectorOwner {
   // Answers CM_GETDATALINK with the inspector's data link.
   void Dispatch(TMessage& Message) override;
   void WMSize(TMessage& Message) override;
+  void CMBiDiModeChanged(TMessage& Message) override;
   void RowHeightsChanged() override;
   void SyncRowCount();
   // Called by Paint before the row count is refreshed.

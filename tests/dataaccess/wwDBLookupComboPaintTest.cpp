@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -14,11 +15,14 @@
 #include "framework/Canvas.h"
 #include "framework/Dialogs.h"
 #include "framework/Form.h"
+#include "framework/Keyboard.h"
 #include "framework/Strings.h"
 #include "framework/TestInput.h"
+#include "framework/TestKeyInput.h"
 #include "framework/db/DataSource.h"
 #include "framework/db/Fields.h"
 #include "framework/db/MemoryDataSet.h"
+#include "inspector/wwDBComboBox.h"
 #include "inspector/wwDBCustomEdit.h"
 
 namespace {
@@ -197,6 +201,59 @@ TEST_F(wwDBLookupComboPaintTest, TheUnfocusedAndListStylesPaintTheirStates) {
 
   if (const char* folder = std::getenv("VADOZE_SHOTS"))
     Sheet.SaveToFile(std::string(folder) + "/lookup-combo-paint-states.bmp");
+}
+
+// The dark pixels of Combo's client area outside its button, counted from the corner of
+// their bounding box: the text the user can read.
+std::vector<TPoint> TextInkBesideTheButton(TwwDBLookupCombo* Combo) {
+  auto shot = TestInput::Grab(Combo);
+  const int border = (Combo->Width() - Combo->ClientWidth()) / 2;
+  const TRect button = Combo->ButtonHost()->BoundsRect();
+  std::vector<TPoint> ink;
+  for (int y = 1; y < Combo->ClientHeight() - 1; ++y)
+    for (int x = 1; x < Combo->ClientWidth() - 1; ++x)
+      if (!PtInRect(button, {x, y}) &&
+          ColorToRGB(shot->Canvas()->Pixels(x + border, y + border)) == ColorToRGB(clWindowText))
+        ink.push_back({x, y});
+  int left = Combo->ClientWidth(), top = Combo->ClientHeight();
+  for (const TPoint& p : ink) {
+    left = std::min(left, p.X);
+    top = std::min(top, p.Y);
+  }
+  for (TPoint& p : ink) p = {p.X - left, p.Y - top};
+  return ink;
+}
+
+// Right to left the button stands at the left, as every combo of the library has it, and
+// the text, at the right, reads whole beside it: unfocused and typed in alike.
+TEST_F(wwDBLookupComboPaintTest, RightToLeftTheTextReadsWholeBesideTheButtonAtTheLeft) {
+  TwwDBLookupCombo* plain = AddCombo(0, "Berlin");
+  TwwDBLookupCombo* mirrored = AddCombo(1, "Berlin");
+  mirrored->SetBiDiMode(bdRightToLeft);
+  auto* combo = new TwwDBComboBox(Form);
+  combo->SetParent(Form);
+  combo->SetBounds(10, 82, 200, mirrored->Height());
+  combo->SetBiDiMode(bdRightToLeft);
+  Form->Show();
+  ASSERT_TRUE(TestInput::WaitUntilShown(Form, 10000));
+  Focus(Other);
+  EXPECT_EQ(mirrored->ButtonHost()->BoundsRect(), combo->ButtonHost()->BoundsRect());
+  EXPECT_LT(mirrored->ButtonHost()->Left(), mirrored->ClientWidth() / 4);
+  const std::vector<TPoint> whole = TextInkBesideTheButton(plain);
+  ASSERT_FALSE(whole.empty());
+  EXPECT_EQ(TextInkBesideTheButton(mirrored), whole) << "unfocused";
+  // Typed in, with the caret at the end, the text still stands whole right of the button.
+  Focus(mirrored);
+  mirrored->SetSelStart(static_cast<int>(mirrored->Text().size()));
+  const std::vector<TPoint> typed = TextInkBesideTheButton(mirrored);
+  int wholeWidth = 0, typedWidth = 0;
+  for (const TPoint& p : whole) wholeWidth = std::max(wholeWidth, p.X);
+  for (const TPoint& p : typed) typedWidth = std::max(typedWidth, p.X);
+  EXPECT_GE(typedWidth, wholeWidth) << "focused";
+  // A press at the left end drops the list.
+  TestInput::MouseClick(mirrored, 4, mirrored->ClientHeight() / 2);
+  EXPECT_TRUE(mirrored->IsDroppedDown());
+  TestInput::KeyPress(Form, VK_ESCAPE);
 }
 
 // A transparent frame makes the window again when the focus goes; an unbound combo keeps

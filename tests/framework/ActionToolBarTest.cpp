@@ -207,6 +207,35 @@ TEST_F(ActionToolBarTest, ButtonsPastTheRightEdgeAreOfferedByTheChevron) {
   EXPECT_FALSE(Bar->Chevron()->Visible());
 }
 
+// In a right-to-left form the buttons run from the right edge leftwards, the first action's
+// red image nearest the right, and a bar too narrow for them offers the rest at its left end.
+TEST_F(ActionToolBarTest, InARightToLeftFormTheButtonsRunFromTheRight) {
+  Form->SetBiDiMode(bdRightToLeft);
+  Settle();
+  const int right = Bar->ClientWidth() - 5;
+  EXPECT_EQ(Button(0)->Left() + Button(0)->Width(), right);
+  EXPECT_EQ(Button(1)->Left() + Button(1)->Width(), Button(0)->Left() - 3);
+  auto shot = TestInput::Grab(Bar);
+  auto imageAt = [&](TColor Colour) {
+    for (int x = 0; x < Bar->Width(); ++x)
+      if (shot->Canvas()->Pixels(x, 10) == ColorToRGB(Colour)) return x;
+    return -1;
+  };
+  EXPECT_GT(imageAt(clRed), imageAt(clBlue));
+  EXPECT_GT(imageAt(clRed), right - Button(0)->Width());
+
+  Bar->SetAlign(alNone);
+  Bar->SetWidth(Button(0)->Width() + 7 + TActionToolBarChevron::kWidth);
+  EXPECT_TRUE(Button(0)->Visible());
+  EXPECT_FALSE(Button(1)->Visible());
+  ASSERT_NE(Bar->Chevron(), nullptr);
+  EXPECT_EQ(Bar->Chevron()->Left(), 0);
+  EXPECT_LE(Bar->Chevron()->Left() + Bar->Chevron()->Width(), Button(0)->Left());
+
+  Form->SetBiDiMode(bdLeftToRight);
+  EXPECT_EQ(Button(0)->Left(), 5) << "and back";
+}
+
 TEST_F(ActionToolBarTest, FreeingAnActionOrTheManagerTakesTheButtonsAlong) {
   delete Mark;
   EXPECT_FALSE(Button(1)->Visible());

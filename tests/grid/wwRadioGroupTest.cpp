@@ -270,6 +270,30 @@ TEST_F(wwRadioGroupTest, ARightToLeftGroupRunsItsColumnsFromTheRightWithItsCapti
   EXPECT_EQ(shot->Canvas()->Pixels(8 + captionWidth / 2, lineY), ColorToRGB(clBtnShadow));
 }
 
+// Read right to left, the caption "abc 123 !" shows the same red ink as "! abc 123" read
+// left to right, as a group box's caption does.
+TEST_F(wwRadioGroupTest, TheCaptionReadsRightToLeft) {
+  Group->Items()->Clear();
+  Group->Font()->SetColor(clRed);
+  Show();
+  auto ink = [this](const std::string& Caption, TBiDiMode Mode) {
+    Group->SetCaption(Caption);
+    Group->SetBiDiMode(Mode);
+    Group->Invalidate();
+    Application->ProcessMessages();
+    auto shot = TestInput::Grab(Group);
+    std::vector<TPoint> points;
+    for (int y = 0; y < shot->Height(); ++y)
+      for (int x = 0; x < shot->Width(); ++x)
+        if (shot->Canvas()->Pixels(x, y) == clRed) points.push_back({x, y});
+    return points;
+  };
+  const std::vector<TPoint> read = ink("abc 123 !", bdRightToLeftReadingOnly);
+  EXPECT_FALSE(read.empty());
+  EXPECT_EQ(read, ink("! abc 123", bdLeftToRight));
+  EXPECT_NE(read, ink("abc 123 !", bdLeftToRight));
+}
+
 TEST_F(wwRadioGroupTest, FlippingTheFormMovesTheGroupButNotItsButtons) {
   SetLines(Group->Items(), {"A", "B", "C", "D", "E"});
   Group->SetColumns(2);

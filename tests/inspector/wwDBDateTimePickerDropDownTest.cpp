@@ -1,11 +1,15 @@
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "framework/Dialogs.h"
 #include "framework/DropDown.h"
 #include "framework/Edit.h"
 #include "framework/Menus.h"
 #include "framework/MonthCal.h"
+#include "framework/db/DataSource.h"
+#include "framework/db/Field.h"
+#include "framework/db/MemoryDataSet.h"
 #include "inspector/wwCommon.h"
 #include "wwDateTimePickerFixture.h"
 
@@ -216,6 +220,93 @@ TEST_F(DropDownTest, AnUnfocusedPickerAndItsCopyShowTheValue) {
   EXPECT_GT(InkIn(&copy, text, clRed), 20);
   Picker->SetDate(0);
   EXPECT_EQ(InkIn(TestInput::Grab(Picker).get(), text, clRed), 0);
+}
+
+// The columns of Picker's client area holding red ink outside its button, as (first, last)
+// in the client area's coordinates read from the left, or mirrored (read from the right);
+// (-1, -1) for none.
+std::pair<int, int> RedSpan(TwwDBDateTimePicker* Picker, bool Mirrored) {
+  auto shot = TestInput::Grab(Picker);
+  const int border = (Picker->Width() - Picker->ClientWidth()) / 2;
+  const TRect button = Picker->Button()->Parent()->BoundsRect();
+  const int width = Picker->ClientWidth();
+  int first = -1, last = -1;
+  for (int x = 0; x < width; ++x)
+    for (int y = 0; y < Picker->ClientHeight(); ++y)
+      if (!PtInRect(button, {x, y}) &&
+          shot->Canvas()->Pixels(x + border, y + border) == ColorToRGB(clRed)) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+  if (first < 0 || !Mirrored) return {first, last};
+  return {width - 1 - last, width - 1 - first};
+}
+
+// Right to left the button stands at the left and the unfocused picker's date at the right,
+// whole: the same ink as left to right, where the date stands at the left.
+TEST_F(DropDownTest, AnUnfocusedRightToLeftPickerShowsItsDateWholeBesideTheButton) {
+  auto* mirrored = new TwwDBDateTimePicker(Form);
+  mirrored->SetParent(Form);
+  mirrored->SetBounds(10, 60, 150, Picker->Height());
+  mirrored->SetBiDiMode(bdRightToLeft);
+  for (TwwDBDateTimePicker* picker : {Picker, mirrored}) {
+    picker->SetUnboundDataType(wwDTEdtDate);
+    picker->SetDisplayFormat("m/d/yyyy");
+    picker->SetDate(EncodeDate(2023, 3, 15));
+    picker->Font()->SetColor(clRed);
+  }
+  Form->Show();
+  Other->SetFocus();
+  TestInput::WaitUntilShown(Form);
+  ASSERT_EQ(mirrored->Text(), "3/15/2023");
+  const auto [left, right] = RedSpan(Picker, false);
+  const auto [mirroredLeft, mirroredRight] = RedSpan(mirrored, false);
+  ASSERT_GE(left, 0);
+  EXPECT_EQ(mirroredRight - mirroredLeft, right - left) << "whole";
+  EXPECT_GT(mirroredLeft, mirrored->Button()->Parent()->BoundsRect().Right);
+  EXPECT_GE(mirroredRight, mirrored->ClientWidth() - 5);
+}
+
+// A bound picker places its value as its field aligns: at the left, centred in the text area
+// beside the button, or ending at the text area's right; right to left, the same read from
+// the right.
+TEST_F(DropDownTest, ABoundPickerPlacesItsValueAsItsFieldAligns) {
+  auto* data = new TMemoryDataSet(Form);
+  data->Store().AddFieldDef("Day", ftDate);
+  data->Store().AppendRow({45000.0});  // 3/15/2023
+  data->Open();
+  auto* source = new TDataSource(Form);
+  source->SetDataSet(data);
+  Picker->SetDataSource(source);
+  Picker->SetDataField("Day");
+  Picker->SetDisplayFormat("m/d/yyyy");
+  Picker->Font()->SetColor(clRed);
+  Form->Show();
+  Other->SetFocus();
+  TestInput::WaitUntilShown(Form);
+  for (TBiDiMode mode : {bdLeftToRight, bdRightToLeft}) {
+    Picker->SetBiDiMode(mode);
+    const bool mirrored = mode == bdRightToLeft;
+    // The button's left edge, read from the right when mirrored.
+    const TRect host = Picker->Button()->Parent()->BoundsRect();
+    const int buttonStart = mirrored ? Picker->ClientWidth() - host.Right : host.Left;
+    for (TAlignment alignment : {taLeftJustify, taCenter, taRightJustify}) {
+      SCOPED_TRACE(testing::Message() << "mode " << mode << " alignment " << alignment);
+      data->FieldByName("Day")->SetAlignment(alignment);
+      Picker->SetDataField("");  // bound anew, the picker takes the field's alignment
+      Picker->SetDataField("Day");
+      Application->ProcessMessages();
+      const auto [left, right] = RedSpan(Picker, mirrored);
+      ASSERT_GE(left, 0);
+      ASSERT_LT(right, buttonStart);
+      switch (alignment) {
+        case taLeftJustify: EXPECT_LE(left, 4); break;
+        case taCenter: EXPECT_NEAR((left + right) / 2, buttonStart / 2, 3); break;
+        case taRightJustify: EXPECT_GE(right, buttonStart - 6); break;
+      }
+    }
+  }
 }
 
 }  // namespace

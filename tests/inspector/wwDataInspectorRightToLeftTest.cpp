@@ -159,4 +159,35 @@ TEST_F(RightToLeftTest, ADataCellHandlerDrawsInClientCoordinates) {
   EXPECT_NE(grab->Canvas()->Pixels(name.Right - 5, y), Mark);
 }
 
+// Switched while a value is being edited, the inspector takes the editor along to the value
+// cell's mirrored place, leaving the row's caption in view: the text editor of a plain row and
+// the combo of a list row alike.
+TEST_F(RightToLeftTest, SwitchedWhileEditingTheEditorMovesOverTheMirroredValueCell) {
+  for (TwwInspectorItem* item : {Name, Size}) {
+    SCOPED_TRACE(item->Caption());
+    Inspector->SetBiDiMode(bdLeftToRight);
+    ShowFocused();
+    const TRect plain = Inspector->CellRect(1, Inspector->GetRowOfItem(item));
+    TestInput::AdvanceTime(1000);
+    TestInput::MouseClick(Inspector, plain.Left + 20, plain.Top + plain.Height() / 2);
+    ASSERT_EQ(Inspector->ActiveItem(), item);
+    TWinControl* editor = Inspector->CurrentEditor();
+    if (!editor) editor = Inspector->InplaceEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->Visible());
+    ASSERT_GE(editor->Left(), plain.Left) << "over the value cell left to right";
+
+    Inspector->SetBiDiMode(bdRightToLeft);
+    TestInput::WaitUntilIdle();
+    const TRect value = ShownCell(1, item);
+    EXPECT_TRUE(editor->Visible());
+    EXPECT_GE(editor->Left(), value.Left);
+    EXPECT_LE(editor->Left() + editor->Width(), value.Right);
+    auto grab = Grab();
+    const int y = value.Top + value.Height() / 2;
+    EXPECT_EQ(grab->Canvas()->Pixels(Shown(Inspector->ColWidths(0) - 3), y), CaptionBack)
+        << "the caption cell shows";
+  }
+}
+
 }  // namespace

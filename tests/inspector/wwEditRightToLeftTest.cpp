@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -179,6 +180,39 @@ TEST_F(wwEditRightToLeftTest, TextPaintedByTheEditReadsRightToLeft) {
       EXPECT_EQ(runs.back() <= 2, !readRightToLeft) << combo->Top() << " mode " << mode;
     }
   }
+}
+
+// An unfocused right-aligned edit paints its text itself; in every right-to-left mode
+// "Abc !" then reads right to left: the same red ink, wherever it stands, as "! Abc" read
+// left to right.
+TEST_F(wwEditRightToLeftTest, AnUnfocusedRightAlignedEditReadsRightToLeft) {
+  auto* other = Place(new TwwDBEdit(Form), 60);
+  auto* edit = Place(new TwwDBEdit(Form), 20);
+  edit->SetUnboundAlignment(taRightJustify);
+  edit->SetColor(clWhite);
+  edit->Font()->SetColor(clRed);
+  ShowAndFocus(other);
+  auto inkShape = [edit](const std::string& Text, TBiDiMode Mode) {
+    edit->SetBiDiMode(Mode);
+    edit->SetText(Text);
+    auto grab = TestInput::Grab(edit);
+    std::vector<TPoint> ink;
+    for (int y = 0; y < grab->Height(); ++y)
+      for (int x = 0; x < grab->Width(); ++x)
+        if (grab->Canvas()->Pixels(x, y) == clRed) ink.push_back({x, y});
+    int left = grab->Width(), top = grab->Height();
+    for (const TPoint& p : ink) {
+      left = std::min(left, p.X);
+      top = std::min(top, p.Y);
+    }
+    for (TPoint& p : ink) p = {p.X - left, p.Y - top};
+    return ink;
+  };
+  const std::vector<TPoint> reversed = inkShape("! Abc", bdLeftToRight);
+  ASSERT_FALSE(reversed.empty());
+  EXPECT_NE(inkShape("Abc !", bdLeftToRight), reversed);
+  for (TBiDiMode mode : {bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly})
+    EXPECT_EQ(inkShape("Abc !", mode), reversed) << "mode " << mode;
 }
 
 }  // namespace
