@@ -19,6 +19,9 @@ namespace {
 std::vector<const TControl*> ClickingControls;
 
 TControl* CaptureControl = nullptr;
+// Releases of the left button handled so far: a press sees whether its own release was let
+// through while it was handled.
+unsigned LeftReleases = 0;
 TControl* MouseControl = nullptr;
 TControl* EnteredControl = nullptr;
 TPoint CursorPosition;
@@ -396,23 +399,30 @@ void TControl::WMMouseMove(TWMMouse& Message) {
     MouseMove(KeysToShiftState(Message.Keys()), Message.XPos(), Message.YPos());
 }
 
+// A handler that processes messages (a folder's files listed anew) may let the press's own
+// release through before it returns: then no button is held to capture the mouse for, and a
+// capture taken now would swallow the next click wherever it lands.
 void TControl::WMLButtonDown(TWMMouse& Message) {
   SendCancelMode();
+  const unsigned releases = LeftReleases;
   DefaultHandler(Message);
-  if (ControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
-  if (ControlStyle.Contains(csClickEvents)) ControlState.Include(csClicked);
+  const bool held = LeftReleases == releases;
+  if (ControlStyle.Contains(csCaptureMouse) && held) SetMouseCapture(true);
+  if (ControlStyle.Contains(csClickEvents) && held) ControlState.Include(csClicked);
   DoMouseDown(Message, mbLeft, {});
 }
 
 void TControl::WMLButtonDblClk(TWMMouse& Message) {
   SendCancelMode();
+  const unsigned releases = LeftReleases;
   DefaultHandler(Message);
-  if (ControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
+  if (ControlStyle.Contains(csCaptureMouse) && LeftReleases == releases) SetMouseCapture(true);
   if (ControlStyle.Contains(csClickEvents)) DblClick();
   DoMouseDown(Message, mbLeft, {ssDouble});
 }
 
 void TControl::WMLButtonUp(TWMMouse& Message) {
+  ++LeftReleases;
   DefaultHandler(Message);
   if (ControlStyle.Contains(csCaptureMouse)) SetMouseCapture(false);
   if (ControlState.Contains(csClicked)) {

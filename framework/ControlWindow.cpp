@@ -379,6 +379,9 @@ TControlWindow* CreateControlWindow(TWinControl* Control, TControlWindow* Parent
     if (auto* form = dynamic_cast<TCustomForm*>(Control)) {
       window->setAttribute(Qt::WA_TranslucentBackground, form->TransparentColor());
       ApplyFormLook(window, form);
+      // A form shown under a pointer that does not move (a screen saver's) shows its own
+      // cursor at once, not only once the pointer has moved over it.
+      if (form->Cursor() != crDefault) window->setCursor(ShapeOf(form->Cursor()));
     } else if (Control->WindowStyle() & WS_POPUP) {
       // A pop-up of a control: above the others, without a frame, never activated.
       window->setWindowFlags(Qt::ToolTip);
@@ -609,6 +612,7 @@ TCursor CursorShownOver(TWinControl* Window) {
   if (!Window || !Window->Window()) return crDefault;
   const Qt::CursorShape shape = Window->Window()->cursor().shape();
   if (shape == Qt::ArrowCursor) return crDefault;
+  if (shape == Qt::BlankCursor) return crNone;
   for (TCursor cursor = crCross; cursor >= crSizeAll; --cursor)
     if (ShapeOf(cursor) == shape) return cursor;
   return crDefault;

@@ -172,7 +172,9 @@ TwwInspectorItem* TwwDataInspector::InplaceItemOr(TwwInspectorItem* Item) const 
 void TwwDataInspector::CommitRow(TwwInspectorItem* Item) {
   if (FCurrentEditor) {
     TwwInspectorItem* owner = EditorItemOr(Item);
-    if (!owner) return;
+    // The shared combo only shows the value it was loaded with: until the user changes it, the
+    // row keeps its own, which code may have set meanwhile (a size picked from a menu).
+    if (!owner || (FCurrentEditor == FDefaultCombo && !EditorModified(FCurrentEditor))) return;
     owner->SetEditText(EditorValue(FCurrentEditor));
     if (EditorModified(FCurrentEditor)) owner->DoItemChanged();
     return;
@@ -201,7 +203,7 @@ void TwwDataInspector::CommitCurrentEditor() {
 void TwwDataInspector::CommitEditorOnExit(TwwInspectorItem* Item) {
   if (FCurrentEditor) {
     TwwInspectorItem* owner = EditorItemOr(Item);
-    if (!owner) return;
+    if (!owner || (FCurrentEditor == FDefaultCombo && !EditorModified(FCurrentEditor))) return;
     owner->SetEditText(EditorValue(FCurrentEditor));
     auto* edit = dynamic_cast<TCustomEdit*>(FCurrentEditor);
     if (edit && edit->Modified()) owner->DoItemChanged();

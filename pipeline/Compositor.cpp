@@ -73,7 +73,8 @@ void TFormRozaz::ComposeFrame() {
   if (source != kSourceRelay) {
     float scaleX = 1, scale = 1;
     const TDateTime now = PipelineNow();
-    TakeSourceFrame(source, work, scaleX, scale);
+    // A picture that could not be read leaves the last one shown and served, not a blank.
+    if (!TakeSourceFrame(source, work, scaleX, scale)) return;
     if (FDriverConnected) Application->ProcessMessages();
     StampWatermark(work);
     DrawCaptions(work, now, scaleX, scale);
@@ -84,12 +85,12 @@ void TFormRozaz::ComposeFrame() {
     SampleMotion();
 }
 
-void TFormRozaz::TakeSourceFrame(const std::string& Source, TBitmap& Work, float& ScaleX,
+bool TFormRozaz::TakeSourceFrame(const std::string& Source, TBitmap& Work, float& ScaleX,
                                  float& Scale) {
   if (Source == kSourceCapture) {
     if (FDriverConnected) {
       Work.Assign(FCaptureBitmap.get());
-      return;
+      return true;
     }
     if (!FLastShotCopying && FNoVideoPicture) Work.Assign(FNoVideoPicture->Bitmap());
     const int w = fcPanel1->Width(), h = fcPanel1->Height();
@@ -103,8 +104,9 @@ void TFormRozaz::TakeSourceFrame(const std::string& Source, TBitmap& Work, float
   } else if (Source == kSourceDesktop) {
     TakeDesktopFrame(Work, ScaleX, Scale);
   } else if (Source == kSourceDirectory) {
-    LoadDirectoryFrame(Work);
+    return LoadDirectoryFrame(Work);
   }
+  return true;
 }
 
 void TFormRozaz::TakeDesktopFrame(TBitmap& Work, float& ScaleX, float& Scale) {

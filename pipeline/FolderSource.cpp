@@ -106,13 +106,13 @@ std::string TFormRozaz::DirectoryInUse() {
   return FSettingsFolder + "My Pictures";
 }
 
-void TFormRozaz::LoadDirectoryFrame(TBitmap& Target) {
+bool TFormRozaz::LoadDirectoryFrame(TBitmap& Target) {
   TDataModule1* module = DataModule1;
   const std::vector<TDirectoryEntry> entries =
       ListPictures(DirectoryInUse(), Trim(Options().Text("Hard disk directory Format")));
   if (entries.empty()) {
     FDirectoryFile.clear();
-    return;
+    return true;
   }
   const int last = static_cast<int>(entries.size()) - 1;
   const int current = IndexOf(entries, FDirectoryFile);
@@ -142,21 +142,21 @@ void TFormRozaz::LoadDirectoryFrame(TBitmap& Target) {
   }
   if (shown.empty()) {
     FDirectoryFile = entries.front().Path;
-    return;
+    return true;
   }
-  if (command == dcCycleOff) return;
+  if (command == dcCycleOff) return true;
   Application->ProcessMessages();
-  LoadDirectoryFile(shown, Target);
+  return LoadDirectoryFile(shown, Target);
 }
 
 // The picture of File into Target; a file whose reader is missing or that is gone leaves
-// Target as it is.
-void TFormRozaz::LoadDirectoryFile(const std::string& File, TBitmap& Target) {
+// Target as it is. False when the file is there but cannot be read.
+bool TFormRozaz::LoadDirectoryFile(const std::string& File, TBitmap& Target) {
   const std::string extension = UpperCase(ExtractFileExt(File));
   const bool needsReaders =
       extension == ".PNG" || extension == ".GIF" || extension == ".TIF" || extension == ".ICO";
-  if (needsReaders && !TPictureFile::Available()) return;
-  if (!FileExists(File)) return;
+  if (needsReaders && !TPictureFile::Available()) return true;
+  if (!FileExists(File)) return true;
   bool loaded = false;
   try {
     loaded = LoadPicture(File, Target);
@@ -164,12 +164,14 @@ void TFormRozaz::LoadDirectoryFile(const std::string& File, TBitmap& Target) {
   } catch (const std::exception& E) {
     if (FDirectoryFailures.FirstFailure(File))
       WriteErrorLog("Load directory source file failed: " + File + ": " + E.what());
+    return false;
   }
   // Only a picture that was shown goes: one still being written stays for a later turn.
   if (loaded && FormRozaz->Options().Checked("Hard disk directory Delete File")) {
     std::error_code ignored;
     std::filesystem::remove(File, ignored);
   }
+  return true;
 }
 
 void TDataModule1::ConnectFolderSource() {

@@ -46,6 +46,11 @@ void TFormRozaz::InspectorOptionsItems0Items4ItemChanged(TwwDataInspector*, TwwI
 
   SetCaption(FCaptionBase + " - " + source);
   ActionToolBar2->LayoutButtons();
+  // The relay leaves the size of the peer's last picture: the other sources start from the
+  // size row again (a driver then asks for its own).
+  if (!relay)
+    ReadVideoSize(Options().Text(VideoSizeKey(Options().Checked("Gamer View Enable"))), FVideoWidth,
+                  FVideoHeight);
   Splitter1Moved(nullptr);
 
   module->FDirectoryCommand = dcSwitched;

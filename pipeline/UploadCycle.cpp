@@ -75,17 +75,6 @@ void ListNames(TIdFTP* Client, TStrings& List, const std::string& Mask) {
   }
 }
 
-void ReportBoth(TFormRozaz* Form, const std::string& Text) {
-  Form->WriteErrorLog(Text);
-  Form->ShowStatusMessage(Text);
-}
-
-// The history tells why, as the relay's and the mail's lines do; the status line stays short.
-void ReportWithCause(TFormRozaz* Form, const std::string& Text, const std::string& Cause) {
-  Form->WriteErrorLog(Text + ": " + Cause);
-  Form->ShowStatusMessage(Text);
-}
-
 // A refused login: the server's lines on one line, with a hint when it names the account.
 std::string LoginRefusal(const std::string& ServerText) {
   std::string message = ServerText;
@@ -147,7 +136,14 @@ void ShiftUploadHistory(TFormRozaz* Form, TIdFTP* Ftp, const TUploadNames& Names
 void PutUploadFile(TFormRozaz* Form, TIdFTP* Ftp, TStream& Content, const TUploadNames& Names) {
   Ftp->SetTransferType(ftASCII);
   Ftp->SetTransferType(ftBinary);
+  const int64_t sending = Content.Size() - Content.Position();
   Ftp->Put(&Content, Names.Temporary, false);
+  // A server that kept less than it was sent (a full disk, a quota) may still answer that the
+  // transfer is complete: the short file must not replace the picture a viewer has.
+  const int64_t stored = Ftp->Size(Names.Temporary);
+  if (stored >= 0 && stored != sending)
+    throw EIdException("the server kept " + std::to_string(stored) + " of " +
+                       std::to_string(sending) + " bytes of " + Names.Temporary);
   TStringList list;
   if (Names.Numbered) ShiftUploadHistory(Form, Ftp, Names, list);
   ListNames(Ftp, list, "*" + Names.Ext);
@@ -202,7 +198,9 @@ void TDataModule1::TimerFTPTimer(TObject* /*Sender*/) {
   if (TimerFTP->Interval() == 1) TimerFTP->SetInterval(form->FSavedFtpInterval);
   const bool on = FormRozaz->Options().Checked("EnableFTP");
   if (on) TimerFTP->SetEnabled(true);
-  form->fcShapeBtnFtp->SetColor(on ? kCycleOnColor : kCycleOffColor);
+  form->fcShapeBtnFtp->SetColor(!on                     ? kCycleOffColor
+                                : !FFtpFailures.empty() ? kCycleFailingColor
+                                                        : kCycleOnColor);
   form->fcStatusBarFTP->SetVisible(false);
   form->fcStatusBarFTP->SetEnabled(false);
   form->fcStatusBar1->BringToFront();
@@ -226,10 +224,12 @@ void TDataModule1::UploadPictureCycle() {
   form->FForceFtp = false;
   if (FormRozaz->Options().Checked("Auto Dial-Up")) form->DialUp();
   if (!ConnectFtpServer()) return;
+  bool folderFound = true;
   try {
     IdFTP1->ChangeDir(Trim(form->Options().Text("FTPFolder")));
   } catch (const std::exception&) {
-    ReportBoth(form, "Target FTP folder not found");
+    folderFound = false;
+    ReportFtpFailure("Target FTP folder not found");
   }
   TMemoryStream stream;
   stream.WriteBuffer(content.data(), static_cast<int64_t>(content.size()));
@@ -237,9 +237,18 @@ void TDataModule1::UploadPictureCycle() {
   const TUploadNames names = UploadNames(form);
   try {
     PutUploadFile(form, IdFTP1, stream, names);
+    if (folderFound) FFtpFailures.clear();
   } catch (const std::exception& e) {
-    form->WriteErrorLog(std::string("Ftp put file failed: ") + e.what());
+    ReportFtpFailure("Ftp put file failed", e.what(), false);
   }
+}
+
+// The history tells why, as the relay's and the mail's lines do; the status line stays short.
+void TDataModule1::ReportFtpFailure(const std::string& Kind, const std::string& Cause,
+                                    bool ShowStatus) {
+  if (FFtpFailures.insert(Kind).second)
+    FormRozaz->WriteErrorLog(Cause.empty() ? Kind : Kind + ": " + Cause);
+  if (ShowStatus) FormRozaz->ShowStatusMessage(Kind);
 }
 
 // The picture to send, and its copy as the last shot; false when either failed.
@@ -275,16 +284,16 @@ bool TDataModule1::ConnectFtpServer() {
   } catch (const EIdProtocolReplyError& e) {
     // The login happens inside the connect: a refusal of USER or PASS.
     FFtpConnecting = false;
-    ReportBoth(form, LoginRefusal(e.Message));
+    ReportFtpFailure(LoginRefusal(e.Message));
     return false;
   } catch (const std::exception& e) {
     FFtpConnecting = false;
-    ReportWithCause(form, "FTP connection failed", e.what());
+    ReportFtpFailure("FTP connection failed", e.what());
     return false;
   }
   FFtpConnecting = false;
   if (!IdFTP1->Connected()) {
-    ReportWithCause(form, "FTP connection failed", "the server closed the connection");
+    ReportFtpFailure("FTP connection failed", "the server closed the connection");
     return false;
   }
   return true;

@@ -1,5 +1,6 @@
 #include "platform/IdFTP.h"
 
+#include <cstdlib>
 #include <memory>
 
 #include "framework/Exceptions.h"
@@ -135,6 +136,18 @@ void TIdFTP::Rename(const std::string& ASourceFile, const std::string& ADestFile
   const std::string action = "Cannot rename " + ASourceFile + " to " + ADestFile;
   SendCmd("RNFR " + ASourceFile, action);
   SendCmd("RNTO " + ADestFile, action);
+}
+
+int64_t TIdFTP::Size(const std::string& AFilename) {
+  try {
+    SendCmd("SIZE " + AFilename, "Cannot ask the size of " + AFilename);
+  } catch (const EIdProtocolReplyError&) {
+    return -1;
+  }
+  if (FLastReplyCode != 213) return -1;
+  char* end = nullptr;
+  const long long bytes = std::strtoll(FLastReplyText.c_str(), &end, 10);
+  return end == FLastReplyText.c_str() || bytes < 0 ? -1 : bytes;
 }
 
 void TIdFTP::SetTransferType(TIdFTPTransferType Value) {

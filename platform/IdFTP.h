@@ -55,6 +55,9 @@ class TIdFTP : public TComponent {
   void List(TStrings* ADest, const std::string& AMask = "", bool ADetails = true);
   void Delete(const std::string& AFilename);
   void Rename(const std::string& ASourceFile, const std::string& ADestFile);
+  // The bytes the server holds of AFilename (SIZE, in the current transfer type); -1 when the
+  // server does not say: it knows no SIZE, or refuses it.
+  int64_t Size(const std::string& AFilename);
 
   // Sends TYPE A or TYPE I at once when the type changes while connected; a connection
   // starts in binary.

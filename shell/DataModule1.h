@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "framework/DataModule.h"
@@ -255,6 +256,14 @@ class TDataModule1 : public TDataModule {
   // The steps of one upload run.
   bool TakeUploadPicture(std::string& Content);
   bool ConnectFtpServer();
+  // Shows Kind on the status line (unless ShowStatus is off), and Kind with its Cause in the
+  // error history unless the runs since the last whole upload have reported that kind already:
+  // a missing folder fails every run alike.
+  void ReportFtpFailure(const std::string& Kind, const std::string& Cause = "",
+                        bool ShowStatus = true);
+  // The kinds of failure of the upload runs since the last whole upload; the FTP button shows
+  // the failing colour while there are any.
+  std::set<std::string> FFtpFailures;
 
  public:
   void IdFTP1WorkBegin(TObject* Sender, TWorkMode AWorkMode, int64_t AWorkCountMax);

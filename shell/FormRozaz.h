@@ -787,8 +787,8 @@ class TFormRozaz : public TForm {
   // The folder whose pictures the source shows.
   std::string DirectoryInUse();
   // Fills Target with the folder's current picture, or leaves it alone; called by the
-  // compositor only.
-  void LoadDirectoryFrame(TBitmap& Target);
+  // compositor only. False when the picture to show could not be read.
+  bool LoadDirectoryFrame(TBitmap& Target);
   // A step of the folder source or a source switch waits to be composed.
   bool FolderCommandPending() const;
   void wwDBComboDlgSourceDirectoryNameKeyPress(TObject* Sender, char& Key);
@@ -798,7 +798,7 @@ class TFormRozaz : public TForm {
   void OfferPictureReaders();
 
  private:
-  void LoadDirectoryFile(const std::string& File, TBitmap& Target);
+  bool LoadDirectoryFile(const std::string& File, TBitmap& Target);
 
  public:
   // The image-effect settings of the live picture (InspectorOptions, ImageMain) and of the
@@ -848,7 +848,8 @@ class TFormRozaz : public TForm {
   void DialFailed(std::uint32_t Error);
   TRasDialParams DialParams(const std::string& Entry);
   void ComposeFrame();
-  void TakeSourceFrame(const std::string& Source, TBitmap& Work, float& ScaleX, float& Scale);
+  // False when the source had a picture but could not read it.
+  bool TakeSourceFrame(const std::string& Source, TBitmap& Work, float& ScaleX, float& Scale);
   void TakeDesktopFrame(TBitmap& Work, float& ScaleX, float& Scale);
   void StampWatermark(TBitmap& Work);
   bool CaptionsShown();

@@ -290,3 +290,31 @@ TEST_F(AlbumPageTest, TheFolderPickersAndTheFolderSourceFallBackToTheAlbumsFolde
 }
 
 }  // namespace
+
+// The first click in the list after a folder was chosen in the tree is the list's: a double
+// click on a file of the folder opens it on the Image page.
+TEST_F(AlbumPageTest, AfterAFolderClickedInTheTreeADoubleClickOpensAFileOfIt) {
+  PutJpeg("a.jpg", 16, 16);
+  std::filesystem::create_directories(Pictures / "sub");
+  const std::string inside = PutJpeg("sub/c.jpg", 24, 16);
+  Start();
+  OpenAlbum();
+  ClickRow("a.jpg");  // a file chosen: the folder's click then lays the page out anew
+  Settle();
+  TShellTreeView* tree = FormRozaz->ShellTreeView1;
+  HTREEITEM sub = tree->GetChild(tree->GetRoot());
+  ASSERT_NE(sub, nullptr);
+  TRect node;
+  ASSERT_TRUE(tree->GetItemRect(sub, true, node));
+  // A quick click, as the windowing system reports it: the release waits in the queue while
+  // the press lists the folder.
+  TestInput::QueueMouseClick(tree, node.Left + 3, (node.Top + node.Bottom) / 2);
+  Settle();
+  ASSERT_EQ(Rows(), std::vector<std::string>{"c.jpg"});
+  TestInput::AdvanceTime(1000);  // not a double click with the tree's click
+  const TRect row = List()->ItemRect(0);
+  TestInput::MouseDblClick(List(), row.Left + 5, (row.Top + row.Bottom) / 2);
+  Settle();
+  EXPECT_EQ(FormRozaz->PageControl1->ActivePage(), FormRozaz->TabSheetImage);
+  EXPECT_EQ(FormRozaz->FAlbumFile, inside);
+}

@@ -201,6 +201,16 @@ TEST_F(FolderSourceTest, DeleteAfterUsageKeepsPicturesThatCouldNotBeShown) {
   EXPECT_TRUE(fs::exists(broken));
 }
 
+// A picture that cannot be read is no blank frame: the last good picture stays shown and
+// served for its turn, so a viewer never gets "no picture yet" from a folder with bad files.
+TEST_F(FolderSourceTest, ABadPictureKeepsTheLastGoodOneShownAndServed) {
+  const std::vector<std::string> paths = PutABC();
+  Put("Bb.jpg", "not a picture", 15);  // between B and C
+  SetCheck("Hard disk directory Rewind", true);
+  Form->FDirectoryFile = paths[0];
+  EXPECT_EQ(ComposeTimes(5), "ABBCA");
+}
+
 // A bad picture comes round at every turn of the cycle; the history names it with its cause
 // once, and again only once it has been written anew.
 TEST_F(FolderSourceTest, EachBadPictureIsReportedOnceWithItsCauseUntilItChanges) {

@@ -135,6 +135,20 @@ struct TActionCase {
   const char* Source;
 };
 
+// A square peer picture sizes the video to itself; a switch to another source sizes it by the
+// size row again, so that a folder's pictures are not squeezed into the peer's square.
+TEST_F(SourceSwitchTest, LeavingTheRelayTakesTheVideoSizeFromTheSizeRowAgain) {
+  SetOption("Video Window Size", "352 x 288");
+  for (const char* source : {"Hard disk directory", "Desktop"}) {
+    SCOPED_TRACE(source);
+    Switch("Vadoze Relay");
+    Form->FVideoWidth = Form->FVideoHeight = 240;  // as the relay's last picture left them
+    Switch(source);
+    EXPECT_EQ(Form->FVideoWidth, 352);
+    EXPECT_EQ(Form->FVideoHeight, 288);
+  }
+}
+
 TEST_F(SourceSwitchTest, TheSourceActionsSwitchAndOpenTheVideoDeviceGroupAfterStartUp) {
   const TActionCase actions[] = {
       {&TDataModule1::ActionSourceDesktop, "Desktop"},

@@ -11,6 +11,7 @@
 #include "framework/ProgressBar.h"
 #include "framework/Stream.h"
 #include "framework/TestInput.h"
+#include "pipeline/SwitchColors.h"
 #include "pipeline/core/RelayFetch.h"
 #include "platform/CaptureWindow.h"
 #include "platform/IdHTTP.h"
@@ -40,7 +41,8 @@ TEST_F(UploadCycleTest, DefaultOptionsSendTheCommandsInOrderAndStoreTheCurrentJp
   // The client's own additions: it asks for the folder and names the type of each transfer.
   for (const std::string& command : Heard()) {
     if (std::find(expected.begin(), expected.end(), command) == expected.end()) {
-      EXPECT_TRUE(command == "PWD" || command.rfind("TYPE ", 0) == 0) << command;
+      EXPECT_TRUE(command == "PWD" || command == "SIZE vz.tmp" || command.rfind("TYPE ", 0) == 0)
+          << command;
     }
   }
   EXPECT_EQ(Held(), std::set<std::string>{"vz.jpg"});
@@ -123,6 +125,7 @@ TEST_F(UploadCycleTest, FailuresAreReportedAndTheNextRunUploads) {
       {"dead", "FTP connection failed: ", "FTP connection failed", false},
       {"silent", "FTP connection failed: ", "FTP connection failed", false},
       {"drop-stor", "Ftp put file failed: ", "", false},
+      {"truncate", "Ftp put file failed: the server kept ", "", false},
       {"garbage", "FTP connection failed: ", "FTP connection failed", false},
       {"drop-greet", "FTP connection failed: ", "FTP connection failed", false},
   };
@@ -162,10 +165,36 @@ TEST_F(UploadCycleTest, FailuresAreReportedAndTheNextRunUploads) {
   }
 }
 
-// A server that logs in on USER, and one whose PASV reply names another host: the data
-// connection goes to the control connection's peer all the same.
-TEST_F(UploadCycleTest, ALoginOnUserAndAForeignPassiveAddressStillUpload) {
-  for (const char* mode : {"230", "pasv-other"}) {
+// A server that fails every run alike writes its line once and shows the failing colour on the
+// button until an upload goes through whole; the status line tells of each run.
+TEST_F(UploadCycleTest, LikeFailuresOfRunAfterRunAreWrittenOnceAndColourTheButton) {
+  for (const char* mode : {"refuse-cwd", "530"}) {
+    SCOPED_TRACE(mode);
+    Serve(mode);
+    const std::size_t before = ErrorHistory().size();
+    for (int run = 0; run < 3; ++run) {
+      Form->ShowStatusMessage("");
+      UploadOnce();
+      EXPECT_NE(Trim(StatusText()), "") << run;
+      EXPECT_EQ(Form->fcShapeBtnFtp->Color(), kCycleFailingColor) << run;
+    }
+    const std::string added = ErrorHistory().substr(before);
+    EXPECT_EQ(std::count(added.begin(), added.end(), '\n'), 1) << added;
+
+    Serve("good");
+    UploadOnce();
+    EXPECT_EQ(Form->fcShapeBtnFtp->Color(), kCycleOnColor);
+    Serve(mode);
+    const std::size_t again = ErrorHistory().size();
+    UploadOnce();
+    EXPECT_NE(ErrorHistory().size(), again) << "a new series is written again";
+  }
+}
+
+// A server that logs in on USER, one whose PASV reply names another host (the data connection
+// goes to the control connection's peer all the same) and one that knows no SIZE.
+TEST_F(UploadCycleTest, ALoginOnUserAForeignPassiveAddressOrNoSizeStillUpload) {
+  for (const char* mode : {"230", "pasv-other", "no-size"}) {
     SCOPED_TRACE(mode);
     std::filesystem::remove_all(Home);
     std::filesystem::create_directories(Home);

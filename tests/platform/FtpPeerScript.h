@@ -8,7 +8,8 @@
 // Modes: "good"; "refuse-cwd"; "530" (a two-line refusal of USER); "230" (logged in on USER);
 // "pasv-other" (the PASV reply names 127.0.0.2); "drop-stor" (the connection closes at STOR);
 // "garbage" (a greeting without a reply code); "drop-greet" (closes instead of greeting);
-// "huge-nlst" (a name pattern lists 40 MB of names).
+// "huge-nlst" (a name pattern lists 40 MB of names); "truncate" (keeps half of each upload and
+// answers 226 all the same); "no-size" (knows no SIZE).
 inline const char* const kFtpPeerScript = R"(
 import fnmatch, os, socket, sys
 from pyftpdlib.authorizers import DummyAuthorizer
@@ -52,6 +53,15 @@ class Handler(FTPHandler):
             self.close()
         else:
             return super().ftp_STOR(file, *args, **kwargs)
+    def on_file_received(self, file):
+        if behaviour == "truncate":
+            with open(file, "r+b") as f:
+                f.truncate(os.path.getsize(file) // 2)
+    def ftp_SIZE(self, path):
+        if behaviour == "no-size":
+            self.respond("502 Command not implemented.")
+        else:
+            return super().ftp_SIZE(path)
     def ftp_NLST(self, path):
         folder, pattern = os.path.split(path)
         if not any(c in pattern for c in "*?["):

@@ -17,6 +17,7 @@
 #include "controls/fcCombo.h"
 #include "controls/fcCommon.h"
 #include "controls/fcPopupTreeView.h"
+#include "framework/ActnList.h"
 #include "framework/Bitmap.h"
 #include "framework/Canvas.h"
 #include "framework/Form.h"
@@ -30,6 +31,7 @@
 #include "inspector/wwDateTimeText.h"
 #include "inspector/wwInspectorComboBox.h"
 #include "inspector/wwInspectorItem.h"
+#include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
 #include "shell/OptionTreeBuilder.h"
 #include "shell/SettingsFile.h"
@@ -425,3 +427,21 @@ TEST_F(OptionRowEditorsTest, ColourRowsThatStartAtNoneOfferNoneAndStoreAnAddedCo
 }
 
 }  // namespace
+
+// A size picked from the tool bar's menu while the size row's editor is open is the size: the
+// editor shows it and leaving the row does not write the old one back.
+TEST_F(OptionRowEditorsTest, ASizePickedFromTheMenuWinsOverTheOpenSizeRow) {
+  for (TAction* pick : {DataModule1->Action640x480, DataModule1->Action160x120}) {
+    SCOPED_TRACE(pick->Caption());
+    Item("Video Device")->SetExpanded(true);
+    Enter("Video Window Size");
+    pick->Execute();
+    Settle();
+    EXPECT_EQ(Item("Video Window Size")->EditText(), pick->Caption());
+    if (Inspector->ActiveItem() == Item("Video Window Size")) Leave();
+    EXPECT_EQ(Item("Video Window Size")->EditText(), pick->Caption());
+    EXPECT_EQ(
+        std::to_string(FormRozaz->FVideoWidth) + " x " + std::to_string(FormRozaz->FVideoHeight),
+        pick->Caption());
+  }
+}

@@ -96,6 +96,7 @@ TEST_F(ScreenSaverTest, AMinuteAtRestStartsTheViewAndTheNextActivityEndsIt) {
   ASSERT_NE(FullScreenForm(), nullptr);
   EXPECT_FALSE(Countdown()->Enabled());
   EXPECT_EQ(FullScreenForm()->Cursor(), crNone);
+  EXPECT_EQ(CursorShownOver(FullScreenForm()), crNone) << "no pointer over the view at once";
   RunPoll();  // at rest with the view up: nothing changes
   EXPECT_NE(FullScreenForm(), nullptr);
   EXPECT_FALSE(Countdown()->Enabled());
