@@ -385,10 +385,10 @@ class GamerViewOnDesktopTest : public GamerViewTest {
     return std::system(("xdotool " + Arguments + " >/dev/null 2>&1").c_str()) == 0;
   }
   static std::string WindowId() { return std::to_string(WindowWidgetOf(FormRozaz)->winId()); }
-  // Ctrl+G in the window, then the switch's window on the screen.
+  // Ctrl+G in the active window, then the switch's window on the screen.
   static void PressCtrlG() {
     const bool gamer = DataModule1->ActionGamers->Checked();
-    ASSERT_TRUE(XDoTool("windowactivate --sync " + WindowId() + " key ctrl+g"));
+    ASSERT_TRUE(XDoTool("key ctrl+g"));
     ASSERT_TRUE(
         TestInput::WaitUntil([&] { return DataModule1->ActionGamers->Checked() != gamer; }));
     ASSERT_TRUE(TestInput::WaitUntilShown(FormRozaz));
