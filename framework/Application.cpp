@@ -85,8 +85,10 @@ void TApplication::Minimize() {
   if (FMainForm) FMainForm->SetWindowState(wsMinimized);
 }
 
+// The main form comes back as it was before the minimise: maximised stays maximised.
 void TApplication::Restore() {
-  if (FMainForm && FMainForm->WindowState() == wsMinimized) FMainForm->SetWindowState(wsNormal);
+  if (!FMainForm || FMainForm->WindowState() != wsMinimized) return;
+  FMainForm->SetWindowState(RestoresMaximized(FMainForm->Window()) ? wsMaximized : wsNormal);
 }
 
 void TApplication::BringToFront() {

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QImage>
+#include <QMargins>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -11,6 +12,7 @@
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 #include <chrono>
 #include <cstdlib>
 
@@ -227,6 +229,16 @@ class TControlWindow : public QWidget {
     });
   }
 
+  // Whether the window, minimised, goes back to maximised, as it was before.
+  bool RestoresMaximized() const { return FRestoresMaximized; }
+  // Where the window lies out of maximised and minimised, as far as it has been told.
+  const TRect& NormalBounds() const { return FNormalBounds; }
+  void SetNormalBounds(const TRect& Value) { FNormalBounds = Value; }
+  bool Maximized() const { return windowState() & Qt::WindowMaximized; }
+  // The frame the window manager gave the window out of maximised and minimised; none until
+  // it has framed it so.
+  const QMargins& NormalFrame() const { return FNormalFrame; }
+
   // Holds the window at its present size, or lets it take any.
   void HoldSize(bool Hold) {
     setMinimumSize(Hold ? size() : QSize(0, 0));
@@ -294,7 +306,13 @@ class TControlWindow : public QWidget {
     auto* form = dynamic_cast<TCustomForm*>(FControl);
     if (!form) return;
     if (Event->type() == QEvent::WindowStateChange) {
+      // The windowing system drops the state of a window taken off the screen; the form keeps
+      // the state it is to come back in.
+      if (!isVisible() && Event->spontaneous()) return;
       Qt::WindowStates state = windowState();
+      if (state & Qt::WindowMinimized)
+        FRestoresMaximized = (state | static_cast<QWindowStateChangeEvent*>(Event)->oldState()) &
+                             Qt::WindowMaximized;
       form->WindowStateChanged(state & Qt::WindowMinimized   ? wsMinimized
                                : state & Qt::WindowMaximized ? wsMaximized
                                                              : wsNormal);
@@ -316,6 +334,11 @@ class TControlWindow : public QWidget {
       FAwaitingOwnBounds = bounds != FControl->WindowBounds();
       return;
     }
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) {
+      FNormalBounds = bounds;
+      if (const QMargins margins = windowHandle()->frameMargins(); !margins.isNull())
+        FNormalFrame = margins;
+    }
     if (bounds == FControl->BoundsRect()) return;
     GuardedCall(FControl, [&] { FControl->WindowPlaced(bounds); });
   }
@@ -331,6 +354,9 @@ class TControlWindow : public QWidget {
   TWinControl* FControl;
   bool FFixedSize = false;
   bool FAwaitingOwnBounds = false;
+  bool FRestoresMaximized = false;
+  TRect FNormalBounds;
+  QMargins FNormalFrame;
 };
 
 namespace {
@@ -420,15 +446,30 @@ void PlaceControlWindow(TControlWindow* Window, const TRect& Bounds) {
   const bool resizingFixed =
       Window->FixedSize() && Window->size() != QSize(Bounds.Width(), Bounds.Height());
   if (resizingFixed) Window->HoldSize(false);
-  if (Window->isWindow()) {
-    // Moving a window places its frame, where setting its geometry would place its client
-    // area there and push the title bar off a screen edge.
+  // A window manager gives a maximised window the screen's size and no other: a window the
+  // program sizes is maximised no longer, as its form is told.
+  if (Window->Maximized() && Window->size() != QSize(Bounds.Width(), Bounds.Height()))
+    Window->setWindowState(Window->windowState() & ~Qt::WindowMaximized);
+  if (Window->isWindow() && !Window->Maximized()) Window->SetNormalBounds(Bounds);
+  if (const QMargins frame = Window->NormalFrame(); Window->isWindow() && !frame.isNull()) {
+    // Left and Top place the frame. The widget counts the frame it saw last, which is none
+    // once the window was hidden: moved by that, the window's inside would lie where its
+    // frame belongs and the title bar above the screen. The frame it was given counts.
+    Window->setGeometry(Bounds.Left + frame.left(), Bounds.Top + frame.top(), Bounds.Width(),
+                        Bounds.Height());
+  } else if (Window->isWindow()) {
+    // Moving a window not framed yet places its frame, where setting its geometry would place
+    // its inside there and push the title bar off a screen edge.
     Window->resize(Bounds.Width(), Bounds.Height());
     Window->move(Bounds.Left, Bounds.Top);
   } else {
     Window->setGeometry(Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height());
   }
   if (resizingFixed) Window->HoldSize(true);
+}
+
+bool RestoresMaximized(const TControlWindow* Window) {
+  return Window && Window->RestoresMaximized();
 }
 
 TPoint ClientOffsetInFrame(const TControlWindow* Window) {
@@ -527,10 +568,15 @@ void ShowTopLevelWindow(TControlWindow* Window, TShownState State) {
   // (letting go of a window, it puts it back where it had it): the window is shown where its
   // control has it, not where the last word of the windowing system left it.
   if (TWinControl* control = Window->Control(); control && !Window->isVisible()) {
-    const TRect bounds = control->WindowBounds();
+    // A window shown maximised lies first where it goes back to from maximised, so that the
+    // window manager framing it anew keeps that place for it.
+    const TRect normal = Window->NormalBounds();
+    const bool maximized = State == ssShownMaximized && !IsRectEmpty(normal);
+    const TRect bounds = maximized ? normal : control->WindowBounds();
     if (Bounds(Window->x(), Window->y(), Window->width(), Window->height()) != bounds) {
       PlaceControlWindow(Window, bounds);
-      if (QGuiApplication::platformName() != "offscreen") Window->AwaitOwnBounds();
+      // A window shown maximised takes the screen's bounds, not these.
+      if (!maximized && QGuiApplication::platformName() != "offscreen") Window->AwaitOwnBounds();
     }
   }
   switch (State) {

@@ -43,6 +43,7 @@
 #include "shell/FormRozaz.h"
 #include "shell/OptionRows.h"
 #include "shell/SettingsFile.h"
+#include "shell/WorkAreaPlace.h"
 
 namespace {
 
@@ -126,14 +127,17 @@ void TFormRozaz::SaveWindowState() {
   // size stays.
   if (FVideoWidth > 0) SetOptionNumber(options, "PanelWidth", FVideoWidth);
   if (FVideoHeight > 0) SetOptionNumber(options, "PanelHeight", FVideoHeight);
+  // The place the next start gives the window: a frame a pixel off the screen's corner would
+  // be saved as -1, which the next start reads as no place at all.
+  const TPoint place = PlaceOnWorkArea(BoundsRect());
   if (Options().Checked("Gamer View Enable")) {
-    SetOptionNumber(options, "FormLeftGamer", Left());
-    SetOptionNumber(options, "FormTopGamer", Top());
+    SetOptionNumber(options, "FormLeftGamer", place.X);
+    SetOptionNumber(options, "FormTopGamer", place.Y);
   } else {
     SetOptionNumber(options, "FormWidth", Width());
     SetOptionNumber(options, "FormHeight", Height());
-    SetOptionNumber(options, "FormLeft", Left());
-    SetOptionNumber(options, "FormTop", Top());
+    SetOptionNumber(options, "FormLeft", place.X);
+    SetOptionNumber(options, "FormTop", place.Y);
     SetOptionNumber(options, "SplitterLeft", FOptionsPanelWidth);
     SetOptionNumber(options, "BtnHideTag", fcImageBtnHide->Tag);
   }

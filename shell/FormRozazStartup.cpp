@@ -3,6 +3,7 @@
 // filled and the option handlers apply the options; then FStarted marks the end.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,7 @@
 #include "shell/OptionRows.h"
 #include "shell/SettingsFile.h"
 #include "shell/SettingsFileCheck.h"
+#include "shell/WorkAreaPlace.h"
 
 namespace {
 
@@ -343,19 +345,23 @@ void TFormRozaz::ApplyTitlePage() {
   }
 }
 
-// Centred on the screen, then the saved size and place of what was saved.
+// The saved size, then the saved place, or the centre of the screen (for the size the window
+// now has) where no place was saved. A saved place keeps the frame on the work area, so that
+// a window left partly off the screen, or a screen that has become smaller, still shows the
+// title bar to grab.
 void TFormRozaz::ApplyGeometry() {
-  SetTop((Screen->Height() - Height()) / 2);
-  SetLeft((Screen->Width() - Width()) / 2);
-  const std::pair<const char*, void (TControl::*)(int)> saved[] = {
-      {"FormWidth", &TControl::SetWidth},
-      {"FormHeight", &TControl::SetHeight},
-      {"FormLeft", &TControl::SetLeft},
-      {"FormTop", &TControl::SetTop}};
-  for (auto [key, set] : saved) {
-    const int value = OptionNumber(InspectorOptions, key);  // a bad text becomes the design "-1"
-    if (Options().Text(key) != "-1") (this->*set)(value);
-  }
+  const auto saved = [this](const char* Key) -> std::optional<int> {
+    const int value = OptionNumber(InspectorOptions, Key);  // a bad text becomes the design "-1"
+    if (Options().Text(Key) == "-1") return std::nullopt;
+    return value;
+  };
+  if (const auto width = saved("FormWidth")) SetWidth(*width);
+  if (const auto height = saved("FormHeight")) SetHeight(*height);
+  const std::optional<int> left = saved("FormLeft"), top = saved("FormTop");
+  SetLeft(left.value_or((Screen->Width() - Width()) / 2));
+  SetTop(top.value_or((Screen->Height() - Height()) / 2));
+  const TPoint place = PlaceOnWorkArea(BoundsRect());
+  SetBounds(place.X, place.Y, Width(), Height());
 }
 
 // The machine's addresses, drivers and dial-up entries, and the selections among them.

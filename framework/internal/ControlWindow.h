@@ -39,6 +39,8 @@ void SetWindowTitle(TControlWindow* Window, const char* Title);
 void ApplyFormLook(TControlWindow* Window, const TCustomForm* Form);
 enum TShownState { ssShownNormal, ssShownMinimized, ssShownMaximized };
 void ShowTopLevelWindow(TControlWindow* Window, TShownState State);
+// Whether a minimised top-level window goes back to maximised, as it was before.
+bool RestoresMaximized(const TControlWindow* Window);
 void ActivateWindow(TControlWindow* Window);
 
 // The top-level form under a screen position, or nil.

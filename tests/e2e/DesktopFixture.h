@@ -48,10 +48,10 @@ class TDisplayClient {
   pid_t FPid = -1;
 };
 
-// What xdotool with Arguments (words for the shell) prints on Display; empty when it fails.
-inline std::string XDoToolOutput(const TXDisplay& Display, const std::string& Arguments) {
+// What Command (words for the shell) prints on Display; empty when it fails.
+inline std::string DisplayOutput(const TXDisplay& Display, const std::string& Command) {
   const std::string command =
-      "DISPLAY=" + Display.Name() + " timeout 30 xdotool " + Arguments + " 2>/dev/null";
+      "DISPLAY=" + Display.Name() + " timeout 30 " + Command + " 2>/dev/null";
   std::string out;
   if (FILE* pipe = ::popen(command.c_str(), "r")) {
     char buffer[4096];
@@ -60,6 +60,11 @@ inline std::string XDoToolOutput(const TXDisplay& Display, const std::string& Ar
     ::pclose(pipe);
   }
   return out;
+}
+
+// What xdotool with Arguments (words for the shell) prints on Display; empty when it fails.
+inline std::string XDoToolOutput(const TXDisplay& Display, const std::string& Arguments) {
+  return DisplayOutput(Display, "xdotool " + Arguments);
 }
 
 // The window manager has taken the display once it announces its desktops; a dock mapped
@@ -88,6 +93,45 @@ inline std::vector<TWindowSize> ShownWindows(const TXDisplay& Display,
       sizes.push_back(size);
   }
   return sizes;
+}
+
+// A shown window as the window manager frames it: where its frame lies, the size of its
+// inside, and whether it is maximised.
+struct TFramedWindow {
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+  bool Maximised = false;
+};
+
+// The shown windows whose caption starts with Caption (a pattern of xdotool's --name).
+inline std::vector<TFramedWindow> FramedWindows(const TXDisplay& Display,
+                                                const std::string& Caption) {
+  std::vector<TFramedWindow> windows;
+  std::istringstream ids(XDoToolOutput(Display, "search --onlyvisible --name '" + Caption + "'"));
+  for (std::string id; std::getline(ids, id);) {
+    TFramedWindow window;
+    int clientLeft = 0, clientTop = 0;
+    std::istringstream info(DisplayOutput(Display, "xwininfo -id " + id));
+    for (std::string line; std::getline(info, line);) {
+      std::sscanf(line.c_str(), " Absolute upper-left X: %d", &clientLeft);
+      std::sscanf(line.c_str(), " Absolute upper-left Y: %d", &clientTop);
+      std::sscanf(line.c_str(), " Width: %d", &window.Width);
+      std::sscanf(line.c_str(), " Height: %d", &window.Height);
+    }
+    // "_NET_FRAME_EXTENTS(CARDINAL) = <left>, <right>, <top>, <bottom>"
+    const std::string state =
+        DisplayOutput(Display, "xprop -id " + id + " _NET_FRAME_EXTENTS _NET_WM_STATE");
+    const std::string extents = "_NET_FRAME_EXTENTS(CARDINAL) = ";
+    int frameLeft = 0, frameRight = 0, frameTop = 0;
+    if (const auto at = state.find(extents); at != std::string::npos)
+      std::sscanf(state.c_str() + at + extents.size(), "%d, %d, %d", &frameLeft, &frameRight,
+                  &frameTop);
+    window.Left = clientLeft - frameLeft;
+    window.Top = clientTop - frameTop;
+    window.Maximised = state.find("_NET_WM_STATE_MAXIMIZED_VERT") != std::string::npos &&
+                       state.find("_NET_WM_STATE_MAXIMIZED_HORZ") != std::string::npos;
+    windows.push_back(window);
+  }
+  return windows;
 }
 
 // How many windows of the program are shown: its main window and any box it opened.

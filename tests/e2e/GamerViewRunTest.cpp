@@ -73,3 +73,49 @@ TEST(GamerViewRunTest, CtrlGIsKeptByTheSessionsEndAndTheNextStartOpensInTheGamer
 }
 
 }  // namespace
+
+namespace {
+
+// The program's window as the window manager frames it; Width 0 while none is shown.
+TFramedWindow ShownWindow(const TXDisplay& Display) {
+  for (const TFramedWindow& window : FramedWindows(Display, "^Quellor VadOze"))
+    if (window.Width > 100) return window;
+  return {};
+}
+
+// Three round trips to the gamer view leave its window where the normal one lay, and its tool
+// bar's first entry, "Gamer", answers a click by going back to the normal view.
+TEST(GamerViewRunTest, AfterThreeRoundTripsTheGamerWindowStaysInPlaceAndItsGamerButtonWorks) {
+  TXDisplay display;
+  TProgramRun run("gamer-trips");
+  run.SetDisplay(&display);
+  TDisplayClient windowManager(display, {"openbox"});
+  ASSERT_TRUE(run.WaitFor("the window manager", [&] { return WindowManagerReady(display); }));
+  run.WriteSettings({{"Options", "Show VadOze icon in system tray", "False"},
+                     {"Options", "FormWidth", "760"},
+                     {"Options", "FormHeight", "560"},
+                     {"Options", "FormLeft", "50"},
+                     {"Options", "FormTop", "40"}});
+  run.Start();
+  const auto framed = [&](bool Gamer) {
+    const TFramedWindow window = ShownWindow(display);
+    return window.Left == 50 && window.Top == 40 && (window.Width < 400) == Gamer;
+  };
+  ASSERT_TRUE(run.WaitFor(
+      "the normal window", [&] { return framed(false); }, TProgramRun::StartBound));
+  for (int trip = 0; trip < 7; ++trip) {
+    const bool gamer = trip % 2 == 0;
+    ASSERT_TRUE(run.PressKeys({"ctrl+g"}));
+    ASSERT_TRUE(run.WaitFor(gamer ? "the gamer window in place" : "the normal window in place",
+                            [&] { return framed(gamer); }));
+  }
+  // The first entry of the tool bar, a little inside its left edge.
+  const TFramedWindow gamer = ShownWindow(display);
+  ASSERT_TRUE(display.XDoTool({"mousemove", std::to_string(gamer.Left + 1 + 15),
+                               std::to_string(gamer.Top + 20 + 10), "click", "1"}));
+  EXPECT_TRUE(
+      run.WaitFor("the normal window after a click on Gamer", [&] { return framed(false); }));
+  run.StopCleanly();
+}
+
+}  // namespace

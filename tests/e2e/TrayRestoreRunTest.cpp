@@ -1,5 +1,6 @@
-// A program started minimised to its notification-area icon comes back as a user brings it:
-// with a double click on the icon, and with the icon menu's "Open".
+// A program hidden to its notification-area icon comes back as a user brings it: with a double
+// click on the icon, and with the icon menu's "Open"; maximised when it left maximised, else
+// where it was.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -57,6 +58,70 @@ bool OpenFromTheMenu(const TProgramRun& Run, const TXDisplay& Display) {
   if (!Run.WaitFor("the menu", [&] { return (menu = MenuPlace(Display)).Width > 0; })) return false;
   return Display.XDoTool({"mousemove", std::to_string(menu.X + menu.Width / 2),
                           std::to_string(menu.Y + 10), "click", "1"});
+}
+
+// The main window as the window manager frames it; Width 0 while it is not shown.
+TFramedWindow MainWindow(const TXDisplay& Display) {
+  for (const TFramedWindow& window : FramedWindows(Display, "^Quellor VadOze"))
+    if (window.Width > 300 && window.Height > 300) return window;
+  return {};
+}
+
+// A double click on the title bar, with which a user maximises a window and brings it back.
+bool DoubleClickTitleBar(const TXDisplay& Display) {
+  const TFramedWindow window = MainWindow(Display);
+  return window.Width > 0 &&
+         Display.XDoTool({"mousemove", std::to_string(window.Left + window.Width / 2),
+                          std::to_string(window.Top + 8), "click", "--repeat", "2", "--delay", "80",
+                          "1"});
+}
+
+// Alt+M hides the window to the tray; a double click on the icon brings it back.
+bool HideToTrayAndBack(const TProgramRun& Run, const TXDisplay& Display) {
+  return Run.PressKeys({"alt+m"}) &&
+         Run.WaitFor("the window to hide", [&] { return MainWindow(Display).Width == 0; }) &&
+         ClickTrayIcon(Display, "1", 2) &&
+         Run.WaitFor("the window back", [&] { return MainWindow(Display).Width > 0; });
+}
+
+TEST(TrayRestoreRunTest, AWindowComesBackFromTheTrayMaximisedOrWhereItWas) {
+  TXDisplay display;
+  TProgramRun run("tray-place");
+  run.SetDisplay(&display);
+  TDisplayClient windowManager(display, {"openbox"});
+  ASSERT_TRUE(run.WaitFor("the window manager", [&] { return WindowManagerReady(display); }));
+  const std::unique_ptr<TDisplayClient> trayHost = StartTrayHost(display);
+  ASSERT_TRUE(trayHost) << "the notification-area host never showed";
+  run.WriteSettings({{"Options", "FormWidth", "760"},
+                     {"Options", "FormHeight", "560"},
+                     {"Options", "FormLeft", "50"},
+                     {"Options", "FormTop", "40"}});
+  run.Start();
+  const auto whereItWas = [&] {
+    const TFramedWindow window = MainWindow(display);
+    return !window.Maximised && window.Left == 50 && window.Top == 40 && window.Width == 760 &&
+           window.Height == 560;
+  };
+  ASSERT_TRUE(run.WaitFor("the window at its place", whereItWas, TProgramRun::StartBound));
+
+  ASSERT_TRUE(DoubleClickTitleBar(display));
+  ASSERT_TRUE(run.WaitFor("the window maximised", [&] { return MainWindow(display).Maximised; }));
+  ASSERT_TRUE(HideToTrayAndBack(run, display));
+  EXPECT_TRUE(
+      run.WaitFor("the window maximised again", [&] { return MainWindow(display).Maximised; }));
+
+  // Brought back from maximised, and then through the tray twice, it keeps its place.
+  ASSERT_TRUE(DoubleClickTitleBar(display));
+  EXPECT_TRUE(run.WaitFor("the window where it was", whereItWas));
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(HideToTrayAndBack(run, display));
+    EXPECT_TRUE(run.WaitFor("the window where it was after the tray", whereItWas));
+  }
+  run.StopCleanly();
+  EXPECT_EQ(run.SettingsValue("Options", "FormLeft"), "50");
+  EXPECT_EQ(run.SettingsValue("Options", "FormTop"), "40");
+  EXPECT_EQ(run.SettingsValue("Options", "FormWidth"), "760");
+  EXPECT_EQ(run.SettingsValue("Options", "FormHeight"), "560");
 }
 
 TEST(TrayRestoreRunTest, AMinimisedStartComesBackByADoubleClickAndByOpen) {

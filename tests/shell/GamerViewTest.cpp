@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QPoint>
+#include <QWidget>
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -21,6 +24,7 @@
 #include "framework/Splitter.h"
 #include "framework/TestInput.h"
 #include "framework/Timer.h"
+#include "framework/WindowWidget.h"
 #include "imaging/fcImager.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
@@ -367,3 +371,71 @@ TEST_F(GamerViewTest, TheGamerToggleWritesTheOptionAndSwitchesTheView) {
 }
 
 }  // namespace
+
+// On a desktop, as a user meets the window: keys and clicks go through the X server to where
+// the window manager shows the window, not to where the form believes it lies.
+class GamerViewOnDesktopTest : public GamerViewTest {
+ protected:
+  void SetUp() override {
+    if (QGuiApplication::platformName() == "offscreen")
+      GTEST_SKIP() << "the X server's own input needs a desktop";
+    GamerViewTest::SetUp();
+  }
+  static bool XDoTool(const std::string& Arguments) {
+    return std::system(("xdotool " + Arguments + " >/dev/null 2>&1").c_str()) == 0;
+  }
+  static std::string WindowId() { return std::to_string(WindowWidgetOf(FormRozaz)->winId()); }
+  // Ctrl+G in the active window, then the switch's window on the screen.
+  static void PressCtrlG() {
+    const bool gamer = DataModule1->ActionGamers->Checked();
+    ASSERT_TRUE(XDoTool("key ctrl+g"));
+    ASSERT_TRUE(
+        TestInput::WaitUntil([&] { return DataModule1->ActionGamers->Checked() != gamer; }));
+    ASSERT_TRUE(TestInput::WaitUntilShown(FormRozaz));
+  }
+  // A click at the middle of the tool bar's button of Action, where the screen shows it.
+  static void ClickButtonOf(TContainedAction* Action) {
+    TActionToolBar* bar = FormRozaz->ActionToolBar2;
+    TControl* button = nullptr;
+    for (int i = 0; i < bar->Items()->Count(); ++i)
+      if (bar->Items()->Items(i)->Action() == Action) button = bar->Items()->Items(i)->Control();
+    ASSERT_TRUE(button && button->Visible());
+    const TPoint inForm = FormRozaz->ScreenToClient(
+        button->ClientToScreen({button->Width() / 2, button->Height() / 2}));
+    const QPoint client = WindowWidgetOf(FormRozaz)->mapToGlobal(QPoint(0, 0));
+    ASSERT_TRUE(XDoTool("mousemove --sync " + std::to_string(client.x() + inForm.X) + " " +
+                        std::to_string(client.y() + inForm.Y) + " click 1"));
+  }
+};
+
+// A user's round trips to the gamer view leave its tool bar answering clicks: "Hide buttons"
+// shows the buttons, "Gamer" goes back to the normal view.
+TEST_F(GamerViewOnDesktopTest, TheToolBarAnswersClicksAfterThreeRoundTrips) {
+  Start();
+  TDataModule1* module = DataModule1;
+  for (int trip = 0; trip < 3; ++trip) {
+    PressCtrlG();
+    PressCtrlG();
+  }
+  PressCtrlG();
+  ASSERT_TRUE(module->ActionButtons->Checked());
+  ClickButtonOf(module->ActionButtons);
+  EXPECT_TRUE(TestInput::WaitUntil([&] { return !module->ActionButtons->Checked(); }));
+  ClickButtonOf(module->ActionGamers);
+  EXPECT_TRUE(TestInput::WaitUntil([&] { return !module->ActionGamers->Checked(); }));
+  EXPECT_TRUE(FormRozaz->fcPanelTitle->Visible());
+}
+
+// A maximised window taken to the gamer view is maximised no longer: it fits the video.
+TEST_F(GamerViewOnDesktopTest, CtrlGShrinksAMaximisedWindowAroundTheVideo) {
+  Start();
+  // A double click on the title bar, just above the window's inside.
+  const QPoint client = WindowWidgetOf(FormRozaz)->mapToGlobal(QPoint(0, 0));
+  ASSERT_TRUE(XDoTool("mousemove --sync " + std::to_string(client.x() + 200) + " " +
+                      std::to_string(client.y() - 8) + " click --repeat 2 --delay 80 1"));
+  ASSERT_TRUE(TestInput::WaitUntil([] { return FormRozaz->WindowState() == wsMaximized; }));
+  PressCtrlG();
+  EXPECT_TRUE(TestInput::WaitUntil([] { return FormRozaz->WindowState() == wsNormal; }));
+  EXPECT_LT(WindowWidgetOf(FormRozaz)->width(), 400);
+  ExpectGamerWindow();
+}
