@@ -68,6 +68,10 @@ void TFormRozaz::PlacePageControl() {
 
 void TFormRozaz::FormResize(TObject*) {
   if (PageControl1->Align() == alNone) PlacePageControl();
+  // A window shown maximised from the tray is told its normal size first and the screen's while
+  // the pages still lay out for that one; the pages' own alignment, asked for meanwhile, is
+  // dropped, so the pages take the window's size again here.
+  PageControl1->Realign();
   fcStatusBarFTP->SetBoundsRect(fcStatusBar1->BoundsRect());
   fcOutlookBar1->SetHeight(fcPanelInspector->Height());
   Splitter1Moved(nullptr);

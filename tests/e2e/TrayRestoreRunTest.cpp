@@ -60,6 +60,9 @@ bool OpenFromTheMenu(const TProgramRun& Run, const TXDisplay& Display) {
                           std::to_string(menu.Y + 10), "click", "1"});
 }
 
+// The background of the video page, around the picture.
+constexpr int kVideoPageRed = 241, kVideoPageGreen = 251, kVideoPageBlue = 255;
+
 // The main window as the window manager frames it; Width 0 while it is not shown.
 TFramedWindow MainWindow(const TXDisplay& Display) {
   for (const TFramedWindow& window : FramedWindows(Display, "^Quellor VadOze"))
@@ -109,6 +112,11 @@ TEST(TrayRestoreRunTest, AWindowComesBackFromTheTrayMaximisedOrWhereItWas) {
   ASSERT_TRUE(HideToTrayAndBack(run, display));
   EXPECT_TRUE(
       run.WaitFor("the window maximised again", [&] { return MainWindow(display).Maximised; }));
+  // Laid out for the screen, not for the size it had before it was maximised: the video
+  // page's background fills most of the screen, where it filled a tenth of it at that size.
+  EXPECT_TRUE(run.WaitFor("the pages laid out for the screen", [&] {
+    return display.CountPixels(kVideoPageRed, kVideoPageGreen, kVideoPageBlue) > 400000;
+  }));
 
   // Brought back from maximised, and then through the tray twice, it keeps its place.
   ASSERT_TRUE(DoubleClickTitleBar(display));

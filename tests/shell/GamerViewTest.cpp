@@ -19,6 +19,7 @@
 #include "controls/fcStatusBar.h"
 #include "framework/ActionToolBar.h"
 #include "framework/ActnList.h"
+#include "framework/Application.h"
 #include "framework/Bitmap.h"
 #include "framework/PageControl.h"
 #include "framework/Splitter.h"
@@ -376,10 +377,12 @@ TEST_F(GamerViewTest, TheGamerToggleWritesTheOptionAndSwitchesTheView) {
 // the window manager shows the window, not to where the form believes it lies.
 class GamerViewOnDesktopTest : public GamerViewTest {
  protected:
+  // The platform is known once the application is made: a test run alone makes it here.
   void SetUp() override {
+    GamerViewTest::SetUp();
+    Application->Initialize();
     if (QGuiApplication::platformName() == "offscreen")
       GTEST_SKIP() << "the X server's own input needs a desktop";
-    GamerViewTest::SetUp();
   }
   static bool XDoTool(const std::string& Arguments) {
     return std::system(("xdotool " + Arguments + " >/dev/null 2>&1").c_str()) == 0;
