@@ -3,10 +3,12 @@
 // where it was.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "tests/e2e/DesktopFixture.h"
 #include "tests/e2e/ProgramRun.h"
@@ -79,6 +81,20 @@ bool DoubleClickTitleBar(const TXDisplay& Display) {
                           "1"});
 }
 
+// Double clicks on the title bar until the window is Maximised or not, as wanted: a window
+// manager busy with other programs may take a double click for two single ones.
+bool MaximiseByTitleBar(const TXDisplay& Display, bool Maximised) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (!DoubleClickTitleBar(Display)) return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (MainWindow(Display).Maximised == Maximised) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  return false;
+}
+
 // Alt+M hides the window to the tray; a double click on the icon brings it back.
 bool HideToTrayAndBack(const TProgramRun& Run, const TXDisplay& Display) {
   return Run.PressKeys({"alt+m"}) &&
@@ -107,8 +123,7 @@ TEST(TrayRestoreRunTest, AWindowComesBackFromTheTrayMaximisedOrWhereItWas) {
   };
   ASSERT_TRUE(run.WaitFor("the window at its place", whereItWas, TProgramRun::StartBound));
 
-  ASSERT_TRUE(DoubleClickTitleBar(display));
-  ASSERT_TRUE(run.WaitFor("the window maximised", [&] { return MainWindow(display).Maximised; }));
+  ASSERT_TRUE(MaximiseByTitleBar(display, true)) << "the window maximised";
   ASSERT_TRUE(HideToTrayAndBack(run, display));
   EXPECT_TRUE(
       run.WaitFor("the window maximised again", [&] { return MainWindow(display).Maximised; }));
@@ -119,7 +134,7 @@ TEST(TrayRestoreRunTest, AWindowComesBackFromTheTrayMaximisedOrWhereItWas) {
   }));
 
   // Brought back from maximised, and then through the tray twice, it keeps its place.
-  ASSERT_TRUE(DoubleClickTitleBar(display));
+  ASSERT_TRUE(MaximiseByTitleBar(display, false)) << "the window brought back from maximised";
   EXPECT_TRUE(run.WaitFor("the window where it was", whereItWas));
   for (int round = 0; round < 2; ++round) {
     ASSERT_TRUE(HideToTrayAndBack(run, display));
