@@ -34,6 +34,14 @@ std::vector<TShownWindow> GamerWindows(const TXDisplay& Display) {
   return windows;
 }
 
+// No tray icon, and the normal window 760 x 560 with its frame at (50, 40).
+const std::vector<TSetting> kNormalWindowAt50x40 = {
+    {"Options", "Show VadOze icon in system tray", "False"},
+    {"Options", "FormWidth", "760"},
+    {"Options", "FormHeight", "560"},
+    {"Options", "FormLeft", "50"},
+    {"Options", "FormTop", "40"}};
+
 TEST(GamerViewRunTest, CtrlGIsKeptByTheSessionsEndAndTheNextStartOpensInTheGamerView) {
   TXDisplay display;
   std::string settings;
@@ -41,11 +49,7 @@ TEST(GamerViewRunTest, CtrlGIsKeptByTheSessionsEndAndTheNextStartOpensInTheGamer
   {
     TProgramRun run("gamer-view");
     run.SetDisplay(&display);
-    run.WriteSettings({{"Options", "Show VadOze icon in system tray", "False"},
-                       {"Options", "FormWidth", "760"},
-                       {"Options", "FormHeight", "560"},
-                       {"Options", "FormLeft", "50"},
-                       {"Options", "FormTop", "40"}});
+    run.WriteSettings(kNormalWindowAt50x40);
     run.Start();
     ASSERT_TRUE(run.PressKeys({"ctrl+g"})) << run.Output();
     ASSERT_TRUE(run.WaitFor("the gamer window", [&] { return !GamerWindows(display).empty(); }));
@@ -72,10 +76,6 @@ TEST(GamerViewRunTest, CtrlGIsKeptByTheSessionsEndAndTheNextStartOpensInTheGamer
   again.StopCleanly();
 }
 
-}  // namespace
-
-namespace {
-
 // The program's window as the window manager frames it; Width 0 while none is shown.
 TFramedWindow ShownWindow(const TXDisplay& Display) {
   for (const TFramedWindow& window : FramedWindows(Display, "^Quellor VadOze"))
@@ -91,11 +91,7 @@ TEST(GamerViewRunTest, AfterThreeRoundTripsTheGamerWindowStaysInPlaceAndItsGamer
   run.SetDisplay(&display);
   TDisplayClient windowManager(display, {"openbox"});
   ASSERT_TRUE(run.WaitFor("the window manager", [&] { return WindowManagerReady(display); }));
-  run.WriteSettings({{"Options", "Show VadOze icon in system tray", "False"},
-                     {"Options", "FormWidth", "760"},
-                     {"Options", "FormHeight", "560"},
-                     {"Options", "FormLeft", "50"},
-                     {"Options", "FormTop", "40"}});
+  run.WriteSettings(kNormalWindowAt50x40);
   run.Start();
   const auto framed = [&](bool Gamer) {
     const TFramedWindow window = ShownWindow(display);
