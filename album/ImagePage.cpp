@@ -66,6 +66,7 @@ void TFormRozaz::CreateImagePageTools() {
   if (DataModule1) {
     ActionToolBarImage->SetActionManager(DataModule1->ActionManagerImage);
     AddImageActions(ActionToolBarImage);
+    ActionToolBarImage->SetHeight(ActionToolBarImage->PreferredHeight());
   }
 
   fcShapeBtnImageEffects = static_cast<TfcShapeBtn*>(fcOutlookBarImage->ActivePage());

@@ -143,6 +143,18 @@ int TActionToolButton::PreferredWidth() {
   return std::max(width + 2 * kButtonPadding, kMinButtonWidth);
 }
 
+int TActionToolButton::PreferredHeight() {
+  TContainedAction* action = Action();
+  int height = kButtonPadding;
+  if (TCustomImageList* images = Images(); images && action && action->ImageIndex() >= 0)
+    height += images->Height() + 1;
+  if (action && !action->Caption().empty()) {
+    Canvas()->SetFont(FBar->Font());
+    height += Canvas()->TextHeight(action->Caption());
+  }
+  return height;
+}
+
 void TActionToolButton::Paint() {
   TContainedAction* action = Action();
   TCanvas* canvas = Canvas();
@@ -351,6 +363,15 @@ void TActionToolBar::LayoutButtons() {
   // A separator whose next button went to the chevron has nothing to separate.
   if (dynamic_cast<TActionToolBarSeparator*>(last)) last->SetVisible(false);
   ShowChevron(overflow);
+}
+
+int TActionToolBar::PreferredHeight() {
+  int height = 0;
+  if (TActionClientItem* items = Items())
+    for (int i = 0; i < items->Count(); ++i)
+      if (auto* button = dynamic_cast<TActionToolButton*>(items->Items(i)->Control()))
+        height = std::max(height, button->PreferredHeight());
+  return height + 2;  // the buttons stand one pixel in from either edge
 }
 
 void TActionToolBar::ShowChevron(bool Show) {

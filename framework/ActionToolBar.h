@@ -56,8 +56,9 @@ class TActionToolButton : public TGraphicControl {
 
   TActionClientItem* ActionClient() const { return FItem; }
   TContainedAction* Action() const { return FItem->Action(); }
-  // The width the button needs for its image and caption.
+  // The width and the height the button needs for its image and caption.
   int PreferredWidth();
+  int PreferredHeight();
   // The mouse is over the button.
   bool MouseInControl() const { return FMouseInControl; }
 
@@ -128,6 +129,9 @@ class TActionToolBar : public TCustomActionBar {
   void SetHorizontalMargin(int Value);
 
   void LayoutButtons() override;
+  // The height that holds the tallest of its buttons, shown or not, so that the bar keeps its
+  // height as actions come and go: a bar of captions without images is one line high.
+  int PreferredHeight();
   // The entries left out at the far end for want of room, in order, and the chevron that
   // offers them (nil until the buttons first overflow).
   const std::vector<TActionClientItem*>& HiddenItems() const { return FHiddenItems; }

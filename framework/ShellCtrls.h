@@ -3,6 +3,7 @@
 // the tree show the same folder and the list shows the tree's folder. Each reads the file
 // system itself (ShellFolders.h) and follows changes on disk (FolderWatcher.h).
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -194,6 +195,8 @@ class TShellListView : public TCustomControl {
   int BorderWidth() const;
   int RowHeight() const;
   int ColumnLeft(int Column) const;
+  int ColumnWidth(int Column) const;
+  void MeasureColumns();
   void PaintHeader(TCanvas* C);
   void PaintItem(TCanvas* C, int Index, const TRect& Cell);
   // Input (ShellListViewInput.cpp).
@@ -208,6 +211,8 @@ class TShellListView : public TCustomControl {
   TViewStyle FViewStyle = vsIcon;
   std::vector<std::string> FHistory;
   int FTopLine = 0;
+  // The widest value of each column among the rows, measured when they are read.
+  std::array<int, ColumnCount> FValueWidths{};
   TWindowScrollBar FVertBar{this, SB_VERT};
   TWindowScrollBar FHorzBar{this, SB_HORZ};
   std::unique_ptr<TFolderWatcher> FWatcher;

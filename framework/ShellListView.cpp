@@ -93,6 +93,7 @@ void TShellListView::Fill(const std::string& KeepPath) {
   }
   if (FSorted) Order();
   if (!KeepPath.empty()) FItemIndex = IndexOfPath(KeepPath);
+  MeasureColumns();
   SetTopLine(FTopLine);
   UpdateScrollBar();
   Invalidate();

@@ -20,6 +20,10 @@ struct TColumn {
 };
 constexpr TColumn Columns[TShellListView::ColumnCount] = {
     {"Name", 180, false}, {"Size", 70, true}, {"Type", 90, false}, {"Modified", 130, false}};
+// Blank on either side of a header caption and of a value in its column.
+constexpr int CellPadding = 6;
+// The Name column gives way to the others down to this: the icon and a short file name.
+constexpr int MinNameWidth = 90;
 constexpr int SmallIcon = 16;
 constexpr int LargeIcon = 32;
 constexpr int IconCellWidth = 84;
@@ -160,9 +164,27 @@ void TShellListView::WMSize(TMessage& Message) {
   UpdateScrollBar();
 }
 
+void TShellListView::MeasureColumns() {
+  FValueWidths.fill(0);
+  for (const auto& row : FItems)
+    for (size_t c = 1; c < ColumnCount && c <= row->SubItems.size(); ++c)
+      FValueWidths[c] = std::max(FValueWidths[c], TextAdvance(*Font(), row->SubItems[c - 1]));
+}
+
+// Size, Type and Modified are as wide as their widest value needs (a date with a two-digit
+// hour is wider than one with one digit). The report view has no sideways scroll bar, so where
+// the list is narrow the Name column gives way to them and the date at the far end shows whole.
+int TShellListView::ColumnWidth(int Column) const {
+  if (Column > 0) return std::max(Columns[Column].Width, FValueWidths[Column] + 2 * CellPadding);
+  int others = 0;
+  for (int c = 1; c < ColumnCount; ++c) others += ColumnWidth(c);
+  const int room = Width() - 2 * BorderWidth() - TWindowScrollBar::Size - others;
+  return std::clamp(room, MinNameWidth, Columns[0].Width);
+}
+
 int TShellListView::ColumnLeft(int Column) const {
   int left = 0;
-  for (int c = 0; c < Column && c < ColumnCount; ++c) left += Columns[c].Width;
+  for (int c = 0; c < Column && c < ColumnCount; ++c) left += ColumnWidth(c);
   return left;
 }
 
@@ -226,7 +248,7 @@ void TShellListView::PaintHeader(TCanvas* C) {
   for (int col = 0; col < ColumnCount; ++col) {
     TRect r = Rect(ColumnLeft(col), 0, ColumnLeft(col + 1), h);
     C->DrawEdge(r, EDGE_RAISED, BF_RECT);
-    TRect text = Rect(r.Left + 6, r.Top, r.Right - 6, r.Bottom);
+    TRect text = Rect(r.Left + CellPadding, r.Top, r.Right - CellPadding, r.Bottom);
     C->DrawText(Columns[col].Caption, text,
                 DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS |
                     (Columns[col].Right ? DT_RIGHT : DT_LEFT));
@@ -266,7 +288,8 @@ void TShellListView::PaintItem(TCanvas* C, int Index, const TRect& Cell) {
   C->Font()->SetColor(Font()->Color());
   for (int col = 1; col < ColumnCount; ++col) {
     if (static_cast<size_t>(col - 1) >= row.SubItems.size()) break;
-    TRect r = Rect(ColumnLeft(col) + 6, Cell.Top, ColumnLeft(col + 1) - 6, Cell.Bottom);
+    TRect r = Rect(ColumnLeft(col) + CellPadding, Cell.Top, ColumnLeft(col + 1) - CellPadding,
+                   Cell.Bottom);
     C->DrawText(row.SubItems[static_cast<size_t>(col - 1)], r,
                 DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS |
                     (Columns[col].Right ? DT_RIGHT : DT_LEFT));

@@ -76,8 +76,8 @@ void TFormRozaz::ComposeFrame() {
     // A picture that could not be read leaves the last one shown and served, not a blank.
     if (!TakeSourceFrame(source, work, scaleX, scale)) return;
     if (FDriverConnected) Application->ProcessMessages();
-    StampWatermark(work);
-    DrawCaptions(work, now, scaleX, scale);
+    const TRect watermark = StampWatermark(work);
+    DrawCaptions(work, now, scaleX, scale, watermark);
     frame = &work;
   }
   ShowFrame(*frame, source);
@@ -125,16 +125,19 @@ void TFormRozaz::TakeDesktopFrame(TBitmap& Work, float& ScaleX, float& Scale) {
   FScreenDC.CopyRect(x, y, w, h, Work);
 }
 
-void TFormRozaz::StampWatermark(TBitmap& Work) {
+TRect TFormRozaz::StampWatermark(TBitmap& Work) {
   const TWatermarkPlacement& placement = FFrameSettings.Watermark;
   if (!placement.On || !FWatermark || FWatermark->Empty() || FWatermarkLoading || Work.Empty())
-    return;
+    return {};
   TWatermarkImage mark{FWatermark->Width(), FWatermark->Height(), FWatermarkPixels, FWatermarkAlpha,
                        FWatermarkHasAlpha};
   const int spare = Work.Height() - mark.Height;
   const int bottomUpRow = static_cast<int>(static_cast<double>(spare) - placement.FromBottom);
-  BlendWatermark(Work, std::move(mark), static_cast<int>(placement.Left), spare - bottomUpRow,
-                 placement.Opacity, [] { Application->ProcessMessages(); });
+  const TRect box = Bounds(static_cast<int>(placement.Left), spare - bottomUpRow, mark.Width,
+                           mark.Height);
+  BlendWatermark(Work, std::move(mark), box.Left, box.Top, placement.Opacity,
+                 [] { Application->ProcessMessages(); });
+  return box;
 }
 
 bool TFormRozaz::CaptionsShown() {
@@ -142,17 +145,19 @@ bool TFormRozaz::CaptionsShown() {
   return !(view.Gamers && !Options().Checked("Enable Text/Time Captions") && !view.FullScreen);
 }
 
-void TFormRozaz::DrawCaptions(TBitmap& Work, TDateTime Now, float ScaleX, float Scale) {
+// A caption moved in from an edge keeps off the watermark and off the caption drawn before.
+void TFormRozaz::DrawCaptions(TBitmap& Work, TDateTime Now, float ScaleX, float Scale,
+                              const TRect& Watermark) {
   const bool shown = CaptionsShown() && !Work.Empty();
   // An empty text means that neither part of the caption is switched on.
   const TCaptionSettings& textCaption = FFrameSettings.TextCaption;
   TRect textBox;
   if (const std::string text = textCaption.Says(Now); shown && !text.empty())
-    textBox = DrawCaption(*Work.Canvas(), text, textCaption.Style, ScaleX, Scale);
+    textBox = DrawCaption(*Work.Canvas(), text, textCaption.Style, ScaleX, Scale, {Watermark});
   if (FDriverConnected) Application->ProcessMessages();
   const TCaptionSettings& timeCaption = FFrameSettings.TimeCaption;
   if (const std::string time = timeCaption.Says(Now); shown && !time.empty())
-    DrawCaption(*Work.Canvas(), time, timeCaption.Style, ScaleX, Scale, textBox);
+    DrawCaption(*Work.Canvas(), time, timeCaption.Style, ScaleX, Scale, {Watermark, textBox});
 }
 
 void TFormRozaz::ShowFrame(TBitmap& Work, const std::string& Source) {

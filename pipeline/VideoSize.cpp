@@ -58,6 +58,7 @@ void TFormRozaz::InspectorOptionsItems0Items5ItemChanged(TwwDataInspector*, TwwI
   }
   InspectorOptions->Refresh();
   ApplyVideoSize();
+  if (FStarted) GrowWindowForVideo();
   RefreshImageMain(false);
   // The served page shows the picture at its size, whoever changes it.
   FillViewerPage();

@@ -274,6 +274,8 @@ void TFormRozaz::CreateVideoPanel() {
   if (DataModule1) {
     ActionToolBar2->SetActionManager(DataModule1->ActionManagerVadOze);
     FillVideoToolBar();
+    // The buttons show captions without images: the bar is as high as one line of them.
+    ActionToolBar2->SetHeight(ActionToolBar2->PreferredHeight());
   }
   fcPanelContain = Make<TfcPanel>(this, fcPanelVideo, "fcPanelContain");
   fcPanelContain->SetCaption("");

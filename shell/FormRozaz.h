@@ -237,6 +237,9 @@ class TFormRozaz : public TForm {
 
   // Centres the video panel and the service buttons on the VadOze page.
   void ArrangePanels();
+  // A normal window too small for the video and the service buttons under it grows until
+  // they show whole, as far as the work area lets it; it never shrinks.
+  void GrowWindowForVideo();
   void FormResize(TObject* Sender);
   void Splitter1Moved(TObject* Sender);
   // Expands or collapses every visible option row at once, following the button's Tag.
@@ -851,9 +854,10 @@ class TFormRozaz : public TForm {
   // False when the source had a picture but could not read it.
   bool TakeSourceFrame(const std::string& Source, TBitmap& Work, float& ScaleX, float& Scale);
   void TakeDesktopFrame(TBitmap& Work, float& ScaleX, float& Scale);
-  void StampWatermark(TBitmap& Work);
+  // Answers the box the watermark covers; empty where none is drawn.
+  TRect StampWatermark(TBitmap& Work);
   bool CaptionsShown();
-  void DrawCaptions(TBitmap& Work, double Now, float ScaleX, float Scale);
+  void DrawCaptions(TBitmap& Work, double Now, float ScaleX, float Scale, const TRect& Watermark);
   void ShowFrame(TBitmap& Work, const std::string& Source);
   void SampleMotion();
   void StartMotionTimers();

@@ -1,6 +1,8 @@
 // Placement of the main window's panels that alignment alone does not give; the Album and
 // Image pages' share is in album/AlbumPageLayout.cpp.
 
+#include <algorithm>
+
 #include "controls/fcButtonGroup.h"
 #include "controls/fcGroupBox.h"
 #include "controls/fcImageButton.h"
@@ -14,6 +16,7 @@
 #include "framework/Splitter.h"
 #include "inspector/wwDataInspector.h"
 #include "shell/FormRozaz.h"
+#include "shell/WorkAreaPlace.h"
 
 namespace {
 
@@ -51,6 +54,22 @@ void TFormRozaz::ArrangePanels() {
   fcPanel1->Repaint();
   ArrangeAlbumPage();
   ArrangeImagePage();
+}
+
+// Only a picked size grows the window (and start-up, for a size saved in a window too small
+// for it): a user who makes the window smaller afterwards keeps it so, the picture then cut.
+void TFormRozaz::GrowWindowForVideo() {
+  if (WindowState() != wsNormal || BorderStyle() == bsNone ||
+      InspectorOptions->Tree().ReadOption("Gamer View Enable") == "True")
+    return;
+  const int wider = fcPanelContain->Width() - fcPanelVideo->Width();
+  const int higher = ActionToolBar2->Height() + fcPanelContain->Height() - fcPanelVideo->Height();
+  if (wider <= 0 && higher <= 0) return;
+  const TRect area = Screen->WorkAreaRect();
+  const int width = std::max(Width(), std::min(Width() + std::max(wider, 0), area.Width()));
+  const int height = std::max(Height(), std::min(Height() + std::max(higher, 0), area.Height()));
+  const TPoint place = PlaceOnWorkArea(Bounds(Left(), Top(), width, height));
+  SetBounds(place.X, place.Y, width, height);
 }
 
 // The pages span the window one pixel past each side, from under the title panel down to

@@ -164,6 +164,7 @@ void TFormRozaz::FormCreate(TObject* /*Sender*/) {
   // The window got its size and the video its size at different steps; the panels are
   // placed once more for both, as they are shown.
   FormResize(nullptr);
+  GrowWindowForVideo();
   ApplyCaptionWidths();
   DataModule1->Timer1->SetEnabled(true);
   FStarted = true;

@@ -1,6 +1,7 @@
 #include "pipeline/core/Captions.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "framework/Canvas.h"
@@ -59,9 +60,11 @@ std::vector<std::string> CaptionLines(TCanvas& Canvas, const std::string& Text, 
 
 // A caption placed past the picture's edge (a placement made for a larger video, as the gamer
 // view's is smaller) is moved in so that it shows whole, shadow included, where it fits. Moved
-// in, it may land on the caption drawn before (Avoid): it then goes on the line below that
-// one, or above it where the picture ends below.
-TRect CaptionBox(const TPixelBuffer& Picture, TSize Size, int X, int Y, const TRect& Avoid) {
+// in, it may land on the watermark or the caption drawn before (Avoid): it then takes the
+// nearest place up or down, beside them and inside the picture, that is clear of all of them;
+// below where both are as near. Where no such place is, it stays where moving in put it.
+TRect CaptionBox(const TPixelBuffer& Picture, TSize Size, int X, int Y,
+                 const std::vector<TRect>& Avoid) {
   const int width = Size.cx, height = Size.cy;
   const auto inside = [&](int Left, int Top) {
     Left = std::max(0, std::min(Left, Picture.Width - width));
@@ -69,18 +72,34 @@ TRect CaptionBox(const TPixelBuffer& Picture, TSize Size, int X, int Y, const TR
     return TRect{Left, Top, Left + width, Top + height};
   };
   const TRect box = inside(X, Y);
-  TRect overlap;
-  // Captions placed over each other by the user stay so.
-  const bool moved = box.Left != X || box.Top != Y;
-  if (!moved || IsRectEmpty(Avoid) || !IntersectRect(overlap, box, Avoid)) return box;
-  const int below = Avoid.Bottom, above = Avoid.Top - height;
-  return inside(box.Left, below + height <= Picture.Height || above < 0 ? below : above);
+  // Captions placed over each other, or over the watermark, by the user stay so.
+  if (box.Left == X && box.Top == Y) return box;
+  const auto clear = [&](const TRect& Place) {
+    TRect overlap;
+    return std::none_of(Avoid.begin(), Avoid.end(),
+                        [&](const TRect& A) { return IntersectRect(overlap, Place, A); });
+  };
+  if (clear(box)) return box;
+  std::vector<int> tops;
+  for (const TRect& avoided : Avoid) {
+    if (IsRectEmpty(avoided)) continue;
+    tops.push_back(avoided.Bottom);
+    tops.push_back(avoided.Top - height);
+  }
+  std::stable_sort(tops.begin(), tops.end(), [&](int A, int B) {
+    return std::abs(A - box.Top) < std::abs(B - box.Top) ||
+           (std::abs(A - box.Top) == std::abs(B - box.Top) && A > B);
+  });
+  for (const int top : tops)
+    if (top >= 0 && top + height <= Picture.Height && clear(inside(box.Left, top)))
+      return inside(box.Left, top);
+  return box;
 }
 
 }  // namespace
 
 TRect DrawCaption(TCanvas& Canvas, const std::string& Text, const TCaptionStyle& Style,
-                  float ScaleX, float Scale, const TRect& Avoid) {
+                  float ScaleX, float Scale, const std::vector<TRect>& Avoid) {
   const int size = static_cast<int>(Style.FontSize * Scale);
   if (size == 0) return {};
   TFont* font = Canvas.Font();

@@ -3,6 +3,7 @@
 // shadow.
 
 #include <string>
+#include <vector>
 
 #include "framework/Color.h"
 #include "framework/GraphicsObjects.h"
@@ -30,8 +31,9 @@ std::string JoinCaptionParts(bool FirstOn, const std::string& First, bool Second
                              const std::string& Second);
 // Draws Text with no background at (X x ScaleX, Y x Scale), font size FontSize x Scale,
 // after its shadow one pixel right and below, on more lines where it is wider than the
-// picture, moved in from an edge of the picture that it would cross, and off Avoid (the box of
-// a caption drawn before) where moving in put it there. Answers the box it covers, shadow included;
-// a font size that truncates to 0 draws nothing and answers an empty box.
+// picture, moved in from an edge of the picture that it would cross, and off the boxes of Avoid
+// (the watermark, a caption drawn before) where moving in put it there. Answers the box it
+// covers, shadow included; a font size that truncates to 0 draws nothing and answers an empty
+// box.
 TRect DrawCaption(TCanvas& Canvas, const std::string& Text, const TCaptionStyle& Style,
-                  float ScaleX, float Scale, const TRect& Avoid = {});
+                  float ScaleX, float Scale, const std::vector<TRect>& Avoid = {});

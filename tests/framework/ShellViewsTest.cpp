@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <utime.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <memory>
 
 #include "framework/Keyboard.h"
 #include "framework/SysUtils.h"
@@ -218,6 +221,53 @@ TEST_F(ShellViewsTest, TheFourViewStylesPaintDifferentlyAndKeepTheSelection) {
   for (size_t i = 0; i < grabs.size(); ++i)
     for (size_t j = i + 1; j < grabs.size(); ++j)
       EXPECT_FALSE(same(grabs[i].get(), grabs[j].get())) << i << " and " << j;
+}
+
+// The report view has no sideways scroll bar. A date with a two-digit hour, in a list as wide
+// as the album's or narrower, shows in its column exactly as it does drawn alone: whole,
+// inside the list, never cut to an ellipsis; the Name column gives way to it.
+TEST_F(ShellViewsTest, TheModifiedDateShowsWholeInANarrowReport) {
+  Touch("vz0001.jpg");
+  std::tm noon{};
+  noon.tm_year = 2026 - 1900, noon.tm_mon = 11, noon.tm_mday = 15, noon.tm_hour = 12;
+  noon.tm_min = 59, noon.tm_isdst = -1;
+  const utimbuf times{std::mktime(&noon), std::mktime(&noon)};
+  ASSERT_EQ(utime(PathOf("vz0001.jpg").c_str(), &times), 0);
+  Tree->SetRoot(Top);
+  List->SetViewStyle(vsReport);
+  ASSERT_EQ(List->Count(), 1);
+  const std::string date = List->Folders(0)->SubItems[2];
+  const TColor background = ColorToRGB(List->Color());
+  const auto inkOf = [&](TBitmap& Shot, const TRect& Box) {
+    int ink = 0;
+    for (int y = Box.Top; y < Box.Bottom; ++y)
+      for (int x = Box.Left; x < Box.Right; ++x) ink += Shot.Canvas()->Pixels(x, y) != background;
+    return ink;
+  };
+  TBitmap alone;
+  alone.SetSize(300, 40);
+  alone.Canvas()->Brush()->SetColor(background);
+  alone.Canvas()->FillRect(Rect(0, 0, 300, 40));
+  alone.Canvas()->Font()->Assign(List->Font());
+  alone.Canvas()->TextOut(4, 4, date);
+  const int whole = inkOf(alone, Rect(0, 0, 300, 40));
+  ASSERT_GT(whole, 0);
+  for (int width : {490, 420}) {
+    SCOPED_TRACE(width);
+    List->SetWidth(width);
+    int left = 0;
+    while (left < List->ClientWidth() && List->ColumnAt(left) != 3) ++left;
+    int right = left;
+    while (right < List->ClientWidth() && List->ColumnAt(right) == 3) ++right;
+    ASSERT_LT(left, right) << "the Modified column shows";
+    EXPECT_NE(List->ColumnAt(right), 3) << "the Modified column ends inside the list";
+    std::unique_ptr<TBitmap> shot = TestInput::Grab(List);
+    const TRect row = List->ItemRect(0);
+    const int border = (List->Width() - List->ClientWidth()) / 2;  // no scroll bar for one row
+    EXPECT_EQ(inkOf(*shot, Rect(left + border, row.Top + border, right + border,
+                                row.Bottom + border)),
+              whole);
+  }
 }
 
 TEST_F(ShellViewsTest, KeysMoveTheSelectionAlongTheLayoutAndF5ReadsTheFolderAgain) {

@@ -2,6 +2,9 @@
 // are drawn at all.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "framework/ActnList.h"
 #include "framework/Bitmap.h"
 #include "pipeline/core/Captions.h"
@@ -51,14 +54,14 @@ TEST(CompositorCaptionDrawTest, ATimeCaptionMovedInGoesBelowTheTextCaption) {
   time.X = 104;
   time.Y = 2;
   const TRect textBox = DrawCaption(*picture.Canvas(), "Quellor Software", text, 1, 1);
-  const TRect timeBox = DrawCaption(*picture.Canvas(), "12/16 09:05:07 pm", time, 1, 1, textBox);
+  const TRect timeBox = DrawCaption(*picture.Canvas(), "12/16 09:05:07 pm", time, 1, 1, {textBox});
   ASSERT_FALSE(IsRectEmpty(textBox));
   TRect overlap;
   EXPECT_FALSE(IntersectRect(overlap, textBox, timeBox));
   EXPECT_EQ(timeBox.Top, textBox.Bottom);
   EXPECT_LE(timeBox.Right, 176);
   time.X = 20;
-  EXPECT_EQ(DrawCaption(*picture.Canvas(), "09:05", time, 1, 1, textBox).Top, 2);
+  EXPECT_EQ(DrawCaption(*picture.Canvas(), "09:05", time, 1, 1, {textBox}).Top, 2);
 }
 
 // The time caption with its text part is wider than the gamer view's smallest picture: it goes
@@ -144,6 +147,38 @@ TEST_F(CompositorCaptionTest, TheGamerViewGateLeavesCaptionsOutOnlyWithItsCaptio
       for (int x = 0; x < 320 && !ink; ++x) ink = PixelAt(Current(), x, y) != TBgr{0, 0, 0};
     EXPECT_EQ(ink, c.Drawn) << c.Gamer << c.GamerCaptions << c.FullScreen;
   }
+}
+
+// The gamer view's small picture with a watermark in its top-left corner: the text caption the
+// user placed over the watermark stays there, and the time caption, moved in from past the
+// right edge, keeps off both and shows on the picture below them.
+TEST_F(CompositorCaptionTest, ATimeCaptionMovedInKeepsOffTheWatermark) {
+  Form->fcPanel1->SetBounds(0, 0, 176, 144);
+  FillBitmap(*Form->FNoVideoPicture->Bitmap(), 176, 144, {0, 0, 0});
+  SetCheck("Enable picture stamp", true);
+  SetCheck("Enable picture transparency", false);
+  SetOption("Picture vertical placement", "0");
+  SetOption("Picture horisontal placement", "0");
+  const int markW = 100, markH = 40;
+  Form->FWatermark->SetSize(markW, markH);
+  Form->FWatermarkPixels = std::make_shared<std::vector<uint8_t>>(markW * markH * 3, 200);
+  SetCheck("Enable text/text stamp", true);
+  SetOption("Color Text Stamp", "Red");
+  SetCheck("Enable time/time stamp", true);
+  SetOption("Color Time Stamp", "White");
+  Form->RefreshImageMain(false);
+  ASSERT_EQ(Current().Width(), 176);
+  int timeInk = 0, timeOnMark = 0, textOnMark = 0;
+  for (int y = 0; y < 144; ++y)
+    for (int x = 0; x < 176; ++x) {
+      const TBgr p = PixelAt(Current(), x, y);
+      const bool onMark = x < markW && y < markH;
+      if (p == TBgr{255, 255, 255}) ++(onMark ? timeOnMark : timeInk);
+      if (p == TBgr{0, 0, 255} && onMark) ++textOnMark;
+    }
+  EXPECT_GT(textOnMark, 0) << "the text caption stays where the user put it";
+  EXPECT_GT(timeInk, 0);
+  EXPECT_EQ(timeOnMark, 0);
 }
 
 // Every form a colour row takes draws in that colour; a text that is no colour draws in the

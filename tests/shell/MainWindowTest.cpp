@@ -177,6 +177,24 @@ TEST_F(MainWindowTest, ShownWindowPaintsTheVideoPanelInsideTheVideoArea) {
   EXPECT_LE(contain->Left() + contain->Width(), FormRozaz->fcPanelVideo->Width());
 }
 
+// The tool bars' buttons show captions without images: the VadOze and Image pages' bars are
+// one line of captions high, with no empty strip under it where a second line would fit.
+TEST_F(MainWindowTest, TheToolBarsAreOneLineOfCaptionsHigh) {
+  ShowMainWindow();
+  for (TActionToolBar* bar : {FormRozaz->ActionToolBar2, FormRozaz->ActionToolBarImage}) {
+    SCOPED_TRACE(bar->Name());
+    std::unique_ptr<TBitmap> shot = TestInput::Grab(bar);
+    const TRect button = bar->Items()->Items(0)->Control()->BoundsRect();
+    const TColor face = ColorToRGB(bar->Color());
+    int lowestInk = -1;
+    for (int y = 0; y < shot->Height(); ++y)
+      for (int x = button.Left; x < button.Right; ++x)
+        if (shot->Canvas()->Pixels(x, y) != face) lowestInk = y;
+    ASSERT_GE(lowestInk, 0) << "the first button shows its caption";
+    EXPECT_LT(bar->Height() - 1 - lowestInk, 12);
+  }
+}
+
 // Expanded state of every visible row, in tree order.
 std::string ExpandedStates(TwwDataInspector* Inspector) {
   std::string states;

@@ -14,6 +14,7 @@
 #include "framework/ActionToolBar.h"
 #include "framework/Application.h"
 #include "framework/Bitmap.h"
+#include "framework/Form.h"
 #include "framework/Keyboard.h"
 #include "framework/Splitter.h"
 #include "framework/TestInput.h"
@@ -147,6 +148,49 @@ TEST_F(VideoAreaLayoutTest, ASavedSizeOfZeroOrLessIsNeverTaken) {
     TearDown();
     SetUp();
   }
+}
+
+// A size too large for the window grows it until the picture and the service buttons under it
+// show whole, as far as the work area lets it; a smaller size afterwards does not shrink it,
+// and a maximised window keeps its size.
+TEST_F(VideoAreaLayoutTest, ALargerSizeGrowsTheWindowUntilThePictureAndTheButtonsShow) {
+  Start();
+  ResizeTo(560, 360);
+  const auto shownWhole = [] {
+    TFormRozaz* form = FormRozaz;
+    const TRect box = form->fcPanelContain->BoundsRect();
+    return box.Left >= 0 && box.Right <= form->fcPanelVideo->ClientWidth() &&
+           box.Top >= form->ActionToolBar2->Height() &&
+           box.Bottom <= form->fcPanelVideo->ClientHeight();
+  };
+  const auto onWorkArea = [] {
+    const TRect area = Screen->WorkAreaRect(), window = FormRozaz->BoundsRect();
+    return window.Left >= area.Left && window.Top >= area.Top && window.Right <= area.Right &&
+           window.Bottom <= area.Bottom;
+  };
+  ASSERT_FALSE(shownWhole()) << "the picture is cut before the size is picked";
+  DataModule1->Action352x288Execute(nullptr);
+  Settle();
+  ExpectArranged(352, 288);
+  EXPECT_TRUE(shownWhole());
+  EXPECT_TRUE(onWorkArea());
+  const TRect grown = FormRozaz->BoundsRect();
+  DataModule1->Action160x120Execute(nullptr);
+  Settle();
+  EXPECT_EQ(FormRozaz->BoundsRect(), grown);
+
+  // Larger than the work area: the window takes the work area and no more.
+  DataModule1->Action640x480Execute(nullptr);
+  Settle();
+  EXPECT_TRUE(onWorkArea());
+  ExpectArranged(640, 480);
+
+  SetState(wsMaximized);
+  const TRect maximised = FormRozaz->BoundsRect();
+  DataModule1->Action352x288Execute(nullptr);
+  DataModule1->Action640x480Execute(nullptr);
+  Settle();
+  EXPECT_EQ(FormRozaz->BoundsRect(), maximised);
 }
 
 // Whatever set the video size to nothing during the run, the exit keeps the size last saved.
