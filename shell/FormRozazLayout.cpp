@@ -58,8 +58,10 @@ void TFormRozaz::ArrangePanels() {
 
 // Only a picked size grows the window (and start-up, for a size saved in a window too small
 // for it): a user who makes the window smaller afterwards keeps it so, the picture then cut.
+// Leaving the gamer view gives the window the geometry parked for it, or keeps the gamer
+// window's where none was parked, as it is.
 void TFormRozaz::GrowWindowForVideo() {
-  if (WindowState() != wsNormal || BorderStyle() == bsNone ||
+  if (FViewSwitching || WindowState() != wsNormal || BorderStyle() == bsNone ||
       InspectorOptions->Tree().ReadOption("Gamer View Enable") == "True")
     return;
   const int wider = fcPanelContain->Width() - fcPanelVideo->Width();
