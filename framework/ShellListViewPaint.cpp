@@ -3,6 +3,9 @@
 // by lines, across in the list view and down in the others.
 
 #include <algorithm>
+#include <array>
+#include <string>
+#include <unordered_set>
 
 #include "framework/Canvas.h"
 #include "framework/ControlLayout.h"
@@ -164,11 +167,25 @@ void TShellListView::WMSize(TMessage& Message) {
   UpdateScrollBar();
 }
 
+// Values that differ only in their digits (dates, sizes) are measured once, every digit the
+// font's widest, so that a folder of thousands of pictures costs a handful of measurements and
+// no value is cut whatever its digits.
 void TShellListView::MeasureColumns() {
+  char widestDigit = '0';
+  for (char digit = '1'; digit <= '9'; ++digit)
+    if (TextAdvance(*Font(), std::string(1, digit)) >
+        TextAdvance(*Font(), std::string(1, widestDigit)))
+      widestDigit = digit;
   FValueWidths.fill(0);
+  std::array<std::unordered_set<std::string>, ColumnCount> measured;
   for (const auto& row : FItems)
-    for (size_t c = 1; c < ColumnCount && c <= row->SubItems.size(); ++c)
-      FValueWidths[c] = std::max(FValueWidths[c], TextAdvance(*Font(), row->SubItems[c - 1]));
+    for (size_t c = 1; c < ColumnCount && c <= row->SubItems.size(); ++c) {
+      std::string shape = row->SubItems[c - 1];
+      std::replace_if(
+          shape.begin(), shape.end(), [](char Ch) { return Ch >= '0' && Ch <= '9'; }, widestDigit);
+      if (measured[c].insert(shape).second)
+        FValueWidths[c] = std::max(FValueWidths[c], TextAdvance(*Font(), shape));
+    }
 }
 
 // Size, Type and Modified are as wide as their widest value needs (a date with a two-digit
