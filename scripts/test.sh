@@ -8,21 +8,17 @@ export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR=1
 scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
 
-# The trees are built to be tested once, so they carry no debug information but the line tables
-# that name file and line in a sanitizer report, and a compiler warning fails the full build.
-# The sanitizer and fuzz trees compile the same sources and keep their instrumentation's own
-# notes as warnings; their libraries are unity builds (several sources per compiler run, so
-# shared headers are read once). The full tree, whose tests are the program's own, is compiled
-# file by file.
-# The sanitizer trees are optimised at -O1 and every tree's test sources at -Og: the checks spend
-# their time in the program's code, so that costs little time running and much compiling.
+# The program's tree (build/) is configured by scripts/build.sh, as scripts/run.sh configures it,
+# so that whichever of the two runs first, the other compiles nothing it built. The sanitizer and
+# fuzz trees compile the same sources, with only the line tables that name file and line in a
+# sanitizer report, and keep their instrumentation's own notes as warnings; their libraries are
+# unity builds (several sources per compiler run, so shared headers are read once), optimised at
+# -O1 as sanitizers are usually run, their test sources at -Og.
 # CI (.ci/run) runs this script as it stands, so these are the trees it proves.
-full_tree=(-DVADOZE_WERROR=ON -DVADOZE_DEBUG_LEVEL=0 -DVADOZE_TEST_OPTIMIZE=g)
 checked_tree=(-DVADOZE_DEBUG_LEVEL=1 -DCMAKE_UNITY_BUILD=ON -DVADOZE_OPTIMIZE=1
               -DVADOZE_TEST_OPTIMIZE=g)
 # Linked with lld where there is one: the test programs are big and bfd takes a while over them.
 if command -v ld.lld >/dev/null; then
-  full_tree+=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
   checked_tree+=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
 fi
 
@@ -40,7 +36,7 @@ build_checked() {
 }
 
 # Every target first, so that a warning stops the run early.
-scripts/build.sh "${full_tree[@]}"
+scripts/build.sh
 
 # runs_sources <program> <gtest filter>...: the test sources of a program's folder that a
 # sanitizer tree builds for those runs: the files defining a suite (or an instantiation prefix)
