@@ -4,7 +4,8 @@
 # "Changed" means the files that differ from where this branch left main (the merge base
 # with origin/main, or with a local main when there is no remote one), plus uncommitted and
 # untracked files. On main itself, as in CI's fresh clone of it, that is the last commit's
-# files; with no parent commit at hand (a first commit or a clone of depth 1) every file.
+# files; with no parent commit at hand (a first commit or a clone of depth 1) every file. CI
+# (.ci/run) checks every file.
 # Untouched files are never checked, so a branch is not held up by a file it did not change.
 # LINT_BASE=<commit> picks the base by hand; LINT_ALL=1 checks every file.
 # Fix what it reports with: clang-format -i <file>...

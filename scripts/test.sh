@@ -87,14 +87,15 @@ sources_of() {
 }
 
 # run_checked <tree> <program> <gtest filter>: runs a sanitizer tree's program, after making
-# sure it holds every test the full tree's program selects, so a source the choice above left
-# out fails the run instead of passing with fewer tests.
+# sure its filter selects tests at all and the program holds every test the full tree's program
+# selects, so a renamed suite or a source the choice above left out fails the run instead of
+# passing with fewer tests.
 run_checked() {
-  local tree=$1 program=$2 tests=$3 built full
+  local tree=$1 program=$2 tests=$3 built full full_count
   built=$(find "$tree" -name "$program" -type f -executable | head -n 1)
   full=$(find build -name "$program" -type f -executable | head -n 1)
-  if [[ $("$built" --gtest_list_tests --gtest_filter="$tests" | grep -c '^ ') != \
-        $("$full" --gtest_list_tests --gtest_filter="$tests" | grep -c '^ ') ]]; then
+  full_count=$(scripts/count-tests.sh "$full" "$tests") || return 1
+  if [[ $(scripts/count-tests.sh "$built" "$tests") != "$full_count" ]]; then
     echo "scripts/test.sh: $tree's $program lacks tests of $tests; see runs_sources" >&2
     return 1
   fi
@@ -132,7 +133,7 @@ asan_runs=(
   "db_tests *"
   "dataaccess_tests *"
   "grid_tests *"
-  "framework_tests EscapePoll*"
+  "framework_tests InputHold*"
 )
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt"
 checked_runs build-asan address "${asan_runs[@]}"
