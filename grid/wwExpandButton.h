@@ -106,6 +106,8 @@ class TwwExpandButton : public TwwDBCustomCheckBox {
   // Puts the current record at DesiredRow; answers the rows to shift.
   int MoveToDesiredRow(TwwCustomDBGrid* P, int OrigDesiredRow);
   void GrowOuterGrid(TwwCustomDBGrid* P);
+  // Where the detail's left edge goes in P's client coordinates.
+  int DetailLeft(TwwCustomDBGrid* P) const;
   void Collapse(TwwCustomDBGrid* P);
   // Back to collapsed after a failed expansion: unchecked, detail hidden, no shift.
   void RollBackExpansion(TwwCustomDBGrid* P);

@@ -78,7 +78,7 @@ void TwwExpandButton::Expand(TwwCustomDBGrid* P, bool NoNestedButtons) {
   if (!placed) SetTop(Top() - scrollRows * pitch);
   D->SetParent(P);
   D->SetTop(Top() + Height() + FGridIndents->Y);
-  D->SetLeft(Left() + 11 + FGridIndents->X);
+  D->SetLeft(DetailLeft(P));
   D->SetVisible(true);
   if (D->CanFocus()) D->SetFocus();
   GrowOuterGrid(P);
@@ -86,6 +86,16 @@ void TwwExpandButton::Expand(TwwCustomDBGrid* P, bool NoNestedButtons) {
   if (!placed) ExpandedRow = P->DataLink()->ActiveRecord() + P->TitleRows() - P->FRowShift;
   P->SetRowHeights(ExpandedRow, P->RowHeights(ExpandedRow) + D->Height() - 1);
   RepositionParentRow(P, ExpandedRow);
+}
+
+// 11 pixels in from the side of the button's cell where its glyph stands: the left edge, the
+// right edge in a mirrored grid; from there the detail runs into the grid, never out of it
+// past the glyph.
+int TwwExpandButton::DetailLeft(TwwCustomDBGrid* P) const {
+  TRect place = P->LayoutRect(BoundsRect());
+  place.Left += 11 + FGridIndents->X;
+  place.Right = place.Left + FGrid->Width();
+  return P->LayoutRect(place).Left;
 }
 
 // The dataset is moved forward past the rows below DesiredRow and back again, so that the

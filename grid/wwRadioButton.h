@@ -32,7 +32,7 @@ class TwwCustomRadioButton : public TRadioButton {
   // Pictures for the unchecked (0) and checked (1) glyph, drawn instead of the system circle.
   TCustomImageList* Images() const { return FImages; }
   void SetImages(TCustomImageList* Value);
-  // Pictures drawn left of the caption, picture GetGlyphImageIndex of the list.
+  // Pictures drawn between glyph and caption, picture GetGlyphImageIndex of the list.
   TCustomImageList* GlyphImages() const { return FGlyphImages; }
   void SetGlyphImages(TCustomImageList* Value);
   bool WordWrap() const { return FWordWrap; }
@@ -51,7 +51,7 @@ class TwwCustomRadioButton : public TRadioButton {
   // The frame is transparent and effective (enabled, not in a grid).
   bool IsTransparentActive() const;
   // Where glyph, caption and caption picture are drawn left to right, in client coordinates
-  // (MirroredGlyphRect and MirroredTextRect give the glyph and caption right to left).
+  // (MirroredGlyphRect, MirroredTextRect and MirroredButtonRect give them right to left).
   virtual TRect GetGlyphRect();
   virtual TRect CalcTextRect();
   virtual TRect GetGlyphImageRect();

@@ -127,9 +127,13 @@ void TwwCustomRadioButton::DrawGlyph(TCanvas* Canvas) {
   Canvas->DrawFrameControl(glyph, DFC_BUTTON, flags);
 }
 
+// The picture keeps its 2-pixel gap on the caption's side: right to left it stands mirrored
+// with glyph and caption, between them, its gap before the caption it leads.
 void TwwCustomRadioButton::DrawGlyphImage(TCanvas* Canvas) {
   if (!FGlyphImages || GetGlyphImageIndex() >= FGlyphImages->Count()) return;
-  const TRect picture = GetGlyphImageRect();
+  TRect picture = GetGlyphImageRect();
+  picture.Right = picture.Left + FGlyphImages->Width();
+  picture = MirroredButtonRect(this, picture);
   FGlyphImages->DrawImage(Canvas, GetGlyphImageIndex(), picture.Left, picture.Top, 0, 0, CLR_NONE,
                           ILD_NORMAL);
 }
@@ -144,7 +148,7 @@ void TwwCustomRadioButton::DrawCaption(TCanvas* Canvas) {
         hasText ? Rect(text.Left - 2, text.Top - 2,
                        std::min(text.Right + 2, text.Left + Canvas->TextWidth(Caption()) + 2),
                        text.Bottom + 2)
-                : GetGlyphImageRect();
+                : MirroredButtonRect(this, GetGlyphImageRect());
     Canvas->Brush()->SetStyle(bsSolid);
     Canvas->Brush()->SetColor(Color());
     Canvas->FrameRect(focus);

@@ -449,6 +449,48 @@ TEST_F(wwDBGridRightToLeftTest, TheBaseGridSizesTheColumnEndingAtAMirroredBounda
   EXPECT_GT(plain->ColWidths(2), before) << "dragged leftwards, away from Name: wider";
 }
 
+// The base grid with proportional widths and no groups: each column dragged 20 pixels away
+// from its end grows by the same whole characters both ways, and the last column, whose end
+// is the grid's, does not size.
+TEST_F(wwDBGridRightToLeftTest, TheProportionalBaseGridSizesEachColumnAlikeBothWays) {
+  Grid->Hide();
+  Form->Show();
+  ASSERT_TRUE(TestInput::WaitUntilShown(Form));
+  auto growth = [this](TBiDiMode Mode, int ACol) {
+    auto* plain = new TPlainGrid(Form);
+    plain->SetParent(Form);
+    plain->SetBounds(0, 0, 360, 180);
+    plain->SetBiDiMode(Mode);
+    plain->SetOptions(plain->Options() + TwwDBGridOptions{dgProportionalColResize});
+    plain->SetUseTFields(false);
+    for (const char* entry : {"Name\t8\tName", "ID\t12\tTown", "Price\t4\tQty"})
+      plain->Selected()->Add(entry);
+    plain->SetDataSource(Source);
+    Application->ProcessMessages();
+    const bool mirrored = Mode == bdRightToLeft;
+    const TRect cell = plain->CellRect(ACol, 0);
+    const int end = mirrored ? plain->Width() - cell.Right - 1 : cell.Right;
+    const int away = mirrored ? -20 : 20, y = cell.Top + 4;
+    const int before = plain->ColWidths(ACol);
+    TestInput::MousePress(plain, mbLeft, end, y);
+    TestInput::MouseMove(plain, end + away / 2, y);
+    TestInput::MouseMove(plain, end + away, y);
+    TestInput::MouseRelease(plain, mbLeft, end + away, y);
+    Application->ProcessMessages();
+    const int grown = plain->ColWidths(ACol) - before;
+    delete plain;
+    return grown;
+  };
+  for (int col = 1; col <= 3; ++col) {
+    const int plain = growth(bdLeftToRight, col), mirrored = growth(bdRightToLeft, col);
+    if (col < 3)
+      EXPECT_GT(plain, 0) << "column " << col << " left to right";
+    else
+      EXPECT_EQ(plain, 0) << "the last column";
+    EXPECT_EQ(mirrored, plain) << "column " << col << " right to left";
+  }
+}
+
 TEST_F(wwDBGridRightToLeftTest, AMovedColumnShowsItsDropMarkersMirrored) {
   Show();
   const TPoint price = Middle(3, 0), id = Middle(1, 0);

@@ -367,6 +367,22 @@ TEST_F(wwExpandButtonTest, InARightToLeftGridThePressAndTheClickFindTheDrawnGlyp
   EXPECT_TRUE(Button->Checked()) << "the button's drawn glyph";
 }
 
+// Right to left the glyph stands at the cell's right end: the detail opens 11 pixels in from
+// there and runs leftwards, whole inside the parent's client area, as left to right it opens
+// from the cell's left end.
+TEST_F(wwExpandButtonTest, RightToLeftTheDetailOpensMirroredInsideTheParent) {
+  Grid->SetBiDiMode(bdRightToLeft);
+  CurrentOnRow(1);
+  SetExpanded(Button, true);
+  ASSERT_TRUE(Detail->Visible());
+  const TRect cell = Grid->CellRect(2, Grid->Row());
+  EXPECT_EQ(Button->Left() + Button->Width(), Grid->Width() - cell.Left) << "over its cell";
+  EXPECT_EQ(Detail->Left() + Detail->Width(), Button->Left() + Button->Width() - 11);
+  EXPECT_GE(Detail->Left(), Grid->Width() - Grid->ClientWidth()) << "right of the scroll bar";
+  EXPECT_LE(Detail->Left() + Detail->Width(), Grid->Width());
+  EXPECT_EQ(Detail->Top(), Button->Top() + Button->Height());
+}
+
 TEST_F(wwExpandButtonTest, KeysTypedInTheOpenDetailMoveTheDetailOnly) {
   CurrentOnRow(2);
   Grid->PlaceCellControl();

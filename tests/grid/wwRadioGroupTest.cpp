@@ -28,6 +28,21 @@ void SetLines(TStrings* List, const std::vector<std::string>& Lines) {
   for (const std::string& line : Lines) List->Add(line);
 }
 
+// 13 by 13 pictures, each filled with one of Colors.
+std::unique_ptr<TImageList> SolidPictures(std::initializer_list<TColor> Colors) {
+  auto images = std::make_unique<TImageList>(nullptr);
+  images->SetWidth(13);
+  images->SetHeight(13);
+  for (TColor color : Colors) {
+    TBitmap picture;
+    picture.SetSize(13, 13);
+    picture.Canvas()->Brush()->SetColor(color);
+    picture.Canvas()->FillRect(Rect(0, 0, 13, 13));
+    images->Add(&picture, nullptr);
+  }
+  return images;
+}
+
 // A radio group of three colours on a form beside an edit, over a table of ID and Color
 // (a text field holding "R", "B", "X" and null); a data grid on the same form can take the
 // group as its cell control.
@@ -383,21 +398,8 @@ TEST_F(wwRadioGroupTest, TheGlyphStandsAtButtonXWithoutTheCheckBoxsIndents) {
 
 TEST_F(wwRadioGroupTest,
        OnePictureServesOnlyTheUncheckedGlyphAndGroupPicturesStandBeforeTheCaption) {
-  auto solidList = [](std::initializer_list<TColor> Colors) {
-    auto* images = new TImageList(nullptr);
-    images->SetWidth(13);
-    images->SetHeight(13);
-    for (TColor color : Colors) {
-      TBitmap picture;
-      picture.SetSize(13, 13);
-      picture.Canvas()->Brush()->SetColor(color);
-      picture.Canvas()->FillRect(Rect(0, 0, 13, 13));
-      images->Add(&picture, nullptr);
-    }
-    return std::unique_ptr<TImageList>(images);
-  };
-  std::unique_ptr<TImageList> glyphs = solidList({clRed});
-  std::unique_ptr<TImageList> pictures = solidList({clLime, clBlue, clFuchsia});
+  std::unique_ptr<TImageList> glyphs = SolidPictures({clRed});
+  std::unique_ptr<TImageList> pictures = SolidPictures({clLime, clBlue, clFuchsia});
   Group->SetImages(glyphs.get());
   Group->SetGlyphImages(pictures.get());
   Group->SetItemIndex(1);
@@ -420,6 +422,58 @@ TEST_F(wwRadioGroupTest,
         << "each button shows the picture of its position";
   }
   Group->SetImages(nullptr);
+  Group->SetGlyphImages(nullptr);
+}
+
+// Right to left the caption picture stands mirrored with glyph and caption: between the circle
+// at the right and the caption left of it, its 2-pixel gap on the caption's side; without
+// text the focus mark frames it there.
+TEST_F(wwRadioGroupTest, RightToLeftTheCaptionPictureAndItsFocusMarkStandBetweenGlyphAndCaption) {
+  std::unique_ptr<TImageList> pictures = SolidPictures({clLime, clBlue, clFuchsia});
+  Group->SetGlyphImages(pictures.get());
+  Group->SetBiDiMode(bdRightToLeft);
+  Show();
+  TGroupButton* button = Group->Buttons(0);
+  ASSERT_TRUE(button->UseRightToLeftAlignment());
+  const int w = button->ClientWidth(), middle = button->ClientHeight() / 2;
+  const TRect picture = button->GetGlyphImageRect(), text = button->CalcTextRect();
+  const int glyphLeft = w - button->GetGlyphRect().Right, captionRight = w - text.Left;
+  auto paint = [button] {
+    auto target = std::make_unique<TBitmap>();
+    target->SetSize(button->Width(), button->Height());
+    button->PaintTo(target->Canvas(), 0, 0);
+    return target;
+  };
+  std::unique_ptr<TBitmap> shown = paint();
+  std::vector<int> lime, ink;
+  for (int x = 0; x < w; ++x) {
+    const TColor c = shown->Canvas()->Pixels(x, middle);
+    if (c == clLime) lime.push_back(x);
+    const bool dark = (c & 0xFF) < 0x60 && ((c >> 8) & 0xFF) < 0x60 && ((c >> 16) & 0xFF) < 0x60;
+    if (x < glyphLeft && dark) ink.push_back(x);
+  }
+  ASSERT_EQ(lime.size(), 13u) << "the whole picture on the middle line";
+  EXPECT_EQ(lime.front(), captionRight + 2) << "2 pixels right of the caption";
+  EXPECT_LT(lime.back(), glyphLeft) << "left of the circle";
+  ASSERT_FALSE(ink.empty());
+  EXPECT_LT(ink.back(), captionRight) << "the caption's text left of the picture";
+  EXPECT_NE(shown->Canvas()->Pixels(picture.Left + 6, middle), clLime) << "not where it stood";
+
+  Group->SetShowText(false);
+  // The group repaints its own face on the change, not its buttons' windows.
+  button->Invalidate();
+  Focus(button);
+  TestInput::WaitUntilIdle();
+  std::unique_ptr<TBitmap> focused = TestInput::Grab(button);
+  const TColor back = ColorToRGB(button->Color());
+  auto marked = [&](int X) {
+    int count = 0;
+    for (int y = picture.Top; y < picture.Bottom; ++y)
+      count += focused->Canvas()->Pixels(X, y) != back;
+    return count;
+  };
+  EXPECT_GT(marked(w - picture.Right), 0) << "the mark's side in the gap before the caption";
+  EXPECT_EQ(marked(picture.Left), 0) << "none where it stood";
   Group->SetGlyphImages(nullptr);
 }
 
