@@ -73,7 +73,7 @@ void TFormRozaz::ComposeFrame() {
   if (source != kSourceRelay) {
     float scaleX = 1, scale = 1;
     const TDateTime now = PipelineNow();
-    // A picture that could not be read leaves the last one shown and served, not a blank.
+    // A folder picture that could not be read leaves the folder's last one shown and served.
     if (!TakeSourceFrame(source, work, scaleX, scale)) return;
     if (FDriverConnected) Application->ProcessMessages();
     const TRect watermark = StampWatermark(work);
@@ -133,8 +133,8 @@ TRect TFormRozaz::StampWatermark(TBitmap& Work) {
                        FWatermarkHasAlpha};
   const int spare = Work.Height() - mark.Height;
   const int bottomUpRow = static_cast<int>(static_cast<double>(spare) - placement.FromBottom);
-  const TRect box = Bounds(static_cast<int>(placement.Left), spare - bottomUpRow, mark.Width,
-                           mark.Height);
+  const TRect box =
+      Bounds(static_cast<int>(placement.Left), spare - bottomUpRow, mark.Width, mark.Height);
   BlendWatermark(Work, std::move(mark), box.Left, box.Top, placement.Opacity,
                  [] { Application->ProcessMessages(); });
   return box;

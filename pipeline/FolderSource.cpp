@@ -4,9 +4,14 @@
 //
 // The files come from other programs, so a picture is read whole into a decoder that refuses
 // hostile headers before it reserves memory; one that fails stays in the folder and is
-// reported with its cause once, and again only when it has changed.
+// reported with its cause once it has stopped growing, and again only when it has changed.
+// A picture is deleted after use only while its name still holds the file that was read.
+
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -80,21 +85,49 @@ bool LoadPicture(const std::string& Path, TBitmap& Target) {
   return true;
 }
 
+// Removes Path while it still holds the file as Read found it: a writer that has begun a new
+// picture under the name since keeps it.
+void RemoveIfUnchanged(const std::string& Path, const TFileIdentity& Read) {
+  if (TFileIdentity::Of(Path) != Read) return;
+  std::error_code ignored;
+  std::filesystem::remove(Path, ignored);
+}
+
+// A writer that pauses for longer between the pieces of a picture is taken to have finished.
+constexpr std::chrono::seconds kStillWriting{5};
+
 }  // namespace
+
+std::optional<TFileIdentity> TFileIdentity::Of(const std::string& Path) {
+  struct stat info {};
+  if (::stat(Path.c_str(), &info) != 0) return std::nullopt;
+  constexpr int64_t kNsPerSecond = 1000000000;
+  return TFileIdentity{
+      static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+      static_cast<int64_t>(info.st_size),
+      static_cast<int64_t>(info.st_mtim.tv_sec) * kNsPerSecond + info.st_mtim.tv_nsec};
+}
+
+bool TFileIdentity::RecentlyWritten() const {
+  const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+      std::chrono::system_clock::now().time_since_epoch());
+  // A clock set back, or a file system of another clock, may write a little ahead.
+  return std::llabs(now.count() - WrittenNs) <
+         std::chrono::duration_cast<std::chrono::nanoseconds>(kStillWriting).count();
+}
 
 int CompareFileDates(const TDirectoryEntry& A, const TDirectoryEntry& B) {
   if (A.Written != B.Written) return A.Written < B.Written ? -1 : 1;
   return A.Path < B.Path ? -1 : A.Path > B.Path ? 1 : 0;
 }
 
-bool TFailedReads::FirstFailure(const std::string& Path) {
-  std::error_code ignored;
-  const auto state = std::make_pair(std::filesystem::last_write_time(Path, ignored),
-                                    std::filesystem::file_size(Path, ignored));
-  const auto [known, added] = FFiles.try_emplace(Path, state);
+bool TFailedReads::Report(const std::string& Path) {
+  const std::optional<TFileIdentity> now = TFileIdentity::Of(Path);
+  if (!now || now->RecentlyWritten()) return false;
+  const auto [known, added] = FFiles.try_emplace(Path, *now);
   if (added) return true;
-  if (known->second == state) return false;
-  known->second = state;
+  if (known->second == *now) return false;
+  known->second = *now;
   return true;
 }
 
@@ -106,10 +139,20 @@ std::string TFormRozaz::DirectoryInUse() {
   return FSettingsFolder + "My Pictures";
 }
 
+// A picture that cannot be read leaves the last one of the same folder shown: a switch to the
+// source, or another folder, shows the empty picture instead of a frame that is not theirs.
 bool TFormRozaz::LoadDirectoryFrame(TBitmap& Target) {
+  const std::string folder = DirectoryInUse();
+  if (DataModule1->FDirectoryCommand == dcSwitched) FFolderShown.clear();
+  if (!TakeDirectoryPicture(folder, Target) && FFolderShown == folder) return false;
+  FFolderShown = folder;
+  return true;
+}
+
+bool TFormRozaz::TakeDirectoryPicture(const std::string& Folder, TBitmap& Target) {
   TDataModule1* module = DataModule1;
   const std::vector<TDirectoryEntry> entries =
-      ListPictures(DirectoryInUse(), Trim(Options().Text("Hard disk directory Format")));
+      ListPictures(Folder, Trim(Options().Text("Hard disk directory Format")));
   if (entries.empty()) {
     FDirectoryFile.clear();
     return true;
@@ -157,20 +200,20 @@ bool TFormRozaz::LoadDirectoryFile(const std::string& File, TBitmap& Target) {
       extension == ".PNG" || extension == ".GIF" || extension == ".TIF" || extension == ".ICO";
   if (needsReaders && !TPictureFile::Available()) return true;
   if (!FileExists(File)) return true;
+  const std::optional<TFileIdentity> read = TFileIdentity::Of(File);
   bool loaded = false;
   try {
     loaded = LoadPicture(File, Target);
     FDirectoryFailures.Forget(File);
   } catch (const std::exception& E) {
-    if (FDirectoryFailures.FirstFailure(File))
+    if (FDirectoryFailures.Report(File))
       WriteErrorLog("Load directory source file failed: " + File + ": " + E.what());
     return false;
   }
-  // Only a picture that was shown goes: one still being written stays for a later turn.
-  if (loaded && FormRozaz->Options().Checked("Hard disk directory Delete File")) {
-    std::error_code ignored;
-    std::filesystem::remove(File, ignored);
-  }
+  // Only a picture that was shown goes: one still being written stays for a later turn, and
+  // so does one written anew since it was read.
+  if (loaded && read && FormRozaz->Options().Checked("Hard disk directory Delete File"))
+    RemoveIfUnchanged(File, *read);
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "controls/fcShapeButton.h"
 #include "controls/fcStatusBar.h"
@@ -82,6 +83,36 @@ std::string LoginRefusal(const std::string& ServerText) {
   if (message.find("cannot log in") != std::string::npos)
     message += " User name or password is not valid.";
   return "FTP error is: " + message;
+}
+
+// The keys and texts of the rows below Item, in tree order.
+void AppendRowTexts(const TwwInspectorItem* Item, std::string& Texts) {
+  for (int i = 0; i < Item->Items()->Count(); ++i) {
+    const TwwInspectorItem* row = Item->Items()->Items(i);
+    Texts += row->TagString() + '=' + row->EditText() + '\n';
+    AppendRowTexts(row, Texts);
+  }
+}
+
+std::string FtpRowTexts(TFormRozaz* Form) {
+  std::string texts;
+  if (const TwwInspectorItem* group = Form->InspectorOptions->FindItemByTagString("FTP Upload"))
+    AppendRowTexts(group, texts);
+  return texts;
+}
+
+// The text with each run of digits as one '#': the milliseconds and byte counts of a cause
+// differ from run to run without making it another failure.
+std::string WithoutNumbers(const std::string& Text) {
+  std::string shape;
+  for (const char c : Text) {
+    const bool digit = c >= '0' && c <= '9';
+    if (!digit)
+      shape += c;
+    else if (shape.empty() || shape.back() != '#')
+      shape += '#';
+  }
+  return shape;
 }
 
 void SetPanelText(TFormRozaz* Form, const std::string& Text) {
@@ -237,17 +268,27 @@ void TDataModule1::UploadPictureCycle() {
   const TUploadNames names = UploadNames(form);
   try {
     PutUploadFile(form, IdFTP1, stream, names);
-    if (folderFound) FFtpFailures.clear();
+    if (folderFound) EndFtpFailureSeries();
   } catch (const std::exception& e) {
     ReportFtpFailure("Ftp put file failed", e.what(), false);
+    // A store cut short leaves the session in no state to go on: it ends now, as a whole
+    // upload's does, not with the next run.
+    try {
+      if (IdFTP1->Connected()) IdFTP1->Disconnect();
+    } catch (const std::exception&) {
+    }
   }
 }
 
 // The history tells why, as the relay's and the mail's lines do; the status line stays short.
 void TDataModule1::ReportFtpFailure(const std::string& Kind, const std::string& Cause,
                                     bool ShowStatus) {
-  if (FFtpFailures.insert(Kind).second)
-    FormRozaz->WriteErrorLog(Cause.empty() ? Kind : Kind + ": " + Cause);
+  if (std::string rows = FtpRowTexts(FormRozaz); rows != FFtpSeriesRows) {
+    EndFtpFailureSeries();
+    FFtpSeriesRows = std::move(rows);
+  }
+  const std::string text = Cause.empty() ? Kind : Kind + ": " + Cause;
+  if (FFtpFailures.insert(WithoutNumbers(text)).second) FormRozaz->WriteErrorLog(text);
   if (ShowStatus) FormRozaz->ShowStatusMessage(Kind);
 }
 

@@ -251,19 +251,24 @@ class TDataModule1 : public TDataModule {
   void TimerFTPTimer(TObject* Sender);
   // One run: the current picture to the FTP server. Raises on an unexpected failure.
   void UploadPictureCycle();
+  // Ends the series of upload failures: the next failure of each kind is written again.
+  void EndFtpFailureSeries() { FFtpFailures.clear(); }
 
  private:
   // The steps of one upload run.
   bool TakeUploadPicture(std::string& Content);
   bool ConnectFtpServer();
   // Shows Kind on the status line (unless ShowStatus is off), and Kind with its Cause in the
-  // error history unless the runs since the last whole upload have reported that kind already:
-  // a missing folder fails every run alike.
+  // error history unless the series has reported that text already: a missing folder fails
+  // every run alike. A series runs until a whole upload, a change of the FTP rows or the
+  // upload switched off.
   void ReportFtpFailure(const std::string& Kind, const std::string& Cause = "",
                         bool ShowStatus = true);
-  // The kinds of failure of the upload runs since the last whole upload; the FTP button shows
+  // The failures of the series, each by its text without its numbers; the FTP button shows
   // the failing colour while there are any.
   std::set<std::string> FFtpFailures;
+  // The FTP rows as the series found them.
+  std::string FFtpSeriesRows;
 
  public:
   void IdFTP1WorkBegin(TObject* Sender, TWorkMode AWorkMode, int64_t AWorkCountMax);

@@ -263,6 +263,9 @@ class TFormRozaz : public TForm {
   unsigned FSoundDeviceID = 0;
   std::string FDirectoryFile;
   TFailedReads FDirectoryFailures;
+  // The folder of the picture the folder source shows, empty before its first composition
+  // after a switch to it.
+  std::string FFolderShown;
   std::string FCaptionBase;
   std::unique_ptr<TBitmap> FWatermark;
   // The watermark's pixels (24-bit, bottom-up, rows of exactly width x 3 bytes) and one alpha
@@ -790,7 +793,8 @@ class TFormRozaz : public TForm {
   // The folder whose pictures the source shows.
   std::string DirectoryInUse();
   // Fills Target with the folder's current picture, or leaves it alone; called by the
-  // compositor only. False when the picture to show could not be read.
+  // compositor only. False when the picture to show could not be read and the folder's last
+  // picture stays shown.
   bool LoadDirectoryFrame(TBitmap& Target);
   // A step of the folder source or a source switch waits to be composed.
   bool FolderCommandPending() const;
@@ -801,6 +805,8 @@ class TFormRozaz : public TForm {
   void OfferPictureReaders();
 
  private:
+  // False when the picture to show could not be read.
+  bool TakeDirectoryPicture(const std::string& Folder, TBitmap& Target);
   bool LoadDirectoryFile(const std::string& File, TBitmap& Target);
 
  public:
@@ -851,7 +857,7 @@ class TFormRozaz : public TForm {
   void DialFailed(std::uint32_t Error);
   TRasDialParams DialParams(const std::string& Entry);
   void ComposeFrame();
-  // False when the source had a picture but could not read it.
+  // False when the folder source could not read its picture and keeps its last one shown.
   bool TakeSourceFrame(const std::string& Source, TBitmap& Work, float& ScaleX, float& Scale);
   void TakeDesktopFrame(TBitmap& Work, float& ScaleX, float& Scale);
   // Answers the box the watermark covers; empty where none is drawn.

@@ -29,7 +29,8 @@ void TFormRozaz::ConnectFeatureSwitches() {
 }
 
 // With "FTP Interval" off the switch leaves the timer and the colour as they were: the
-// upload then runs only when forced.
+// upload then runs only when forced. Switched off, it ends a series of failures, so that a
+// failure after it is switched on again reaches the history.
 void TFormRozaz::InspectorOptionsItems6Items0ItemChanged(TwwDataInspector*, TwwInspectorItem*,
                                                          std::string) {
   const bool on = Options().Checked("EnableFTP");
@@ -38,6 +39,7 @@ void TFormRozaz::InspectorOptionsItems6Items0ItemChanged(TwwDataInspector*, TwwI
     FFtpBusy = false;
     fcShapeBtnFtp->SetColor(kCycleOnColor);
   } else if (!on) {
+    DataModule1->EndFtpFailureSeries();
     DataModule1->TimerFTP->SetEnabled(false);
     fcShapeBtnFtp->SetColor(kCycleOffColor);
     fcStatusBarFTP->SetVisible(false);

@@ -2,6 +2,13 @@
 // pictures that other programs left in the folder, hostile ones among them.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -28,6 +35,43 @@ std::string SolidJpeg(TBgr Colour, int W = 32, int H = 24) {
     for (int x = 0; x < W; ++x) std::copy(Colour.begin(), Colour.end(), pixels.Row(y) + 3 * x);
   const TJpegStream data = EncodeJpeg(pixels.View(), 95);
   return std::string(data.begin(), data.end());
+}
+
+// A picture of W x H pixels of noise, slow to decode for its size.
+std::string NoiseJpeg(int W, int H, uint32_t Seed) {
+  TPixels24 pixels = TPixels24::Blank(W, H);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < 3 * W; ++x)
+      pixels.Row(y)[x] = static_cast<uint8_t>((Seed = Seed * 1664525 + 1013904223) >> 24);
+  const TJpegStream data = EncodeJpeg(pixels.View(), 90);
+  return std::string(data.begin(), data.end());
+}
+
+// Waits until a program reads the file Name of the folder that Watch watches (inotify);
+// false when none does within Bound.
+bool WaitForRead(int Watch, const std::string& Name, std::chrono::milliseconds Bound) {
+  const auto deadline = std::chrono::steady_clock::now() + Bound;
+  alignas(inotify_event) char buffer[4096];
+  for (auto now = std::chrono::steady_clock::now(); now < deadline;
+       now = std::chrono::steady_clock::now()) {
+    pollfd ready{Watch, POLLIN, 0};
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+    if (::poll(&ready, 1, static_cast<int>(left.count()) + 1) <= 0) continue;
+    const ssize_t length = ::read(Watch, buffer, sizeof buffer);
+    for (ssize_t at = 0; at < length;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      if ((event->mask & IN_ACCESS) && event->len && Name == event->name) return true;
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+  }
+  return false;
+}
+
+// Drops the events that Watch holds.
+void DrainEvents(int Watch) {
+  char buffer[4096];
+  while (::read(Watch, buffer, sizeof buffer) > 0) {
+  }
 }
 
 class FolderSourceTest : public SaveCycleTest {
@@ -232,6 +276,99 @@ TEST_F(FolderSourceTest, EachBadPictureIsReportedOnceWithItsCauseUntilItChanges)
   ComposeTimes(5 * 6);
   EXPECT_EQ(Count(ErrorHistory(), "Load directory source file failed: " + text), 2);
   EXPECT_EQ(Count(ErrorHistory(), "Load directory source file failed: " + cut), 1);
+}
+
+// A picture that cannot be read keeps the last one of its own folder only: a switch to the
+// source shows the empty picture, not the frame of the source before under the folder's name,
+// and so does a first picture of another folder.
+TEST_F(FolderSourceTest, AnUnreadableFolderShowsNoFrameOfAnotherSourceOrFolder) {
+  const std::string bad = Put("X.jpg", "not a picture", 20);
+  Put("Y.jpg", "not a picture either", 10);
+  Module->ActionSourceVadozeExecute(nullptr);  // no driver: the no-video picture
+  ASSERT_NE(Shown(), "-");
+  Form->FDirectoryFile = bad;
+  Module->ActionSourceFolderExecute(nullptr);
+  EXPECT_EQ(Shown(), "-");
+  EXPECT_EQ(ComposeTimes(3), "---");
+
+  const fs::path good = LogFolder / "good";
+  fs::create_directories(good);
+  const std::string red = Put("A.jpg", SolidJpeg(kColours[0]), 10, good);
+  SetOption("Hard disk directory Name", good.string());
+  Form->FDirectoryFile = red;
+  ASSERT_EQ(Compose(), "A");
+  SetOption("Hard disk directory Name", Folder.string());
+  Form->FDirectoryFile = bad;
+  EXPECT_EQ(ComposeTimes(3), "---");
+}
+
+// A writer that rewrites one name in place as soon as the source has read the picture there,
+// while the source still decodes it: the name then holds another file than the one read, and
+// deleting it would take the new picture from under its writer.
+TEST_F(FolderSourceTest, APictureRewrittenInPlaceAfterItWasReadIsNotDeleted) {
+  SetCheck("Hard disk directory Delete File", true);
+  const fs::path live = Folder / "live.jpg";
+  std::ofstream(live, std::ios::binary) << NoiseJpeg(1600, 1200, 1);
+  const std::string next = NoiseJpeg(1600, 1200, 2);
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, Folder.c_str(), IN_ACCESS), 0);
+  constexpr int kRounds = 4;
+  std::atomic<int> rewrites{0}, lost{0};
+  std::thread writer([&] {
+    for (int round = 0; round < kRounds; ++round) {
+      if (fs::exists(live)) WaitForRead(watch, "live.jpg", std::chrono::seconds(5));
+      const int file = ::open(live.c_str(), O_WRONLY | O_TRUNC | O_CREAT | O_CLOEXEC, 0644);
+      const std::size_t half = next.size() / 2;
+      bool written = ::write(file, next.data(), half) == static_cast<ssize_t>(half);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      written = written && ::write(file, next.data() + half, next.size() - half) ==
+                               static_cast<ssize_t>(next.size() - half);
+      struct stat info {};
+      if (!written || ::fstat(file, &info) != 0 || info.st_nlink == 0) ++lost;
+      ::close(file);
+      DrainEvents(watch);
+      ++rewrites;
+    }
+  });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (rewrites < kRounds && std::chrono::steady_clock::now() < deadline) Compose();
+  writer.join();
+  ::close(watch);
+  EXPECT_EQ(lost, 0) << "of " << kRounds << " pictures";
+  // Left alone, the last picture goes once it has been shown.
+  for (int turn = 0; turn < 3 && fs::exists(live); ++turn) Compose();
+  EXPECT_FALSE(fs::exists(live));
+}
+
+// A picture that another program writes in pieces fails to read until it is whole; it is
+// reported only should it stay unreadable, and shown once whole.
+TEST_F(FolderSourceTest, APictureWrittenInPiecesIsNoFailureAndIsShownOnceWhole) {
+  const std::string jpeg = SolidJpeg(kColours[1], 320, 240);
+  const fs::path path = Folder / "slow.jpg";
+  std::atomic<bool> whole{false};
+  std::thread writer([&] {
+    std::ofstream out(path, std::ios::binary);
+    constexpr std::size_t kPieces = 10;
+    const std::size_t piece = jpeg.size() / kPieces + 1;
+    for (std::size_t at = 0; at < jpeg.size(); at += piece) {
+      out.write(jpeg.data() + at, static_cast<std::streamsize>(std::min(piece, jpeg.size() - at)));
+      out.flush();
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    out.close();
+    whole = true;
+  });
+  // At the frame timer's pace.
+  int failing = 0;
+  while (!whole) {
+    if (Compose() == "-") ++failing;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  writer.join();
+  EXPECT_GT(failing, 10);
+  EXPECT_EQ(ComposeTimes(2), "BB");
+  EXPECT_LE(Count(ErrorHistory(), "Load directory source file failed"), 1) << ErrorHistory();
 }
 
 // The folder is chosen in the folder dialog, which starts at the folder in use; typing into

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "framework/ActnList.h"
@@ -189,6 +190,65 @@ TEST_F(UploadCycleTest, LikeFailuresOfRunAfterRunAreWrittenOnceAndColourTheButto
     UploadOnce();
     EXPECT_NE(ErrorHistory().size(), again) << "a new series is written again";
   }
+}
+
+// A series of like failures writes one line. A change of the FTP rows, the upload switched off
+// or a failure with another text begins a new series, so that the history tells of what the
+// user changed or of the new cause.
+TEST_F(UploadCycleTest, ANewSeriesBeginsWithChangedRowsTheUploadSwitchedOffOrAnotherText) {
+  auto clickToggle = [this] { TestInput::MouseClick(Form->fcShapeBtnFtp, 9, 9); };
+  auto stopServer = [this] { Server->Kill(); };
+  auto greetNot = [this] {
+    const std::string port = std::to_string(Server->Port);
+    Server = std::make_unique<TPythonPeer>(
+        kFtpPeerScript, std::vector<std::string>{Home.string(), Log(), port, "drop-greet"});
+  };
+  const struct {
+    const char* Name;
+    const char* Mode;
+    std::function<void()> Fail, Renew;
+    const char* Line;
+  } cases[] = {
+      {"a row changed", "refuse-cwd", [] {}, [this] { SetOption("FTPFolder", "elsewhere"); },
+       "Target FTP folder not found"},
+      {"switched off and on", "refuse-cwd", [] {},
+       [&] {
+         clickToggle();
+         EXPECT_EQ(Form->Options().Text("EnableFTP"), "False");
+         clickToggle();
+         EXPECT_EQ(Form->Options().Text("EnableFTP"), "True");
+         Module->TimerFTP->SetEnabled(false);  // the test runs the cycle itself
+       },
+       "Target FTP folder not found"},
+      {"another text", "good", stopServer, greetNot, "FTP connection failed: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetOption("FTPFolder", "");
+    Serve(c.Mode);
+    c.Fail();
+    std::size_t before = ErrorHistory().size();
+    for (int run = 0; run < 3; ++run) UploadOnce();
+    std::string added = ErrorHistory().substr(before);
+    EXPECT_EQ(std::count(added.begin(), added.end(), '\n'), 1) << added;
+
+    c.Renew();
+    before = ErrorHistory().size();
+    for (int run = 0; run < 2; ++run) UploadOnce();
+    added = ErrorHistory().substr(before);
+    EXPECT_EQ(std::count(added.begin(), added.end(), '\n'), 1) << added;
+    EXPECT_NE(added.find(c.Line), std::string::npos) << added;
+  }
+}
+
+// A store the server cut short ends the session at once, as a whole upload does.
+TEST_F(UploadCycleTest, ACutShortStoreClosesTheConnectionAtOnce) {
+  Serve("truncate");
+  UploadOnce();
+  EXPECT_NE(ErrorHistory().find("Ftp put file failed"), std::string::npos) << ErrorHistory();
+  EXPECT_FALSE(Module->IdFTP1->Connected());
+  ASSERT_FALSE(Heard().empty());
+  EXPECT_EQ(Heard().back(), "QUIT") << Commands();
 }
 
 // A server that logs in on USER, one whose PASV reply names another host (the data connection
