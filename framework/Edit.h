@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/FontEngine.h"
 #include "framework/WinControl.h"
 
 // Edit styles (the low word of the window style).
@@ -173,6 +174,10 @@ class TCustomEdit : public TWinControl {
   int LineHeight() const;
   size_t LineOf(const std::vector<TLine>& Lines, size_t Pos) const;
   std::string Shown(size_t From, size_t To) const;
+  bool ReadsRightToLeft() const;
+  std::vector<TCharEdges> LineEdges(const TLine& Line) const;
+  // The caret's place before Pos, in pixels from the left end of the line's text.
+  int CaretOffset(const TLine& Line, size_t Pos) const;
   int XOf(const TLine& Line, size_t Pos) const;
   int LineLeft(const TLine& Line) const;
   size_t PosAtX(const TLine& Line, int X) const;
@@ -182,6 +187,7 @@ class TCustomEdit : public TWinControl {
   size_t VerticalMove(size_t Pos, int Lines) const;
   void ScrollCaretIntoView();
   void PaintLine(TCanvas* DC, const TLine& Line, int Y, bool ShowSelection);
+  void PaintSelectionPieces(TCanvas* DC, const TLine& Line, int Y, size_t First, size_t Last);
   int BorderWidth() const;
 
   size_t FAnchor = 0;

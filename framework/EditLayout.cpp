@@ -96,12 +96,41 @@ int TCustomEdit::LineLeft(const TLine& Line) const {
   return r.Left - FScrollX;
 }
 
+// Read right to left, the text's runs are ordered from the right, so neutral characters at
+// its ends (punctuation, blanks) stand at the other end than they would left to right. A
+// password shows one character throughout and reads alike either way.
+bool TCustomEdit::ReadsRightToLeft() const { return UseRightToLeftReading() && !FPasswordChar; }
+
+std::vector<TCharEdges> TCustomEdit::LineEdges(const TLine& Line) const {
+  return CharEdges(*Font(), std::string_view(Text()).substr(Line.Start, Line.End - Line.Start),
+                   ReadsRightToLeft());
+}
+
+int TCustomEdit::CaretOffset(const TLine& Line, size_t Pos) const {
+  Pos = std::min(Pos, Line.End);
+  if (ReadsRightToLeft()) return LineEdges(Line)[Pos - Line.Start].Leading;
+  return TextAdvance(*Font(), Shown(Line.Start, Pos));
+}
+
 int TCustomEdit::XOf(const TLine& Line, size_t Pos) const {
-  return LineLeft(Line) + TextAdvance(*Font(), Shown(Line.Start, std::min(Pos, Line.End)));
+  return LineLeft(Line) + CaretOffset(Line, Pos);
 }
 
 size_t TCustomEdit::PosAtX(const TLine& Line, int X) const {
   const std::string& text = Text();
+  if (ReadsRightToLeft()) {
+    // Caret places need not grow from left to right: the nearest one is taken.
+    const std::vector<TCharEdges> edges = LineEdges(Line);
+    const int left = LineLeft(Line);
+    size_t nearest = Line.Start;
+    for (size_t p = Line.Start; p < Line.End;) {
+      p = Utf8Next(text, p);
+      if (std::abs(X - left - edges[p - Line.Start].Leading) <=
+          std::abs(X - left - edges[nearest - Line.Start].Leading))
+        nearest = p;
+    }
+    return nearest;
+  }
   int left = XOf(Line, Line.Start);
   for (size_t p = Line.Start; p < Line.End;) {
     size_t next = Utf8Next(text, p);
@@ -134,7 +163,7 @@ void TCustomEdit::ScrollCaretIntoView() {
   TRect r = FormatRect();
   const TLine& l = lines[line];
   int lineWidth = TextAdvance(*Font(), Shown(l.Start, l.End));
-  int caretX = TextAdvance(*Font(), Shown(l.Start, FCaret));
+  int caretX = CaretOffset(l, FCaret);
   if (lineWidth < r.Width())
     FScrollX = 0;
   else if (caretX - FScrollX >= r.Width())
@@ -151,10 +180,12 @@ void TCustomEdit::PaintLine(TCanvas* DC, const TLine& Line, int Y, bool ShowSele
   TColor textColor = Enabled() ? Font()->Color() : clGrayText;
   DC->Font()->SetColor(textColor);
   DC->SetBkMode(TRANSPARENT);
+  if (ReadsRightToLeft()) DC->SetTextFlags(DC->TextFlags() | ETO_RTLREADING);
   DC->TextOut(LineLeft(Line), Y, Shown(Line.Start, Line.End));
   size_t first = std::max(SelFirst(), Line.Start);
   size_t last = std::min(SelLast(), Line.End);
   if (!ShowSelection || first >= last) return;
+  if (ReadsRightToLeft()) return PaintSelectionPieces(DC, Line, Y, first, last);
   int x1 = XOf(Line, first);
   int x2 = XOf(Line, last);
   DC->Brush()->SetStyle(bsSolid);
@@ -163,6 +194,30 @@ void TCustomEdit::PaintLine(TCanvas* DC, const TLine& Line, int Y, bool ShowSele
   DC->Font()->SetColor(clHighlightText);
   DC->SetBkMode(TRANSPARENT);
   DC->TextOut(x1, Y, Shown(first, last));
+}
+
+// Read right to left, the selected characters may stand in several pieces: each shows the
+// line's own text in the selection's colours.
+void TCustomEdit::PaintSelectionPieces(TCanvas* DC, const TLine& Line, int Y, size_t First,
+                                       size_t Last) {
+  const std::string& text = Text();
+  const std::vector<TCharEdges> edges = LineEdges(Line);
+  std::vector<std::pair<int, int>> pieces;
+  for (size_t p = First; p < Last; p = Utf8Next(text, p)) {
+    const TCharEdges& e = edges[p - Line.Start];
+    pieces.emplace_back(std::min(e.Leading, e.Trailing), std::max(e.Leading, e.Trailing));
+  }
+  std::sort(pieces.begin(), pieces.end());
+  const int left = LineLeft(Line);
+  DC->Brush()->SetStyle(bsSolid);
+  DC->Brush()->SetColor(clHighlight);
+  DC->Font()->SetColor(clHighlightText);
+  for (size_t i = 0; i < pieces.size();) {
+    int from = pieces[i].first, to = pieces[i].second;
+    for (++i; i < pieces.size() && pieces[i].first <= to; ++i) to = std::max(to, pieces[i].second);
+    DC->TextRect(Rect(left + from, Y, left + to, Y + LineHeight()), left, Y,
+                 Shown(Line.Start, Line.End));
+  }
 }
 
 // The border, the text with the selection and the caret; a copy (csPaintCopy) shows neither

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QTextLayout>
 #include <cmath>
 #include <map>
 #include <string>
@@ -107,4 +108,30 @@ TTextMask RenderText(const TFont& Font, std::string_view Text, bool RightToLeft)
       mask.Ink[static_cast<size_t>(y) * mask.Width + x] = qGreen(row[x]) > 127 ? 1 : 0;
   }
   return mask;
+}
+
+std::vector<TCharEdges> CharEdges(const TFont& Font, std::string_view Text, bool RightToLeft) {
+  const TEntry& e = EntryFor(Font);
+  QTextLayout layout(QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())), e.Font);
+  QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+  option.setWrapMode(QTextOption::NoWrap);
+  option.setTextDirection(RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  layout.endLayout();
+  std::vector<TCharEdges> edges(Text.size() + 1);
+  int unit = 0;  // the character's first UTF-16 unit
+  for (size_t p = 0; p <= Text.size();) {
+    int at = unit;
+    edges[p].Leading = static_cast<int>(std::lround(line.cursorToX(&at, QTextLine::Leading)));
+    at = unit;
+    edges[p].Trailing = static_cast<int>(std::lround(line.cursorToX(&at, QTextLine::Trailing)));
+    if (p == Text.size()) break;
+    const auto lead = static_cast<unsigned char>(Text[p]);
+    const size_t bytes = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    unit += bytes == 4 ? 2 : 1;
+    p = std::min(p + bytes, Text.size());
+  }
+  return edges;
 }

@@ -30,3 +30,13 @@ int TextAdvance(const TFont& Font, std::string_view Text);
 // RightToLeft: the text's base direction is right to left (its runs are ordered from the
 // right); otherwise the direction of its first letter, left to right when it has none.
 TTextMask RenderText(const TFont& Font, std::string_view Text, bool RightToLeft = false);
+
+// Where the characters of Text stand as RenderText draws it, in pixels from the text's left
+// end: for each byte position that starts a character, the x of its leading edge (the caret
+// before it) and of its trailing edge; at Text.size(), the caret after the last character.
+// Read right to left, a character's trailing edge may lie left of its leading one.
+struct TCharEdges {
+  int Leading = 0;
+  int Trailing = 0;
+};
+std::vector<TCharEdges> CharEdges(const TFont& Font, std::string_view Text, bool RightToLeft);

@@ -868,6 +868,7 @@ class TwwCustomDBGrid : public TCustomGrid {
   void PressTitle(TMouseButton Button, int X, int Y);
   // False when the grid could not take the focus.
   bool PressDataCell(TMouseButton Button, TShiftState Shift, TGridCoord Cell, int X, int Y);
+  void RepaintCurrentCellNow();
   void OpenLinkCell(TGridCoord Cell);
   void SelectRecordOnPress(TMouseButton Button, TShiftState Shift, TGridCoord Cell);
   void ForwardClickToCellControl(TGridCoord Cell, int X, int Y);

@@ -113,17 +113,29 @@ bool TwwCustomDBGrid::PressDataCell(TMouseButton Button, TShiftState Shift, TGri
   if (!onCurrent) DoCellChanged();
   if (Button == mbLeft) OpenLinkCell(Cell);
   SelectRecordOnPress(Button, Shift, Cell);
-  // An expand button goes onto its new cell at once, so a press on its glyph finds it there.
-  TWinControl* cellControl = nullptr;
-  if (!EditControlOptions.Contains(ecoDisableCustomControls) &&
-      GetCellControl(Col(), Row(), cellControl) && dynamic_cast<TwwExpandButton*>(cellControl))
-    PlaceCellControl();
-  InvalidateCell(Col(), Row());
+  RepaintCurrentCellNow();
   if (clickedOther && LeftCol() == oldLeftCol && !Shift.Contains(ssCtrl)) {
     if (!(rowChange && PressExpandGlyph(Cell, X, oldRow + shift0, shift0)))
       ForwardClickToCellControl(Cell, X, Y);
   }
   return true;
+}
+
+// The cell control goes onto the new current cell before the press is handed on, so the press
+// finds it there: an expand button is placed at once, any other when its cell is painted. What
+// else waited to be painted stays pending and paints later.
+void TwwCustomDBGrid::RepaintCurrentCellNow() {
+  TWinControl* cellControl = nullptr;
+  if (!EditControlOptions.Contains(ecoDisableCustomControls) &&
+      GetCellControl(Col(), Row(), cellControl) && dynamic_cast<TwwExpandButton*>(cellControl)) {
+    PlaceCellControl();
+    return;
+  }
+  const TRect pending = UpdateRect();
+  ValidateRect(nullptr);
+  InvalidateCell(Col(), Row());
+  Update();
+  if (!IsRectEmpty(pending)) InvalidateRect(&pending, false);
 }
 
 void TwwCustomDBGrid::OpenLinkCell(TGridCoord Cell) {

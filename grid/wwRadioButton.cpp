@@ -177,16 +177,25 @@ void TwwCustomRadioButton::WMKillFocus(TMessage& Message) {
 
 // --- Mouse -----------------------------------------------------------------------------------
 
-// In a grid a press beside the glyph only focuses the button.
 void TwwCustomRadioButton::WMLButtonDown(TWMMouse& Message) {
+  if (!PressOnlyFocuses(Message)) TRadioButton::WMLButtonDown(Message);
+}
+
+// The second press of a double click is a press as well.
+void TwwCustomRadioButton::WMLButtonDblClk(TWMMouse& Message) {
+  if (!PressOnlyFocuses(Message)) TRadioButton::WMLButtonDblClk(Message);
+}
+
+// In a grid a press beside the glyph only focuses the button, whether the button stands on
+// the grid itself or in a radio group there: the press chose the cell, not the item.
+bool TwwCustomRadioButton::PressOnlyFocuses(const TWMMouse& Message) {
   SetTabStop(false);
   TRect glyph = MirroredGlyphRect(this);
   InflateRect(glyph, 3, 3);
-  if (ParentInGrid() && !PtInRect(glyph, {Message.XPos(), Message.YPos()})) {
-    if (CanFocus()) SetFocus();
-    return;
-  }
-  TRadioButton::WMLButtonDown(Message);
+  const bool inGrid = IsInGrid(this) || ParentInGrid();
+  if (!inGrid || PtInRect(glyph, {Message.XPos(), Message.YPos()})) return false;
+  if (CanFocus()) SetFocus();
+  return true;
 }
 
 void TwwCustomRadioButton::CMMouseEnter(TMessage& Message) {

@@ -74,6 +74,7 @@ class TwwCustomRadioButton : public TRadioButton {
   void Dispatch(TMessage& Message) override;
   void WMEraseBkgnd(TMessage& Message) override;
   void WMLButtonDown(TWMMouse& Message) override;
+  void WMLButtonDblClk(TWMMouse& Message) override;
   void WMSetFocus(TMessage& Message) override;
   void WMKillFocus(TMessage& Message) override;
   void CMTextChanged(TMessage& Message) override;
@@ -96,6 +97,8 @@ class TwwCustomRadioButton : public TRadioButton {
   void PaintFrame();
   void PaintBackground(TCanvas* Canvas);
   bool GlyphPushed();
+  // Takes the focus, and nothing more, for a press beside the glyph in a grid.
+  bool PressOnlyFocuses(const TWMMouse& Message);
   void DrawGlyph(TCanvas* Canvas);
   void DrawGlyphImage(TCanvas* Canvas);
   void DrawCaption(TCanvas* Canvas);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -302,6 +303,57 @@ TEST_F(EditTest, TheFocusedEditPaintsItsSelectionAndCaretAndAnUnfocusedOneNeithe
   std::vector<int> inkUnfocused = ColumnsWith(unfocused.get(), clWindowText, 2, inside);
   EXPECT_EQ(inkUnfocused.size() + 1, ink.size()) << "the caret column";
   EXPECT_GT(ink.back(), inkUnfocused.back()) << "the caret stands after the text";
+}
+
+// The pixels of a colour inside the edit's border, moved so that the first column and row
+// holding one are 0.
+std::vector<TPoint> InkShape(TCustomEdit* Edit, TBitmap* Pixels, TColor Color) {
+  const int border = (Edit->Width() - Edit->ClientWidth()) / 2;
+  std::vector<TPoint> ink;
+  const TColor rgb = ColorToRGB(Color);
+  for (int y = border; y < Pixels->Height() - border; ++y)
+    for (int x = border; x < Pixels->Width() - border; ++x)
+      if (Pixels->Canvas()->Pixels(x, y) == rgb) ink.push_back({x, y});
+  int left = Pixels->Width(), top = Pixels->Height();
+  for (const TPoint& p : ink) {
+    left = std::min(left, p.X);
+    top = std::min(top, p.Y);
+  }
+  for (TPoint& p : ink) p = {p.X - left, p.Y - top};
+  return ink;
+}
+
+// Read right to left, the focused edit shows "Abc !" as "! Abc" read left to right, and its
+// selection covers the characters selected where they stand: the "!" at the left end.
+TEST_F(EditTest, AFocusedEditReadingRightToLeftShowsItsTextAndSelectionSo) {
+  Edit->SetColor(clYellow);
+  Edit->Font()->SetColor(clRed);
+  HideCaret(Edit);  // drawn in the text's colour
+  struct TShown {
+    std::vector<TPoint> Selected;  // the selected text's ink
+    int SelectionLeft, TextLeft;   // the first column of the selection and of the other text
+  };
+  auto shown = [this](const std::string& Text, int From, int Count) {
+    Edit->SetText(Text);
+    Edit->SetSelStart(From);
+    Edit->SetSelLength(Count);
+    auto shot = TestInput::Grab(Edit);
+    const std::vector<int> selection = ColumnsWith(shot.get(), clHighlight);
+    const std::vector<int> text = ColumnsWith(shot.get(), clRed);
+    return TShown{InkShape(Edit, shot.get(), clHighlightText),
+                  selection.empty() ? -1 : selection.front(), text.empty() ? -1 : text.front()};
+  };
+  const std::vector<TPoint> reversed = shown("! Abc", 0, 5).Selected;
+  ASSERT_FALSE(reversed.empty());
+  EXPECT_GT(shown("Abc !", 4, 1).SelectionLeft, shown("Abc !", 4, 1).TextLeft);
+  for (TBiDiMode mode : {bdRightToLeft, bdRightToLeftReadingOnly}) {
+    Edit->SetBiDiMode(mode);
+    EXPECT_EQ(shown("Abc !", 0, 5).Selected, reversed) << "mode " << mode;
+    const TShown bang = shown("Abc !", 4, 1);
+    ASSERT_GE(bang.SelectionLeft, 0);
+    EXPECT_LT(bang.SelectionLeft, bang.TextLeft) << "mode " << mode << ": the \"!\" at the left, "
+                                                 << bang.SelectionLeft << " " << bang.TextLeft;
+  }
 }
 
 TEST_F(EditTest, APaintedCopyLooksLikeTheUnfocusedEditWithoutCaretOrSelection) {

@@ -20,6 +20,7 @@
 #include "framework/db/DataSource.h"
 #include "framework/db/Field.h"
 #include "framework/db/MemoryDataSet.h"
+#include "grid/wwButtonMirroring.h"
 #include "grid/wwCheckBox.h"
 #include "grid/wwDBGrid.h"
 #include "grid/wwRadioGroup.h"
@@ -186,6 +187,33 @@ TEST_F(wwDBGridCellControlsTest, InAMirroredGridEachControlShowsOverItsMirroredC
   Key(Grid, VK_LEFT);
   ASSERT_TRUE(TestInput::WaitUntil([this] { return Grid->Col() == FlagCol; }));
   overMirroredCell(Box);
+}
+
+// One press on the radio group of another row both moves there and picks the item pressed,
+// both ways round.
+TEST_F(wwDBGridCellControlsTest, OnePressOnAnotherRowsGroupPicksTheItemUnderIt) {
+  for (TBiDiMode mode : {bdLeftToRight, bdRightToLeft}) {
+    SCOPED_TRACE(mode == bdRightToLeft ? "right to left" : "left to right");
+    Grid->SetBiDiMode(mode);
+    Data->First();
+    Grid->SetCol(ColorCol);
+    ASSERT_TRUE(TestInput::WaitUntil([this] { return Group->Visible() && Group->Top() < 40; }));
+    ASSERT_EQ(Group->BiDiMode(), mode);
+    TGroupButton* green = Group->Buttons(1);
+    const TRect glyph = MirroredGlyphRect(green);
+    TRect third = Grid->CellRect(ColorCol, 3);
+    if (mode == bdRightToLeft) third = Rect(Grid->Width() - third.Right, third.Top, 0, 0);
+    TestInput::MouseClick(Grid, third.Left + green->Left() + glyph.Left + 6,
+                          third.Top + green->Top() + glyph.Top + 6);
+    EXPECT_EQ(Grid->Row(), 3);
+    EXPECT_EQ(Data->FieldByName("ID")->AsInteger(), 3);
+    EXPECT_TRUE(green->Checked()) << "the first press reaches the button under it";
+    EXPECT_EQ(Group->ItemIndex(), 1);
+    Grid->SetFocus();
+    ASSERT_TRUE(TestInput::WaitUntil([this] { return Grid->Focused(); }));
+    EXPECT_EQ(Data->FieldByName("Color")->AsString(), "G") << "stored as the group is left";
+    Data->Cancel();
+  }
 }
 
 // An export keeps each column's cell control from its start; one freed by a call that runs in

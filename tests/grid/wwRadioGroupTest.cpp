@@ -18,6 +18,7 @@
 #include "framework/db/DataSource.h"
 #include "framework/db/Field.h"
 #include "framework/db/MemoryDataSet.h"
+#include "grid/wwButtonMirroring.h"
 #include "grid/wwDBGrid.h"
 #include "grid/wwRadioGroup.h"
 
@@ -609,6 +610,45 @@ TEST_F(wwRadioGroupTest, InARightToLeftGridAPressOnTheDrawnGlyphChecksTheButton)
   EXPECT_EQ(Group->ItemIndex(), -1);
   TestInput::MouseClick(blue, drawn.Left + 3, drawn.Top + 3);
   EXPECT_EQ(Group->ItemIndex(), 2);
+}
+
+// A radio button in a grid takes a press beside its glyph only as a move of the focus, also
+// when the press is the second of a double click (as a second synthetic click at one place
+// is): standing on the grid itself or in a radio group there, left to right at the blank right
+// end and right to left at the blank left end.
+TEST_F(wwRadioGroupTest, InAGridPressesBesideTheGlyphNeverCheck) {
+  Grid->SetDataSource(Source);
+  auto* alone = new TwwRadioButton(Form);
+  alone->SetParent(Grid);
+  alone->SetBounds(40, 20, 200, 22);
+  alone->SetCaption("Med");
+  Group->SetParent(Grid);
+  Group->SetBounds(40, 60, 300, 22);
+  Group->SetColumns(3);
+  Show();
+  for (TBiDiMode mode : {bdLeftToRight, bdRightToLeft}) {
+    Grid->SetBiDiMode(mode);
+    alone->SetBiDiMode(mode);
+    Group->SetBiDiMode(mode);
+    for (TwwRadioButton* button : {alone, static_cast<TwwRadioButton*>(Group->Buttons(1))}) {
+      SCOPED_TRACE(std::string(mode == bdRightToLeft ? "right to left, " : "left to right, ") +
+                   (button == alone ? "on the grid" : "in a group"));
+      button->SetChecked(false);
+      Focus(Grid);
+      const TRect glyph = MirroredGlyphRect(button);
+      const int blank = mode == bdRightToLeft ? 4 : button->Width() - 4;
+      ASSERT_FALSE(PtInRect(glyph, {blank, glyph.Top}));
+      TestInput::AdvanceTime(1000);
+      TestInput::MouseClick(button, blank, button->Height() / 2);
+      EXPECT_TRUE(TestInput::WaitUntil([button] { return button->Focused(); }));
+      EXPECT_FALSE(button->Checked()) << "a press beside the glyph only focuses";
+      TestInput::MouseClick(button, blank, button->Height() / 2);
+      EXPECT_FALSE(button->Checked()) << "so does the second press of a double click";
+      TestInput::AdvanceTime(1000);
+      TestInput::MouseClick(button, glyph.Left + 6, glyph.Top + 6);
+      EXPECT_TRUE(button->Checked()) << "a press on the glyph checks";
+    }
+  }
 }
 
 TEST_F(wwRadioGroupTest, ATransparentGroupShowsItsParentBehindItAndItsButtons) {

@@ -34,6 +34,21 @@ class wwEditRightToLeftTest : public wwEditFormTest {
     Form->Show();
     TestInput::WaitUntilShown(Form);
   }
+  // The red pixels of the control, moved so that the first column and row holding one are 0.
+  static std::vector<TPoint> RedShape(TWinControl* Control) {
+    auto grab = TestInput::Grab(Control);
+    std::vector<TPoint> ink;
+    for (int y = 0; y < grab->Height(); ++y)
+      for (int x = 0; x < grab->Width(); ++x)
+        if (grab->Canvas()->Pixels(x, y) == clRed) ink.push_back({x, y});
+    int left = grab->Width(), top = grab->Height();
+    for (const TPoint& p : ink) {
+      left = std::min(left, p.X);
+      top = std::min(top, p.Y);
+    }
+    for (TPoint& p : ink) p = {p.X - left, p.Y - top};
+    return ink;
+  }
   static bool Dark(TColor C) {
     const TColor rgb = ColorToRGB(C);
     return (rgb & 0xFF) + ((rgb >> 8) & 0xFF) + ((rgb >> 16) & 0xFF) < 200;
@@ -195,24 +210,28 @@ TEST_F(wwEditRightToLeftTest, AnUnfocusedRightAlignedEditReadsRightToLeft) {
   auto inkShape = [edit](const std::string& Text, TBiDiMode Mode) {
     edit->SetBiDiMode(Mode);
     edit->SetText(Text);
-    auto grab = TestInput::Grab(edit);
-    std::vector<TPoint> ink;
-    for (int y = 0; y < grab->Height(); ++y)
-      for (int x = 0; x < grab->Width(); ++x)
-        if (grab->Canvas()->Pixels(x, y) == clRed) ink.push_back({x, y});
-    int left = grab->Width(), top = grab->Height();
-    for (const TPoint& p : ink) {
-      left = std::min(left, p.X);
-      top = std::min(top, p.Y);
-    }
-    for (TPoint& p : ink) p = {p.X - left, p.Y - top};
-    return ink;
+    return RedShape(edit);
   };
   const std::vector<TPoint> reversed = inkShape("! Abc", bdLeftToRight);
   ASSERT_FALSE(reversed.empty());
   EXPECT_NE(inkShape("Abc !", bdLeftToRight), reversed);
   for (TBiDiMode mode : {bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly})
     EXPECT_EQ(inkShape("Abc !", mode), reversed) << "mode " << mode;
+}
+
+// Focused, the edit reads its text as it does unfocused: "Abc !" with the "!" at the left.
+TEST_F(wwEditRightToLeftTest, AFocusedEditReadsRightToLeftAsTheUnfocusedOne) {
+  auto* other = Place(new TwwDBEdit(Form), 60);
+  auto* edit = PlaceMirrored(new TwwDBEdit(Form), "Abc !");
+  edit->Font()->SetColor(clRed);
+  ShowAndFocus(other);
+  const std::vector<TPoint> unfocused = RedShape(edit);
+  ASSERT_FALSE(unfocused.empty());
+  edit->SetFocus();
+  ASSERT_TRUE(TestInput::WaitUntil([edit] { return edit->Focused(); }));
+  edit->SetSelStart(0);
+  HideCaret(edit);  // drawn in the text's colour
+  EXPECT_EQ(RedShape(edit), unfocused);
 }
 
 }  // namespace
