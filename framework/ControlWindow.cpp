@@ -478,6 +478,13 @@ TPoint ClientOffsetInFrame(const TControlWindow* Window) {
   return {frame.left(), frame.top()};
 }
 
+TRect FrameWidths(const TControlWindow* Window) {
+  if (!Window || !Window->isWindow() || !Window->windowHandle()) return {};
+  QMargins frame = Window->windowHandle()->frameMargins();
+  if (frame.isNull()) frame = Window->NormalFrame();
+  return {frame.left(), frame.top(), frame.right(), frame.bottom()};
+}
+
 void ShowControlWindow(TControlWindow* Window, bool Visible) {
   if (Window) Window->setVisible(Visible);
 }
