@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "controls/fcPanel.h"
 #include "framework/ActionToolBar.h"
 #include "framework/ActnList.h"
 #include "framework/Application.h"
+#include "framework/Bitmap.h"
 #include "framework/Dialogs.h"
 #include "framework/Form.h"
 #include "framework/Keyboard.h"
@@ -30,6 +33,13 @@ namespace {
 
 class VideoSizePickTest : public StartedWindowTest {
  protected:
+  // With VADOZE_SHOTS naming a folder, the window is saved there to look at.
+  static void SaveShot(const std::string& Name) {
+    const char* folder = std::getenv("VADOZE_SHOTS");
+    if (!folder) return;
+    std::unique_ptr<TBitmap> shot = TestInput::Grab(FormRozaz);
+    shot->SaveToFile(std::string(folder) + "/size-" + Name + ".bmp");
+  }
   // A click on the button of the size row's value, which opens its list, and one on Entry.
   static void PickInSizeRow(const std::string& Entry) {
     TFormRozaz* form = FormRozaz;
@@ -123,6 +133,7 @@ TEST_F(VideoSizePickTest, TheMenusPickWinsOverASizePickedInTheRowBefore) {
   TestInput::KeyPress(FormRozaz, VK_F9);
   Settle();
   ExpectSize(640, 480);
+  SaveShot("menu-pick-after-row");
   if (TWinControl* editor = FormRozaz->InspectorOptions->CurrentEditor()) {
     EXPECT_EQ(editor->Text(), "640 x 480");
   }
@@ -138,6 +149,7 @@ TEST_F(VideoSizePickTest, OnlyAPickedSizeGrowsTheWindowNeverALiveApplyAll) {
   Settle();
   ASSERT_TRUE(DataModule1->ActionEffects->Checked()) << "Ctrl+E switched the effects on";
   EXPECT_EQ(FormRozaz->BoundsRect(), small);
+  SaveShot("apply-all-keeps-the-window");
   TwwInspectorItem* enable = Option("Enable Image Effects");
   enable->SetChecked(false);
   enable->DoItemChanged();
@@ -148,6 +160,7 @@ TEST_F(VideoSizePickTest, OnlyAPickedSizeGrowsTheWindowNeverALiveApplyAll) {
   Settle();
   ExpectSize(640, 480);
   EXPECT_GT(FormRozaz->Height(), small.Height());
+  SaveShot("ctrl-s-grows-the-window");
 }
 
 // Start-up gives the window the geometry saved for it, however small for the picture, and
