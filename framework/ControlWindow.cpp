@@ -217,16 +217,22 @@ class TControlWindow : public QWidget {
     FFixedSize = Fixed;
     HoldSize(Fixed);
   }
-  // The window is shown again at its control's bounds, which its last word from the windowing
-  // system did not hold. Until it reports them, the places it reports are the window manager
-  // framing it (the old place, the frame's corner), not a user's move. Where the window lies
-  // after a while is taken as it is, for a window manager that keeps it elsewhere.
+  // The window is shown again, or placed while shown, at its control's bounds, which its last
+  // word from the windowing system did not hold. Until it reports them, the places it reports
+  // are the window manager on its way there (the old place with the new size, the frame's
+  // corner), not a user's move. Where the window lies after a while is taken as it is, for a
+  // window manager that keeps it elsewhere.
   void AwaitOwnBounds() {
     FAwaitingOwnBounds = true;
-    QTimer::singleShot(2000, this, [this] {
-      FAwaitingOwnBounds = false;
-      Placed();
-    });
+    if (!FOwnBoundsTimer) {
+      FOwnBoundsTimer = new QTimer(this);
+      FOwnBoundsTimer->setSingleShot(true);
+      connect(FOwnBoundsTimer, &QTimer::timeout, this, [this] {
+        FAwaitingOwnBounds = false;
+        Placed();
+      });
+    }
+    FOwnBoundsTimer->start(2000);
   }
 
   // Whether the window, minimised, goes back to maximised, as it was before.
@@ -354,6 +360,7 @@ class TControlWindow : public QWidget {
   TWinControl* FControl;
   bool FFixedSize = false;
   bool FAwaitingOwnBounds = false;
+  QTimer* FOwnBoundsTimer = nullptr;
   bool FRestoresMaximized = false;
   TRect FNormalBounds;
   QMargins FNormalFrame;
@@ -466,6 +473,11 @@ void PlaceControlWindow(TControlWindow* Window, const TRect& Bounds) {
     Window->setGeometry(Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height());
   }
   if (resizingFixed) Window->HoldSize(true);
+  // A window manager moves and sizes a shown window in steps of its own: the steps on the way
+  // are not where the program or the user put it.
+  if (Window->isWindow() && Window->isVisible() && !Window->Maximized() &&
+      QGuiApplication::platformName() != "offscreen")
+    Window->AwaitOwnBounds();
 }
 
 bool RestoresMaximized(const TControlWindow* Window) {
@@ -476,6 +488,13 @@ TPoint ClientOffsetInFrame(const TControlWindow* Window) {
   if (!Window || !Window->isWindow() || !Window->windowHandle()) return {0, 0};
   const QMargins frame = Window->windowHandle()->frameMargins();
   return {frame.left(), frame.top()};
+}
+
+TRect FrameWidths(const TControlWindow* Window) {
+  if (!Window || !Window->isWindow() || !Window->windowHandle()) return {};
+  QMargins frame = Window->windowHandle()->frameMargins();
+  if (frame.isNull()) frame = Window->NormalFrame();
+  return {frame.left(), frame.top(), frame.right(), frame.bottom()};
 }
 
 void ShowControlWindow(TControlWindow* Window, bool Visible) {
@@ -573,10 +592,16 @@ void ShowTopLevelWindow(TControlWindow* Window, TShownState State) {
     const TRect normal = Window->NormalBounds();
     const bool maximized = State == ssShownMaximized && !IsRectEmpty(normal);
     const TRect bounds = maximized ? normal : control->WindowBounds();
+    const bool onScreen = QGuiApplication::platformName() != "offscreen";
     if (Bounds(Window->x(), Window->y(), Window->width(), Window->height()) != bounds) {
       PlaceControlWindow(Window, bounds);
       // A window shown maximised takes the screen's bounds, not these.
-      if (!maximized && QGuiApplication::platformName() != "offscreen") Window->AwaitOwnBounds();
+      if (!maximized && onScreen) Window->AwaitOwnBounds();
+    } else if (QWindow* handle = Window->windowHandle(); handle && !maximized && onScreen) {
+      // The window manager letting go of the window may have moved it on the server without a
+      // word the widget heard: the place the widget holds is told the server once more.
+      handle->setGeometry(handle->geometry());
+      Window->AwaitOwnBounds();
     }
   }
   switch (State) {

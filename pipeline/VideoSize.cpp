@@ -6,11 +6,13 @@
 #include "framework/ActionToolBar.h"
 #include "framework/ActnList.h"
 #include "framework/Application.h"
+#include "framework/Edit.h"
 #include "framework/Form.h"
 #include "framework/PageControl.h"
 #include "framework/Splitter.h"
 #include "framework/Strings.h"
 #include "framework/SysUtils.h"
+#include "inspector/wwDBComboBox.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
 #include "inspector/wwInspectorPickList.h"
@@ -32,6 +34,16 @@ TwwInspectorItem* SizeItem(TFormRozaz* Form, bool Gamer) {
   return Form->InspectorOptions->FindItemByTagString(VideoSizeKey(Gamer));
 }
 
+// The size written into the row by the menu or Ctrl+S is what the row's open editor shows:
+// an edit left there (a size picked in the row's list, a letter typed) is given up, so that
+// leaving the row later cannot bring back the size the pick replaced.
+void ShowRowValueInEditor(TwwDataInspector* Inspector, TwwInspectorItem* Item) {
+  auto* combo = dynamic_cast<TwwDBComboBox*>(Inspector->CurrentEditor());
+  if (!combo || Inspector->ActiveItem() != Item) return;
+  combo->LoadStoredValue(Item->EditText());
+  combo->Perform(EM_SETMODIFY, 0, 0);
+}
+
 }  // namespace
 
 bool TFormRozaz::ReadVideoSize(const std::string& Text, int& Width, int& Height) {
@@ -50,15 +62,17 @@ bool TFormRozaz::ReadVideoSize(const std::string& Text, int& Width, int& Height)
 // A text that is not two whole numbers above 0 around the "x" (a hand-edited settings file)
 // leaves the size as it was and is reported here, so that the apply-all that runs this at
 // start-up goes on with the other options; a size of nothing would make the video vanish.
-void TFormRozaz::InspectorOptionsItems0Items5ItemChanged(TwwDataInspector*, TwwInspectorItem*,
-                                                         std::string) {
+// A size the user picks in the row (the row's own change, which names its inspector) grows a
+// window too small for it; the apply-all, which runs this too, leaves the window as it is.
+void TFormRozaz::InspectorOptionsItems0Items5ItemChanged(TwwDataInspector* Sender,
+                                                         TwwInspectorItem*, std::string) {
   if (!ReadVideoSize(Options().Text("Video Window Size"), FVideoWidth, FVideoHeight)) {
     WriteErrorLog("Set video window size failed");
     return;
   }
   InspectorOptions->Refresh();
   ApplyVideoSize();
-  if (FStarted) GrowWindowForVideo();
+  if (FStarted && Sender) GrowWindowForVideo();
   RefreshImageMain(false);
   // The served page shows the picture at its size, whoever changes it.
   FillViewerPage();
@@ -92,6 +106,7 @@ void TDataModule1::ActionVideoWindowSizeExecute(TObject*) {
     if (!form->FViewSwitching) index = index < sizes->Count() - 1 ? index + 1 : 0;
     // A view switch with a size that is not in the list keeps it as it stands.
     if (index >= 0 && index < sizes->Count()) item->SetEditText(sizes->Strings(index));
+    ShowRowValueInEditor(form->InspectorOptions, item);
   }
   {
     THourGlass hourGlass;
@@ -104,6 +119,9 @@ void TDataModule1::ActionVideoWindowSizeExecute(TObject*) {
       form->WriteErrorLog("Set video window size failed");
     }
   }
+  // A size picked from the menu or with Ctrl+S grows a window too small for it; a view switch
+  // gives the window the geometry of its view.
+  if (form->FStarted) form->GrowWindowForVideo();
   if (form->FStarted && !form->FViewSwitching && form->fcButtonGroupTitlefcShapeBtnVadOze->Down())
     form->RevealOptionGroup("Video Device");
   form->InspectorOptions->Refresh();

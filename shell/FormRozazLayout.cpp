@@ -56,8 +56,10 @@ void TFormRozaz::ArrangePanels() {
   ArrangeImagePage();
 }
 
-// Only a picked size grows the window (and start-up, for a size saved in a window too small
-// for it): a user who makes the window smaller afterwards keeps it so, the picture then cut.
+// Only a size the user picks grows the window: a user who makes the window smaller
+// afterwards keeps it so, the picture then cut, and start-up gives the saved size. The window
+// grows as far as the work area of its screen holds it with its frame, and moves in where the
+// grown frame would reach past that area's edge.
 // Leaving the gamer view gives the window the geometry parked for it, or keeps the gamer
 // window's where none was parked, as it is.
 void TFormRozaz::GrowWindowForVideo() {
@@ -67,10 +69,15 @@ void TFormRozaz::GrowWindowForVideo() {
   const int wider = fcPanelContain->Width() - fcPanelVideo->Width();
   const int higher = ActionToolBar2->Height() + fcPanelContain->Height() - fcPanelVideo->Height();
   if (wider <= 0 && higher <= 0) return;
-  const TRect area = Screen->WorkAreaRect();
-  const int width = std::max(Width(), std::min(Width() + std::max(wider, 0), area.Width()));
-  const int height = std::max(Height(), std::min(Height() + std::max(higher, 0), area.Height()));
-  const TPoint place = PlaceOnWorkArea(Bounds(Left(), Top(), width, height));
+  const TRect framed = FramedBoundsRect(this);
+  const int frameWidth = framed.Width() - Width(), frameHeight = framed.Height() - Height();
+  const TRect area = WorkAreaUnder(framed);
+  const int width =
+      std::max(Width(), std::min(Width() + std::max(wider, 0), area.Width() - frameWidth));
+  const int height =
+      std::max(Height(), std::min(Height() + std::max(higher, 0), area.Height() - frameHeight));
+  const TPoint place =
+      FitOnArea(Bounds(Left(), Top(), width + frameWidth, height + frameHeight), area);
   SetBounds(place.X, place.Y, width, height);
 }
 

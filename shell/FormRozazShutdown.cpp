@@ -127,9 +127,12 @@ void TFormRozaz::SaveWindowState() {
   // size stays.
   if (FVideoWidth > 0) SetOptionNumber(options, "PanelWidth", FVideoWidth);
   if (FVideoHeight > 0) SetOptionNumber(options, "PanelHeight", FVideoHeight);
-  // The place the next start gives the window: a frame a pixel off the screen's corner would
-  // be saved as -1, which the next start reads as no place at all.
-  const TPoint place = PlaceOnWorkArea(BoundsRect());
+  // The place the next start gives the window, as the user left it while a screen shows its
+  // title bar. A frame a pixel off an edge would be saved as -1, which the next start reads
+  // as no place at all: it is saved a pixel further in.
+  TPoint place = PlaceOnDesktop(FramedBoundsRect(this));
+  if (place.X == -1) place.X = 0;
+  if (place.Y == -1) place.Y = 0;
   if (Options().Checked("Gamer View Enable")) {
     SetOptionNumber(options, "FormLeftGamer", place.X);
     SetOptionNumber(options, "FormTopGamer", place.Y);

@@ -164,7 +164,6 @@ void TFormRozaz::FormCreate(TObject* /*Sender*/) {
   // The window got its size and the video its size at different steps; the panels are
   // placed once more for both, as they are shown.
   FormResize(nullptr);
-  GrowWindowForVideo();
   ApplyCaptionWidths();
   DataModule1->Timer1->SetEnabled(true);
   FStarted = true;
@@ -347,9 +346,9 @@ void TFormRozaz::ApplyTitlePage() {
 }
 
 // The saved size, then the saved place, or the centre of the screen (for the size the window
-// now has) where no place was saved. A saved place keeps the frame on the work area, so that
-// a window left partly off the screen, or a screen that has become smaller, still shows the
-// title bar to grab.
+// now has) where no place was saved. A saved place stays as it is, on a second screen or
+// partly off an edge, unless no screen would show the title bar to grab (a screen gone or
+// made smaller).
 void TFormRozaz::ApplyGeometry() {
   const auto saved = [this](const char* Key) -> std::optional<int> {
     const int value = OptionNumber(InspectorOptions, Key);  // a bad text becomes the design "-1"
@@ -361,7 +360,7 @@ void TFormRozaz::ApplyGeometry() {
   const std::optional<int> left = saved("FormLeft"), top = saved("FormTop");
   SetLeft(left.value_or((Screen->Width() - Width()) / 2));
   SetTop(top.value_or((Screen->Height() - Height()) / 2));
-  const TPoint place = PlaceOnWorkArea(BoundsRect());
+  const TPoint place = PlaceOnDesktop(FramedBoundsRect(this));
   SetBounds(place.X, place.Y, Width(), Height());
 }
 

@@ -27,6 +27,10 @@ void DestroyControlWindow(TControlWindow* Window);
 void PlaceControlWindow(TControlWindow* Window, const TRect& Bounds);
 // Where a top-level window's client area starts inside its frame; (0, 0) for any other window.
 TPoint ClientOffsetInFrame(const TControlWindow* Window);
+// The widths of the frame a window manager drew around a top-level window, side by side
+// (Left, Top, Right, Bottom); the frame it had last while the window is hidden; none for any
+// other window, or where nothing frames it.
+TRect FrameWidths(const TControlWindow* Window);
 void ShowControlWindow(TControlWindow* Window, bool Visible);
 // Asks for the part R of the surface to be shown again.
 void PresentControlWindow(TControlWindow* Window, const TRect& R);

@@ -16,6 +16,7 @@
 #include "framework/Bitmap.h"
 #include "framework/Form.h"
 #include "framework/Keyboard.h"
+#include "framework/ScreenAreas.h"
 #include "framework/Splitter.h"
 #include "framework/TestInput.h"
 #include "framework/TestKeyInput.h"
@@ -164,7 +165,7 @@ TEST_F(VideoAreaLayoutTest, ALargerSizeGrowsTheWindowUntilThePictureAndTheButton
            box.Bottom <= form->fcPanelVideo->ClientHeight();
   };
   const auto onWorkArea = [] {
-    const TRect area = Screen->WorkAreaRect(), window = FormRozaz->BoundsRect();
+    const TRect area = Screen->WorkAreaRect(), window = FramedBoundsRect(FormRozaz);
     return window.Left >= area.Left && window.Top >= area.Top && window.Right <= area.Right &&
            window.Bottom <= area.Bottom;
   };
@@ -186,6 +187,10 @@ TEST_F(VideoAreaLayoutTest, ALargerSizeGrowsTheWindowUntilThePictureAndTheButton
   ExpectArranged(640, 480);
 
   SetState(wsMaximized);
+  // A window manager gives the maximised window the work area once it has taken the state.
+  TestInput::WaitUntil(
+      [] { return FramedBoundsRect(FormRozaz).Width() == Screen->WorkAreaRect().Width(); });
+  Settle();
   const TRect maximised = FormRozaz->BoundsRect();
   DataModule1->Action352x288Execute(nullptr);
   DataModule1->Action640x480Execute(nullptr);
