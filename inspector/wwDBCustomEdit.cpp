@@ -323,7 +323,9 @@ bool TwwDBCustomEdit::TextChangeEditsField() const {
 }
 
 void TwwDBCustomEdit::ShowField() {
-  TFlagScope showing(FShowingField);
+  const bool outer = FShowingField;
+  FShowingField = true;
+  TScopeExit restore([this, outer] { FShowingField = outer; });
   DataChange();
 }
 
