@@ -366,6 +366,8 @@ class TwwDBCustomLookupCombo : public TwwDBCustomEdit {
   // The search timer, the search's texts, the dropping state and guards.
   std::unique_ptr<TTimer> FSearchTimer;
   std::string FLastSearchText;
+  // The text when the last key went down.
+  std::string FTextAtKeyDown;
   // The text was found in the lookup table; the text as typed.
   bool FValueInList = true;
   std::string FTypedText;

@@ -54,6 +54,7 @@ bool TwwDBCustomLookupCombo::IsSearchKey(uint16_t Key) {
 
 void TwwDBCustomLookupCombo::KeyDown(uint16_t& Key, TShiftState Shift) {
   if (GetKeyState(VK_MENU) < 0) Shift.Include(ssAlt);
+  FTextAtKeyDown = Text();
   const uint16_t pressed = Key;
   const bool dropped = IsDroppedDown();
   if (!dropped && IsInGrid(this)) {
@@ -112,7 +113,11 @@ void TwwDBCustomLookupCombo::HandleDropKeys(uint16_t& Key, TShiftState Shift) {
 void TwwDBCustomLookupCombo::KeyUp(uint16_t& Key, TShiftState Shift) {
   if (AllowClearKey && IsClearKey(Key)) ClearByKey(Key);
   TwwCustomMaskEdit::KeyUp(Key, Shift);
-  const bool searchKey = IsSearchKey(Key);
+  // A letter with Ctrl that left the text as it was (Ctrl+A selecting all, Ctrl+C copying)
+  // searches nothing: a completion would undo the selection it made.
+  const bool typedNothing =
+      Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt) && Text() == FTextAtKeyDown;
+  const bool searchKey = IsSearchKey(Key) && !typedNothing;
   const bool textChanged = Text() != FLastSearchText || FLastSearchText.size() == 1;
   if (textChanged && searchKey) {
     const bool dropped = IsDroppedDown();

@@ -14,6 +14,7 @@
 #include "framework/ScopeExit.h"
 #include "framework/Strings.h"
 #include "framework/WindowBorder.h"
+#include "framework/db/DBActns.h"
 #include "framework/db/DataLink.h"
 #include "framework/db/DataSource.h"
 #include "framework/db/Field.h"
@@ -472,6 +473,22 @@ bool TwwDBLookupList::CanChangeValue() {
   return !FListDataLink->DataSource() || FListDataLink->Editing();
 }
 
+// A move of the table the value may not follow (the record browsed) leaves the highlight on
+// the value's row.
+bool TwwDBLookupList::ExecuteAction(TContainedAction* Action) {
+  if (!TwwCustomDBGrid::ExecuteAction(Action)) return false;
+  if (MovesRecord(Action) && CanChangeValue()) {
+    Invalidate();
+    TakeCurrentRecord();
+  }
+  return true;
+}
+
+bool TwwDBLookupList::MovesRecord(const TContainedAction* Action) {
+  return dynamic_cast<const TDataSetFirst*>(Action) || dynamic_cast<const TDataSetPrior*>(Action) ||
+         dynamic_cast<const TDataSetNext*>(Action) || dynamic_cast<const TDataSetLast*>(Action);
+}
+
 // ----- The highlighted row -----
 
 bool TwwDBLookupList::RowHoldsValue(int DataRow) {
@@ -484,11 +501,9 @@ bool TwwDBLookupList::RowHoldsValue(int DataRow) {
          (!FValueField3 || FValueField3->AsString() == FLookupValue3);
 }
 
-// A combo's list shows where its value is while the user searches; a list of its own is where
-// its table is, so moving the table (a tool bar's Next) moves the highlight.
+// The highlight shows the value: only while the user selects is it the row being selected.
 bool TwwDBLookupList::HighlightsCurrentRow() {
-  if (CanChangeValue() && (GridState() == gsSelecting || FKeySelecting)) return true;
-  return !FOwnerCombo && FValueFound;
+  return CanChangeValue() && (GridState() == gsSelecting || FKeySelecting);
 }
 
 bool TwwDBLookupList::IsHighlightCell(int, int DataRow, TGridDrawState, const std::string&) {

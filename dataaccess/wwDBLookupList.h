@@ -103,6 +103,9 @@ class TwwDBLookupList : public TwwCustomDBGrid {
   virtual void TakeCurrentRecord();
   // The user may change the value now.
   virtual bool CanChangeValue();
+  // A dataset action that moves the lookup table (First, Prior, Next, Last) takes the record
+  // it lands on as the value, as a key does, while the value may change.
+  bool ExecuteAction(TContainedAction* Action) override;
 
  protected:
   // The combo sizes, places and fills its drop-down through the list's own state.
@@ -121,8 +124,8 @@ class TwwDBLookupList : public TwwCustomDBGrid {
   void LinkActiveChanged(bool Active) override;
   // A master-linked lookup table moved: the combo derives its value anew.
   void DataChanged() override;
-  // The row of the record that holds the value is highlighted (for a list of its own that has
-  // found it, the row of its table's current record).
+  // The row of the record that holds the value is highlighted (the current row while the user
+  // selects by mouse or key).
   bool IsHighlightCell(int ACol, int DataRow, TGridDrawState State,
                        const std::string& Text) override;
   // Sizes are followed only while the list shows, or while its combo places it.
@@ -172,6 +175,8 @@ class TwwDBLookupList : public TwwCustomDBGrid {
   bool RowHoldsValue(int DataRow);
   // The table's current record is the highlighted one (else the record holding the value).
   bool HighlightsCurrentRow();
+  // The action moves its dataset to another record.
+  static bool MovesRecord(const TContainedAction* Action);
   void TakeLookupDataFieldRoles(TDataSet* Table);
   void FindLookupDataFieldValue(TDataSet* Table, bool Reorder);
   bool FindKeyRecord(TDataSet* Table, TDataSet* Edited, TField* Field);

@@ -104,7 +104,7 @@ bool TwwDBCustomComboBox::IsEditableStyle() const {
 
 void TwwDBCustomComboBox::SetItems(TStrings* Value) {
   FItems->Assign(Value);
-  ComboDataChange();
+  ShowField();
 }
 
 void TwwDBCustomComboBox::DataChange() { ComboDataChange(); }

@@ -5,6 +5,7 @@
 
 #include "framework/Canvas.h"
 #include "framework/Keyboard.h"
+#include "framework/ScopeExit.h"
 #include "framework/TypInfo.h"
 #include "framework/db/DataLink.h"
 #include "framework/db/DataSource.h"
@@ -160,7 +161,7 @@ TwwDBCustomEdit::TwwDBCustomEdit(TComponent* AOwner)
   SetAutoSize(true);
   ControlStyle.Include(csReplicatable);
   FDataLink->Control = this;
-  FDataLink->OnDataChange = [this](TObject*) { DataChange(); };
+  FDataLink->OnDataChange = [this](TObject*) { ShowField(); };
   FDataLink->OnEditingChange = [this](TObject*) { EditingChange(); };
   FDataLink->OnUpdateData = [this](TObject*) { UpdateData(); };
 }
@@ -307,13 +308,25 @@ void TwwDBCustomEdit::WMSetFocus(TMessage& Message) {
 // --- Changes of the text -------------------------------------------------------------------
 
 // Every change of the text marks an unbound edit modified, also one made by code; a bound
-// edit is marked by the user's edits only, not by showing its field.
+// edit is marked by changes while its link edits (a combo dialog's handler writing the chosen
+// value), not by showing its field.
 void TwwDBCustomEdit::Change() {
   if (!ComponentState().Contains(csLoading)) {
-    if (!IsBound()) MarkModified(true);
+    if (!IsBound() || TextChangeEditsField()) MarkModified(true);
     if (ForceModifiedOnChange) SetModified(true);
   }
   TwwCustomMaskEdit::Change();
+}
+
+bool TwwDBCustomEdit::TextChangeEditsField() const {
+  return !FShowingField && FDataLink->Editing() && (EditFocused() || !IsInGrid(this));
+}
+
+void TwwDBCustomEdit::ShowField() {
+  const bool outer = FShowingField;
+  FShowingField = true;
+  TScopeExit restore([this, outer] { FShowingField = outer; });
+  DataChange();
 }
 
 void TwwDBCustomEdit::CMTextChanged(TMessage& Message) {

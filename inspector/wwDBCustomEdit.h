@@ -234,6 +234,8 @@ class TwwDBCustomEdit : public TwwCustomMaskEdit {
   virtual void DataChange();
   virtual void EditingChange();
   virtual void UpdateData();
+  // DataChange as the data link asks for it: the text it shows is the field's, no edit.
+  void ShowField();
   // A bound field's text fails its picture mask.
   virtual void ValidationError(TField* AField);
   // Writes the record; on failure the edit keeps the focus, its text and Modified.
@@ -260,6 +262,8 @@ class TwwDBCustomEdit : public TwwCustomMaskEdit {
   void KeyPress(char& Key) override;
   void CNKeyDown(TMessage& Message) override;
   void WMGetDlgCode(TMessage& Message) override;
+  // Set while the edit shows its field: the text changes, the value does not.
+  bool FShowingField = false;
   // The clipboard and undo commands.
   virtual void WMPaste(TMessage& Message);
   virtual void WMCut(TMessage& Message);
@@ -302,6 +306,9 @@ class TwwDBCustomEdit : public TwwCustomMaskEdit {
   void SetTextCaretAtEnd(const std::string& AText);
   // A typed character the bound field refuses.
   bool FieldRefusesChar(char Key) const;
+  // A text written while the link edits is the value to write at the next post, except what
+  // showing the field writes, or a grid writes into its cell control while the grid is focused.
+  bool TextChangeEditsField() const;
   // Step 3 of a typed character on a bound edit; false when the key's handling ends.
   bool BoundKeyMayEdit(char& Key);
   // MaxLength follows a bound string field's size.

@@ -17,7 +17,8 @@ struct TFieldDef {
   TFieldType DataType = ftUnknown;
   // Characters of a string column; 0 for the others.
   int Size = 0;
-  // The column takes no null (declared NOT NULL) and has no default to take instead.
+  // The column takes no null (declared NOT NULL); with a default, a new row left null takes
+  // the default instead.
   bool Required = false;
   // The column has a default (DEFAULT): a new row that leaves it null takes the default.
   bool HasDefault = false;
@@ -68,6 +69,9 @@ class TCursorProvider {
   // Whether the row of Bookmark is still stored, also where the provider's filters or range
   // leave it out of the order: false once the row was deleted.
   virtual bool RowExists(const TBookmark& Bookmark) { return PositionOf(Bookmark) >= 0; }
+  // A row another writer deleted stays in the order until the rows are listed again; this
+  // drops the row of Bookmark from the order when it is no longer stored. True when it did.
+  virtual bool ForgetDeletedRow(const TBookmark& Bookmark) { return false; }
   // The first position from First to Last - 1 whose row Matches; -1 when none does. Matches
   // reads only the values of Columns (the others may be null). Fetches each row in turn; a
   // provider may read the rows faster.

@@ -163,6 +163,7 @@ void TDataSet::BindFields() {
     field->FSlot = static_cast<int>(def - defs.begin());
     field->FFieldNo = field->FSlot + 1;
     if (def->Required) field->SetRequired(true);
+    field->FHasDefault = def->HasDefault;
   }
 }
 

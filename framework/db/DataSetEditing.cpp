@@ -131,9 +131,15 @@ void TDataSet::Cancel() {
     FModified = false;
     SetState(dsBrowse);
     // Read again, not only restored: after a post refused over another writer's change the
-    // record shows as that writer left it, so that editing it again can succeed. Should the
-    // read fail, the record stays as first read and the dataset browses it.
-    FetchRecord(FBuffers[FActiveRecord], FOldRecord.Position);
+    // record shows as that writer left it, so that editing it again can succeed; a record that
+    // writer deleted leaves the view, as a delete of our own does. Should the read fail, the
+    // record stays as first read and the dataset browses it.
+    if (FCursor->ForgetDeletedRow(FOldRecord.Bookmark)) {
+      ResyncAt(FOldRecord.Position, FActiveRecord);
+      FBOF = FEOF = FRecordCount == 0;
+    } else {
+      FetchRecord(FBuffers[FActiveRecord], FOldRecord.Position);
+    }
     DataEvent(deDataSetChange);
   } else if (FState == dsInsert) {
     int index = FActiveRecord;

@@ -71,6 +71,10 @@ void TField::SetAlignment(TAlignment Value) {
   LayoutChanged();
 }
 
+bool TField::Required() const {
+  return FRequired && !(FHasDefault && FDataSet && FDataSet->State() == dsInsert);
+}
+
 bool TField::CanModify() const {
   return !FReadOnly && FFieldKind == fkData && FDataSet && FDataSet->CanModify();
 }

@@ -59,8 +59,9 @@ class TField : public TComponent {
   bool ReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool Value) { FReadOnly = Value; }
   // A record is not posted while this field is null. A column that takes no null makes its
-  // field required when the dataset opens.
-  bool Required() const { return FRequired; }
+  // field required when the dataset opens; where the column has a default, a new record is
+  // not held to it (left null, it takes the default), an edited one is.
+  bool Required() const;
   void SetRequired(bool Value) { FRequired = Value; }
   // A writable data field of a dataset that can modify.
   bool CanModify() const;
@@ -120,6 +121,8 @@ class TField : public TComponent {
   TAlignment FAlignment = taLeftJustify;
   bool FReadOnly = false;
   bool FRequired = false;
+  // The column gives a new record that leaves it null its default.
+  bool FHasDefault = false;
   int FSize = 0;
   // Set by the dataset while open: the cursor column and the slot of the record buffer.
   int FFieldNo = 0;

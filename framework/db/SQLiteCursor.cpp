@@ -146,8 +146,9 @@ void TSQLiteCursor::ReadTableColumns() {
     TFieldDef def = FieldDefOfDeclaredType(name, type, rowidKey && autoIncrement);
     const std::string defaultValue = info.ColumnText(4);
     def.HasDefault = !defaultValue.empty() && !SameText(defaultValue, "NULL");
-    // The table numbers a rowid key left null, NOT NULL or not, and gives a default.
-    def.Required = info.ColumnInt64(3) != 0 && !rowidKey && !def.HasDefault;
+    // The table numbers a rowid key left null, NOT NULL or not. A default fills a new row
+    // only: an edit that empties the column is refused all the same.
+    def.Required = info.ColumnInt64(3) != 0 && !rowidKey;
     if (rowidKey) FRowIdColumn = static_cast<int>(FColumns.size());
     FColumns.push_back(name);
     FDeclaredTypes.push_back(type);
@@ -560,11 +561,29 @@ int TSQLiteCursor::PositionOf(const TBookmark& Bookmark) {
 
 // A row the filters or the range leave out is looked for in the table itself.
 bool TSQLiteCursor::RowExists(const TBookmark& Bookmark) {
-  if (PositionOf(Bookmark) >= 0) return true;
+  return PositionOf(Bookmark) >= 0 || RowStored(RowIdOf(Bookmark));
+}
+
+bool TSQLiteCursor::RowStored(int64_t RowId) {
   TSQLiteStatement row(FDatabase->Handle(),
                        "SELECT 1 FROM " + QualifiedTable() + " WHERE rowid = ?1");
-  row.Bind(1, Variant(RowIdOf(Bookmark)));
+  row.Bind(1, Variant(RowId));
   return row.Step();
+}
+
+bool TSQLiteCursor::ForgetDeletedRow(const TBookmark& Bookmark) {
+  const int64_t id = RowIdOf(Bookmark);
+  if (PositionOf(Bookmark) < 0 || RowStored(id)) return false;
+  Unlist(id);
+  return true;
+}
+
+void TSQLiteCursor::Unlist(int64_t RowId) {
+  FCache.Forget(RowId);
+  std::erase(FRowIds, RowId);
+  std::erase(FListedRowIds, RowId);
+  DropHeldKeys();
+  FPositionsStale = true;
 }
 
 bool TSQLiteCursor::CanModify() const {
@@ -714,11 +733,7 @@ void TSQLiteCursor::Delete(const TBookmark& Bookmark, const TRecordValues& Read)
     remove.Run();
     transaction.Commit();
   }
-  FCache.Forget(id);
-  std::erase(FRowIds, id);
-  std::erase(FListedRowIds, id);
-  DropHeldKeys();
-  FPositionsStale = true;
+  Unlist(id);
 }
 
 void TSQLiteCursor::SetOrder(const std::string& FieldNames) {

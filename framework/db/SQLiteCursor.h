@@ -62,6 +62,7 @@ class TSQLiteCursor : public TCursorProvider {
   void Fetch(int Position, TRecordValues& Values, TBookmark& Bookmark) override;
   int PositionOf(const TBookmark& Bookmark) override;
   bool RowExists(const TBookmark& Bookmark) override;
+  bool ForgetDeletedRow(const TBookmark& Bookmark) override;
   TBookmark Post(const TBookmark& Bookmark, const TRecordValues& Read, const TRecordValues& Values,
                  int Position) override;
   void Delete(const TBookmark& Bookmark, const TRecordValues& Read) override;
@@ -140,6 +141,10 @@ class TSQLiteCursor : public TCursorProvider {
   void DropHeldKeys();
   void FiltersChanged(bool Changed);
   void CheckWritable() const;
+  // The table holds the row (whatever the filters and the range keep).
+  bool RowStored(int64_t RowId);
+  // Takes a row deleted from the table out of the row list.
+  void Unlist(int64_t RowId);
   // Places a row just written in the row list.
   void ListWrittenRow(int64_t RowId, bool Inserted);
   void ListAgainAfterWrite(int64_t RowId, bool Inserted);

@@ -166,6 +166,20 @@ TEST_F(wwDBLookupComboKeysTest, ShowMatchTextCompletesTheTextAndBackspaceDoesNot
   EXPECT_EQ(CurrentName(), "Apple");
 }
 
+// Ctrl+A selects the whole of a text found in the table, so that what is typed next replaces
+// it instead of being added to it.
+TEST_F(wwDBLookupComboKeysTest, CtrlASelectsAllOfATextFoundInTheTable) {
+  Combo->ShowMatchText = true;
+  ShowAndFocus();
+  Type("ch");
+  ASSERT_EQ(Combo->Text(), "Cherry");
+  Key('A', {ssCtrl});
+  EXPECT_EQ(Combo->SelStart(), 0);
+  EXPECT_EQ(Combo->SelText(), "Cherry");
+  Type("ba");
+  EXPECT_EQ(Combo->Text(), "Banana");
+}
+
 // A table field shorter than the text finds the record holding the text's start, which
 // still is not the text.
 TEST_F(wwDBLookupComboKeysTest, ATextLongerThanTheFieldFindsItsStartButIsNotInTheList) {

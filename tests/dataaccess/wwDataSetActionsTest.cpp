@@ -247,6 +247,28 @@ TEST_F(wwDataSetToolBarTest, TheToolBarWorksOnTheTableOfTheGridTheUserIsIn) {
   EXPECT_EQ(People->FieldByName("Name")->AsString(), "Ben") << "the first table stays";
 }
 
+// The value a combo dialog's handler writes into the combo's text is the field's at the tool
+// bar's Post: the file holds it, read back through another dataset, and the combo keeps it.
+TEST_F(wwDataSetToolBarTest, TheValueAComboDialogsHandlerWritesIsWhatPostWrites) {
+  auto* combo = BindPeople<TwwDBComboDlg>(250, "Name");
+  combo->OnCustomDlg = [](TObject* Sender) { static_cast<TwwDBComboDlg*>(Sender)->SetText("Zoe"); };
+  ASSERT_TRUE(TestInput::WaitUntilIdle());
+  TBtnWinControl* host = combo->ButtonHost();
+  TestInput::MouseClick(combo, host->Left() + host->Width() / 2, host->Top() + host->Height() / 2);
+  ASSERT_TRUE(combo->Focused());
+  ASSERT_EQ(People->State(), dsEdit);
+  EXPECT_EQ(combo->Text(), "Zoe");
+  EXPECT_TRUE(Shows("Post", "enabled"));
+  Click("Post");
+  EXPECT_EQ(People->State(), dsBrowse);
+  EXPECT_EQ(combo->Text(), "Zoe") << "the combo shows the posted value";
+  TTable other(nullptr);
+  other.SetDatabaseName("TESTDB");
+  other.SetTableName("people");
+  other.Open();
+  EXPECT_EQ(other.FieldByName("Name")->AsString(), "Zoe");
+}
+
 // A lookup list bound to people.City over twelve cities, shown in fewer rows, where the city
 // grid was; Ada lives in Lyon, Ben in Quito (the last city), Cy in Bern.
 class wwLookupListToolBarTest : public wwDataSetToolBarTest {
@@ -328,15 +350,39 @@ TEST_F(wwLookupListToolBarTest, TheBoundListFollowsTheRecordAndItsHighlightIsIts
   EXPECT_TRUE(Shows("First", "enabled"));
   EXPECT_TRUE(Shows("Prior", "enabled"));
 
+  // Cy's record is edited: a move of the cities takes the city it lands on, as a key would.
   Click("Next");
   EXPECT_EQ(List->Row(), middle + 1);
   ExpectOn(Beside(picked, 1));
+  EXPECT_EQ(List->LookupValue(), Beside(picked, 1));
   Click("Prior");
   TestInput::AdvanceTime(5000);  // a second click, not a double click
   Click("Prior");
   EXPECT_EQ(List->Row(), middle - 1);
   ExpectOn(Beside(picked, -1));
-  EXPECT_EQ(List->LookupValue(), picked) << "the value stays the clicked city";
+  EXPECT_EQ(List->LookupValue(), Beside(picked, -1)) << "the value is the highlighted city";
+  People->Post();
+  EXPECT_EQ(Scalar("SELECT City FROM people WHERE ID = 3"), Beside(picked, -1));
+}
+
+// Browsing, the value is the record's: a move of the cities from the tool bar leaves the
+// highlight on the record's city, which stays the value.
+TEST_F(wwLookupListToolBarTest, BrowsingAToolBarMoveOfTheCitiesLeavesTheHighlightOnTheValue) {
+  ClickFirstRecord(PeopleGrid, 2);
+  TestInput::KeyDown(PeopleGrid, VK_DOWN);
+  ExpectOn("Quito");
+  TestInput::KeyDown(PeopleGrid, VK_UP);
+  ExpectOn("Lyon");
+  const int lyon = List->Row();
+  List->SetFocus();
+  ASSERT_TRUE(TestInput::WaitUntil([this] { return List->Focused(); }));
+  ASSERT_EQ(People->State(), dsBrowse);
+  Click("Next");
+  EXPECT_EQ(Cities->FieldByName("Name")->AsString(), "Oslo");
+  EXPECT_EQ(PaintedHighlight(), std::vector<int>{lyon});
+  EXPECT_EQ(List->LookupValue(), "Lyon");
+  EXPECT_EQ(People->FieldByName("City")->AsString(), "Lyon");
+  EXPECT_EQ(People->State(), dsBrowse);
 }
 
 }  // namespace

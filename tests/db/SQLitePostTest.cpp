@@ -192,9 +192,34 @@ TEST_F(SQLitePostTest, APostOrDeleteOfARecordAnotherProgramDeletedSaysItWasDelet
   const std::string deleted = "The record was deleted by another user since it was read";
   EXPECT_EQ(MessageOf([&] { table->Post(); }), deleted);
   EXPECT_EQ(table->State(), dsEdit);
-  table->Cancel();
   EXPECT_EQ(MessageOf([&] { table->Delete(); }), deleted);
+  EXPECT_EQ(table->State(), dsEdit);
   EXPECT_EQ(Scalar("SELECT count(*) FROM customer"), "1");
+}
+
+// Cancel after a post refused over a record another program deleted takes the record out of
+// the view, as a delete of our own would: no blank record is left to edit, counted or moved on.
+TEST_F(SQLitePostTest, CancelAfterAPostRefusedOverADeletedRecordTakesItOutOfTheView) {
+  MakeCustomers(1000);
+  auto table = OpenTable("customer");
+  table->MoveBy(499);
+  ASSERT_EQ(table->FieldByName("ID")->AsInteger(), 500);
+  Exec("DELETE FROM customer WHERE ID = 500");
+  table->Edit();
+  table->FieldByName("Name")->SetAsString("Ours");
+  EXPECT_NE(MessageOf([&] { table->Post(); }).find("deleted by another user"), std::string::npos);
+  table->Cancel();
+  EXPECT_EQ(table->RecordCount(), 999);
+  EXPECT_EQ(table->FieldByName("ID")->AsInteger(), 501) << "the record after it is current";
+  table->Prior();
+  EXPECT_EQ(table->FieldByName("ID")->AsInteger(), 499);
+  table->Next();
+  table->Edit();
+  table->FieldByName("Name")->SetAsString("Ours");
+  table->Post();
+  EXPECT_EQ(Scalar("SELECT Name FROM customer WHERE ID = 501"), "Ours");
+  table->Last();
+  EXPECT_EQ(table->RecNo(), 999);
 }
 
 // A column another program renamed or dropped under an open table is named in the error of
@@ -241,16 +266,17 @@ TEST_F(SQLitePostTest, ANullInAColumnDeclaredNotNullIsRefusedNamingTheField) {
 }
 
 // A column's default is the table's to give: a new record that leaves the field empty gets
-// it, a typed value is written instead, and a NOT NULL column with a default asks for none.
+// it, a typed value is written instead, and a NOT NULL column with a default asks a new record
+// for none.
 TEST_F(SQLitePostTest, ANewRecordLeftEmptyTakesTheTablesDefaults) {
   Exec(
       "CREATE TABLE task (ID INTEGER PRIMARY KEY, Title VARCHAR(20), State VARCHAR(10) DEFAULT "
       "'new', Priority INTEGER NOT NULL DEFAULT 3, Due DATE DEFAULT '2004-01-05', Done BOOLEAN "
       "NOT NULL DEFAULT 0, Note TEXT DEFAULT NULL)");
   auto table = OpenTable("task");
+  table->Append();
   EXPECT_FALSE(table->FieldByName("Priority")->Required());
   EXPECT_FALSE(table->FieldByName("Done")->Required());
-  table->Append();
   table->FieldByName("Title")->SetAsString("Write");
   table->Post();
   EXPECT_EQ(table->FieldByName("State")->AsString(), "new");
@@ -264,6 +290,24 @@ TEST_F(SQLitePostTest, ANewRecordLeftEmptyTakesTheTablesDefaults) {
   table->FieldByName("Priority")->SetAsInteger(1);
   table->Post();
   EXPECT_EQ(Scalar("SELECT State || Priority FROM task WHERE ID = 2"), "held1");
+}
+
+// The default fills only a new record: an edit that empties a NOT NULL column with a default
+// is refused by the dataset, naming the field, before the table sees it.
+TEST_F(SQLitePostTest, AnEditThatEmptiesANotNullColumnWithADefaultIsRefusedNamingTheField) {
+  Exec("CREATE TABLE t (ID INTEGER PRIMARY KEY, Qty INTEGER NOT NULL DEFAULT 1, Note TEXT)");
+  Exec("INSERT INTO t VALUES (1, 5, 'five')");
+  auto table = OpenTable("t");
+  table->Edit();
+  EXPECT_TRUE(table->FieldByName("Qty")->Required());
+  table->FieldByName("Qty")->Clear();
+  table->FieldByName("Note")->SetAsString("none");
+  EXPECT_EQ(MessageOf([&] { table->Post(); }), "Field 'Qty' must have a value");
+  EXPECT_EQ(table->State(), dsEdit);
+  EXPECT_EQ(table->FieldByName("Note")->AsString(), "none");
+  EXPECT_EQ(Scalar("SELECT Qty || Note FROM t"), "5five");
+  table->Cancel();
+  EXPECT_TRUE(table->FieldByName("Qty")->Required()) << "browsing";
 }
 
 // A record added to a detail takes the master's key in its link fields before OnNewRecord
