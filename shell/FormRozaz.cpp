@@ -254,6 +254,7 @@ void TFormRozaz::CreateOptionsPanel() {
   InspectorOptions = Make<TwwDataInspector>(this, OutlookPanel1, "InspectorOptions");
   InspectorOptions->SetAlign(alClient);
   ApplyInspectorSettings(InspectorOptions, 139);
+  FOptionsCaptionColumn.Attach(InspectorOptions);
 
   fcImageBtnExpand = Make<TfcImageBtn>(this, fcPanelInspector, "fcImageBtnExpand");
   fcImageBtnExpand->SetCaption("");
@@ -353,6 +354,7 @@ void TFormRozaz::CreateImagePage() {
   InspectorImageEffects = Make<TwwDataInspector>(this, page->Panel(), "InspectorImageEffects");
   InspectorImageEffects->SetAlign(alClient);
   ApplyInspectorSettings(InspectorImageEffects, 129);
+  FImageCaptionColumn.Attach(InspectorImageEffects);
 }
 
 void TFormRozaz::CreateStatusBars() {
