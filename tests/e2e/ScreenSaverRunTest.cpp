@@ -50,7 +50,6 @@ TEST(ScreenSaverRunTest, TheModeSwitchedOffRightAfterTheSaverRanLeavesTheScreenA
                      {"Options", "BtnHideTag", "0"},
                      {"Options", "Video Device -Expanded", "false"},
                      {"Options", "Full Screen -Expanded", "true"},
-                     {"Options", "Screensaver Mode -Expanded", "true"},
                      {"Options", "Screensaver Mode", "True"},
                      {"Options", "Screensaver Mode Min", "1"}});
   run.Start();
@@ -59,16 +58,16 @@ TEST(ScreenSaverRunTest, TheModeSwitchedOffRightAfterTheSaverRanLeavesTheScreenA
   ASSERT_TRUE(display.XDoTool({"mousemove", "200", "200"}));
   ASSERT_TRUE(run.WaitFor("the saver to end", [&] { return !CoversTheScreen(display); }));
 
-  // The row "Screen Saver Mode" is the open group drawn furthest right (one level in).
-  std::vector<TToggleBox> open;
+  // The row "Screen Saver Mode" has the one box drawn a level in: the only row with rows of
+  // its own in the one group open. Leaving the view may have closed it.
+  std::vector<TToggleBox> boxes;
+  const auto byX = [](const TToggleBox& A, const TToggleBox& B) { return A.X < B.X; };
   ASSERT_TRUE(run.WaitFor("the screen mode rows", [&] {
-    open.clear();
-    for (const TToggleBox& box : ToggleBoxesOnScreen(TScreenShot(display)))
-      if (box.Open) open.push_back(box);
-    return open.size() >= 2;
+    boxes = ToggleBoxesOnScreen(TScreenShot(display));
+    return !boxes.empty() && std::max_element(boxes.begin(), boxes.end(), byX)->X >
+                                 std::min_element(boxes.begin(), boxes.end(), byX)->X;
   }));
-  const TToggleBox row = *std::max_element(
-      open.begin(), open.end(), [](const TToggleBox& A, const TToggleBox& B) { return A.X < B.X; });
+  const TToggleBox row = *std::max_element(boxes.begin(), boxes.end(), byX);
   // The caption selects the row; at rest a moment, then Space toggles its check box off.
   ASSERT_TRUE(display.XDoTool({"mousemove", std::to_string(row.X + 30), std::to_string(row.Y),
                                "click", "1", "sleep", "0.5", "key", "space"}));
