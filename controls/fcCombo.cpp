@@ -353,7 +353,9 @@ void TfcCustomCombo::Reset() {
   Invalidate();
 }
 
-void TfcCustomCombo::SelectAll() { TCustomEdit::SelectAll(); }
+// The caret at the text's start: a name wider than the box is shown from its beginning, and
+// typing replaces it whole all the same.
+void TfcCustomCombo::SelectAll() { Perform(EM_SETSEL, static_cast<intptr_t>(Text().size()), 0); }
 
 void TfcCustomCombo::Change() {
   if (!Field()) TCustomEdit::SetModified(true);

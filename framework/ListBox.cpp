@@ -146,7 +146,8 @@ int TCustomListBox::BorderWidth() const {
 
 TRect TCustomListBox::GetClientRect() const {
   int b = BorderWidth();
-  return Rect(0, 0, std::max(Width() - 2 * b, 0), std::max(Height() - 2 * b, 0));
+  const int bar = VertBarShown() ? TWindowScrollBar::Size : 0;
+  return Rect(0, 0, std::max(Width() - 2 * b - bar, 0), std::max(Height() - 2 * b, 0));
 }
 
 TPoint TCustomListBox::ClientOrigin() const {
@@ -203,6 +204,72 @@ int TCustomListBox::VisibleRows() const {
   return std::max(rows, 1);
 }
 
+// Measured against the inside of the border, which the bar does not change: the rows keep
+// their heights whatever width they get.
+bool TCustomListBox::VertBarShown() const {
+  const int inside = Height() - 2 * BorderWidth();
+  int rows = 0;
+  for (int i = 0; i < Count(); ++i) {
+    rows += RowHeight(i);
+    if (rows > inside) return true;
+  }
+  return false;
+}
+
+TRect TCustomListBox::VertBarRect() const {
+  const TRect client = ClientRect();
+  return Rect(client.Right, client.Top, client.Right + TWindowScrollBar::Size, client.Bottom);
+}
+
+int TCustomListBox::LastTopIndex() const {
+  const int inside = ClientHeight();
+  int top = Count();
+  for (int used = 0; top > 0; --top) {
+    used += RowHeight(top - 1);
+    if (used > inside) break;
+  }
+  return std::min(top, std::max(Count() - 1, 0));
+}
+
+void TCustomListBox::VertScroll(int Code, int Pos) {
+  const int page = VisibleRows();
+  int top = FTopIndex;
+  switch (Code) {
+    case SB_LINEUP: --top; break;
+    case SB_LINEDOWN: ++top; break;
+    case SB_PAGEUP: top -= page; break;
+    case SB_PAGEDOWN: top += page; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: top = Pos; break;
+    case SB_TOP: top = 0; break;
+    case SB_BOTTOM: top = Count(); break;
+    default: return;
+  }
+  SetTopIndex(std::clamp(top, 0, LastTopIndex()));
+}
+
+// A press on the bar scrolls and selects nothing; the bar keeps the mouse until the release.
+bool TCustomListBox::HandleBarMouse(TMessage& Message) {
+  const TPoint p{Message.XPos(), Message.YPos()};
+  switch (Message.Msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      if (!PtInRect(VertBarRect(), p)) return false;
+      FVertBar.SetInfo(0, Count() - 1, VisibleRows(), FTopIndex);
+      FVertBar.MouseDown(p, VertBarRect());
+      return true;
+    case WM_MOUSEMOVE:
+      if (!FVertBar.Pressed()) return false;
+      FVertBar.MouseMove(p);
+      return true;
+    case WM_LBUTTONUP:
+      if (!FVertBar.Pressed()) return false;
+      FVertBar.MouseUp(p);
+      return true;
+    default: return false;
+  }
+}
+
 void TCustomListBox::ScrollIntoView(int Index) {
   if (Index < FTopIndex) {
     SetTopIndex(Index);
@@ -218,6 +285,11 @@ void TCustomListBox::PaintWindow(TCanvas* DC) {
   TCreateParams params = CurrentParams();
   PaintBorder(DC, all, params.Style, params.ExStyle);
   PaintInsideBorder(DC, BorderWidth(), ClientRect(), [&] { TCustomControl::PaintWindow(DC); });
+  if (!VertBarShown()) return;
+  FVertBar.SetInfo(0, Count() - 1, VisibleRows(), FTopIndex);
+  TRect bar = VertBarRect();
+  OffsetRect(bar, BorderWidth(), BorderWidth());
+  FVertBar.Paint(DC, bar);
 }
 
 void TCustomListBox::Paint() {
@@ -225,6 +297,8 @@ void TCustomListBox::Paint() {
   int bottom = 0;
   for (int i = FTopIndex; i < Count() && bottom < ClientHeight(); ++i) {
     TRect r = ItemRect(i);
+    // A row cut by the bottom edge is left out; the bar reaches it.
+    if (r.Bottom > ClientHeight() && i > FTopIndex) break;
     bottom = r.Bottom;
     TOwnerDrawState state;
     if (Selected(i)) state.Include(odSelected);
@@ -293,7 +367,9 @@ void TCustomListBox::ToggleByUser(int Index) {
 }
 
 void TCustomListBox::DefaultHandler(TMessage& Message) {
+  if (VertBarShown() && HandleBarMouse(Message)) return;
   switch (Message.Msg) {
+    case WM_VSCROLL: VertScroll(ScrollCode(Message.WParam), ScrollPos(Message.WParam)); return;
     case WM_GETDLGCODE: Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; return;
     case WM_KEYDOWN: NativeKeyDown(static_cast<uint16_t>(Message.WParam)); return;
     case WM_CHAR: NativeChar(static_cast<unsigned>(Message.WParam)); return;

@@ -4,7 +4,8 @@
 // Rows are painted by the list itself or, in the owner-draw styles, by DrawItem (OnDrawItem)
 // on Canvas. Keys, clicks and the wheel move the selection and scroll; a selection the user
 // makes is reported as the LBN_SELCHANGE notification (CN_COMMAND), whose handling fires
-// OnClick.
+// OnClick. Rows that do not all fit get a vertical scroll bar beside them, and only whole
+// rows are shown while others follow.
 
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "framework/Set.h"
 #include "framework/WinControl.h"
+#include "framework/WindowScrollBar.h"
 
 class TStrings;
 
@@ -136,6 +138,13 @@ class TCustomListBox : public TCustomControl {
   int FindString(int After, const std::string& Prefix) const;
   bool HandleListMessage(TMessage& Message);
   int BorderWidth() const;
+  // The bar shows while the rows are higher than the inside of the list.
+  bool VertBarShown() const;
+  TRect VertBarRect() const;
+  // The first row that still fills the list to its end.
+  int LastTopIndex() const;
+  void VertScroll(int Code, int Pos);
+  bool HandleBarMouse(TMessage& Message);
 
   std::unique_ptr<TStrings> FItems;
   int FItemIndex = -1;
@@ -150,4 +159,5 @@ class TCustomListBox : public TCustomControl {
   // The list was told it has the focus (WM_SETFOCUS reached its own handling) and shows the
   // focus rectangle on the selected row.
   bool FShowsFocus = false;
+  TWindowScrollBar FVertBar{this, SB_VERT};
 };

@@ -20,8 +20,10 @@ bool IsPrintable(char Key) {
 
 }  // namespace
 
+// The caret at the text's start: a value wider than the box is shown from its beginning, and
+// typing replaces it whole all the same.
 void TwwDBCustomComboBox::SelectAllIfEditStyle() {
-  if (IsEditStyle()) SelectAll();
+  if (IsEditStyle()) Perform(EM_SETSEL, static_cast<intptr_t>(Text().size()), 0);
 }
 
 void TwwDBCustomComboBox::SelectMatchedEntry(int Index) {

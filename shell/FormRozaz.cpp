@@ -253,7 +253,8 @@ void TFormRozaz::CreateOptionsPanel() {
   fcOutlookBar1->SetActivePage(options->Button());
   InspectorOptions = Make<TwwDataInspector>(this, OutlookPanel1, "InspectorOptions");
   InspectorOptions->SetAlign(alClient);
-  ApplyInspectorSettings(InspectorOptions, 139);
+  ApplyInspectorSettings(InspectorOptions, 142);
+  FOptionsCaptionColumn.Attach(InspectorOptions);
 
   fcImageBtnExpand = Make<TfcImageBtn>(this, fcPanelInspector, "fcImageBtnExpand");
   fcImageBtnExpand->SetCaption("");
@@ -352,7 +353,8 @@ void TFormRozaz::CreateImagePage() {
   fcOutlookBarImage->SetActivePage(page->Button());
   InspectorImageEffects = Make<TwwDataInspector>(this, page->Panel(), "InspectorImageEffects");
   InspectorImageEffects->SetAlign(alClient);
-  ApplyInspectorSettings(InspectorImageEffects, 129);
+  ApplyInspectorSettings(InspectorImageEffects, 140);
+  FImageCaptionColumn.Attach(InspectorImageEffects);
 }
 
 void TFormRozaz::CreateStatusBars() {

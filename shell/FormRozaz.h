@@ -20,6 +20,7 @@
 #include "platform/MediaPlayer.h"
 #include "platform/RemoteAccess.h"
 #include "platform/ScreenGrab.h"
+#include "shell/CaptionColumn.h"
 #include "shell/OptionCatalogue.h"
 #include "shell/OptionRows.h"
 #include "shell/OptionTreeBuilder.h"
@@ -257,6 +258,9 @@ class TFormRozaz : public TForm {
   int FOptionsPanelWidth = 0;
   int FImagePanelWidth = 0;
   int FAlbumSplitterPos = 0;
+  // The caption columns' widths as the user set them, whatever a parked panel lets them show.
+  TCaptionColumn FOptionsCaptionColumn;
+  TCaptionColumn FImageCaptionColumn;
   float FTextPosX = 0, FTextPosY = 0, FTimePosX = 0, FTimePosY = 0;
   float FPicturePosX = 0, FPicturePosY = 0;
   int FFrameCounter = 0;
@@ -920,8 +924,8 @@ class TFormRozaz : public TForm {
   void LoadSettingsFile();
   void ApplyEditorOptions();
   void ApplyViewState();
-  // The caption columns as the user dragged them, once the panels have their widths: the
-  // inspector takes no wider column than its width allows.
+  // The caption columns as the user dragged them, once the panels have their widths; a column
+  // whose panel is parked gets its width when the panel comes back.
   void ApplyCaptionWidths();
   void ApplyTitlePage();
   void ApplyGeometry();

@@ -1,11 +1,14 @@
 // The controls that edit option rows in place, made from the catalogue and attached to
 // their rows.
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <vector>
 
 #include "controls/fcColorCombo.h"
+#include "controls/fcColorList.h"
+#include "controls/fcCommon.h"
 #include "controls/fcFontCombo.h"
 #include "framework/Canvas.h"
 #include "framework/Color.h"
@@ -62,12 +65,31 @@ TWinControl* NewTimePicker(TComponent* Owner, const TOptionRow& Row) {
   return picker;
 }
 
+// The colour list as wide as its longest name beside the colour boxes: a list of the cell's
+// width cut the names. The pop-up adds two scroll bars' widths to the width asked for itself,
+// where the list needs one.
+void FitColorListToNames(TfcCustomColorCombo* Combo) {
+  Combo->OnDropDown = [Combo](TObject*) {
+    TfcColorList* list = Combo->ColorList();
+    TCanvas* canvas = list->Canvas();
+    canvas->Font()->Assign(list->Font());
+    int widest = 0;
+    for (int i = 0; i < list->Items()->Count(); ++i)
+      widest = std::max(widest, canvas->TextWidth(fcListName(list->Items(), i)));
+    const int margin = list->ColorMargin();
+    const int box = list->ColorWidth() != 0 ? list->ColorWidth() : list->ItemHeight() - 2 * margin;
+    const int row = 3 * margin + box + widest;
+    Combo->SetDropDownWidth(std::max(row - GetSystemMetrics(SM_CXVSCROLL), 1));
+  };
+}
+
 // The colour is the row's value, a colour's name without its "cl"; the combo holds it as its
 // selected colour, and leaving the row gives the name back. A row that starts at none offers
 // "None" in its list, so that choosing it stores "None" and not a colour's RGB text.
 TWinControl* NewColorCombo(TComponent* Owner, const TOptionRow& Row) {
   auto* combo = new TfcColorCombo(Owner);
   combo->SetBorderStyle(bsNone);
+  FitColorListToNames(combo);
   if (Row.Default == "None")
     combo->ColorListOptions()->SetOptions(
         {ccoShowColorNone, ccoShowStandardColors, ccoShowColorNames});

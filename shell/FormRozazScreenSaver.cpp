@@ -17,7 +17,8 @@ constexpr const char* kScreenSaverMode = "Screensaver Mode";
 
 }  // namespace
 
-// The countdown is left as it is: the next poll decides about it.
+// Switched off, the countdown goes with the poll: no poll is left to cancel it, and once run
+// out it would cover the screen with a view that no activity ends any more.
 void TFormRozaz::InspectorOptionsItems13Items2ItemChanged(TwwDataInspector*, TwwInspectorItem*,
                                                           std::string) {
   TDataModule1* module = DataModule1;
@@ -31,6 +32,7 @@ void TFormRozaz::InspectorOptionsItems13Items2ItemChanged(TwwDataInspector*, Tww
     action->SetHint("Full screen|Full Screen View. Ctrl+J");
     action->SetImageIndex(234);
     module->TimerScreenSaver1->SetEnabled(false);
+    module->TimerScreenSaver15->SetEnabled(false);
     FScreenSaverLib.reset();
   }
   ActionToolBar2->Repaint();

@@ -148,8 +148,8 @@ void TFormRozaz::SaveWindowState() {
   SetOptionNumber(options, "SplitterAlbum", FAlbumSplitterPos);
   SetOptionNumber(options, "BtnImageHideTag", fcImageBtnImageHide->Tag);
   SetOptionNumber(options, "PanelInspectorWidth", fcPanelInspector->Width());
-  SetOptionNumber(options, "CaptionWidthOptions", InspectorOptions->CaptionWidth());
-  SetOptionNumber(options, "CaptionWidthImage", InspectorImageEffects->CaptionWidth());
+  SetOptionNumber(options, "CaptionWidthOptions", FOptionsCaptionColumn.Width());
+  SetOptionNumber(options, "CaptionWidthImage", FImageCaptionColumn.Width());
   // A parked options panel keeps the width it had before.
   if (Splitter3->Visible()) SetOptionNumber(options, "PanelImageWidth", fcPanelImage->Width());
 }

@@ -314,8 +314,8 @@ void TFormRozaz::ApplyViewState() {
 }
 
 void TFormRozaz::ApplyCaptionWidths() {
-  InspectorOptions->SetCaptionWidth(OptionNumber(InspectorOptions, "CaptionWidthOptions"));
-  InspectorImageEffects->SetCaptionWidth(OptionNumber(InspectorOptions, "CaptionWidthImage"));
+  FOptionsCaptionColumn.SetWidth(OptionNumber(InspectorOptions, "CaptionWidthOptions"));
+  FImageCaptionColumn.SetWidth(OptionNumber(InspectorOptions, "CaptionWidthImage"));
 }
 
 // The saved title page, the time formats and the hide buttons.

@@ -585,8 +585,8 @@ std::vector<TOptionRow> Misc() {
                                                         {"ImageCycleChecked", "True"},
                                                         {"lastDirectoryFile", ""},
                                                         {"After Full Screen", "320 x 240"},
-                                                        {"CaptionWidthOptions", "139"},
-                                                        {"CaptionWidthImage", "129"}};
+                                                        {"CaptionWidthOptions", "142"},
+                                                        {"CaptionWidthImage", "140"}};
   for (auto [key, value] : values) {
     bool flag = std::string(key) == "AlbumSorted" || std::string(key) == "ImageCycleChecked";
     rows.push_back(flag ? Pick(1, key, key, value, {"True", "False"}) : Text(1, key, key, value));

@@ -10,6 +10,7 @@
 #include "framework/PageControl.h"
 #include "framework/Splitter.h"
 #include "imaging/fcImager.h"
+#include "platform/IniFile.h"
 #include "tests/album/AlbumFixture.h"
 
 namespace fs = std::filesystem;
@@ -173,6 +174,28 @@ TEST_F(AlbumSelectionTest, AClickOnEmptySpaceParksTheImageOptionsPanelAndNothing
   ClickRow("a.jpg");
   EXPECT_EQ(FormRozaz->fcPanelImage->Width(), 200) << "a picture brings the panel back";
   EXPECT_TRUE(FormRozaz->Splitter3->Visible());
+}
+
+// Started on the Album page with nothing chosen, the Image page's options panel is parked 1
+// pixel wide: its caption column shows the least width meanwhile, but keeps the width set.
+TEST_F(AlbumSelectionTest, AParkedImageOptionsPanelKeepsTheCaptionWidthSet) {
+  PutJpeg("a.jpg", 16, 16);
+  for (bool pick : {false, true}) {
+    SCOPED_TRACE(pick ? "a picture picked" : "nothing picked");
+    Start("TitleActiveButton=1\r\nCaptionWidthImage=129\r\n");
+    ASSERT_EQ(FormRozaz->fcPanelImage->Width(), 1);
+    if (pick) {
+      ClickRow("a.jpg");
+      ASSERT_GT(FormRozaz->fcPanelImage->Width(), 1);
+      EXPECT_EQ(FormRozaz->InspectorImageEffects->CaptionWidth(), 129) << "shown whole again";
+    }
+    FormRozaz->Close1Click(nullptr);
+    EXPECT_EQ(TIniFile((Folder / "vz.ini").string()).ReadString("Options", "CaptionWidthImage", ""),
+              "129");
+    TearDown();
+    SetUp();
+    PutJpeg("a.jpg", 16, 16);
+  }
 }
 
 TEST_F(AlbumSelectionTest, TheSavedEntryIsShownAgainAtStartUp) {

@@ -82,6 +82,35 @@ class TreeComboTest : public testing::Test, protected FcComboDriver {
   bool LastAccept = false;
 };
 
+// A name wider than the box, selected whole as the pop-up opens, shows its beginning.
+TEST_F(TreeComboTest, AnOpenedComboShowsTheStartOfANameTooWideForIt) {
+  Combo->SetStyle(csDropDown);
+  Combo->SetWidth(60);
+  const std::string wide = "W" + std::string(30, ' ');
+  Combo->Items()->AddChild(nullptr, wide);
+  Combo->SetText(wide);
+  Settle();
+  Open();
+  EXPECT_EQ(Combo->SelStart(), 0);
+  EXPECT_EQ(Combo->SelLength(), static_cast<int>(wide.size()));
+  // Inside the selection's band only blanks would leave nothing of the text colour.
+  auto pixels = TestInput::Grab(Combo);
+  const auto is = [&](int X, int Y, TColor Color) {
+    return pixels->Canvas()->Pixels(X, Y) == ColorToRGB(Color);
+  };
+  int letter = 0;
+  for (int y = 0; y < Combo->Height(); ++y) {
+    int first = -1, last = -1;
+    for (int x = 0; x < Combo->Width(); ++x)
+      if (is(x, y, clHighlight)) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    for (int x = first + 1; first >= 0 && x < last; ++x) letter += is(x, y, clHighlightText);
+  }
+  EXPECT_GT(letter, 5) << "the W, drawn in the selection's text colour";
+}
+
 TEST_F(TreeComboTest, RightToLeftAWiderPopUpKeepsTheCombosRightEdge) {
   Combo->SetBiDiMode(bdRightToLeft);
   Combo->SetDropDownWidth(240);

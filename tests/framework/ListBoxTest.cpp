@@ -36,7 +36,7 @@ class ListBoxTest : public ::testing::Test {
   bool RowHighlighted(int Row) {
     auto pixels = TestInput::Grab(List);
     int y = 2 + Row * List->ItemHeight() + List->ItemHeight() / 2;
-    return pixels->Canvas()->Pixels(List->Width() - 10, y) == ColorToRGB(clHighlight);
+    return pixels->Canvas()->Pixels(List->ClientWidth() - 8, y) == ColorToRGB(clHighlight);
   }
 
   TForm* Form = nullptr;
@@ -51,6 +51,29 @@ TEST_F(ListBoxTest, TheSelectedRowIsPaintedInTheHighlightColours) {
   EXPECT_TRUE(RowHighlighted(1));
   EXPECT_FALSE(RowHighlighted(0));
   EXPECT_EQ(Clicks, 0) << "code selecting fires nothing";
+}
+
+// Eight rows in the room of five and a half: a bar beside the rows, only whole rows shown,
+// and the bar's arrow and drag scroll without choosing a row.
+TEST_F(ListBoxTest, RowsThatDoNotFitShowWholeBesideAScrollBar) {
+  List->SetHeight(4 + 5 * RowHeight() + RowHeight() / 2);
+  const int border = 2;
+  EXPECT_EQ(List->ClientWidth(), List->Width() - 2 * border - 16);
+  auto pixels = TestInput::Grab(List);
+  for (int y = 5 * RowHeight() + border; y < List->Height() - border; ++y)
+    ASSERT_EQ(pixels->Canvas()->Pixels(List->ClientWidth() / 2, y), ColorToRGB(List->Color()))
+        << "no part of a sixth row at " << y;
+  const int barX = List->ClientWidth() + 8;
+  TestInput::MouseClick(List, barX, List->ClientHeight() - 4);
+  EXPECT_EQ(List->TopIndex(), 1) << "the down arrow";
+  TestInput::MousePress(List, mbLeft, barX, List->ClientHeight() / 2);
+  TestInput::MouseMove(List, barX, List->ClientHeight() + 40, {ssLeft});
+  TestInput::MouseRelease(List, mbLeft, barX, List->ClientHeight() + 40);
+  EXPECT_EQ(List->TopIndex(), 3) << "dragged to the end, the last row shows";
+  EXPECT_EQ(List->ItemIndex(), -1);
+  EXPECT_EQ(Clicks, 0);
+  List->SetHeight(4 + 8 * RowHeight());
+  EXPECT_EQ(List->ClientWidth(), List->Width() - 2 * border) << "all rows fit: no bar";
 }
 
 TEST_F(ListBoxTest, KeysMoveTheSelectionAndScrollItIntoView) {

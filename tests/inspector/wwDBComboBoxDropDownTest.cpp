@@ -230,6 +230,56 @@ TEST_F(wwDBComboBoxDropDownTest, RecentValuesSitAboveASeparatorAndSearchesSkipTh
   EXPECT_EQ(List()->Items()->Strings(List()->ItemIndex()), "Blue");
 }
 
+// Fifteen formats in a list of eight rows: a scroll bar beside whole rows, no ninth cut in
+// half, and the bar's arrow and drag reach the last row.
+TEST_F(wwDBComboBoxDropDownTest, AListLongerThanItsRowsShowsWholeRowsAndAScrollBar) {
+  for (int i = 0; i < 12; ++i) Combo->Items()->Add("Format " + std::to_string(i));
+  DropByKey();
+  const int border = 1;
+  ASSERT_EQ(List()->Height(), 8 * RowHeight() + 4);
+  EXPECT_EQ(List()->ClientWidth(), List()->Width() - 2 * border - 16) << "room for the bar";
+  auto pixels = TestInput::Grab(List());
+  const int below = List()->ItemRect(7).Bottom + border;
+  for (int y = below; y < List()->Height() - border; ++y)
+    for (int x = border; x < List()->ClientWidth(); ++x)
+      ASSERT_EQ(pixels->Canvas()->Pixels(x, y), ColorToRGB(List()->Color()))
+          << "no part of a ninth row at " << x << ", " << y;
+  const int barX = List()->ClientWidth() + 8;
+  TestInput::MouseClick(List(), barX, List()->ClientHeight() - 4);
+  EXPECT_EQ(List()->TopIndex(), 1) << "the down arrow";
+  EXPECT_TRUE(Combo->IsDroppedDown()) << "a press on the bar chooses nothing";
+  TestInput::MousePress(List(), mbLeft, barX, List()->ClientHeight() / 2);
+  TestInput::MouseMove(List(), barX, List()->ClientHeight() + 40, {ssLeft});
+  TestInput::MouseRelease(List(), mbLeft, barX, List()->ClientHeight() + 40);
+  EXPECT_EQ(List()->TopIndex(), List()->Count() - 8) << "dragged to the end, the last row shows";
+  EXPECT_EQ(Events, Events_{});
+}
+
+// A text wider than the box, selected whole as the list opens, shows its beginning.
+TEST_F(wwDBComboBoxDropDownTest, AnOpenedComboShowsTheStartOfATextTooWideForIt) {
+  Combo->SetWidth(40);
+  Combo->SetText("W" + std::string(30, ' '));
+  DropByKey();
+  EXPECT_EQ(Combo->SelStart(), 0);
+  EXPECT_EQ(Combo->SelLength(), 31);
+  // Inside the selection's band only spaces would leave nothing of the text colour.
+  auto pixels = TestInput::Grab(Combo);
+  const auto is = [&](int X, int Y, TColor Color) {
+    return pixels->Canvas()->Pixels(X, Y) == ColorToRGB(Color);
+  };
+  int letter = 0;
+  for (int y = 0; y < Combo->Height(); ++y) {
+    int first = -1, last = -1;
+    for (int x = 0; x < Combo->Width(); ++x)
+      if (is(x, y, clHighlight)) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    for (int x = first + 1; first >= 0 && x < last; ++x) letter += is(x, y, clHighlightText);
+  }
+  EXPECT_GT(letter, 5) << "the W, drawn in the selection's text colour";
+}
+
 TEST_F(wwDBComboBoxDropDownTest, TwoColumnsShowTheEntryAndItsStoredValue) {
   Combo->Items()->Clear();
   Combo->Items()->Add("Best\t352 x 288");

@@ -120,8 +120,8 @@ std::vector<Setting> ServiceLabelSettings(TfcLabel* L, int Rotation) {
 TEST_F(MainWindowDesignTest, EveryControlHasTheProgramsSettings) {
   TFormRozaz* f = FormRozaz;
   std::vector<std::vector<Setting>> groups = {
-      InspectorSettings(f->InspectorOptions, 139),
-      InspectorSettings(f->InspectorImageEffects, 129),
+      InspectorSettings(f->InspectorOptions, 142),
+      InspectorSettings(f->InspectorImageEffects, 140),
       ShapeSettings(f->fcButtonGroupTitlefcShapeBtnVadOze, bsTrapezoid, soUp),
       ShapeSettings(f->fcButtonGroupTitlefcShapeBtnAlbum, bsTrapezoid, soUp),
       ShapeSettings(f->fcButtonGroupTitlefcShapeBtnImage, bsTrapezoid, soUp),
@@ -240,6 +240,26 @@ TEST_F(MainWindowDesignTest, TheGroupAndVideoCaptionsShowWhole) {
     const int room = Inspector->ColWidths(0) - (item->Level() + 1) * Inspector->CaptionIndent();
     EXPECT_LE(page.Canvas()->TextWidth(item->Caption()), room) << item->Caption();
   }
+}
+
+// Every effect's caption, and the motion delay's that ran into its value, keep a gap to it.
+TEST_F(MainWindowDesignTest, TheEffectAndMotionCaptionsShowWholeBesideTheirValues) {
+  TBitmap page;
+  page.SetSize(10, 10);
+  const auto fits = [&](TwwDataInspector* I, TwwInspectorItem* Item) {
+    page.Canvas()->Font()->Assign(I->CaptionFont());
+    const int room = I->ColWidths(0) - (Item->Level() + 1) * I->CaptionIndent();
+    return page.Canvas()->TextWidth(Item->Caption()) + 2 <= room;
+  };
+  TwwInspectorItem* delay = Inspector->FindItemByTagString("Starting Delay");
+  ASSERT_NE(delay, nullptr);
+  EXPECT_TRUE(fits(Inspector, delay)) << delay->Caption();
+  TwwDataInspector* effects = FormRozaz->InspectorImageEffects;
+  for (TwwInspectorItem* item = effects->Tree().GetFirstItem(false); item;
+       item = effects->Tree().GetNextItem(item, false, false))
+    if (item->Visible()) {
+      EXPECT_TRUE(fits(effects, item)) << item->Caption();
+    }
 }
 
 TEST_F(MainWindowDesignTest, TheCaptionColumnsEdgeShowsTheSizingCursor) {

@@ -366,6 +366,29 @@ TEST_F(OptionRowEditorsTest, ARowsListIsAsWideAsItsLongestEntry) {
   }
 }
 
+// Right of the colour boxes the list has room for its longest name ("MoneyGreen").
+TEST_F(OptionRowEditorsTest, AColourRowsListShowsItsNamesWhole) {
+  for (const char* key : {"Color Text Stamp", "Shadow Color Text Stamp"}) {
+    Enter(key);
+    auto* combo = dynamic_cast<TfcCustomColorCombo*>(Item(key)->CustomControl());
+    ASSERT_NE(combo, nullptr) << key;
+    combo->DropDown();
+    Settle();
+    ASSERT_TRUE(combo->IsDroppedDown()) << key;
+    TfcColorList* list = combo->ColorList();
+    TCanvas* canvas = list->Canvas();
+    canvas->Font()->Assign(list->Font());
+    int widest = 0;
+    for (int i = 0; i < list->Items()->Count(); ++i)
+      widest = std::max(widest, canvas->TextWidth(fcListName(list->Items(), i)));
+    const int margin = list->ColorMargin();
+    const int box = list->ColorWidth() != 0 ? list->ColorWidth() : list->ItemHeight() - 2 * margin;
+    EXPECT_GE(list->ClientWidth() - 3 * margin - box, widest) << key;
+    combo->CloseUp(false);
+    Settle();
+  }
+}
+
 TEST_F(OptionRowEditorsTest, AFontRowsListNamesEachInstalledFamilyOnce) {
   for (const char* key : {"Font Text Stamp", "Font Time Stamp"}) {
     Enter(key);

@@ -108,6 +108,19 @@ TEST_F(ScreenSaverTest, AMinuteAtRestStartsTheViewAndTheNextActivityEndsIt) {
   EXPECT_TRUE(Countdown()->Enabled());
 }
 
+// Off, no poll is left to cancel the countdown: it would bring up a view that no activity ends.
+TEST_F(ScreenSaverTest, SwitchingTheModeOffStopsAnArmedCountdown) {
+  Start("Screensaver Mode=True\r\nScreensaver Mode Min=1\r\n");
+  RunPoll();
+  ASSERT_TRUE(Countdown()->Enabled());
+  SwitchMode(false);
+  EXPECT_FALSE(Countdown()->Enabled());
+  SwitchMode(true);
+  EXPECT_FALSE(Countdown()->Enabled()) << "armed again only by the next idle poll";
+  RunPoll();
+  EXPECT_TRUE(Countdown()->Enabled());
+}
+
 TEST_F(ScreenSaverTest, AHeldKeyOrButtonKeepsTheDesktopActive) {
   Start("Screensaver Mode=True\r\n");
   for (int code : {1, 4, 8, 100, 254}) {

@@ -36,6 +36,7 @@
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwDateTimeText.h"
 #include "inspector/wwInspectorItem.h"
+#include "platform/IniFile.h"
 #include "platform/JpegCodec.h"
 #include "platform/SystemVersion.h"
 #include "platform/TrayIcon.h"
@@ -195,6 +196,25 @@ TEST_F(StartupTest, SavedViewStateComesBackThroughTheRealWindow) {
     TearDown();
     SetUp();
   }
+}
+
+// Hidden at the last exit, the options panel starts 1 pixel wide: its caption column shows the
+// least width until the panel is restored, and the width set is what the next exit keeps.
+TEST_F(StartupTest, AHiddenOptionsPanelKeepsTheCaptionWidthSet) {
+  const std::string hidden =
+      "[Options]\nSelect driver=no driver\nBtnHideTag=1\nPanelInspectorWidth=1\n"
+      "SplitterLeft=230\nCaptionWidthOptions=150\n";
+  Start(hidden);
+  ASSERT_EQ(FormRozaz->fcPanelInspector->Width(), 1);
+  FormRozaz->Close1Click(nullptr);
+  EXPECT_EQ(TIniFile((Folder / "vz.ini").string()).ReadString("Options", "CaptionWidthOptions", ""),
+            "150");
+  TearDown();
+  SetUp();
+  Start(hidden);
+  FormRozaz->fcImageBtnHideClick(nullptr);
+  ASSERT_EQ(FormRozaz->fcPanelInspector->Width(), 230);
+  EXPECT_EQ(FormRozaz->InspectorOptions->CaptionWidth(), 150) << "shown whole again";
 }
 
 TEST_F(StartupTest, SavedTimeFormatsFillTheFormatList) {
