@@ -65,9 +65,10 @@ class TCursorProvider {
   virtual void Fetch(int Position, TRecordValues& Values, TBookmark& Bookmark) = 0;
   // The position of the row of Bookmark; -1 when the row no longer exists.
   virtual int PositionOf(const TBookmark& Bookmark) = 0;
-  // Whether the row of Bookmark is still stored, also where the provider's filters or range
-  // leave it out of the order: false once the row was deleted.
-  virtual bool RowExists(const TBookmark& Bookmark) { return PositionOf(Bookmark) >= 0; }
+  // Whether the row of each bookmark is still stored, also where the provider's filters or
+  // range leave it out of the order: false once the row was deleted. Asked for a whole list at
+  // once, so that a provider answers many rows without a look-up for each.
+  virtual std::vector<bool> RowsExist(const std::vector<TBookmark>& Bookmarks);
   // The first position from First to Last - 1 whose row Matches; -1 when none does. Matches
   // reads only the values of Columns (the others may be null). Fetches each row in turn; a
   // provider may read the rows faster.
