@@ -41,7 +41,9 @@ void RegisterDataAccess() {
     return true;
   }();
   (void)registered;
-  RegisterFindMatchingRecord(wwFindMatchingRecord);
-  RegisterGetLinkedLookupText(wwGetLinkedLookupText);
-  RegisterGetParadoxPictureMask(TablePictureMask);
+  // A routine is handed down only where none is: a program's own stays, and the routines are
+  // not handed again for every wrapper made.
+  if (!FindMatchingRecordRegistered()) RegisterFindMatchingRecord(wwFindMatchingRecord);
+  if (!GetLinkedLookupTextRegistered()) RegisterGetLinkedLookupText(wwGetLinkedLookupText);
+  if (!GetParadoxPictureMaskRegistered()) RegisterGetParadoxPictureMask(TablePictureMask);
 }

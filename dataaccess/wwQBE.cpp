@@ -133,8 +133,11 @@ TEngineResult TwwQBE::ExecuteQBE(std::unique_ptr<TCursorProvider>& Cursor) {
   return result;
 }
 
-// The answer is kept once its cursor is open.
+// The connection is opened first, outside the handle's creation, whose failures all read as
+// "Error creating cursor handle": a missing file fails naming itself. The answer is kept once
+// its cursor is open.
 void TwwQBE::OpenCursor() {
+  OpenDatabase();
   TDBDataSet::OpenCursor();
   SaveAnswerTable(this, Handle(), AnswerTable);
 }

@@ -10,6 +10,7 @@
 #include "framework/FontFamilies.h"
 #include "framework/MainMenuBar.h"
 #include "framework/Menus.h"
+#include "framework/ScopeExit.h"
 #include "framework/Strings.h"
 #include "framework/internal/ControlWindow.h"
 
@@ -253,6 +254,23 @@ TModalResult TCustomForm::ShowModal() {
   if (Visible() || FModal) throw EInvalidOperation("Cannot make a visible window modal");
   FModalResult = mrNone;
   FModal = true;
+  // The desktop gives the activation back to the form that had it only when it gets to it,
+  // and until then no form is active: the actions that follow the focus (a tool bar's Post)
+  // stay disabled, and the user's first click on one does nothing. The form takes it back at
+  // once when this one goes.
+  TCustomForm* before = Screen->ActiveForm();
+  TScopeExit giveBack([this, before] {
+    const auto& forms = Screen->FForms;
+    const TCustomForm* active = Screen->FActiveForm;
+    if (!before || before == this || (active && active != this) ||
+        std::find(forms.begin(), forms.end(), before) == forms.end() || !before->Showing())
+      return;
+    GuardedCall(before, [this, before] {
+      SetActive(false);
+      before->SetActive(true);
+      before->BringToFront();
+    });
+  });
   try {
     Show();
     int answer = mrNone;

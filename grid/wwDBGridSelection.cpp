@@ -101,7 +101,8 @@ void TwwDBGrid::AddBookmark(const TBookmark& Bookmark) {
 }
 
 // A record that a filter or the master's move hides stays selected, and shows so again when
-// it comes back; only a deleted record leaves the selection.
+// it comes back; only a deleted record leaves the selection. The dataset answers for the whole
+// list at once, so a filter over a large selection does not ask the file for each record.
 void TwwDBGrid::DropVanishedSelection() {
   TDataSet* dataSet = DataLink()->DataSet();
   if (FSelectedBookmarks.empty() || !dataSet || !dataSet->Active()) return;
@@ -109,11 +110,17 @@ void TwwDBGrid::DropVanishedSelection() {
   const bool fewer = count < FSelectionRecordCount;
   FSelectionRecordCount = count;
   if (!fewer) return;
-  std::erase_if(FSelectedBookmarks, [this, dataSet](const TBookmark& Bookmark) {
-    if (dataSet->RecordExists(Bookmark)) return false;
-    FSelectedSet.erase(Bookmark);
-    return true;
-  });
+  const std::vector<bool> exists = dataSet->RecordsExist(FSelectedBookmarks);
+  if (std::find(exists.begin(), exists.end(), false) == exists.end()) return;
+  std::vector<TBookmark> kept;
+  kept.reserve(FSelectedBookmarks.size());
+  for (size_t i = 0; i < FSelectedBookmarks.size(); ++i) {
+    if (exists[i])
+      kept.push_back(std::move(FSelectedBookmarks[i]));
+    else
+      FSelectedSet.erase(FSelectedBookmarks[i]);
+  }
+  FSelectedBookmarks = std::move(kept);
 }
 
 void TwwDBGrid::AddCurrentToSelection() {

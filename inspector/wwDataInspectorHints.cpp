@@ -17,6 +17,8 @@
 namespace {
 
 constexpr unsigned HintTimerInterval = 250;
+// The hint window's border and text inset above and below a line of text.
+constexpr int HintTextFrame = 5;
 
 uint32_t HintTextFlags(const std::string& Text, bool WordWrap) {
   uint32_t flags = DT_NOPREFIX;
@@ -103,6 +105,10 @@ void TwwDataInspector::ShowCellHint(TwwInspectorItem* Item, bool Caption, const 
   measured.Right = std::min(measured.Right, maxWidth);
   measured.Bottom = std::min(measured.Bottom, maxHeight);
   if (maxHeight != defaultMaxHeight) r.Bottom = std::max(r.Top + measured.Height(), r.Bottom);
+  // Never lower than a line of its text in the window's border and inset: a row lower than
+  // the font's line would cut the descenders, and a line drawn in too little room loses its
+  // end.
+  r.Bottom = std::max(r.Bottom, r.Top + hintCanvas->TextHeight(Text) + HintTextFrame);
   const int width = r.Left + measured.Right + 8;
   if (width <= maxWidth) {
     r.Right = width;

@@ -370,6 +370,8 @@ void RegisterFindMatchingRecord(TwwFindMatchingRecord Routine) {
   FindMatchingRecordRoutine() = std::move(Routine);
 }
 
+bool FindMatchingRecordRegistered() { return static_cast<bool>(FindMatchingRecordRoutine()); }
+
 bool LocateFieldValue(TDataSet* DataSet, const std::string& Value, const std::string& FieldName,
                       int MatchType, bool CaseSensitive) {
   if (TField* field = DataSet->FindField(FieldName)) {
@@ -391,6 +393,8 @@ void RegisterGetLinkedLookupText(TwwGetLinkedLookupText Routine) {
   LinkedLookupTextRoutine() = std::move(Routine);
 }
 
+bool GetLinkedLookupTextRegistered() { return static_cast<bool>(LinkedLookupTextRoutine()); }
+
 // ----- picture masks of tables -----
 
 std::string GetParadoxPictureMask(TDataSet* Table, const std::string& FieldName) {
@@ -401,6 +405,8 @@ std::string GetParadoxPictureMask(TDataSet* Table, const std::string& FieldName)
 void RegisterGetParadoxPictureMask(TwwGetParadoxPictureMask Routine) {
   ParadoxPictureMaskRoutine() = std::move(Routine);
 }
+
+bool GetParadoxPictureMaskRegistered() { return static_cast<bool>(ParadoxPictureMaskRoutine()); }
 
 std::string GetTablePictureMask(TDataSet* Table, const std::string& FieldName) {
   return IsRovUrevu(Table) ? GetParadoxPictureMask(Table, FieldName) : std::string();

@@ -110,6 +110,7 @@ using TwwFindMatchingRecord =
 bool FindMatchingRecord(bool FromFirst, TDataSet* DataSet, const std::string& FieldName,
                         const std::string& Text, int MatchType, bool CaseSensitive, bool UseLocate);
 void RegisterFindMatchingRecord(TwwFindMatchingRecord Routine);
+bool FindMatchingRecordRegistered();
 // True at once when the current record's field text equals Value (ignoring case unless
 // CaseSensitive); otherwise a search from the first record.
 bool LocateFieldValue(TDataSet* DataSet, const std::string& Value, const std::string& FieldName,
@@ -124,6 +125,7 @@ using TwwGetLinkedLookupText =
     std::function<bool(TField* Field, std::string& KeyText, TField*& DisplayField)>;
 bool GetLinkedLookupText(TField* Field, std::string& KeyText, TField*& DisplayField);
 void RegisterGetLinkedLookupText(TwwGetLinkedLookupText Routine);
+bool GetLinkedLookupTextRegistered();
 
 // ----- picture masks of tables -----
 
@@ -131,6 +133,7 @@ using TwwGetParadoxPictureMask =
     std::function<std::string(TDataSet* Table, const std::string& FieldName)>;
 std::string GetParadoxPictureMask(TDataSet* Table, const std::string& FieldName);
 void RegisterGetParadoxPictureMask(TwwGetParadoxPictureMask Routine);
+bool GetParadoxPictureMaskRegistered();
 // The table's own mask for the field: a "RovUrevu"'s stored picture; empty for the others.
 std::string GetTablePictureMask(TDataSet* Table, const std::string& FieldName);
 // Checks each field's text against its mask (the table's own winning); at the first writable

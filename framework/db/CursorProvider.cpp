@@ -1,5 +1,6 @@
 // What every cursor provider shares: the columns a post writes, the refusal of a post over
-// another writer's change, and a search that reads every row.
+// another writer's change, a search that reads every row, and rows that exist where they are
+// listed.
 
 #include "framework/db/CursorProvider.h"
 
@@ -12,6 +13,12 @@ std::vector<size_t> ChangedColumns(const TRecordValues& Read, const TRecordValue
 
 void RecordChangedError() {
   DatabaseError("The record was changed by another user since it was read");
+}
+
+std::vector<bool> TCursorProvider::RowsExist(const std::vector<TBookmark>& Bookmarks) {
+  std::vector<bool> exists(Bookmarks.size());
+  for (size_t i = 0; i < Bookmarks.size(); ++i) exists[i] = PositionOf(Bookmarks[i]) >= 0;
+  return exists;
 }
 
 int TCursorProvider::FindPosition(int First, int Last, const std::vector<int>&,

@@ -66,9 +66,10 @@ class TCursorProvider {
   virtual void Fetch(int Position, TRecordValues& Values, TBookmark& Bookmark) = 0;
   // The position of the row of Bookmark; -1 when the row no longer exists.
   virtual int PositionOf(const TBookmark& Bookmark) = 0;
-  // Whether the row of Bookmark is still stored, also where the provider's filters or range
-  // leave it out of the order: false once the row was deleted.
-  virtual bool RowExists(const TBookmark& Bookmark) { return PositionOf(Bookmark) >= 0; }
+  // Whether the row of each bookmark is still stored, also where the provider's filters or
+  // range leave it out of the order: false once the row was deleted. Asked for a whole list at
+  // once, so that a provider answers many rows without a look-up for each.
+  virtual std::vector<bool> RowsExist(const std::vector<TBookmark>& Bookmarks);
   // A row another writer deleted stays in the order until the rows are listed again; this
   // drops the row of Bookmark from the order when it is no longer stored. True when it did.
   virtual bool ForgetDeletedRow(const TBookmark& Bookmark) { return false; }

@@ -108,9 +108,12 @@ void TDBDataSet::SetDatabaseName(const std::string& Value) {
   FDatabaseName = Value;
 }
 
-// Asked of the session each time, so that an alias changed while closed is followed.
+// Asked of the session each time, so that an alias changed while closed is followed. Its file
+// is opened here, so that a missing one fails with the database's own message naming it, as a
+// table's open does, not as a statement's failure wrapping that message.
 TDatabase& TDBDataSet::OpenDatabase() {
   FDatabase = Session().OpenDatabase(FDatabaseName);
+  FDatabase->Handle();
   return *FDatabase;
 }
 

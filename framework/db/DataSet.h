@@ -101,9 +101,10 @@ class TDataSet : public TComponent {
   void GotoBookmark(const TBookmark& Bookmark);
   // False for the bookmark of a deleted record.
   bool BookmarkValid(const TBookmark& Bookmark);
-  // Whether the record of Bookmark is still stored, also while a filter or a range hides it
-  // (where BookmarkValid is false): false once the record was deleted.
-  bool RecordExists(const TBookmark& Bookmark);
+  // Whether the record of each bookmark is still stored, also while a filter or a range hides
+  // it (where BookmarkValid is false): false once the record was deleted (or for an empty
+  // bookmark). A list is answered at once, without asking the file for each record.
+  std::vector<bool> RecordsExist(const std::vector<TBookmark>& Bookmarks);
   // -1, 0 or 1 by the records' order; an empty bookmark comes first.
   int CompareBookmarks(const TBookmark& A, const TBookmark& B);
 

@@ -62,8 +62,12 @@ bool TDataSet::BookmarkValid(const TBookmark& Bookmark) {
   return Active() && !Bookmark.empty() && FCursor->PositionOf(Bookmark) >= 0;
 }
 
-bool TDataSet::RecordExists(const TBookmark& Bookmark) {
-  return Active() && !Bookmark.empty() && FCursor->RowExists(Bookmark);
+std::vector<bool> TDataSet::RecordsExist(const std::vector<TBookmark>& Bookmarks) {
+  if (!Active()) return std::vector<bool>(Bookmarks.size(), false);
+  std::vector<bool> exists = FCursor->RowsExist(Bookmarks);
+  for (size_t i = 0; i < Bookmarks.size(); ++i)
+    if (Bookmarks[i].empty()) exists[i] = false;
+  return exists;
 }
 
 int TDataSet::CompareBookmarks(const TBookmark& A, const TBookmark& B) {

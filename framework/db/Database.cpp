@@ -48,6 +48,13 @@ sqlite3* TDatabase::Open(int Flags) {
   sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
   sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
   sqlite3_busy_handler(handle, &TDatabase::WaitWhileBusy, this);
+  // A query by example compares stored values as the dataset reads them, through this.
+  try {
+    AddReadAsFunction(handle);
+  } catch (...) {
+    sqlite3_close_v2(handle);
+    throw;
+  }
   FHandle = handle;
   return FHandle;
 }

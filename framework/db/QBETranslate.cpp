@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <map>
 #include <numeric>
 
@@ -93,7 +94,8 @@ class TQBETranslator {
   const TQBEColumn& ColumnOf(size_t Row, size_t Field) const;
   std::string FieldExpr(size_t Row, size_t Field) const;
   const TBinding& BindingOf(const std::string& Example) const;
-  std::string Value(const TQBEOperand& Operand, size_t Row, size_t Field) const;
+  std::string StoredValue(const TQBEOperand& Operand, size_t Row, size_t Field) const;
+  TFieldType ComparedType(const TQBEOperand& Operand, size_t Row, size_t Field) const;
   std::string ConditionSql(const TQBECondition& Condition, size_t Row, size_t Field) const;
   std::string EntrySql(const TQBEEntry& Entry, size_t Row, size_t Field) const;
   std::string FromWhere(size_t Group) const;
@@ -219,9 +221,9 @@ TFieldType ReadDateTime(const std::string& Text, TDateTime& Value) {
   return Text.find('-') == std::string::npos ? ftTime : ftDateTime;
 }
 
-// A date, a time or both as the column stores them: the ISO text the dataset layer writes,
-// so that they compare in order. A time for a date column, or a date for a time column,
-// is refused rather than compared as something it is not.
+// A date, a time or both as the column stores them: the ISO text the dataset layer writes. A time
+// for a date column, or a date for a time column, is refused rather than compared as something it
+// is not.
 std::string DateTimeLiteral(const std::string& Text, const TQBEColumn& Column, TFieldType Type) {
   TDateTime value = 0;
   const TFieldType written = ReadDateTime(Trim(Text), value);
@@ -237,18 +239,34 @@ std::string DateTimeLiteral(const std::string& Text, const TQBEColumn& Column, T
   return TextLiteral(DateTimeToIso(value, Type));
 }
 
-// A Boolean column holds 0 and 1; it takes True and False (or their beginnings) and numbers.
+// A Boolean column holds 0 and 1; it takes True and False (or their beginnings) and numbers,
+// any but 0 being True, as the dataset reads them.
 std::string BooleanLiteral(const std::string& Text, const TQBEColumn& Column) {
-  if (IsNumberText(Text)) return Text;
+  if (IsNumberText(Text)) return std::strtod(Text.c_str(), nullptr) != 0 ? "1" : "0";
   bool value = false;
   if (!TryTextToBoolean(Trim(Text), value))
     QBEUnsupported("\"" + Text + "\" is no True or False for the field " + Column.Name);
   return value ? "1" : "0";
 }
 
+// A stored date, time or Boolean is compared as the dataset reads and shows it, whatever form
+// it was stored in (ISO with a "T", a time without seconds, the text True, any number for
+// True); the other columns as stored.
+std::string ReadAs(const std::string& Sql, TFieldType Type) {
+  const std::string type = ReadAsTypeName(Type);
+  return type.empty() ? Sql : std::string(ReadAsFunction) + "(" + Sql + ", '" + type + "')";
+}
+
+// Two columns compared are both read as the first of them that has such a type.
+TFieldType SharedReadType(const TQBEColumn& Column, const TQBEColumn& Other) {
+  const TFieldType type = TypeOf(Column);
+  return ReadAsTypeName(type).empty() ? TypeOf(Other) : type;
+}
+
 // A value is written as its column stores it: a number typed for a numeric (or untyped)
 // column is a number, dates, times and Booleans are converted, anything else is text.
-std::string TQBETranslator::Value(const TQBEOperand& Operand, size_t Row, size_t Field) const {
+std::string TQBETranslator::StoredValue(const TQBEOperand& Operand, size_t Row,
+                                        size_t Field) const {
   if (Operand.Example) {
     const TBinding& binding = BindingOf(Operand.Text);
     return FieldExpr(binding.Row, binding.Field);
@@ -260,6 +278,16 @@ std::string TQBETranslator::Value(const TQBEOperand& Operand, size_t Row, size_t
   const bool numeric = IsNumericType(column) || Trim(column.DeclaredType).empty();
   return !Operand.Quoted && numeric && IsNumberText(Operand.Text) ? Operand.Text
                                                                   : TextLiteral(Operand.Text);
+}
+
+// A condition compares a value (or an example element's field) with its field, both read
+// as that field's type (the example's, where the field has none of those types).
+TFieldType TQBETranslator::ComparedType(const TQBEOperand& Operand, size_t Row,
+                                        size_t Field) const {
+  const TQBEColumn& column = ColumnOf(Row, Field);
+  if (!Operand.Example) return TypeOf(column);
+  const TBinding& binding = BindingOf(Operand.Text);
+  return SharedReadType(column, ColumnOf(binding.Row, binding.Field));
 }
 
 std::string TQBETranslator::ConditionSql(const TQBECondition& Condition, size_t Row,
@@ -278,7 +306,9 @@ std::string TQBETranslator::ConditionSql(const TQBECondition& Condition, size_t 
   } else {
     if (FOptions.BlankAsZero && IsNumericType(ColumnOf(Row, Field)))
       field = "IFNULL(" + field + ", 0)";
-    sql = field + " " + Condition.Op + " " + Value(Condition.Value, Row, Field);
+    const TFieldType type = ComparedType(Condition.Value, Row, Field);
+    sql = ReadAs(field, type) + " " + Condition.Op + " " +
+          ReadAs(StoredValue(Condition.Value, Row, Field), type);
   }
   // "not" holds for a blank as well, whose comparisons are unknown.
   return Condition.Not ? "(" + sql + ") IS NOT 1" : "(" + sql + ")";
@@ -288,8 +318,12 @@ std::string TQBETranslator::EntrySql(const TQBEEntry& Entry, size_t Row, size_t 
   std::vector<std::string> parts;
   if (!Entry.Example.empty()) {
     const TBinding& binding = BindingOf(Entry.Example);
-    if (binding.Row != Row || binding.Field != Field)
-      parts.push_back(FieldExpr(Row, Field) + " = " + FieldExpr(binding.Row, binding.Field));
+    if (binding.Row != Row || binding.Field != Field) {
+      const TFieldType type =
+          SharedReadType(ColumnOf(Row, Field), ColumnOf(binding.Row, binding.Field));
+      parts.push_back(ReadAs(FieldExpr(Row, Field), type) + " = " +
+                      ReadAs(FieldExpr(binding.Row, binding.Field), type));
+    }
   }
   std::string alternatives;
   for (const auto& alternative : Entry.Alternatives) {
@@ -376,7 +410,7 @@ TQBEAction TQBETranslator::InsertOf(size_t Row) const {
     } else if (entry.Example.empty() && entry.Alternatives.size() == 1 &&
                entry.Alternatives[0].size() == 1 && entry.Alternatives[0][0].Kind == qkCompare &&
                entry.Alternatives[0][0].Op == "=" && !entry.Alternatives[0][0].Not) {
-      value = Value(entry.Alternatives[0][0].Value, Row, f);
+      value = StoredValue(entry.Alternatives[0][0].Value, Row, f);
     }
     if (value.empty() || entry.Check != qcNone || entry.ChangeTo)
       QBEUnsupported("an insert row takes a value or an example element in each field");
@@ -407,7 +441,7 @@ TQBEAction TQBETranslator::ActionOf(size_t Row) const {
   for (size_t f = 0; f < entries.size(); ++f) {
     if (!entries[f].ChangeTo) continue;
     const TQBEOperand& value = *entries[f].ChangeTo;
-    std::string sql = Value(value, Row, f);
+    std::string sql = StoredValue(value, Row, f);
     if (value.Example) {
       const TBinding& binding = BindingOf(value.Text);
       if (binding.Row != Row)

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstring>
 #include <numeric>
+#include <unordered_set>
 
 #include "framework/SysUtils.h"
 #include "framework/db/DeclaredType.h"
@@ -26,6 +27,36 @@ constexpr size_t FewRowsToFilter = 512;
 // Rows a search reads by one statement, and runs so short that it reads them by Fetch.
 constexpr int SearchRunSize = 4096;
 constexpr int FewRows = 16;
+
+// Distinct rowids asked whether they hold one: where they span not much more than their
+// number, a mark per rowid in the span answers at once; otherwise a sorted copy, by binary
+// search.
+class TRowIdSet {
+ public:
+  explicit TRowIdSet(const std::vector<int64_t>& RowIds) {
+    if (RowIds.empty()) return;
+    const auto [low, high] = std::minmax_element(RowIds.begin(), RowIds.end());
+    FLowest = *low;
+    const auto span = static_cast<uint64_t>(*high) - static_cast<uint64_t>(FLowest);
+    if (span < 4 * static_cast<uint64_t>(RowIds.size())) {
+      FMarks.assign(static_cast<size_t>(span) + 1, false);
+      for (int64_t id : RowIds) FMarks[static_cast<size_t>(id - FLowest)] = true;
+    } else {
+      FSorted = RowIds;
+      std::sort(FSorted.begin(), FSorted.end());
+    }
+  }
+  bool Contains(int64_t RowId) const {
+    if (FMarks.empty()) return std::binary_search(FSorted.begin(), FSorted.end(), RowId);
+    const auto offset = static_cast<uint64_t>(RowId) - static_cast<uint64_t>(FLowest);
+    return offset < FMarks.size() && FMarks[static_cast<size_t>(offset)];
+  }
+
+ private:
+  int64_t FLowest = 0;
+  std::vector<bool> FMarks;
+  std::vector<int64_t> FSorted;
+};
 
 TBookmark BookmarkOf(int64_t RowId) {
   return TBookmark(reinterpret_cast<const char*>(&RowId), sizeof RowId);
@@ -193,6 +224,7 @@ void TSQLiteCursor::Close() {
   FCache.Clear();
   FFetch.reset();
   FFetchRange.reset();
+  FFindRows.reset();
 }
 
 bool TSQLiteCursor::InRowIdOrder() const {
@@ -559,21 +591,55 @@ int TSQLiteCursor::PositionOf(const TBookmark& Bookmark) {
   return found == FPositions.end() ? -1 : found->second;
 }
 
-// A row the filters or the range leave out is looked for in the table itself.
-bool TSQLiteCursor::RowExists(const TBookmark& Bookmark) {
-  return PositionOf(Bookmark) >= 0 || RowStored(RowIdOf(Bookmark));
+// The rows listed before the filters were read from the table with the rows in view, and are
+// known to exist as those are; only a row the range leaves out is looked for in the table.
+std::vector<bool> TSQLiteCursor::RowsExist(const std::vector<TBookmark>& Bookmarks) {
+  const TRowIdSet listed(FListedRowIds);
+  std::vector<bool> exists(Bookmarks.size(), false);
+  std::vector<size_t> unlisted;
+  std::vector<int64_t> unlistedIds;
+  for (size_t i = 0; i < Bookmarks.size(); ++i) {
+    const int64_t id = RowIdOf(Bookmarks[i]);
+    if (listed.Contains(id)) {
+      exists[i] = true;
+    } else {
+      unlisted.push_back(i);
+      unlistedIds.push_back(id);
+    }
+  }
+  const std::vector<bool> stored = StoredRows(unlistedIds);
+  for (size_t k = 0; k < unlisted.size(); ++k) exists[unlisted[k]] = stored[k];
+  return exists;
 }
 
-bool TSQLiteCursor::RowStored(int64_t RowId) {
-  TSQLiteStatement row(FDatabase->Handle(),
-                       "SELECT 1 FROM " + QualifiedTable() + " WHERE rowid = ?1");
-  row.Bind(1, Variant(RowId));
-  return row.Step();
+std::vector<bool> TSQLiteCursor::StoredRows(const std::vector<int64_t>& RowIds) {
+  std::vector<bool> stored(RowIds.size(), false);
+  if (RowIds.empty()) return stored;
+  if (!FFindRows) {
+    std::string marks;
+    for (int i = 1; i <= ListSize; ++i) marks += (i > 1 ? ", ?" : "?") + IntToStr(i);
+    FFindRows = std::make_unique<TSQLiteStatement>(
+        FDatabase->Handle(),
+        "SELECT rowid FROM " + QualifiedTable() + " WHERE rowid IN (" + marks + ")");
+  }
+  std::unordered_set<int64_t> found;
+  for (size_t first = 0; first < RowIds.size(); first += ListSize) {
+    const size_t last = std::min(RowIds.size(), first + ListSize);
+    FFindRows->Reset();
+    // The marks past the last rowid repeat the first one.
+    for (size_t i = 0; i < static_cast<size_t>(ListSize); ++i)
+      FFindRows->Bind(static_cast<int>(i + 1),
+                      Variant(RowIds[first + i < last ? first + i : first]));
+    while (FFindRows->Step()) found.insert(FFindRows->ColumnInt64(0));
+  }
+  FFindRows->Reset();
+  for (size_t i = 0; i < RowIds.size(); ++i) stored[i] = found.count(RowIds[i]) > 0;
+  return stored;
 }
 
 bool TSQLiteCursor::ForgetDeletedRow(const TBookmark& Bookmark) {
   const int64_t id = RowIdOf(Bookmark);
-  if (PositionOf(Bookmark) < 0 || RowStored(id)) return false;
+  if (PositionOf(Bookmark) < 0 || StoredRows({id}).front()) return false;
   Unlist(id);
   return true;
 }

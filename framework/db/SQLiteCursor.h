@@ -61,7 +61,9 @@ class TSQLiteCursor : public TCursorProvider {
   int RecordCount() override { return static_cast<int>(FRowIds.size()); }
   void Fetch(int Position, TRecordValues& Values, TBookmark& Bookmark) override;
   int PositionOf(const TBookmark& Bookmark) override;
-  bool RowExists(const TBookmark& Bookmark) override;
+  // A row listed before the filters exists; the others (outside the range) are looked for in
+  // the table, ListSize of them by one statement.
+  std::vector<bool> RowsExist(const std::vector<TBookmark>& Bookmarks) override;
   bool ForgetDeletedRow(const TBookmark& Bookmark) override;
   TBookmark Post(const TBookmark& Bookmark, const TRecordValues& Read, const TRecordValues& Values,
                  int Position) override;
@@ -141,8 +143,6 @@ class TSQLiteCursor : public TCursorProvider {
   void DropHeldKeys();
   void FiltersChanged(bool Changed);
   void CheckWritable() const;
-  // The table holds the row (whatever the filters and the range keep).
-  bool RowStored(int64_t RowId);
   // Takes a row deleted from the table out of the row list.
   void Unlist(int64_t RowId);
   // Places a row just written in the row list.
@@ -163,6 +163,8 @@ class TSQLiteCursor : public TCursorProvider {
   // Weight ends the read early once the wanted row is in and the block's bytes pass the budget.
   void ReadRowRange(int First, int Last, TBlockWeight& Weight);
   void ReadRowList(int First, int Last, TBlockWeight& Weight);
+  // Which of the rowids the table holds, a list of them at a time.
+  std::vector<bool> StoredRows(const std::vector<int64_t>& RowIds);
   // FindPosition over positions whose rowids rise closely, read by Range.
   int FindInRange(TSQLiteStatement& Range, int First, int Last, const std::vector<int>& Columns,
                   const std::function<bool(const TRecordValues&)>& Matches);
@@ -211,6 +213,7 @@ class TSQLiteCursor : public TCursorProvider {
   bool FRowIdsRise = false;
   std::unique_ptr<TSQLiteStatement> FFetch;
   std::unique_ptr<TSQLiteStatement> FFetchRange;
+  std::unique_ptr<TSQLiteStatement> FFindRows;
   // The rows read last.
   TRowCache FCache;
   // The position read last, to tell whether the reads walk the records, and the rows the walk

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "framework/SysUtils.h"
 #include "framework/db/EngineErrors.h"
@@ -16,6 +17,8 @@ bool IsDateTimeType(TFieldType DataType) {
   return DataType == ftDate || DataType == ftTime || DataType == ftDateTime ||
          DataType == ftTimeStamp;
 }
+
+constexpr double MSecsPerDay = 24.0 * 60 * 60 * 1000;
 
 bool IsBlobType(TFieldType DataType) {
   return DataType == ftBlob || DataType == ftGraphic || DataType == ftOraBlob;
@@ -65,6 +68,73 @@ bool ReadTimePart(std::string_view Text, size_t& Pos, double& Time) {
   return TryEncodeTime(hour, minute, second, msec, Time);
 }
 
+// A stored value in the form a field of DataType reads it (TSQLiteStatement::Column).
+void ReadStoredValue(sqlite3_value* Stored, TFieldType DataType, Variant& Value) {
+  const int storage = sqlite3_value_type(Stored);
+  if (storage == SQLITE_NULL) {
+    Value = Variant();
+  } else if (IsBlobType(DataType) || storage == SQLITE_BLOB) {
+    const auto* bytes = static_cast<const char*>(sqlite3_value_blob(Stored));
+    const auto size = static_cast<size_t>(sqlite3_value_bytes(Stored));
+    Value.AssignText(bytes ? bytes : "", bytes ? size : 0);
+  } else if (storage == SQLITE_TEXT) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(Stored));
+    const auto size = static_cast<size_t>(sqlite3_value_bytes(Stored));
+    const std::string_view read(text ? text : "", text ? size : 0);
+    double date = 0;
+    if (IsDateTimeType(DataType) && TryIsoToDateTime(read, date))
+      Value = Variant(date);
+    else
+      Value.AssignText(read.data(), read.size());
+  } else if (DataType == ftBoolean) {
+    Value = Variant(sqlite3_value_int64(Stored) != 0);
+  } else if (storage == SQLITE_INTEGER && !IsDateTimeType(DataType) && DataType != ftFloat &&
+             DataType != ftCurrency && DataType != ftBCD && DataType != ftFMTBcd) {
+    Value = Variant(static_cast<int64_t>(sqlite3_value_int64(Stored)));
+  } else {
+    Value = Variant(sqlite3_value_double(Stored));
+  }
+}
+
+TFieldType ReadAsType(std::string_view Name) {
+  for (TFieldType type : {ftDate, ftTime, ftDateTime, ftTimeStamp, ftBoolean})
+    if (ReadAsTypeName(type) == Name) return type;
+  return ftUnknown;
+}
+
+// What a field of Type shows of a value it read, as a number: a Boolean 1 or 0 (a stored text
+// only when True or False, any case), a date its day, a time its milliseconds since midnight
+// (counted, so that a time read alone and one read with a date compare equal); none for a
+// text the field does not read as its type.
+std::optional<double> ShownNumber(const Variant& Value, TFieldType Type) {
+  if (Value.IsNull()) return std::nullopt;
+  if (Type == ftBoolean) {
+    if (!Value.IsText()) return Value.AsBoolean() ? 1 : 0;
+    const std::string text = Value.AsString();
+    if (SameText(text, "True")) return 1;
+    if (SameText(text, "False")) return 0;
+    return std::nullopt;
+  }
+  if (Value.IsText()) return std::nullopt;
+  const double read = Value.AsFloat();
+  const double day = std::trunc(read);
+  if (Type == ftDate) return day;
+  if (Type == ftTime) return std::round(std::fabs(read - day) * MSecsPerDay);
+  return read;
+}
+
+void CallReadAs(sqlite3_context* Context, int, sqlite3_value** Arguments) {
+  const auto* name = reinterpret_cast<const char*>(sqlite3_value_text(Arguments[1]));
+  const TFieldType type = ReadAsType(name ? name : "");
+  Variant value;
+  ReadStoredValue(Arguments[0], type, value);
+  const std::optional<double> shown = type == ftUnknown ? std::nullopt : ShownNumber(value, type);
+  if (shown)
+    sqlite3_result_double(Context, *shown);
+  else
+    sqlite3_result_null(Context);
+}
+
 }  // namespace
 
 std::string QuoteName(const std::string& Name) {
@@ -86,6 +156,24 @@ std::string DateTimeToIso(double Value, TFieldType DataType) {
   if (DataType == ftDate) return date;
   if (DataType == ftTime) return time;
   return std::string(date) + " " + time;
+}
+
+std::string ReadAsTypeName(TFieldType DataType) {
+  switch (DataType) {
+    case ftDate: return "DATE";
+    case ftTime: return "TIME";
+    case ftDateTime: return "DATETIME";
+    case ftTimeStamp: return "TIMESTAMP";
+    case ftBoolean: return "BOOLEAN";
+    default: return "";
+  }
+}
+
+void AddReadAsFunction(sqlite3* Db) {
+  const int result =
+      sqlite3_create_function_v2(Db, ReadAsFunction, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                 &CallReadAs, nullptr, nullptr, nullptr);
+  if (result != SQLITE_OK) RaiseSQLiteError(Db, result);
 }
 
 bool TryIsoToDateTime(std::string_view Text, double& Value) {
@@ -237,31 +325,7 @@ Variant TSQLiteStatement::Column(int Index, TFieldType DataType) const {
 // then read without taking it again for its type, its bytes and its size (the connection is
 // used by one thread at a time, and the value is read before the statement steps on).
 void TSQLiteStatement::ReadColumn(int Index, TFieldType DataType, Variant& Value) const {
-  sqlite3_value* stored = sqlite3_column_value(FStatement, Index);
-  const int storage = sqlite3_value_type(stored);
-  if (storage == SQLITE_NULL) {
-    Value = Variant();
-  } else if (IsBlobType(DataType) || storage == SQLITE_BLOB) {
-    const auto* bytes = static_cast<const char*>(sqlite3_value_blob(stored));
-    const auto size = static_cast<size_t>(sqlite3_value_bytes(stored));
-    Value.AssignText(bytes ? bytes : "", bytes ? size : 0);
-  } else if (storage == SQLITE_TEXT) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(stored));
-    const auto size = static_cast<size_t>(sqlite3_value_bytes(stored));
-    const std::string_view read(text ? text : "", text ? size : 0);
-    double date = 0;
-    if (IsDateTimeType(DataType) && TryIsoToDateTime(read, date))
-      Value = Variant(date);
-    else
-      Value.AssignText(read.data(), read.size());
-  } else if (DataType == ftBoolean) {
-    Value = Variant(sqlite3_value_int64(stored) != 0);
-  } else if (storage == SQLITE_INTEGER && !IsDateTimeType(DataType) && DataType != ftFloat &&
-             DataType != ftCurrency && DataType != ftBCD && DataType != ftFMTBcd) {
-    Value = Variant(static_cast<int64_t>(sqlite3_value_int64(stored)));
-  } else {
-    Value = Variant(sqlite3_value_double(stored));
-  }
+  ReadStoredValue(sqlite3_column_value(FStatement, Index), DataType, Value);
 }
 
 TSQLiteTransaction::TSQLiteTransaction(sqlite3* Db)

@@ -88,3 +88,13 @@ std::string QuoteName(const std::string& Name);
 // TryIsoToDateTime accepts "YYYY-MM-DD", "HH:MM[:SS[.fff]]" and both joined by a blank or "T".
 std::string DateTimeToIso(double Value, TFieldType DataType);
 bool TryIsoToDateTime(std::string_view Text, double& Value);
+
+// The name of the SQL function the connection's Open adds: vz_read(value, type) answers a
+// stored value as a field of the type ('DATE', 'TIME', 'DATETIME', 'TIMESTAMP' or 'BOOLEAN')
+// reads and shows it, for SQL that compares what the dataset would show: a date as its day
+// number, a time as its milliseconds since midnight, both as the date and time value, a
+// Boolean as 1 or 0; NULL for a null and for a stored text the field does not read as its type.
+inline const char* const ReadAsFunction = "vz_read";
+// The field type's name vz_read takes; empty for a type it does not convert.
+std::string ReadAsTypeName(TFieldType DataType);
+void AddReadAsFunction(sqlite3* Db);

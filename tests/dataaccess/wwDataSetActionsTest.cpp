@@ -15,10 +15,13 @@
 #include "dataaccess/wwDBRichEdit.h"
 #include "framework/ActionToolBar.h"
 #include "framework/Bitmap.h"
+#include "framework/Dialogs.h"
 #include "framework/Form.h"
 #include "framework/Keyboard.h"
+#include "framework/ScopeExit.h"
 #include "framework/TestInput.h"
 #include "framework/TestKeyInput.h"
+#include "framework/Timer.h"
 #include "framework/db/DBTables.h"
 #include "framework/db/DataSource.h"
 #include "grid/wwDBGrid.h"
@@ -267,6 +270,31 @@ TEST_F(wwDataSetToolBarTest, TheValueAComboDialogsHandlerWritesIsWhatPostWrites)
   other.SetTableName("people");
   other.Open();
   EXPECT_EQ(other.FieldByName("Name")->AsString(), "Zoe");
+}
+
+// A modal window (the rich editor's, say) closed by the user: the form it came from is the
+// active one again at once, so the first click on Post posts, whenever the desktop gets round
+// to giving the form its activation back. Runs where a modal loop runs: on a desktop.
+TEST_F(wwDataSetToolBarTest, AfterAModalWindowClosesTheFirstClickOnPostPosts) {
+  ClickFirstRecord(CityGrid, 2);
+  TestInput::KeyPress(CityGrid, VK_F2);
+  TestInput::KeyPress(CityGrid, VK_END);
+  TestInput::TypeText(CityGrid, "y");
+  ASSERT_TRUE(Shows("Post", "enabled"));
+  TDialogAnswerer answerer = SetDialogAnswerer(nullptr);
+  TScopeExit restore([&] { SetDialogAnswerer(answerer); });
+  auto* modal = new TForm(Form);
+  modal->SetBounds(120, 120, 200, 120);
+  auto* closer = new TTimer(modal);
+  closer->SetInterval(100);
+  closer->OnTimer = [modal](TObject*) { modal->SetModalResult(mrOk); };
+  modal->ShowModal();
+  EXPECT_EQ(Screen->ActiveForm(), Form);
+  // The program idles before the user clicks: its actions follow the active form's focus.
+  Manager->UpdateActions();
+  Click("Post");
+  EXPECT_EQ(Cities->State(), dsBrowse);
+  EXPECT_EQ(Scalar("SELECT Name FROM city WHERE ID = 1"), "Romey");
 }
 
 // A lookup list bound to people.City over twelve cities, shown in fewer rows, where the city

@@ -48,6 +48,22 @@ TEST_F(wwQBETest, OnSQLiteAFormItDoesNotRunFailsToOpenAndFiresOnError) {
   EXPECT_EQ(Errors, (std::vector<TEngineResult>{eeNotSupported}));
 }
 
+TEST_F(wwQBETest, OnAMissingFileTheOpenFailsNamingTheFile) {
+  const std::string missing = (Folder / "missing.sqlite").string();
+  Session().AddAlias("MISSING", missing);
+  Qbe->SetDatabaseName("MISSING");
+  Qbe->SetQBE(Lines({"Query", "customer | ID |", " | Check |", "EndQuery"}).get());
+  try {
+    Qbe->Open();
+    ADD_FAILURE() << "opened a query on a missing file";
+  } catch (const EDatabaseError& E) {
+    EXPECT_NE(E.Message.find(missing + ": the file does not exist"), std::string::npos)
+        << E.Message;
+  }
+  EXPECT_FALSE(Qbe->Active());
+  Session().DeleteAlias("MISSING");
+}
+
 // A check-marked join of two tables answers the rows the same join in SQL answers; the
 // answer is kept as the answer table, and a tilde variable is blanked before the engine
 // reads the text.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dataaccess/RegisterDataAccess.h"
 #include "dataaccess/wwDBLookupCombo.h"
 #include "dataaccess/wwRecordFinder.h"
 #include "dataaccess/wwTable.h"
@@ -305,6 +306,26 @@ TEST_F(wwTableTest, ASearchWithoutAnIndexFindsItsRecordInAProgramThatNeverRegist
   plain.Open();
   EXPECT_TRUE(LocateFieldValue(&plain, "Name 4", "Name", 0, false));
   EXPECT_EQ(plain.FieldByName("ID")->AsInteger(), 4);
+}
+
+// A finder the program registered itself stays, through later wrappers and registrations.
+TEST_F(wwTableTest, AProgramsOwnFinderIsKeptByTheWrappersMadeAfterIt) {
+  TScopeExit restore([] { RegisterFindMatchingRecord(wwFindMatchingRecord); });
+  std::vector<std::string> searched;
+  RegisterFindMatchingRecord(
+      [&](bool, TDataSet*, const std::string&, const std::string& Text, int, bool, bool) {
+        searched.push_back(Text);
+        return false;
+      });
+  RovUrevu later(nullptr);
+  TwwDBLookupCombo combo(nullptr);
+  RegisterDataAccess();
+  TTable plain(nullptr);
+  plain.SetDatabaseName("TESTDB");
+  plain.SetTableName("customer");
+  plain.Open();
+  EXPECT_FALSE(LocateFieldValue(&plain, "Name 4", "Name", 0, false));
+  EXPECT_EQ(searched, std::vector<std::string>{"Name 4"});
 }
 
 TEST_F(wwTableTest, OnASQLServerTheKeySearchWorksByRangeAndAnEmptyKeyCancelsIt) {

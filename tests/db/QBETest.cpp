@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -196,6 +197,54 @@ TEST_F(QBETypedColumnsTest, DatesTimesAndBooleansCompareAsTheirColumnsHoldThem) 
   FormatSettings.ShortDateFormat = "d.m.yyyy";
   FormatSettings.DateSeparator = '.';
   EXPECT_EQ(Answer("people | Name | Born |\r\n | Check | 31.12.2003 |"), TRows{"Old"});
+}
+
+// Values stored in the other forms the dataset reads (ISO with a "T", times without seconds,
+// the texts True and False, any number for True) are matched as the dataset reads them.
+TEST_F(QBETypedColumnsTest, ConditionsMatchWhatTheDatasetReadsTheColumnAs) {
+  Exec(
+      "INSERT INTO people VALUES (3, 'Tee', '2004-01-05T00:00:00', '08:30', "
+      "'2004-01-05T10:00', 'True'), (4, 'Word', '2004-01-05 00:00', '18:45:30.250', "
+      "'2004-01-05 10:00:00', 'false')");
+  TRows rows;
+  ASSERT_EQ(Run("people | ID | Name | Active |\r\ninsert | 5 | Seven | 7 |", rows), eeNone)
+      << Detail;
+  EXPECT_EQ(Scalar("SELECT Active FROM people WHERE ID = 5"), "1") << "stored as the dataset does";
+  Exec("INSERT INTO people (ID, Name, Active) VALUES (6, 'Six', 6)");
+  struct TCase {
+    const char* Lines;
+    TRows Rows;
+  };
+  const std::vector<TCase> cases = {
+      {"people | Name | Born |\r\n | Check | 1/5/2004 |", {"Tee", "Word"}},
+      {"people | Name | Born |\r\n | Check | < 1/6/2004 |", {"Old", "Tee", "Word"}},
+      {"people | Name | Wakes |\r\n | Check | 8:30 |", {"Tee"}},
+      {"people | Name | Wakes |\r\n | Check | > 18:45 |", {"Word"}},
+      {"people | Name | Seen |\r\n | Check | 1/5/2004 10:00 AM |", {"Tee", "Word"}},
+      {"people | Name | Active |\r\n | Check | True |", {"New", "Seven", "Six", "Tee"}},
+      {"people | Name | Active |\r\n | Check | 7 |", {"New", "Seven", "Six", "Tee"}},
+      {"people | Name | Active |\r\n | Check | not True |", {"Old", "Word"}},
+      {"people | Name | Active |\r\n | Check | <> True |", {"Old", "Word"}},
+      {"people | Name | Active |\r\n | Check | False |", {"Old", "Word"}},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(Answer(c.Lines), c.Rows) << c.Lines;
+
+  TTable table(nullptr);
+  table.SetDatabaseName("TESTDB");
+  table.SetTableName("people");
+  table.Open();
+  TRows readTrue;
+  for (table.First(); !table.Eof(); table.Next())
+    if (table.FieldByName("Active")->AsBoolean())
+      readTrue.push_back(table.FieldByName("Name")->AsString());
+  table.Close();
+  std::sort(readTrue.begin(), readTrue.end());
+  EXPECT_EQ(Answer("people | Name | Active |\r\n | Check | True |"), readTrue);
+
+  ASSERT_EQ(Run("people | Active |\r\n | not True, changeto True |", rows), eeNone) << Detail;
+  EXPECT_EQ(Scalar("SELECT group_concat(ID || ':' || Active) FROM people"),
+            "1:1,2:1,3:True,4:1,5:1,6:6")
+      << "only the records read as False were changed";
 }
 
 // A value its column cannot hold is refused, never compared as a text that answers wrongly.

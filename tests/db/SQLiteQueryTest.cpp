@@ -122,6 +122,28 @@ TEST_F(SQLiteQueryTest, AFaultyStatementRaisesSQLitesCodeAndMessage) {
   EXPECT_FALSE(query->Active());
 }
 
+// A statement on a file that is not there fails as a table does: naming the file, once.
+TEST_F(SQLiteQueryTest, AStatementOnAMissingFileFailsNamingTheFileOnceAndMakesNone) {
+  const std::string missing = (Folder / "missing.sqlite").string();
+  Session().AddAlias("MISSING", missing);
+  TQuery query(nullptr);
+  query.SetDatabaseName("MISSING");
+  query.SQL()->SetText("SELECT 1");
+  TStoredProc proc(nullptr);
+  proc.SetDatabaseName("MISSING");
+  proc.SetStoredProcName("Any");
+  for (TDataSet* dataSet : std::vector<TDataSet*>{&query, &proc}) {
+    try {
+      dataSet->Open();
+      ADD_FAILURE() << "opened a statement on a missing file";
+    } catch (const EDBEngineError& E) {
+      EXPECT_EQ(E.Message, "Cannot open database " + missing + ": the file does not exist");
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  Session().DeleteAlias("MISSING");
+}
+
 TEST_F(SQLiteQueryTest, AStoredProcedureRunsTheStatementStoredUnderItsName) {
   Exec("CREATE TABLE _procs (name TEXT, sql TEXT)");
   Exec(

@@ -62,6 +62,23 @@ class wwDBGridSelectionHiddenTest : public SQLiteFixture {
     return values;
   }
 
+  // The statements the dataset layer's connection runs while Step does.
+  template <typename F>
+  int StatementsRunBy(F Step) {
+    sqlite3* db = Session().OpenDatabase("TESTDB")->Handle();
+    int count = 0;
+    sqlite3_trace_v2(
+        db, SQLITE_TRACE_STMT,
+        [](unsigned, void* Count, void*, void*) {
+          ++*static_cast<int*>(Count);
+          return 0;
+        },
+        &count);
+    Step();
+    sqlite3_trace_v2(db, 0, nullptr, nullptr);
+    return count;
+  }
+
   TForm* Form = new TForm(nullptr);
   TDataSource* Source = new TDataSource(Form);
   TwwDBGrid* Grid = new TwwDBGrid(Form);
@@ -85,6 +102,34 @@ TEST_F(wwDBGridSelectionHiddenTest, ARecordAFilterHidesStaysSelectedAndADeletedO
   EXPECT_TRUE(Grid->IsCurrentRecordSelected());
   customers->Delete();
   EXPECT_EQ(Selected(customers, "ID"), (std::vector<int>{1, 3}));
+}
+
+// Which selected records a filter only hides is known without asking the file for each.
+TEST_F(wwDBGridSelectionHiddenTest, AFilterOrADeleteOverAFullSelectionAsksTheFileAsOverNone) {
+  Exec("DELETE FROM customer");
+  Exec(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+      "INSERT INTO customer SELECT i, 'Name ' || i, i FROM n");
+  TTable* customers = OpenTable("customer");
+  customers->Open();
+  ShowGrid(customers);
+  TFilterHandle filter = customers->AddFilter([](TDataSet* DataSet, bool& Accept) {
+    Accept = DataSet->FieldByName("ID")->AsInteger() <= 10;
+  });
+  auto filterAndDelete = [&](int& Filtering, int& Deleting) {
+    Filtering = StatementsRunBy([&] { customers->ActivateFilter(filter); });
+    customers->First();
+    Deleting = StatementsRunBy([&] { customers->Delete(); });
+    customers->DeactivateFilter(filter);
+  };
+  int filteringNone = 0, deletingNone = 0, filteringAll = 0, deletingAll = 0;
+  filterAndDelete(filteringNone, deletingNone);
+  Grid->SelectAll();
+  ASSERT_EQ(Grid->SelectedBookmarks().size(), 599u);
+  filterAndDelete(filteringAll, deletingAll);
+  EXPECT_LE(filteringAll, filteringNone + 1);
+  EXPECT_LE(deletingAll, deletingNone + 1);
+  EXPECT_EQ(Grid->SelectedBookmarks().size(), 598u) << "only the deleted record left";
 }
 
 TEST_F(wwDBGridSelectionHiddenTest, ADetailsSelectionOutlivesItsMastersMoves) {

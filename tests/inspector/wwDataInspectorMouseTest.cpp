@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,16 @@ TEST_F(MouseTest, HorizontalScrollBarsOnlyTakeTheVerticalBarAway) {
 
 class HintTest : public InspectorFixture {
  protected:
+  // The smallest rectangle of R holding every dark pixel.
+  static TRect InkBounds(TBitmap* Image, const TRect& R) {
+    TRect ink = Rect(R.Right, R.Bottom, R.Left, R.Top);
+    for (int y = R.Top; y < R.Bottom; ++y)
+      for (int x = R.Left; x < R.Right; ++x)
+        if (Dark(Image->Canvas()->Pixels(x, y)))
+          ink = Rect(std::min(ink.Left, x), std::min(ink.Top, y), std::max(ink.Right, x + 1),
+                     std::max(ink.Bottom, y + 1));
+    return ink;
+  }
   void SetUp() override {
     InspectorFixture::SetUp();
     Inspector->SetOptions(Inspector->Options() + TwwDataInspectorOptions{ovShowCellHints});
@@ -213,6 +224,33 @@ TEST_F(HintTest, AValueOnePixelTooWideShowsAHintOverItsCell) {
   EXPECT_EQ(HintWindow()->Top(), origin.Y + cell.Top - 2);
   TestInput::MouseClick(Inspector, 5, 5);
   EXPECT_EQ(HintWindow(), nullptr);
+}
+
+// The hint shows its whole text, the last character and the descenders too, as the same text
+// drawn alone shows them.
+TEST_F(HintTest, AHintShowsItsWholeText) {
+  Show();
+  const std::string text = "Turns on the ring light.";
+  Inspector->SetCaptionWidth(Inspector->ClientWidth() - 80);
+  Inspector->SetDefaultRowHeight(16);
+  Name->SetEditText(text);
+  Hover(Name);
+  ASSERT_NE(HintWindow(), nullptr);
+  TBitmap alone;
+  alone.SetWidth(400);
+  alone.SetHeight(60);
+  alone.Canvas()->Brush()->SetColor(clWhite);
+  alone.Canvas()->FillRect(Rect(0, 0, 400, 60));
+  alone.Canvas()->Font()->Assign(HintWindow()->Font());
+  alone.Canvas()->Font()->SetColor(clBlack);
+  alone.Canvas()->TextOut(10, 10, text);
+  const TRect drawn = InkBounds(&alone, Rect(0, 0, 400, 60));
+  std::unique_ptr<TBitmap> shown = TestInput::Grab(HintWindow());
+  // Inside the window's border.
+  const TRect hinted =
+      InkBounds(shown.get(), Rect(1, 1, HintWindow()->Width() - 1, HintWindow()->Height() - 1));
+  EXPECT_EQ(hinted.Width(), drawn.Width()) << "the text is cut at the right";
+  EXPECT_EQ(hinted.Height(), drawn.Height()) << "the text is cut at the bottom";
 }
 
 // The hint lies over the very cell the user means to click: the press goes through it.
