@@ -264,9 +264,9 @@ TEST_F(ShellViewsTest, TheModifiedDateShowsWholeInANarrowReport) {
     std::unique_ptr<TBitmap> shot = TestInput::Grab(List);
     const TRect row = List->ItemRect(0);
     const int border = (List->Width() - List->ClientWidth()) / 2;  // no scroll bar for one row
-    EXPECT_EQ(inkOf(*shot, Rect(left + border, row.Top + border, right + border,
-                                row.Bottom + border)),
-              whole);
+    EXPECT_EQ(
+        inkOf(*shot, Rect(left + border, row.Top + border, right + border, row.Bottom + border)),
+        whole);
   }
 }
 
