@@ -250,24 +250,9 @@ void TCustomListBox::VertScroll(int Code, int Pos) {
 
 // A press on the bar scrolls and selects nothing; the bar keeps the mouse until the release.
 bool TCustomListBox::HandleBarMouse(TMessage& Message) {
-  const TPoint p{Message.XPos(), Message.YPos()};
-  switch (Message.Msg) {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      if (!PtInRect(VertBarRect(), p)) return false;
-      FVertBar.SetInfo(0, Count() - 1, VisibleRows(), FTopIndex);
-      FVertBar.MouseDown(p, VertBarRect());
-      return true;
-    case WM_MOUSEMOVE:
-      if (!FVertBar.Pressed()) return false;
-      FVertBar.MouseMove(p);
-      return true;
-    case WM_LBUTTONUP:
-      if (!FVertBar.Pressed()) return false;
-      FVertBar.MouseUp(p);
-      return true;
-    default: return false;
-  }
+  if (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK)
+    FVertBar.SetInfo(0, Count() - 1, VisibleRows(), FTopIndex);
+  return FVertBar.TakeMouse(Message.Msg, {Message.XPos(), Message.YPos()}, VertBarRect());
 }
 
 void TCustomListBox::ScrollIntoView(int Index) {

@@ -172,24 +172,8 @@ void TMemo::VertScroll(int Code, int Pos) {
 }
 
 bool TMemo::HandleBarMouse(TMessage& Message) {
-  const TPoint p{Message.XPos(), Message.YPos()};
-  switch (Message.Msg) {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      if (!PtInRect(VertBarRect(), p)) return false;
-      UpdateVertBar();
-      FVertBar.MouseDown(p, VertBarRect());
-      return true;
-    case WM_MOUSEMOVE:
-      if (!FVertBar.Pressed()) return false;
-      FVertBar.MouseMove(p);
-      return true;
-    case WM_LBUTTONUP:
-      if (!FVertBar.Pressed()) return false;
-      FVertBar.MouseUp(p);
-      return true;
-    default: return false;
-  }
+  if (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) UpdateVertBar();
+  return FVertBar.TakeMouse(Message.Msg, {Message.XPos(), Message.YPos()}, VertBarRect());
 }
 
 void TMemo::DefaultHandler(TMessage& Message) {

@@ -163,6 +163,25 @@ bool TWindowScrollBar::RouteMouse(unsigned Msg, TPoint P, const TRect& R, bool S
   return true;
 }
 
+bool TWindowScrollBar::TakeMouse(unsigned Msg, TPoint P, const TRect& R) {
+  switch (Msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      if (!PtInRect(R, P)) return false;
+      MouseDown(P, R);
+      return true;
+    case WM_MOUSEMOVE:
+      if (!Pressed()) return false;
+      MouseMove(P);
+      return true;
+    case WM_LBUTTONUP:
+      if (!Pressed()) return false;
+      MouseUp(P);
+      return true;
+    default: return false;
+  }
+}
+
 void TWindowScrollBar::Send(int Code, int Pos) {
   const intptr_t wParam = static_cast<intptr_t>(static_cast<uint32_t>(Code & 0xFFFF) |
                                                 (static_cast<uint32_t>(Pos & 0xFFFF) << 16));

@@ -81,6 +81,9 @@ class TWindowScrollBar {
   // the owner's mouse capture for the bar until the release, and the pointer passing over the
   // bar means nothing to the owner. Answers whether the message was the bar's.
   bool RouteMouse(unsigned Msg, TPoint P, const TRect& R, bool Shown);
+  // The same for an owner that keeps no capture for the bar: a press inside R starts a step or
+  // a drag, and moves and the release are the bar's while it is pressed.
+  bool TakeMouse(unsigned Msg, TPoint P, const TRect& R);
 
  private:
   enum class TPart { None, LineBack, LineForward, PageBack, PageForward, Thumb };

@@ -146,6 +146,14 @@ inline bool ShowsTrayIcon(const TXDisplay& Display) {
   return false;
 }
 
+// A window of the program as large as TXDisplay's screen (1280 x 1024): the full-screen view
+// or the screen saver.
+inline bool CoversTheScreen(const TXDisplay& Display) {
+  for (const TWindowSize& window : ShownWindows(Display, "vadoze"))
+    if (window.Width == 1280 && window.Height == 1024) return true;
+  return false;
+}
+
 // A notification-area host started while the machine is very busy has been seen never to map
 // its window; one that has not shown after a while is started again.
 inline std::unique_ptr<TDisplayClient> StartTrayHost(const TXDisplay& Display) {

@@ -10,15 +10,6 @@
 
 namespace {
 
-constexpr int kScreenWidth = 1280;
-constexpr int kScreenHeight = 1024;
-
-bool CoversTheScreen(const TXDisplay& Display) {
-  for (const TWindowSize& window : ShownWindows(Display, "vadoze"))
-    if (window.Width == kScreenWidth && window.Height == kScreenHeight) return true;
-  return false;
-}
-
 // The text caption is aqua; stretched from the 320 x 240 video over the screen it covers
 // many times the pixels it has in the window.
 int AquaPixels(const TXDisplay& Display) { return Display.CountPixels(0, 255, 255); }

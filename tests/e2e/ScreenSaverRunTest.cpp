@@ -16,15 +16,6 @@
 
 namespace {
 
-constexpr int kScreenWidth = 1280;
-constexpr int kScreenHeight = 1024;
-
-bool CoversTheScreen(const TXDisplay& Display) {
-  for (const TWindowSize& window : ShownWindows(Display, "vadoze"))
-    if (window.Width == kScreenWidth && window.Height == kScreenHeight) return true;
-  return false;
-}
-
 // A minute and a half: the shortest idle time is a minute, and a busy machine fires late.
 constexpr std::chrono::seconds kIdleMinute{90};
 
