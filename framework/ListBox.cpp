@@ -232,20 +232,8 @@ int TCustomListBox::LastTopIndex() const {
 }
 
 void TCustomListBox::VertScroll(int Code, int Pos) {
-  const int page = VisibleRows();
-  int top = FTopIndex;
-  switch (Code) {
-    case SB_LINEUP: --top; break;
-    case SB_LINEDOWN: ++top; break;
-    case SB_PAGEUP: top -= page; break;
-    case SB_PAGEDOWN: top += page; break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: top = Pos; break;
-    case SB_TOP: top = 0; break;
-    case SB_BOTTOM: top = Count(); break;
-    default: return;
-  }
-  SetTopIndex(std::clamp(top, 0, LastTopIndex()));
+  if (const auto top = ScrolledTo(Code, Pos, FTopIndex, VisibleRows(), Count()))
+    SetTopIndex(std::clamp(*top, 0, LastTopIndex()));
 }
 
 // A press on the bar scrolls and selects nothing; the bar keeps the mouse until the release.

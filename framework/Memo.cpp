@@ -153,19 +153,9 @@ void TMemo::PaintWindow(TCanvas* DC) {
 void TMemo::VertScroll(int Code, int Pos) {
   const int lines = static_cast<int>(TCustomEdit::Lines().size());
   const int page = std::max(FormatRect().Height() / LineHeight(), 1);
-  int top = FTopLine;
-  switch (Code) {
-    case SB_LINEUP: --top; break;
-    case SB_LINEDOWN: ++top; break;
-    case SB_PAGEUP: top -= page; break;
-    case SB_PAGEDOWN: top += page; break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: top = Pos; break;
-    case SB_TOP: top = 0; break;
-    case SB_BOTTOM: top = lines; break;
-    default: return;
-  }
-  top = std::clamp(top, 0, std::max(lines - page, 0));
+  const auto target = ScrolledTo(Code, Pos, FTopLine, page, lines);
+  if (!target) return;
+  const int top = std::clamp(*target, 0, std::max(lines - page, 0));
   if (top == FTopLine) return;
   FTopLine = top;
   Invalidate();

@@ -5,6 +5,20 @@
 #include "framework/Canvas.h"
 #include "framework/WinControl.h"
 
+std::optional<int> ScrolledTo(int Code, int Pos, int Current, int Page, int Count) {
+  switch (Code) {
+    case SB_LINEUP: return Current - 1;
+    case SB_LINEDOWN: return Current + 1;
+    case SB_PAGEUP: return Current - Page;
+    case SB_PAGEDOWN: return Current + Page;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: return Pos;
+    case SB_TOP: return 0;
+    case SB_BOTTOM: return Count;
+    default: return std::nullopt;
+  }
+}
+
 bool TWindowScrollBar::SetInfo(int Min, int Max, int Page, int Pos) {
   TScrollInfo info{Min, std::max(Min, Max), std::max(0, Page), 0, 0};
   FInfo.Min = info.Min;

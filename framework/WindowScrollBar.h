@@ -6,6 +6,7 @@
 // the thumb position in the high word.
 
 #include <cstdint>
+#include <optional>
 
 #include "framework/Types.h"
 
@@ -46,6 +47,9 @@ struct TScrollInfo {
 // The scroll code of a WM_VSCROLL / WM_HSCROLL WParam, and its thumb position.
 inline int ScrollCode(intptr_t WParam) { return static_cast<int>(WParam & 0xFFFF); }
 inline int ScrollPos(intptr_t WParam) { return static_cast<int>((WParam >> 16) & 0xFFFF); }
+// Where a window that shows Page of Count lines from Current starts after the scroll Code (the
+// thumb codes at Pos), before it is kept within its range; nothing for a code that moves nothing.
+std::optional<int> ScrolledTo(int Code, int Pos, int Current, int Page, int Count);
 
 class TWindowScrollBar {
  public:
