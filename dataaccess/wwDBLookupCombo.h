@@ -368,6 +368,9 @@ class TwwDBCustomLookupCombo : public TwwDBCustomEdit {
   std::string FLastSearchText;
   // The text when the last key went down.
   std::string FTextAtKeyDown;
+  // The key that last went down with Ctrl (without Alt); 0 when the last one went down alone.
+  // Its release ends a shortcut, also when Ctrl was let go first.
+  uint16_t FCtrlShortcutKey = 0;
   // The text was found in the lookup table; the text as typed.
   bool FValueInList = true;
   std::string FTypedText;

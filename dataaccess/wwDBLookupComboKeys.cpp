@@ -55,6 +55,7 @@ bool TwwDBCustomLookupCombo::IsSearchKey(uint16_t Key) {
 void TwwDBCustomLookupCombo::KeyDown(uint16_t& Key, TShiftState Shift) {
   if (GetKeyState(VK_MENU) < 0) Shift.Include(ssAlt);
   FTextAtKeyDown = Text();
+  FCtrlShortcutKey = Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt) ? Key : 0;
   const uint16_t pressed = Key;
   const bool dropped = IsDroppedDown();
   if (!dropped && IsInGrid(this)) {
@@ -111,12 +112,13 @@ void TwwDBCustomLookupCombo::HandleDropKeys(uint16_t& Key, TShiftState Shift) {
 // ----- Key up -----
 
 void TwwDBCustomLookupCombo::KeyUp(uint16_t& Key, TShiftState Shift) {
+  const bool shortcutReleased = Key != 0 && Key == FCtrlShortcutKey;
+  if (shortcutReleased) FCtrlShortcutKey = 0;
   if (AllowClearKey && IsClearKey(Key)) ClearByKey(Key);
   TwwCustomMaskEdit::KeyUp(Key, Shift);
   // A letter with Ctrl that left the text as it was (Ctrl+A selecting all, Ctrl+C copying)
-  // searches nothing: a completion would undo the selection it made.
-  const bool typedNothing =
-      Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt) && Text() == FTextAtKeyDown;
+  // searches nothing, whichever key was let go first: a completion would undo the selection.
+  const bool typedNothing = shortcutReleased && Text() == FTextAtKeyDown;
   const bool searchKey = IsSearchKey(Key) && !typedNothing;
   const bool textChanged = Text() != FLastSearchText || FLastSearchText.size() == 1;
   if (textChanged && searchKey) {

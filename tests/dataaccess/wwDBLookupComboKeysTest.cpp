@@ -75,6 +75,19 @@ class wwDBLookupComboKeysTest : public testing::Test {
     TestInput::KeyPress(Combo, VirtualKey, Shift);
     Application->ProcessMessages();
   }
+  // Ctrl held with Letter; the letter let go first, or Ctrl first.
+  void CtrlKey(uint16_t Letter, bool CtrlReleasedFirst) {
+    TestInput::KeyDown(Combo, VK_CONTROL, {ssCtrl});
+    TestInput::KeyDown(Combo, Letter, {ssCtrl});
+    if (CtrlReleasedFirst) {
+      TestInput::KeyUp(Combo, VK_CONTROL);
+      TestInput::KeyUp(Combo, Letter);
+    } else {
+      TestInput::KeyUp(Combo, Letter, {ssCtrl});
+      TestInput::KeyUp(Combo, VK_CONTROL);
+    }
+    Application->ProcessMessages();
+  }
   void Type(const std::string& Text) {
     TestInput::TypeText(Combo, Text);
     Application->ProcessMessages();
@@ -167,17 +180,25 @@ TEST_F(wwDBLookupComboKeysTest, ShowMatchTextCompletesTheTextAndBackspaceDoesNot
 }
 
 // Ctrl+A selects the whole of a text found in the table, so that what is typed next replaces
-// it instead of being added to it.
+// it instead of being added to it; Ctrl+C then copies it and leaves it selected. Either key
+// may be let go first: a person rolling off the keys releases Ctrl before the letter.
 TEST_F(wwDBLookupComboKeysTest, CtrlASelectsAllOfATextFoundInTheTable) {
   Combo->ShowMatchText = true;
   ShowAndFocus();
-  Type("ch");
-  ASSERT_EQ(Combo->Text(), "Cherry");
-  Key('A', {ssCtrl});
-  EXPECT_EQ(Combo->SelStart(), 0);
-  EXPECT_EQ(Combo->SelText(), "Cherry");
-  Type("ba");
-  EXPECT_EQ(Combo->Text(), "Banana");
+  for (bool ctrlReleasedFirst : {false, true}) {
+    SCOPED_TRACE(ctrlReleasedFirst ? "Ctrl released first" : "the letter released first");
+    Combo->SetText("");
+    Type("ch");
+    ASSERT_EQ(Combo->Text(), "Cherry");
+    CtrlKey('A', ctrlReleasedFirst);
+    EXPECT_EQ(Combo->SelStart(), 0);
+    EXPECT_EQ(Combo->SelText(), "Cherry");
+    Combo->SelectAll();
+    CtrlKey('C', ctrlReleasedFirst);
+    EXPECT_EQ(Combo->SelText(), "Cherry") << "after Ctrl+C";
+    Type("ba");
+    EXPECT_EQ(Combo->Text(), "Banana");
+  }
 }
 
 // A table field shorter than the text finds the record holding the text's start, which
