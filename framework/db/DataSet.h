@@ -237,6 +237,8 @@ class TDataSet : public TComponent {
   // The values of Buffer's cursor columns.
   TRecordValues ColumnValues(const TRecordBuffer& Buffer) const;
   void ShowPostedRecord(const TBookmark& Bookmark);
+  bool ForgetRecordDeletedElsewhere(const TBookmark& Bookmark, int Position);
+  void BrowseAt(int Position, int PreferredIndex);
 
   // Events
   void SetState(TDataSetState Value);

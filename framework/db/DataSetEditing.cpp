@@ -131,23 +131,13 @@ void TDataSet::Cancel() {
     FModified = false;
     SetState(dsBrowse);
     // Read again, not only restored: after a post refused over another writer's change the
-    // record shows as that writer left it, so that editing it again can succeed; a record that
-    // writer deleted leaves the view, as a delete of our own does. Should the read fail, the
-    // record stays as first read and the dataset browses it.
-    if (FCursor->ForgetDeletedRow(FOldRecord.Bookmark)) {
-      ResyncAt(FOldRecord.Position, FActiveRecord);
-      FBOF = FEOF = FRecordCount == 0;
-    } else {
-      FetchRecord(FBuffers[FActiveRecord], FOldRecord.Position);
-    }
+    // record shows as that writer left it, so that editing it again can succeed. Should the
+    // read fail, the record stays as first read and the dataset browses it.
+    if (ForgetRecordDeletedElsewhere(FOldRecord.Bookmark, FOldRecord.Position)) return;
+    FetchRecord(FBuffers[FActiveRecord], FOldRecord.Position);
     DataEvent(deDataSetChange);
   } else if (FState == dsInsert) {
-    int index = FActiveRecord;
-    FModified = false;
-    SetState(dsBrowse);
-    ResyncAt(FInsertPosition, index);
-    FBOF = FEOF = FRecordCount == 0;
-    DataEvent(deDataSetChange);
+    BrowseAt(FInsertPosition, FActiveRecord);
   }
 }
 
@@ -164,10 +154,28 @@ void TDataSet::Delete() {
   int index = FActiveRecord;
   // The record as read: an edit's typed values are not what another writer is compared with.
   const TRecordBuffer& read = FState == dsEdit ? FOldRecord : FBuffers[FActiveRecord];
-  FCursor->Delete(read.Bookmark, ColumnValues(read));
+  try {
+    FCursor->Delete(read.Bookmark, ColumnValues(read));
+  } catch (const EDatabaseError&) {
+    ForgetRecordDeletedElsewhere(read.Bookmark, position);
+    throw;
+  }
+  BrowseAt(position, index);
+}
+
+// A record another writer deleted leaves the view, with any edit of it, as a delete of our
+// own does. False when the record is still stored.
+bool TDataSet::ForgetRecordDeletedElsewhere(const TBookmark& Bookmark, int Position) {
+  if (!FCursor->ForgetDeletedRow(Bookmark)) return false;
+  BrowseAt(Position, FActiveRecord);
+  return true;
+}
+
+// Ends any editing and browses the record now at Position, the one after a record gone.
+void TDataSet::BrowseAt(int Position, int PreferredIndex) {
   FModified = false;
   SetState(dsBrowse);
-  ResyncAt(position, index);
+  ResyncAt(Position, PreferredIndex);
   FBOF = FEOF = FRecordCount == 0;
   DataEvent(deDataSetChange);
 }

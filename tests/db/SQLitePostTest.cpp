@@ -193,7 +193,7 @@ TEST_F(SQLitePostTest, APostOrDeleteOfARecordAnotherProgramDeletedSaysItWasDelet
   EXPECT_EQ(MessageOf([&] { table->Post(); }), deleted);
   EXPECT_EQ(table->State(), dsEdit);
   EXPECT_EQ(MessageOf([&] { table->Delete(); }), deleted);
-  EXPECT_EQ(table->State(), dsEdit);
+  EXPECT_EQ(table->State(), dsBrowse) << "the edit goes with the record it was of";
   EXPECT_EQ(Scalar("SELECT count(*) FROM customer"), "1");
 }
 
@@ -220,6 +220,34 @@ TEST_F(SQLitePostTest, CancelAfterAPostRefusedOverADeletedRecordTakesItOutOfTheV
   EXPECT_EQ(Scalar("SELECT Name FROM customer WHERE ID = 501"), "Ours");
   table->Last();
   EXPECT_EQ(table->RecNo(), 999);
+}
+
+// A delete refused over a record another program deleted takes the record out of the view all
+// the same, browsed or edited: the record after it is current, and no blank record is counted.
+TEST_F(SQLitePostTest, ADeleteRefusedOverARecordAnotherProgramDeletedTakesItOutOfTheView) {
+  for (bool editing : {false, true}) {
+    SCOPED_TRACE(editing ? "editing" : "browsing");
+    MakeCustomers(1000);
+    auto table = OpenTable("customer");
+    table->MoveBy(500);
+    ASSERT_EQ(table->FieldByName("ID")->AsInteger(), 501);
+    Exec("DELETE FROM customer WHERE ID = 501");
+    if (editing) {
+      table->Edit();
+      table->FieldByName("Name")->SetAsString("Ours");
+    }
+    EXPECT_EQ(MessageOf([&] { table->Delete(); }),
+              "The record was deleted by another user since it was read");
+    EXPECT_EQ(table->State(), dsBrowse);
+    EXPECT_EQ(table->RecordCount(), 999);
+    EXPECT_EQ(table->FieldByName("ID")->AsInteger(), 502) << "the record after it is current";
+    table->Prior();
+    EXPECT_EQ(table->FieldByName("ID")->AsInteger(), 500);
+    table->Last();
+    EXPECT_EQ(table->RecNo(), 999);
+    table.reset();
+    Exec("DROP TABLE customer");
+  }
 }
 
 // A column another program renamed or dropped under an open table is named in the error of
