@@ -68,7 +68,19 @@ bool ReadTimePart(std::string_view Text, size_t& Pos, double& Time) {
   return TryEncodeTime(hour, minute, second, msec, Time);
 }
 
-// A stored value in the form a field of DataType reads it (TSQLiteStatement::Column).
+// The texts True and False in any case, as other programs store a Boolean.
+bool TryBooleanText(std::string_view Text, bool& Value) {
+  if (SameText(Text, "True"))
+    Value = true;
+  else if (SameText(Text, "False"))
+    Value = false;
+  else
+    return false;
+  return true;
+}
+
+// A stored value in the form a field of DataType reads it (TSQLiteStatement::Column): a date
+// or a Boolean stored as a text it names is read as that date or Boolean.
 void ReadStoredValue(sqlite3_value* Stored, TFieldType DataType, Variant& Value) {
   const int storage = sqlite3_value_type(Stored);
   if (storage == SQLITE_NULL) {
@@ -82,8 +94,11 @@ void ReadStoredValue(sqlite3_value* Stored, TFieldType DataType, Variant& Value)
     const auto size = static_cast<size_t>(sqlite3_value_bytes(Stored));
     const std::string_view read(text ? text : "", text ? size : 0);
     double date = 0;
+    bool flag = false;
     if (IsDateTimeType(DataType) && TryIsoToDateTime(read, date))
       Value = Variant(date);
+    else if (DataType == ftBoolean && TryBooleanText(read, flag))
+      Value = Variant(flag);
     else
       Value.AssignText(read.data(), read.size());
   } else if (DataType == ftBoolean) {
@@ -102,20 +117,11 @@ TFieldType ReadAsType(std::string_view Name) {
   return ftUnknown;
 }
 
-// What a field of Type shows of a value it read, as a number: a Boolean 1 or 0 (a stored text
-// only when True or False, any case), a date its day, a time its milliseconds since midnight
-// (counted, so that a time read alone and one read with a date compare equal); none for a
-// text the field does not read as its type.
+// What a field of Type shows of a value it read, as a number: a Boolean 1 or 0, a date its
+// day, a time its milliseconds since midnight (counted, so that a time read alone and one read
+// with a date compare equal); none for a text the field does not read as its type.
 std::optional<double> ShownNumber(const Variant& Value, TFieldType Type) {
-  if (Value.IsNull()) return std::nullopt;
-  if (Type == ftBoolean) {
-    if (!Value.IsText()) return Value.AsBoolean() ? 1 : 0;
-    const std::string text = Value.AsString();
-    if (SameText(text, "True")) return 1;
-    if (SameText(text, "False")) return 0;
-    return std::nullopt;
-  }
-  if (Value.IsText()) return std::nullopt;
+  if (Value.IsNull() || Value.IsText()) return std::nullopt;
   const double read = Value.AsFloat();
   const double day = std::trunc(read);
   if (Type == ftDate) return day;

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "dataaccess/wwTable.h"
 #include "framework/Application.h"
@@ -114,6 +115,15 @@ class wwDataInspectorBindingTest : public wwTableFixture {
     return nullptr;
   }
   TwwDataInspectorEdit* Editor() { return Inspector->InplaceEditor(); }
+  static int DarkPixels(TBitmap* Image, const TRect& R) {
+    int count = 0;
+    for (int y = R.Top; y < R.Bottom; ++y)
+      for (int x = R.Left; x < R.Right; ++x) {
+        const TColor rgb = ColorToRGB(Image->Canvas()->Pixels(x, y));
+        count += (rgb & 0xFF) + ((rgb >> 8) & 0xFF) + ((rgb >> 16) & 0xFF) < 200 ? 1 : 0;
+      }
+    return count;
+  }
   std::string Stored(const std::string& Column, int Id) {
     return Scalar("SELECT " + Column + " FROM people WHERE ID = " + std::to_string(Id));
   }
@@ -324,6 +334,30 @@ TEST_F(wwDataInspectorBindingTest, ABoundCheckRowReadsAndWritesItsFieldsText) {
   active->SetChecked(false);
   EXPECT_EQ(Table->State(), dsBrowse) << "a read-only inspector writes nothing";
   EXPECT_TRUE(active->IsChecked());
+}
+
+// A Boolean another program stored as a text in any case shows its check-box row checked when
+// it reads True, as the grid and the check box show it.
+TEST_F(wwDataInspectorBindingTest, ABooleanStoredAsATextShowsItsCheckBoxRowAsItReads) {
+  Exec("CREATE TABLE flags (ID INTEGER PRIMARY KEY, Active BOOLEAN)");
+  Exec("INSERT INTO flags VALUES (1, 'true'), (2, 'false'), (3, 'TRUE')");
+  Table = MakeTable("flags");
+  Source->SetDataSet(Table);
+  Bind();
+  TwwInspectorItem* active = Inspector->FindItemByDataField("Active");
+  ASSERT_TRUE(active);
+  active->PickList()->DisplayAsCheckbox = true;
+  for (const char* entry : {"True", "False"}) active->PickList()->Items()->Add(entry);
+  const TRect box =
+      Inspector->GetCheckBoxRect(Inspector->CellRect(1, Inspector->GetRowOfItem(active)));
+  std::vector<int> ink;
+  for (bool more = true; more; more = Table->MoveBy(1) == 1) {
+    Inspector->Invalidate();
+    ink.push_back(DarkPixels(TestInput::Grab(Inspector).get(), box));
+  }
+  ASSERT_EQ(ink.size(), 3u);
+  EXPECT_GT(ink[0], ink[1] + 10) << "'true' shows checked beside 'false'";
+  EXPECT_GT(ink[2], ink[1] + 10) << "'TRUE' shows checked beside 'false'";
 }
 
 TEST_F(wwDataInspectorBindingTest, ABoundValueTooLongForItsCellShowsItsFieldTextAsAHint) {

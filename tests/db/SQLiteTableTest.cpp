@@ -130,6 +130,38 @@ TEST_F(SQLiteTableTest, EmptyTextStaysApartFromNull) {
   EXPECT_EQ(Scalar("SELECT group_concat(typeof(Name)) FROM t"), "text,null");
 }
 
+// Another program may store a Boolean as a text in any case. The field reads it as it reads
+// its own 1 and 0: its text is the field's own "True" or "False", an expression filter keeps it
+// by its value, and a post of another column leaves the stored text alone.
+TEST_F(SQLiteTableTest, ABooleanStoredAsTextByAnotherProgramReadsAsTheFieldsOwnValue) {
+  Exec("CREATE TABLE flag (ID INTEGER PRIMARY KEY, Name VARCHAR(10), Active BOOLEAN)");
+  Exec(
+      "INSERT INTO flag VALUES (1, 'a', 'true'), (2, 'b', 'TRUE'), (3, 'c', 'false'), "
+      "(4, 'd', 'False'), (5, 'e', 1), (6, 'f', 0), (7, 'g', 'maybe')");
+  auto table = OpenTable("flag");
+  TField* active = table->FieldByName("Active");
+  const std::vector<std::string> texts = {"True", "True", "False", "False", "True", "False"};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(table->FieldByName("ID")->AsString());
+    EXPECT_EQ(active->AsString(), text);
+    EXPECT_EQ(active->DisplayText(), text);
+    EXPECT_EQ(active->Text(), text);
+    EXPECT_EQ(active->AsBoolean(), text == "True");
+    table->Next();
+  }
+  EXPECT_EQ(active->AsString(), "maybe") << "a text that is no Boolean is shown as stored";
+  TFilterHandle isTrue = table->AddFilter(TFilterNode::Operator(
+      foEqual, TFilterNode::Field("Active"), TFilterNode::Constant(Variant(true))));
+  table->ActivateFilter(isTrue);
+  EXPECT_EQ(table->RecordCount(), 3);
+  table->DropFilter(isTrue);
+  table->First();
+  table->Edit();
+  table->FieldByName("Name")->SetAsString("ours");
+  table->Post();
+  EXPECT_EQ(Scalar("SELECT Name || '/' || Active FROM flag WHERE ID = 1"), "ours/true");
+}
+
 TEST_F(SQLiteTableTest, ABlobComesBackByteForByte) {
   Exec("CREATE TABLE doc (Body BLOB)");
   std::string bytes = std::string("{\\rtf1\\ansi ") + std::string("\0\x80\xff\r\n}", 6);
