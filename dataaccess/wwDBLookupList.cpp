@@ -473,15 +473,18 @@ bool TwwDBLookupList::CanChangeValue() {
   return !FListDataLink->DataSource() || FListDataLink->Editing();
 }
 
-// A move of the table the value may not follow (the record browsed) leaves the highlight on
-// the value's row.
 bool TwwDBLookupList::ExecuteAction(TContainedAction* Action) {
   if (!TwwCustomDBGrid::ExecuteAction(Action)) return false;
-  if (MovesRecord(Action) && CanChangeValue()) {
+  if (!DataSource() && MovesRecord(Action)) {
     Invalidate();
     TakeCurrentRecord();
   }
   return true;
+}
+
+TDataLink* TwwDBLookupList::ActionDataLink() const {
+  if (DataSource()) return FListDataLink.get();
+  return TwwCustomDBGrid::ActionDataLink();
 }
 
 bool TwwDBLookupList::MovesRecord(const TContainedAction* Action) {

@@ -103,8 +103,8 @@ class TwwDBLookupList : public TwwCustomDBGrid {
   virtual void TakeCurrentRecord();
   // The user may change the value now.
   virtual bool CanChangeValue();
-  // A dataset action that moves the lookup table (First, Prior, Next, Last) takes the record
-  // it lands on as the value, as a key does, while the value may change.
+  // A list with no field: a dataset action that moves the lookup table (First, Prior, Next,
+  // Last) takes the record it lands on as the value, as a key does.
   bool ExecuteAction(TContainedAction* Action) override;
 
  protected:
@@ -116,6 +116,9 @@ class TwwDBLookupList : public TwwCustomDBGrid {
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void CreateWnd() override;
+  // Bound to a field, the list edits that field's record, as any bound control does: the
+  // dataset actions act on it. A list with no field offers them to its lookup table.
+  TDataLink* ActionDataLink() const override;
   void BuildFieldMap() override;
   // The last column takes the rest of the client width.
   void ApplyColumnLayout() override;

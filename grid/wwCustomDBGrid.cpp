@@ -301,12 +301,14 @@ void TwwCustomDBGrid::Notification(TComponent* AComponent, TOperation Operation)
 }
 
 bool TwwCustomDBGrid::ExecuteAction(TContainedAction* Action) {
-  return TCustomGrid::ExecuteAction(Action) || FLink->ExecuteAction(Action);
+  return TCustomGrid::ExecuteAction(Action) || ActionDataLink()->ExecuteAction(Action);
 }
 
 bool TwwCustomDBGrid::UpdateAction(TContainedAction* Action) {
-  return TCustomGrid::UpdateAction(Action) || FLink->UpdateAction(Action);
+  return TCustomGrid::UpdateAction(Action) || ActionDataLink()->UpdateAction(Action);
 }
+
+TDataLink* TwwCustomDBGrid::ActionDataLink() const { return FLink.get(); }
 
 // ----- Window and fonts -----
 

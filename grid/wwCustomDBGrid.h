@@ -359,8 +359,8 @@ class TwwCustomDBGrid : public TCustomGrid {
   // ScrollBars include a horizontal bar, that bar's range becomes 0..0.
   void ResetHorzScrollRange();
 
-  // An action the grid does not take itself goes to its data link: dataset actions work on
-  // the dataset the grid shows.
+  // An action the grid does not take itself goes to its action data link: dataset actions
+  // work on the dataset the grid shows, unless a descendant names another link.
   bool ExecuteAction(TContainedAction* Action) override;
   bool UpdateAction(TContainedAction* Action) override;
 
@@ -436,6 +436,8 @@ class TwwCustomDBGrid : public TCustomGrid {
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
   TwwGridDataLink* DataLink() const { return FLink.get(); }
+  // The link whose dataset the actions the grid does not take itself act on: the grid's own.
+  virtual TDataLink* ActionDataLink() const;
   // Repaints the current row's cells of Field (nil: the whole row) and reloads the editor
   // when its text no longer matches the field.
   void RefreshRecordCells(TField* Field);

@@ -1,12 +1,13 @@
 // Dataset actions on tables on SQLite: the inspector, the lookup combo, the rich edit and the
 // bound edits, combos and picker hand the actions they do not take themselves to their data
-// links; and a tool bar of actions that name no data source works on the table of the grid the
-// user is in.
+// links; a tool bar of actions that name no data source works on the table of the grid the
+// user is in, and from a lookup list bound to a field on the record the list edits.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -341,11 +342,36 @@ class wwLookupListToolBarTest : public wwDataSetToolBarTest {
     EXPECT_EQ(Cities->FieldByName("Name")->AsString(), City);
     EXPECT_EQ(PaintedHighlight(), std::vector<int>{List->Row()});
   }
-  // The city after (Step 1) or before (-1) City in the table's order.
-  std::string Beside(const std::string& City, int Step) {
+  // City's place in the table's order.
+  int Position(const std::string& City) const {
     const auto at = std::find(CityOrder.begin(), CityOrder.end(), City);
     EXPECT_NE(at, CityOrder.end());
-    return *(at + Step);
+    return static_cast<int>(at - CityOrder.begin());
+  }
+  static std::string Joined(const std::vector<std::string>& Names) {
+    std::string joined;
+    for (const std::string& name : Names) joined += (joined.empty() ? "" : ",") + name;
+    return joined;
+  }
+  // A click on the list's grid row Row, which takes the focus.
+  void ClickListRow(int Row) {
+    const TRect cell = List->CellRect(0, Row);
+    TestInput::AdvanceTime(5000);  // no earlier click pairs with this one
+    TestInput::MouseClick(List, cell.Left + 5, (cell.Top + cell.Bottom) / 2);
+    ASSERT_TRUE(TestInput::WaitUntil([this] { return List->Focused(); }));
+  }
+  // The city the file holds for the person Id, read through a table of its own.
+  static std::string StoredCity(int Id) {
+    TTable stored(nullptr);
+    stored.SetDatabaseName("TESTDB");
+    stored.SetTableName("people");
+    stored.Open();
+    return stored.Locate("ID", {Variant(Id)}, {}) ? stored.FieldByName("City")->AsString()
+                                                  : "(gone)";
+  }
+  // The cities of the file in their order.
+  std::string StoredCities() {
+    return Scalar("SELECT group_concat(Name, ',') FROM (SELECT Name FROM city ORDER BY ID)");
   }
 
   const std::vector<std::string> CityOrder{"Rome", "Lyon", "Oslo", "Bern", "Cork", "Graz",
@@ -353,7 +379,7 @@ class wwLookupListToolBarTest : public wwDataSetToolBarTest {
   TwwDBLookupList* List = new TwwDBLookupList(Form);
 };
 
-TEST_F(wwLookupListToolBarTest, TheBoundListFollowsTheRecordAndItsHighlightIsItsTablesRecord) {
+TEST_F(wwLookupListToolBarTest, TheBoundListFollowsTheRecordAndAClickHighlightsThePickedCity) {
   ASSERT_LT(List->VisibleRowCount(), 12) << "Quito lies beyond the rows first shown";
   ClickFirstRecord(PeopleGrid, 2);
   ExpectOn("Lyon");
@@ -362,55 +388,99 @@ TEST_F(wwLookupListToolBarTest, TheBoundListFollowsTheRecordAndItsHighlightIsIts
   TestInput::KeyDown(PeopleGrid, VK_DOWN);
   ExpectOn("Bern");
 
-  // With Cy's record in edit and the cities on their first record (Bof), a click in the middle
-  // moves the table there: the tool bar offers First and Prior.
+  // With Cy's record in edit and the cities on their first record, a click in the middle
+  // moves the table there and highlights it.
   People->Edit();
   Cities->First();
   const int middle = List->TopRow() + List->VisibleRowCount() / 2;
-  const TRect cell = List->CellRect(0, middle);
-  TestInput::AdvanceTime(5000);
-  TestInput::MouseClick(List, cell.Left + 5, (cell.Top + cell.Bottom) / 2);
-  ASSERT_TRUE(TestInput::WaitUntil([this] { return List->Focused(); }));
+  ClickListRow(middle);
   const std::string picked = List->DisplayText();
   EXPECT_EQ(List->Row(), middle);
   ExpectOn(picked);
   EXPECT_FALSE(Cities->Bof());
-  EXPECT_TRUE(Shows("First", "enabled"));
-  EXPECT_TRUE(Shows("Prior", "enabled"));
-
-  // Cy's record is edited: a move of the cities takes the city it lands on, as a key would.
-  Click("Next");
-  EXPECT_EQ(List->Row(), middle + 1);
-  ExpectOn(Beside(picked, 1));
-  EXPECT_EQ(List->LookupValue(), Beside(picked, 1));
-  Click("Prior");
-  TestInput::AdvanceTime(5000);  // a second click, not a double click
-  Click("Prior");
-  EXPECT_EQ(List->Row(), middle - 1);
-  ExpectOn(Beside(picked, -1));
-  EXPECT_EQ(List->LookupValue(), Beside(picked, -1)) << "the value is the highlighted city";
-  People->Post();
-  EXPECT_EQ(Scalar("SELECT City FROM people WHERE ID = 3"), Beside(picked, -1));
+  EXPECT_EQ(List->LookupValue(), picked);
 }
 
-// Browsing, the value is the record's: a move of the cities from the tool bar leaves the
-// highlight on the record's city, which stays the value.
-TEST_F(wwLookupListToolBarTest, BrowsingAToolBarMoveOfTheCitiesLeavesTheHighlightOnTheValue) {
+// Browsing, the tool bar works on the people the list is bound to: two Next clicks go to Cy
+// and show Bern, Delete deletes Cy and no city.
+TEST_F(wwLookupListToolBarTest, BrowsingTheToolBarMovesAndDeletesThePeopleNotTheCities) {
   ClickFirstRecord(PeopleGrid, 2);
-  TestInput::KeyDown(PeopleGrid, VK_DOWN);
-  ExpectOn("Quito");
-  TestInput::KeyDown(PeopleGrid, VK_UP);
   ExpectOn("Lyon");
-  const int lyon = List->Row();
   List->SetFocus();
   ASSERT_TRUE(TestInput::WaitUntil([this] { return List->Focused(); }));
   ASSERT_EQ(People->State(), dsBrowse);
+  EXPECT_TRUE(Shows("Post", "greyed"));
   Click("Next");
-  EXPECT_EQ(Cities->FieldByName("Name")->AsString(), "Oslo");
-  EXPECT_EQ(PaintedHighlight(), std::vector<int>{lyon});
-  EXPECT_EQ(List->LookupValue(), "Lyon");
-  EXPECT_EQ(People->FieldByName("City")->AsString(), "Lyon");
-  EXPECT_EQ(People->State(), dsBrowse);
+  TestInput::AdvanceTime(5000);  // a second click, not a double click
+  Click("Next");
+  EXPECT_EQ(People->FieldByName("Name")->AsString(), "Cy");
+  EXPECT_EQ(List->LookupValue(), "Bern");
+  ExpectOn("Bern");
+  TestInput::AdvanceTime(5000);
+  Click("Delete");
+  EXPECT_EQ(StoredCity(3), "(gone)");
+  EXPECT_EQ(StoredCities(), Joined(CityOrder));
+  EXPECT_EQ(People->FieldByName("Name")->AsString(), "Ben");
+  ExpectOn("Quito");
 }
+
+// A list with no field is a list of its own: the tool bar moves its cities, and the city a
+// move lands on is its value.
+TEST_F(wwLookupListToolBarTest, AListWithoutAFieldTakesTheCityTheToolBarMovesItsTableTo) {
+  List->SetDataSource(nullptr);
+  ClickListRow(List->TopRow() + 1);
+  ASSERT_EQ(List->LookupValue(), "Lyon");
+  EXPECT_TRUE(Shows("Post", "greyed")) << "the cities are browsed";
+  Click("Next");
+  EXPECT_EQ(List->LookupValue(), "Oslo");
+  ExpectOn("Oslo");
+  EXPECT_EQ(People->State(), dsBrowse);
+  EXPECT_EQ(StoredCity(1), "Lyon");
+}
+
+// With Ada's record edited by a click on a city of the bound list, a tool-bar button: what
+// it does to Ada, where the people stand then, Ada's city in the file and the list's city.
+struct TBoundListActionCase {
+  std::string Action;
+  std::string Clicked;
+  std::string Person;
+  std::string AdasStoredCity;
+  std::string Shown;
+};
+
+void PrintTo(const TBoundListActionCase& Case, std::ostream* Out) {
+  *Out << Case.Action << " after a click on " << Case.Clicked;
+}
+
+class wwBoundLookupListActionTest : public wwLookupListToolBarTest,
+                                    public testing::WithParamInterface<TBoundListActionCase> {};
+
+TEST_P(wwBoundLookupListActionTest, TheToolBarActsOnThePersonTheListEdits) {
+  const TBoundListActionCase& c = GetParam();
+  ClickFirstRecord(PeopleGrid, 2);
+  ExpectOn("Lyon");
+  const int row = List->Row() + Position(c.Clicked) - Position("Lyon");
+  ASSERT_LT(row, List->TopRow() + List->VisibleRowCount());
+  ClickListRow(row);
+  ASSERT_EQ(List->DisplayText(), c.Clicked);
+  ASSERT_EQ(People->State(), dsEdit);
+  EXPECT_TRUE(Shows("Post", "enabled")) << "Ada is edited";
+  EXPECT_TRUE(Shows("Cancel", "enabled"));
+  Click(c.Action);
+  EXPECT_EQ(People->State(), dsBrowse);
+  EXPECT_EQ(People->FieldByName("Name")->AsString(), c.Person);
+  EXPECT_EQ(StoredCity(1), c.AdasStoredCity);
+  EXPECT_EQ(List->LookupValue(), c.Shown);
+  ExpectOn(c.Shown);
+  EXPECT_EQ(StoredCities(), Joined(CityOrder)) << "no city changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ToolBar, wwBoundLookupListActionTest,
+    testing::Values(TBoundListActionCase{"Delete", "Bern", "Ben", "(gone)", "Quito"},
+                    TBoundListActionCase{"Post", "Bern", "Ada", "Bern", "Bern"},
+                    TBoundListActionCase{"Cancel", "Bern", "Ada", "Lyon", "Lyon"},
+                    TBoundListActionCase{"Next", "Lyon", "Ben", "Lyon", "Quito"}),
+    [](const testing::TestParamInfo<TBoundListActionCase>& Info) { return Info.param.Action; });
 
 }  // namespace
