@@ -241,7 +241,7 @@ class TwwDBCustomLookupCombo : public TwwDBCustomEdit {
   // The text typed was found in the lookup table.
   bool ValueInList() const { return FValueInList; }
 
-  // --- The value, the data field and closing up (issue 75's block) ---
+  // --- The value, the data field and closing up ---
   // Typing may change the value now; the edit's window is kept read-only otherwise.
   bool CanModify();
   // The lookup value (held by the drop-down grid).
@@ -270,7 +270,7 @@ class TwwDBCustomLookupCombo : public TwwDBCustomEdit {
   // The record update copies the second and third values also without a highlighted row.
   virtual bool ForceExtraValueCopy() { return false; }
 
-  // --- Painting, focus and mouse (issue 75's block) ---
+  // --- Painting, focus and mouse ---
   // The alignment of the drop-down's display field.
   TAlignment DisplayAlignment() const;
   // Repaints the button, and what lies behind a flat or transparent one.

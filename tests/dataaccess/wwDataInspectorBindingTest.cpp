@@ -199,7 +199,7 @@ TEST_F(wwDataInspectorBindingTest, ATypedValueIsWrittenIntoTheRecordWhenTheRowIs
   EXPECT_EQ(Stored("Name", 1), "Zed");
 }
 
-// With VADOZE_SHOTS naming a folder, the form is saved there as issue-85-beside-grid.png.
+// With VADOZE_SHOTS naming a folder, the form is saved there as inspector-beside-grid.png.
 TEST_F(wwDataInspectorBindingTest, AValueTypedBesideAGridIsPostedWhenTheGridMovesToAnotherRecord) {
   Form->SetBounds(40, 30, 640, 260);
   TwwDBGrid* grid = MakeDBGrid();
@@ -217,7 +217,7 @@ TEST_F(wwDataInspectorBindingTest, AValueTypedBesideAGridIsPostedWhenTheGridMove
   EXPECT_EQ(Table->RecNo(), 3);
   EXPECT_EQ(Editor()->Text(), "3") << "the inspector shows the grid's record";
   if (const char* folder = std::getenv("VADOZE_SHOTS"))
-    TestInput::Grab(Form)->SaveToFile(std::string(folder) + "/issue-85-beside-grid.png");
+    TestInput::Grab(Form)->SaveToFile(std::string(folder) + "/inspector-beside-grid.png");
 }
 
 TEST_F(wwDataInspectorBindingTest, EscapeDropsAPendingChangeAndShowsTheRecordAgain) {
