@@ -470,8 +470,10 @@ class TwwCustomDBGrid : public TCustomGrid {
   int FSizingOldWidth = 0;
   int FRowShift = 0;
   std::vector<std::unique_ptr<TwwCacheColInfoItem>> FColInfoCache;
-  // Base widths of proportional sizing, by grid column; empty until the first such layout.
+  // Base widths of proportional sizing (text only, without a cell control's room), by grid
+  // column; empty until the first such layout. FBaseLayout is the Selected text they stand for.
   std::vector<int16_t> FBaseColWidths;
+  std::string FBaseLayout;
   bool FFocusOnScroll = true;
   // A Shift range selection runs from the anchor record (the published grid's multi-selection).
   bool FShiftSelecting = false;
@@ -777,6 +779,12 @@ class TwwCustomDBGrid : public TCustomGrid {
   int DataColumnWidth(int FieldIndex, TField* Field, const std::vector<std::string>& Entry);
   int TitleColumnWidth(TField* Field, const std::vector<std::string>& Entry);
   void SetColumnTabStop(int ACol, TField* Field);
+  // The base widths stand for the Selected layout of Columns columns as it is now.
+  bool HasBaseColWidthsFor(int Columns) const;
+  // The widths shown become the proportions of later fits (after the user sized a column).
+  void TakeShownWidthsAsBase();
+  int ColumnControlRoom(int ACol);
+  void SetFittedColWidth(int ACol, int Text);
   // The group step of a proportional fit after column s was sized.
   void ResizeSizedGroup(int s, int MinWidth, int LineWidth);
   void ApplyGridOptions();

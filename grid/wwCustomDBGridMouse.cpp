@@ -368,6 +368,7 @@ void TwwCustomDBGrid::ColWidthsChanged() {
     }
   }
   RebuildLayout();
+  TakeShownWidthsAsBase();
 }
 
 void TwwCustomDBGrid::ColumnMoved(int FromIndex, int ToIndex) {

@@ -42,16 +42,11 @@ void TwwCustomDBGrid::ApplyColumnLayout() {
   if (!dataSet) return;
   const int n = FUseTFields ? FLink->MappedCount() : FSelected->Count();
   const bool proportional = UsesProportionalColResize();
-  // A first proportional layout keeps the computed widths as base widths; a later one keeps
-  // the present widths as base widths and sets the computed ones.
-  bool firstProportional = false;
-  if (proportional) {
-    firstProportional = FBaseColWidths.empty();
-    FBaseColWidths.assign(n + 1, 0);
-    if (!firstProportional)
-      for (int c = FIndicatorCols; c < FIndicatorCols + n && c < ColCount(); ++c)
-        FBaseColWidths[c] = static_cast<int16_t>(ColWidths(c));
-  }
+  // Base widths are read from Selected only when it holds another layout than the one they
+  // stand for: read back from widths fitted to another client width, the layout's proportions
+  // would be lost to rounding and to the narrowest width.
+  const bool readBase = proportional && !HasBaseColWidthsFor(n);
+  if (readBase) FBaseColWidths.assign(n + 1, 0);
   for (int i = 0; i < n; ++i) {
     std::vector<std::string> entry;
     TField* field = nullptr;
@@ -61,20 +56,36 @@ void TwwCustomDBGrid::ApplyColumnLayout() {
       entry = SplitEntry(FSelected->Strings(i), '\t');
       field = dataSet->FindField(entry[0]);
     }
-    int w = DataColumnWidth(i, field, entry) + CellControlRoom(field);
+    const int room = CellControlRoom(field);
+    int w = DataColumnWidth(i, field, entry) + room;
     if (!proportional && FOptions.Contains(dgTitles) && !FOptions.Contains(dgNoLimitColSize))
       w = std::max(w, TitleColumnWidth(field, entry));
     const int col = i + FIndicatorCols;
     if (col >= ColCount()) break;
-    if (firstProportional)
-      FBaseColWidths[col] = static_cast<int16_t>(w);
-    else
-      SetColWidths(col, w);
+    if (readBase) FBaseColWidths[col] = static_cast<int16_t>(w - room);
+    SetColWidths(col, w);
     if (field) SetColumnTabStop(col, field);
   }
+  if (readBase) FBaseLayout = FSelected->Text();
   if (proportional && n > 0) ResizeColumnsProportionally();
   FColInfoCache.clear();
   RebuildColInfoCache();
+}
+
+bool TwwCustomDBGrid::HasBaseColWidthsFor(int Columns) const {
+  return static_cast<int>(FBaseColWidths.size()) == Columns + 1 && FBaseLayout == FSelected->Text();
+}
+
+void TwwCustomDBGrid::TakeShownWidthsAsBase() {
+  if (!UsesProportionalColResize() || FBaseColWidths.empty()) return;
+  FBaseColWidths.assign(ColCount() - FIndicatorCols + 1, 0);
+  for (int c = FIndicatorCols; c < ColCount(); ++c)
+    FBaseColWidths[c] = static_cast<int16_t>(ColWidths(c) - ColumnControlRoom(c));
+  FBaseLayout = FSelected->Text();
+}
+
+int TwwCustomDBGrid::ColumnControlRoom(int ACol) {
+  return CellControlRoom(GetMappedField(ACol - FIndicatorCols));
 }
 
 int TwwCustomDBGrid::DataColumnWidth(int FieldIndex, TField* Field,
@@ -147,20 +158,30 @@ void TwwCustomDBGrid::ResizeColumnsProportionally() {
   if (t <= 0) return;
   if (FShowVertScrollBar && Width() - ClientWidth() <= 9)
     available -= GetSystemMetrics(SM_CXVSCROLL) + 1;
+  // A cell control's button keeps its room: the text widths share what is left.
+  for (int j = f; j <= last; ++j) available -= ColumnControlRoom(j);
   for (int j = f; j <= last && t != 0; ++j) {
-    int width = 0;
+    int text = 0;
     if (j == ColCount() - 1) {
-      width = std::max(available, 0);
+      text = std::max(available, 0);
     } else {
       const int w = (base(j) + 1) * available / t;
       const int k = (w - 4) / cw;
-      width = std::max(m, k * cw + 4);
+      text = std::max(m, k * cw + 4);
     }
-    SetColWidths(j, width);
-    SetSelectedEntryToken(FSelected.get(), j - FIndicatorCols, IntToStr((width - 4) / cw), 1);
-    available -= width + l;
+    SetFittedColWidth(j, text);
+    available -= text + l;
     t -= base(j) + l;
   }
+  FBaseLayout = FSelected->Text();
+}
+
+// The column shows Text pixels of text beside its control's room, and Selected keeps the
+// text's width in characters: read back, it makes the same column.
+void TwwCustomDBGrid::SetFittedColWidth(int ACol, int Text) {
+  SetColWidths(ACol, Text + ColumnControlRoom(ACol));
+  SetSelectedEntryToken(FSelected.get(), ACol - FIndicatorCols,
+                        IntToStr(std::max(0, (Text - 4) / CharWidth())), 1);
 }
 
 void TwwCustomDBGrid::ResizeSizedGroup(int s, int MinWidth, int LineWidth) {
@@ -169,16 +190,17 @@ void TwwCustomDBGrid::ResizeSizedGroup(int s, int MinWidth, int LineWidth) {
   TRect band;
   GetGroupHeaderRect(s, 0, first, lastInGroup, false, band);
   if (s != lastInGroup) return;
+  auto oldText = [&](int j) {
+    return j == s ? FSizingOldWidth - ColumnControlRoom(s) : FBaseColWidths[j];
+  };
   int d = ColWidths(s) - FSizingOldWidth;
   int sum = 0;
-  for (int j = first; j <= lastInGroup; ++j)
-    sum += (j == s ? FSizingOldWidth : FBaseColWidths[j]) + LineWidth;
+  for (int j = first; j <= lastInGroup; ++j) sum += oldText(j) + LineWidth;
   for (int j = first; j <= lastInGroup && sum > 0; ++j) {
-    const int base = j == s ? FSizingOldWidth : FBaseColWidths[j];
-    const int width = j == s ? std::max(MinWidth, FSizingOldWidth + d)
-                             : std::max(MinWidth, base * (sum + d) / sum);
-    SetColWidths(j, width);
-    d += base - width;
+    const int base = oldText(j);
+    const int text = std::max(MinWidth, j == s ? base + d : base * (sum + d) / sum);
+    SetFittedColWidth(j, text);
+    d += base - text;
     sum -= base;
   }
 }

@@ -55,7 +55,6 @@ void TwwDBGrid::LinkActiveChanged(bool Active) {
 void TwwDBGrid::BindDataSet() {
   TDataSet* dataSet = DataLink()->DataSet();
   if (FBinding || !Selected() || !dataSet) return;
-  FBaseColWidths.clear();
   if (Options().Contains(dgProportionalColResize)) RebuildLayout();
   PrepareCustomControls();
   dataSet->DisableControls();
@@ -83,7 +82,6 @@ void TwwDBGrid::BindDataSet() {
 // written into them; otherwise the Selected entries are the columns themselves.
 void TwwDBGrid::ApplySelectedLayout() {
   if (!Selected()) return;
-  FBaseColWidths.clear();
   TDataSet* dataSet = DataLink()->DataSet();
   if (UseTFields() && dataSet) {
     ApplySelectedFields(dataSet, Selected());

@@ -9,6 +9,7 @@
 
 #include "framework/Dialogs.h"
 #include "framework/Exceptions.h"
+#include "framework/Form.h"
 #include "framework/Strings.h"
 #include "framework/SysUtils.h"
 #include "framework/Utf8.h"
@@ -192,10 +193,14 @@ void TwwDBGrid::LoadFromIniFile() {
   ApplySelectedLayout();
 }
 
-// The stored layout comes in once, when the grid first gets its window.
+// The stored layout comes in once, when the grid first gets its window. The name of a form
+// built in code is kept then: freed with its form, the grid stands on none any more, and its
+// layout is saved where it was read.
 void TwwDBGrid::CreateWnd() {
   TwwCustomDBGrid::CreateWnd();
   if (FIniLoaded || !FIniAttributes->Enabled) return;
   FIniLoaded = true;
+  if (FIniAttributes->FParentFormName.empty())
+    if (TCustomForm* form = GetParentForm(this)) FIniAttributes->FParentFormName = form->Name();
   LoadFromIniFile();
 }

@@ -31,7 +31,7 @@ class TwwIniAttributes : public TPersistent {
   std::string SectionName() const;
   void SetSectionName(const std::string& Value) { FSectionName = Value; }
 
-  // Set when the grid is loaded with its form.
+  // Set when the grid is loaded with its form, or gets its window on a form built in code.
   std::string FParentFormName;
 
  private:

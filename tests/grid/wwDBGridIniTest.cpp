@@ -47,6 +47,18 @@ class wwDBGridIniTest : public wwDBGridFixture {
     fs::remove_all(Folder);
   }
   std::string IniFile() const { return (Folder / "layout.ini").string(); }
+  // A grid "G" in place of the fixture's, loading and saving its layout by itself.
+  TwwDBGrid* EnabledGridWithItsWindow() {
+    Grid->SetName("Other");
+    auto* grid = new TwwDBGrid(Form);
+    grid->SetName("G");
+    grid->SetUseTFields(false);
+    grid->IniAttributes()->SetFileName(IniFile());
+    grid->IniAttributes()->Enabled = true;
+    grid->SetParent(Form);
+    grid->HandleNeeded();
+    return grid;
+  }
   std::vector<std::string> SelectedLines() const {
     std::vector<std::string> lines;
     for (int i = 0; i < Grid->Selected()->Count(); ++i)
@@ -219,19 +231,24 @@ TEST_F(wwDBGridIniTest, ADuplicateKeyCountsOnceAndLongPartsAreCut) {
 
 TEST_F(wwDBGridIniTest, AnEnabledGridLoadsWithItsWindowAndSavesWhenFreed) {
   WriteFile(IniFile(), "[FG]\nName=15;;Person;;F\n");
-  Grid->SetName("Other");
-  auto* grid = new TwwDBGrid(Form);
-  grid->SetName("G");
-  grid->SetUseTFields(false);
-  grid->IniAttributes()->SetFileName(IniFile());
-  grid->IniAttributes()->Enabled = true;
-  grid->SetParent(Form);
-  grid->HandleNeeded();
+  TwwDBGrid* grid = EnabledGridWithItsWindow();
   EXPECT_EQ(grid->Selected()->Count(), 1);
   EXPECT_EQ(grid->Selected()->Strings(0), "Name\t15\tPerson\tF");
   grid->Selected()->Add("Price\t8\tCost");
   delete grid;
   EXPECT_EQ(ReadFile(IniFile()), "[FG]\nName=15;;Person;;F\nPrice=8;;Cost;;F\n");
+}
+
+// Freed with its form, the grid stands on no form any more: a form built in code is named by
+// the section it was read from all the same.
+TEST_F(wwDBGridIniTest, AGridFreedWithItsFormSavesWhereItLoaded) {
+  WriteFile(IniFile(), "[FG]\nName=15;;Person;;F\n");
+  TwwDBGrid* grid = EnabledGridWithItsWindow();
+  ASSERT_EQ(grid->Selected()->Count(), 1);
+  grid->Selected()->SetStrings(0, "Name\t17\tPerson\tF");
+  delete Form;
+  Form = nullptr;
+  EXPECT_EQ(ReadFile(IniFile()), "[FG]\nName=17;;Person;;F\n");
 }
 
 }  // namespace
