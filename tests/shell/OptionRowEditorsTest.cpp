@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -147,6 +148,58 @@ class OptionRowEditorsTest : public ::testing::Test {
     Text = node->Text();
     const TRect r = node->DisplayRect(true);
     return {r.Left + 3, (r.Top + r.Bottom) / 2};
+  }
+  // Makes a row current with a click on its caption, as a user does.
+  void ClickCaption(const std::string& Key) {
+    const TRect cell = Inspector->GetCaptionCellRect(Item(Key));
+    TestInput::AdvanceTime(1000);
+    TestInput::MouseClick(Inspector, cell.Right - 8, (cell.Top + cell.Bottom) / 2);
+    Settle();
+  }
+  // Opens the list of a row's combo box with a click on the row and one on its button.
+  TwwDBCustomComboBox* OpenList(const std::string& Key) {
+    ClickCaption(Key);
+    auto* combo = dynamic_cast<TwwDBCustomComboBox*>(Inspector->CurrentEditor());
+    EXPECT_NE(combo, nullptr) << Key;
+    if (!combo) return nullptr;
+    TControl* button = combo->Button();
+    TestInput::AdvanceTime(1000);
+    TestInput::MouseClick(button, button->Width() / 2, button->Height() / 2);
+    Settle();
+    EXPECT_TRUE(combo->IsDroppedDown()) << Key;
+    return combo;
+  }
+  static void CloseList(TwwDBCustomComboBox* Combo) {
+    TestInput::KeyPress(Combo, VK_ESCAPE);
+    Settle();
+  }
+  // Whether a row of an open list lies whole inside the list and shows Text: inside the row's
+  // edges the pixels that differ from its background are those of Text drawn alone in the
+  // list's font, where the list draws a row's text.
+  static bool RowShows(TCustomListBox* List, int Index, const std::string& Text) {
+    const TRect row = List->ItemRect(Index);
+    if (row.Top < 0 || row.Bottom > List->ClientHeight()) return false;
+    const int border = (List->Height() - List->ClientHeight()) / 2;
+    std::unique_ptr<TBitmap> shot = TestInput::Grab(List);
+    TBitmap alone;
+    alone.SetSize(row.Width(), row.Height());
+    alone.Canvas()->Brush()->SetColor(clWhite);
+    alone.Canvas()->FillRect(Rect(0, 0, row.Width(), row.Height()));
+    alone.Canvas()->Font()->Assign(List->Font());
+    alone.Canvas()->Font()->SetColor(clBlack);
+    alone.Canvas()->TextOut(2, 0, Text);
+    const TColor background = shot->Canvas()->Pixels(border + row.Right - 2, border + row.Top + 1);
+    for (int y = 1; y < row.Height() - 1; ++y)
+      for (int x = 1; x < row.Width() - 1; ++x) {
+        const bool ink = shot->Canvas()->Pixels(border + x, border + row.Top + y) != background;
+        if (ink != (alone.Canvas()->Pixels(x, y) != ColorToRGB(clWhite))) return false;
+      }
+    return true;
+  }
+  static std::vector<std::string> Entries(TCustomListBox* List) {
+    std::vector<std::string> entries;
+    for (int i = 0; i < List->Count(); ++i) entries.push_back(List->Items()->Strings(i));
+    return entries;
   }
   std::string Settings() {
     std::ifstream in(Folder / "vz.ini", std::ios::binary);
@@ -467,4 +520,74 @@ TEST_F(OptionRowEditorsTest, ASizePickedFromTheMenuWinsOverTheOpenSizeRow) {
         std::to_string(FormRozaz->FVideoWidth) + " x " + std::to_string(FormRozaz->FVideoHeight),
         pick->Caption());
   }
+}
+
+// The one list the rows' pick lists share was sized for the four sources when the size row
+// filled it again: opened for "640 x 480", it showed its rows from the second on, with an
+// empty row under them and no scroll bar.
+TEST_F(OptionRowEditorsTest, TheVideoWindowSizeListOpensWholeAfterTheVideoSourceList) {
+  const std::vector<std::string> sizes = {"160 x 120", "176 x 144", "320 x 240", "352 x 288",
+                                          "640 x 480"};
+  for (const std::string& size : {sizes[4], sizes[3], sizes[0]}) {
+    SCOPED_TRACE(size);
+    Item("Video Window Size")->SetEditText(size);
+    CloseList(OpenList("Video Source"));
+    TwwDBCustomComboBox* combo = OpenList("Video Window Size");
+    ASSERT_NE(combo, nullptr);
+    ASSERT_TRUE(combo->IsDroppedDown());
+    TwwPopupListbox* list = combo->List();
+    ASSERT_EQ(Entries(list), sizes);
+    for (int i = 0; i < list->Count(); ++i)
+      EXPECT_TRUE(RowShows(list, i, sizes[static_cast<size_t>(i)])) << "row " << i;
+    EXPECT_LT(list->ClientHeight(), (list->Count() + 1) * list->ItemHeight()) << "no empty row";
+    EXPECT_EQ(list->ClientWidth(), list->Width() - (list->Height() - list->ClientHeight()))
+        << "every row fits: no scroll bar";
+    // Nothing to scroll: the wheel leaves the list, and the options under it, as they are.
+    const int optionsTop = Inspector->TopRow();
+    TestInput::MouseWheel(list, 10, 10, -WHEEL_DELTA);
+    Settle();
+    EXPECT_TRUE(combo->IsDroppedDown());
+    EXPECT_TRUE(RowShows(list, 0, sizes[0]));
+    EXPECT_EQ(Inspector->TopRow(), optionsTop) << "the options stay under the open list";
+    CloseList(combo);
+  }
+}
+
+// A list with more entries than it shows has a scroll bar beside whole rows, and the wheel
+// over it scrolls it, three rows a notch, down to its last row and no further, while the
+// options under it stay.
+TEST_F(OptionRowEditorsTest, TheWheelScrollsARowsLongList) {
+  Item("Preferences")->SetExpanded(true);
+  TwwDBCustomComboBox* combo = OpenList("Charset");
+  ASSERT_NE(combo, nullptr);
+  TwwPopupListbox* list = combo->List();
+  const std::vector<std::string> entries = Entries(list);
+  ASSERT_GT(list->Count(), combo->DropDownCount);
+  const int shown = combo->DropDownCount;
+  EXPECT_EQ(list->ClientHeight() / list->ItemHeight(), shown);
+  const int border = (list->Height() - list->ClientHeight()) / 2;
+  ASSERT_LT(list->ClientWidth(), list->Width() - 2 * border) << "a scroll bar";
+  const int barX = border + list->ClientWidth() + 4;
+  EXPECT_NE(TestInput::Grab(list)->Canvas()->Pixels(barX, border + 4), ColorToRGB(list->Color()));
+  const int optionsTop = Inspector->TopRow();
+  const auto top = [list] { return list->ItemAtPos({5, 1}, true); };
+  const auto turn = [list](int Notches) {
+    for (int notch = 0; notch < std::abs(Notches); ++notch)
+      TestInput::MouseWheel(list, 10, 10, Notches > 0 ? WHEEL_DELTA : -WHEEL_DELTA);
+    Settle();
+  };
+  turn(+4);
+  EXPECT_EQ(top(), 0);
+  EXPECT_TRUE(RowShows(list, 0, entries[0])) << "the first entry on top";
+  turn(-1);
+  EXPECT_EQ(top(), 3) << "three rows a notch";
+  EXPECT_TRUE(RowShows(list, 3, entries[3]));
+  EXPECT_EQ(Inspector->TopRow(), optionsTop) << "the options stay under the open list";
+  turn(-4);
+  const int last = list->Count() - 1;
+  EXPECT_EQ(top(), last - shown + 1);
+  EXPECT_TRUE(RowShows(list, last, entries.back())) << "the last row whole at the bottom";
+  EXPECT_LT(list->ClientHeight() - list->ItemRect(last).Bottom, list->ItemHeight());
+  EXPECT_TRUE(combo->IsDroppedDown());
+  CloseList(combo);
 }
