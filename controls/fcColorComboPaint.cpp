@@ -144,6 +144,9 @@ void TfcCustomColorCombo::PaintText(TCanvas* Canvas, TRect R, bool Highlight, bo
     Canvas->Font()->SetColor(f ? clWindow : Enabled() ? clWindowText : clGrayText);
     TRect text;
     GetTextRect(R, text);
+    // In a cell nothing stands between the name and the button: a name that fits beside the
+    // button shows whole, as it does in a combo outside a grid.
+    if (inGrid && FColorAlignment != taRightJustify) text.Right = R.Right;
     Canvas->DrawText(AText, text, vertical | (UnboundAlignment() == taRightJustify ? DT_RIGHT : 0));
   } else if (!focused && !inGrid) {
     if (!IsTransparentPaint()) {

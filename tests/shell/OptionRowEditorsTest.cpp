@@ -591,3 +591,72 @@ TEST_F(OptionRowEditorsTest, TheWheelScrollsARowsLongList) {
   EXPECT_TRUE(combo->IsDroppedDown());
   CloseList(combo);
 }
+
+namespace {
+
+// The ink of a row's value painted while the row is not being edited, left of the row's
+// button: one string per pixel row, "#" for a dark pixel, columns counted from the editor's
+// left edge; Last is the rightmost dark column.
+struct TValueInk {
+  std::vector<std::string> Rows;
+  int Last = -1;
+  int ButtonLeft = 0;
+};
+
+int ButtonLeftIn(TWinControl* Editor) {
+  if (auto* combo = dynamic_cast<TwwDBCustomCombo*>(Editor)) return combo->ButtonHost()->Left();
+  return static_cast<TfcCustomCombo*>(Editor)->Button()->Parent()->Left();
+}
+
+}  // namespace
+
+// Painted in a row that is not being edited, a value that fits beside its row's button shows
+// whole. Each case narrows the value column until the value's last column of ink stands just
+// left of the button (the colour row is that narrow in the window as designed, with the
+// options' scroll bar showing), and compares the value with the same value in a wide column.
+TEST_F(OptionRowEditorsTest, AValueThatFitsBesideItsRowsButtonShowsWhole) {
+  struct Case {
+    const char* Key;
+    const char* Current;  // a row near it made current, so that it is painted as a copy
+    const char* Value;
+  };
+  for (const char* group : {"Preferences", "Text Caption", "Image Effects"})
+    Item(group)->SetExpanded(true);
+  const auto valueInk = [this](const Case& c) {
+    Enter(c.Current);
+    TWinControl* editor = Item(c.Key)->CustomControl();
+    const TRect place = Inspector->GetCustomControlRect(1, Inspector->GetRowOfItem(Item(c.Key)));
+    std::unique_ptr<TBitmap> shot = TestInput::Grab(Inspector);
+    TValueInk ink;
+    ink.ButtonLeft = ButtonLeftIn(editor);
+    for (int y = place.Top; y < place.Bottom; ++y) {
+      std::string row;
+      for (int x = 0; x < ink.ButtonLeft; ++x) {
+        const TColor pixel = ColorToRGB(shot->Canvas()->Pixels(place.Left + x, y));
+        const bool dark = GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel) < 200;
+        row += dark ? '#' : '.';
+        if (dark) ink.Last = std::max(ink.Last, x);
+      }
+      ink.Rows.push_back(row);
+    }
+    return ink;
+  };
+  for (const Case c : {Case{"Image Effects Color", "Image Effects TintColor", "None"},
+                       Case{"Charset", "Hide minimized window", "Western"},
+                       Case{"Font Text Stamp", "Text Font Size", "Verdana"}}) {
+    SCOPED_TRACE(c.Key);
+    ASSERT_EQ(Item(c.Key)->EditText(), c.Value);
+    Inspector->SetCaptionWidth(60);
+    const TValueInk wide = valueInk(c);
+    ASSERT_GT(wide.Last, 0) << "the value shows";
+    ASSERT_LT(wide.Last + 1, wide.ButtonLeft) << "whole in a wide column";
+    const int editorWidth =
+        wide.Last + 1 + (Item(c.Key)->CustomControl()->Width() - wide.ButtonLeft);
+    Inspector->SetCaptionWidth(Inspector->ClientWidth() - editorWidth - 2);
+    const TValueInk narrow = valueInk(c);
+    ASSERT_EQ(narrow.ButtonLeft, wide.Last + 1) << "the value just fits beside the button";
+    EXPECT_LT(Inspector->ClientWidth(), Inspector->Width() - 4) << "the options' scroll bar shows";
+    for (size_t y = 0; y < narrow.Rows.size(); ++y)
+      EXPECT_EQ(narrow.Rows[y], wide.Rows[y].substr(0, narrow.Rows[y].size())) << "pixel row " << y;
+  }
+}
