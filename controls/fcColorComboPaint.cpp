@@ -43,6 +43,9 @@ void TfcCustomColorCombo::UpdateEditRect() {
   if (fcIsInGrid(this) && FColorAlignment == taRightJustify) --indent;
   r.Left += indent;
   r.Right = GetTextRightEdge(client) - (ShowButton() ? GetButtonAreaWidth() : 0) - Margin();
+  // In a cell the name runs up to the button while it is edited too, as the cell shows it.
+  if (fcIsInGrid(this) && FColorAlignment != taRightJustify && ShowButton())
+    r.Right = GetButtonAreaLeft() + 1;
   r.Right = std::max(r.Right, r.Left + 10);
   r = LayoutInClient(this, r);
   Perform(EM_SETRECTNP, 0, PointerParam(&r));

@@ -122,8 +122,8 @@ class OptionRowEditorsTest : public ::testing::Test {
     const TRect selection = InkBox(shot.get(), cell, clHighlight);
     return InkBox(shot.get(), selection, clHighlightText);
   }
-  // The height of a text drawn whole in the inspector's font.
-  int GlyphHeight(const std::string& Text) {
+  // The ink of a text drawn whole in the inspector's font.
+  TRect Glyph(const std::string& Text) {
     TBitmap sample;
     sample.SetWidth(200);
     sample.SetHeight(60);
@@ -132,7 +132,7 @@ class OptionRowEditorsTest : public ::testing::Test {
     sample.Canvas()->Font()->Assign(Inspector->Font());
     sample.Canvas()->Font()->SetColor(clBlack);
     sample.Canvas()->TextOut(10, 10, Text);
-    return InkBox(&sample, Rect(0, 0, 200, 60), clBlack).Height();
+    return InkBox(&sample, Rect(0, 0, 200, 60), clBlack);
   }
   // The middle of the nth entry shown in an open list, and the entry's text.
   static TPoint EntryPoint(TWinControl* List, int Entry, std::string& Text) {
@@ -237,7 +237,7 @@ TEST_F(OptionRowEditorsTest, EditorsPaintedInTheirRowsShowTheirTextWhole) {
     Enter(c.Current);
     const TRect text = CellText(c.Key);
     ASSERT_GT(text.Height(), 0) << c.Key << " shows nothing";
-    EXPECT_EQ(text.Height(), GlyphHeight(c.Text)) << c.Key;
+    EXPECT_EQ(text.Height(), Glyph(c.Text).Height()) << c.Key;
   }
 }
 
@@ -248,7 +248,8 @@ TEST_F(OptionRowEditorsTest, ATypedTimeIsKeptAsHoursMinutesSecondsAndRoundTripsT
   EXPECT_EQ(Item("FTP Schedule From")->EditText(), "10:30:00");
   // The editor's text fits its row while it has the focus.
   Enter("FTP Schedule From");
-  EXPECT_EQ(SelectedText("FTP Schedule From").Height(), GlyphHeight("10:30:00")) << "shown whole";
+  EXPECT_EQ(SelectedText("FTP Schedule From").Height(), Glyph("10:30:00").Height())
+      << "shown whole";
   TSettingsFile(Folder.string() + "/", FormRozaz->InspectorImageEffects->Tree(), Inspector->Tree())
       .SaveOptions("vz.ini");
   const std::string settings = Settings();
@@ -659,4 +660,14 @@ TEST_F(OptionRowEditorsTest, AValueThatFitsBesideItsRowsButtonShowsWhole) {
     for (size_t y = 0; y < narrow.Rows.size(); ++y)
       EXPECT_EQ(narrow.Rows[y], wide.Rows[y].substr(0, narrow.Rows[y].size())) << "pixel row " << y;
   }
+}
+
+// Edited, the colour row's name runs up to the button as it does in the cell: "None" fits
+// beside it with the options' scroll bar showing.
+TEST_F(OptionRowEditorsTest, AColourRowsNameThatFitsShowsWholeWhileTheRowIsEdited) {
+  Item("Image Effects")->SetExpanded(true);
+  ASSERT_LT(Inspector->ClientWidth(), Inspector->Width() - 4) << "the options' scroll bar shows";
+  Enter("Image Effects Color");
+  ASSERT_TRUE(Item("Image Effects Color")->CustomControl()->Focused());
+  EXPECT_EQ(SelectedText("Image Effects Color").Width(), Glyph("None").Width());
 }
