@@ -43,6 +43,9 @@ void TfcCustomColorCombo::UpdateEditRect() {
   if (fcIsInGrid(this) && FColorAlignment == taRightJustify) --indent;
   r.Left += indent;
   r.Right = GetTextRightEdge(client) - (ShowButton() ? GetButtonAreaWidth() : 0) - Margin();
+  // In a cell the name runs up to the button while it is edited too, as the cell shows it.
+  if (fcIsInGrid(this) && FColorAlignment != taRightJustify && ShowButton())
+    r.Right = GetButtonAreaLeft() + 1;
   r.Right = std::max(r.Right, r.Left + 10);
   r = LayoutInClient(this, r);
   Perform(EM_SETRECTNP, 0, PointerParam(&r));
@@ -144,6 +147,9 @@ void TfcCustomColorCombo::PaintText(TCanvas* Canvas, TRect R, bool Highlight, bo
     Canvas->Font()->SetColor(f ? clWindow : Enabled() ? clWindowText : clGrayText);
     TRect text;
     GetTextRect(R, text);
+    // In a cell nothing stands between the name and the button: a name that fits beside the
+    // button shows whole, as it does in a combo outside a grid.
+    if (inGrid && FColorAlignment != taRightJustify) text.Right = R.Right;
     Canvas->DrawText(AText, text, vertical | (UnboundAlignment() == taRightJustify ? DT_RIGHT : 0));
   } else if (!focused && !inGrid) {
     if (!IsTransparentPaint()) {

@@ -158,6 +158,7 @@ void TfcCustomCombo::ButtonMouseDown(TObject* Sender, TMouseButton Button, TShif
 
 void TfcCustomCombo::WndProc(TMessage& Message) {
   FollowFormMove(*this, Message, [this] { PlaceDropDown(); });
+  if (PassWheelToList(*this, Message, [this] { return GetDropDownControl(); })) return;
   if (Message.Msg == DropDownMessage()) {
     // Only a combo that still holds the focus opens (the press may have moved it).
     if (!IsDroppedDown() && Focused()) DropDown();

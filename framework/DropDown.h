@@ -1,7 +1,8 @@
 #pragma once
 // What every drop-down edit does alike, whichever control set it belongs to: the keys that
-// open and close its list, the window bounds outside of which a click closes the list, and
-// the list following the edit when the edit's form moves on the screen.
+// open and close its list, the window bounds outside of which a click closes the list, the
+// list following the edit when the edit's form moves on the screen, and the wheel scrolling
+// a shown list.
 
 #include <cstdint>
 
@@ -41,5 +42,15 @@ template <class TDropDownEdit, class TPlace>
 bool FollowFormMove(const TDropDownEdit& Edit, const TMessage& Message, TPlace&& Place) {
   if (Message.Msg != CM_WINDOWMOVED) return false;
   if (Edit.IsDroppedDown()) Place();
+  return true;
+}
+
+// The wheel follows the focus, which stays in the edit while its list is shown: a turn then
+// scrolls the list, not the edit's parent beneath it. Answers true when Message was that turn.
+// Edit offers IsDroppedDown(); List() answers the shown list's window.
+template <class TDropDownEdit, class TList>
+bool PassWheelToList(const TDropDownEdit& Edit, TMessage& Message, TList&& List) {
+  if (Message.Msg != WM_MOUSEWHEEL || !Edit.IsDroppedDown()) return false;
+  Message.Result = List()->Perform(WM_MOUSEWHEEL, Message.WParam, Message.LParam);
   return true;
 }

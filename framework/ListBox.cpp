@@ -45,7 +45,7 @@ int TCustomListBox::Count() const { return FItems->Count(); }
 void TCustomListBox::ItemsChanged() {
   if (FItemIndex >= Count()) FItemIndex = -1;
   FSelected.assign(static_cast<size_t>(Count()), false);
-  FTopIndex = std::clamp(FTopIndex, 0, std::max(Count() - 1, 0));
+  KeepRowsFilled();
   Invalidate();
 }
 
@@ -85,8 +85,9 @@ int TCustomListBox::SelCount() const {
   return static_cast<int>(std::count(FSelected.begin(), FSelected.end(), true));
 }
 
+// Rows above the list stay hidden only while the rows below fill it to its end.
 void TCustomListBox::SetTopIndex(int Value) {
-  Value = std::clamp(Value, 0, std::max(Count() - 1, 0));
+  Value = std::clamp(Value, 0, LastTopIndex());
   if (Value == FTopIndex) return;
   FTopIndex = Value;
   Invalidate();
@@ -101,12 +102,14 @@ void TCustomListBox::SetItemHeight(int Value) {
   if (Value <= 0 || (Value == FItemHeight && FItemHeightSet)) return;
   FItemHeight = Value;
   FItemHeightSet = true;
+  KeepRowsFilled();
   Invalidate();
 }
 
 void TCustomListBox::SetStyle(TListBoxStyle Value) {
   if (Value == FStyle) return;
   FStyle = Value;
+  KeepRowsFilled();
   Invalidate();
 }
 
@@ -221,6 +224,8 @@ TRect TCustomListBox::VertBarRect() const {
   return Rect(client.Right, client.Top, client.Right + TWindowScrollBar::Size, client.Bottom);
 }
 
+void TCustomListBox::KeepRowsFilled() { SetTopIndex(FTopIndex); }
+
 int TCustomListBox::LastTopIndex() const {
   const int inside = ClientHeight();
   int top = Count();
@@ -232,8 +237,7 @@ int TCustomListBox::LastTopIndex() const {
 }
 
 void TCustomListBox::VertScroll(int Code, int Pos) {
-  if (const auto top = ScrolledTo(Code, Pos, FTopIndex, VisibleRows(), Count()))
-    SetTopIndex(std::clamp(*top, 0, LastTopIndex()));
+  if (const auto top = ScrolledTo(Code, Pos, FTopIndex, VisibleRows(), Count())) SetTopIndex(*top);
 }
 
 // A press on the bar scrolls and selects nothing; the bar keeps the mouse until the release.
@@ -248,7 +252,8 @@ void TCustomListBox::ScrollIntoView(int Index) {
     SetTopIndex(Index);
     return;
   }
-  while (Index >= FTopIndex + VisibleRows() && FTopIndex < Index) SetTopIndex(FTopIndex + 1);
+  while (Index >= FTopIndex + VisibleRows() && FTopIndex < std::min(Index, LastTopIndex()))
+    SetTopIndex(FTopIndex + 1);
 }
 
 // --- Painting ------------------------------------------------------------------------------
@@ -445,10 +450,12 @@ bool TCustomListBox::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
 
 void TCustomListBox::CMFontChanged(TMessage& Message) {
   TCustomControl::CMFontChanged(Message);
+  KeepRowsFilled();
   Invalidate();
 }
 
 void TCustomListBox::WMSize(TMessage& Message) {
   TCustomControl::WMSize(Message);
+  KeepRowsFilled();
   if (FItemIndex >= 0) ScrollIntoView(FItemIndex);
 }

@@ -79,7 +79,7 @@ class TCustomListBox : public TCustomControl {
   bool Selected(int Index) const;
   void SetSelected(int Index, bool Value);
   int SelCount() const;
-  // The first row shown.
+  // The first row shown; rows above it stay hidden only while the rows below fill the list.
   int TopIndex() const { return FTopIndex; }
   void SetTopIndex(int Value);
   // The height of a row: the set one in lbOwnerDrawFixed (and the default for MeasureItem in
@@ -143,6 +143,8 @@ class TCustomListBox : public TCustomControl {
   TRect VertBarRect() const;
   // The first row that still fills the list to its end.
   int LastTopIndex() const;
+  // Brings the rows below the top down to the list's end, after the rows or the room changed.
+  void KeepRowsFilled();
   void VertScroll(int Code, int Pos);
   bool HandleBarMouse(TMessage& Message);
 

@@ -416,6 +416,7 @@ void TwwDBCustomComboBox::CNKeyDown(TMessage& Message) {
 
 void TwwDBCustomComboBox::Dispatch(TMessage& Message) {
   FollowFormMove(*this, Message, [this] { PlaceList(FList->Width(), FList->Height()); });
+  if (PassWheelToList(*this, Message, [this] { return FList; })) return;
   switch (Message.Msg) {
     case CM_CANCELMODE: CMCancelMode(Message); return;
     case WM_CLEAR:

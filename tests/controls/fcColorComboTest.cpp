@@ -214,6 +214,25 @@ TEST_F(ColorComboTest, TheDroppedDownListShowsEachRowsColour) {
 
 namespace {
 
+// The focus stays in the combo while its list is shown; the wheel over the list scrolls the
+// list, three rows a notch, and leaves the form under it alone.
+TEST_F(ColorComboTest, TheWheelOverTheOpenListScrollsIt) {
+  int formWheels = 0;
+  Form->OnMouseWheel = [&](TObject*, TShiftState, int, TPoint, bool&) { ++formWheels; };
+  ShowAndFocus();
+  Key(VK_F4);
+  auto* list = static_cast<TfcColorList*>(Combo->GetDropDownControl());
+  ASSERT_TRUE(Combo->IsDroppedDown());
+  list->SetTopIndex(0);
+  const std::string fourth = list->Items()->Names(3);
+  TestInput::MouseWheel(list, 20, 10, -WHEEL_DELTA);
+  TestInput::WaitUntilIdle();
+  EXPECT_EQ(list->TopIndex(), 3);
+  EXPECT_EQ(list->ItemAtPos({20, 1}, true), 3) << fourth << " on top";
+  EXPECT_TRUE(Combo->IsDroppedDown());
+  EXPECT_EQ(formWheels, 0);
+}
+
 TEST_F(ColorComboTest, APastedNameSelectsItsColour) {
   Combo->SetStyle(csDropDown);
   ShowAndFocus();

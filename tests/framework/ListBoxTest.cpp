@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -122,9 +123,65 @@ TEST_F(ListBoxTest, RowsAndPositionsFollowTheTopIndex) {
   EXPECT_EQ(List->ItemAtPos({5, 0}, true), 2);
   EXPECT_EQ(List->ItemAtPos({5, h}, true), 3);
   EXPECT_EQ(List->ItemRect(3), Rect(0, h, List->ClientWidth(), 2 * h));
-  List->SetTopIndex(7);
-  EXPECT_EQ(List->ItemAtPos({5, 3 * h}, true), -1);
-  EXPECT_EQ(List->ItemAtPos({5, 3 * h}, false), 8);
+  List->SetTopIndex(3);
+  EXPECT_EQ(List->ItemAtPos({5, 4 * h}, true), 7);
+  List->SetHeight(4 + 10 * h);
+  EXPECT_EQ(List->ItemAtPos({5, 9 * h}, true), -1) << "below the last row";
+  EXPECT_EQ(List->ItemAtPos({5, 9 * h}, false), 8);
+}
+
+// The rows below the first one shown reach down to the list's end, whatever moved them: rows
+// above stay hidden only while the list has no room for them. Five rows show of eight.
+TEST_F(ListBoxTest, NoRoomIsLeftBelowTheLastRowWhileRowsAboveAreHidden) {
+  struct Case {
+    const char* How;
+    std::function<void()> Move;
+    int Top;
+  };
+  const int h = RowHeight();
+  const Case cases[] = {
+      {"set past the last page", [&] { List->SetTopIndex(7); }, 3},
+      {"the wheel turned twice",
+       [&] {
+         TestInput::MouseWheel(List, 20, 20, -WHEEL_DELTA);
+         TestInput::MouseWheel(List, 20, 20, -WHEEL_DELTA);
+       },
+       3},
+      {"the list made taller",
+       [&] {
+         List->SetTopIndex(3);
+         List->SetHeight(4 + 7 * h);
+       },
+       1},
+      {"rows deleted",
+       [&] {
+         List->SetTopIndex(3);
+         List->Items()->Delete(0);
+         List->Items()->Delete(0);
+       },
+       1},
+      {"rows made low enough for all to show",
+       [&] {
+         List->SetTopIndex(3);
+         List->SetItemHeight(List->ClientHeight() / 8);
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    List->SetHeight(4 + 5 * h);
+    List->SetItemHeight(h);
+    List->Items()->Clear();
+    for (const char* item : {"apple", "banana", "cherry", "date", "elder", "fig", "grape", "hazel"})
+      List->Items()->Add(item);
+    c.Move();
+    EXPECT_EQ(List->TopIndex(), c.Top) << c.How;
+    const TRect last = List->ItemRect(List->Count() - 1);
+    EXPECT_LE(last.Bottom, List->ClientHeight()) << c.How << ": the last row shows whole";
+    if (c.Top > 0) {
+      EXPECT_GT(last.Bottom + List->ItemHeight(), List->ClientHeight())
+          << c.How << ": no room for another row below it";
+    }
+  }
 }
 
 TEST_F(ListBoxTest, SelectStringFindsAPrefixIgnoringCaseFromTheRowAfterTheStartAndWraps) {

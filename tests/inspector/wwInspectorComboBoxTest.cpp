@@ -78,6 +78,29 @@ TEST_F(InspectorComboTest, TheEntryAlreadyChosenOrEscapeReportNothingAtCloseUp) 
   EXPECT_TRUE(Changes.empty());
 }
 
+// The rows share one list: filled for a row with more entries than the row before had, and
+// scrolled to its last entry while it still had the shorter list's size, it shows every entry
+// from the first once it has its own size.
+TEST_F(InspectorComboTest, AListLongerThanThePreviousRowsOpensWithEveryEntry) {
+  TwwInspectorItem* rate = AddItem(Video, "Rate", "30");
+  for (const char* entry : {"5", "10", "15", "25", "30"}) rate->PickList()->Items()->Add(entry);
+  Inspector->RebuildRows();
+  DropSize();
+  TestInput::KeyPress(Combo(), VK_ESCAPE);
+  ClickValue(rate);
+  ASSERT_EQ(Inspector->CurrentEditor(), Combo());
+  TestInput::KeyPress(Combo(), VK_F4);
+  ASSERT_TRUE(Combo()->IsDroppedDown());
+  TwwPopupListbox* list = Combo()->List();
+  ASSERT_EQ(list->Count(), 5);
+  EXPECT_EQ(list->TopIndex(), 0);
+  for (int i = 0; i < list->Count(); ++i) {
+    EXPECT_GE(list->ItemRect(i).Top, 0) << i;
+    EXPECT_LE(list->ItemRect(i).Bottom, list->ClientHeight()) << i;
+  }
+  EXPECT_EQ(list->ItemIndex(), 4);
+}
+
 // A row's list left open while the inspector's form moves keeps its place against the combo.
 TEST_F(InspectorComboTest, TheListStaysUnderTheRowsComboWhileTheFormMoves) {
   DropSize();

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -121,8 +122,8 @@ class OptionRowEditorsTest : public ::testing::Test {
     const TRect selection = InkBox(shot.get(), cell, clHighlight);
     return InkBox(shot.get(), selection, clHighlightText);
   }
-  // The height of a text drawn whole in the inspector's font.
-  int GlyphHeight(const std::string& Text) {
+  // The ink of a text drawn whole in the inspector's font.
+  TRect Glyph(const std::string& Text) {
     TBitmap sample;
     sample.SetWidth(200);
     sample.SetHeight(60);
@@ -131,7 +132,7 @@ class OptionRowEditorsTest : public ::testing::Test {
     sample.Canvas()->Font()->Assign(Inspector->Font());
     sample.Canvas()->Font()->SetColor(clBlack);
     sample.Canvas()->TextOut(10, 10, Text);
-    return InkBox(&sample, Rect(0, 0, 200, 60), clBlack).Height();
+    return InkBox(&sample, Rect(0, 0, 200, 60), clBlack);
   }
   // The middle of the nth entry shown in an open list, and the entry's text.
   static TPoint EntryPoint(TWinControl* List, int Entry, std::string& Text) {
@@ -147,6 +148,58 @@ class OptionRowEditorsTest : public ::testing::Test {
     Text = node->Text();
     const TRect r = node->DisplayRect(true);
     return {r.Left + 3, (r.Top + r.Bottom) / 2};
+  }
+  // Makes a row current with a click on its caption, as a user does.
+  void ClickCaption(const std::string& Key) {
+    const TRect cell = Inspector->GetCaptionCellRect(Item(Key));
+    TestInput::AdvanceTime(1000);
+    TestInput::MouseClick(Inspector, cell.Right - 8, (cell.Top + cell.Bottom) / 2);
+    Settle();
+  }
+  // Opens the list of a row's combo box with a click on the row and one on its button.
+  TwwDBCustomComboBox* OpenList(const std::string& Key) {
+    ClickCaption(Key);
+    auto* combo = dynamic_cast<TwwDBCustomComboBox*>(Inspector->CurrentEditor());
+    EXPECT_NE(combo, nullptr) << Key;
+    if (!combo) return nullptr;
+    TControl* button = combo->Button();
+    TestInput::AdvanceTime(1000);
+    TestInput::MouseClick(button, button->Width() / 2, button->Height() / 2);
+    Settle();
+    EXPECT_TRUE(combo->IsDroppedDown()) << Key;
+    return combo;
+  }
+  static void CloseList(TwwDBCustomComboBox* Combo) {
+    TestInput::KeyPress(Combo, VK_ESCAPE);
+    Settle();
+  }
+  // Whether a row of an open list lies whole inside the list and shows Text: inside the row's
+  // edges the pixels that differ from its background are those of Text drawn alone in the
+  // list's font, where the list draws a row's text.
+  static bool RowShows(TCustomListBox* List, int Index, const std::string& Text) {
+    const TRect row = List->ItemRect(Index);
+    if (row.Top < 0 || row.Bottom > List->ClientHeight()) return false;
+    const int border = (List->Height() - List->ClientHeight()) / 2;
+    std::unique_ptr<TBitmap> shot = TestInput::Grab(List);
+    TBitmap alone;
+    alone.SetSize(row.Width(), row.Height());
+    alone.Canvas()->Brush()->SetColor(clWhite);
+    alone.Canvas()->FillRect(Rect(0, 0, row.Width(), row.Height()));
+    alone.Canvas()->Font()->Assign(List->Font());
+    alone.Canvas()->Font()->SetColor(clBlack);
+    alone.Canvas()->TextOut(2, 0, Text);
+    const TColor background = shot->Canvas()->Pixels(border + row.Right - 2, border + row.Top + 1);
+    for (int y = 1; y < row.Height() - 1; ++y)
+      for (int x = 1; x < row.Width() - 1; ++x) {
+        const bool ink = shot->Canvas()->Pixels(border + x, border + row.Top + y) != background;
+        if (ink != (alone.Canvas()->Pixels(x, y) != ColorToRGB(clWhite))) return false;
+      }
+    return true;
+  }
+  static std::vector<std::string> Entries(TCustomListBox* List) {
+    std::vector<std::string> entries;
+    for (int i = 0; i < List->Count(); ++i) entries.push_back(List->Items()->Strings(i));
+    return entries;
   }
   std::string Settings() {
     std::ifstream in(Folder / "vz.ini", std::ios::binary);
@@ -184,7 +237,7 @@ TEST_F(OptionRowEditorsTest, EditorsPaintedInTheirRowsShowTheirTextWhole) {
     Enter(c.Current);
     const TRect text = CellText(c.Key);
     ASSERT_GT(text.Height(), 0) << c.Key << " shows nothing";
-    EXPECT_EQ(text.Height(), GlyphHeight(c.Text)) << c.Key;
+    EXPECT_EQ(text.Height(), Glyph(c.Text).Height()) << c.Key;
   }
 }
 
@@ -195,7 +248,8 @@ TEST_F(OptionRowEditorsTest, ATypedTimeIsKeptAsHoursMinutesSecondsAndRoundTripsT
   EXPECT_EQ(Item("FTP Schedule From")->EditText(), "10:30:00");
   // The editor's text fits its row while it has the focus.
   Enter("FTP Schedule From");
-  EXPECT_EQ(SelectedText("FTP Schedule From").Height(), GlyphHeight("10:30:00")) << "shown whole";
+  EXPECT_EQ(SelectedText("FTP Schedule From").Height(), Glyph("10:30:00").Height())
+      << "shown whole";
   TSettingsFile(Folder.string() + "/", FormRozaz->InspectorImageEffects->Tree(), Inspector->Tree())
       .SaveOptions("vz.ini");
   const std::string settings = Settings();
@@ -467,4 +521,153 @@ TEST_F(OptionRowEditorsTest, ASizePickedFromTheMenuWinsOverTheOpenSizeRow) {
         std::to_string(FormRozaz->FVideoWidth) + " x " + std::to_string(FormRozaz->FVideoHeight),
         pick->Caption());
   }
+}
+
+// The one list the rows' pick lists share was sized for the four sources when the size row
+// filled it again: opened for "640 x 480", it showed its rows from the second on, with an
+// empty row under them and no scroll bar.
+TEST_F(OptionRowEditorsTest, TheVideoWindowSizeListOpensWholeAfterTheVideoSourceList) {
+  const std::vector<std::string> sizes = {"160 x 120", "176 x 144", "320 x 240", "352 x 288",
+                                          "640 x 480"};
+  for (const std::string& size : {sizes[4], sizes[3], sizes[0]}) {
+    SCOPED_TRACE(size);
+    Item("Video Window Size")->SetEditText(size);
+    CloseList(OpenList("Video Source"));
+    TwwDBCustomComboBox* combo = OpenList("Video Window Size");
+    ASSERT_NE(combo, nullptr);
+    ASSERT_TRUE(combo->IsDroppedDown());
+    TwwPopupListbox* list = combo->List();
+    ASSERT_EQ(Entries(list), sizes);
+    for (int i = 0; i < list->Count(); ++i)
+      EXPECT_TRUE(RowShows(list, i, sizes[static_cast<size_t>(i)])) << "row " << i;
+    EXPECT_LT(list->ClientHeight(), (list->Count() + 1) * list->ItemHeight()) << "no empty row";
+    EXPECT_EQ(list->ClientWidth(), list->Width() - (list->Height() - list->ClientHeight()))
+        << "every row fits: no scroll bar";
+    // Nothing to scroll: the wheel leaves the list, and the options under it, as they are.
+    const int optionsTop = Inspector->TopRow();
+    TestInput::MouseWheel(list, 10, 10, -WHEEL_DELTA);
+    Settle();
+    EXPECT_TRUE(combo->IsDroppedDown());
+    EXPECT_TRUE(RowShows(list, 0, sizes[0]));
+    EXPECT_EQ(Inspector->TopRow(), optionsTop) << "the options stay under the open list";
+    CloseList(combo);
+  }
+}
+
+// A list with more entries than it shows has a scroll bar beside whole rows, and the wheel
+// over it scrolls it, three rows a notch, down to its last row and no further, while the
+// options under it stay.
+TEST_F(OptionRowEditorsTest, TheWheelScrollsARowsLongList) {
+  Item("Preferences")->SetExpanded(true);
+  TwwDBCustomComboBox* combo = OpenList("Charset");
+  ASSERT_NE(combo, nullptr);
+  TwwPopupListbox* list = combo->List();
+  const std::vector<std::string> entries = Entries(list);
+  ASSERT_GT(list->Count(), combo->DropDownCount);
+  const int shown = combo->DropDownCount;
+  EXPECT_EQ(list->ClientHeight() / list->ItemHeight(), shown);
+  const int border = (list->Height() - list->ClientHeight()) / 2;
+  ASSERT_LT(list->ClientWidth(), list->Width() - 2 * border) << "a scroll bar";
+  const int barX = border + list->ClientWidth() + 4;
+  EXPECT_NE(TestInput::Grab(list)->Canvas()->Pixels(barX, border + 4), ColorToRGB(list->Color()));
+  const int optionsTop = Inspector->TopRow();
+  const auto top = [list] { return list->ItemAtPos({5, 1}, true); };
+  const auto turn = [list](int Notches) {
+    for (int notch = 0; notch < std::abs(Notches); ++notch)
+      TestInput::MouseWheel(list, 10, 10, Notches > 0 ? WHEEL_DELTA : -WHEEL_DELTA);
+    Settle();
+  };
+  turn(+4);
+  EXPECT_EQ(top(), 0);
+  EXPECT_TRUE(RowShows(list, 0, entries[0])) << "the first entry on top";
+  turn(-1);
+  EXPECT_EQ(top(), 3) << "three rows a notch";
+  EXPECT_TRUE(RowShows(list, 3, entries[3]));
+  EXPECT_EQ(Inspector->TopRow(), optionsTop) << "the options stay under the open list";
+  turn(-4);
+  const int last = list->Count() - 1;
+  EXPECT_EQ(top(), last - shown + 1);
+  EXPECT_TRUE(RowShows(list, last, entries.back())) << "the last row whole at the bottom";
+  EXPECT_LT(list->ClientHeight() - list->ItemRect(last).Bottom, list->ItemHeight());
+  EXPECT_TRUE(combo->IsDroppedDown());
+  CloseList(combo);
+}
+
+namespace {
+
+// The ink of a row's value painted while the row is not being edited, left of the row's
+// button: one string per pixel row, "#" for a dark pixel, columns counted from the editor's
+// left edge; Last is the rightmost dark column.
+struct TValueInk {
+  std::vector<std::string> Rows;
+  int Last = -1;
+  int ButtonLeft = 0;
+};
+
+int ButtonLeftIn(TWinControl* Editor) {
+  if (auto* combo = dynamic_cast<TwwDBCustomCombo*>(Editor)) return combo->ButtonHost()->Left();
+  return static_cast<TfcCustomCombo*>(Editor)->Button()->Parent()->Left();
+}
+
+}  // namespace
+
+// Painted in a row that is not being edited, a value that fits beside its row's button shows
+// whole. Each case narrows the value column until the value's last column of ink stands just
+// left of the button (the colour row is that narrow in the window as designed, with the
+// options' scroll bar showing), and compares the value with the same value in a wide column.
+TEST_F(OptionRowEditorsTest, AValueThatFitsBesideItsRowsButtonShowsWhole) {
+  struct Case {
+    const char* Key;
+    const char* Current;  // a row near it made current, so that it is painted as a copy
+    const char* Value;
+  };
+  for (const char* group : {"Preferences", "Text Caption", "Image Effects"})
+    Item(group)->SetExpanded(true);
+  const auto valueInk = [this](const Case& c) {
+    Enter(c.Current);
+    TWinControl* editor = Item(c.Key)->CustomControl();
+    const TRect place = Inspector->GetCustomControlRect(1, Inspector->GetRowOfItem(Item(c.Key)));
+    std::unique_ptr<TBitmap> shot = TestInput::Grab(Inspector);
+    TValueInk ink;
+    ink.ButtonLeft = ButtonLeftIn(editor);
+    for (int y = place.Top; y < place.Bottom; ++y) {
+      std::string row;
+      for (int x = 0; x < ink.ButtonLeft; ++x) {
+        const TColor pixel = ColorToRGB(shot->Canvas()->Pixels(place.Left + x, y));
+        const bool dark = GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel) < 200;
+        row += dark ? '#' : '.';
+        if (dark) ink.Last = std::max(ink.Last, x);
+      }
+      ink.Rows.push_back(row);
+    }
+    return ink;
+  };
+  for (const Case c : {Case{"Image Effects Color", "Image Effects TintColor", "None"},
+                       Case{"Charset", "Hide minimized window", "Western"},
+                       Case{"Font Text Stamp", "Text Font Size", "Verdana"}}) {
+    SCOPED_TRACE(c.Key);
+    ASSERT_EQ(Item(c.Key)->EditText(), c.Value);
+    Inspector->SetCaptionWidth(60);
+    const TValueInk wide = valueInk(c);
+    ASSERT_GT(wide.Last, 0) << "the value shows";
+    ASSERT_LT(wide.Last + 1, wide.ButtonLeft) << "whole in a wide column";
+    const int editorWidth =
+        wide.Last + 1 + (Item(c.Key)->CustomControl()->Width() - wide.ButtonLeft);
+    Inspector->SetCaptionWidth(Inspector->ClientWidth() - editorWidth - 2);
+    const TValueInk narrow = valueInk(c);
+    ASSERT_EQ(narrow.ButtonLeft, wide.Last + 1) << "the value just fits beside the button";
+    EXPECT_LT(Inspector->ClientWidth(), Inspector->Width() - 4) << "the options' scroll bar shows";
+    for (size_t y = 0; y < narrow.Rows.size(); ++y)
+      EXPECT_EQ(narrow.Rows[y], wide.Rows[y].substr(0, narrow.Rows[y].size())) << "pixel row " << y;
+  }
+}
+
+// Edited, the colour row's name runs up to the button as it does in the cell: "None" fits
+// beside it with the options' scroll bar showing.
+TEST_F(OptionRowEditorsTest, AColourRowsNameThatFitsShowsWholeWhileTheRowIsEdited) {
+  Item("Image Effects")->SetExpanded(true);
+  ASSERT_LT(Inspector->ClientWidth(), Inspector->Width() - 4) << "the options' scroll bar shows";
+  Enter("Image Effects Color");
+  ASSERT_TRUE(Item("Image Effects Color")->CustomControl()->Focused());
+  EXPECT_EQ(SelectedText("Image Effects Color").Width(), Glyph("None").Width());
 }
