@@ -15,6 +15,8 @@
 #include "framework/ActnList.h"
 #include "framework/Dialogs.h"
 #include "framework/Shell.h"
+#include "framework/Stream.h"
+#include "framework/TestInput.h"
 #include "inspector/wwDBComboDlg.h"
 #include "platform/Base64.h"
 #include "platform/JpegCodec.h"
@@ -107,13 +109,28 @@ class FolderSourceTest : public SaveCycleTest {
   }
   std::string Shown() {
     if (Current().Empty()) return "-";
-    const TBgr centre = PixelAt(Current(), Current().Width() / 2, Current().Height() / 2);
+    return Letter(PixelAt(Current(), Current().Width() / 2, Current().Height() / 2));
+  }
+  static std::string Letter(TBgr Pixel) {
     for (int i = 0; i < 3; ++i) {
       int distance = 0;
-      for (int c = 0; c < 3; ++c) distance += std::abs(centre[c] - kColours[i][c]);
+      for (int c = 0; c < 3; ++c) distance += std::abs(Pixel[c] - kColours[i][c]);
       if (distance < 40) return std::string(1, char('A' + i));
     }
     return "?";
+  }
+  // What the window's video panel shows the user: the letter of a picture, "-" for the panel
+  // bare (its own black all over).
+  std::string OnPanel() {
+    const std::unique_ptr<TBitmap> shown = TestInput::Shown(Form->fcPanel1);
+    TCanvas* canvas = shown->Canvas();
+    bool bare = true;
+    for (int y = 0; y < shown->Height(); y += 4)
+      for (int x = 0; x < shown->Width(); x += 4) bare = bare && canvas->Pixels(x, y) == clBlack;
+    if (bare) return "-";
+    const TColor centre = canvas->Pixels(shown->Width() / 2, shown->Height() / 2);
+    return Letter({static_cast<uint8_t>(centre >> 16), static_cast<uint8_t>(centre >> 8),
+                   static_cast<uint8_t>(centre)});
   }
   std::string ComposeTimes(int Times) {
     std::string seen;
@@ -300,6 +317,31 @@ TEST_F(FolderSourceTest, AnUnreadableFolderShowsNoFrameOfAnotherSourceOrFolder) 
   SetOption("Hard disk directory Name", Folder.string());
   Form->FDirectoryFile = bad;
   EXPECT_EQ(ComposeTimes(3), "---");
+}
+
+// An empty folder gives an empty picture, which the window shows as the bare panel: not the
+// last frame of the source before, nor that of the folder before. The first picture put into
+// the folder is shown at the turn after the one that found it.
+TEST_F(FolderSourceTest, AnEmptyFolderShowsTheBarePanelUntilAPictureIsPutIn) {
+  ShowMainWindow();
+  FillBitmap(*Form->FNoVideoPicture->Bitmap(), 320, 240, kColours[1]);
+  Module->ActionSourceVadozeExecute(nullptr);  // no driver: the no-video picture
+  ASSERT_EQ(OnPanel(), "B");
+  Module->ActionSourceFolderExecute(nullptr);
+  EXPECT_EQ(Shown(), "-");
+  EXPECT_EQ(OnPanel(), "-");
+  EXPECT_EQ(Compose(), "-");
+  EXPECT_EQ(OnPanel(), "-");
+
+  Put("A.jpg", SolidJpeg(kColours[0]), 1);
+  EXPECT_EQ(ComposeTimes(2), "-A");
+  EXPECT_EQ(OnPanel(), "A");
+
+  const fs::path empty = LogFolder / "empty";
+  fs::create_directories(empty);
+  SetOption("Hard disk directory Name", empty.string());
+  EXPECT_EQ(Compose(), "-");
+  EXPECT_EQ(OnPanel(), "-");
 }
 
 // A writer that rewrites one name in place as soon as the source has read the picture there,
