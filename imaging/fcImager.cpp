@@ -63,7 +63,11 @@ void TfcCustomImager::PictureChanged(TObject* Sender) {
 
 void TfcCustomImager::ResizeWorkBitmap() {
   if (Loading()) return;
-  if (!FPreProcess && ScalesToControl(FDrawStyle))
+  // An emptied picture shows nothing: a work bitmap of the control's size would go on
+  // showing the last picture it processed.
+  if (PictureEmpty())
+    FWorkBitmap->SetDimensions(0, 0);
+  else if (!FPreProcess && ScalesToControl(FDrawStyle))
     FWorkBitmap->SetDimensions(Width(), Height());
   else if (FBitmapOptions->Rotation()->Angle() != 0) {
     const int side = fcMax(FPicture->Width(), FPicture->Height());

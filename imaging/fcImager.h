@@ -94,6 +94,7 @@ class TfcCustomImager : public TGraphicControl {
   virtual void RegisterChanges(TfcChangeLink* Link);
   virtual void UnRegisterChanges(TfcChangeLink* Link);
   virtual bool PictureEmpty() const;
+  // Sizes the work bitmap by the draw style and reruns the chain; an empty picture empties it.
   virtual void ResizeWorkBitmap();
   // Reruns the chain on the present picture (sizing an empty work bitmap first); nothing
   // while the picture is empty or the control loads.

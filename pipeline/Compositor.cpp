@@ -24,10 +24,14 @@
 namespace {
 
 // The picture as large as the screen allows with its own proportions, centred; the bars
-// beside or above and below it are black.
+// beside or above and below it are black, and so is the whole screen for an empty picture.
 void ShowOverScreen(TCanvas* Target, int ScreenWidth, int ScreenHeight, TCanvas* Picture, int Width,
                     int Height) {
-  if (Width <= 0 || Height <= 0) return;
+  Target->Brush()->SetColor(clBlack);
+  if (Width <= 0 || Height <= 0) {
+    Target->FillRect(TRect{0, 0, ScreenWidth, ScreenHeight});
+    return;
+  }
   int width = ScreenWidth, height = ScreenHeight;
   if (static_cast<long long>(Width) * ScreenHeight > static_cast<long long>(Height) * ScreenWidth)
     height = static_cast<int>(static_cast<long long>(ScreenWidth) * Height / Width);
@@ -35,7 +39,6 @@ void ShowOverScreen(TCanvas* Target, int ScreenWidth, int ScreenHeight, TCanvas*
     width = static_cast<int>(static_cast<long long>(ScreenHeight) * Width / Height);
   const TRect shown{(ScreenWidth - width) / 2, (ScreenHeight - height) / 2,
                     (ScreenWidth - width) / 2 + width, (ScreenHeight - height) / 2 + height};
-  Target->Brush()->SetColor(clBlack);
   Target->FillRect(TRect{0, 0, ScreenWidth, shown.Top});
   Target->FillRect(TRect{0, shown.Bottom, ScreenWidth, ScreenHeight});
   Target->FillRect(TRect{0, shown.Top, shown.Left, shown.Bottom});
@@ -171,9 +174,11 @@ void TFormRozaz::ShowFrame(TBitmap& Work, const std::string& Source) {
       FCurrentFrame->Clear();
       WriteErrorLog("Assign main image failed");
     }
+    // The imager's processed picture has the panel's size, or none for an empty frame.
+    TfcBitmap* shown = ImageMain->WorkBitmap();
     if (FFrameSettings.View.FullScreen && FFullScreenDC && Source != kSourceDesktop)
-      ShowOverScreen(FFullScreenDC, Screen->Width(), Screen->Height(),
-                     ImageMain->WorkBitmap()->Canvas(), fcPanel1->Width(), fcPanel1->Height());
+      ShowOverScreen(FFullScreenDC, Screen->Width(), Screen->Height(), shown->Canvas(),
+                     shown->Width(), shown->Height());
   }
   if (FDriverConnected) Application->ProcessMessages();
 }

@@ -11,27 +11,27 @@
 
 namespace {
 
-// A picture that cannot be taken or is empty is reported; a failed encoding raises.
-bool EncodeCurrentJpeg(TFrameConsumer Consumer, std::string& Content) {
+std::string EncodeCurrentJpeg(TFrameConsumer Consumer, std::string& Content) {
   TFormRozaz* form = FormRozaz;
   std::shared_ptr<const std::string> bytes;
   bool copied = false;
   try {
     bytes = form->FFrameEncoder->Jpeg(Consumer, form->FFrameSettings.JpegQuality, copied);
-  } catch (const std::exception&) {
+  } catch (const std::exception& E) {
     if (copied) throw;
+    const std::string cause = E.what();
+    return cause.empty() ? "the picture could not be copied" : cause;
   }
-  if (!bytes) {
-    form->WriteErrorLog("Assign jpg failed");
-    return false;
-  }
+  // The composed picture is empty while the video source gives none (a folder without a
+  // readable picture) and before the first composition.
+  if (!bytes) return "the video source gives no picture";
   Content = *bytes;
-  return true;
+  return {};
 }
 
 }  // namespace
 
-bool EncodeCurrentPicture(TFrameConsumer Consumer, bool Jpeg, std::string& Content) {
+std::string EncodeCurrentPicture(TFrameConsumer Consumer, bool Jpeg, std::string& Content) {
   TFormRozaz* form = FormRozaz;
   if (Jpeg) return EncodeCurrentJpeg(Consumer, Content);
   TMemoryStream stream;
@@ -40,7 +40,7 @@ bool EncodeCurrentPicture(TFrameConsumer Consumer, bool Jpeg, std::string& Conte
     const_cast<TBitmap&>(hold.Picture()).SaveToStream(&stream);
   }
   Content.assign(reinterpret_cast<const char*>(stream.Bytes().data()), stream.Bytes().size());
-  return true;
+  return {};
 }
 
 bool CopyLastShot(TFrameConsumer Consumer, const char* FailureText) {

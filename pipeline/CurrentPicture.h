@@ -8,9 +8,10 @@
 
 // The current picture as the bytes of a JPEG file at "Jpeg Quality" (Jpeg) or of a bitmap
 // file: read under the Consumer's hold, encoded after it (the JPEG once per picture and
-// quality, whoever asks for it). False (and "Assign jpg failed") when
-// there is no picture to encode as JPEG; raises when the bitmap cannot be written.
-bool EncodeCurrentPicture(TFrameConsumer Consumer, bool Jpeg, std::string& Content);
+// quality, whoever asks for it). Answers why no JPEG could be made of it (the source has given
+// no picture, or it could not be copied), for the cycle's "Assign jpg failed" line; empty when
+// Content holds the file. Raises when the encoding fails or the bitmap cannot be written.
+std::string EncodeCurrentPicture(TFrameConsumer Consumer, bool Jpeg, std::string& Content);
 // The picture into the last-shot imager, which the compositor leaves alone meanwhile. False
 // (and FailureText in the error history) when it cannot be copied.
 bool CopyLastShot(TFrameConsumer Consumer, const char* FailureText);

@@ -5,7 +5,9 @@
 // The files come from other programs, so a picture is read whole into a decoder that refuses
 // hostile headers before it reserves memory; one that fails stays in the folder and is
 // reported with its cause once it has stopped growing, and again only when it has changed.
-// A picture is deleted after use only while its name still holds the file that was read.
+// A picture that another program writes to while it is read and decoded is neither shown nor
+// deleted, but read again at the next turn; one is deleted after use only while its name
+// still holds the file that was read.
 
 #include <sys/stat.h>
 
@@ -193,7 +195,9 @@ bool TFormRozaz::TakeDirectoryPicture(const std::string& Folder, TBitmap& Target
 }
 
 // The picture of File into Target; a file whose reader is missing or that is gone leaves
-// Target as it is. False when the file is there but cannot be read.
+// Target as it is. False when the file is there but cannot be read now: it does not decode,
+// or another program wrote to it while it was read and decoded, so that the picture may be
+// half the old one and half the new. That one is read again at the next turn.
 bool TFormRozaz::LoadDirectoryFile(const std::string& File, TBitmap& Target) {
   const std::string extension = UpperCase(ExtractFileExt(File));
   const bool needsReaders =
@@ -201,18 +205,28 @@ bool TFormRozaz::LoadDirectoryFile(const std::string& File, TBitmap& Target) {
   if (needsReaders && !TPictureFile::Available()) return true;
   if (!FileExists(File)) return true;
   const std::optional<TFileIdentity> read = TFileIdentity::Of(File);
+  TBitmap picture;
   bool loaded = false;
+  std::optional<std::string> failure;
   try {
-    loaded = LoadPicture(File, Target);
-    FDirectoryFailures.Forget(File);
+    loaded = LoadPicture(File, picture);
   } catch (const std::exception& E) {
-    if (FDirectoryFailures.Report(File))
-      WriteErrorLog("Load directory source file failed: " + File + ": " + E.what());
+    failure = E.what();
+  }
+  if (const std::optional<TFileIdentity> now = TFileIdentity::Of(File); now != read) {
+    if (now) FDirectoryFile = File;
     return false;
   }
-  // Only a picture that was shown goes: one still being written stays for a later turn, and
-  // so does one written anew since it was read.
-  if (loaded && read && FormRozaz->Options().Checked("Hard disk directory Delete File"))
+  if (failure) {
+    if (FDirectoryFailures.Report(File))
+      WriteErrorLog("Load directory source file failed: " + File + ": " + *failure);
+    return false;
+  }
+  FDirectoryFailures.Forget(File);
+  if (!loaded) return true;
+  Target.Assign(&picture);
+  // Only a picture that was shown goes, and only while its name still holds the file read.
+  if (read && FormRozaz->Options().Checked("Hard disk directory Delete File"))
     RemoveIfUnchanged(File, *read);
   return true;
 }

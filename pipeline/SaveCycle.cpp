@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <utility>
 
 #include "controls/fcShapeButton.h"
 #include "framework/ActnList.h"
@@ -124,9 +123,9 @@ void TDataModule1::TimerSaveLocallyTimer(TObject* /*Sender*/) {
   if (TimerSaveLocally->Interval() == 1) TimerSaveLocally->SetInterval(form->FSavedSaveInterval);
   const bool on = FormRozaz->Options().Checked("Enable Picture");
   TimerSaveLocally->SetEnabled(on);
-  form->fcShapeBtnLocally->SetColor(!on            ? kCycleOffColor
-                                    : FSaveFailing ? kCycleFailingColor
-                                                   : kCycleOnColor);
+  form->fcShapeBtnLocally->SetColor(!on                       ? kCycleOffColor
+                                    : FSaveFailures.Failing() ? kCycleFailingColor
+                                                              : kCycleOnColor);
   Application->ProcessMessages();
 }
 
@@ -144,7 +143,10 @@ void TDataModule1::SavePictureCycle() {
   // A window hidden in the tray composes nothing by itself.
   if (form->FMinimized) TimerPreviewTimer(nullptr);
   std::string content;
-  if (!EncodeCurrentPicture(ckSave, form->Options().Text("JPEG") == "JPEG", content)) return;
+  if (const std::string cause =
+          EncodeCurrentPicture(ckSave, form->Options().Text("JPEG") == "JPEG", content);
+      !cause.empty())
+    return ReportSaveFailure("Assign jpg failed: " + cause);
   CopyLastShot(ckSave, "Assign last saved image failed");
   ActionLastSaved->SetEnabled(true);
   form->FForceSave = false;
@@ -152,18 +154,18 @@ void TDataModule1::SavePictureCycle() {
     TPendingFile written(target.Path(), content, kSavedFileMode);
     target.ShiftHistory();
     written.Commit();
-    FSaveFailing = false;
+    FSaveFailures.End();
   } catch (const std::exception& E) {
-    ReportSaveFailure(E.what());
+    // The file's path and the system's reason.
+    ReportSaveFailure(std::string("Save picture failed: ") + E.what(),
+                      std::string("Save locally failed: ") + E.what());
   }
 }
 
-// The file's path and the system's reason, once for a run of failures: a folder that cannot
-// be written fails every cycle alike.
-void TDataModule1::ReportSaveFailure(const std::string& Reason) {
-  if (std::exchange(FSaveFailing, true)) return;
-  FormRozaz->WriteErrorLog("Save picture failed: " + Reason);
-  FormRozaz->ShowStatusMessage("Save locally failed: " + Reason);
+void TDataModule1::ReportSaveFailure(const std::string& Text, const std::string& Status) {
+  if (!FSaveFailures.Adds(Text)) return;
+  FormRozaz->WriteErrorLog(Text);
+  if (!Status.empty()) FormRozaz->ShowStatusMessage(Status);
 }
 
 void TDataModule1::ActionCaptureImageExecute(TObject* /*Sender*/) { FormRozaz->CaptureNow(); }

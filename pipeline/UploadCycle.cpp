@@ -101,20 +101,6 @@ std::string FtpRowTexts(TFormRozaz* Form) {
   return texts;
 }
 
-// The text with each run of digits as one '#': the milliseconds and byte counts of a cause
-// differ from run to run without making it another failure.
-std::string WithoutNumbers(const std::string& Text) {
-  std::string shape;
-  for (const char c : Text) {
-    const bool digit = c >= '0' && c <= '9';
-    if (!digit)
-      shape += c;
-    else if (shape.empty() || shape.back() != '#')
-      shape += '#';
-  }
-  return shape;
-}
-
 void SetPanelText(TFormRozaz* Form, const std::string& Text) {
   Form->fcStatusBarFTP->Panels()->PanelByName("PanelText")->SetText(Text);
 }
@@ -229,9 +215,9 @@ void TDataModule1::TimerFTPTimer(TObject* /*Sender*/) {
   if (TimerFTP->Interval() == 1) TimerFTP->SetInterval(form->FSavedFtpInterval);
   const bool on = FormRozaz->Options().Checked("EnableFTP");
   if (on) TimerFTP->SetEnabled(true);
-  form->fcShapeBtnFtp->SetColor(!on                     ? kCycleOffColor
-                                : !FFtpFailures.empty() ? kCycleFailingColor
-                                                        : kCycleOnColor);
+  form->fcShapeBtnFtp->SetColor(!on                      ? kCycleOffColor
+                                : FFtpFailures.Failing() ? kCycleFailingColor
+                                                         : kCycleOnColor);
   form->fcStatusBarFTP->SetVisible(false);
   form->fcStatusBarFTP->SetEnabled(false);
   form->fcStatusBar1->BringToFront();
@@ -288,7 +274,7 @@ void TDataModule1::ReportFtpFailure(const std::string& Kind, const std::string& 
     FFtpSeriesRows = std::move(rows);
   }
   const std::string text = Cause.empty() ? Kind : Kind + ": " + Cause;
-  if (FFtpFailures.insert(WithoutNumbers(text)).second) FormRozaz->WriteErrorLog(text);
+  if (FFtpFailures.Adds(text)) FormRozaz->WriteErrorLog(text);
   if (ShowStatus) FormRozaz->ShowStatusMessage(Kind);
 }
 
@@ -296,8 +282,12 @@ void TDataModule1::ReportFtpFailure(const std::string& Kind, const std::string& 
 bool TDataModule1::TakeUploadPicture(std::string& Content) {
   TFormRozaz* form = FormRozaz;
   try {
-    if (!EncodeCurrentPicture(ckUpload, form->Options().Text("JPEG") == "JPEG", Content))
+    const std::string cause =
+        EncodeCurrentPicture(ckUpload, form->Options().Text("JPEG") == "JPEG", Content);
+    if (!cause.empty()) {
+      ReportFtpFailure("Assign jpg failed", cause, false);
       return false;
+    }
   } catch (const std::exception&) {
     form->WriteErrorLog("Save bitmap failed");
     return false;

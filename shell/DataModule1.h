@@ -5,10 +5,10 @@
 
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "framework/DataModule.h"
+#include "pipeline/FailureSeries.h"
 #include "pipeline/FolderSource.h"
 #include "platform/IdFTP.h"
 
@@ -191,9 +191,8 @@ class TDataModule1 : public TDataModule {
   int FMotionLabelLeft = 0;
   int FMotionLabelTop = 0;
   int FDirectSaveNumber = 1;
-  // The save cycle's last write failed: reported once until a write succeeds again, and
-  // shown on the File button meanwhile.
-  bool FSaveFailing = false;
+  // The save cycle's failures since its last picture written.
+  TFailureSeries FSaveFailures;
   bool FMotionMailAllowed = true;
   // The folder source's pending step, a TDirectoryCommand (pipeline/FolderSource.h).
   int FDirectoryCommand = dcNone;
@@ -245,14 +244,16 @@ class TDataModule1 : public TDataModule {
   void TimerSaveLocallyTimer(TObject* Sender);
   // One run: the current picture into the picture folder. Raises on an unexpected failure.
   void SavePictureCycle();
-  void ReportSaveFailure(const std::string& Reason);
+  // Text in the error history, and Status (when there is one) on the status line, once for
+  // a series of failures.
+  void ReportSaveFailure(const std::string& Text, const std::string& Status = "");
   void ActionCaptureImageExecute(TObject* Sender);
   // The upload cycle (pipeline/UploadCycle.cpp).
   void TimerFTPTimer(TObject* Sender);
   // One run: the current picture to the FTP server. Raises on an unexpected failure.
   void UploadPictureCycle();
   // Ends the series of upload failures: the next failure of each kind is written again.
-  void EndFtpFailureSeries() { FFtpFailures.clear(); }
+  void EndFtpFailureSeries() { FFtpFailures.End(); }
 
  private:
   // The steps of one upload run.
@@ -264,9 +265,7 @@ class TDataModule1 : public TDataModule {
   // upload switched off.
   void ReportFtpFailure(const std::string& Kind, const std::string& Cause = "",
                         bool ShowStatus = true);
-  // The failures of the series, each by its text without its numbers; the FTP button shows
-  // the failing colour while there are any.
-  std::set<std::string> FFtpFailures;
+  TFailureSeries FFtpFailures;
   // The FTP rows as the series found them.
   std::string FFtpSeriesRows;
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 #include "framework/Form.h"
@@ -19,6 +22,11 @@ class FcImagerPaintTest : public ::testing::Test {
     Imager = new TfcImager(Form);
     Imager->SetBounds(10, 10, 80, 60);
     Imager->SetParent(Form);
+    SetHalves();
+  }
+  void TearDown() override { delete Form; }
+
+  void SetHalves() {
     TBitmap picture;
     picture.SetPixelFormat(pf24bit);
     picture.SetSize(40, 20);
@@ -28,7 +36,6 @@ class FcImagerPaintTest : public ::testing::Test {
     picture.Canvas()->FillRect(Rect(20, 0, 40, 20));
     Imager->SetPicture(&picture);
   }
-  void TearDown() override { delete Form; }
 
   std::unique_ptr<TBitmap> Shown() {
     Form->Show();
@@ -109,6 +116,29 @@ TEST_F(FcImagerPaintTest, EachDrawStyleShowsThePictureWhereItsRulesPutIt) {
       EXPECT_EQ(pixels->Canvas()->Pixels(p.X, p.Y), p.Expected)
           << "style " << c.Style << " preprocess " << c.PreProcess << " at " << p.X << "," << p.Y;
   }
+}
+
+// An emptied picture leaves the imager's place to its parent in every style, also where the
+// work bitmap has the control's size: nothing of the last picture stays on the screen.
+TEST_F(FcImagerPaintTest, AnEmptiedPictureShowsNothingInAnyStyle) {
+  for (const bool preProcess : {true, false})
+    for (const TfcImagerDrawStyle style :
+         {dsNormal, dsCenter, dsStretch, dsTile, dsProportional, dsProportionalCenter}) {
+      Imager->SetPreProcess(preProcess);
+      Imager->SetDrawStyle(style);
+      const std::pair<int, int> probes[] = {{10, 10}, {29, 19}, {49, 39}, {89, 69}};
+      SetHalves();
+      auto pixels = Shown();
+      ASSERT_TRUE(std::any_of(
+          std::begin(probes), std::end(probes),
+          [&](const auto& At) { return pixels->Canvas()->Pixels(At.first, At.second) != clWhite; }))
+          << "style " << style << " preprocess " << preProcess;
+      Imager->SetPicture(nullptr);
+      pixels = Shown();
+      for (const auto& [x, y] : probes)
+        EXPECT_EQ(pixels->Canvas()->Pixels(x, y), clWhite)
+            << "style " << style << " preprocess " << preProcess << " at " << x << "," << y;
+    }
 }
 
 TEST_F(FcImagerPaintTest, APictureLargerThanTheControlIsShownByItsCentre) {

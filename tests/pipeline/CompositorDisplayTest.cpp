@@ -72,6 +72,13 @@ TEST_F(CompositorDisplayTest, TheFullScreenCanvasGetsThePictureWithEffectsExcept
   Form->FFullScreenDC->FillRect(TRect{0, 0, width, height});
   Form->RefreshImageMain(false);
   EXPECT_EQ(TestInput::Grab(&target)->Canvas()->Pixels(width / 2, height / 2), clRed);
+
+  // A folder without pictures gives an empty frame: nothing of the last picture stays.
+  std::filesystem::create_directories(LogFolder / "empty");
+  SetOption("Hard disk directory Name", (LogFolder / "empty").string());
+  SetOption("Video Source", "Hard disk directory");
+  Form->RefreshImageMain(false);
+  EXPECT_EQ(TestInput::Grab(&target)->Canvas()->Pixels(width / 2, height / 2), clBlack);
   ReleaseDC(&target, Form->FFullScreenDC);
   Form->FFullScreenDC = nullptr;
 }

@@ -15,6 +15,8 @@
 #include "framework/ActnList.h"
 #include "framework/Dialogs.h"
 #include "framework/Shell.h"
+#include "framework/Stream.h"
+#include "framework/TestInput.h"
 #include "inspector/wwDBComboDlg.h"
 #include "platform/Base64.h"
 #include "platform/JpegCodec.h"
@@ -45,6 +47,15 @@ std::string NoiseJpeg(int W, int H, uint32_t Seed) {
       pixels.Row(y)[x] = static_cast<uint8_t>((Seed = Seed * 1664525 + 1013904223) >> 24);
   const TJpegStream data = EncodeJpeg(pixels.View(), 90);
   return std::string(data.begin(), data.end());
+}
+
+// The bytes of a bitmap file of W x H pixels of one colour.
+std::string SolidBitmapFile(TBgr Colour, int W, int H) {
+  TBitmap picture;
+  FillBitmap(picture, W, H, Colour);
+  TMemoryStream stream;
+  picture.SaveToStream(&stream);
+  return std::string(reinterpret_cast<const char*>(stream.Bytes().data()), stream.Bytes().size());
 }
 
 // Waits until a program reads the file Name of the folder that Watch watches (inotify);
@@ -107,13 +118,28 @@ class FolderSourceTest : public SaveCycleTest {
   }
   std::string Shown() {
     if (Current().Empty()) return "-";
-    const TBgr centre = PixelAt(Current(), Current().Width() / 2, Current().Height() / 2);
+    return Letter(PixelAt(Current(), Current().Width() / 2, Current().Height() / 2));
+  }
+  static std::string Letter(TBgr Pixel) {
     for (int i = 0; i < 3; ++i) {
       int distance = 0;
-      for (int c = 0; c < 3; ++c) distance += std::abs(centre[c] - kColours[i][c]);
+      for (int c = 0; c < 3; ++c) distance += std::abs(Pixel[c] - kColours[i][c]);
       if (distance < 40) return std::string(1, char('A' + i));
     }
     return "?";
+  }
+  // What the window's video panel shows the user: the letter of a picture, "-" for the panel
+  // bare (its own black all over).
+  std::string OnPanel() {
+    const std::unique_ptr<TBitmap> shown = TestInput::Shown(Form->fcPanel1);
+    TCanvas* canvas = shown->Canvas();
+    bool bare = true;
+    for (int y = 0; y < shown->Height(); y += 4)
+      for (int x = 0; x < shown->Width(); x += 4) bare = bare && canvas->Pixels(x, y) == clBlack;
+    if (bare) return "-";
+    const TColor centre = canvas->Pixels(shown->Width() / 2, shown->Height() / 2);
+    return Letter({static_cast<uint8_t>(centre >> 16), static_cast<uint8_t>(centre >> 8),
+                   static_cast<uint8_t>(centre)});
   }
   std::string ComposeTimes(int Times) {
     std::string seen;
@@ -302,6 +328,31 @@ TEST_F(FolderSourceTest, AnUnreadableFolderShowsNoFrameOfAnotherSourceOrFolder) 
   EXPECT_EQ(ComposeTimes(3), "---");
 }
 
+// An empty folder gives an empty picture, which the window shows as the bare panel: not the
+// last frame of the source before, nor that of the folder before. The first picture put into
+// the folder is shown at the turn after the one that found it.
+TEST_F(FolderSourceTest, AnEmptyFolderShowsTheBarePanelUntilAPictureIsPutIn) {
+  ShowMainWindow();
+  FillBitmap(*Form->FNoVideoPicture->Bitmap(), 320, 240, kColours[1]);
+  Module->ActionSourceVadozeExecute(nullptr);  // no driver: the no-video picture
+  ASSERT_EQ(OnPanel(), "B");
+  Module->ActionSourceFolderExecute(nullptr);
+  EXPECT_EQ(Shown(), "-");
+  EXPECT_EQ(OnPanel(), "-");
+  EXPECT_EQ(Compose(), "-");
+  EXPECT_EQ(OnPanel(), "-");
+
+  Put("A.jpg", SolidJpeg(kColours[0]), 1);
+  EXPECT_EQ(ComposeTimes(2), "-A");
+  EXPECT_EQ(OnPanel(), "A");
+
+  const fs::path empty = LogFolder / "empty";
+  fs::create_directories(empty);
+  SetOption("Hard disk directory Name", empty.string());
+  EXPECT_EQ(Compose(), "-");
+  EXPECT_EQ(OnPanel(), "-");
+}
+
 // A writer that rewrites one name in place as soon as the source has read the picture there,
 // while the source still decodes it: the name then holds another file than the one read, and
 // deleting it would take the new picture from under its writer.
@@ -339,6 +390,90 @@ TEST_F(FolderSourceTest, APictureRewrittenInPlaceAfterItWasReadIsNotDeleted) {
   // Left alone, the last picture goes once it has been shown.
   for (int turn = 0; turn < 3 && fs::exists(live); ++turn) Compose();
   EXPECT_FALSE(fs::exists(live));
+}
+
+// Another program overwrites one name in place, without truncating it, from its end to its
+// start, as soon as the source has begun to read it (every other turn): the rows read then may
+// be half of one picture and half of the other. Such a picture is neither shown nor deleted,
+// and is read again at the next turn, whole; the pictures left alone are shown whole (and
+// deleted when asked).
+TEST_F(FolderSourceTest, APictureOverwrittenInPlaceWhileReadIsNeitherShownNorDeleted) {
+  SetOption("Hard disk directory Format", "bmp");
+  constexpr int kW = 1600, kH = 1200, kPieces = 12;
+  const std::string pictures[] = {SolidBitmapFile(kColours[0], kW, kH),
+                                  SolidBitmapFile(kColours[2], kW, kH)};
+  const std::string letters[] = {"A", "C"};
+  const fs::path live = Folder / "live.bmp";
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, Folder.c_str(), IN_ACCESS), 0);
+  std::atomic<int> written{0};     // the picture the file holds
+  std::atomic<bool> armed{false};  // the writer strikes at the source's next read
+  std::atomic<bool> stop{false};
+  std::atomic<int> strikes{0}, lost{0};
+  std::thread writer([&] {
+    while (!stop) {
+      if (!armed) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        continue;
+      }
+      const int file = WaitForRead(watch, "live.bmp", std::chrono::seconds(5))
+                           ? ::open(live.c_str(), O_WRONLY | O_CLOEXEC)
+                           : -1;
+      const int next = 1 - written;
+      const std::string& bytes = pictures[next];
+      const std::size_t piece = bytes.size() / kPieces + 1;
+      for (int k = kPieces - 1; file >= 0 && k >= 0; --k) {
+        const std::size_t at = piece * k, length = std::min(piece, bytes.size() - at);
+        if (::pwrite(file, bytes.data() + at, length, static_cast<off_t>(at)) !=
+            static_cast<ssize_t>(length))
+          break;
+        // The name gone after this program's first piece: its picture was deleted mid-write.
+        struct stat info {};
+        if (::fstat(file, &info) != 0 || info.st_nlink == 0) {
+          if (k < kPieces - 1) ++lost;
+          break;
+        }
+        if (k == 0) written = next, ++strikes;
+      }
+      if (file >= 0) ::close(file);
+      armed = false;
+    }
+  });
+  Form->FDirectoryFile = live.string();
+  for (const bool deleting : {false, true}) {
+    SCOPED_TRACE(deleting ? "Delete File on" : "Delete File off");
+    SetCheck("Hard disk directory Delete File", deleting);
+    int torn = 0;
+    std::string missed;
+    for (int turn = 0; turn < 16; ++turn) {
+      if (!fs::exists(live)) {
+        written = 1 - written;
+        std::ofstream(live, std::ios::binary) << pictures[written];
+      }
+      const bool strike = turn % 2 == 0;
+      const std::string before = letters[written];
+      DrainEvents(watch);
+      armed = strike;
+      Compose();
+      while (armed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      const TBitmap& frame = Current();
+      for (int y = 0; y < frame.Height(); y += kH / kPieces / 2)
+        if (Letter(PixelAt(frame, kW / 2, y)) != Shown()) {
+          ++torn;
+          break;
+        }
+      // A turn without a writer shows the picture that the file held.
+      if (!strike && Shown() != before) missed += std::to_string(turn) + " ";
+    }
+    EXPECT_EQ(torn, 0) << "of 16 frames";
+    EXPECT_EQ(missed, "") << "turns that did not show the picture the file held";
+  }
+  stop = true;
+  writer.join();
+  ::close(watch);
+  EXPECT_GT(strikes, 0);
+  EXPECT_EQ(lost, 0) << "of " << strikes << " pictures written in place";
 }
 
 // A picture that another program writes in pieces fails to read until it is whole; it is

@@ -47,8 +47,8 @@ TEST_F(FramePathTest, EachShownFrameRunsTheEffectsOnceAndIsEncodedOnceForAllCons
     EXPECT_EQ(ChainRuns - runsBefore, 1);
     const std::string served = BodyOf(Get("/vz.jpg"));
     std::string saved, uploaded;
-    ASSERT_TRUE(EncodeCurrentPicture(ckSave, true, saved));
-    ASSERT_TRUE(EncodeCurrentPicture(ckUpload, true, uploaded));
+    ASSERT_EQ(EncodeCurrentPicture(ckSave, true, saved), "");
+    ASSERT_EQ(EncodeCurrentPicture(ckUpload, true, uploaded), "");
     EXPECT_TRUE(served == EncodedNow(90));
     EXPECT_TRUE(saved == served);
     EXPECT_TRUE(uploaded == served);

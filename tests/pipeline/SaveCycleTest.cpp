@@ -269,6 +269,27 @@ TEST_F(SaveCycleTest, AnEmptyCurrentPictureSavesNothing) {
   EXPECT_FALSE(Form->FCurrentFrame->FrameInUseSave());
 }
 
+// While the source gives no picture, run after run has none to save: the history tells why
+// once for the series and the File button shows the failing colour; a picture saved ends the
+// series.
+TEST_F(SaveCycleTest, RunsWithoutAPictureAreReportedOnceWithTheCause) {
+  SetCheck("Enable Picture", true);
+  Form->FCurrentFrame->Clear();
+  for (int run = 0; run < 3; ++run) {
+    SaveOnce();
+    EXPECT_EQ(Form->fcShapeBtnLocally->Color(), clRed) << run;
+  }
+  EXPECT_EQ(Count(ErrorHistory(), "Assign jpg failed"), 1) << ErrorHistory();
+  EXPECT_EQ(Count(ErrorHistory(), "Assign jpg failed: the video source gives no picture"), 1);
+  EXPECT_TRUE(Saved().empty());
+  PublishPattern(4);
+  SaveOnce();
+  EXPECT_EQ(Form->fcShapeBtnLocally->Color(), clLime);
+  Form->FCurrentFrame->Clear();
+  SaveOnce();
+  EXPECT_EQ(Count(ErrorHistory(), "Assign jpg failed"), 2) << "a new series is written again";
+}
+
 // A composition while a save holds the picture shows the new frame but leaves the held one.
 TEST_F(SaveCycleTest, ACompositionLeavesAHeldPictureAlone) {
   CaptionsOff();

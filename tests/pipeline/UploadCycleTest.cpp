@@ -192,6 +192,33 @@ TEST_F(UploadCycleTest, LikeFailuresOfRunAfterRunAreWrittenOnceAndColourTheButto
   }
 }
 
+// While the source gives no picture, run after run has none to send: the history tells why
+// once for the series, the button shows the failing colour and the server hears nothing; a
+// picture sent ends the series.
+TEST_F(UploadCycleTest, RunsWithoutAPictureAreWrittenOnceWithTheCauseAndColourTheButton) {
+  Form->FCurrentFrame->Clear();
+  const std::size_t before = ErrorHistory().size();
+  for (int run = 0; run < 3; ++run) {
+    UploadOnce();
+    EXPECT_EQ(Form->fcShapeBtnFtp->Color(), kCycleFailingColor) << run;
+  }
+  const std::string added = ErrorHistory().substr(before);
+  EXPECT_EQ(std::count(added.begin(), added.end(), '\n'), 1) << added;
+  EXPECT_NE(added.find("Assign jpg failed: the video source gives no picture"), std::string::npos)
+      << added;
+  EXPECT_TRUE(Held().empty());
+
+  TBitmap picture;
+  FillTestPattern(picture, 320, 240, 5);
+  ASSERT_TRUE(Form->FCurrentFrame->Publish(picture));
+  UploadOnce();
+  EXPECT_EQ(Form->fcShapeBtnFtp->Color(), kCycleOnColor);
+  Form->FCurrentFrame->Clear();
+  const std::size_t again = ErrorHistory().size();
+  UploadOnce();
+  EXPECT_NE(ErrorHistory().size(), again) << "a new series is written again";
+}
+
 // A series of like failures writes one line. A change of the FTP rows, the upload switched off
 // or a failure with another text begins a new series, so that the history tells of what the
 // user changed or of the new cause.
