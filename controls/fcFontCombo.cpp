@@ -193,6 +193,18 @@ void TfcCustomFontCombo::CreateWnd() {
 
 bool TfcCustomFontCombo::FontsMissing() const { return FRecentFonts->Count() >= Items()->Count(); }
 
+// A value naming no installed family (a saved font this system lacks) has no mark to show:
+// its text takes the mark's room rather than standing after a gap.
+bool TfcCustomFontCombo::ReservesImageRoom(const std::string& AText) {
+  return FontsMissing() || NamesNode(AText);
+}
+
+// The edit's text moves as the value comes to name a family or stops naming one.
+void TfcCustomFontCombo::Change() {
+  TfcCustomTreeCombo::Change();
+  UpdateEditRect();
+}
+
 void TfcCustomFontCombo::DropDown() {
   if (!FPreLoad && FontsMissing()) LoadFonts(false);
   TfcCustomTreeCombo::DropDown();

@@ -121,6 +121,8 @@ class TfcCustomFontCombo : public TfcCustomTreeCombo {
   void CreateWnd() override;
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
   void KeyPress(char& Key) override;
+  void Change() override;
+  bool ReservesImageRoom(const std::string& AText) override;
 
  private:
   // The families are not loaded yet: the tree holds no more nodes than recent fonts.

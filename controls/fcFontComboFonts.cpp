@@ -56,6 +56,7 @@ void TfcCustomFontCombo::LoadFonts(bool RecentOnly) {
   }
   Screen->SetCursor(savedCursor);
   InsertRecentNodes();
+  UpdateEditRect();
 }
 
 void TfcCustomFontCombo::AddFontFamily(const std::string& Name, TfcComboFontType FontType) {

@@ -122,6 +122,10 @@ void TfcCustomTreeCombo::NodeListChanged(TfcTreeNode* Node, const TfcNodeNotifyV
   }
 }
 
+bool TfcCustomTreeCombo::NamesNode(const std::string& S) const {
+  return fcListIndexOfName(S, FImageIndexList.get()) >= 0;
+}
+
 int TfcCustomTreeCombo::ImageIndexOfText(const std::string& S) const {
   const int line = fcListIndexOfName(S, FImageIndexList.get());
   if (line < 0) return -1;
@@ -205,11 +209,15 @@ void TfcCustomTreeCombo::GetItemSize(TSize& Size) {
   }
 }
 
-int TfcCustomTreeCombo::GetLeftIndent() {
+int TfcCustomTreeCombo::GetLeftIndent() { return LeftIndentFor(Text()); }
+
+int TfcCustomTreeCombo::LeftIndentFor(const std::string& AText) {
   int indent = fcIsInGrid(this) ? 0 : 1;
-  if (Images()) indent += Images()->Width() + 2;
+  if (Images() && ReservesImageRoom(AText)) indent += Images()->Width() + 2;
   return indent;
 }
+
+bool TfcCustomTreeCombo::ReservesImageRoom(const std::string&) { return true; }
 
 void TfcCustomTreeCombo::GetEditRect(TRect& R) {
   TfcCustomCombo::GetEditRect(R);

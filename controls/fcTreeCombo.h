@@ -64,6 +64,8 @@ class TfcCustomTreeCombo : public TfcCustomCombo {
   virtual void SetPendingNode(TfcTreeNode* Node) { FPendingNode = Node; }
   // The image index kept for a node text, -1 when no node has that text.
   int ImageIndexOfText(const std::string& S) const;
+  // Some node has the text S (ignoring case).
+  bool NamesNode(const std::string& S) const;
 
   // --- Pop-up ---
   TWinControl* GetDropDownControl() override;
@@ -89,6 +91,8 @@ class TfcCustomTreeCombo : public TfcCustomCombo {
   virtual void NodeListChanged(TfcTreeNode* Node, const TfcNodeNotifyValue& Value, int Kind);
 
   int GetLeftIndent() override;
+  // The text AText is shown after room for a node's image.
+  virtual bool ReservesImageRoom(const std::string& AText);
   void GetEditRect(TRect& R) override;
   bool IsEditStyle() override;
   void HideEditCaret() override;
@@ -116,6 +120,7 @@ class TfcCustomTreeCombo : public TfcCustomCombo {
   int PaintedImageIndex(const std::string& AText);
   void DrawImage(TCanvas* Canvas, const TRect& R, int Index);
   void DrawValueText(TCanvas* Canvas, const TRect& R, const std::string& AText);
+  int LeftIndentFor(const std::string& AText);
   int FindImageLine(TfcTreeNode* Node) const;
 
   TfcTreeNode* FOpeningNode = nullptr;

@@ -41,14 +41,15 @@ void TfcCustomTreeCombo::DrawImage(TCanvas* Canvas, const TRect& R, int Index) {
 void TfcCustomTreeCombo::DrawValueText(TCanvas* Canvas, const TRect& R, const std::string& AText) {
   const bool focused = FocusedState();
   const bool inGrid = fcIsInGrid(this);
-  TRect r = Rect(R.Left + GetLeftIndent() + 2, R.Top + 2, R.Right, R.Bottom);
+  const int indent = LeftIndentFor(AText);
+  TRect r = Rect(R.Left + indent + 2, R.Top + 2, R.Right, R.Bottom);
   if (fcIsInInspector(this)) {
     --r.Left;
     --r.Top;
   } else if (Frame()->IsFrameEffective()) {
     int x = 0, y = 0;
     Frame()->GetTextOffsets(x, y, focused);
-    r.Left = R.Left + x + GetLeftIndent() + 1;
+    r.Left = R.Left + x + indent + 1;
     r.Top = R.Top + y;
     if (AlignmentVertical() == fcavCenter) --r.Top;
   }

@@ -38,6 +38,9 @@ constexpr TColor FormColor = 16574928;
 constexpr TColor ServiceOffColor = 0xC0DCC0;
 constexpr TColor ServiceUnavailableColor = 0xDDDDDD;
 constexpr TColor StatusPanelColor = 0xFBDDB5;
+// Wide enough that, beside the caption column and the scroll bar, a row's value column shows
+// "Western" and "Verdana" whole before the row's button.
+constexpr int OptionsPanelWidth = 234;
 
 TfcPanel* MakePanel(TComponent* Owner, TWinControl* Parent, const char* Name, TAlign Align) {
   auto* panel = Make<TfcPanel>(Owner, Parent, Name);
@@ -226,20 +229,20 @@ void TFormRozaz::CreatePages() {
 
 void TFormRozaz::CreateOptionsPanel() {
   fcPanelInspector = MakePanel(this, TabSheetVadOze, "fcPanelInspector", alLeft);
-  fcPanelInspector->SetWidth(230);
+  fcPanelInspector->SetWidth(OptionsPanelWidth);
   Splitter1 = Make<TSplitter>(this, TabSheetVadOze, "Splitter1");
   Splitter1->SetAlign(alLeft);
-  Splitter1->SetLeft(230);
+  Splitter1->SetLeft(OptionsPanelWidth);
   Splitter1->SetWidth(9);
   Splitter1->SetMinSize(1);
   fcImageBtnHide = Make<TfcImageBtn>(this, TabSheetVadOze, "fcImageBtnHide");
   fcImageBtnHide->SetCaption("");
-  fcImageBtnHide->SetBounds(231, 100, 6, 77);
+  fcImageBtnHide->SetBounds(OptionsPanelWidth + 1, 100, 6, 77);
   fcImageBtnHide->SetHint("Hide Options F8");
   fcImageBtnHide->SetShowHint(true);
 
   fcOutlookBar1 = Make<TfcOutlookBar>(this, fcPanelInspector, "fcOutlookBar1");
-  fcOutlookBar1->SetBounds(6, 0, 225, fcPanelInspector->Height());
+  fcOutlookBar1->SetBounds(6, 0, OptionsPanelWidth - 5, fcPanelInspector->Height());
   TfcOutlookPage* options = fcOutlookBar1->OutlookItems()->AddPage();
   options->Button()->SetName("fcOutlookBar1fcShapeBtnVadoze");
   options->Button()->SetCaption("Options");

@@ -321,4 +321,21 @@ TEST_F(FontComboTest, RecentCopiesStayMarkedWhenTheListWindowIsMadeAgain) {
   EXPECT_EQ(Combo->Items()->Count(), static_cast<int>(kFamilies.size()) + 3);
 }
 
+// A saved font this system lacks has no mark to show: its name starts where the mark would
+// stand instead of after a gap.
+TEST_F(FontComboTest, ANameOfNoListedFamilyTakesTheMarksRoom) {
+  Combo->SetPreLoad(true);
+  Combo->RecreateWnd();
+  Settle();
+  const int room = fcFontImageList()->Width() + 2;
+  const auto inkLeft = [this] {
+    Settle();
+    std::unique_ptr<TBitmap> shot = TestInput::Grab(Combo);
+    const int buttonLeft = Combo->Button()->Parent()->Left();
+    return Ink(shot.get(), Rect(2, 3, buttonLeft, Combo->ClientHeight() - 3), clWindow).Left;
+  };
+  Combo->SetText("Verdana Unlisted");
+  EXPECT_LT(inkLeft(), room) << "no gap before the name";
+}
+
 }  // namespace

@@ -34,6 +34,7 @@
 #include "inspector/wwInspectorItem.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
+#include "shell/OptionCatalogue.h"
 #include "shell/OptionTreeBuilder.h"
 #include "shell/SettingsFile.h"
 #include "tests/shell/MainWindowFixture.h"
@@ -670,4 +671,39 @@ TEST_F(OptionRowEditorsTest, AColourRowsNameThatFitsShowsWholeWhileTheRowIsEdite
   Enter("Image Effects Color");
   ASSERT_TRUE(Item("Image Effects Color")->CustomControl()->Focused());
   EXPECT_EQ(SelectedText("Image Effects Color").Width(), Glyph("None").Width());
+}
+
+// In the window as designed, with the options' scroll bar showing, every entry of a row's list
+// that is no wider than the font rows' "Verdana" shows whole beside the row's button: the
+// value column holds the values that fit there on the platform the program came from.
+TEST_F(OptionRowEditorsTest, EveryShortListValueShowsWholeBesideItsRowsButton) {
+  const int widest = Glyph("Verdana").Width();
+  int checked = 0;
+  for (const TOptionRow& row : OptionsCatalogue()) {
+    if (row.Editor != TOptionEditor::ComboBox && row.Editor != TOptionEditor::FontCombo) continue;
+    TwwInspectorItem* item = Item(row.TagString);
+    for (TwwInspectorItem* parent = item->ParentItem(); parent; parent = parent->ParentItem())
+      parent->SetExpanded(true);
+    std::vector<std::string> values = row.List;
+    if (row.Editor == TOptionEditor::FontCombo) values = {row.Default};
+    for (const std::string& value : values) {
+      const TRect glyph = Glyph(value);
+      if (glyph.Width() > widest) continue;
+      SCOPED_TRACE(row.TagString + ": " + value);
+      Enter(row.TagString);  // the value is put into the row's editor, then painted as a copy
+      static_cast<TCustomEdit*>(item->CustomControl())->SetText(value);
+      Enter(Inspector->GetItemByRow(Inspector->GetRowOfItem(item) - 1)->TagString());
+      ASSERT_LT(Inspector->ClientWidth(), Inspector->Width() - 4)
+          << "the options' scroll bar shows";
+      const TRect place = Inspector->GetCustomControlRect(1, Inspector->GetRowOfItem(item));
+      const int buttonLeft = ButtonLeftIn(item->CustomControl());
+      std::unique_ptr<TBitmap> shot = TestInput::Grab(Inspector);
+      const TRect ink =
+          InkBox(shot.get(), Rect(place.Left, place.Top, place.Left + buttonLeft, place.Bottom - 1),
+                 clBlack);
+      EXPECT_EQ(ink.Width(), glyph.Width()) << "the value's ink, whole left of the button";
+      ++checked;
+    }
+  }
+  EXPECT_GE(checked, 8);
 }

@@ -91,16 +91,16 @@ TEST_F(VideoAreaLayoutTest, TheContainerKeepsItsSizeAndCentreThroughEveryChangeO
     std::function<void()> Change;
     int OptionsWidth;
   } steps[] = {
-      {"start", [] {}, 230},
-      {"splitter-left-60", [] { DragSplitter(-60); }, 170},
-      {"splitter-right-60", [] { DragSplitter(60); }, 230},
+      {"start", [] {}, 234},
+      {"splitter-left-60", [] { DragSplitter(-60); }, 174},
+      {"splitter-right-60", [] { DragSplitter(60); }, 234},
       {"F8-hides-the-options", [] { Press(VK_F8); }, 1},
-      {"F8-restores-them", [] { Press(VK_F8); }, 230},
-      {"F9", [] { Press(VK_F9); }, 230},
-      {"maximised", [] { SetState(wsMaximized); }, 230},
-      {"restored", [] { SetState(wsNormal); }, 230},
-      {"420x300", [] { ResizeTo(420, 300); }, 230},
-      {"back-to-732x514", [] { ResizeTo(732, 514); }, 230},
+      {"F8-restores-them", [] { Press(VK_F8); }, 234},
+      {"F9", [] { Press(VK_F9); }, 234},
+      {"maximised", [] { SetState(wsMaximized); }, 234},
+      {"restored", [] { SetState(wsNormal); }, 234},
+      {"420x300", [] { ResizeTo(420, 300); }, 234},
+      {"back-to-732x514", [] { ResizeTo(732, 514); }, 234},
   };
   int step = 0;
   for (const auto& s : steps) {
