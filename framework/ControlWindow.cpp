@@ -439,6 +439,8 @@ TWinControl* ControlOfWidget(QObject* Object) {
 
 void DestroyControlWindow(TControlWindow* Window) {
   if (!Window) return;
+  // A window made later, maybe for a control at the same address, starts its own clicks.
+  if (LastPress.Receiver == Window->Control()) LastPress = {};
   Window->Detach();
   Window->hide();
   if (EventDepth > 0)

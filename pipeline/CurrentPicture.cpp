@@ -11,6 +11,10 @@
 
 namespace {
 
+// The composed picture is empty while the video source gives none (a folder without a
+// readable picture) and before the first composition.
+const char* const NoPicture = "the video source gives no picture";
+
 std::string EncodeCurrentJpeg(TFrameConsumer Consumer, std::string& Content) {
   TFormRozaz* form = FormRozaz;
   std::shared_ptr<const std::string> bytes;
@@ -22,9 +26,7 @@ std::string EncodeCurrentJpeg(TFrameConsumer Consumer, std::string& Content) {
     const std::string cause = E.what();
     return cause.empty() ? "the picture could not be copied" : cause;
   }
-  // The composed picture is empty while the video source gives none (a folder without a
-  // readable picture) and before the first composition.
-  if (!bytes) return "the video source gives no picture";
+  if (!bytes) return NoPicture;
   Content = *bytes;
   return {};
 }
@@ -37,6 +39,7 @@ std::string EncodeCurrentPicture(TFrameConsumer Consumer, bool Jpeg, std::string
   TMemoryStream stream;
   {
     TFrameHold hold(*form->FCurrentFrame, Consumer);
+    if (hold.Picture().Empty()) return NoPicture;
     const_cast<TBitmap&>(hold.Picture()).SaveToStream(&stream);
   }
   Content.assign(reinterpret_cast<const char*>(stream.Bytes().data()), stream.Bytes().size());

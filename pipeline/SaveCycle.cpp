@@ -143,10 +143,12 @@ void TDataModule1::SavePictureCycle() {
   // A window hidden in the tray composes nothing by itself.
   if (form->FMinimized) TimerPreviewTimer(nullptr);
   std::string content;
-  if (const std::string cause =
-          EncodeCurrentPicture(ckSave, form->Options().Text("JPEG") == "JPEG", content);
-      !cause.empty())
-    return ReportSaveFailure("Assign jpg failed: " + cause);
+  const bool jpeg = form->Options().Text("JPEG") == "JPEG";
+  if (const std::string cause = EncodeCurrentPicture(ckSave, jpeg, content); !cause.empty()) {
+    // A bitmap has no assignment step: its failure is the write's.
+    if (jpeg) return ReportSaveFailure("Assign jpg failed: " + cause);
+    return ReportSaveFailure("Save picture failed: " + cause, "Save locally failed: " + cause);
+  }
   CopyLastShot(ckSave, "Assign last saved image failed");
   ActionLastSaved->SetEnabled(true);
   form->FForceSave = false;

@@ -282,10 +282,10 @@ void TDataModule1::ReportFtpFailure(const std::string& Kind, const std::string& 
 bool TDataModule1::TakeUploadPicture(std::string& Content) {
   TFormRozaz* form = FormRozaz;
   try {
-    const std::string cause =
-        EncodeCurrentPicture(ckUpload, form->Options().Text("JPEG") == "JPEG", Content);
+    const bool jpeg = form->Options().Text("JPEG") == "JPEG";
+    const std::string cause = EncodeCurrentPicture(ckUpload, jpeg, Content);
     if (!cause.empty()) {
-      ReportFtpFailure("Assign jpg failed", cause, false);
+      ReportFtpFailure(jpeg ? "Assign jpg failed" : "Save bitmap failed", cause, false);
       return false;
     }
   } catch (const std::exception&) {

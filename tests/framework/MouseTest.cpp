@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -139,6 +141,21 @@ TEST_F(MouseTest, ClicksFarApartOrOnAControlWithoutDoubleClicksStaySingle) {
   TestInput::MouseDblClick(Target, 5, 6);
   EXPECT_EQ(std::count(Log.begin(), Log.end(), "target click"), 4);
   EXPECT_EQ(std::count(Log.begin(), Log.end(), "target dblclick"), 0);
+}
+
+// A control made where a freed one was, in the same memory as a page built again may get,
+// takes its first press as a click: the freed control's last press is not its own.
+TEST_F(MouseTest, AControlInTheMemoryOfAFreedOneGetsNoDoubleClickFromItsPress) {
+  alignas(TLoggedWindow) unsigned char storage[sizeof(TLoggedWindow)];
+  for (const char* name : {"freed", "new"}) {
+    auto* control = new (storage) TLoggedWindow(nullptr, name, Log);
+    control->SetBounds(10, 60, 60, 40);
+    control->SetParent(Form);
+    TestInput::MouseClick(control, 5, 6);
+    control->~TLoggedWindow();
+  }
+  EXPECT_EQ(std::count(Log.begin(), Log.end(), "new click"), 1) << ::testing::PrintToString(Log);
+  EXPECT_EQ(std::count(Log.begin(), Log.end(), "new dblclick"), 0);
 }
 
 TEST_F(MouseTest, ShiftAndTheRightButtonReachTheShiftState) {

@@ -2,6 +2,7 @@
 // written, and the capture sound.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "controls/fcShapeButton.h"
@@ -288,6 +289,46 @@ TEST_F(SaveCycleTest, RunsWithoutAPictureAreReportedOnceWithTheCause) {
   Form->FCurrentFrame->Clear();
   SaveOnce();
   EXPECT_EQ(Count(ErrorHistory(), "Assign jpg failed"), 2) << "a new series is written again";
+}
+
+// Without a picture neither format writes a file or moves the numbered pictures; the history
+// tells why once, in the words of the format's own failure.
+TEST_F(SaveCycleTest, RunsWithoutAPictureLeaveTheNumberedPicturesAsTheyAreInEitherFormat) {
+  struct TCase {
+    const char* Format;
+    const char* FileName;
+    const char* Line;
+  };
+  const TCase cases[] = {
+      {"JPEG", "vz.jpg", "Assign jpg failed: the video source gives no picture"},
+      {"BMP", "vz.bmp", "Save picture failed: the video source gives no picture"},
+  };
+  SetCheck("Enable Picture", true);
+  Numbering(3, false);
+  Form->FCurrentFrame->Clear();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Format);
+    SetOption("JPEG", c.Format);
+    SetOption("Picture FileName", c.FileName);
+    std::filesystem::remove_all(Pictures);
+    std::filesystem::create_directories(Pictures);
+    const std::string base = std::string(c.FileName).substr(0, 2);
+    const std::string ext = std::string(c.FileName).substr(2);
+    std::set<std::string> names;
+    for (const char* number : {"0001", "0002", "0003"}) {
+      names.insert(base + number + ext);
+      std::ofstream(Pictures / (base + number + ext)) << "picture " << number;
+    }
+    const std::size_t before = ErrorHistory().size();
+    for (int run = 0; run < 4; ++run) SaveOnce();
+    EXPECT_EQ(Saved(), names);
+    for (const char* number : {"0001", "0002", "0003"})
+      EXPECT_EQ(Bytes(base + number + ext), std::string("picture ") + number);
+    const std::string added = ErrorHistory().substr(before);
+    EXPECT_EQ(std::count(added.begin(), added.end(), '\n'), 1) << added;
+    EXPECT_EQ(Count(added, c.Line), 1) << added;
+    EXPECT_EQ(Form->fcShapeBtnLocally->Color(), clRed);
+  }
 }
 
 // A composition while a save holds the picture shows the new frame but leaves the held one.

@@ -219,6 +219,37 @@ TEST_F(UploadCycleTest, RunsWithoutAPictureAreWrittenOnceWithTheCauseAndColourTh
   EXPECT_NE(ErrorHistory().size(), again) << "a new series is written again";
 }
 
+// Without a picture neither format sends a file or moves the numbered pictures on the server;
+// the history tells why once, in the words of the format's own failure.
+TEST_F(UploadCycleTest, RunsWithoutAPictureLeaveTheNumberedPicturesAsTheyAreInEitherFormat) {
+  struct TCase {
+    const char* Format;
+    const char* Line;
+  };
+  const TCase cases[] = {
+      {"JPEG", "Assign jpg failed: the video source gives no picture"},
+      {"BMP", "Save bitmap failed: the video source gives no picture"},
+  };
+  SetOption("FTPSaveLast", "3");
+  SetCheck("Enable Upload number", true);
+  const std::set<std::string> names = {"vz0001.jpg", "vz0002.jpg", "vz0003.jpg"};
+  for (const std::string& name : names) Put(name, "picture " + name);
+  Form->FCurrentFrame->Clear();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Format);
+    SetOption("JPEG", c.Format);
+    const std::size_t before = ErrorHistory().size();
+    for (int run = 0; run < 4; ++run) UploadOnce();
+    EXPECT_EQ(Held(), names);
+    for (const std::string& name : names) EXPECT_EQ(Read(Home / name), "picture " + name);
+    const std::string added = ErrorHistory().substr(before);
+    EXPECT_EQ(std::count(added.begin(), added.end(), '\n'), 1) << added;
+    EXPECT_NE(added.find(c.Line), std::string::npos) << added;
+    EXPECT_EQ(Form->fcShapeBtnFtp->Color(), kCycleFailingColor);
+  }
+  EXPECT_TRUE(Heard().empty()) << Commands();
+}
+
 // A series of like failures writes one line. A change of the FTP rows, the upload switched off
 // or a failure with another text begins a new series, so that the history tells of what the
 // user changed or of the new cause.
