@@ -44,6 +44,10 @@ struct TPress {
 };
 TPress LastPress;
 
+// Whether a window manager places and frames the top-level windows: not on the off-screen
+// platform of the tests.
+bool WindowsManaged() { return QGuiApplication::platformName() != "offscreen"; }
+
 unsigned MonotonicMilliseconds() {
   using namespace std::chrono;
   return static_cast<unsigned>(
@@ -232,7 +236,7 @@ class TControlWindow : public QWidget {
 
   // The program places the window at Bounds; what the window is told meanwhile is that place.
   void PlaceAt(const TRect& Bounds, const std::function<void()>& Place) {
-    if (isWindow()) FSteps.Placed(Bounds);
+    if (isWindow() && WindowsManaged()) FSteps.Placed(Bounds);
     const bool placing = FPlacing;
     FPlacing = true;
     Place();
@@ -402,8 +406,7 @@ class TControlWindow : public QWidget {
     if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) return false;
     const Qt::WindowType type = windowType();
     return (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool) &&
-           !windowFlags().testFlag(Qt::FramelessWindowHint) &&
-           QGuiApplication::platformName() != "offscreen";
+           !windowFlags().testFlag(Qt::FramelessWindowHint) && WindowsManaged();
   }
 
   // Where the window's frame lies, as the windowing system has it now. The widget counts the
@@ -541,8 +544,7 @@ void PlaceControlWindow(TControlWindow* Window, const TRect& Bounds) {
   Window->PlaceAt(Bounds, [Window, &Bounds] { SetWindowGeometry(Window, Bounds); });
   // A window manager moves and sizes a shown window in steps of its own: the steps on the way
   // are not where the program or the user put it.
-  if (Window->isWindow() && Window->isVisible() && !Window->Maximized() &&
-      QGuiApplication::platformName() != "offscreen")
+  if (Window->isWindow() && Window->isVisible() && !Window->Maximized() && WindowsManaged())
     Window->AwaitOwnBounds();
 }
 
@@ -658,7 +660,7 @@ void ShowTopLevelWindow(TControlWindow* Window, TShownState State) {
     const TRect normal = Window->NormalBounds();
     const bool maximized = State == ssShownMaximized && !IsRectEmpty(normal);
     const TRect bounds = maximized ? normal : control->WindowBounds();
-    const bool onScreen = QGuiApplication::platformName() != "offscreen";
+    const bool onScreen = WindowsManaged();
     if (Bounds(Window->x(), Window->y(), Window->width(), Window->height()) != bounds) {
       PlaceControlWindow(Window, bounds);
     } else if (QWindow* handle = Window->windowHandle(); handle && !maximized && onScreen) {

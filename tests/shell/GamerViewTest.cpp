@@ -32,6 +32,7 @@
 #include "inspector/wwInspectorItem.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
+#include "tests/shell/DesktopInput.h"
 #include "tests/shell/StartedWindowFixture.h"
 
 namespace {
@@ -416,9 +417,7 @@ class GamerViewOnDesktopTest : public GamerViewTest {
     ASSERT_TRUE(button && button->Visible());
     const TPoint inForm = FormRozaz->ScreenToClient(
         button->ClientToScreen({button->Width() / 2, button->Height() / 2}));
-    const QPoint client = WindowWidgetOf(FormRozaz)->mapToGlobal(QPoint(0, 0));
-    ASSERT_TRUE(XDoTool("mousemove --sync " + std::to_string(client.x() + inForm.X) + " " +
-                        std::to_string(client.y() + inForm.Y) + " click 1"));
+    ASSERT_TRUE(XDoTool("mousemove --sync " + OnMainWindow(inForm.X, inForm.Y) + " click 1"));
   }
 };
 

@@ -5,16 +5,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <QGuiApplication>
-#include <QPoint>
-#include <QWidget>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "framework/Application.h"
 #include "framework/TestInput.h"
-#include "framework/WindowWidget.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwInspectorItem.h"
 #include "shell/FormRozaz.h"
@@ -56,23 +50,6 @@ class StartedWindowTest : public ::testing::Test {
   }
   static std::string Text(const char* Key) { return Option(Key)->EditText(); }
   static void Settle() { TestInput::WaitUntilIdle(); }
-
-  // Whether the windows are on an X server with a window manager (scripts/on-desktop.sh),
-  // where input goes through the server to where the window manager shows them.
-  static bool OnDesktop() {
-    Application->Initialize();
-    return QGuiApplication::platformName() != "offscreen";
-  }
-  static bool XDoTool(const std::string& Arguments) {
-    return std::system(("xdotool " + Arguments + " >/dev/null 2>&1").c_str()) == 0;
-  }
-  // A double click on the title bar, just above the window's inside, as a user maximises the
-  // window.
-  static bool DoubleClickTitleBar() {
-    const QPoint client = WindowWidgetOf(FormRozaz)->mapToGlobal(QPoint(0, 0));
-    return XDoTool("mousemove --sync " + std::to_string(client.x() + 200) + " " +
-                   std::to_string(client.y() - 8) + " click --repeat 2 --delay 80 1");
-  }
 
   std::filesystem::path Folder;
 };

@@ -22,6 +22,7 @@
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
 #include "tests/TestFiles.h"
+#include "tests/shell/DesktopInput.h"
 #include "tests/shell/StartedWindowFixture.h"
 
 namespace {
