@@ -1,5 +1,6 @@
 #include "framework/internal/ControlWindow.h"
 
+#include <xcb/xcb.h>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
@@ -8,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QShowEvent>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
@@ -15,6 +17,7 @@
 #include <QWindowStateChangeEvent>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 
 #include "framework/Application.h"
 #include "framework/ApplicationHint.h"
@@ -24,6 +27,7 @@
 #include "framework/WindowWidget.h"
 #include "framework/internal/DragOverlay.h"
 #include "framework/internal/KeyInput.h"
+#include "framework/internal/PlacingSteps.h"
 
 namespace {
 
@@ -39,6 +43,10 @@ struct TPress {
   bool WasDouble = false;
 };
 TPress LastPress;
+
+// Whether a window manager places and frames the top-level windows: not on the off-screen
+// platform of the tests.
+bool WindowsManaged() { return QGuiApplication::platformName() != "offscreen"; }
 
 unsigned MonotonicMilliseconds() {
   using namespace std::chrono;
@@ -217,18 +225,36 @@ class TControlWindow : public QWidget {
     FFixedSize = Fixed;
     HoldSize(Fixed);
   }
-  // The window is shown again, or placed while shown, at its control's bounds, which its last
-  // word from the windowing system did not hold. Until it reports them, the places it reports
-  // are the window manager on its way there (the old place with the new size, the frame's
-  // corner), not a user's move. Where the window lies after a while is taken as it is, for a
-  // window manager that keeps it elsewhere.
+  // The frame and layering the form's look asked for. Qt adds hints of its own to a window's
+  // flags, and setting flags makes the window anew: a shown window would leave the screen and
+  // come back, framed anew by the window manager.
+  Qt::WindowFlags LookFlags() const { return FLookFlags; }
+  void SetLookFlags(Qt::WindowFlags Flags) {
+    FLookFlags = Flags;
+    setWindowFlags(Flags);
+  }
+
+  // The program places the window at Bounds; what the window is told meanwhile is that place.
+  void PlaceAt(const TRect& Bounds, const std::function<void()>& Place) {
+    if (isWindow() && WindowsManaged()) FSteps.Placed(Bounds);
+    const bool placing = FPlacing;
+    FPlacing = true;
+    Place();
+    FPlacing = placing;
+  }
+  // The window is shown again, or placed while shown, at its control's bounds. For a while the
+  // window manager's reports of the places and sizes on its way there are not a user's move;
+  // where the window lies after that while is taken as it is, for a window manager that keeps
+  // it elsewhere.
   void AwaitOwnBounds() {
-    FAwaitingOwnBounds = true;
+    FSteps.Await(FShownBounds);
     if (!FOwnBoundsTimer) {
       FOwnBoundsTimer = new QTimer(this);
       FOwnBoundsTimer->setSingleShot(true);
       connect(FOwnBoundsTimer, &QTimer::timeout, this, [this] {
-        FAwaitingOwnBounds = false;
+        // Hidden, the window is awaited again as it is shown.
+        if (!isVisible()) return;
+        FSteps.EndWait();
         Placed();
       });
     }
@@ -302,6 +328,20 @@ class TControlWindow : public QWidget {
       GuardedCall(FControl, [this] { FControl->WindowMoved(); });
   }
 
+  // The frame a window is given need not come with a move of it: a platform may frame the
+  // window as it is shown, and a window manager tells the frame by a property of the window.
+  // The window's place is looked at again then.
+  void showEvent(QShowEvent* Event) override {
+    if (isWindow()) PlaceLookedAtLater();
+  }
+  bool nativeEvent(const QByteArray& EventType, void* Message, qintptr* Result) override {
+    if (isWindow() && EventType == "xcb_generic_event_t" &&
+        (static_cast<const xcb_generic_event_t*>(Message)->response_type & 0x7f) ==
+            XCB_PROPERTY_NOTIFY)
+      PlaceLookedAtLater();
+    return QWidget::nativeEvent(EventType, Message, Result);
+  }
+
   void closeEvent(QCloseEvent* Event) override {
     Event->ignore();
     if (auto* form = dynamic_cast<TCustomForm*>(FControl))
@@ -330,23 +370,43 @@ class TControlWindow : public QWidget {
 
  private:
   // The user moved or sized a top-level window: the control takes the new bounds, placed by
-  // the frame. The moves a hidden window is told of as it is shown are the program's own
-  // placing, told before the window knows its frame.
+  // the frame. What a hidden window is told, what the program's own placing tells it and the
+  // window manager's steps on the way to that place are not a user's move.
   void Placed() {
-    if (!isWindow() || !FControl || !isVisible()) return;
+    if (!isWindow() || !FControl || !isVisible() || FPlacing || FrameUnknown()) return;
     const QPoint frame = FramePosition();
-    TRect bounds = Bounds(frame.x(), frame.y(), width(), height());
-    if (FAwaitingOwnBounds) {
-      FAwaitingOwnBounds = bounds != FControl->WindowBounds();
+    const TRect bounds = Bounds(frame.x(), frame.y(), width(), height());
+    const QMargins margins = windowHandle()->frameMargins();
+    const TRect own = FControl->WindowBounds();
+    if (FSteps.Classify(bounds, own, {margins.left(), margins.top()}) == TPlacingSteps::rpStep)
       return;
-    }
+    FShownBounds = bounds;
+    bool framed = false;
     if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) {
       FNormalBounds = bounds;
-      if (const QMargins margins = windowHandle()->frameMargins(); !margins.isNull())
-        FNormalFrame = margins;
+      framed = !margins.isNull() && margins != FNormalFrame;
+      if (framed) FNormalFrame = margins;
     }
-    if (bounds == FControl->BoundsRect()) return;
-    GuardedCall(FControl, [&] { FControl->WindowPlaced(bounds); });
+    if (bounds != FControl->BoundsRect())
+      GuardedCall(FControl, [&] { FControl->WindowPlaced(bounds); });
+    if (framed && FControl)
+      GuardedCall(FControl, [this] { FControl->Perform(CM_WINDOWFRAMED, 0, 0); });
+  }
+
+  void PlaceLookedAtLater() {
+    QMetaObject::invokeMethod(
+        this, [this] { Placed(); }, Qt::QueuedConnection);
+  }
+
+  // A window manager frames a window some time after it is shown. Until then the windowing
+  // system counts no frame for it, and the place it reports is its inside's, not its frame's.
+  bool FrameUnknown() const {
+    const QWindow* handle = windowHandle();
+    if (!handle || !handle->frameMargins().isNull()) return false;
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) return false;
+    const Qt::WindowType type = windowType();
+    return (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool) &&
+           !windowFlags().testFlag(Qt::FramelessWindowHint) && WindowsManaged();
   }
 
   // Where the window's frame lies, as the windowing system has it now. The widget counts the
@@ -359,7 +419,11 @@ class TControlWindow : public QWidget {
 
   TWinControl* FControl;
   bool FFixedSize = false;
-  bool FAwaitingOwnBounds = false;
+  Qt::WindowFlags FLookFlags;
+  bool FPlacing = false;
+  TPlacingSteps FSteps;
+  // Where the windowing system last reported the window shown.
+  TRect FShownBounds;
   QTimer* FOwnBoundsTimer = nullptr;
   bool FRestoresMaximized = false;
   TRect FNormalBounds;
@@ -401,6 +465,35 @@ Qt::WindowFlags FlagsOf(const TCustomForm* Form) {
 bool HasFixedSize(const TCustomForm* Form) {
   const TFormBorderStyle border = Form->BorderStyle();
   return border == bsSingle || border == bsDialog || border == bsToolWindow;
+}
+
+// Moves and sizes the window to Bounds, a top-level window's Bounds placing its frame.
+void SetWindowGeometry(TControlWindow* Window, const TRect& Bounds) {
+  // A fixed size is let go only while the window takes the new one, so that it moves and
+  // sizes in one step.
+  const bool resizingFixed =
+      Window->FixedSize() && Window->size() != QSize(Bounds.Width(), Bounds.Height());
+  if (resizingFixed) Window->HoldSize(false);
+  // A window manager gives a maximised window the screen's size and no other: a window the
+  // program sizes is maximised no longer, as its form is told.
+  if (Window->Maximized() && Window->size() != QSize(Bounds.Width(), Bounds.Height()))
+    Window->setWindowState(Window->windowState() & ~Qt::WindowMaximized);
+  if (Window->isWindow() && !Window->Maximized()) Window->SetNormalBounds(Bounds);
+  if (const QMargins frame = Window->NormalFrame(); Window->isWindow() && !frame.isNull()) {
+    // Left and Top place the frame. The widget counts the frame it saw last, which is none
+    // once the window was hidden: moved by that, the window's inside would lie where its
+    // frame belongs and the title bar above the screen. The frame it was given counts.
+    Window->setGeometry(Bounds.Left + frame.left(), Bounds.Top + frame.top(), Bounds.Width(),
+                        Bounds.Height());
+  } else if (Window->isWindow()) {
+    // Moving a window not framed yet places its frame, where setting its geometry would place
+    // its inside there and push the title bar off a screen edge.
+    Window->resize(Bounds.Width(), Bounds.Height());
+    Window->move(Bounds.Left, Bounds.Top);
+  } else {
+    Window->setGeometry(Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height());
+  }
+  if (resizingFixed) Window->HoldSize(true);
 }
 
 }  // namespace
@@ -450,35 +543,10 @@ void DestroyControlWindow(TControlWindow* Window) {
 }
 
 void PlaceControlWindow(TControlWindow* Window, const TRect& Bounds) {
-  // A fixed size is let go only while the window takes the new one, so that it moves and
-  // sizes in one step.
-  const bool resizingFixed =
-      Window->FixedSize() && Window->size() != QSize(Bounds.Width(), Bounds.Height());
-  if (resizingFixed) Window->HoldSize(false);
-  // A window manager gives a maximised window the screen's size and no other: a window the
-  // program sizes is maximised no longer, as its form is told.
-  if (Window->Maximized() && Window->size() != QSize(Bounds.Width(), Bounds.Height()))
-    Window->setWindowState(Window->windowState() & ~Qt::WindowMaximized);
-  if (Window->isWindow() && !Window->Maximized()) Window->SetNormalBounds(Bounds);
-  if (const QMargins frame = Window->NormalFrame(); Window->isWindow() && !frame.isNull()) {
-    // Left and Top place the frame. The widget counts the frame it saw last, which is none
-    // once the window was hidden: moved by that, the window's inside would lie where its
-    // frame belongs and the title bar above the screen. The frame it was given counts.
-    Window->setGeometry(Bounds.Left + frame.left(), Bounds.Top + frame.top(), Bounds.Width(),
-                        Bounds.Height());
-  } else if (Window->isWindow()) {
-    // Moving a window not framed yet places its frame, where setting its geometry would place
-    // its inside there and push the title bar off a screen edge.
-    Window->resize(Bounds.Width(), Bounds.Height());
-    Window->move(Bounds.Left, Bounds.Top);
-  } else {
-    Window->setGeometry(Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height());
-  }
-  if (resizingFixed) Window->HoldSize(true);
+  Window->PlaceAt(Bounds, [Window, &Bounds] { SetWindowGeometry(Window, Bounds); });
   // A window manager moves and sizes a shown window in steps of its own: the steps on the way
   // are not where the program or the user put it.
-  if (Window->isWindow() && Window->isVisible() && !Window->Maximized() &&
-      QGuiApplication::platformName() != "offscreen")
+  if (Window->isWindow() && Window->isVisible() && !Window->Maximized() && WindowsManaged())
     Window->AwaitOwnBounds();
 }
 
@@ -571,9 +639,9 @@ void SetWindowTitle(TControlWindow* Window, const char* Title) {
 
 void ApplyFormLook(TControlWindow* Window, const TCustomForm* Form) {
   Qt::WindowFlags flags = FlagsOf(Form);
-  if (Window->windowFlags() != flags) {
+  if (Window->LookFlags() != flags) {
     bool visible = Window->isVisible();
-    Window->setWindowFlags(flags);
+    Window->SetLookFlags(flags);
     if (visible) {
       Window->setAttribute(Qt::WA_ShowWithoutActivating);
       Window->show();
@@ -594,17 +662,15 @@ void ShowTopLevelWindow(TControlWindow* Window, TShownState State) {
     const TRect normal = Window->NormalBounds();
     const bool maximized = State == ssShownMaximized && !IsRectEmpty(normal);
     const TRect bounds = maximized ? normal : control->WindowBounds();
-    const bool onScreen = QGuiApplication::platformName() != "offscreen";
+    const bool onScreen = WindowsManaged();
     if (Bounds(Window->x(), Window->y(), Window->width(), Window->height()) != bounds) {
       PlaceControlWindow(Window, bounds);
-      // A window shown maximised takes the screen's bounds, not these.
-      if (!maximized && onScreen) Window->AwaitOwnBounds();
     } else if (QWindow* handle = Window->windowHandle(); handle && !maximized && onScreen) {
       // The window manager letting go of the window may have moved it on the server without a
       // word the widget heard: the place the widget holds is told the server once more.
-      handle->setGeometry(handle->geometry());
-      Window->AwaitOwnBounds();
+      Window->PlaceAt(bounds, [handle] { handle->setGeometry(handle->geometry()); });
     }
+    if (onScreen) Window->AwaitOwnBounds();
   }
   switch (State) {
     case ssShownMinimized: Window->showMinimized(); break;

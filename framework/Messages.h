@@ -179,6 +179,9 @@ constexpr unsigned CM_PARENTBIDIMODECHANGED = CM_BASE + 61;
 // Sent to every control on a top-level window that the window manager moved (placing it as
 // it is shown, or the user dragging it): what is placed on the screen against a control follows.
 constexpr unsigned CM_WINDOWMOVED = CM_BASE + 62;
+// Sent to a form whose window the window manager framed anew: the frame around its normal
+// window (FramedBoundsRect) is known from now on, or has changed.
+constexpr unsigned CM_WINDOWFRAMED = CM_BASE + 63;
 constexpr unsigned CM_CONTROLCHANGE = CM_BASE + 54;
 
 // Notifications a parent reflects back to the control they concern.

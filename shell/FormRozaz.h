@@ -336,6 +336,10 @@ class TFormRozaz : public TForm {
   bool FDriverConnected = false;
   bool FExitRequested = false;
   bool FViewSwitching = false;
+  // Start-up fitted the saved geometry before the window manager had framed the window; and
+  // whether it moved the saved place onto the work area.
+  bool FFitOnceFramed = false;
+  bool FSavedPlaceFitted = false;
   int FVideoWidth = 0;
   int FVideoHeight = 0;
   std::string FAlbumFile;
@@ -929,6 +933,9 @@ class TFormRozaz : public TForm {
   void ApplyCaptionWidths();
   void ApplyTitlePage();
   void ApplyGeometry();
+  void FitSavedGeometry();
+  // The window manager framed the window (CM_WINDOWFRAMED).
+  void WindowFramed();
   void ApplyMachineLists();
   void ApplyTrayOptions();
   void ApplyHeadingRowsAndVersion();

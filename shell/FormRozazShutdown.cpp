@@ -82,10 +82,12 @@ void TFormRozaz::ConnectShutdown() {
 }
 
 void TFormRozaz::Dispatch(TMessage& Message) {
-  if (Message.Msg == WM_ENDSESSION)
+  if (Message.Msg == WM_ENDSESSION) {
     WMEndSession(Message);
-  else
-    TForm::Dispatch(Message);
+    return;
+  }
+  if (Message.Msg == CM_WINDOWFRAMED) WindowFramed();
+  TForm::Dispatch(Message);
 }
 
 // A log-off that is cancelled after the notification still ends the program: the flag of

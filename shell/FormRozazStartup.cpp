@@ -346,9 +346,8 @@ void TFormRozaz::ApplyTitlePage() {
 }
 
 // The saved size, then the saved place, or the centre of the screen (for the size the window
-// now has) where no place was saved. A saved place stays as it is, on a second screen or
-// partly off an edge, unless no screen would show the title bar to grab (a screen gone or
-// made smaller).
+// now has) where no place was saved, fitted on the desktop. Before the window manager frames
+// the window its frame is not known: the fitting is done once more when it is.
 void TFormRozaz::ApplyGeometry() {
   const auto saved = [this](const char* Key) -> std::optional<int> {
     const int value = OptionNumber(InspectorOptions, Key);  // a bad text becomes the design "-1"
@@ -360,8 +359,34 @@ void TFormRozaz::ApplyGeometry() {
   const std::optional<int> left = saved("FormLeft"), top = saved("FormTop");
   SetLeft(left.value_or((Screen->Width() - Width()) / 2));
   SetTop(top.value_or((Screen->Height() - Height()) / 2));
-  const TPoint place = PlaceOnDesktop(FramedBoundsRect(this));
-  SetBounds(place.X, place.Y, Width(), Height());
+  FSavedPlaceFitted = false;
+  FFitOnceFramed = FramedBoundsRect(this) == BoundsRect();
+  FitSavedGeometry();
+}
+
+// A saved place stays as it is, on a second screen or partly off an edge, unless no screen
+// would show the title bar to grab (a screen gone or made smaller): the whole frame then comes
+// onto the work area under it. A frame larger than that area (the window was maximised when
+// the program ended) is made as large as the area holds, and comes onto it too.
+void TFormRozaz::FitSavedGeometry() {
+  const TRect framed = FramedBoundsRect(this);
+  const TRect area = WorkAreaUnder(framed);
+  if (IsRectEmpty(area)) return;
+  const int frameWidth = framed.Width() - Width(), frameHeight = framed.Height() - Height();
+  const int width = std::min(Width(), area.Width() - frameWidth);
+  const int height = std::min(Height(), area.Height() - frameHeight);
+  if (width < Width() || height < Height() || !TitleBarShown(framed)) FSavedPlaceFitted = true;
+  const TPoint place =
+      FSavedPlaceFitted
+          ? FitOnArea(Bounds(Left(), Top(), width + frameWidth, height + frameHeight), area)
+          : TPoint{Left(), Top()};
+  SetBounds(place.X, place.Y, width, height);
+}
+
+void TFormRozaz::WindowFramed() {
+  if (!FFitOnceFramed) return;
+  FFitOnceFramed = false;
+  if (WindowState() == wsNormal && !Options().Checked("Gamer View Enable")) FitSavedGeometry();
 }
 
 // The machine's addresses, drivers and dial-up entries, and the selections among them.

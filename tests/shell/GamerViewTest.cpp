@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPoint>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -31,6 +32,7 @@
 #include "inspector/wwInspectorItem.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
+#include "tests/shell/DesktopInput.h"
 #include "tests/shell/StartedWindowFixture.h"
 
 namespace {
@@ -377,17 +379,10 @@ TEST_F(GamerViewTest, TheGamerToggleWritesTheOptionAndSwitchesTheView) {
 // the window manager shows the window, not to where the form believes it lies.
 class GamerViewOnDesktopTest : public GamerViewTest {
  protected:
-  // The platform is known once the application is made: a test run alone makes it here.
   void SetUp() override {
     GamerViewTest::SetUp();
-    Application->Initialize();
-    if (QGuiApplication::platformName() == "offscreen")
-      GTEST_SKIP() << "the X server's own input needs a desktop";
+    if (!OnDesktop()) GTEST_SKIP() << "the X server's own input needs a desktop";
   }
-  static bool XDoTool(const std::string& Arguments) {
-    return std::system(("xdotool " + Arguments + " >/dev/null 2>&1").c_str()) == 0;
-  }
-  static std::string WindowId() { return std::to_string(WindowWidgetOf(FormRozaz)->winId()); }
   // Ctrl+G in the active window, then the switch's window on the screen.
   static void PressCtrlG() {
     const bool gamer = DataModule1->ActionGamers->Checked();
@@ -395,6 +390,23 @@ class GamerViewOnDesktopTest : public GamerViewTest {
     ASSERT_TRUE(
         TestInput::WaitUntil([&] { return DataModule1->ActionGamers->Checked() != gamer; }));
     ASSERT_TRUE(TestInput::WaitUntilShown(FormRozaz));
+  }
+  // Where the window's frame lies, as the windowing system last reported it.
+  static QPoint FramePosition() {
+    return WindowWidgetOf(FormRozaz)->windowHandle()->framePosition();
+  }
+  // A drag of the title bar by By, as a hand makes it: the button held while the pointer goes
+  // there in many small moves, of which the window manager follows those after it took up the
+  // drag.
+  static void DragTitleBar(const QPoint& By) {
+    const auto at = [](const QPoint& P) {
+      return std::to_string(P.x()) + " " + std::to_string(P.y());
+    };
+    const QPoint grip = WindowWidgetOf(FormRozaz)->mapToGlobal(QPoint(60, -8));
+    ASSERT_TRUE(XDoTool("mousemove --sync " + at(grip) + " mousedown 1"));
+    for (int step = 1; step <= 20; ++step)
+      ASSERT_TRUE(XDoTool("mousemove --sync " + at(grip + By * step / 20)));
+    ASSERT_TRUE(XDoTool("mouseup 1"));
   }
   // A click at the middle of the tool bar's button of Action, where the screen shows it.
   static void ClickButtonOf(TContainedAction* Action) {
@@ -405,9 +417,7 @@ class GamerViewOnDesktopTest : public GamerViewTest {
     ASSERT_TRUE(button && button->Visible());
     const TPoint inForm = FormRozaz->ScreenToClient(
         button->ClientToScreen({button->Width() / 2, button->Height() / 2}));
-    const QPoint client = WindowWidgetOf(FormRozaz)->mapToGlobal(QPoint(0, 0));
-    ASSERT_TRUE(XDoTool("mousemove --sync " + std::to_string(client.x() + inForm.X) + " " +
-                        std::to_string(client.y() + inForm.Y) + " click 1"));
+    ASSERT_TRUE(XDoTool("mousemove --sync " + OnMainWindow(inForm.X, inForm.Y) + " click 1"));
   }
 };
 
@@ -432,13 +442,29 @@ TEST_F(GamerViewOnDesktopTest, TheToolBarAnswersClicksAfterThreeRoundTrips) {
 // A maximised window taken to the gamer view is maximised no longer: it fits the video.
 TEST_F(GamerViewOnDesktopTest, CtrlGShrinksAMaximisedWindowAroundTheVideo) {
   Start();
-  // A double click on the title bar, just above the window's inside.
-  const QPoint client = WindowWidgetOf(FormRozaz)->mapToGlobal(QPoint(0, 0));
-  ASSERT_TRUE(XDoTool("mousemove --sync " + std::to_string(client.x() + 200) + " " +
-                      std::to_string(client.y() - 8) + " click --repeat 2 --delay 80 1"));
+  ASSERT_TRUE(DoubleClickTitleBar());
   ASSERT_TRUE(TestInput::WaitUntil([] { return FormRozaz->WindowState() == wsMaximized; }));
   PressCtrlG();
   EXPECT_TRUE(TestInput::WaitUntil([] { return FormRozaz->WindowState() == wsNormal; }));
   EXPECT_LT(WindowWidgetOf(FormRozaz)->width(), 400);
   ExpectGamerWindow();
+}
+
+// A user who drags the gamer window away as soon as it shows and leaves the view at once finds
+// it where it was dragged at the next entry: the drag is no step of the window manager's on
+// the way to the place the program gave the window.
+TEST_F(GamerViewOnDesktopTest, AWindowDraggedJustAfterEnteringKeepsThePlaceItWasDraggedTo) {
+  Start();
+  PressCtrlG();
+  const QPoint dragged = FramePosition() + QPoint(150, 100);
+  DragTitleBar(QPoint(150, 100));
+  // The program is told of the drag, and the user goes back to the normal view straight away.
+  ASSERT_TRUE(TestInput::WaitUntil([&] { return FramePosition() == dragged; }));
+  PressCtrlG();
+  EXPECT_EQ(Text("FormLeftGamer"), std::to_string(dragged.x()));
+  EXPECT_EQ(Text("FormTopGamer"), std::to_string(dragged.y()));
+  PressCtrlG();
+  EXPECT_EQ(FormRozaz->Left(), dragged.x());
+  EXPECT_EQ(FormRozaz->Top(), dragged.y());
+  EXPECT_TRUE(TestInput::WaitUntil([&] { return FramePosition() == dragged; }));
 }

@@ -1,0 +1,44 @@
+// Which reports of a window manager are its steps on the way to the program's place for a
+// window, and which are a user's move.
+
+#include <gtest/gtest.h>
+
+#include "framework/internal/PlacingSteps.h"
+
+namespace {
+
+// The window lay at (300, 200), 186 x 165, and the program put it at (40, 200) and then
+// (40, 30), 740 x 560; its frame starts 1 px left of and 20 px above its inside.
+TEST(PlacingStepsTest, MixesOfThePlacesAndSizesOnTheWayAreStepsAndEverythingElseAMove) {
+  const TRect shown = Bounds(300, 200, 186, 165), own = Bounds(40, 30, 740, 560);
+  const TPoint corner{1, 20};
+  const struct {
+    const char* Case;
+    TRect Report;
+    TPlacingSteps::TReport Is;
+  } table[] = {
+      {"the program's place", own, TPlacingSteps::rpOwn},
+      {"where it lay", shown, TPlacingSteps::rpStep},
+      {"the old place with the new size", Bounds(300, 200, 740, 560), TPlacingSteps::rpStep},
+      {"the new place with the old size", Bounds(40, 30, 186, 165), TPlacingSteps::rpStep},
+      {"a place on the way", Bounds(40, 200, 740, 560), TPlacingSteps::rpStep},
+      {"the frame's corner", Bounds(39, 10, 740, 560), TPlacingSteps::rpStep},
+      {"dragged", Bounds(450, 300, 186, 165), TPlacingSteps::rpMoved},
+      {"dragged a pixel", Bounds(41, 30, 740, 560), TPlacingSteps::rpMoved},
+      {"sized", Bounds(40, 30, 700, 560), TPlacingSteps::rpMoved},
+  };
+  TPlacingSteps steps;
+  steps.Placed(Bounds(40, 200, 740, 560));
+  steps.Placed(own);
+  steps.Await(shown);
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.Case);
+    EXPECT_EQ(steps.Classify(row.Report, own, corner), row.Is);
+  }
+  // Once the answers are in, only the program's place is its own.
+  steps.EndWait();
+  EXPECT_EQ(steps.Classify(shown, own, corner), TPlacingSteps::rpMoved);
+  EXPECT_EQ(steps.Classify(own, own, corner), TPlacingSteps::rpOwn);
+}
+
+}  // namespace
