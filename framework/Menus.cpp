@@ -82,9 +82,9 @@ void AddQtItems(QMenu* Menu, const TMenuItem* Items, TCustomImageList* Images) {
 // windowing system sends it within a tenth of a second.
 constexpr int kFocusReportBoundMs = 1000;
 
-// Qt closes every open menu when the windowing system reports that the focus left the
-// program. A window hidden or minimised while it had the focus (the main window going to the
-// tray) has that report still to come: a menu waits for it rather than close at once.
+// Qt closes every open menu when the windowing system reports the focus leaving the program;
+// a window hidden or minimised with the focus (going to the tray) has that report to come. A
+// menu waits for it, and clicks and keys wait with it, as they would for an open menu.
 void AwaitFocusLeavingHiddenWindow() {
   const QWindow* focus = QGuiApplication::focusWindow();
   if (!focus ||
@@ -93,7 +93,7 @@ void AwaitFocusLeavingHiddenWindow() {
   QEventLoop loop;
   QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &loop, &QEventLoop::quit);
   QTimer::singleShot(kFocusReportBoundMs, &loop, &QEventLoop::quit);
-  loop.exec();
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 // Shows the menu on the screen and answers the command chosen, 0 for none.
