@@ -1,10 +1,14 @@
 #include "framework/Menus.h"
 
 #include <QAction>
+#include <QEventLoop>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QMenu>
 #include <QPixmap>
+#include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <map>
 
@@ -74,6 +78,24 @@ void AddQtItems(QMenu* Menu, const TMenuItem* Items, TCustomImageList* Images) {
   }
 }
 
+// How long a menu waits at most for the report of the focus leaving a hidden window; the
+// windowing system sends it within a tenth of a second.
+constexpr int kFocusReportBoundMs = 1000;
+
+// Qt closes every open menu when the windowing system reports the focus leaving the program;
+// a window hidden or minimised with the focus (going to the tray) has that report to come. A
+// menu waits for it, and clicks and keys wait with it, as they would for an open menu.
+void AwaitFocusLeavingHiddenWindow() {
+  const QWindow* focus = QGuiApplication::focusWindow();
+  if (!focus ||
+      (focus->visibility() != QWindow::Hidden && focus->visibility() != QWindow::Minimized))
+    return;
+  QEventLoop loop;
+  QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &loop, &QEventLoop::quit);
+  QTimer::singleShot(kFocusReportBoundMs, &loop, &QEventLoop::quit);
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
 // Shows the menu on the screen and answers the command chosen, 0 for none.
 uint64_t ShowQtMenu(const TPopupMenu* Menu, int X, int Y) {
   QMenu menu;
@@ -81,6 +103,7 @@ uint64_t ShowQtMenu(const TPopupMenu* Menu, int X, int Y) {
   QPoint at(X, Y);
   if (Menu->Alignment() == paRight) at.rx() -= menu.sizeHint().width();
   if (Menu->Alignment() == paCenter) at.rx() -= menu.sizeHint().width() / 2;
+  AwaitFocusLeavingHiddenWindow();
   QAction* chosen = menu.exec(at);
   return chosen ? chosen->data().toULongLong() : 0;
 }

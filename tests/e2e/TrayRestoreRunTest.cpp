@@ -22,13 +22,26 @@ bool MainWindowShown(const TXDisplay& Display) {
   return false;
 }
 
-// xdotool's words that put the pointer on the icon (the tray's only client) and click Button
-// Count times.
-bool ClickTrayIcon(const TXDisplay& Display, const std::string& Button, int Count) {
-  return Display.XDoTool({"search", "--onlyvisible", "--class", "trayer", "mousemove", "--window",
-                          "%1", "12", "12", "click", "--repeat", std::to_string(Count), "--delay",
-                          "80", Button});
-}
+// The notification area, as a window found once before the clicks: a search at every click
+// would look at every window, and fails when one of them goes away meanwhile (the frame the
+// window manager drops as the main window goes to the tray).
+struct TTray {
+  explicit TTray(const TXDisplay& ADisplay) : Display(ADisplay) {}
+  const TXDisplay& Display;
+  std::string Window;
+
+  // Looks for the area's window; false while the search finds none.
+  bool Find() {
+    std::istringstream windows(XDoToolOutput(Display, "search --onlyvisible --class trayer"));
+    std::getline(windows, Window);
+    return !Window.empty();
+  }
+  // Puts the pointer on the icon (the area's only client) and clicks Button Count times.
+  bool ClickIcon(const std::string& Button, int Count) const {
+    return Display.XDoTool({"mousemove", "--window", Window, "12", "12", "click", "--repeat",
+                            std::to_string(Count), "--delay", "80", Button});
+  }
+};
 
 // Where the program's open menu lies: a shown window of the program wider than the icon and
 // taller than a hint, lower than the main window. Width 0 when there is none.
@@ -53,28 +66,18 @@ TMenuPlace MenuPlace(const TXDisplay& Display) {
   return {};
 }
 
-// Opens the icon's menu with a right click. A right click that comes just after the window
-// went to the tray has been seen to open no menu about once in six runs, with the next click
-// opening it; a user clicks again, and so does this, up to three times.
-bool OpenTheMenu(const TXDisplay& Display, TMenuPlace& Menu) {
-  for (int click = 0; click < 3; ++click) {
-    if (!ClickTrayIcon(Display, "3", 1)) return false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < deadline) {
-      if ((Menu = MenuPlace(Display)).Width > 0) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-  }
-  ADD_FAILURE() << "three right clicks on the icon opened no menu";
-  return false;
+// Opens the icon's menu with one right click and answers where it lies.
+bool OpenTheMenu(const TProgramRun& Run, const TTray& Tray, TMenuPlace& Menu) {
+  return Tray.ClickIcon("3", 1) &&
+         Run.WaitFor("the menu", [&] { return (Menu = MenuPlace(Tray.Display)).Width > 0; });
 }
 
 // Opens the icon's menu and clicks its first entry, "Open".
-bool OpenFromTheMenu(const TXDisplay& Display) {
+bool OpenFromTheMenu(const TProgramRun& Run, const TTray& Tray) {
   TMenuPlace menu;
-  return OpenTheMenu(Display, menu) &&
-         Display.XDoTool({"mousemove", std::to_string(menu.X + menu.Width / 2),
-                          std::to_string(menu.Y + 10), "click", "1"});
+  return OpenTheMenu(Run, Tray, menu) &&
+         Tray.Display.XDoTool({"mousemove", std::to_string(menu.X + menu.Width / 2),
+                               std::to_string(menu.Y + 10), "click", "1"});
 }
 
 // The background of the video page, around the picture.
@@ -111,10 +114,11 @@ bool MaximiseByTitleBar(const TXDisplay& Display, bool Maximised) {
 }
 
 // Alt+M hides the window to the tray; a double click on the icon brings it back.
-bool HideToTrayAndBack(const TProgramRun& Run, const TXDisplay& Display) {
+bool HideToTrayAndBack(const TProgramRun& Run, const TTray& Tray) {
+  const TXDisplay& Display = Tray.Display;
   return Run.PressKeys({"alt+m"}) &&
          Run.WaitFor("the window to hide", [&] { return MainWindow(Display).Width == 0; }) &&
-         ClickTrayIcon(Display, "1", 2) &&
+         Tray.ClickIcon("1", 2) &&
          Run.WaitFor("the window back", [&] { return MainWindow(Display).Width > 0; });
 }
 
@@ -126,6 +130,8 @@ TEST(TrayRestoreRunTest, AWindowComesBackFromTheTrayMaximisedOrWhereItWas) {
   ASSERT_TRUE(run.WaitFor("the window manager", [&] { return WindowManagerReady(display); }));
   const std::unique_ptr<TDisplayClient> trayHost = StartTrayHost(display);
   ASSERT_TRUE(trayHost) << "the notification-area host never showed";
+  TTray tray(display);
+  ASSERT_TRUE(run.WaitFor("the notification area's window", [&] { return tray.Find(); }));
   run.WriteSettings({{"Options", "FormWidth", "760"},
                      {"Options", "FormHeight", "560"},
                      {"Options", "FormLeft", "50"},
@@ -139,7 +145,7 @@ TEST(TrayRestoreRunTest, AWindowComesBackFromTheTrayMaximisedOrWhereItWas) {
   ASSERT_TRUE(run.WaitFor("the window at its place", whereItWas, TProgramRun::StartBound));
 
   ASSERT_TRUE(MaximiseByTitleBar(display, true)) << "the window maximised";
-  ASSERT_TRUE(HideToTrayAndBack(run, display));
+  ASSERT_TRUE(HideToTrayAndBack(run, tray));
   EXPECT_TRUE(
       run.WaitFor("the window maximised again", [&] { return MainWindow(display).Maximised; }));
   // Laid out for the screen, not for the size it had before it was maximised: the video
@@ -152,7 +158,7 @@ TEST(TrayRestoreRunTest, AWindowComesBackFromTheTrayMaximisedOrWhereItWas) {
   ASSERT_TRUE(MaximiseByTitleBar(display, false)) << "the window brought back from maximised";
   EXPECT_TRUE(run.WaitFor("the window where it was", whereItWas));
   for (int round = 0; round < 2; ++round) {
-    ASSERT_TRUE(HideToTrayAndBack(run, display));
+    ASSERT_TRUE(HideToTrayAndBack(run, tray));
     EXPECT_TRUE(run.WaitFor("the window where it was after the tray", whereItWas));
   }
   run.StopCleanly();
@@ -170,25 +176,27 @@ TEST(TrayRestoreRunTest, AMinimisedStartComesBackByADoubleClickAndByOpen) {
   ASSERT_TRUE(run.WaitFor("the window manager", [&] { return WindowManagerReady(display); }));
   const std::unique_ptr<TDisplayClient> trayHost = StartTrayHost(display);
   ASSERT_TRUE(trayHost) << "the notification-area host never showed";
+  TTray tray(display);
+  ASSERT_TRUE(run.WaitFor("the notification area's window", [&] { return tray.Find(); }));
   run.WriteSettings({{"Options", "Minimize on start", "True"}});
   run.Start();
   ASSERT_TRUE(run.WaitFor(
       "the icon", [&] { return ShowsTrayIcon(display); }, TProgramRun::StartBound));
   EXPECT_FALSE(MainWindowShown(display)) << "started minimised";
 
-  ASSERT_TRUE(ClickTrayIcon(display, "1", 2));
+  ASSERT_TRUE(tray.ClickIcon("1", 2));
   ASSERT_TRUE(
       run.WaitFor("the window after a double click", [&] { return MainWindowShown(display); }));
 
   // Alt+M hides the window to the tray again; the menu's first entry, "Open", brings it back.
   ASSERT_TRUE(run.PressKeys({"alt+m"}));
   ASSERT_TRUE(run.WaitFor("the window to hide", [&] { return !MainWindowShown(display); }));
-  ASSERT_TRUE(OpenFromTheMenu(display));
+  ASSERT_TRUE(OpenFromTheMenu(run, tray));
   ASSERT_TRUE(run.WaitFor("the window after Open", [&] { return MainWindowShown(display); }));
 
   // The menu still opens once the window is back.
   TMenuPlace menu;
-  EXPECT_TRUE(OpenTheMenu(display, menu)) << "the menu again";
+  EXPECT_TRUE(OpenTheMenu(run, tray, menu)) << "the menu again";
   ASSERT_TRUE(display.XDoTool({"key", "Escape"}));
   run.StopCleanly();
 }

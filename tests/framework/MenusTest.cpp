@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
 #include <string>
 
 #include "framework/ActnList.h"
@@ -9,6 +15,7 @@
 #include "framework/Menus.h"
 #include "framework/Panel.h"
 #include "framework/TestInput.h"
+#include "framework/WindowWidget.h"
 
 namespace {
 
@@ -144,6 +151,62 @@ TEST_F(MenusTest, AnItemLinkedToAnActionShowsItAndRunsIt) {
   item->SetAction(gone);
   delete gone;
   EXPECT_EQ(item->Action(), nullptr);
+}
+
+// On a desktop, where the X server reports where the keyboard's focus goes.
+class MenusOnDesktopTest : public MenusTest {
+ protected:
+  void SetUp() override {
+    MenusTest::SetUp();
+    if (QGuiApplication::platformName() == "offscreen")
+      GTEST_SKIP() << "the focus reports come from an X server";
+  }
+};
+
+// Holds back the X server's report that a menu's keyboard grab took the focus in. A program
+// busy when the menu opened reads that report only after the ones sent before it, the report
+// of the focus leaving a window just hidden among them: held back, that order is certain.
+class TGrabFocusInHeldBack : public QAbstractNativeEventFilter {
+ public:
+  TGrabFocusInHeldBack() { qApp->installNativeEventFilter(this); }
+  ~TGrabFocusInHeldBack() override { qApp->removeNativeEventFilter(this); }
+  bool nativeEventFilter(const QByteArray& Type, void* Message, qintptr*) override {
+    if (Type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_focus_in_event_t*>(Message);
+    return (event->response_type & 0x7f) == XCB_FOCUS_IN && event->mode == XCB_NOTIFY_MODE_GRAB;
+  }
+};
+
+// A window with the focus goes away (to the tray, hidden, or minimised) and a menu opens at
+// once, before the X server's report of the focus leaving the window has arrived: the menu
+// stays open when that report comes, as Qt closes every menu open then.
+TEST_F(MenusOnDesktopTest, AMenuOpenedJustAfterTheFocusedWindowWentAwayStaysOpen) {
+  for (const TWindowState away : {wsNormal, wsMinimized}) {
+    SCOPED_TRACE(away == wsNormal ? "hidden" : "minimised");
+    TForm form(nullptr);
+    form.SetBounds(60, 40, 200, 120);
+    form.Show();
+    ASSERT_TRUE(TestInput::WaitUntilShown(&form));
+    const QWindow* window = WindowWidgetOf(&form)->windowHandle();
+    ASSERT_TRUE(TestInput::WaitUntil([&] { return QGuiApplication::focusWindow() == window; }));
+    TGrabFocusInHeldBack heldBack;
+    if (away == wsNormal)
+      form.Hide();
+    else
+      form.SetWindowState(wsMinimized);
+    // Open after the report of the focus leaving the window: the menu stayed open.
+    bool openAfterTheReport = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      QWidget* menu = QApplication::activePopupWidget();
+      if (!menu || QGuiApplication::focusWindow() == window) return;
+      openAfterTheReport = true;
+      menu->close();
+    });
+    watch.start(10);
+    Menu->Popup(400, 300);
+    EXPECT_TRUE(openAfterTheReport);
+  }
 }
 
 }  // namespace
