@@ -13,6 +13,7 @@
 #include "framework/ScopeExit.h"
 #include "framework/Strings.h"
 #include "framework/internal/ControlWindow.h"
+#include "framework/internal/InputHold.h"
 
 TScreen* Screen = new TScreen(nullptr);
 
@@ -233,7 +234,7 @@ void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
 
 void TCustomForm::Close() {
   if (FModal) {
-    FModalResult = mrCancel;
+    SetModalResult(mrCancel);
     return;
   }
   if (!CloseQuery()) return;
@@ -250,10 +251,23 @@ void TCustomForm::Close() {
     Release();
 }
 
+void TCustomForm::SetModalResult(TModalResult Value) {
+  FModalResult = Value;
+  // Until the form's loop sees the result, the windows under it take no input: what comes with
+  // the answer (a click on another window in the same breath as OK, or as "Yes" to a question
+  // the form asks on closing) would be dropped there. It waits for the form to go instead.
+  if (Value == mrNone)
+    FEndingInputHold.reset();
+  else if (FModal && !FEndingInputHold)
+    FEndingInputHold = std::make_unique<TInputHoldScope>(true);
+}
+
 TModalResult TCustomForm::ShowModal() {
   if (Visible() || FModal) throw EInvalidOperation("Cannot make a visible window modal");
   FModalResult = mrNone;
   FModal = true;
+  // Before giveBack: the input held while the form went is put back once the activation is.
+  TScopeExit letInputThrough([this] { FEndingInputHold.reset(); });
   // The desktop gives the activation back to the form that had it only when it gets to it,
   // and until then no form is active: the actions that follow the focus (a tool bar's Post)
   // stay disabled, and the user's first click on one does nothing. The form takes it back at
@@ -282,12 +296,12 @@ TModalResult TCustomForm::ShowModal() {
         // A refused close keeps the form up until the user closes it again, rather than
         // asking again and again.
         if (!CloseQuery()) {
-          FModalResult = mrNone;
+          SetModalResult(mrNone);
           return Application->Terminated();
         }
         TCloseAction action = caHide;
         DoClose(action);
-        if (action == caNone) FModalResult = mrNone;
+        if (action == caNone) SetModalResult(mrNone);
         return FModalResult != mrNone || Application->Terminated();
       });
     }

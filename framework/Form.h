@@ -12,6 +12,7 @@
 class TStrings;
 class TMainMenu;
 class TMainMenuBar;
+class TInputHoldScope;
 
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
@@ -73,7 +74,9 @@ class TCustomForm : public TWinControl {
   virtual bool IsShortCut(uint16_t Key, TShiftState Shift);
 
   TModalResult ModalResult() const { return FModalResult; }
-  void SetModalResult(TModalResult Value) { FModalResult = Value; }
+  // On a form shown modally, a result ends it: the user's input that comes meanwhile waits
+  // until the form has gone (mrNone again lets it through).
+  void SetModalResult(TModalResult Value);
   bool Modal() const { return FModal; }
 
   // Show makes the form visible and brings it to the front; Hide makes it invisible.
@@ -171,6 +174,8 @@ class TCustomForm : public TWinControl {
   bool FActive = false;
   TModalResult FModalResult = mrNone;
   bool FModal = false;
+  // Holds the user's input while a modal form that has its result goes.
+  std::unique_ptr<TInputHoldScope> FEndingInputHold;
   bool FPositioned = false;
   bool FDestroyFired = false;
 };

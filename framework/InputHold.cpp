@@ -1,5 +1,6 @@
-// ProcessEventsHoldingInput: an event filter and a posted-key interceptor catch the user's
-// input during one round of the event loop, and post it again when the round is over.
+// TInputHoldScope and ProcessEventsHoldingInput: an event filter and a posted-key interceptor
+// catch the user's input while a scope lives or a round of the event loop runs, and post it
+// again when it is over.
 
 #include "framework/internal/InputHold.h"
 
@@ -16,7 +17,6 @@
 #include "framework/Form.h"
 #include "framework/MessageQueue.h"
 #include "framework/Messages.h"
-#include "framework/ScopeExit.h"
 #include "framework/internal/KeyInput.h"
 
 namespace {
@@ -53,10 +53,12 @@ struct THeldInput {
   intptr_t LParam = 0;
 };
 
+}  // namespace
+
 class TInputHold : public QObject {
  public:
-  TInputHold(bool AllInput, const TKeyDownTaker& TakeKeyDown)
-      : FAllInput(AllInput), FTakeKeyDown(TakeKeyDown) {}
+  TInputHold(bool AllInput, TKeyDownTaker TakeKeyDown)
+      : FAllInput(AllInput), FTakeKeyDown(std::move(TakeKeyDown)) {}
 
   bool TakePosted(TWinControl* Target, unsigned Msg, intptr_t WParam, intptr_t LParam) {
     if (InNestedModal()) return false;
@@ -101,12 +103,28 @@ class TInputHold : public QObject {
   bool InNestedModal() const { return ModalWindowsShown() != FModal; }
 
   bool FAllInput;
-  const TKeyDownTaker& FTakeKeyDown;
+  TKeyDownTaker FTakeKeyDown;
   std::pair<QWidget*, int> FModal = ModalWindowsShown();
   std::vector<THeldInput> FHeld;
 };
 
-}  // namespace
+TInputHoldScope::TInputHoldScope(bool AllInput, TKeyDownTaker TakeKeyDown)
+    : FHold(std::make_unique<TInputHold>(AllInput, std::move(TakeKeyDown))) {
+  TInputHold* hold = FHold.get();
+  // A hold inside another one (a handler processing messages) gives the outer one's
+  // interceptor back when it ends.
+  FOuter = SetPostedKeyInterceptor(
+      [hold](TWinControl* Target, unsigned Msg, intptr_t WParam, intptr_t LParam) {
+        return hold->TakePosted(Target, Msg, WParam, LParam);
+      });
+  QCoreApplication::instance()->installEventFilter(hold);
+}
+
+TInputHoldScope::~TInputHoldScope() {
+  QCoreApplication::instance()->removeEventFilter(FHold.get());
+  SetPostedKeyInterceptor(std::move(FOuter));
+  FHold->PutBack();
+}
 
 namespace {
 
@@ -114,19 +132,7 @@ namespace {
 template <class TRound>
 void RunRoundHoldingInput(bool AllInput, const TKeyDownTaker& TakeKeyDown, TRound&& Round) {
   if (!QCoreApplication::instance()) return;
-  TInputHold hold(AllInput, TakeKeyDown);
-  // A round inside another one (a handler processing messages) gives the outer round's
-  // interceptor back when it ends.
-  TPostedKeyInterceptor outer = SetPostedKeyInterceptor(
-      [&hold](TWinControl* Target, unsigned Msg, intptr_t WParam, intptr_t LParam) {
-        return hold.TakePosted(Target, Msg, WParam, LParam);
-      });
-  QCoreApplication::instance()->installEventFilter(&hold);
-  TScopeExit restore([&hold, &outer] {
-    QCoreApplication::instance()->removeEventFilter(&hold);
-    SetPostedKeyInterceptor(std::move(outer));
-    hold.PutBack();
-  });
+  TInputHoldScope hold(AllInput, TakeKeyDown);
   Round();
 }
 

@@ -1,12 +1,31 @@
 #pragma once
-// Internal to the framework: one round of the event loop during a long operation, with the
-// user's input held back and put back, in its order, for the rounds after it.
+// Internal to the framework: the user's input held back and put back, in its order, for the
+// rounds of the event loop after a round during a long operation, or after a stretch of code.
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+
+#include "framework/internal/KeyInput.h"
 
 // Answers true for a key-down (a virtual-key code) that the round takes for itself.
 using TKeyDownTaker = std::function<bool(uint16_t Key)>;
+
+class TInputHold;
+
+// While it lives, the user's input is held back as in a round below (AllInput, TakeKeyDown
+// alike); when it goes, what it held is posted again in its order.
+class TInputHoldScope {
+ public:
+  explicit TInputHoldScope(bool AllInput, TKeyDownTaker TakeKeyDown = nullptr);
+  ~TInputHoldScope();
+  TInputHoldScope(const TInputHoldScope&) = delete;
+  TInputHoldScope& operator=(const TInputHoldScope&) = delete;
+
+ private:
+  std::unique_ptr<TInputHold> FHold;
+  TPostedKeyInterceptor FOuter;
+};
 
 // Handles the events pending now, once. Key events, typed or posted as key messages, are held
 // back, except a key-down that TakeKeyDown (when set) takes. With AllInput, mouse and wheel

@@ -1,0 +1,124 @@
+// A modal form's end and the user's input that comes with it: a click on the form behind,
+// handed out in the same round as the click that ended the modal form, acts once the modal
+// form has gone; while a refused close keeps the modal form up, the input goes on as before.
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "framework/Button.h"
+#include "framework/Dialogs.h"
+#include "framework/Form.h"
+#include "framework/TestInput.h"
+#include "framework/Timer.h"
+#include "framework/WindowWidget.h"
+
+namespace {
+
+// On a desktop, where a modal form runs its own loop (off-screen, every modal form is answered
+// at once).
+class ModalFormOnDesktopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (QGuiApplication::platformName() == "offscreen")
+      GTEST_SKIP() << "a modal form runs its loop on a screen only";
+    Previous = SetDialogAnswerer(nullptr);
+    Main->SetBounds(40, 40, 240, 140);
+    Count->SetParent(Main);
+    Count->SetBounds(20, 20, 90, 30);
+    Count->OnClick = [this](TObject*) { ++MainClicks; };
+    Dialog->SetBounds(400, 40, 240, 140);
+    Ok->SetParent(Dialog);
+    Ok->SetBounds(20, 20, 90, 30);
+    Ok->SetModalResult(mrOk);
+    Other->SetParent(Dialog);
+    Other->SetBounds(120, 20, 90, 30);
+    Other->OnClick = [this](TObject*) { ++DialogClicks; };
+    Main->Show();
+    ASSERT_TRUE(TestInput::WaitUntilShown(Main));
+  }
+  void TearDown() override {
+    if (QGuiApplication::platformName() != "offscreen") SetDialogAnswerer(Previous);
+    delete Dialog;
+    delete Main;
+  }
+
+  // Shows the dialog modally and takes the user's steps, each once its condition holds (the
+  // first once the dialog is on the screen). A step queues the user's clicks: they are handed
+  // out together, as to a program busy a moment.
+  using TStep = std::pair<std::function<bool()>, std::function<void()>>;
+  TModalResult ShowDialogTaking(std::vector<TStep> Steps) {
+    Steps.insert(Steps.begin(), TStep{[this] {
+                                        const QWindow* window =
+                                            WindowWidgetOf(Dialog)->windowHandle();
+                                        return window && window->isExposed();
+                                      },
+                                      nullptr});
+    size_t step = 0;
+    int ticks = 0;
+    TTimer user(nullptr);
+    user.SetInterval(20);
+    user.OnTimer = [&](TObject*) {
+      if (step < Steps.size() && Steps[step].first()) {
+        if (Steps[step].second) Steps[step].second();
+        ++step;
+      }
+      // A step that never comes about ends the dialog: the test fails, it does not hang.
+      if (++ticks > 150 && Dialog->Modal()) Dialog->SetModalResult(mrAbort);
+    };
+    return Dialog->ShowModal();
+  }
+
+  TDialogAnswerer Previous;
+  TForm* Main = new TForm(nullptr);
+  TButton* Count = new TButton(Main);
+  TForm* Dialog = new TForm(nullptr);
+  TButton* Ok = new TButton(Dialog);
+  TButton* Other = new TButton(Dialog);
+  int MainClicks = 0;
+  int DialogClicks = 0;
+};
+
+TEST_F(ModalFormOnDesktopTest, AClickBehindTheOneThatEndedTheFormActsOnceTheFormHasGone) {
+  const TModalResult result = ShowDialogTaking({{[] { return true; }, [this] {
+                                                   TestInput::QueueMouseClick(Ok, 10, 10);
+                                                   TestInput::QueueMouseClick(Count, 10, 10);
+                                                 }}});
+  EXPECT_EQ(result, mrOk);
+  EXPECT_TRUE(TestInput::WaitInLoopUntil([this] { return MainClicks == 1; }))
+      << "the click on the form behind";
+}
+
+TEST_F(ModalFormOnDesktopTest, WhileARefusedCloseKeepsTheFormUpItsInputGoesOn) {
+  int asked = 0;
+  Dialog->OnCloseQuery = [&](TObject*, bool& CanClose) { CanClose = ++asked > 1; };
+  bool upForItsOwnClick = false;
+  int mainClicksWhileUp = -1;
+  const TModalResult result = ShowDialogTaking(
+      {{[] { return true; },
+        [this] {
+          TestInput::QueueMouseClick(Ok, 10, 10);
+          TestInput::QueueMouseClick(Count, 10, 10);
+          TestInput::QueueMouseClick(Other, 10, 10);
+        }},
+       {[&] { return asked == 1 && DialogClicks == 1; },
+        [&] {
+          upForItsOwnClick = Dialog->Modal() && Dialog->Visible();
+          mainClicksWhileUp = MainClicks;
+          Dialog->SetModalResult(mrOk);
+        }}});
+  EXPECT_EQ(result, mrOk);
+  EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(upForItsOwnClick) << "the modal form's own button, clicked behind the refused OK";
+  EXPECT_EQ(mainClicksWhileUp, 0) << "the form behind takes no input while the modal one stands";
+  TestInput::WaitUntilIdle();
+  EXPECT_EQ(MainClicks, 0);
+}
+
+}  // namespace
