@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/Application.h"
 #include "framework/Button.h"
 #include "framework/Dialogs.h"
 #include "framework/Form.h"
@@ -26,6 +27,7 @@ namespace {
 class ModalFormOnDesktopTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    Application->Initialize();
     if (QGuiApplication::platformName() == "offscreen")
       GTEST_SKIP() << "a modal form runs its loop on a screen only";
     Previous = SetDialogAnswerer(nullptr);
