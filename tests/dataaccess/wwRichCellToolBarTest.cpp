@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,11 @@ std::string ClickAt(TPoint At) {
 // people (ID, Name, Notes as a memo) in a data grid whose Notes cells a rich edit edits, under
 // a tool bar of Post and Cancel; the editor's question is the real message box.
 enum class TClosing { AnsweringYes, SaveAndExitKey };
+
+const char* NameOf(TClosing Closing) {
+  return Closing == TClosing::AnsweringYes ? "AnsweringYes" : "SaveAndExitKey";
+}
+void PrintTo(TClosing Closing, std::ostream* Out) { *Out << NameOf(Closing); }
 
 class wwRichCellToolBarTest : public wwTableFixture, public testing::WithParamInterface<TClosing> {
  protected:
@@ -189,8 +195,7 @@ TEST_P(wwRichCellToolBarTest, PostClickedRightBehindTheClosingStoresTheText) {
 INSTANTIATE_TEST_SUITE_P(EitherWay, wwRichCellToolBarTest,
                          testing::Values(TClosing::AnsweringYes, TClosing::SaveAndExitKey),
                          [](const testing::TestParamInfo<TClosing>& Info) {
-                           return Info.param == TClosing::AnsweringYes ? "AnsweringYes"
-                                                                       : "SaveAndExitKey";
+                           return std::string(NameOf(Info.param));
                          });
 
 }  // namespace
