@@ -173,10 +173,13 @@ class TProgramRun {
   // presses Keys (xdotool key names, "ctrl+i"), as a user at the keyboard would.
   bool PressKeys(const std::vector<std::string>& Keys) const {
     if (!FDisplay) return false;
-    // By the caption too: a search by the process alone also answers the root window.
+    // By the process and the caption, both (xdotool takes either by default): the process alone
+    // also answers the root window and a hint shown at the moment, which may be gone by the
+    // time it is to take the focus.
     std::vector<std::string> command = {"search",
                                         "--sync",
                                         "--onlyvisible",
+                                        "--all",
                                         "--pid",
                                         std::to_string(FPid),
                                         "--name",

@@ -32,7 +32,7 @@ class TWindowPing {
   // The first window of the process Pid whose title starts with Title; 0 when none shows.
   static uint32_t FindWindow(const std::string& Display, int Pid, const std::string& Title) {
     const std::string command = "DISPLAY=" + Display +
-                                " timeout 10 xdotool search --onlyvisible --pid " +
+                                " timeout 10 xdotool search --onlyvisible --all --pid " +
                                 std::to_string(Pid) + " --name '^" + Title + "' 2>/dev/null";
     uint32_t window = 0;
     if (FILE* pipe = popen(command.c_str(), "r")) {
