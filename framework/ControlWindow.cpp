@@ -344,6 +344,9 @@ class TControlWindow : public QWidget {
 
   void closeEvent(QCloseEvent* Event) override {
     Event->ignore();
+    // A request that waited while a modal form ended (the user clicked its close button
+    // twice) finds the window gone: it has been closed already.
+    if (!isVisible()) return;
     if (auto* form = dynamic_cast<TCustomForm*>(FControl))
       GuardedCall(form, [form] { form->Close(); });
   }

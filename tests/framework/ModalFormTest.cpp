@@ -1,9 +1,12 @@
 // A modal form's end and the user's input that comes with it: a click on the form behind,
 // handed out in the same round as the click that ended the modal form, acts once the modal
-// form has gone; while a refused close keeps the modal form up, the input goes on as before.
+// form has gone, and a second request to close the form finds it closed; while a refused close
+// keeps the modal form up, the input goes on as before.
 
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
@@ -121,6 +124,21 @@ TEST_F(ModalFormOnDesktopTest, WhileARefusedCloseKeepsTheFormUpItsInputGoesOn) {
   EXPECT_EQ(mainClicksWhileUp, 0) << "the form behind takes no input while the modal one stands";
   TestInput::WaitUntilIdle();
   EXPECT_EQ(MainClicks, 0);
+}
+
+TEST_F(ModalFormOnDesktopTest, ACloseRequestedTwiceInOneBreathAsksOnce) {
+  int asked = 0;
+  Dialog->OnCloseQuery = [&](TObject*, bool&) { ++asked; };
+  const TModalResult result = ShowDialogTaking({{[] { return true; }, [this] {
+                                                   QWidget* window = WindowWidgetOf(Dialog);
+                                                   QCoreApplication::postEvent(window,
+                                                                               new QCloseEvent);
+                                                   QCoreApplication::postEvent(window,
+                                                                               new QCloseEvent);
+                                                 }}});
+  EXPECT_EQ(result, mrCancel);
+  TestInput::WaitUntilIdle();
+  EXPECT_EQ(asked, 1);
 }
 
 }  // namespace
