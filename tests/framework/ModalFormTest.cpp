@@ -58,13 +58,13 @@ class ModalFormOnDesktopTest : public ::testing::Test {
   // first once the dialog is on the screen). A step queues the user's clicks: they are handed
   // out together, as to a program busy a moment.
   using TStep = std::pair<std::function<bool()>, std::function<void()>>;
+  static bool Now() { return true; }
   TModalResult ShowDialogTaking(std::vector<TStep> Steps) {
-    Steps.insert(Steps.begin(), TStep{[this] {
-                                        const QWindow* window =
-                                            WindowWidgetOf(Dialog)->windowHandle();
-                                        return window && window->isExposed();
-                                      },
-                                      nullptr});
+    const auto shown = [this] {
+      const QWindow* window = WindowWidgetOf(Dialog)->windowHandle();
+      return window && window->isExposed();
+    };
+    Steps.insert(Steps.begin(), TStep{shown, nullptr});
     size_t step = 0;
     int ticks = 0;
     TTimer user(nullptr);
@@ -91,11 +91,11 @@ class ModalFormOnDesktopTest : public ::testing::Test {
 };
 
 TEST_F(ModalFormOnDesktopTest, AClickBehindTheOneThatEndedTheFormActsOnceTheFormHasGone) {
-  const TModalResult result = ShowDialogTaking({{[] { return true; }, [this] {
-                                                   TestInput::QueueMouseClick(Ok, 10, 10);
-                                                   TestInput::QueueMouseClick(Count, 10, 10);
-                                                 }}});
-  EXPECT_EQ(result, mrOk);
+  const auto okThenBehind = [this] {
+    TestInput::QueueMouseClick(Ok, 10, 10);
+    TestInput::QueueMouseClick(Count, 10, 10);
+  };
+  EXPECT_EQ(ShowDialogTaking({{Now, okThenBehind}}), mrOk);
   EXPECT_TRUE(TestInput::WaitInLoopUntil([this] { return MainClicks == 1; }))
       << "the click on the form behind";
 }
@@ -103,22 +103,21 @@ TEST_F(ModalFormOnDesktopTest, AClickBehindTheOneThatEndedTheFormActsOnceTheForm
 TEST_F(ModalFormOnDesktopTest, WhileARefusedCloseKeepsTheFormUpItsInputGoesOn) {
   int asked = 0;
   Dialog->OnCloseQuery = [&](TObject*, bool& CanClose) { CanClose = ++asked > 1; };
+  const auto okThenBehindThenOwn = [this] {
+    TestInput::QueueMouseClick(Ok, 10, 10);
+    TestInput::QueueMouseClick(Count, 10, 10);
+    TestInput::QueueMouseClick(Other, 10, 10);
+  };
+  const auto refusedAndOwnClicked = [&] { return asked == 1 && DialogClicks == 1; };
   bool upForItsOwnClick = false;
   int mainClicksWhileUp = -1;
-  const TModalResult result = ShowDialogTaking(
-      {{[] { return true; },
-        [this] {
-          TestInput::QueueMouseClick(Ok, 10, 10);
-          TestInput::QueueMouseClick(Count, 10, 10);
-          TestInput::QueueMouseClick(Other, 10, 10);
-        }},
-       {[&] { return asked == 1 && DialogClicks == 1; },
-        [&] {
-          upForItsOwnClick = Dialog->Modal() && Dialog->Visible();
-          mainClicksWhileUp = MainClicks;
-          Dialog->SetModalResult(mrOk);
-        }}});
-  EXPECT_EQ(result, mrOk);
+  const auto closeForGood = [&] {
+    upForItsOwnClick = Dialog->Modal() && Dialog->Visible();
+    mainClicksWhileUp = MainClicks;
+    Dialog->SetModalResult(mrOk);
+  };
+  EXPECT_EQ(ShowDialogTaking({{Now, okThenBehindThenOwn}, {refusedAndOwnClicked, closeForGood}}),
+            mrOk);
   EXPECT_EQ(asked, 2);
   EXPECT_TRUE(upForItsOwnClick) << "the modal form's own button, clicked behind the refused OK";
   EXPECT_EQ(mainClicksWhileUp, 0) << "the form behind takes no input while the modal one stands";
@@ -129,14 +128,11 @@ TEST_F(ModalFormOnDesktopTest, WhileARefusedCloseKeepsTheFormUpItsInputGoesOn) {
 TEST_F(ModalFormOnDesktopTest, ACloseRequestedTwiceInOneBreathAsksOnce) {
   int asked = 0;
   Dialog->OnCloseQuery = [&](TObject*, bool&) { ++asked; };
-  const TModalResult result = ShowDialogTaking({{[] { return true; }, [this] {
-                                                   QWidget* window = WindowWidgetOf(Dialog);
-                                                   QCoreApplication::postEvent(window,
-                                                                               new QCloseEvent);
-                                                   QCoreApplication::postEvent(window,
-                                                                               new QCloseEvent);
-                                                 }}});
-  EXPECT_EQ(result, mrCancel);
+  const auto closeButtonTwice = [this] {
+    QCoreApplication::postEvent(WindowWidgetOf(Dialog), new QCloseEvent);
+    QCoreApplication::postEvent(WindowWidgetOf(Dialog), new QCloseEvent);
+  };
+  EXPECT_EQ(ShowDialogTaking({{Now, closeButtonTwice}}), mrCancel);
   TestInput::WaitUntilIdle();
   EXPECT_EQ(asked, 1);
 }
