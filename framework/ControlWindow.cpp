@@ -359,9 +359,16 @@ class TControlWindow : public QWidget {
       // the state it is to come back in.
       if (!isVisible() && Event->spontaneous()) return;
       Qt::WindowStates state = windowState();
-      if (state & Qt::WindowMinimized)
-        FRestoresMaximized = (state | static_cast<QWindowStateChangeEvent*>(Event)->oldState()) &
-                             Qt::WindowMaximized;
+      const Qt::WindowStates old = static_cast<QWindowStateChangeEvent*>(Event)->oldState();
+      if (state & Qt::WindowMinimized) FRestoresMaximized = (state | old) & Qt::WindowMaximized;
+      // Brought back from maximised by the user: where the window manager puts the window is
+      // its place, also while the steps of the program's own placing are still awaited (the
+      // window shown maximised a moment before, the place it comes back to among them).
+      if (Event->spontaneous() && (old & Qt::WindowMaximized) &&
+          !(state & (Qt::WindowMaximized | Qt::WindowMinimized))) {
+        FSteps.EndWait();
+        PlaceLookedAtLater();
+      }
       form->WindowStateChanged(state & Qt::WindowMinimized   ? wsMinimized
                                : state & Qt::WindowMaximized ? wsMaximized
                                                              : wsNormal);

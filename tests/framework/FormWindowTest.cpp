@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include <QApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QRect>
 #include <QSize>
 #include <QWidget>
@@ -146,6 +150,45 @@ TEST(FormWindowTest, AFormShownAgainTakesItsOwnBoundsWhateverItsWindowWasToldWhi
   window->resize(330, 250);
   TestInput::WaitUntil([&] { return form.Width() == 330; });
   EXPECT_EQ(form.BoundsRect(), Bounds(60, 50, 330, 250));
+}
+
+// On a desktop: the user double clicks the title bar of a window shown maximised a moment
+// before. The form takes the place the window manager brings the window back to, so
+// that the window comes back there when it is shown again, and the place saved is where it
+// shows.
+TEST(FormWindowOnDesktopTest, AWindowBroughtBackFromMaximisedAtOnceKeepsThePlaceItCameBackTo) {
+  Application->Initialize();
+  if (QGuiApplication::platformName() == "offscreen")
+    GTEST_SKIP() << "the title bar is the window manager's";
+  TForm form(nullptr);
+  form.SetBounds(100, 100, 400, 300);
+  form.SetWindowState(wsMaximized);
+  form.Show();
+  ASSERT_TRUE(TestInput::WaitUntilShown(&form));
+  QWidget* window = WidgetOf(form.Window());
+  QWindow* handle = window->windowHandle();
+  ASSERT_TRUE(TestInput::WaitUntil([&] { return window->isMaximized() && form.Width() > 400; }));
+  // The user double clicks the title bar.
+  const QPoint titleBar = handle->framePosition() + QPoint(window->width() / 2, 8);
+  ASSERT_EQ(std::system(("xdotool mousemove --sync " + std::to_string(titleBar.x()) + " " +
+                         std::to_string(titleBar.y()) + " click --repeat 2 --delay 80 1")
+                            .c_str()),
+            0);
+  const auto atItsPlace = [&] {
+    return handle->framePosition() == QPoint(100, 100) && window->size() == QSize(400, 300);
+  };
+  ASSERT_TRUE(TestInput::WaitUntil([&] { return !window->isMaximized() && atItsPlace(); }));
+  TestInput::WaitUntilIdle();
+  // Hidden and shown again at once (to the tray and back), it comes back there.
+  form.Hide();
+  TestInput::WaitUntil([&] { return !handle->isExposed(); });
+  form.Show();
+  ASSERT_TRUE(TestInput::WaitUntilShown(&form));
+  TestInput::WaitUntil(atItsPlace);
+  EXPECT_EQ(handle->framePosition(), QPoint(100, 100));
+  EXPECT_EQ(window->size(), QSize(400, 300));
+  EXPECT_EQ(form.BoundsRect(), Bounds(100, 100, 400, 300))
+      << form.Left() << "," << form.Top() << " " << form.Width() << "x" << form.Height();
 }
 
 TEST(FormWindowTest, TheControlsCursorShowsOverItAndTheScreensCursorOverEverything) {
