@@ -20,6 +20,7 @@
 #include "framework/ImageList.h"
 #include "framework/Keyboard.h"
 #include "framework/internal/ControlWindow.h"
+#include "framework/internal/InputHold.h"
 
 namespace {
 
@@ -93,7 +94,8 @@ void AwaitFocusLeavingHiddenWindow() {
   QEventLoop loop;
   QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &loop, &QEventLoop::quit);
   QTimer::singleShot(kFocusReportBoundMs, &loop, &QEventLoop::quit);
-  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  const TInputHoldScope inputWaits(true);
+  loop.exec();
 }
 
 // Shows the menu on the screen and answers the command chosen, 0 for none.

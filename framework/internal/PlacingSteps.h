@@ -25,7 +25,6 @@ class TPlacingSteps {
   // The answers are in: what the window manager reports from now on is the window's place,
   // and the placings so far are forgotten.
   void EndWait();
-  bool Awaiting() const { return FAwaiting; }
 
   // What a report of the window at Report is, where the program has it at Own and the
   // window's frame starts FrameCorner to the left and up of its inside.
