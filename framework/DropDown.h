@@ -8,6 +8,7 @@
 
 #include "framework/Keyboard.h"
 #include "framework/Messages.h"
+#include "framework/ScopeExit.h"
 #include "framework/Types.h"
 
 class TWinControl;
@@ -48,9 +49,15 @@ bool FollowFormMove(const TDropDownEdit& Edit, const TMessage& Message, TPlace&&
 // The wheel follows the focus, which stays in the edit while its list is shown: a turn then
 // scrolls the list, not the edit's parent beneath it. Answers true when Message was that turn.
 // Edit offers IsDroppedDown(); List() answers the shown list's window.
+// A turn the list has no use for (less than a notch, or none: a sideways swipe) goes from the
+// list to its parent, the edit, and would come back here without end: it is used up instead.
 template <class TDropDownEdit, class TList>
 bool PassWheelToList(const TDropDownEdit& Edit, TMessage& Message, TList&& List) {
   if (Message.Msg != WM_MOUSEWHEEL || !Edit.IsDroppedDown()) return false;
+  static bool passing = false;
+  if (passing) return true;
+  passing = true;
+  const TScopeExit passed([] { passing = false; });
   Message.Result = List()->Perform(WM_MOUSEWHEEL, Message.WParam, Message.LParam);
   return true;
 }

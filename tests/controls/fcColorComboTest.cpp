@@ -229,6 +229,13 @@ TEST_F(ColorComboTest, TheWheelOverTheOpenListScrollsIt) {
   TestInput::WaitUntilIdle();
   EXPECT_EQ(list->TopIndex(), 3);
   EXPECT_EQ(list->ItemAtPos({20, 1}, true), 3) << fourth << " on top";
+  // Less than a notch (a touch pad's turn), and none at all (a sideways swipe): the list stays.
+  for (const int delta : {-WHEEL_DELTA / 8, 0}) {
+    SCOPED_TRACE(delta);
+    TestInput::MouseWheel(list, 20, 10, delta);
+    TestInput::WaitUntilIdle();
+    EXPECT_EQ(list->TopIndex(), 3);
+  }
   EXPECT_TRUE(Combo->IsDroppedDown());
   EXPECT_EQ(formWheels, 0);
 }
