@@ -197,23 +197,25 @@ bool TFormRozaz::TakeDirectoryPicture(const std::string& Folder, TBitmap& Target
 // The picture of File into Target; a file whose reader is missing or that is gone leaves
 // Target as it is. False when the file is there but cannot be read now: it does not decode,
 // or another program wrote to it while it was read and decoded, so that the picture may be
-// half the old one and half the new. That one is read again at the next turn.
+// half the old one and half the new (Target is then emptied). That one is read again at the
+// next turn.
 bool TFormRozaz::LoadDirectoryFile(const std::string& File, TBitmap& Target) {
   const std::string extension = UpperCase(ExtractFileExt(File));
   const bool needsReaders =
       extension == ".PNG" || extension == ".GIF" || extension == ".TIF" || extension == ".ICO";
   if (needsReaders && !TPictureFile::Available()) return true;
-  if (!FileExists(File)) return true;
   const std::optional<TFileIdentity> read = TFileIdentity::Of(File);
-  TBitmap picture;
+  if (!read) return true;
   bool loaded = false;
   std::optional<std::string> failure;
   try {
-    loaded = LoadPicture(File, picture);
+    loaded = LoadPicture(File, Target);
   } catch (const std::exception& E) {
     failure = E.what();
   }
   if (const std::optional<TFileIdentity> now = TFileIdentity::Of(File); now != read) {
+    // What was read may be half the old picture and half the new one: none of it is shown.
+    Target.Assign(nullptr);
     if (now) FDirectoryFile = File;
     return false;
   }
@@ -224,9 +226,8 @@ bool TFormRozaz::LoadDirectoryFile(const std::string& File, TBitmap& Target) {
   }
   FDirectoryFailures.Forget(File);
   if (!loaded) return true;
-  Target.Assign(&picture);
   // Only a picture that was shown goes, and only while its name still holds the file read.
-  if (read && FormRozaz->Options().Checked("Hard disk directory Delete File"))
+  if (FormRozaz->Options().Checked("Hard disk directory Delete File"))
     RemoveIfUnchanged(File, *read);
   return true;
 }
