@@ -17,11 +17,12 @@ namespace fs = std::filesystem;
 
 // Every pixel of Box is exactly of Grey (0: black).
 bool AllGrey(const TScreenShot& Shot, const TScreenBox& Box, int Grey) {
+  if (Box.Empty() || Shot.Width == 0) return false;
   const auto grey = static_cast<uint8_t>(Grey);
   for (int y = Box.Top; y <= Box.Bottom; ++y)
     for (int x = Box.Left; x <= Box.Right; ++x)
       if (!Shot.Is(x, y, grey, grey, grey)) return false;
-  return !Box.Empty() && Shot.Width > 0;
+  return true;
 }
 
 // As a user does it: the window shows the test camera, and Ctrl+F8 switches to a folder that
@@ -53,7 +54,7 @@ TEST(FolderSourceRunTest, CtrlF8OnAnEmptyFolderShowsTheEmptyPictureUntilAPicture
   ASSERT_TRUE(run.PressKeys({"ctrl+F5"}));
   ASSERT_TRUE(run.WaitFor("the test camera's picture in the panel", [&] {
     const TScreenShot shot(display);
-    return !shot.Is(panel.CentreX(), panel.CentreY(), kFirst, kFirst, kFirst) &&
+    return shot.Width > 0 && !shot.Is(panel.CentreX(), panel.CentreY(), kFirst, kFirst, kFirst) &&
            !AllGrey(shot, panel, 0);
   }));
   fs::remove(folder / "first.jpg");

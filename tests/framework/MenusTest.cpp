@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+
 #include <xcb/xcb.h>
+#include <chrono>
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -196,11 +198,16 @@ TEST_F(MenusOnDesktopTest, AMenuOpenedJustAfterTheFocusedWindowWentAwayStaysOpen
       form.SetWindowState(wsMinimized);
     // Open after the report of the focus leaving the window: the menu stayed open.
     bool openAfterTheReport = false;
+    // A report that never comes closes the menu after a while: the test fails, it does not hang.
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
       QWidget* menu = QApplication::activePopupWidget();
-      if (!menu || QGuiApplication::focusWindow() == window) return;
-      openAfterTheReport = true;
+      if (!menu) return;
+      if (QGuiApplication::focusWindow() != window)
+        openAfterTheReport = true;
+      else if (std::chrono::steady_clock::now() < bound)
+        return;
       menu->close();
     });
     watch.start(10);
