@@ -259,13 +259,17 @@ void TCustomForm::SetModalResult(TModalResult Value) {
   if (Value == mrNone)
     FEndingInputHold.reset();
   else if (FModal && !FEndingInputHold)
-    FEndingInputHold = std::make_unique<TInputHoldScope>(true);
+    FEndingInputHold = std::make_unique<TInputHoldScope>(true, nullptr, FModalLevel);
 }
 
 TModalResult TCustomForm::ShowModal() {
   if (Visible() || FModal) throw EInvalidOperation("Cannot make a visible window modal");
   FModalResult = mrNone;
   FModal = true;
+  // The windows standing over the others once this form is shown, itself included. A message
+  // box or form shown over it later takes its input also while this one ends: the form's loop
+  // goes on only once they have gone, so holding their input would hold it for good.
+  FModalLevel = ModalWindowsShown() + 1;
   // Before giveBack: the input held while the form went is put back once the activation is.
   TScopeExit letInputThrough([this] { FEndingInputHold.reset(); });
   // The desktop gives the activation back to the form that had it only when it gets to it,

@@ -174,8 +174,10 @@ class TCustomForm : public TWinControl {
   bool FActive = false;
   TModalResult FModalResult = mrNone;
   bool FModal = false;
-  // Holds the user's input while a modal form that has its result goes.
+  // Holds the user's input while a modal form that has its result goes, as long as no window
+  // stands over it: FModalLevel windows stand over the others with the form up.
   std::unique_ptr<TInputHoldScope> FEndingInputHold;
+  int FModalLevel = 0;
   bool FPositioned = false;
   bool FDestroyFired = false;
 };

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QWidget>
 
 #include <memory>
 #include <utility>
@@ -19,15 +20,16 @@
 #include "framework/Messages.h"
 #include "framework/internal/KeyInput.h"
 
-namespace {
-
-// The modal windows shown: Qt's (message boxes) and the framework's modal forms.
-std::pair<QWidget*, int> ModalWindowsShown() {
-  int forms = 0;
+int ModalWindowsShown() {
+  int shown = 0;
+  for (const QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible() && (window->isModal() || window->windowType() == Qt::Popup)) ++shown;
   for (int i = 0; Screen && i < Screen->FormCount(); ++i)
-    if (Screen->Forms(i)->Modal() && Screen->Forms(i)->Visible()) ++forms;
-  return {QApplication::activeModalWidget(), forms};
+    if (Screen->Forms(i)->Modal() && Screen->Forms(i)->Visible()) ++shown;
+  return shown;
 }
+
+namespace {
 
 // Besides the keys: the mouse, the wheel, and the user asking the window manager to close a
 // window (which frees a form that closes with caFree).
@@ -57,8 +59,8 @@ struct THeldInput {
 
 class TInputHold : public QObject {
  public:
-  TInputHold(bool AllInput, TKeyDownTaker TakeKeyDown)
-      : FAllInput(AllInput), FTakeKeyDown(std::move(TakeKeyDown)) {}
+  TInputHold(bool AllInput, TKeyDownTaker TakeKeyDown, int ModalLevel)
+      : FAllInput(AllInput), FTakeKeyDown(std::move(TakeKeyDown)), FModalLevel(ModalLevel) {}
 
   bool TakePosted(TWinControl* Target, unsigned Msg, intptr_t WParam, intptr_t LParam) {
     if (InNestedModal()) return false;
@@ -100,30 +102,39 @@ class TInputHold : public QObject {
   }
 
  private:
-  bool InNestedModal() const { return ModalWindowsShown() != FModal; }
+  bool InNestedModal() const { return ModalWindowsShown() != FModalLevel; }
 
   bool FAllInput;
   TKeyDownTaker FTakeKeyDown;
-  std::pair<QWidget*, int> FModal = ModalWindowsShown();
+  int FModalLevel;
   std::vector<THeldInput> FHeld;
 };
 
-TInputHoldScope::TInputHoldScope(bool AllInput, TKeyDownTaker TakeKeyDown)
-    : FHold(std::make_unique<TInputHold>(AllInput, std::move(TakeKeyDown))) {
-  TInputHold* hold = FHold.get();
-  // A hold inside another one (a handler processing messages) gives the outer one's
-  // interceptor back when it ends.
-  FOuter = SetPostedKeyInterceptor(
-      [hold](TWinControl* Target, unsigned Msg, intptr_t WParam, intptr_t LParam) {
-        return hold->TakePosted(Target, Msg, WParam, LParam);
-      });
-  QCoreApplication::instance()->installEventFilter(hold);
+namespace {
+
+// The holds that live, in the order they began. Holds do not nest strictly (a modal form's
+// ends when its loop does, a round's when the round does), so none keeps another's place.
+std::vector<TInputHold*> LiveHolds;
+
+}  // namespace
+
+TInputHoldScope::TInputHoldScope(bool AllInput, TKeyDownTaker TakeKeyDown, int ModalLevel)
+    : FHold(std::make_unique<TInputHold>(AllInput, std::move(TakeKeyDown), ModalLevel)) {
+  LiveHolds.push_back(FHold.get());
+  QCoreApplication::instance()->installEventFilter(FHold.get());
 }
 
 TInputHoldScope::~TInputHoldScope() {
   QCoreApplication::instance()->removeEventFilter(FHold.get());
-  SetPostedKeyInterceptor(std::move(FOuter));
+  std::erase(LiveHolds, FHold.get());
   FHold->PutBack();
+}
+
+// As Qt asks the event filters, the latest first.
+bool HoldPostedKey(TWinControl* Target, unsigned Msg, intptr_t WParam, intptr_t LParam) {
+  for (auto hold = LiveHolds.rbegin(); hold != LiveHolds.rend(); ++hold)
+    if ((*hold)->TakePosted(Target, Msg, WParam, LParam)) return true;
+  return false;
 }
 
 namespace {

@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <algorithm>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "framework/Application.h"
@@ -14,6 +13,7 @@
 #include "framework/Keyboard.h"
 #include "framework/MessageQueue.h"
 #include "framework/internal/ControlWindow.h"
+#include "framework/internal/InputHold.h"
 #include "framework/internal/KeyInput.h"
 
 namespace {
@@ -123,8 +123,6 @@ TWinControl* KeyTarget(TWinControl* WindowControl) {
   return form ? form : WindowControl;
 }
 
-TPostedKeyInterceptor PostedKeyInterceptor;
-
 struct TPostedMessage {
   std::unique_ptr<TWinControlWatch> Target;
   TMessage Message;
@@ -135,9 +133,8 @@ void DeliverPosted(void* Data) {
   TWinControl* target = posted->Target->Control();
   if (!target) return;
   const TMessage& m = posted->Message;
-  if (IsKeyMessage(m.Msg) && PostedKeyInterceptor &&
-      PostedKeyInterceptor(target, m.Msg, m.WParam, m.LParam))
-    return;
+  // A key posted while input is held waits with the user's.
+  if (IsKeyMessage(m.Msg) && HoldPostedKey(target, m.Msg, m.WParam, m.LParam)) return;
   if (IsKeyMessage(m.Msg))
     DispatchKeyMessage(target, m.Msg, m.WParam, m.LParam);
   else
@@ -204,10 +201,6 @@ void DispatchKeyMessage(TWinControl* Control, unsigned Msg, intptr_t WParam, int
     charCode = static_cast<unsigned char>(
         KeyToChar(static_cast<uint16_t>(WParam), KeyDataToShiftState(LParam)));
   RunKeyMessage(Control, Msg, WParam, LParam, charCode);
-}
-
-TPostedKeyInterceptor SetPostedKeyInterceptor(TPostedKeyInterceptor Interceptor) {
-  return std::exchange(PostedKeyInterceptor, std::move(Interceptor));
 }
 
 void PostMessage(TWinControl* Control, unsigned Msg, intptr_t WParam, intptr_t LParam) {

@@ -6,26 +6,36 @@
 #include <functional>
 #include <memory>
 
-#include "framework/internal/KeyInput.h"
+class TWinControl;
 
 // Answers true for a key-down (a virtual-key code) that the round takes for itself.
 using TKeyDownTaker = std::function<bool(uint16_t Key)>;
 
+// How many windows stand over the others and take the user's input for themselves: message
+// boxes, modal forms and open menus.
+int ModalWindowsShown();
+
 class TInputHold;
 
 // While it lives, the user's input is held back as in a round below (AllInput, TakeKeyDown
-// alike); when it goes, what it held is posted again in its order.
+// alike), as long as ModalLevel windows stand over the others: input for a window shown
+// above those goes through. When the scope goes, what it held is posted again in its order.
+// Holds end in any order, each on its own.
 class TInputHoldScope {
  public:
-  explicit TInputHoldScope(bool AllInput, TKeyDownTaker TakeKeyDown = nullptr);
+  explicit TInputHoldScope(bool AllInput, TKeyDownTaker TakeKeyDown = nullptr,
+                           int ModalLevel = ModalWindowsShown());
   ~TInputHoldScope();
   TInputHoldScope(const TInputHoldScope&) = delete;
   TInputHoldScope& operator=(const TInputHoldScope&) = delete;
 
  private:
   std::unique_ptr<TInputHold> FHold;
-  TPostedKeyInterceptor FOuter;
 };
+
+// A key message posted to Target, offered to the holds that live, the latest first; answers
+// true when one took it to post again later.
+bool HoldPostedKey(TWinControl* Target, unsigned Msg, intptr_t WParam, intptr_t LParam);
 
 // Handles the events pending now, once. Key events, typed or posted as key messages, are held
 // back, except a key-down that TakeKeyDown (when set) takes. With AllInput, mouse and wheel

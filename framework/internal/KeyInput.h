@@ -3,7 +3,6 @@
 // the focused control, and how key code learns that a control it is working on went away.
 
 #include <cstdint>
-#include <functional>
 
 class QEvent;
 class QKeyEvent;
@@ -24,13 +23,6 @@ intptr_t KeyDataOf(const QKeyEvent* Event);
 // A key event that reached the window of WindowControl goes to the control holding the focus
 // in that window's form, through the key pipeline. Answers false for other events.
 bool DeliverKeyInput(TWinControl* WindowControl, QEvent* Event);
-
-// While set, a posted key message is offered to it before it goes to its control; answering
-// true takes the message (a round holding input back holds keys this way and posts them again
-// later). Answers the interceptor set before.
-using TPostedKeyInterceptor =
-    std::function<bool(TWinControl* Target, unsigned Msg, intptr_t WParam, intptr_t LParam)>;
-TPostedKeyInterceptor SetPostedKeyInterceptor(TPostedKeyInterceptor Interceptor);
 
 // Remembers a control while key or focus code calls into it; Control() turns nil when the
 // control is destroyed meanwhile.

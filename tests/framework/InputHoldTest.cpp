@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "framework/TestKeyInput.h"
 #include "framework/Timer.h"
 #include "framework/internal/ControlWindow.h"
+#include "framework/internal/InputHold.h"
 
 namespace {
 
@@ -151,6 +153,30 @@ TEST_F(InputHoldTest, ProcessingExceptInputLeavesTheUsersInputForAfterwards) {
   EXPECT_TRUE(TestInput::WaitUntil(
       [&] { return Edit->Text().size() == 3 && Clicks == 1 && closes == 1; }, 10000));
   EXPECT_EQ(AnsiLowerCase(Edit->Text()), "abc");
+}
+
+// Holds that end in another order than they began (a modal form's, begun by an OK clicked
+// during an Esc poll, ends after the poll's) each hold until they end, and leave keys to reach
+// their control afterwards, in their order.
+TEST_F(InputHoldTest, HoldsEndingInEitherOrderHoldUntilTheyEndAndThenLetKeysThrough) {
+  for (const bool firstEndsFirst : {true, false}) {
+    SCOPED_TRACE(firstEndsFirst ? "the first ends first" : "the last ends first");
+    Edit->SetText("");
+    auto first = std::make_unique<TInputHoldScope>(true);
+    auto second = std::make_unique<TInputHoldScope>(true);
+    Posted('A');
+    Typed(Qt::Key_B, "b");
+    (firstEndsFirst ? first : second).reset();
+    Posted('C');
+    Typed(Qt::Key_D, "d");
+    EXPECT_TRUE(TestInput::WaitUntilIdle(10000));
+    EXPECT_EQ(Edit->Text(), "") << "held while one hold lives";
+    first.reset();
+    second.reset();
+    Posted('E');
+    EXPECT_TRUE(TestInput::WaitUntil([this] { return Edit->Text().size() == 5; }, 10000));
+    EXPECT_EQ(AnsiLowerCase(Edit->Text()), "abcde");
+  }
 }
 
 }  // namespace

@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QWidget>
 #include <QWindow>
 
+#include <chrono>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -66,7 +70,7 @@ class ModalFormOnDesktopTest : public ::testing::Test {
     };
     Steps.insert(Steps.begin(), TStep{shown, nullptr});
     size_t step = 0;
-    int ticks = 0;
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     TTimer user(nullptr);
     user.SetInterval(20);
     user.OnTimer = [&](TObject*) {
@@ -74,10 +78,16 @@ class ModalFormOnDesktopTest : public ::testing::Test {
         if (Steps[step].second) Steps[step].second();
         ++step;
       }
-      // A step that never comes about ends the dialog: the test fails, it does not hang.
-      if (++ticks > 150 && Dialog->Modal()) Dialog->SetModalResult(mrAbort);
+      // A step that never comes about ends the dialog and what stands over it: the test
+      // fails, it does not hang.
+      if (std::chrono::steady_clock::now() > bound) EndEveryModalWindow();
     };
     return Dialog->ShowModal();
+  }
+  static void EndEveryModalWindow() {
+    if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) box->reject();
+    for (int i = 0; i < Screen->FormCount(); ++i)
+      if (Screen->Forms(i)->Modal()) Screen->Forms(i)->SetModalResult(mrAbort);
   }
 
   TDialogAnswerer Previous;
@@ -135,6 +145,56 @@ TEST_F(ModalFormOnDesktopTest, ACloseRequestedTwiceInOneBreathAsksOnce) {
   EXPECT_EQ(ShowDialogTaking({{Now, closeButtonTwice}}), mrCancel);
   TestInput::WaitUntilIdle();
   EXPECT_EQ(asked, 1);
+}
+
+// A timer ends the form while the user is asked something over it, by a message box or by
+// another modal form: the user answers that as before, and the form ends after it.
+TEST_F(ModalFormOnDesktopTest, AWindowOverAFormThatGetsItsResultIsAnsweredAndTheFormEndsAfterIt) {
+  TForm* over = new TForm(nullptr);
+  over->SetBounds(420, 220, 200, 100);
+  TButton* yes = new TButton(over);
+  yes->SetParent(over);
+  yes->SetBounds(20, 20, 90, 30);
+  yes->SetModalResult(mrYes);
+  const auto boxShown = [] {
+    const QWidget* box = QApplication::activeModalWidget();
+    return box && box->windowHandle() && box->windowHandle()->isExposed();
+  };
+  const auto returnOnBox = [] {
+    QWidget* box = QApplication::activeModalWidget();
+    QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, {}, "\r"));
+    QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, {}, "\r"));
+  };
+  const auto overShown = [over] {
+    const QWindow* window = WindowWidgetOf(over)->windowHandle();
+    return over->Modal() && window && window->isExposed();
+  };
+  struct TCase {
+    const char* What;
+    std::function<int()> AskOver;
+    std::function<bool()> Shown;
+    std::function<void()> Answer;
+  };
+  const std::vector<TCase> cases = {
+      {"a message box",
+       [] {
+         return MessageDlg("Sure?", mtConfirmation, {mbYes, mbNo});
+       },
+       boxShown, returnOnBox},
+      {"a modal form", [over] { return over->ShowModal(); }, overShown,
+       [yes] { TestInput::QueueMouseClick(yes, 10, 10); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    int answer = mrNone;
+    Other->OnClick = [&](TObject*) { answer = c.AskOver(); };
+    const auto timerEndsTheForm = [this] { Dialog->SetModalResult(mrOk); };
+    const auto askOver = [this] { TestInput::QueueMouseClick(Other, 10, 10); };
+    EXPECT_EQ(ShowDialogTaking({{Now, askOver}, {c.Shown, timerEndsTheForm}, {Now, c.Answer}}),
+              mrOk);
+    EXPECT_EQ(answer, mrYes) << "the user's answer to what stood over the form";
+  }
+  delete over;
 }
 
 }  // namespace
