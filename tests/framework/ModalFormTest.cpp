@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -84,8 +83,10 @@ class ModalFormOnDesktopTest : public ::testing::Test {
     };
     return Dialog->ShowModal();
   }
+  // Without input, which may be what is held: hiding a message box ends its loop, where its
+  // reject asks to close it, a request a hold takes.
   static void EndEveryModalWindow() {
-    if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) box->reject();
+    if (QWidget* box = QApplication::activeModalWidget()) box->hide();
     for (int i = 0; i < Screen->FormCount(); ++i)
       if (Screen->Forms(i)->Modal()) Screen->Forms(i)->SetModalResult(mrAbort);
   }
