@@ -45,16 +45,6 @@ bool IsOtherInput(QEvent::Type Type) {
   }
 }
 
-// Input held back during the round: an event of the windowing system, or a posted key message.
-struct THeldInput {
-  QPointer<QObject> Receiver;
-  std::unique_ptr<QEvent> Event;
-  std::unique_ptr<TWinControlWatch> Target;
-  unsigned Msg = 0;
-  intptr_t WParam = 0;
-  intptr_t LParam = 0;
-};
-
 }  // namespace
 
 class TInputHold : public QObject {
@@ -102,6 +92,17 @@ class TInputHold : public QObject {
   }
 
  private:
+  // Input held back: an event of the windowing system, or a posted key message. Kept inside
+  // the class: a field of a type in the file's unnamed namespace warns in a unity build.
+  struct THeldInput {
+    QPointer<QObject> Receiver;
+    std::unique_ptr<QEvent> Event;
+    std::unique_ptr<TWinControlWatch> Target;
+    unsigned Msg = 0;
+    intptr_t WParam = 0;
+    intptr_t LParam = 0;
+  };
+
   bool InNestedModal() const { return ModalWindowsShown() != FModalLevel; }
 
   bool FAllInput;

@@ -22,6 +22,7 @@
 #include "framework/Button.h"
 #include "framework/Dialogs.h"
 #include "framework/Form.h"
+#include "framework/Menus.h"
 #include "framework/TestInput.h"
 #include "framework/Timer.h"
 #include "framework/WindowWidget.h"
@@ -148,52 +149,64 @@ TEST_F(ModalFormOnDesktopTest, ACloseRequestedTwiceInOneBreathAsksOnce) {
   EXPECT_EQ(asked, 1);
 }
 
-// A timer ends the form while the user is asked something over it, by a message box or by
-// another modal form: the user answers that as before, and the form ends after it.
+// A timer ends the form while the user is asked something over it, by a message box, another
+// modal form or a menu: the user answers that as before, and the form ends after it.
 TEST_F(ModalFormOnDesktopTest, AWindowOverAFormThatGetsItsResultIsAnsweredAndTheFormEndsAfterIt) {
+  int answer = mrNone;
   TForm* over = new TForm(nullptr);
   over->SetBounds(420, 220, 200, 100);
   TButton* yes = new TButton(over);
   yes->SetParent(over);
   yes->SetBounds(20, 20, 90, 30);
   yes->SetModalResult(mrYes);
-  const auto boxShown = [] {
-    const QWidget* box = QApplication::activeModalWidget();
-    return box && box->windowHandle() && box->windowHandle()->isExposed();
+  auto* menu = new TPopupMenu(over);
+  auto* sure = new TMenuItem(menu);
+  sure->SetCaption("Sure");
+  // The menu's choice comes as a command once the menu has gone.
+  sure->OnClick = [&answer](TObject*) { answer = mrYes; };
+  menu->Items()->Add(sure);
+
+  const auto exposed = [](const QWidget* Window) {
+    return Window && Window->windowHandle() && Window->windowHandle()->isExposed();
   };
-  const auto returnOnBox = [] {
-    QWidget* box = QApplication::activeModalWidget();
-    QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, {}, "\r"));
-    QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, {}, "\r"));
-  };
-  const auto overShown = [over] {
-    const QWindow* window = WindowWidgetOf(over)->windowHandle();
-    return over->Modal() && window && window->isExposed();
+  const auto typed = [](QWidget* Window, const std::vector<Qt::Key>& Keys) {
+    for (const Qt::Key key : Keys) {
+      QCoreApplication::postEvent(Window, new QKeyEvent(QEvent::KeyPress, key, {}));
+      QCoreApplication::postEvent(Window, new QKeyEvent(QEvent::KeyRelease, key, {}));
+    }
   };
   struct TCase {
     const char* What;
-    std::function<int()> AskOver;
+    std::function<void()> AskOver;
     std::function<bool()> Shown;
     std::function<void()> Answer;
   };
   const std::vector<TCase> cases = {
       {"a message box",
-       [] {
-         return MessageDlg("Sure?", mtConfirmation, {mbYes, mbNo});
+       [&answer] {
+         answer = MessageDlg("Sure?", mtConfirmation, {mbYes, mbNo});
        },
-       boxShown, returnOnBox},
-      {"a modal form", [over] { return over->ShowModal(); }, overShown,
+       [exposed] { return exposed(QApplication::activeModalWidget()); },
+       [typed] { typed(QApplication::activeModalWidget(), {Qt::Key_Return}); }},
+      {"a modal form", [&answer, over] { answer = over->ShowModal(); },
+       [exposed, over] { return over->Modal() && exposed(WindowWidgetOf(over)); },
        [yes] { TestInput::QueueMouseClick(yes, 10, 10); }},
+      {"a menu", [this, menu] { menu->Popup(Dialog->Left() + 20, Dialog->Top() + 80); },
+       [exposed] { return exposed(QApplication::activePopupWidget()); },
+       [typed] {
+         typed(QApplication::activePopupWidget(), {Qt::Key_Down, Qt::Key_Return});
+       }},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);
-    int answer = mrNone;
-    Other->OnClick = [&](TObject*) { answer = c.AskOver(); };
-    const auto timerEndsTheForm = [this] { Dialog->SetModalResult(mrOk); };
+    answer = mrNone;
+    Other->OnClick = [&c](TObject*) { c.AskOver(); };
     const auto askOver = [this] { TestInput::QueueMouseClick(Other, 10, 10); };
+    const auto timerEndsTheForm = [this] { Dialog->SetModalResult(mrOk); };
     EXPECT_EQ(ShowDialogTaking({{Now, askOver}, {c.Shown, timerEndsTheForm}, {Now, c.Answer}}),
               mrOk);
-    EXPECT_EQ(answer, mrYes) << "the user's answer to what stood over the form";
+    EXPECT_TRUE(TestInput::WaitInLoopUntil([&answer] { return answer == mrYes; }))
+        << "the user's answer to what stood over the form";
   }
   delete over;
 }
