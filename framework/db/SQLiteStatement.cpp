@@ -151,7 +151,8 @@ void CallReadAsKey(sqlite3_context* Context, int, sqlite3_value** Arguments) {
   ResultOfRead(Context, value);
 }
 
-void AddFunction(sqlite3* Db, const char* Name, void (*Call)(sqlite3_context*, int, sqlite3_value**)) {
+void AddFunction(sqlite3* Db, const char* Name,
+                 void (*Call)(sqlite3_context*, int, sqlite3_value**)) {
   const int result = sqlite3_create_function_v2(Db, Name, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
                                                 nullptr, Call, nullptr, nullptr, nullptr);
   if (result != SQLITE_OK) RaiseSQLiteError(Db, result);

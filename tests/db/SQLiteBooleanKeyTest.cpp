@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ struct TStoredFormsCase {
   std::vector<TStoredFlag> Rows;
 };
 
+void PrintTo(const TStoredFormsCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
 class SQLiteBooleanKeyTest : public SQLiteFixture,
                              public ::testing::WithParamInterface<TStoredFormsCase> {
  protected:
@@ -34,8 +37,8 @@ class SQLiteBooleanKeyTest : public SQLiteFixture,
     Exec("CREATE TABLE flags (ID INTEGER PRIMARY KEY, Flag BOOLEAN)");
     Exec("CREATE INDEX byFlag ON flags (Flag)");
     for (size_t n = 0; n < GetParam().Rows.size(); ++n)
-      Exec("INSERT INTO flags VALUES (" + std::to_string(n + 1) + ", " +
-           GetParam().Rows[n].Stored + ")");
+      Exec("INSERT INTO flags VALUES (" + std::to_string(n + 1) + ", " + GetParam().Rows[n].Stored +
+           ")");
   }
   std::unique_ptr<TTable> OpenFlags(const std::string& IndexName) {
     auto table = std::make_unique<TTable>(nullptr);
@@ -110,7 +113,7 @@ TEST_P(SQLiteBooleanKeyTest, FindKeyAndLocateLandOnTheFirstRowThatReadsTheKey) {
   MakeFlags();
   auto table = OpenFlags("byFlag");
   const std::vector<std::pair<Variant, const char*>> keys = {
-      {Variant(true), "True"}, {Variant("t"), "True"},   {Variant("TRUE"), "True"},
+      {Variant(true), "True"}, {Variant("t"), "True"},    {Variant("TRUE"), "True"},
       {Variant(-1), "True"},   {Variant(false), "False"}, {Variant("f"), "False"},
       {Variant(0), "False"}};
   for (const auto& [key, reads] : keys) {
@@ -145,32 +148,36 @@ TEST_P(SQLiteBooleanKeyTest, DeletingOverARangeRemovesOnlyItsRows) {
   EXPECT_EQ(table->FieldByName("ID")->AsInteger(), IdsReading("True").front());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    StoredForms, SQLiteBooleanKeyTest,
-    ::testing::Values(
-        TStoredFormsCase{"MinusOneAndZero",
-                         {{"-1", "True"}, {"0", "False"}, {"-1", "True"}, {"0", "False"},
-                          {"1", "True"}, {"-1", "True"}}},
-        TStoredFormsCase{"OneAndZeroAmongTexts",
-                         {{"'true'", "True"},
-                          {"0", "False"},
-                          {"'false'", "False"},
-                          {"1", "True"},
-                          {"'TRUE'", "True"},
-                          {"'False'", "False"},
-                          {"0", "False"},
-                          {"1", "True"}}},
-        TStoredFormsCase{"BlanksBeginningsAndUnreadableTexts",
-                         {{"'yes'", "yes"},
-                          {"1", "True"},
-                          {"''", ""},
-                          {"'t'", "True"},
-                          {"NULL", ""},
-                          {"0", "False"},
-                          {"' F '", "False"},
-                          {"'no'", "no"},
-                          {"'f'", "False"}}}),
-    [](const ::testing::TestParamInfo<TStoredFormsCase>& Info) { return Info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(StoredForms, SQLiteBooleanKeyTest,
+                         ::testing::Values(TStoredFormsCase{"MinusOneAndZero",
+                                                            {{"-1", "True"},
+                                                             {"0", "False"},
+                                                             {"-1", "True"},
+                                                             {"0", "False"},
+                                                             {"1", "True"},
+                                                             {"-1", "True"}}},
+                                           TStoredFormsCase{"OneAndZeroAmongTexts",
+                                                            {{"'true'", "True"},
+                                                             {"0", "False"},
+                                                             {"'false'", "False"},
+                                                             {"1", "True"},
+                                                             {"'TRUE'", "True"},
+                                                             {"'False'", "False"},
+                                                             {"0", "False"},
+                                                             {"1", "True"}}},
+                                           TStoredFormsCase{"BlanksBeginningsAndUnreadableTexts",
+                                                            {{"'yes'", "yes"},
+                                                             {"1", "True"},
+                                                             {"''", ""},
+                                                             {"'t'", "True"},
+                                                             {"NULL", ""},
+                                                             {"0", "False"},
+                                                             {"' F '", "False"},
+                                                             {"'no'", "no"},
+                                                             {"'f'", "False"}}}),
+                         [](const ::testing::TestParamInfo<TStoredFormsCase>& Info) {
+                           return Info.param.Name;
+                         });
 
 // What a Boolean field reads of a stored text it takes when assigned, and what it cannot read
 // it refuses to take, and raises when the program asks for it as a Boolean.
@@ -179,8 +186,7 @@ class SQLiteBooleanTextTest : public SQLiteFixture {};
 TEST_F(SQLiteBooleanTextTest, ABooleanFieldReadsAndTakesTheSameTexts) {
   Exec("CREATE TABLE flags (ID INTEGER PRIMARY KEY, Flag BOOLEAN)");
   const std::vector<std::string> texts = {"t", "F", "tRuE", "fals", " true ", "", "yes", "truex"};
-  for (const std::string& text : texts)
-    Exec("INSERT INTO flags (Flag) VALUES ('" + text + "')");
+  for (const std::string& text : texts) Exec("INSERT INTO flags (Flag) VALUES ('" + text + "')");
   TTable table(nullptr);
   table.SetDatabaseName("TESTDB");
   table.SetTableName("flags");
