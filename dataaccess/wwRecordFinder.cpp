@@ -273,7 +273,9 @@ std::string RawFieldText(const TField* Field, const Variant& Value) {
                                                          : "c";
       return FormatDateTime(format, Value.AsFloat());
     }
-    case ftBoolean: return Value.AsBoolean() ? "True" : "False";
+    case ftBoolean:
+      if (Value.IsText()) return Value.AsString();
+      return Value.AsBoolean() ? "True" : "False";
     case ftBlob:
     case ftMemo:
     case ftGraphic:

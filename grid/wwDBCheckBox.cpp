@@ -76,7 +76,12 @@ TCheckBoxState TwwDBCustomCheckBox::GetDisplayState() {
   TField* field = GetField();
   if (!field) return IsDataBound() ? NullAndBlankState() : State();
   if (field->IsNull()) return NullAndBlankState();
-  if (field->DataType() == ftBoolean) return field->AsBoolean() ? cbChecked : cbUnchecked;
+  if (field->DataType() == ftBoolean) {
+    // A text no Boolean reads, stored by another program, shows as a null does.
+    const Variant value = field->Value();
+    if (value.IsText()) return NullAndBlankState();
+    return value.AsBoolean() ? cbChecked : cbUnchecked;
+  }
   const std::string text = field->Text();
   if (MatchesValueList(text, ValueChecked())) return cbChecked;
   if (MatchesValueList(text, ValueUnchecked())) return cbUnchecked;

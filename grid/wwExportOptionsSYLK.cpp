@@ -246,7 +246,8 @@ std::string TwwExportOptions::SYLKValue(const TColumn& Column) {
   if (field->IsNull()) return "C;K\"\"";
   const TFieldType type = field->DataType();
   if (SylkIsInteger(type)) return SYLKIntegerValue(Column, SylkDoubled(CellText(Column)));
-  if (type == ftBoolean) return "C;K" + QuoteText(field->AsBoolean() ? "TRUE" : "FALSE");
+  if (type == ftBoolean && !field->Value().IsText())
+    return "C;K" + QuoteText(field->AsBoolean() ? "TRUE" : "FALSE");
   if (type == ftFloat || type == ftCurrency || type == ftDateTime)
     return "C;K" + SylkNumber(field->AsFloat());
   if (type == ftTime) {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "framework/SysUtils.h"
+#include "framework/db/BooleanText.h"
 #include "framework/db/DataSet.h"
 #include "framework/db/Field.h"
 
@@ -99,8 +100,11 @@ int TDataSet::FindRecord(const std::vector<TField*>& Fields, const std::vector<V
     DatabaseError("Locate needs one value for each of its fields");
   std::optional<std::vector<TPositionRun>> runs = LocateRuns(Fields, Values, Options);
   if (!runs) runs = std::vector<TPositionRun>{{0, FCursor->RecordCount()}};
+  // A Boolean key is taken as its field reads a value: "True", "t" and -1 find the True ones.
   std::vector<TLocateKey> keys;
-  for (const Variant& value : Values) keys.emplace_back(value, Options);
+  for (size_t i = 0; i < Values.size(); ++i)
+    keys.emplace_back(Fields[i]->DataType() == ftBoolean ? ReadAsBoolean(Values[i]) : Values[i],
+                      Options);
   auto matches = [&](const TRecordValues& Row) {
     for (size_t i = 0; i < Fields.size(); ++i)
       if (!keys[i].Matches(Row[Fields[i]->FSlot])) return false;

@@ -50,7 +50,7 @@ sqlite3* TDatabase::Open(int Flags) {
   sqlite3_busy_handler(handle, &TDatabase::WaitWhileBusy, this);
   // A query by example compares stored values as the dataset reads them, through this.
   try {
-    AddReadAsFunction(handle);
+    AddReadAsFunctions(handle);
   } catch (...) {
     sqlite3_close_v2(handle);
     throw;

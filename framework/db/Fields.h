@@ -106,7 +106,8 @@ class TFMTBCDField : public TFloatField {
   explicit TFMTBCDField(TComponent* AOwner) : TFloatField(AOwner, ftFMTBcd) {}
 };
 
-// "True" and "False"; a text beginning either way (in any case) is taken.
+// "True" and "False"; a text is taken as ReadBooleanText (BooleanText.h) reads it, as the
+// stored texts are read, and refused when it names no Boolean.
 class TBooleanField : public TField {
   FW_CLASS(TBooleanField, TField)
  public:
@@ -188,5 +189,3 @@ TField* CreateField(TComponent* AOwner, TFieldType DataType);
 // format's order of day, month and year, the date and time separators, AM or PM). Written,
 // when given, receives what the text held: ftDate, ftTime or ftDateTime.
 bool TryTextToDateTime(const std::string& Text, TDateTime& Value, TFieldType* Written = nullptr);
-// "True" or "False", or the beginning of either, in any case ("T", "f", "TRUE").
-bool TryTextToBoolean(const std::string& Text, bool& Value);

@@ -1,8 +1,8 @@
 // The text-like fields (strings, Booleans, BLOBs) and the field class for each column type.
 
-#include "framework/Exceptions.h"
 #include "framework/Stream.h"
 #include "framework/Strings.h"
+#include "framework/db/BooleanText.h"
 #include "framework/db/Fields.h"
 
 TStringField::TStringField(TComponent* AOwner) : TField(AOwner, ftString) { SetSize(20); }
@@ -12,24 +12,9 @@ Variant TStringField::ConvertValue(const Variant& Value) const {
 }
 
 Variant TBooleanField::ConvertValue(const Variant& Value) const {
-  if (Value.IsNull()) return Value;
-  if (!Value.IsText()) return Variant(Value.AsBoolean());
-  std::string text = Trim(Value.AsString());
-  if (text.empty()) return Variant();
-  bool result = false;
-  if (!TryTextToBoolean(text, result))
-    throw EConvertError("'" + Value.AsString() + "' is not a valid boolean value");
-  return Variant(result);
-}
-
-bool TryTextToBoolean(const std::string& Text, bool& Value) {
-  if (Text.empty()) return false;
-  for (bool word : {true, false})
-    if (SameText(Text, std::string_view(word ? "True" : "False").substr(0, Text.size()))) {
-      Value = word;
-      return true;
-    }
-  return false;
+  const Variant read = ReadAsBoolean(Value);
+  if (read.IsText()) RaiseNotBoolean(read.AsString());
+  return read;
 }
 
 void TBlobField::LoadFromStream(TStream* Stream) {

@@ -48,11 +48,12 @@ int CompareKeyPrefix(const TKeyColumns& Keys, const TRecordValues& Row, const TR
   return 0;
 }
 
-std::string KeyOrderSql(const TKeyColumns& Keys, const std::vector<std::string>& Columns) {
+std::string KeyOrderSql(const TKeyColumns& Keys, const std::vector<std::string>& KeySql) {
   std::string sql;
-  for (const TKeyColumn& key : Keys) {
+  for (size_t k = 0; k < Keys.size(); ++k) {
+    const TKeyColumn& key = Keys[k];
     if (!sql.empty()) sql += ", ";
-    sql += QuoteName(Columns[key.Column]) + (key.NoCase ? " COLLATE NOCASE" : " COLLATE BINARY");
+    sql += KeySql[k] + (key.NoCase ? " COLLATE NOCASE" : " COLLATE BINARY");
     if (key.Descending) sql += " DESC";
   }
   return sql;

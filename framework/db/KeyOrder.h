@@ -22,5 +22,6 @@ using TKeyColumns = std::vector<TKeyColumn>;
 int CompareSQLiteValues(const Variant& A, const Variant& B, bool NoCase);
 // Compares the leading key columns of Row with Key, as many as Key holds, in the key order.
 int CompareKeyPrefix(const TKeyColumns& Keys, const TRecordValues& Row, const TRecordValues& Key);
-// The ORDER BY list of Keys over the named Columns, each with its collation and direction.
-std::string KeyOrderSql(const TKeyColumns& Keys, const std::vector<std::string>& Columns);
+// The ORDER BY list of Keys, each key's SQL (KeySql, one per key) with its collation and
+// direction.
+std::string KeyOrderSql(const TKeyColumns& Keys, const std::vector<std::string>& KeySql);

@@ -9,6 +9,7 @@
 #include <numeric>
 
 #include "framework/SysUtils.h"
+#include "framework/db/BooleanText.h"
 #include "framework/db/DBTypes.h"
 #include "framework/db/DeclaredType.h"
 #include "framework/db/EngineErrors.h"
@@ -243,10 +244,10 @@ std::string DateTimeLiteral(const std::string& Text, const TQBEColumn& Column, T
 // any but 0 being True, as the dataset reads them.
 std::string BooleanLiteral(const std::string& Text, const TQBEColumn& Column) {
   if (IsNumberText(Text)) return std::strtod(Text.c_str(), nullptr) != 0 ? "1" : "0";
-  bool value = false;
-  if (!TryTextToBoolean(Trim(Text), value))
+  const std::optional<Variant> value = ReadBooleanText(Text);
+  if (!value || value->IsNull())
     QBEUnsupported("\"" + Text + "\" is no True or False for the field " + Column.Name);
-  return value ? "1" : "0";
+  return value->AsBoolean() ? "1" : "0";
 }
 
 // A stored date, time or Boolean is compared as the dataset reads and shows it, whatever form

@@ -239,10 +239,23 @@ bool TSQLiteCursor::InRowIdOrder() const {
 std::string TSQLiteCursor::RowListSql() const {
   if (!FRowListSql.empty()) return FRowListSql;
   if (InRowIdOrder()) return "SELECT rowid FROM " + QualifiedTable();
+  std::vector<std::string> keys;
   std::string sql = "SELECT rowid";
-  for (const TKeyColumn& key : FKeys) sql += ", " + QuoteName(FColumns[key.Column]);
+  for (const TKeyColumn& key : FKeys) {
+    keys.push_back(KeySql(key));
+    sql += ", " + keys.back();
+  }
   sql += " FROM " + QualifiedTable() + " ORDER BY ";
-  return sql + (FKeys.empty() ? std::string("rowid") : KeyOrderSql(FKeys, FColumns) + ", rowid");
+  return sql + (FKeys.empty() ? std::string("rowid") : KeyOrderSql(FKeys, keys) + ", rowid");
+}
+
+// A Boolean is stored by other programs as -1 or 1, 'true' or 't': its key is what the field
+// reads, so that the order, the key values kept and the searches on them agree.
+std::string TSQLiteCursor::KeySql(const TKeyColumn& Key) const {
+  const std::string column = QuoteName(FColumns[Key.Column]);
+  const TFieldType type = FFieldDefs[Key.Column].DataType;
+  if (type != ftBoolean) return column;
+  return std::string(ReadAsKeyFunction) + "(" + column + ", '" + ReadAsTypeName(type) + "')";
 }
 
 void TSQLiteCursor::ReadRowIds() {

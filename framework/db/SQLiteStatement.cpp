@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "framework/SysUtils.h"
+#include "framework/db/BooleanText.h"
 #include "framework/db/EngineErrors.h"
 
 namespace {
@@ -68,19 +69,9 @@ bool ReadTimePart(std::string_view Text, size_t& Pos, double& Time) {
   return TryEncodeTime(hour, minute, second, msec, Time);
 }
 
-// The texts True and False in any case, as other programs store a Boolean.
-bool TryBooleanText(std::string_view Text, bool& Value) {
-  if (SameText(Text, "True"))
-    Value = true;
-  else if (SameText(Text, "False"))
-    Value = false;
-  else
-    return false;
-  return true;
-}
-
 // A stored value in the form a field of DataType reads it (TSQLiteStatement::Column): a date
-// or a Boolean stored as a text it names is read as that date or Boolean.
+// or a Boolean stored as a text it names is read as that date or Boolean, a blank Boolean text
+// as null, any Boolean number as True unless 0.
 void ReadStoredValue(sqlite3_value* Stored, TFieldType DataType, Variant& Value) {
   const int storage = sqlite3_value_type(Stored);
   if (storage == SQLITE_NULL) {
@@ -94,15 +85,15 @@ void ReadStoredValue(sqlite3_value* Stored, TFieldType DataType, Variant& Value)
     const auto size = static_cast<size_t>(sqlite3_value_bytes(Stored));
     const std::string_view read(text ? text : "", text ? size : 0);
     double date = 0;
-    bool flag = false;
+    std::optional<Variant> flag;
     if (IsDateTimeType(DataType) && TryIsoToDateTime(read, date))
       Value = Variant(date);
-    else if (DataType == ftBoolean && TryBooleanText(read, flag))
-      Value = Variant(flag);
+    else if (DataType == ftBoolean && (flag = ReadBooleanText(read)))
+      Value = *flag;
     else
       Value.AssignText(read.data(), read.size());
   } else if (DataType == ftBoolean) {
-    Value = Variant(sqlite3_value_int64(Stored) != 0);
+    Value = Variant(sqlite3_value_double(Stored) != 0);
   } else if (storage == SQLITE_INTEGER && !IsDateTimeType(DataType) && DataType != ftFloat &&
              DataType != ftCurrency && DataType != ftBCD && DataType != ftFMTBcd) {
     Value = Variant(static_cast<int64_t>(sqlite3_value_int64(Stored)));
@@ -141,6 +132,32 @@ void CallReadAs(sqlite3_context* Context, int, sqlite3_value** Arguments) {
     sqlite3_result_null(Context);
 }
 
+// The value a field read, given back to SQLite: a Boolean as 1 or 0.
+void ResultOfRead(sqlite3_context* Context, const Variant& Value) {
+  if (Value.IsNull()) {
+    sqlite3_result_null(Context);
+  } else if (Value.IsText()) {
+    const std::string text = Value.AsString();
+    sqlite3_result_text(Context, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  } else {
+    sqlite3_result_double(Context, Value.AsFloat());
+  }
+}
+
+void CallReadAsKey(sqlite3_context* Context, int, sqlite3_value** Arguments) {
+  const auto* name = reinterpret_cast<const char*>(sqlite3_value_text(Arguments[1]));
+  Variant value;
+  ReadStoredValue(Arguments[0], ReadAsType(name ? name : ""), value);
+  ResultOfRead(Context, value);
+}
+
+void AddFunction(sqlite3* Db, const char* Name,
+                 void (*Call)(sqlite3_context*, int, sqlite3_value**)) {
+  const int result = sqlite3_create_function_v2(Db, Name, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                                nullptr, Call, nullptr, nullptr, nullptr);
+  if (result != SQLITE_OK) RaiseSQLiteError(Db, result);
+}
+
 }  // namespace
 
 std::string QuoteName(const std::string& Name) {
@@ -175,11 +192,9 @@ std::string ReadAsTypeName(TFieldType DataType) {
   }
 }
 
-void AddReadAsFunction(sqlite3* Db) {
-  const int result =
-      sqlite3_create_function_v2(Db, ReadAsFunction, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                 &CallReadAs, nullptr, nullptr, nullptr);
-  if (result != SQLITE_OK) RaiseSQLiteError(Db, result);
+void AddReadAsFunctions(sqlite3* Db) {
+  AddFunction(Db, ReadAsFunction, &CallReadAs);
+  AddFunction(Db, ReadAsKeyFunction, &CallReadAsKey);
 }
 
 bool TryIsoToDateTime(std::string_view Text, double& Value) {

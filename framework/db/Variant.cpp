@@ -7,6 +7,7 @@
 
 #include "framework/Exceptions.h"
 #include "framework/SysUtils.h"
+#include "framework/db/BooleanText.h"
 
 namespace {
 
@@ -51,9 +52,9 @@ bool Variant::AsBoolean() const {
   return std::visit(Visitor{[](std::monostate) { return false; }, [](int64_t v) { return v != 0; },
                             [](double v) { return v != 0; }, [](bool v) { return v; },
                             [](const std::string& v) {
-                              if (SameText(v, "True")) return true;
-                              if (SameText(v, "False")) return false;
-                              throw EConvertError("'" + v + "' is not a valid boolean value");
+                              const std::optional<Variant> read = ReadBooleanText(v);
+                              if (!read) RaiseNotBoolean(v);
+                              return read->AsBoolean();
                             }},
                     FValue);
 }

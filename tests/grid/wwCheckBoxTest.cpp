@@ -11,6 +11,7 @@
 #include "framework/Form.h"
 #include "framework/ImageList.h"
 #include "framework/Keyboard.h"
+#include "framework/ScopeExit.h"
 #include "framework/Strings.h"
 #include "framework/TestInput.h"
 #include "framework/TestKeyInput.h"
@@ -571,6 +572,47 @@ TEST_F(wwCheckBoxTest, AnUpdateThatFailsOnExitKeepsTheFocus) {
   ASSERT_EQ(Box->State(), cbChecked);
   EXPECT_ANY_THROW(Other->SetFocus()) << "\"yes\" is no integer";
   EXPECT_TRUE(Box->Focused());
+}
+
+// Another program stored "yes" in a Boolean column. Browsing onto it from the grid raises no
+// error: the box shows NullAndBlankState, also as the grid's copy of it in that row. Asking the
+// field for a Boolean is still refused.
+TEST_F(wwCheckBoxTest, ABooleanTextNoBooleanReadsShowsAsNullWithoutAnError) {
+  Data->Store().AppendRow({6, "x", "yes", 6});
+  std::vector<std::string> errors;
+  Application->OnException = [&](TObject*, Exception* E) { errors.push_back(E->Message); };
+  TScopeExit restore([] { Application->OnException = nullptr; });
+  Box->SetName("Box1");
+  Box->SetCaption("");
+  Grid->ControlType()->Add("Done;CustomEdit;Box1");
+  Bind("Done");
+  PutInGrid();
+  Show();
+  Focus(Grid);
+  TestInput::KeyPress(Grid, VK_END, {ssCtrl});
+  ASSERT_TRUE(TestInput::WaitUntil([&] { return Data->RecNo() == 6 || !errors.empty(); }, 10000));
+  EXPECT_EQ(errors, std::vector<std::string>{});
+  EXPECT_EQ(Box->State(), cbGrayed);
+  TestInput::KeyPress(Grid, VK_HOME, {ssCtrl});
+  ASSERT_TRUE(TestInput::WaitUntil([&] { return Data->RecNo() == 1 || !errors.empty(); }, 10000));
+  Grid->Repaint();
+  EXPECT_EQ(errors, std::vector<std::string>{});
+  // A grey box is hatched in the button face colour.
+  const TRect glyph = Box->GetGlyphRect();
+  auto hatch = [&](int ARow) {
+    const TRect cell = Grid->CellRect(3, ARow);
+    int count = 0;
+    for (int y = glyph.Top + 2; y < glyph.Bottom - 2; ++y)
+      for (int x = glyph.Left + 2; x < glyph.Right - 2; ++x)
+        count +=
+            Grid->Surface()->Canvas()->Pixels(cell.Left + x, cell.Top + y) == ColorToRGB(clBtnFace);
+    return count;
+  };
+  EXPECT_GT(hatch(3), 0) << "null";
+  EXPECT_EQ(hatch(2), 0) << "False";
+  EXPECT_GT(hatch(6), 0) << "\"yes\" paints as null does";
+  Data->SetRecNo(6);
+  EXPECT_THROW(Data->FieldByName("Done")->AsBoolean(), EConvertError);
 }
 
 }  // namespace
