@@ -137,7 +137,9 @@ class TwwDBLookupList : public TwwCustomDBGrid {
   // --- Keys, mouse, scrolling and focus (wwDBLookupListInput.cpp) ---
   bool CanGridAcceptKey(uint16_t Key, TShiftState Shift) override;
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  // Escape shows the bound field's value again.
   void KeyPress(char& Key) override;
+  void WMChar(TMessage& Message) override;
   // A press picks the row under it (no editing, sizing or title buttons).
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
@@ -173,8 +175,14 @@ class TwwDBLookupList : public TwwCustomDBGrid {
   bool FKeySelecting = false;
   bool FSizeWhileHidden = false;
   int FDataChangeDepth = 0;
+  // What was typed since the highlight last moved otherwise.
+  std::string FSearchText;
 
  private:
+  // Typed is one character, or empty for Backspace.
+  void SearchTyped(const std::string& Typed);
+  // Moves the lookup table to the first record whose display text starts with Text.
+  bool SeekDisplayText(const std::string& Text);
   bool RowHoldsValue(int DataRow);
   // The table's current record is the highlighted one (else the record holding the value).
   bool HighlightsCurrentRow();

@@ -1,6 +1,7 @@
-// The lookup list and the user: keys move the highlight from the highlighted record, a press
-// or a drag moves the table to the row under the mouse (taken on release), the scroll bar's arrows
-// page to the records beyond those shown, and the focused list frames the highlighted row.
+// The lookup list and the user: keys move the highlight from the highlighted record, typing
+// seeks the record whose text starts with what was typed, a press or a drag moves the table to
+// the row under the mouse (taken on release), the scroll bar's arrows page to the records beyond
+// those shown, and the focused list frames the highlighted row. No key edits the lookup table.
 
 #include "dataaccess/wwDBLookupCombo.h"
 #include "dataaccess/wwDBLookupList.h"
@@ -9,8 +10,11 @@
 #include "framework/Keyboard.h"
 #include "framework/Messages.h"
 #include "framework/ScopeExit.h"
+#include "framework/Utf8.h"
 #include "framework/db/DataLink.h"
+#include "framework/db/DataSet.h"
 #include "framework/db/DataSource.h"
+#include "framework/db/Field.h"
 #include "inspector/wwCommon.h"
 
 namespace {
@@ -38,8 +42,11 @@ bool IsArrowKey(uint16_t Key) {
 // ----- Keys -----
 
 bool TwwDBLookupList::CanGridAcceptKey(uint16_t Key, TShiftState) {
-  if (Key == VK_INSERT) return false;
+  // The grid would insert into the lookup table, or cancel an edit of it that another control
+  // made: the list only moves its table.
+  if (Key == VK_INSERT || Key == VK_ESCAPE) return false;
   if (!IsNavigationKey(Key)) return true;
+  FSearchText.clear();
   FListDataLink->Edit();
   if (FOwnerCombo) FOwnerCombo->SetModified(true);
   if (IsArrowKey(Key) && !CanChangeValue()) return false;
@@ -80,17 +87,53 @@ void TwwDBLookupList::KeyDown(uint16_t& Key, TShiftState Shift) {
 
 void TwwDBLookupList::KeyPress(char& Key) {
   TwwCustomDBGrid::KeyPress(Key);
-  if (Key == static_cast<char>(VK_ESCAPE)) {
-    FListDataLink->Reset();
-    Key = 0;
-  } else if (static_cast<unsigned char>(Key) >= ' ') {
-    DataLink()->Edit();
+  if (Key != static_cast<char>(VK_ESCAPE)) return;
+  FListDataLink->Reset();
+  Key = 0;
+}
+
+// The search takes the whole character typed, which KeyPress sees only the first byte of.
+void TwwDBLookupList::WMChar(TMessage& Message) {
+  TwwCustomDBGrid::WMChar(Message);
+  const intptr_t code = Message.WParam;
+  if (Message.Result != 0 || (code != '\b' && code < ' ') || code == 0x7F) return;
+  SearchTyped(code == '\b' ? std::string() : Utf8Encode(static_cast<char32_t>(code)));
+}
+
+// As in a desktop's list, typing goes to the first record whose display text starts with what
+// was typed so far (in any case); a character no record continues with starts the text anew,
+// and Backspace takes the last one back. The bound field's record goes into edit, as for Down.
+void TwwDBLookupList::SearchTyped(const std::string& Typed) {
+  if (!FDisplayField || !DataLink()->Active()) return;
+  std::string text = FSearchText;
+  if (Typed.empty() && !text.empty()) text.erase(Utf8Prior(text, text.size()));
+  text += Typed;
+  if (text.empty()) {
+    FSearchText.clear();
+    return;
   }
+  // Before the move: the record going into edit shows the field's value again.
+  FListDataLink->Edit();
+  if (SeekDisplayText(text))
+    FSearchText = text;
+  else if (text != Typed && !Typed.empty() && SeekDisplayText(Typed))
+    FSearchText = Typed;
+  else
+    return;
+  if (!CanChangeValue()) return;
+  Invalidate();
+  TakeCurrentRecord();
+}
+
+bool TwwDBLookupList::SeekDisplayText(const std::string& Text) {
+  return LookupTable()->Locate(FDisplayField->FieldName(), {Variant(Text)},
+                               {loCaseInsensitive, loPartialKey});
 }
 
 // ----- Mouse -----
 
 void TwwDBLookupList::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  FSearchText.clear();
   if (!IsDesigning(this) && CanFocus() && TabStop()) {
     SetFocus();
     TCustomForm* form = GetParentForm(this);

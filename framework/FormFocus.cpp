@@ -4,6 +4,8 @@
 #include "framework/Exceptions.h"
 #include "framework/Form.h"
 #include "framework/Keyboard.h"
+#include "framework/Messages.h"
+#include "framework/RadioButton.h"
 #include "framework/internal/ControlWindow.h"
 #include "framework/internal/KeyInput.h"
 
@@ -12,6 +14,18 @@ namespace {
 const char* const CannotFocus = "Cannot focus a disabled or invisible window";
 
 bool HoldsFocus(const TCustomForm* Form) { return GetFocus() && GetParentForm(GetFocus()) == Form; }
+
+// An arrow key walks the focus among the controls beside the active one. A radio button it
+// lands on is clicked, as in a desktop's radio group, where the arrows choose; the button's
+// own click handling may refuse (a read-only group keeps its choice).
+void SelectBesideByArrow(TCustomForm* Form, TWinControl* Current, bool GoForward) {
+  TWinControl* next = Current->Parent()->FindNextControl(Current, GoForward, false, true);
+  if (!next) return;
+  next->SetFocus();
+  auto* radio = dynamic_cast<TRadioButton*>(next);
+  if (radio && Form->ActiveControl() == radio && !radio->Checked())
+    radio->Perform(CN_COMMAND, BN_CLICKED, 0);
+}
 
 }  // namespace
 
@@ -107,8 +121,7 @@ void TCustomForm::CMDialogKey(TMessage& Message) {
     }
     bool arrow = key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN;
     if (arrow && FActiveControl && FActiveControl->Parent()) {
-      FActiveControl->Parent()->SelectNext(FActiveControl, key == VK_RIGHT || key == VK_DOWN,
-                                           false);
+      SelectBesideByArrow(this, FActiveControl, key == VK_RIGHT || key == VK_DOWN);
       Message.Result = 1;
       return;
     }

@@ -8,6 +8,7 @@
 #include "dataaccess/wwDBLookupCombo.h"
 #include "dataaccess/wwTable.h"
 #include "framework/Application.h"
+#include "framework/Dialogs.h"
 #include "framework/Exceptions.h"
 #include "framework/Form.h"
 #include "framework/Keyboard.h"
@@ -224,6 +225,80 @@ TEST_F(wwDBLookupListTest, ArrowsNeedAnEditableFieldAndInsertNeverReachesTheGrid
   EXPECT_EQ(List->LookupValue(), "3") << "but the value stays with the field";
 
   List->SetDataSource(nullptr);
+}
+
+// A list bound to an order's FruitID, showing the fruit's names, on the shown form.
+class wwDBLookupListBoundTest : public wwDBLookupListTest {
+ protected:
+  void SetUp() override {
+    wwDBLookupListTest::SetUp();
+    Orders->Store().AddFieldDef("FruitID", ftInteger);
+    Orders->Store().AppendRow({3});
+    Orders->Open();
+    OrderSource->SetDataSet(Orders);
+    List->Selected()->Add("Name\t10\tFruit");
+    Link("ID");
+    List->SetDataSource(OrderSource);
+    List->SetDataField("FruitID");
+    Show();
+    List->SetFocus();
+  }
+
+  TMemoryDataSet* Orders = new TMemoryDataSet(Form);
+  TDataSource* OrderSource = new TDataSource(Form);
+};
+
+// Typing goes to the first name that starts with what was typed, in any case, and edits the
+// order, never the fruit: a character that no name continues with starts the search anew,
+// Backspace takes one back, and Delete changes nothing.
+TEST_F(wwDBLookupListBoundTest, TypingSeeksANameAndEditsOnlyTheBoundRecord) {
+  struct TCase {
+    const char* Typed;
+    uint16_t Key;
+    const char* Shown;
+  } cases[] = {
+      {"b", 0, "Banana"},         {"ANA", 0, "Banana"},        {"c", 0, "Cherry"},
+      {"fruit 1", 0, "Fruit 10"}, {"2", 0, "Fruit 12"},        {"", VK_BACK, "Fruit 10"},
+      {"x", 0, "Fruit 10"},       {"", VK_DELETE, "Fruit 10"}, {"3", 0, "Fruit 13"},
+  };
+  const int records = Fruit->RecordCount();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Key ? std::to_string(c.Key) : c.Typed);
+    if (c.Key)
+      TestInput::KeyPress(List, c.Key);
+    else
+      TestInput::TypeText(List, c.Typed);
+    EXPECT_EQ(List->DisplayText(), c.Shown);
+    EXPECT_EQ(Fruit->FieldByName("Name")->AsString(), c.Shown);
+    EXPECT_EQ(Fruit->State(), dsBrowse);
+    EXPECT_EQ(Orders->State(), dsEdit);
+  }
+  EXPECT_EQ(Fruit->RecordCount(), records);
+  Orders->Post();
+  EXPECT_EQ(Orders->FieldByName("FruitID")->AsInteger(), 13);
+}
+
+// Escape shows the order's fruit again; a change of the fruit that another control began is
+// not the list's to cancel.
+TEST_F(wwDBLookupListBoundTest, EscapeLeavesAnEditOfTheLookupTableAlone) {
+  std::vector<std::string> questions;
+  const TDialogAnswerer before = SetDialogAnswerer([&](const TDialogRequest& Request) {
+    questions.push_back(Request.Text);
+    return IDYES;
+  });
+  TestInput::Grab(List);  // the paint marks Cherry's row as the highlighted one
+  TestInput::KeyPress(List, VK_DOWN);
+  ASSERT_EQ(List->DisplayText(), "Fruit 4");
+  Fruit->Edit();
+  Fruit->FieldByName("Colour")->SetAsString("green");
+  TestInput::KeyPress(List, VK_ESCAPE);
+  SetDialogAnswerer(before);
+  EXPECT_EQ(List->DisplayText(), "Cherry");
+  EXPECT_TRUE(questions.empty()) << questions.front();
+  // Whether or not the list's return to Cherry wrote it, the change stays.
+  if (Fruit->State() == dsEdit) Fruit->Post();
+  Fruit->Locate("ID", {Variant(4)}, {});
+  EXPECT_EQ(Fruit->FieldByName("Colour")->AsString(), "green");
 }
 
 // A scroll moves the highlighted row with the records until the next paint decides again;

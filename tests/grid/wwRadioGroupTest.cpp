@@ -193,6 +193,55 @@ TEST_F(wwRadioGroupTest, AClickWritesTheItemsValueUnlessTheGroupCannotModify) {
   EXPECT_EQ(Data->FieldByName("Color")->Text(), "G");
 }
 
+// The arrows choose, as in a desktop's radio group: the button they move to is checked and
+// the record takes its value, Up and Down as Left and Right.
+TEST_F(wwRadioGroupTest, ArrowKeysCheckTheButtonTheyMoveToAndEditTheRecord) {
+  Bind();
+  Show();
+  Data->SetRecNo(1);
+  Focus(Group->Buttons(0));
+  struct Case {
+    uint16_t Key;
+    int Index;
+    const char* Value;
+  } cases[] = {
+      {VK_RIGHT, 1, "G"}, {VK_DOWN, 2, "B"}, {VK_UP, 1, "G"}, {VK_LEFT, 0, "R"}, {VK_DOWN, 1, "G"}};
+  int at = 0;
+  for (const Case& c : cases) {
+    TestInput::KeyPress(Group->Buttons(at), c.Key);
+    at = c.Index;
+    SCOPED_TRACE(c.Value);
+    EXPECT_TRUE(Group->Buttons(at)->Focused());
+    EXPECT_EQ(Group->ItemIndex(), at);
+    std::vector<bool> expected(3, false);
+    expected[at] = true;
+    EXPECT_EQ(CheckedButtons(), expected);
+    EXPECT_EQ(Group->Value(), c.Value);
+    EXPECT_EQ(Data->State(), dsEdit);
+  }
+  Focus(Other);
+  Data->Post();
+  EXPECT_EQ(Data->FieldByName("Color")->Text(), "G");
+}
+
+// A group that may not change its record only moves the focus.
+TEST_F(wwRadioGroupTest, ArrowKeysOnlyMoveTheFocusWhenTheGroupCannotModify) {
+  Bind();
+  Show();
+  for (bool readOnlyData : {false, true}) {
+    SCOPED_TRACE(readOnlyData ? "read-only dataset" : "read-only group");
+    Group->SetReadOnly(!readOnlyData);
+    Data->Store().SetReadOnly(readOnlyData);
+    Data->SetRecNo(1);
+    Focus(Group->Buttons(0));
+    TestInput::KeyPress(Group->Buttons(0), VK_RIGHT);
+    EXPECT_TRUE(Group->Buttons(1)->Focused());
+    EXPECT_EQ(Group->ItemIndex(), 0);
+    EXPECT_EQ(CheckedButtons(), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(Data->State(), dsBrowse);
+  }
+}
+
 TEST_F(wwRadioGroupTest, AnUpdateThatFailsOnExitKeepsTheFocusOnTheSelectedButton) {
   SetLines(Group->Items(), {"One", "Many"});
   SetLines(Group->Values(), {"1", "lots"});
