@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QGuiApplication>
 
 #include <unistd.h>
 
@@ -75,7 +76,10 @@ TEST(SessionEndDeathTest, TheEndOfTheSessionReachesTheMainFormAndEndsTheLoop) {
   std::_Exit(!heardBeforeRun && EndSessionMessages == 1 ? 0 : 1);
 }
 
-TEST(SessionEndDeathTest, TheEndOfTheSessionInAMenuOfTheStartUpEndsTheProgramAtRun) {
+// On a desktop, where a menu waits for the user (off-screen it closes at once).
+TEST(SessionEndOnDesktopTest, TheEndOfTheSessionInAMenuOfTheStartUpEndsTheProgramAtRun) {
+  Application->Initialize();
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "no menu waits off-screen";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(EndTheSessionInAMenuBeforeRun(), ::testing::ExitedWithCode(0), "");
 }
