@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -28,6 +29,8 @@ struct TMenuCase {
   bool WaitForTheMenu;
   std::chrono::milliseconds Delay;
 };
+
+void PrintTo(const TMenuCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
 class SessionEndInMenuTest : public testing::TestWithParam<TMenuCase> {};
 
