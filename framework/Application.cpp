@@ -42,13 +42,18 @@ void TApplication::FormCreated(TForm* Form) {
 
 void TApplication::Run() {
   Initialize();
-  if (FMainForm && ShowMainForm) FMainForm->Show();
+  // A session that ended during the start-up ends the program here, before the form shows.
   InstallSessionEndHandler();
-  if (!FTerminated) QApplication::exec();
+  if (!FTerminated) {
+    if (FMainForm && ShowMainForm) FMainForm->Show();
+    QApplication::exec();
+  }
   RemoveSessionEndHandler(FSessionEndCaught);
-  // The forms and data modules go with the loop, as at the end of the program.
+  // The forms and data modules go with the loop, as at the end of the program, and so does
+  // what was let go while a loop inside the loop ran, which waits for the loops to end.
   while (ComponentCount() > 0) delete Components(ComponentCount() - 1);
   FMainForm = nullptr;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void TApplication::CatchSessionEnd() {

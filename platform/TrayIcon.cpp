@@ -83,6 +83,7 @@ TTrayIcon::TTrayIcon(TComponent* AOwner)
 
 TTrayIcon::~TTrayIcon() {
   if (qApp) qApp->removeEventFilter(FImpl.get());
+  ReleaseIcon();
 }
 
 bool TTrayIcon::TrayAvailable() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
@@ -109,10 +110,20 @@ void TTrayIcon::SetVisible(bool Value) {
     qApp->installEventFilter(FImpl.get());
   } else {
     if (!FMinimized) qApp->removeEventFilter(FImpl.get());
-    FImpl->Icon.reset();
+    ReleaseIcon();
     FVisible = false;
     FHide = false;
   }
+}
+
+// The icon may go while its own click is handled (its menu's loop runs inside that click, and
+// the end of the session inside the menu): deleted at once, the click would return into it.
+// Hiding deletes its window as well, so it stays up, deaf, until the click is over.
+void TTrayIcon::ReleaseIcon() {
+  QSystemTrayIcon* icon = FImpl->Icon.release();
+  if (!icon) return;
+  QObject::disconnect(icon, nullptr, FImpl.get(), nullptr);
+  icon->deleteLater();
 }
 
 void TTrayIcon::SetHint(const std::string& Value) {

@@ -62,6 +62,8 @@ class TTrayIcon : public TComponent {
 
  private:
   struct TImpl;
+  // Takes the icon off the notification area once the event being handled is over.
+  void ReleaseIcon();
   // The main form's window changed between minimised and not.
   void MainFormStateChanged(bool Minimized);
 

@@ -8,7 +8,7 @@
 // comes back on removal unless the signal is to be caught on (KeepCatching).
 void InstallSessionEndHandler();
 void RemoveSessionEndHandler(bool KeepCatching = false);
-// Catches SIGTERM from now on without acting on it yet: a signal that comes before the loop
-// runs waits for it, and one that comes after the loop changes nothing. The handler installed
-// by Run acts on a signal caught before.
+// Catches SIGTERM from now on. One that comes before the loop runs ends at once every loop the
+// start-up runs (a menu, a modal form) and Terminates the application; the main form hears of
+// it when the handler is installed. One that comes after the loop changes nothing.
 void CatchSessionEndSignal();

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
+#include <QGuiApplication>
+
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
 
 #include "framework/Application.h"
 #include "framework/Form.h"
+#include "framework/Menus.h"
 #include "framework/Messages.h"
 #include "framework/Timer.h"
 
@@ -47,6 +51,37 @@ class TWatchingForm : public TForm {
 TEST(SessionEndDeathTest, TheEndOfTheSessionReachesTheMainFormAndEndsTheLoop) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(EndTheSessionWhileRunning(), ::testing::ExitedWithCode(0), "");
+}
+
+// The session ends during the start-up while a menu it opened waits for the user: the menu
+// closes at once, and the main form hears of the end when Run is reached, which then ends.
+[[noreturn]] void EndTheSessionInAMenuBeforeRun() {
+  ::alarm(20);  // a menu left waiting would hold the test for good
+  TWatchingForm* main = nullptr;
+  Application->CreateForm(main);
+  Application->CatchSessionEnd();
+  TPopupMenu menu(nullptr);
+  auto* item = new TMenuItem(nullptr);
+  item->SetCaption("Open");
+  menu.Items()->Add(item);
+  TTimer ender(nullptr);
+  ender.SetInterval(50);
+  ender.OnTimer = [&](TObject*) {
+    ender.SetEnabled(false);
+    std::raise(SIGTERM);
+  };
+  menu.Popup(10, 10);
+  const bool heardBeforeRun = EndSessionMessages != 0;
+  Application->Run();
+  std::_Exit(!heardBeforeRun && EndSessionMessages == 1 ? 0 : 1);
+}
+
+// On a desktop, where a menu waits for the user (off-screen it closes at once).
+TEST(SessionEndOnDesktopTest, TheEndOfTheSessionInAMenuOfTheStartUpEndsTheProgramAtRun) {
+  Application->Initialize();
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "no menu waits off-screen";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(EndTheSessionInAMenuBeforeRun(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
