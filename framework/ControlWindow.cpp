@@ -194,6 +194,14 @@ void DeliverWheel(QWheelEvent* Event) {
 QImage DragPicture;
 QPoint DragPicturePos;
 
+// The flags Qt completes Flags with for a top-level window (the title and buttons of a plain
+// window's frame), as a window given Flags holds them.
+Qt::WindowFlags CompletedFlags(Qt::WindowFlags Flags) {
+  QWidget probe;  // never made a window of the windowing system
+  probe.setWindowFlags(Flags);
+  return probe.windowFlags();
+}
+
 // The see-through colour of a form turns into transparent pixels of its window.
 QImage KeyedOut(const QImage& Image, TColor Key) {
   QImage keyed = Image.convertToFormat(QImage::Format_ARGB32);
@@ -226,12 +234,19 @@ class TControlWindow : public QWidget {
     HoldSize(Fixed);
   }
   // The frame and layering the form's look asked for. Qt adds hints of its own to a window's
-  // flags, and setting flags makes the window anew: a shown window would leave the screen and
-  // come back, framed anew by the window manager.
+  // flags. Setting them makes the window anew, unmapped and mapped again: a window manager
+  // still letting go of a shown window may never show it again, or frame it elsewhere. A
+  // shown window takes them in place, as the window manager follows its properties.
   Qt::WindowFlags LookFlags() const { return FLookFlags; }
   void SetLookFlags(Qt::WindowFlags Flags) {
     FLookFlags = Flags;
-    setWindowFlags(Flags);
+    QWindow* handle = windowHandle();
+    if (!isVisible() || !handle) {
+      setWindowFlags(Flags);
+      return;
+    }
+    overrideWindowFlags(CompletedFlags(Flags));
+    handle->setFlags(windowFlags());
   }
 
   // The program places the window at Bounds; what the window is told meanwhile is that place.
@@ -649,15 +664,7 @@ void SetWindowTitle(TControlWindow* Window, const char* Title) {
 
 void ApplyFormLook(TControlWindow* Window, const TCustomForm* Form) {
   Qt::WindowFlags flags = FlagsOf(Form);
-  if (Window->LookFlags() != flags) {
-    bool visible = Window->isVisible();
-    Window->SetLookFlags(flags);
-    if (visible) {
-      Window->setAttribute(Qt::WA_ShowWithoutActivating);
-      Window->show();
-      Window->setAttribute(Qt::WA_ShowWithoutActivating, false);
-    }
-  }
+  if (Window->LookFlags() != flags) Window->SetLookFlags(flags);
   if (Window->FixedSize() != HasFixedSize(Form)) Window->SetFixedSize(HasFixedSize(Form));
   Window->setWindowOpacity(Form->AlphaBlend() ? Form->AlphaBlendValue() / 255.0 : 1.0);
 }

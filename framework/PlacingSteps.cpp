@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
-void TPlacingSteps::Placed(const TRect& Bounds) { Add(Bounds); }
+void TPlacingSteps::Placed(const TRect& Bounds) {
+  FLastPlaced = Bounds;
+  Add(Bounds);
+}
 
 void TPlacingSteps::Await(const TRect& Shown) {
   if (!FAwaiting && !IsRectEmpty(Shown)) Add(Shown);
@@ -16,7 +19,7 @@ void TPlacingSteps::EndWait() {
 
 TPlacingSteps::TReport TPlacingSteps::Classify(const TRect& Report, const TRect& Own,
                                                TPoint FrameCorner) const {
-  if (Report == Own) return rpOwn;
+  if (Report == Own || (FAwaiting && Report == FLastPlaced)) return rpOwn;
   if (!FAwaiting) return rpMoved;
   const auto hasPlace = [this](int Left, int Top) {
     return std::any_of(FSteps.begin(), FSteps.end(),

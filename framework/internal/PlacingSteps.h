@@ -27,7 +27,10 @@ class TPlacingSteps {
   void EndWait();
 
   // What a report of the window at Report is, where the program has it at Own and the
-  // window's frame starts FrameCorner to the left and up of its inside.
+  // window's frame starts FrameCorner to the left and up of its inside. While the answers are
+  // awaited, the place the program gave the window last is its own too: a report on the way
+  // there that looked like a move (a window manager framing the window shown again reports it
+  // at the screen's corner for a moment) must not keep the window from its place.
   TReport Classify(const TRect& Report, const TRect& Own, TPoint FrameCorner) const;
 
  private:
@@ -35,4 +38,5 @@ class TPlacingSteps {
 
   bool FAwaiting = false;
   std::vector<TRect> FSteps;
+  TRect FLastPlaced;
 };

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <xcb/xcb.h>
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <QApplication>
@@ -189,6 +192,107 @@ TEST(FormWindowOnDesktopTest, AWindowBroughtBackFromMaximisedAtOnceKeepsThePlace
   EXPECT_EQ(window->size(), QSize(400, 300));
   EXPECT_EQ(form.BoundsRect(), Bounds(100, 100, 400, 300))
       << form.Left() << "," << form.Top() << " " << form.Width() << "x" << form.Height();
+}
+
+// What the X server shows of a form's window: whether it is mapped, whether a window manager's
+// frame holds it and where that frame lies, the window's size and whether it is kept above the
+// others, as a text ("mapped, framed at 120,110, 300x200, above").
+class TServerView {
+ public:
+  TServerView() : FConnection(xcb_connect(nullptr, nullptr)) {}
+  ~TServerView() { xcb_disconnect(FConnection); }
+
+  std::string Shown(xcb_window_t Window) {
+    auto* attributes = xcb_get_window_attributes_reply(
+        FConnection, xcb_get_window_attributes(FConnection, Window), nullptr);
+    const bool mapped = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(attributes);
+    const xcb_window_t frame = FrameOf(Window);
+    auto* frameGeometry =
+        xcb_get_geometry_reply(FConnection, xcb_get_geometry(FConnection, frame), nullptr);
+    auto* geometry =
+        xcb_get_geometry_reply(FConnection, xcb_get_geometry(FConnection, Window), nullptr);
+    std::string shown = mapped ? "mapped" : "not mapped";
+    shown += frame == Window ? ", unframed at " : ", framed at ";
+    if (frameGeometry && geometry)
+      shown += std::to_string(frameGeometry->x) + "," + std::to_string(frameGeometry->y) + ", " +
+               std::to_string(geometry->width) + "x" + std::to_string(geometry->height);
+    free(frameGeometry);
+    free(geometry);
+    return shown + (KeptAbove(Window) ? ", above" : "");
+  }
+
+ private:
+  // The window's ancestor right under the root: the window manager's frame around it.
+  xcb_window_t FrameOf(xcb_window_t Window) {
+    for (;;) {
+      auto* tree = xcb_query_tree_reply(FConnection, xcb_query_tree(FConnection, Window), nullptr);
+      if (!tree) return Window;
+      const bool top = tree->parent == tree->root;
+      const xcb_window_t parent = tree->parent;
+      free(tree);
+      if (top) return Window;
+      Window = parent;
+    }
+  }
+
+  xcb_atom_t Atom(const char* Name) {
+    auto* reply = xcb_intern_atom_reply(
+        FConnection, xcb_intern_atom(FConnection, 0, std::strlen(Name), Name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    free(reply);
+    return atom;
+  }
+
+  bool KeptAbove(xcb_window_t Window) {
+    const xcb_atom_t above = Atom("_NET_WM_STATE_ABOVE");
+    auto* reply = xcb_get_property_reply(
+        FConnection,
+        xcb_get_property(FConnection, 0, Window, Atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64),
+        nullptr);
+    bool found = false;
+    if (reply) {
+      const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+      const int count = xcb_get_property_value_length(reply) / 4;
+      found = std::find(atoms, atoms + count, above) != atoms + count;
+    }
+    free(reply);
+    return found;
+  }
+
+  xcb_connection_t* FConnection;
+};
+
+// On a desktop: a shown form whose border or stay-on-top style changes, over and over as a
+// user flips the option, stays on the screen, framed, where the form is, and keeps its bounds.
+TEST(FormWindowOnDesktopTest, ALookChangedWhileShownKeepsTheWindowFramedWhereTheFormIs) {
+  Application->Initialize();
+  if (QGuiApplication::platformName() == "offscreen")
+    GTEST_SKIP() << "mapping and framing are the window manager's";
+  TForm form(nullptr);
+  form.SetBorderStyle(bsDialog);
+  form.SetBounds(120, 110, 300, 200);
+  form.Show();
+  ASSERT_TRUE(TestInput::WaitUntilShown(&form));
+  const xcb_window_t window = WidgetOf(form.Window())->winId();
+  TServerView server;
+  // Each step waits until the window is back, as a user flips the option again only then.
+  const auto expectShownWhereTheFormIs = [&](const std::string& Step) {
+    const std::string expected = std::string("mapped, framed at 120,110, 300x200") +
+                                 (form.FormStyle() == fsStayOnTop ? ", above" : "");
+    TestInput::WaitUntil([&] { return server.Shown(window) == expected; }, 5000);
+    ASSERT_EQ(server.Shown(window), expected) << Step;
+    EXPECT_EQ(form.BoundsRect(), Bounds(120, 110, 300, 200)) << Step;
+  };
+  expectShownWhereTheFormIs("shown");
+  for (int time = 1; time <= 20 && !HasFatalFailure(); ++time) {
+    form.SetBorderStyle(time % 2 ? bsSizeable : bsDialog);
+    expectShownWhereTheFormIs("border, time " + std::to_string(time));
+  }
+  for (int time = 1; time <= 20 && !HasFatalFailure(); ++time) {
+    form.SetFormStyle(time % 2 ? fsStayOnTop : fsNormal);
+    expectShownWhereTheFormIs("stay on top, time " + std::to_string(time));
+  }
 }
 
 TEST(FormWindowTest, TheControlsCursorShowsOverItAndTheScreensCursorOverEverything) {

@@ -41,4 +41,21 @@ TEST(PlacingStepsTest, MixesOfThePlacesAndSizesOnTheWayAreStepsAndEverythingElse
   EXPECT_EQ(steps.Classify(own, own, corner), TPlacingSteps::rpOwn);
 }
 
+// The form took a report of the window at the screen's corner, on the way to its place, for a
+// move: the window manager's answer at the program's last place is the form's place again,
+// while the answers are awaited.
+TEST(PlacingStepsTest, TheLastPlaceTheProgramGaveIsItsOwnWhileTheAnswersAreAwaited) {
+  const TRect placed = Bounds(60, 50, 320, 240), passing = Bounds(-1, -20, 320, 240);
+  const TPoint corner{1, 20};
+  TPlacingSteps steps;
+  steps.Placed(Bounds(30, 40, 200, 120));
+  steps.Placed(placed);
+  steps.Await(Bounds(30, 40, 200, 120));
+  EXPECT_EQ(steps.Classify(passing, placed, corner), TPlacingSteps::rpMoved);
+  EXPECT_EQ(steps.Classify(placed, passing, corner), TPlacingSteps::rpOwn);
+  EXPECT_EQ(steps.Classify(Bounds(30, 40, 200, 120), passing, corner), TPlacingSteps::rpStep);
+  steps.EndWait();
+  EXPECT_EQ(steps.Classify(placed, passing, corner), TPlacingSteps::rpMoved);
+}
+
 }  // namespace
