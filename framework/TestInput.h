@@ -37,17 +37,22 @@ std::unique_ptr<TBitmap> Grab(TControl* Control);
 // painted whole. A part left stale by an incremental update shows here, not in Grab.
 std::unique_ptr<TBitmap> Shown(TControl* Control);
 
+// How long a wait gives up after: what a test waits for (a window shown, a thread or another
+// process answering) can take many seconds on a loaded machine. Only a wait that fails runs
+// this long; one whose condition comes returns at once.
+constexpr int LongWaitMs = 60000;
+
 // Processes messages until Done answers true or TimeoutMs passed; answers Done().
-bool WaitUntil(const std::function<bool()>& Done, int TimeoutMs = 3000);
+bool WaitUntil(const std::function<bool()>& Done, int TimeoutMs = LongWaitMs);
 // As WaitUntil, but waits for messages while none is pending, as the program's message loop
 // does, so that what the application does when idle (updating actions) runs meanwhile.
-bool WaitInLoopUntil(const std::function<bool()>& Done, int TimeoutMs = 3000);
+bool WaitInLoopUntil(const std::function<bool()>& Done, int TimeoutMs = LongWaitMs);
 // Processes messages until what is pending has been handled, and what that handling posted
 // in turn: twice running, a message posted behind the queue came back with nothing handled
 // before it (timer ticks aside). Answers false when that took longer than TimeoutMs.
-bool WaitUntilIdle(int TimeoutMs = 3000);
+bool WaitUntilIdle(int TimeoutMs = LongWaitMs);
 // Processes messages until the top-level window of the control is exposed on the screen
 // and what its showing brought (placement, activation, painting) has been handled.
-bool WaitUntilShown(TControl* Control, int TimeoutMs = 3000);
+bool WaitUntilShown(TControl* Control, int TimeoutMs = LongWaitMs);
 
 }  // namespace TestInput

@@ -30,6 +30,7 @@ constexpr std::chrono::milliseconds kDriverAnswerLimit(5000);
 constexpr std::chrono::milliseconds kDriverReleaseLimit(2000);
 
 std::atomic<std::chrono::milliseconds::rep> gDriverAnswerLimit{kDriverAnswerLimit.count()};
+std::atomic<std::chrono::milliseconds::rep> gGrabWaitLimit{kGrabWaitLimit.count()};
 
 TBitmapInfoHeader Format24(int Width, int Height) {
   TBitmapInfoHeader format;
@@ -52,6 +53,10 @@ TCaptureWindow::~TCaptureWindow() {
 
 void TCaptureWindow::SetDriverAnswerLimit(std::chrono::milliseconds Limit) {
   gDriverAnswerLimit = Limit.count();
+}
+
+void TCaptureWindow::SetGrabWaitLimit(std::chrono::milliseconds Limit) {
+  gGrabWaitLimit = Limit.count();
 }
 
 bool TCaptureWindow::Fail(int Id, const std::string& Text) {
@@ -276,7 +281,7 @@ bool TCaptureWindow::GrabFrameNoStop() {
     FGrabPixels = std::move(pixels);
     FGrabPending = true;
   }
-  if (!FDriverThread->WaitIdle(kGrabWaitLimit))
+  if (!FDriverThread->WaitIdle(std::chrono::milliseconds(gGrabWaitLimit.load())))
     return Fail(capErrorNoFrame, "No frame came in time");
   FGrabPending = false;
   if (!CheckDriverError(*FDriverThread, capErrorDriver)) return false;

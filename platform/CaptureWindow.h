@@ -51,6 +51,8 @@ class TCaptureWindow {
   bool DriverDisconnect();
   // How long a connect or a format waits for the driver's answer (5 s unless changed).
   static void SetDriverAnswerLimit(std::chrono::milliseconds Limit);
+  // How long a grab waits for the driver's frame (50 ms unless changed).
+  static void SetGrabWaitLimit(std::chrono::milliseconds Limit);
   bool DriverConnected() const { return FDriver != nullptr; }
   bool DriverGetCaps(TCaptureDriverCaps& Caps) const;
 

@@ -70,7 +70,7 @@ class AlbumMovieTest : public StartedWindowTest {
     ShowImagePage();
     FormRozaz->FAlbumFile = path;
     return Preview(path) &&
-           TestInput::WaitUntil([] { return FormRozaz->MediaPlayerImage->Position() >= 3; }, 3000);
+           TestInput::WaitUntil([] { return FormRozaz->MediaPlayerImage->Position() >= 3; });
   }
 
   // Selects Path's row by the list's own click handler, as the user does.

@@ -140,7 +140,7 @@ TEST_F(AlbumMovieTest, ButtonsMoveThePositionShowItsStillFrameAndSwitchTheButton
   ASSERT_TRUE(Preview(path));
   TMediaPlayer* player = FormRozaz->MediaPlayerAlbum;
   TTrackBar* bar = FormRozaz->TrackBarAlbum;
-  TestInput::WaitUntil([&] { return bar->Position() > 0; }, 3000);
+  TestInput::WaitUntil([&] { return bar->Position() > 0; });
 
   Click(player, btPause);
   EXPECT_FALSE(DataModule1->TimerAlbum->Enabled());
@@ -149,7 +149,7 @@ TEST_F(AlbumMovieTest, ButtonsMoveThePositionShowItsStillFrameAndSwitchTheButton
   EXPECT_EQ(player->EnabledButtons(), (TButtons{btPlay, btStop, btNext, btPrev, btStep, btBack}));
   const std::string paused = std::to_string(player->Position());
   EXPECT_TRUE(
-      TestInput::WaitUntil([&] { return FormRozaz->fcLabelAVILength->Caption() == paused; }, 3000));
+      TestInput::WaitUntil([&] { return FormRozaz->fcLabelAVILength->Caption() == paused; }));
   EXPECT_EQ(FormRozaz->fcLabelAVICurrent->Caption(), "10");
 
   Click(player, btStop);
@@ -183,8 +183,7 @@ TEST_F(AlbumMovieTest, AtTheEndTheTimerRewindsShowsFrameZeroAndOffersPlay) {
   ShowAlbumPage();
   ASSERT_TRUE(Preview(path));
   TMediaPlayer* player = FormRozaz->MediaPlayerAlbum;
-  ASSERT_TRUE(
-      TestInput::WaitUntil([&] { return player->EnabledButtons().Contains(btPlay); }, 5000));
+  ASSERT_TRUE(TestInput::WaitUntil([&] { return player->EnabledButtons().Contains(btPlay); }));
   EXPECT_EQ(player->Position(), 0);
   EXPECT_EQ(FormRozaz->TrackBarAlbum->Position(), 0);
   EXPECT_TRUE(IsReaderFrame(Still(FormRozaz->fcImagerAlbumStop), path, 0));

@@ -69,7 +69,7 @@ TEST_F(PrintActionTest, AMovieFrameIsPrintedAtTheStillImagersSize) {
   Form->FAlbumFile = movie;
   ASSERT_TRUE(Form->PreviewAlbumAvi(movie, 1));
   TMediaPlayer* player = Form->MediaPlayerImage;
-  TestInput::WaitUntil([&] { return player->Position() > 0; }, 3000);
+  TestInput::WaitUntil([&] { return player->Position() > 0; });
   Form->fcImagerImageStop->SetBounds(0, 0, 128, 96);
   Printer()->SelectPdfPrinter(Pdf().string(), 300);
   Print();

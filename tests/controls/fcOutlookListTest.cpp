@@ -145,14 +145,14 @@ TEST_F(OutlookListTest, HoldingTheDownButtonRepeatsOnlyWhileTheCursorIsOnIt) {
   List->SetScrollInterval(20);
   const TPoint down = Centre(List->ScrollButtonRect(2));
   TestInput::MousePress(List, mbLeft, down.X, down.Y);
-  EXPECT_TRUE(TestInput::WaitUntil([&] { return List->TopIndex() >= 1; }, 2000));
+  EXPECT_TRUE(TestInput::WaitUntil([&] { return List->TopIndex() >= 1; }));
   TestInput::MouseMove(List, 5, 5, {ssLeft});
   const int paused = List->TopIndex();
   TestInput::WaitUntil([] { return false; }, 120);
   EXPECT_EQ(List->TopIndex(), paused) << "off the button nothing moves";
   if (List->CanScroll(2)) {
     TestInput::MouseMove(List, down.X, down.Y, {ssLeft});
-    EXPECT_TRUE(TestInput::WaitUntil([&] { return List->TopIndex() > paused; }, 2000));
+    EXPECT_TRUE(TestInput::WaitUntil([&] { return List->TopIndex() > paused; }));
   }
   TestInput::MouseRelease(List, mbLeft, 5, 5);
   EXPECT_FALSE(List->MouseCapture());

@@ -195,7 +195,7 @@ TEST_F(fcStatusPanelTest, TheClockTimerRewritesAStaleTime) {
   TfcStatusPanel* time = AddPanel("120", psTime);
   Shot();
   time->SetText("stale");
-  ASSERT_TRUE(TestInput::WaitUntil([&] { return time->Text() != "stale"; }, 2500));
+  ASSERT_TRUE(TestInput::WaitUntil([&] { return time->Text() != "stale"; }));
   EXPECT_EQ(time->Text(), FormatDateTime("t", Now()));
 }
 

@@ -344,7 +344,7 @@ TEST_F(TreeComboTest, DraggingBelowThePopUpScrollsTheSelectionAndReleasingTakesI
   const TPoint p = RowPoint(Nodes[0]);
   TestInput::MousePress(tree, mbLeft, p.X, p.Y);
   TestInput::MouseMove(tree, p.X, tree->Height() + 20, {ssLeft});
-  TestInput::WaitUntil([&] { return tree->Selected()->AbsoluteIndex() >= 8; }, 3000);
+  TestInput::WaitUntil([&] { return tree->Selected()->AbsoluteIndex() >= 8; });
   EXPECT_TRUE(tree->ScrollTimerActive());
   const std::string reached = tree->Selected()->Text();
   EXPECT_GE(tree->Selected()->AbsoluteIndex(), 8);

@@ -20,7 +20,7 @@ class TreeViewFixture : public ::testing::Test {
     Tree->SetParent(Form);
     Form->Show();
     // A painted tree asks for no paint again, so its showing comes to an end.
-    ASSERT_TRUE(TestInput::WaitUntilShown(Form, 10000));
+    ASSERT_TRUE(TestInput::WaitUntilShown(Form));
     // A click of an earlier test at the same place is no first half of a double click.
     TestInput::AdvanceTime(1000);
   }

@@ -37,7 +37,7 @@ TEST_F(TreeViewTest, WithAChangeDelayOnlyTheLastOfQuickChangesIsReported) {
   Tree->SetChangeDelay(300);
   for (TfcTreeNode* n : nodes) Tree->SelectNode(n);
   Clock::time_point last = Clock::now();
-  TestInput::WaitUntil([&] { return !changes.empty(); }, 2000);
+  TestInput::WaitUntil([&] { return !changes.empty(); });
   TestInput::WaitUntil([] { return false; }, 100);
   ASSERT_EQ(changes.size(), 1u);
   EXPECT_EQ(changes[0].first, nodes[2]);

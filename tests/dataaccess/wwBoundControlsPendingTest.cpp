@@ -78,7 +78,7 @@ class wwBoundControlsPendingTest : public wwTableFixture {
   }
   void Focus(TWinControl* Control) {
     Form->Show();
-    ASSERT_TRUE(TestInput::WaitUntilShown(Form, 10000));
+    ASSERT_TRUE(TestInput::WaitUntilShown(Form));
     Control->SetFocus();
     EXPECT_TRUE(TestInput::WaitUntil([Control] {
       Application->ProcessMessages();
@@ -105,7 +105,7 @@ TwwDataInspector* BoundInspector(wwBoundControlsPendingTest& T) {
   inspector->SetDefaultRowHeight(20);
   inspector->SetDataSource(T.Source);
   T.Form->Show();
-  EXPECT_TRUE(TestInput::WaitUntilShown(T.Form, 10000));
+  EXPECT_TRUE(TestInput::WaitUntilShown(T.Form));
   inspector->SetFocus();
   EXPECT_TRUE(TestInput::WaitUntil([inspector] { return inspector->HasFocus(); }));
   const TRect cell =

@@ -69,7 +69,7 @@ class wwBoundGridCellsTest : public wwTableFixture {
     Table->FieldByName("Made")->SetReadOnly(true);
     Grid->SetDataSource(Source);
     Form->Show();
-    ASSERT_TRUE(TestInput::WaitUntilShown(Form, 10000));
+    ASSERT_TRUE(TestInput::WaitUntilShown(Form));
     Grid->SetFocus();
     ASSERT_TRUE(TestInput::WaitUntil([this] { return Grid->Focused(); }));
   }

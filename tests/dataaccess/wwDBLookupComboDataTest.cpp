@@ -78,7 +78,7 @@ class wwDBLookupComboDataTest : public testing::Test {
   }
   void ShowAndFocus() {
     Form->Show();
-    ASSERT_TRUE(TestInput::WaitUntilShown(Form, 10000));
+    ASSERT_TRUE(TestInput::WaitUntilShown(Form));
     Combo->SetFocus();
     TestInput::WaitUntil([this] { return Combo->Focused(); });
   }

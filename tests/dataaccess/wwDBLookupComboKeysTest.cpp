@@ -67,9 +67,9 @@ class wwDBLookupComboKeysTest : public testing::Test {
 
   void ShowAndFocus() {
     Form->Show();
-    ASSERT_TRUE(TestInput::WaitUntilShown(Form, 10000));
+    ASSERT_TRUE(TestInput::WaitUntilShown(Form));
     Combo->SetFocus();
-    ASSERT_TRUE(TestInput::WaitUntil([this] { return Combo->Focused(); }, 10000));
+    ASSERT_TRUE(TestInput::WaitUntil([this] { return Combo->Focused(); }));
   }
   void Key(uint16_t VirtualKey, TShiftState Shift = {}) {
     TestInput::KeyPress(Combo, VirtualKey, Shift);
@@ -98,7 +98,7 @@ class wwDBLookupComboKeysTest : public testing::Test {
   }
   // Waits for the timer's search after typing into the dropped combo.
   void WaitForSearch() {
-    ASSERT_TRUE(TestInput::WaitUntil([this] { return !Combo->SearchTimer()->Enabled(); }, 5000));
+    ASSERT_TRUE(TestInput::WaitUntil([this] { return !Combo->SearchTimer()->Enabled(); }));
   }
   std::string CurrentName() const { return Fruit->FieldByName("Name")->AsString(); }
 
@@ -359,9 +359,9 @@ class wwDBLookupComboSQLiteTest : public wwTableFixture {
     Combo->SetLookupTable(Query);
     Combo->SetLookupField("ID");
     Form->Show();
-    ASSERT_TRUE(TestInput::WaitUntilShown(Form, 10000));
+    ASSERT_TRUE(TestInput::WaitUntilShown(Form));
     Combo->SetFocus();
-    ASSERT_TRUE(TestInput::WaitUntil([this] { return Combo->Focused(); }, 10000));
+    ASSERT_TRUE(TestInput::WaitUntil([this] { return Combo->Focused(); }));
   }
   void TearDown() override {
     delete Form;
@@ -382,7 +382,7 @@ TEST_F(wwDBLookupComboSQLiteTest, DroppedItMatchesPartlyIgnoringCaseClosedOnlyTh
   TestInput::KeyPress(Combo, VK_F4);
   ASSERT_TRUE(Combo->IsDroppedDown());
   TestInput::TypeText(Combo, "ab");
-  ASSERT_TRUE(TestInput::WaitUntil([this] { return !Combo->SearchTimer()->Enabled(); }, 5000));
+  ASSERT_TRUE(TestInput::WaitUntil([this] { return !Combo->SearchTimer()->Enabled(); }));
   EXPECT_TRUE(Combo->ValueInList());
   EXPECT_EQ(Query->FieldByName("Name")->AsString(), "ABC");
   Combo->CloseUp(false);
@@ -408,11 +408,11 @@ TEST_F(wwDBLookupComboSQLiteTest, ALiveQuerySearchesWithTheCaseRuleOfItsFieldsIn
   TestInput::KeyPress(Combo, VK_F4);
   ASSERT_TRUE(Combo->IsDroppedDown());
   TestInput::TypeText(Combo, "ab");
-  ASSERT_TRUE(TestInput::WaitUntil([this] { return !Combo->SearchTimer()->Enabled(); }, 5000));
+  ASSERT_TRUE(TestInput::WaitUntil([this] { return !Combo->SearchTimer()->Enabled(); }));
   EXPECT_FALSE(Combo->ValueInList()) << "the index heeds case";
   Combo->SetText("");
   TestInput::TypeText(Combo, "Ab");
-  ASSERT_TRUE(TestInput::WaitUntil([this] { return !Combo->SearchTimer()->Enabled(); }, 5000));
+  ASSERT_TRUE(TestInput::WaitUntil([this] { return !Combo->SearchTimer()->Enabled(); }));
   EXPECT_TRUE(Combo->ValueInList());
   EXPECT_EQ(Query->FieldByName("Name")->AsString(), "Abe");
   Combo->CloseUp(false);
@@ -432,7 +432,7 @@ TEST_F(wwDBLookupComboSQLiteTest, ATableOrderedByTheDisplayFieldIsSearchedOnItsI
   ASSERT_TRUE(Combo->IsDroppedDown());
   for (const char* typed : {"ab", "e"}) {
     TestInput::TypeText(Combo, typed);
-    ASSERT_TRUE(TestInput::WaitUntil([this] { return !Combo->SearchTimer()->Enabled(); }, 5000));
+    ASSERT_TRUE(TestInput::WaitUntil([this] { return !Combo->SearchTimer()->Enabled(); }));
   }
   EXPECT_TRUE(Combo->ValueInList());
   EXPECT_EQ(table->FieldByName("Name")->AsString(), "Abe");

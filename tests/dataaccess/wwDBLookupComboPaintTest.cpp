@@ -235,7 +235,7 @@ TEST_F(wwDBLookupComboPaintTest, RightToLeftTheTextReadsWholeBesideTheButtonAtTh
   combo->SetBounds(10, 82, 200, mirrored->Height());
   combo->SetBiDiMode(bdRightToLeft);
   Form->Show();
-  ASSERT_TRUE(TestInput::WaitUntilShown(Form, 10000));
+  ASSERT_TRUE(TestInput::WaitUntilShown(Form));
   Focus(Other);
   EXPECT_EQ(mirrored->ButtonHost()->BoundsRect(), combo->ButtonHost()->BoundsRect());
   EXPECT_LT(mirrored->ButtonHost()->Left(), mirrored->ClientWidth() / 4);
@@ -280,7 +280,7 @@ TEST_F(wwDBLookupComboPaintTest, MovingOntoTheButtonDoesNotLeaveTheCombo) {
   combo->OnMouseEnter = [&](TObject*) { events.push_back("enter"); };
   combo->OnMouseLeave = [&](TObject*) { events.push_back("leave"); };
   Form->Show();
-  ASSERT_TRUE(TestInput::WaitUntilShown(Form, 10000));
+  ASSERT_TRUE(TestInput::WaitUntilShown(Form));
   TestInput::MouseMove(combo, 10, 8);
   TestInput::MouseMove(combo->Button(), 4, 4);  // delivered at once
   EXPECT_EQ(events, std::vector<std::string>{"enter"});
@@ -293,7 +293,7 @@ TEST_F(wwDBLookupComboPaintTest, MovingOntoTheButtonDoesNotLeaveTheCombo) {
 TEST_F(wwDBLookupComboPaintTest, ADragFromTheButtonIntoTheListPicksTheRowReleasedOn) {
   TwwDBLookupCombo* combo = AddCombo(0, "Apple");
   Form->Show();
-  ASSERT_TRUE(TestInput::WaitUntilShown(Form, 10000));
+  ASSERT_TRUE(TestInput::WaitUntilShown(Form));
   TwwComboButton* button = combo->Button();
   TestInput::MousePress(button, mbLeft, 4, 4);
   ASSERT_TRUE(combo->IsDroppedDown());

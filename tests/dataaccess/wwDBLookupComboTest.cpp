@@ -74,9 +74,9 @@ class wwDBLookupComboTest : public testing::Test {
   }
   void ShowAndFocus() {
     Form->Show();
-    ASSERT_TRUE(TestInput::WaitUntilShown(Form, 10000));
+    ASSERT_TRUE(TestInput::WaitUntilShown(Form));
     Combo->SetFocus();
-    ASSERT_TRUE(TestInput::WaitUntil([this] { return Combo->Focused(); }, 10000));
+    ASSERT_TRUE(TestInput::WaitUntil([this] { return Combo->Focused(); }));
   }
   TwwPopupGrid* Grid() const { return Combo->Grid(); }
   int RowHeight() const { return Grid()->DefaultRowHeight(); }
@@ -295,10 +295,10 @@ TEST_F(wwDBLookupComboTest, TheDroppedGridFollowsTheComboWhenItsFormIsPlacedOrMo
   Form->Show();
   Combo->SetFocus();
   Combo->DropDown();
-  ASSERT_TRUE(TestInput::WaitUntilShown(Form, 10000));
-  EXPECT_TRUE(TestInput::WaitUntil(againstCombo, 10000)) << "placed by the window manager";
+  ASSERT_TRUE(TestInput::WaitUntilShown(Form));
+  EXPECT_TRUE(TestInput::WaitUntil(againstCombo)) << "placed by the window manager";
   moveForm();
-  EXPECT_TRUE(TestInput::WaitUntil(againstCombo, 10000)) << "moved";
+  EXPECT_TRUE(TestInput::WaitUntil(againstCombo)) << "moved";
   Combo->CloseUp(false);
 
   Combo->DropDownAlignment = taRightJustify;
@@ -307,7 +307,7 @@ TEST_F(wwDBLookupComboTest, TheDroppedGridFollowsTheComboWhenItsFormIsPlacedOrMo
   // over before the form moves.
   ASSERT_TRUE(TestInput::WaitUntilIdle());
   moveForm();
-  EXPECT_TRUE(TestInput::WaitUntil(againstCombo, 10000)) << "moved, right-aligned";
+  EXPECT_TRUE(TestInput::WaitUntil(againstCombo)) << "moved, right-aligned";
   Combo->CloseUp(false);
 }
 
@@ -317,7 +317,7 @@ TEST_F(wwDBLookupComboTest, TheButtonDropsTheGridWithoutTakingTheFocusFromTheCom
   other->SetParent(Form);
   other->SetBounds(10, 150, 150, other->Height());
   Form->Show();
-  ASSERT_TRUE(TestInput::WaitUntilShown(Form, 10000));
+  ASSERT_TRUE(TestInput::WaitUntilShown(Form));
   other->SetFocus();
   TwwComboButton* button = Combo->Button();
   TestInput::MouseClick(button, button->Width() / 2, button->Height() / 2);

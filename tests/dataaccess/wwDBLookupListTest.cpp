@@ -56,7 +56,7 @@ class wwDBLookupListTest : public testing::Test {
   }
   void Show() {
     Form->Show();
-    ASSERT_TRUE(TestInput::WaitUntilShown(Form, 10000));
+    ASSERT_TRUE(TestInput::WaitUntilShown(Form));
   }
   int RowHeight() const { return List->DefaultRowHeight(); }
   // The client point in the middle of grid row Row's first cell.

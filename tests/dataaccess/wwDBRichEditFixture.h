@@ -103,7 +103,7 @@ class wwDBRichEditFixture : public SQLiteFixture {
     if (!AutoDisplay) Edit->SetAutoDisplay(false);
     Form->Show();
     // Under a window manager the form is mapped a while after it is shown.
-    TestInput::WaitUntil([this] { return Form->Active(); }, 5000);
+    TestInput::WaitUntil([this] { return Form->Active(); });
     Edit->SetFocus();
     ASSERT_TRUE(TestInput::WaitUntil([this] { return Edit->Focused(); }));
   }

@@ -83,7 +83,7 @@ class wwDataInspectorBindingTest : public wwTableFixture {
     if (!Table->Active()) Table->Open();
     Inspector->SetDataSource(Source);
     Form->Show();
-    ASSERT_TRUE(TestInput::WaitUntilShown(Form, 10000));
+    ASSERT_TRUE(TestInput::WaitUntilShown(Form));
     Inspector->SetFocus();
     ASSERT_TRUE(TestInput::WaitUntil([this] { return Inspector->HasFocus(); }));
   }

@@ -18,7 +18,7 @@ class wwRichDialogTest : public wwRichEditTest {
       auto* dialog = dynamic_cast<TDialog*>(Request.Form);
       if (Request.Kind != dkModalForm || !dialog) return IDCANCEL;
       ++Shown;
-      EXPECT_TRUE(TestInput::WaitUntilShown(dialog, 10000));
+      EXPECT_TRUE(TestInput::WaitUntilShown(dialog));
       if (Work) Work(dialog);
       return static_cast<int>(dialog->ModalResult());
     });

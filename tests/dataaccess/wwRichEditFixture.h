@@ -52,9 +52,9 @@ class wwRichEditTest : public testing::Test {
 
   void ShowAndFocus() {
     Form->Show();
-    ASSERT_TRUE(TestInput::WaitUntilShown(Form, 10000));
+    ASSERT_TRUE(TestInput::WaitUntilShown(Form));
     Edit->SetFocus();
-    ASSERT_TRUE(TestInput::WaitUntil([this] { return Edit->Focused(); }, 10000));
+    ASSERT_TRUE(TestInput::WaitUntil([this] { return Edit->Focused(); }));
   }
   // Loads Text as the control's content loads do, in blocks.
   void Load(const std::string& Text, int ChunkLimit = 0) {

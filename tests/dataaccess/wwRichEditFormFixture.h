@@ -62,7 +62,7 @@ class wwRichEditFormTest : public testing::Test {
     auto* window = dynamic_cast<TwwRichEditForm*>(Request.Form);
     if (Request.Kind != dkModalForm || !window) return IDCANCEL;
     Window = window;
-    TestInput::WaitUntil([window] { return window->Active(); }, 5000);
+    TestInput::WaitUntil([window] { return window->Active(); });
     if (Work) Work(window);
     if (window->ModalResult() != mrNone && window->CloseQuery()) {
       TCloseAction action = caHide;

@@ -238,7 +238,7 @@ TEST_F(wwRichEditFormTest, EveryButtonShowsAPictureOfWhatItDoes) {
 TEST_F(wwRichEditFormTest, CtrlBUAndIToggleTheirStylesAndCtrlZUndoesOnce) {
   Work = [](TwwRichEditForm* W) {
     TwwCustomRichEdit* editor = W->RichEdit1;
-    ASSERT_TRUE(TestInput::WaitUntil([editor] { return editor->Focused(); }, 5000));
+    ASSERT_TRUE(TestInput::WaitUntil([editor] { return editor->Focused(); }));
     editor->SelectAll();
     const std::pair<uint16_t, TFontStyle> keys[] = {
         {'B', fsBold}, {'U', fsUnderline}, {'I', fsItalic}};
@@ -464,7 +464,7 @@ TEST_F(wwRichEditFormTest, AResizeRepaintsTheEditorOnce) {
   bool sameClass = false;
   Work = [&paints, &sameClass](TwwRichEditForm* W) {
     sameClass = dynamic_cast<TCountingRichEdit*>(W->RichEdit1) != nullptr;
-    EXPECT_TRUE(TestInput::WaitUntilShown(W, 10000));
+    EXPECT_TRUE(TestInput::WaitUntilShown(W));
     TCountingRichEdit::Paints = 0;
     W->SetBounds(W->Left(), W->Top(), 700, 500);
     EXPECT_TRUE(TestInput::WaitUntilIdle(10000));
@@ -489,7 +489,7 @@ TEST_F(wwRichEditFormTest, PicturesOfTheWindowWhenAsked) {
     W->RichEdit1->SetSelLength(10);
     W->RichEdit1->SelAttributes()->SetStyle({fsBold});
     W->RefreshControlStates();
-    TestInput::WaitUntilShown(W, 10000);
+    TestInput::WaitUntilShown(W);
     TestInput::Grab(W)->SaveToFile(std::string(folder) + "/window.bmp");
     const TDialogAnswerer answerer = SetDialogAnswerer(nullptr);
     const TPoint below = W->ClientToScreen(Point(40, TMainMenuBar::BarHeight));

@@ -156,7 +156,7 @@ TEST_F(wwRichEditMenuTest, MenuChecksTheSelectionsFormatsAndItsItemsSetThem) {
   const TPoint at = Edit->PosFromChar(2);
   TestInput::MouseClick(Edit, at.X + 2, at.Y + 4, mbRight);
   ASSERT_NE(bold, nullptr);
-  ASSERT_TRUE(TestInput::WaitUntil([&] { return bold->Checked(); }, 10000));
+  ASSERT_TRUE(TestInput::WaitUntil([&] { return bold->Checked(); }));
   Edit->SelectAll();
   EXPECT_TRUE(Edit->SelAttributes()->Style().Contains(fsBold));
 }

@@ -37,8 +37,8 @@ class wwRulerPanelTest : public wwRichEditTest {
   // that input reaches it.
   void ShowForm() {
     Form->Show();
-    ASSERT_TRUE(TestInput::WaitUntil([this] { return Form->Active(); }, 10000));
-    ASSERT_TRUE(TestInput::WaitUntilShown(Form, 10000));
+    ASSERT_TRUE(TestInput::WaitUntil([this] { return Form->Active(); }));
+    ASSERT_TRUE(TestInput::WaitUntilShown(Form));
   }
   // Drags the marker sideways by Dx pixels with the left button.
   static void Drag(TwwTrackIcon* Marker, int Dx) {

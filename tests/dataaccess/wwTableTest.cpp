@@ -178,7 +178,7 @@ TEST_F(wwTableTest, EscBreaksOffALongFilterPassAtTheNextHundredthRecord) {
   EXPECT_EQ(calls, 200);
   EXPECT_FALSE(Table->OnFilterOptions().Contains(ofoEnabled));
   EXPECT_EQ(Table->RecordCount(), 1000);
-  EXPECT_TRUE(TestInput::WaitUntil([&] { return edit->Text() == "k"; }, 10000));
+  EXPECT_TRUE(TestInput::WaitUntil([&] { return edit->Text() == "k"; }));
   Table->SetOnFilterOptions({ofoEnabled, ofoCancelOnEscape});
   EXPECT_EQ(calls, 200);
   EXPECT_EQ(Table->RecordCount(), 1000);

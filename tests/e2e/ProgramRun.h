@@ -47,7 +47,7 @@ class TProgramRun {
   // by DefaultWait; the session's end must be over within StopBound. The bounds are generous:
   // each wait ends as soon as its outcome shows.
   static constexpr std::chrono::seconds StartBound{60};
-  static constexpr std::chrono::seconds DefaultWait{20};
+  static constexpr std::chrono::seconds DefaultWait{60};
   static constexpr std::chrono::seconds StopBound{30};
 
   // Name makes the folders of concurrent runs distinct.

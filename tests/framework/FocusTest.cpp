@@ -199,7 +199,7 @@ TEST_F(FocusTest, AnActivatedFormFocusesItsFirstTabStop) {
   Add("A", Form, 0)->SetTabStop(false);
   TFocusTracer* b = Add("B", Form, 100);
   ShowForm();
-  EXPECT_TRUE(TestInput::WaitUntil([&] { return b->Focused(); }, 1000));
+  EXPECT_TRUE(TestInput::WaitUntil([&] { return b->Focused(); }));
   EXPECT_EQ(Form->ActiveControl(), b);
 }
 

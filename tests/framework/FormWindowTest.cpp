@@ -85,7 +85,7 @@ TEST(FormWindowTest, ADialogBorderHoldsTheSizeTheProgramGives) {
 
   form.SetBorderStyle(bsSizeable);
   window->resize(400, 300);
-  TestInput::WaitUntil([&] { return form.Width() == 400; }, 2000);
+  TestInput::WaitUntil([&] { return form.Width() == 400; });
   EXPECT_EQ(form.Width(), 400);
   EXPECT_EQ(form.Height(), 300);
 }
@@ -97,7 +97,7 @@ TEST(FormWindowTest, LeftAndTopPlaceTheFrameAndTheClientAreaLiesInside) {
   form.SetBounds(0, 0, 200, 120);
   form.Show();
   QWidget* window = WidgetOf(form.Window());
-  TestInput::WaitUntil([&] { return window->geometry().top() > 0; }, 2000);
+  TestInput::WaitUntil([&] { return window->geometry().top() > 0; });
   EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(0, 0));
   EXPECT_GT(window->geometry().top(), 0) << "the title bar is above the client area";
   const QPoint client = window->mapToGlobal(QPoint(0, 0));
@@ -106,7 +106,7 @@ TEST(FormWindowTest, LeftAndTopPlaceTheFrameAndTheClientAreaLiesInside) {
   EXPECT_EQ(form.Top(), 0);
 
   window->move(40, 30);  // as a user dragging the title bar
-  TestInput::WaitUntil([&] { return form.Left() == 40; }, 2000);
+  TestInput::WaitUntil([&] { return form.Left() == 40; });
   EXPECT_EQ(form.Left(), 40);
   EXPECT_EQ(form.Top(), 30);
   EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(40, 30));
@@ -118,12 +118,12 @@ TEST(FormWindowTest, AFormHiddenAndShownAgainAtOnceIsActiveAgain) {
   TForm form(nullptr);
   form.SetBounds(30, 30, 200, 120);
   form.Show();
-  TestInput::WaitUntil([&] { return form.Active(); }, 2000);
+  TestInput::WaitUntil([&] { return form.Active(); });
   ASSERT_TRUE(form.Active());
   form.Hide();
   EXPECT_FALSE(form.Active());
   form.Show();
-  TestInput::WaitUntil([&] { return form.Active(); }, 2000);
+  TestInput::WaitUntil([&] { return form.Active(); });
   EXPECT_TRUE(form.Active());
 }
 

@@ -73,7 +73,7 @@ TEST(HintWindowTest, ShowingAHintLeavesTheFocusAndTheActiveFormAlone) {
   control->SetTabStop(true);
   control->SetParent(&form);
   form.Show();
-  ASSERT_TRUE(TestInput::WaitUntil([&] { return Screen->ActiveForm() == &form; }, 1000));
+  ASSERT_TRUE(TestInput::WaitUntil([&] { return Screen->ActiveForm() == &form; }));
   control->SetFocus();
   THintWindow hint(nullptr);
   hint.ActivateHint(Bounds(20, 20, 50, 18), "hint");

@@ -110,7 +110,7 @@ TEST_F(InputHoldTest, OnlyEscIsTakenAndOtherKeysReachTheirControlAfterwards) {
     c.Queue(*this);
     EXPECT_EQ(pollEscapePressed(), c.Escape);
     EXPECT_EQ(Edit->Text(), "") << "held back during the poll";
-    EXPECT_TRUE(TestInput::WaitUntil([this] { return Edit->Text().size() == 3; }, 10000));
+    EXPECT_TRUE(TestInput::WaitUntil([this] { return Edit->Text().size() == 3; }));
     EXPECT_EQ(AnsiLowerCase(Edit->Text()), "abc");
     EXPECT_EQ(std::count(KeysDown.begin(), KeysDown.end(), VK_ESCAPE), 0);
   }
@@ -150,8 +150,8 @@ TEST_F(InputHoldTest, ProcessingExceptInputLeavesTheUsersInputForAfterwards) {
   EXPECT_EQ(Clicks, 0);
   EXPECT_EQ(closes, 0);
 
-  EXPECT_TRUE(TestInput::WaitUntil(
-      [&] { return Edit->Text().size() == 3 && Clicks == 1 && closes == 1; }, 10000));
+  EXPECT_TRUE(
+      TestInput::WaitUntil([&] { return Edit->Text().size() == 3 && Clicks == 1 && closes == 1; }));
   EXPECT_EQ(AnsiLowerCase(Edit->Text()), "abc");
 }
 

@@ -78,7 +78,7 @@ TEST_F(MainMenuTest, TheBarStandsAboveTheFormsControlsAndDropsThePressedEntrysIt
 
 TEST_F(MainMenuTest, AShortcutClicksTheFirstShownEnabledItemAndIsUsedUp) {
   Form->Show();
-  ASSERT_TRUE(TestInput::WaitUntil([this] { return Form->Active(); }, 5000));
+  ASSERT_TRUE(TestInput::WaitUntil([this] { return Form->Active(); }));
   TestInput::KeyPress(Form.get(), 'S', {ssCtrl});
   EXPECT_EQ(Clicked, "&Save;");
   Clicked.clear();

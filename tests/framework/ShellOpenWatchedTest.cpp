@@ -46,9 +46,9 @@ TEST_F(ShellOpenWatchedTest, AnOpenerThatFindsNoProgramIsToldBack) {
     fs::remove(Folder / "asked");
     int failures = 0;
     ASSERT_TRUE(ShellOpenWatched((Folder / "vz.htm").string(), [&] { ++failures; }));
-    ASSERT_TRUE(TestInput::WaitUntil([&] { return fs::exists(Folder / "asked"); }, 20000));
+    ASSERT_TRUE(TestInput::WaitUntil([&] { return fs::exists(Folder / "asked"); }));
     if (code != 0) {
-      EXPECT_TRUE(TestInput::WaitUntil([&] { return failures == 1; }, 20000));
+      EXPECT_TRUE(TestInput::WaitUntil([&] { return failures == 1; }));
     } else {
       TestInput::WaitUntilIdle();
       EXPECT_EQ(failures, 0);

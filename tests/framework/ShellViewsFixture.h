@@ -86,7 +86,7 @@ class ShellViewsFixture : public ::testing::Test {
     return rows;
   }
   bool Listed(const std::string& Name) const { return List->IndexOfPath(PathOf(Name)) >= 0; }
-  bool WaitUntil(const std::function<bool()>& Done) { return TestInput::WaitUntil(Done, 5000); }
+  bool WaitUntil(const std::function<bool()>& Done) { return TestInput::WaitUntil(Done); }
 
   std::string Top;
   TForm* Form = nullptr;

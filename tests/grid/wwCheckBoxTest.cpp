@@ -72,7 +72,7 @@ class wwCheckBoxTest : public ::testing::Test {
   }
   void Show() {
     Form->Show();
-    ASSERT_TRUE(TestInput::WaitUntilShown(Form, 10000));
+    ASSERT_TRUE(TestInput::WaitUntilShown(Form));
   }
   void Focus(TWinControl* Control) {
     Control->SetFocus();

@@ -77,7 +77,7 @@ class wwCustomDBGridMouseTest : public ::testing::Test {
       Grid->SetDataSource(Source);
     }
     Form->Show();
-    ASSERT_TRUE(TestInput::WaitUntilShown(Form, 10000));
+    ASSERT_TRUE(TestInput::WaitUntilShown(Form));
     Grid->SetFocus();
     ASSERT_TRUE(TestInput::WaitUntil([this] { return Grid->Focused(); }));
   }
@@ -259,7 +259,7 @@ TEST_F(wwCustomDBGridMouseTest, TitleHeldNearTheRightEdgeScrollsTheColumns) {
   TestInput::MousePress(Grid, mbLeft, id.X, id.Y);
   TestInput::MouseMove(Grid, id.X + 10, id.Y);
   TestInput::MouseMove(Grid, Grid->ClientWidth() - 3, id.Y);
-  EXPECT_TRUE(TestInput::WaitUntil([this] { return Grid->LeftCol() > 1; }, 10000));
+  EXPECT_TRUE(TestInput::WaitUntil([this] { return Grid->LeftCol() > 1; }));
   TestInput::MouseRelease(Grid, mbLeft, Grid->ClientWidth() - 3, id.Y);
   EXPECT_FALSE(Grid->FDragTimer->Enabled());
 }
@@ -453,12 +453,10 @@ TEST_F(wwCustomDBGridMouseTest, CellHintGoesAfterSixteenTicksAndItsTimerStops) {
   TestInput::MouseMove(Grid, cell.X + 1, cell.Y);
   ASSERT_NE(Grid->CellHint(), nullptr);
   int mostTicks = 0;
-  ASSERT_TRUE(TestInput::WaitUntil(
-      [&] {
-        mostTicks = std::max(mostTicks, Grid->FCellHintTicks);
-        return Grid->CellHint() == nullptr;
-      },
-      20000));
+  ASSERT_TRUE(TestInput::WaitUntil([&] {
+    mostTicks = std::max(mostTicks, Grid->FCellHintTicks);
+    return Grid->CellHint() == nullptr;
+  }));
   EXPECT_EQ(mostTicks, 16) << "max(2500 div 250, 16) ticks shown, gone on the next";
   EXPECT_FALSE(Grid->FCellHintTimer && Grid->FCellHintTimer->Enabled());
 }

@@ -81,7 +81,7 @@ class wwDBGridCellControlsTest : public ::testing::Test {
     Data->FieldByName("Size")->SetDisplayWidth(10);
     Grid->SetDataSource(Source);
     Form->Show();
-    ASSERT_TRUE(TestInput::WaitUntilShown(Form, 10000));
+    ASSERT_TRUE(TestInput::WaitUntilShown(Form));
     Grid->SetFocus();
     ASSERT_TRUE(TestInput::WaitUntil([this] { return Grid->Focused(); }));
   }
@@ -93,7 +93,7 @@ class wwDBGridCellControlsTest : public ::testing::Test {
   }
   // The control shows over the current cell, alone among the three.
   ::testing::AssertionResult ShownOverCurrentCell(TWinControl* Control) {
-    if (!TestInput::WaitUntil([Control] { return Control->Visible(); }, 5000))
+    if (!TestInput::WaitUntil([Control] { return Control->Visible(); }))
       return ::testing::AssertionFailure() << Control->Name() << " never shows";
     for (TWinControl* other : std::vector<TWinControl*>{Group, Box, Combo})
       if (other != Control && other->Visible())
@@ -172,7 +172,7 @@ TEST_F(wwDBGridCellControlsTest, InAMirroredGridEachControlShowsOverItsMirroredC
   Grid->SetBiDiMode(bdRightToLeft);
   Application->ProcessMessages();
   auto overMirroredCell = [this](TWinControl* Control) {
-    EXPECT_TRUE(TestInput::WaitUntil([Control] { return Control->Visible(); }, 5000));
+    EXPECT_TRUE(TestInput::WaitUntil([Control] { return Control->Visible(); }));
     const TRect cell = Grid->CellRect(Grid->Col(), Grid->Row());
     EXPECT_EQ(Control->Left(), Grid->Width() - cell.Right) << Control->Name();
     EXPECT_EQ(Control->Width(), cell.Width()) << Control->Name();

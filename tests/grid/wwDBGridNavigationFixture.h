@@ -114,7 +114,7 @@ class wwDBGridNavigationFixture : public ::testing::Test {
     if (!Data->Active()) Data->Open();
     Grid->SetDataSource(Source);
     Form->Show();
-    ASSERT_TRUE(TestInput::WaitUntilShown(Form, 10000));
+    ASSERT_TRUE(TestInput::WaitUntilShown(Form));
     Grid->SetFocus();
     ASSERT_TRUE(TestInput::WaitUntil([this] { return Grid->Focused(); }));
   }

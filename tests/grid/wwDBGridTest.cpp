@@ -97,7 +97,7 @@ class wwDBGridTest : public ::testing::Test {
   }
   void Show() {
     Form->Show();
-    ASSERT_TRUE(TestInput::WaitUntilShown(Form, 10000));
+    ASSERT_TRUE(TestInput::WaitUntilShown(Form));
     Focus(Grid);
   }
   static void Focus(TWinControl* Control) {

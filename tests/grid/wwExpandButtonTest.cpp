@@ -63,7 +63,7 @@ class wwExpandButtonTest : public ::testing::Test {
     SetLines(Grid->ControlType(), {"Name;CustomEdit;Expand1"});
     Grid->SetDataSource(Parents);
     Form->Show();
-    ASSERT_TRUE(TestInput::WaitUntilShown(Form, 10000));
+    ASSERT_TRUE(TestInput::WaitUntilShown(Form));
     Grid->SetFocus();
     ASSERT_TRUE(TestInput::WaitUntil([this] { return Grid->Focused(); }));
     Grid->SetCurrentFieldIndex(NameField);

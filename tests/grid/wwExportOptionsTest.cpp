@@ -164,7 +164,7 @@ TEST_F(wwExportOptionsTest, AnExportStartedFromWithinAnExportIsRefused) {
 TEST_F(wwExportOptionsTest, InputWaitsForTheExportsEndWhileTheGridRepaints) {
   Form->Show();
   Grid->SetFocus();
-  ASSERT_TRUE(TestInput::WaitUntilShown(Form, 10000));
+  ASSERT_TRUE(TestInput::WaitUntilShown(Form));
   int keys = 0;
   int clicks = 0;
   int paints = 0;
@@ -197,7 +197,7 @@ TEST_F(wwExportOptionsTest, InputWaitsForTheExportsEndWhileTheGridRepaints) {
   const std::string html = ReadFile(Target());
   EXPECT_EQ(html.substr(html.size() - 9), "</HTML>\r\n");
   EXPECT_NE(html.find("Cid"), std::string::npos);
-  EXPECT_TRUE(TestInput::WaitUntil([&] { return keys == 1 && clicks == 1; }, 10000));
+  EXPECT_TRUE(TestInput::WaitUntil([&] { return keys == 1 && clicks == 1; }));
   // The handlers count into this test's locals.
   Grid->OnCalcCellColors = nullptr;
   Grid->OnBeforePaint = nullptr;

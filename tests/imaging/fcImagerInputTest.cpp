@@ -37,7 +37,10 @@ class FcImagerInputTest : public ::testing::Test {
     Imager->SetPicture(&picture);
     Clipboard()->Clear();
     Form->Show();
+    // On a display server the click finds the imager only once the form is on the screen.
+    ASSERT_TRUE(TestInput::WaitUntilShown(Form));
     TestInput::MouseClick(Imager, 2, 2);
+    ASSERT_TRUE(TestInput::WaitUntil([this] { return Imager->HasFocus; }));
   }
   void TearDown() override { delete Form; }
 

@@ -145,7 +145,7 @@ TEST_F(wwDBComboBoxDropDownTest, AClickElsewhereClosesTheListKeepingTheHighlight
   DropByKey();
   List()->SetItemIndex(2);  // highlighted, as the mouse leaves it
   TestInput::MouseClick(Form, 250, 150);
-  TestInput::WaitUntil([this] { return !Combo->IsDroppedDown(); }, 500);
+  TestInput::WaitUntil([this] { return !Combo->IsDroppedDown(); });
   EXPECT_FALSE(Combo->IsDroppedDown());
   EXPECT_EQ(Combo->Text(), "Blue");
   EXPECT_EQ(Events, (Events_{"change:Blue", "closeup:1"}));
@@ -157,7 +157,7 @@ TEST_F(wwDBComboBoxDropDownTest, AClickElsewhereClosesTheListKeepingTheHighlight
   EXPECT_TRUE(Combo->IsDroppedDown()) << "a press in the combo itself keeps the list";
   const TPoint inOther{10, 5};
   TestInput::MouseClick(Other, inOther.X, inOther.Y);
-  TestInput::WaitUntil([this] { return !Combo->IsDroppedDown(); }, 500);
+  TestInput::WaitUntil([this] { return !Combo->IsDroppedDown(); });
   EXPECT_FALSE(Combo->IsDroppedDown()) << "focus moving on closes it too";
 }
 
@@ -172,7 +172,7 @@ TEST_F(wwDBComboBoxDropDownTest, APressInAnotherWindowClosesTheList) {
   DropByKey();
   List()->SetItemIndex(1);
   TestInput::MouseClick(second, 50, 50);
-  TestInput::WaitUntil([this] { return !Combo->IsDroppedDown(); }, 500);
+  TestInput::WaitUntil([this] { return !Combo->IsDroppedDown(); });
   EXPECT_FALSE(Combo->IsDroppedDown());
   EXPECT_EQ(Combo->Text(), "Green");
   delete second;

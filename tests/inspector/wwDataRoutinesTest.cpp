@@ -216,7 +216,7 @@ TEST_F(wwDataRoutinesTest, EscapePressedTurnsTheFilterOffAndKeepsOtherKeys) {
   edit->SetFocus();
   PostMessage(edit, WM_KEYDOWN, 'K', 0);
   EXPECT_FALSE(EscapePressed(&Data));
-  EXPECT_TRUE(TestInput::WaitUntil([&] { return edit->Text() == "k"; }, 10000));
+  EXPECT_TRUE(TestInput::WaitUntil([&] { return edit->Text() == "k"; }));
   EXPECT_TRUE(GetFilterOptions(&Data).Contains(ofoEnabled));
   PostMessage(edit, WM_KEYDOWN, VK_ESCAPE, 0);
   EXPECT_TRUE(EscapePressed(&Data));

@@ -132,7 +132,7 @@ TEST_F(InspectorComboTest, EnterAsTabCommitsTheKeyedEntryAndMovesOn) {
   DropSize();
   TestInput::KeyPress(Combo(), VK_UP);
   TestInput::KeyPress(Combo(), VK_RETURN);
-  TestInput::WaitUntil([this] { return Inspector->ActiveItem() != Size; }, 500);
+  TestInput::WaitUntil([this] { return Inspector->ActiveItem() != Size; });
   EXPECT_FALSE(Combo()->IsDroppedDown());
   EXPECT_NE(Inspector->ActiveItem(), Size);
   EXPECT_EQ(Size->EditText(), "Current");

@@ -127,7 +127,7 @@ TEST_F(CaptureConnectTest, AConnectDuringAConnectChangesNothing) {
   bool nestedRan = false;
   TThread::Queue(nullptr, [] {});  // the connect processes messages while Open stalls
   std::thread releaser([&] {
-    TestInput::WaitUntil([&] { return Script->Stalled(); }, 5000);
+    TestInput::WaitUntil([&] { return Script->Stalled(); });
     TThread::Queue(nullptr, [&] {
       Combo()->SetItemIndex(1);
       Form->ConnectCaptureDriver();

@@ -176,7 +176,7 @@ TEST_F(CaptureDialogsTest, ADriverStalledDuringTheLiveViewHoldsTheRoutineAtMostT
   Answer([&](const TDialogRequest& Request) {
     const int reads = ClockReads;
     EXPECT_TRUE(TestInput::WaitUntil([&] { return ClockReads > reads + 1; }));
-    Script->StallIn(TDriverScript::TStall::ReadFrame);
+    StallReads();
     EXPECT_TRUE(TestInput::WaitUntil([&] { return Script->Stalled(); }));
     closed = Clock::now();
     return Press(Request.Form, "ButtonClose");

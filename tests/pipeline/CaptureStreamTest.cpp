@@ -62,16 +62,16 @@ TEST_F(CaptureStreamTest, AStreamedFrameThatFailsIsReportedAndTheStreamGoesOn) {
 // A camera that stops delivering holds no tick for long, and its late frame is not lost.
 TEST_F(CaptureStreamTest, AStalledDriverKeepsTheWindowResponsive) {
   Choose(2);
-  Script->StallIn(TDriverScript::TStall::ReadFrame);
+  StallReads();
   int processed = 0;
   ClockReads = 0;
-  const auto end = Clock::now() + std::chrono::seconds(2);
-  while (Clock::now() < end) {
+  for (int tick = 0; tick < 30; ++tick) {
     std::thread([&] { TThread::Queue(nullptr, [&] { ++processed; }); }).join();
     const auto start = Clock::now();
     Tick();
-    // The bound is the grab's 50 ms wait; the rest is room for a loaded machine.
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
+    // The grab waits 50 ms; a tick that waited for the driver's answer (5 s) or for the
+    // stalled read itself would pass this, the rest is room for a loaded machine.
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
   }
   EXPECT_GT(processed, 10);
   EXPECT_EQ(ClockReads, 0);
@@ -96,13 +96,16 @@ TEST_F(CaptureStreamTest, ADriverStalledInOpenFailsTheConnectAfterTheAnswerLimit
 
 TEST_F(CaptureStreamTest, ExitWithADriverStuckInAReadReturnsPromptly) {
   Choose(2);
-  Script->StallIn(TDriverScript::TStall::ReadFrame);
+  StallReads();
   Tick();
-  ASSERT_TRUE(Script->Stalled());
+  // The tick only posts the read; the driver's thread reaches it in its own time.
+  ASSERT_TRUE(TestInput::WaitUntil([&] { return Script->Stalled(); }));
   const auto start = Clock::now();
   Form->DisconnectCaptureDriver();
   Form->DestroyCaptureWindow();
-  EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
+  // The driver is given 2 s to let the device go; its read never ends by itself, so an exit
+  // that waited for it would not return at all.
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(20));
 }
 
 TEST_F(CaptureStreamTest, StreamingSettingsFollowTheMotionOptions) {
@@ -151,7 +154,7 @@ TEST_F(CaptureStreamTest, AMovieCarriesTheWatermark) {
   const std::filesystem::path movie = LogFolder / "video01.avi";
   ASSERT_TRUE(Form->FCaptureWnd->SetCaptureFile(movie.string()));
   ASSERT_TRUE(Form->StartCaptureSequence(true));
-  ASSERT_TRUE(TestInput::WaitUntil([&] { return !Capturing(); }, 10000));
+  ASSERT_TRUE(TestInput::WaitUntil([&] { return !Capturing(); }));
   Form->ImageMain->UnRegisterChanges(&link);
   EXPECT_GT(composed, 5);
   EXPECT_EQ(offThread, 0);

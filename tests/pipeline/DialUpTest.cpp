@@ -60,7 +60,7 @@ class DialUpTest : public PipelineTest {
     StandIn.SetBehaviour(Behaviour);
     SetOption("Connection List", "office");
     ASSERT_TRUE(Form->DialUp());
-    ASSERT_TRUE(TestInput::WaitUntil([&] { return DialState() == rcsConnected; }, 20000));
+    ASSERT_TRUE(TestInput::WaitUntil([&] { return DialState() == rcsConnected; }));
   }
   // Counts the dial-up waits and lets them pass at once.
   void CountWaits() {
@@ -125,7 +125,7 @@ TEST_F(DialUpTest, DialUpDialsOnlyWhenNoLinkIsHeldOrUp) {
     EXPECT_NE(DialUpConnection, 0u);
     EXPECT_EQ(HangUpAction()->Hint(), "Disconnect Ctrl+U");
     EXPECT_EQ(HangUpAction()->ImageIndex(), 84);
-    ASSERT_TRUE(TestInput::WaitUntil([&] { return Dialled(); }, 20000));
+    ASSERT_TRUE(TestInput::WaitUntil([&] { return Dialled(); }));
     EXPECT_EQ(StandIn.RunFile("arguments").substr(0, 19), "call\noffice\nupdetac");
   }
   DialUpConnection = 0;
@@ -145,8 +145,7 @@ TEST_F(DialUpTest, TheNonDefaultConnectionDialsItsNumberWithTheOptionsCredential
     Form->HangUp();
     SetCheck("Non-default connection Pulse", pulse);
     ASSERT_TRUE(Form->DialUp());
-    ASSERT_TRUE(
-        TestInput::WaitUntil([&] { return !StandIn.RunFile("options-mode").empty(); }, 20000));
+    ASSERT_TRUE(TestInput::WaitUntil([&] { return !StandIn.RunFile("options-mode").empty(); }));
     const std::string arguments = StandIn.RunFile("arguments");
     EXPECT_EQ(arguments.find("call\n"), std::string::npos) << arguments;
     const std::string dialled = pulse ? "'ATDP5551234'" : "'ATDT5551234'";
@@ -183,7 +182,7 @@ TEST_F(DialUpTest, ADialThatFailsOnTheLineIsReportedHungUpAndShownOnTheGuiThread
   StandIn.SetBehaviour("fail 16");
   SetOption("Connection List", "office");
   ASSERT_TRUE(Form->DialUp());
-  ASSERT_TRUE(TestInput::WaitUntil([&] { return StatusLine() == "  " + text; }, 20000));
+  ASSERT_TRUE(TestInput::WaitUntil([&] { return StatusLine() == "  " + text; }));
   HangUpAction()->RemoveChangeListener(this);
 
   ASSERT_EQ(logged.size(), 1u);
@@ -332,7 +331,7 @@ TEST_F(DialUpTest, TheToolBarActionDialsWithoutAConnectionAndHangsUpWithOne) {
   Module->ActionHangUp->Execute();
   EXPECT_NE(DialUpConnection, 0u);
   EXPECT_EQ(HangUpAction()->Hint(), "Disconnect Ctrl+U");
-  EXPECT_TRUE(TestInput::WaitUntil([&] { return Dialled(); }, 20000));
+  EXPECT_TRUE(TestInput::WaitUntil([&] { return Dialled(); }));
 }
 
 }  // namespace

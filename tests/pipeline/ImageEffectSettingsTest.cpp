@@ -490,7 +490,7 @@ TEST_F(ImageEffectSettingsTest, OnlyTheAlbumBlendEditorTakesATypedPath) {
     Tree(group)->SetFocus();
     Tree(group)->SetActiveItem(row);
     auto* editor = Editor<TwwDBComboDlg>(group, "Alpha Blend Bitmap");
-    TestInput::WaitUntil([editor] { return editor->Visible(); }, 1000);
+    TestInput::WaitUntil([editor] { return editor->Visible(); });
     ASSERT_TRUE(editor->Visible());
     editor->SetFocus();
     editor->SetText(row->EditText());

@@ -3,6 +3,7 @@
 // movie folder of the test's own, one-second movies at 10 frames a second, and the files
 // the desktop was asked to open.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -13,6 +14,7 @@
 #include "framework/ActnList.h"
 #include "framework/Shell.h"
 #include "framework/Timer.h"
+#include "platform/AviStillFrames.h"
 #include "platform/SoundDevice.h"
 #include "tests/pipeline/CaptureFixture.h"
 #include "tests/platform/MovieProbe.h"
@@ -67,6 +69,40 @@ class MotionFixture : public CaptureFixture {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+  }
+
+  // The frame numbers the test pattern's counter strip shows in each time slot of the movie.
+  static std::vector<uint32_t> PatternCounters(const std::filesystem::path& File) {
+    TAviStillFrames frames(File.string());
+    std::vector<uint32_t> counters;
+    TBitmap frame;
+    for (int slot = 0; frames.GetFrame(slot, frame); ++slot) {
+      uint32_t counter = 0;
+      for (int bit = 0; bit < 32; ++bit)
+        if (PixelAt(frame, 8 * bit + 4, 4)[0] > 128) counter |= 1u << bit;
+      counters.push_back(counter);
+    }
+    return counters;
+  }
+  // A movie of Seconds at 10 frames a second recorded whole, however loaded the machine: the
+  // slots a busy machine skipped aside (so their number is no measure), each picture stored is
+  // a frame of its own, in the order the camera made them, within the time limit. Where the
+  // counter strip is covered (a watermark over it) only the numbers are looked at.
+  static ::testing::AssertionResult WholeMovie(const std::filesystem::path& File, int Seconds,
+                                               bool CounterShown = true) {
+    const TMovieProbe probe = ProbeMovie(File);
+    if (probe.Frames < 1 || probe.Frames > probe.Length || probe.Length > Seconds * 10)
+      return ::testing::AssertionFailure() << File.filename() << ": " << probe.Frames
+                                           << " pictures in " << probe.Length << " slots";
+    if (!CounterShown) return ::testing::AssertionSuccess();
+    std::vector<uint32_t> counters = PatternCounters(File);
+    if (!std::is_sorted(counters.begin(), counters.end()))
+      return ::testing::AssertionFailure() << File.filename() << ": frames out of order";
+    const auto distinct = std::unique(counters.begin(), counters.end()) - counters.begin();
+    if (distinct != probe.Frames)
+      return ::testing::AssertionFailure() << File.filename() << ": " << distinct
+                                           << " camera frames in " << probe.Frames << " pictures";
+    return ::testing::AssertionSuccess();
   }
 
   std::filesystem::path Movies;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "controls/fcShapeButton.h"
+#include "framework/TestInput.h"
 #include "platform/AviStillFrames.h"
 #include "platform/CaptureWindow.h"
 #include "platform/SoundCapture.h"
@@ -71,10 +72,10 @@ TEST_F(MovieRecordingTest, TwoSecondsAtTenFramesBecomeVideo01WithTheWatermark) {
   EXPECT_EQ(probe.Codec, "mjpeg");
   EXPECT_EQ(probe.Width, 320);
   EXPECT_EQ(probe.Height, 240);
-  EXPECT_NEAR(probe.Frames, 20, 2);
+  EXPECT_TRUE(WholeMovie(Movies / Name(1), 2, false));
   TAviStillFrames frames((Movies / Name(1)).string());
   TBitmap frame;
-  ASSERT_TRUE(frames.GetFrame(5, frame));
+  ASSERT_TRUE(frames.GetFrame(frames.FrameCount() - 1, frame));
   EXPECT_TRUE(Near(PixelAt(frame, 32, 20), TBgr{255, 255, 255}));
   EXPECT_FALSE(Near(PixelAt(frame, 160, 120), TBgr{255, 255, 255}));
   EXPECT_FALSE(Form->FMotionBusy);
@@ -138,7 +139,7 @@ TEST_F(MovieRecordingTest, ADriverFailingOnItsThirdFrameLeavesTheMoviesAsTheyWer
 TEST_F(MovieRecordingTest, AStalledDriverEndsTheReactionWithinItsBound) {
   Choose(2);
   PutThreeMovies();
-  Script->StallIn(TDriverScript::TStall::ReadFrame);
+  StallReads();
   const auto start = Clock::now();
   React();
   const auto took = Clock::now() - start;
@@ -194,7 +195,7 @@ TEST_F(MovieRecordingTest, UploadsAndPausedTicksDuringTheRecordingLeaveTheMovieW
     interrupt.SetEnabled(false);
     Module->TimerFTP->SetEnabled(false);
     EXPECT_GT(duringRecording, 0) << c.Name;
-    EXPECT_NEAR(ProbeMovie(Movies / Name(1)).Frames, 30, 3) << c.Name;
+    EXPECT_TRUE(WholeMovie(Movies / Name(1), 3)) << c.Name;
   }
   EXPECT_TRUE(std::filesystem::exists(home / "vz.jpg"));
   // The frame cycle, started again by the upload's end, leaves a running stream alone.
@@ -210,7 +211,7 @@ TEST_F(MovieRecordingTest, CaptureAudioRecordsTheSoundDeviceBesideTheFrames) {
   React();
   const TMovieProbe probe = ProbeMovie(Movies / Name(1));
   EXPECT_EQ(probe.AudioStreams, 1);
-  EXPECT_NEAR(probe.Frames, 20, 2);
+  EXPECT_TRUE(WholeMovie(Movies / Name(1), 2));
   EXPECT_EQ(ErrorHistory().find("Capture Audio"), std::string::npos) << ErrorHistory();
 }
 
@@ -228,7 +229,7 @@ TEST_F(MovieRecordingTest, ASoundDeviceFailingDuringTheMovieLeavesASilentRestTol
   for (int movie : {1, 2}) {
     const TMovieProbe probe = ProbeMovie(Movies / Name(movie));
     EXPECT_EQ(probe.AudioStreams, 1) << movie;
-    EXPECT_NEAR(probe.Frames, 20, 2) << movie;
+    EXPECT_TRUE(WholeMovie(Movies / Name(movie), 2));
     const std::vector<int16_t> sound = MovieSound(Movies / Name(movie));
     // 2205 samples a frame slot at 10 frames a second, a slot skipped under load included.
     EXPECT_EQ(sound.size(), static_cast<std::size_t>(probe.Length) * 2205) << movie;

@@ -80,7 +80,7 @@ class RelayClientTest : public PipelineTest {
   }
   // The tick after the fetch: its outcome goes into the frame.
   void TakeFetched() {
-    ASSERT_TRUE(TestInput::WaitUntil([&] { return Module->TakeRelayFrame(); }, 20000));
+    ASSERT_TRUE(TestInput::WaitUntil([&] { return Module->TakeRelayFrame(); }));
   }
   // The frame before a fetch: one colour, so that any change shows.
   void MarkFrame() { FillBitmap(*Form->FCaptureBitmap, 100, 50, {1, 2, 3}); }

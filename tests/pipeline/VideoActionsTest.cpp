@@ -120,8 +120,8 @@ TEST_F(VideoActionsTest, ChoosingASourceFromTheToolBarMenuSwitchesToIt) {
   EXPECT_EQ(ChooseFromToolBarMenu(Form, Module->ActionVideoSource, "Desktop"),
             (std::vector<std::string>{"Vadoze or frame grabber", "Vadoze Relay", "Desktop",
                                       "Hard disk directory"}));
-  EXPECT_TRUE(TestInput::WaitUntil(
-      [&] { return Form->Options().Text("Video Source") == "Desktop"; }, 2000));
+  EXPECT_TRUE(
+      TestInput::WaitUntil([&] { return Form->Options().Text("Video Source") == "Desktop"; }));
   EXPECT_EQ(Form->Caption(), Form->FCaptionBase + " - Desktop");
 }
 
@@ -131,8 +131,8 @@ TEST_F(VideoActionsTest, CopyToClipboardFromTheHttpServerMenuCopiesTheAddress) {
   Module->ActionHTTPServer->SetEnabled(true);
   EXPECT_EQ(ChooseFromToolBarMenu(Form, Module->ActionHTTPServer, "Copy to Clipboard"),
             (std::vector<std::string>{"Run Browser", "Copy to Clipboard", "Send Email"}));
-  EXPECT_TRUE(TestInput::WaitUntil(
-      [] { return Clipboard()->AsText() == "http://cam.example:8080/"; }, 2000));
+  EXPECT_TRUE(
+      TestInput::WaitUntil([] { return Clipboard()->AsText() == "http://cam.example:8080/"; }));
   EXPECT_EQ(Module->ActionHTTPServer->Tag, 1);
 }
 

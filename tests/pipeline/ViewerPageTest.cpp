@@ -42,7 +42,7 @@ TEST_F(ViewerPageTest, TwoQuickPortEditsRebuildAndRestartOnce) {
   SetOption("HTTP Server Port", "0");
   Form->InspectorOptionsItems7Items2ItemChanged(nullptr, nullptr, "0");
   Form->InspectorOptionsItems7Items2ItemChanged(nullptr, nullptr, "0");
-  EXPECT_TRUE(TestInput::WaitUntil([&] { return restarts > 0; }, 3000));
+  EXPECT_TRUE(TestInput::WaitUntil([&] { return restarts > 0; }));
   TestInput::WaitUntil([] { return false; }, 700);
   EXPECT_EQ(restarts, 1);
   EXPECT_FALSE(Module->TimerDelayPicture->Enabled());

@@ -305,7 +305,7 @@ TEST_F(WatermarkEditorTest, TypingIntoTheFileEditorChangesNothing) {
   Form->Show();
   Form->InspectorOptions->SetFocus();
   Form->InspectorOptions->SetActiveItem(row);
-  TestInput::WaitUntil([this] { return Editor->Visible(); }, 1000);
+  TestInput::WaitUntil([this] { return Editor->Visible(); });
   ASSERT_TRUE(Editor->Visible());
   Editor->SetFocus();
   TestInput::TypeText(Editor, "ab");

@@ -13,7 +13,7 @@
 // Grabs a frame that is on its way: a read that outlasts the grab's own short wait (a loaded
 // or instrumented machine) is delivered by a later grab. False at any other failure.
 inline bool GrabFrame(TCaptureWindow& Window) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!Window.GrabFrameNoStop())
     if (Window.ErrorId() != capErrorNoFrame || std::chrono::steady_clock::now() > end) return false;
   return true;

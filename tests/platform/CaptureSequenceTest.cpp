@@ -148,7 +148,7 @@ class CaptureSequenceTest : public testing::Test {
 
   // Processes the GUI thread's handed-over work until Done holds (or a generous bound passes,
   // which fails the test).
-  bool PumpUntil(const std::function<bool()>& Done) { return TestInput::WaitUntil(Done, 20000); }
+  bool PumpUntil(const std::function<bool()>& Done) { return TestInput::WaitUntil(Done); }
   bool Capturing() {
     TCaptureStatus status;
     return Window->GetStatus(status) && status.fCapturingNow;

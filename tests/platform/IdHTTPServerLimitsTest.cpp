@@ -421,7 +421,7 @@ TEST_F(IdHTTPServerLimitsTest, PeersHoldingUnfinishedRequestsOnEightAddressesLea
   for (int i = 2; i <= 9; ++i) addresses.push_back("127.0.0." + std::to_string(i));
   TReopeningPeers attack(port, addresses, 16, kUnfinishedRequest);
   // The attack is in full swing once the server has cut its first requests.
-  for (int wait = 0; wait < 400 && attack.Reopened() == 0; ++wait)
+  for (int wait = 0; wait < 1200 && attack.Reopened() == 0; ++wait)
     std::this_thread::sleep_for(50ms);
   ASSERT_GT(attack.Reopened(), 0);
   int answered = 0;

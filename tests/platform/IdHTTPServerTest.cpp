@@ -228,7 +228,7 @@ TEST_F(IdHTTPServerTest, ConnectAndDisconnectCarryThePeerAndFreeItsData) {
   const int port = Start();
   RawGet(port, "/vz.jpg");
   RawGet(port, "/vz.jpg");
-  for (int i = 0; i < 200 && freed < 2; ++i)
+  for (int i = 0; i < 6000 && freed < 2; ++i)  // up to a minute on a loaded machine
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(connects, 2);
   EXPECT_EQ(disconnects, 2);

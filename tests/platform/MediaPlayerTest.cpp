@@ -48,7 +48,7 @@ class MediaPlayerTest : public ::testing::Test {
   }
   // Runs the message loop until the notifications counted reach Count.
   bool WaitForNotifications(size_t Count) {
-    return TestInput::WaitUntil([&] { return Notified.size() >= Count; }, 20000);
+    return TestInput::WaitUntil([&] { return Notified.size() >= Count; });
   }
   TColor PixelOf(TControl* Control, int X, int Y) {
     return TestInput::Grab(Control)->Canvas()->Pixels(X, Y);
@@ -197,8 +197,7 @@ class TSoundIntoFile {
   ~TSoundIntoFile() { TSoundOutput::SetDefaultDevice(FFormer); }
   // The samples in the file, once it has Count of them (none when it never gets them).
   std::vector<int16_t> Heard(size_t Count) const {
-    TestInput::WaitUntil([&] { return fs::exists(FFile) && fs::file_size(FFile) == Count * 2; },
-                         20000);
+    TestInput::WaitUntil([&] { return fs::exists(FFile) && fs::file_size(FFile) == Count * 2; });
     std::vector<int16_t> samples(fs::exists(FFile) ? fs::file_size(FFile) / 2 : 0);
     std::ifstream(FFile, std::ios::binary)
         .read(reinterpret_cast<char*>(samples.data()),
@@ -250,7 +249,7 @@ TEST_F(MediaPlayerTest, AMoveToTheShowingFrameThatPlayFollowsCarriesTheSoundOn) 
     TSoundIntoFile output(FFolder / "heard.raw");
     Player->SetPosition(0);
     Player->Play();
-    ASSERT_TRUE(TestInput::WaitUntil([&] { return Player->Position() >= 1; }, 20000));
+    ASSERT_TRUE(TestInput::WaitUntil([&] { return Player->Position() >= 1; }));
     if (Player->Position() > 10) continue;  // too late to tell on this loaded machine
     Player->SetPosition(target < 0 ? Player->Position() : target);
     Player->Play();

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -35,7 +36,9 @@ class TPythonPeer {
     close(pipeEnds[1]);
     FOutput = pipeEnds[0];
     try {
-      Port = std::stoi(ReadLine(10000));
+      // The interpreter's start can take many seconds on a loaded machine; one that fails
+      // closes its output, which ends the wait at once.
+      Port = std::stoi(ReadLine(std::chrono::seconds(60)));
     } catch (...) {
       Stop();
       throw;
@@ -71,11 +74,19 @@ class TPythonPeer {
     if (FPid > 0) kill(FPid, Number);
   }
 
-  std::string ReadLine(int TimeoutMs) {
+  std::string ReadLine(std::chrono::milliseconds Limit) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + Limit;
     std::string line;
     char c = 0;
     pollfd wait{FOutput, POLLIN, 0};
-    while (poll(&wait, 1, TimeoutMs) == 1 && read(FOutput, &c, 1) == 1 && c != '\n') line += c;
+    for (;;) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      if (left.count() <= 0 || poll(&wait, 1, static_cast<int>(left.count())) != 1) break;
+      if (read(FOutput, &c, 1) != 1 || c == '\n') break;
+      line += c;
+    }
     if (line.empty()) throw std::runtime_error("the test server did not start");
     return line;
   }

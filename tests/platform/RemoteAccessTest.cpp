@@ -87,7 +87,8 @@ class RemoteAccessTest : public testing::Test {
   std::uint32_t StatusAfterHangUp(HRasConn Conn) {
     TRasConnStatus status;
     std::uint32_t error = 0;
-    for (int poll = 0; poll < 200 && error == 0; ++poll) {
+    // Up to a minute: the stand-in daemon is a process of its own, slow on a loaded machine.
+    for (int poll = 0; poll < 3000 && error == 0; ++poll) {
       error = Service->GetConnectStatus(Conn, status);
       if (error == 0) std::this_thread::sleep_for(20ms);
     }

@@ -37,12 +37,10 @@ TEST(SoundCaptureTest, RecordsOnItsThreadNeverAheadOfTheClockUntilStopped) {
   std::vector<int16_t> samples;
   const auto start = Clock::now();
   capture.Start();
-  ASSERT_TRUE(TestInput::WaitUntil(
-      [&] {
-        capture.TakeInto(samples);
-        return samples.size() >= 22050 / 4;
-      },
-      20000));
+  ASSERT_TRUE(TestInput::WaitUntil([&] {
+    capture.TakeInto(samples);
+    return samples.size() >= 22050 / 4;
+  }));
   capture.Stop();
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   capture.TakeInto(samples);
@@ -62,7 +60,7 @@ TEST(SoundCaptureTest, ADeviceFailingWhileRecordingEndsTheRecordingKeepingWhatIt
     TSoundCapture capture(TFailingSoundCapture::Device, 22050);
     std::vector<int16_t> samples;
     capture.Start();
-    ASSERT_TRUE(TestInput::WaitUntil([&] { return !capture.ErrorText().empty(); }, 20000));
+    ASSERT_TRUE(TestInput::WaitUntil([&] { return !capture.ErrorText().empty(); }));
     capture.Stop();
     capture.TakeInto(samples);
     EXPECT_EQ(capture.ErrorText(),

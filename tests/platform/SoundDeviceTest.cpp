@@ -44,7 +44,7 @@ void WriteWave(const fs::path& File, int Rate, int Channels, int Bits, const std
 
 // Waits, running the work handed to the GUI thread, until Done holds or a generous bound
 // passes.
-bool PumpUntil(const std::function<bool()>& Done) { return TestInput::WaitUntil(Done, 20000); }
+bool PumpUntil(const std::function<bool()>& Done) { return TestInput::WaitUntil(Done); }
 
 class SoundDeviceTest : public ::testing::Test {
  protected:

@@ -81,11 +81,11 @@ TEST_F(TrayIconTest, MinimisingTheShownIconsWindowHidesItAndADoubleClickBringsIt
 TEST_F(TrayIconTest, AMinimiseThatComesJustAfterARestoreBringsTheWindowBack) {
   Tray.SetVisible(true);
   Main->SetWindowState(wsMinimized);
-  ASSERT_TRUE(TestInput::WaitUntil([this] { return Events == "minimize "; }, 10000));
+  ASSERT_TRUE(TestInput::WaitUntil([this] { return Events == "minimize "; }));
   Tray.IconMessage(imLeftDblClick);
   Main->SetWindowState(wsMinimized);  // the window manager's late answer
   // The answer to the change, whichever it is, comes after the window has finished changing.
-  TestInput::WaitUntil([this] { return Events != "minimize restore "; }, 10000);
+  TestInput::WaitUntil([this] { return Events != "minimize restore "; });
   EXPECT_EQ(Events, "minimize restore restore ");
   EXPECT_TRUE(Main->Visible());
   EXPECT_EQ(Main->WindowState(), wsNormal);

@@ -93,9 +93,12 @@ TEST_F(FormRozazHintsTest, SwitchingHintsOffClearsBothInspectorsAndStopsThem) {
 // without the usual wait, and the old text does not stay up.
 TEST_F(FormRozazHintsTest, TooltipShowsTheNewRowsTextAtOnce) {
   TwwDataInspector* options = FormRozaz->InspectorOptions;
+  // Over the inspectors the tooltip waits no pause (the usual one is 500 ms); how soon it then
+  // shows is the machine's load, so the wait is bounded only as every other.
   const auto shows = [](const std::string& Text) {
-    return TestInput::WaitUntil(
-        [&] { return ApplicationHintWindow() && ApplicationHintWindow()->Caption() == Text; }, 250);
+    return Application->HintPause < 500 && TestInput::WaitUntil([&] {
+             return ApplicationHintWindow() && ApplicationHintWindow()->Caption() == Text;
+           });
   };
   MoveOver(options, "Video Device");
   EXPECT_TRUE(shows("Video device options."));

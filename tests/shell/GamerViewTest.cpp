@@ -265,7 +265,7 @@ TEST_F(GamerViewTest, WithTheRelaySourceTheWindowFitsThePeersPicture) {
   SwitchView(true);
   ASSERT_EQ(form->FVideoWidth, 176);
   DataModule1->FetchRelayFrame();
-  ASSERT_TRUE(TestInput::WaitUntil([] { return DataModule1->TakeRelayFrame(); }, 20000));
+  ASSERT_TRUE(TestInput::WaitUntil([] { return DataModule1->TakeRelayFrame(); }));
   EXPECT_EQ(form->FVideoWidth, 320);
   EXPECT_EQ(form->FVideoHeight, 240);
   ExpectGamerWindow();

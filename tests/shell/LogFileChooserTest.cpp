@@ -131,7 +131,7 @@ TEST_F(LogFileChooserTest, ARefusedOpenIsReportedInTheStatusLineAndTheHistory) {
   const std::string problem = "Log file could not be opened: " + history;
   EXPECT_NE(text.find(problem), std::string::npos) << text;
   TfcStatusPanel* panel = FormRozaz->fcStatusBar1->Panels()->PanelByName("Panel0");
-  EXPECT_TRUE(TestInput::WaitUntil([&] { return panel->Text() == "  " + problem; }, 1000))
+  EXPECT_TRUE(TestInput::WaitUntil([&] { return panel->Text() == "  " + problem; }))
       << panel->Text();
 }
 
@@ -141,7 +141,7 @@ TEST_F(LogFileChooserTest, ATypedLetterChangesNothing) {
   FormRozaz->Show();
   FormRozaz->InspectorOptions->SetFocus();
   FormRozaz->InspectorOptions->SetActiveItem(Row);
-  TestInput::WaitUntil([this] { return Chooser->Visible(); }, 1000);
+  TestInput::WaitUntil([this] { return Chooser->Visible(); });
   ASSERT_TRUE(Chooser->Visible());
   Chooser->SetFocus();
   TestInput::TypeText(Chooser, "ab");

@@ -200,7 +200,7 @@ TEST_F(MainWindowDesignTest, TabWithEveryGroupCollapsedVisitsOnlyTheGroupRows) {
   const int rows = Inspector->RowCount();
   for (int i = 1; i < rows; ++i) {
     TestInput::KeyPress(FormRozaz, VK_TAB);
-    TestInput::WaitUntil([&] { return Inspector->Row() == i; }, 3000);
+    TestInput::WaitUntil([&] { return Inspector->Row() == i; });
     TwwInspectorItem* item = Inspector->ActiveItem();
     ASSERT_NE(item, nullptr) << i;
     EXPECT_EQ(item->ParentItem(), nullptr) << item->Caption();
@@ -220,7 +220,7 @@ TEST_F(MainWindowDesignTest, AValueWiderThanItsCellShowsItsHint) {
   TestInput::MouseMove(Inspector, other.Left + 10, other.Top + 5);
   const TRect cell = Inspector->CellRect(1, Inspector->GetRowOfItem(item));
   TestInput::MouseMove(Inspector, cell.Left + 10, cell.Top + 5);
-  ASSERT_TRUE(TestInput::WaitUntil([&] { return HintWindow() && HintWindow()->Active(); }, 10000));
+  ASSERT_TRUE(TestInput::WaitUntil([&] { return HintWindow() && HintWindow()->Active(); }));
   EXPECT_EQ(HintWindow()->Caption(), text);
 }
 

@@ -172,7 +172,7 @@ TEST_F(PathPickersTest, ATypedLetterChangesNoPathRow) {
     const std::string before = Row(picker)->EditText();
     inspector->SetFocus();
     inspector->SetActiveItem(Row(picker));
-    ASSERT_TRUE(TestInput::WaitUntil([&] { return editor->Visible(); }, 1000));
+    ASSERT_TRUE(TestInput::WaitUntil([&] { return editor->Visible(); }));
     editor->SetFocus();
     TestInput::TypeText(editor, "ab");
     TestInput::WaitUntilIdle();

@@ -168,7 +168,7 @@ TEST(ShellActionsTest, F1RunsTheHelpActionWhichOpensTheProgramFoldersHelpFile) {
   };
   FormRozaz->Show();
   TestInput::KeyPress(FormRozaz->InspectorOptions, VK_F1);
-  TestInput::WaitUntil([&] { return !opened.empty(); }, 1000);
+  TestInput::WaitUntil([&] { return !opened.empty(); });
   ShellExecuteHook = nullptr;
   FreeMainWindow();
   fs::remove_all(folder);

@@ -390,7 +390,7 @@ TEST_F(StartupTest, StartUpNeitherScrollsNorMovesTheFocusAndEndsWithTheTimersRun
   Start("[Options]\nAlways on top=True\nShow Hints=False\n", false, [&] {
     // Shown first, so that the window's own first focus is taken before start-up runs.
     FormRozaz->Show();
-    TestInput::WaitUntil([] { return FormRozaz->ActiveControl() != nullptr; }, 500);
+    TestInput::WaitUntil([] { return FormRozaz->ActiveControl() != nullptr; });
     topRow = FormRozaz->InspectorOptions->TopRow();
     focused = FormRozaz->ActiveControl();
   });

@@ -130,7 +130,7 @@ TEST_F(TrayTest, TheMenuPausesThePreviewWhileOpenAndClosingItByAnyWayResumesIt) 
     EXPECT_FALSE(FormRozaz->FPreviewPaused);
   }
   // The chosen "Open" clicks once the menu's event is over.
-  EXPECT_TRUE(TestInput::WaitUntil([] { return !FormRozaz->FMinimized; }, 5000));
+  EXPECT_TRUE(TestInput::WaitUntil([] { return !FormRozaz->FMinimized; }));
   EXPECT_TRUE(FormRozaz->FWindowShown);
   EXPECT_TRUE(FormRozaz->Visible());
 }
