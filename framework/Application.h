@@ -44,8 +44,8 @@ class TApplication : public TComponent {
   // desktop session reaches the main form as WM_ENDSESSION (internal/SessionEnd.h).
   void Run();
   // From now until the program ends, the end of the desktop session never ends the process
-  // by the signal: one that comes before Run reaches the main form once the loop runs, one
-  // that comes after the loop changes nothing.
+  // by the signal: one that comes before Run ends the loops of the start-up and reaches the
+  // main form when Run is called, one that comes after the loop changes nothing.
   void CatchSessionEnd();
   // Processes the messages that are waiting, then returns.
   void ProcessMessages();
