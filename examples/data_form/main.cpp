@@ -30,6 +30,9 @@ int main() {
   grid->SetParent(form);
   grid->SetAlign(alClient);
   grid->SetDataSource(source);
+  // A row still being typed is kept when the window closes, as moving off it keeps it; one
+  // that cannot be written leaves the window open with the error shown.
+  form->OnCloseQuery = [table](TObject*, bool&) { table->CheckBrowseMode(); };
   table->Open();
   Application->Run();
 }
