@@ -49,11 +49,12 @@ void TApplication::Run() {
     QApplication::exec();
   }
   RemoveSessionEndHandler(FSessionEndCaught);
-  // The forms and data modules go with the loop, as at the end of the program, and so does
-  // what was let go while a loop inside the loop ran, which waits for the loops to end.
+  // What was let go while a loop inside the loop ran waits for the loops to end: it goes now,
+  // while what it may still know of is there. The forms and data modules go with the loop, as
+  // at the end of the program.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   while (ComponentCount() > 0) delete Components(ComponentCount() - 1);
   FMainForm = nullptr;
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void TApplication::CatchSessionEnd() {

@@ -83,7 +83,6 @@ TTrayIcon::TTrayIcon(TComponent* AOwner)
 
 TTrayIcon::~TTrayIcon() {
   if (qApp) qApp->removeEventFilter(FImpl.get());
-  ReleaseIcon();
 }
 
 bool TTrayIcon::TrayAvailable() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
