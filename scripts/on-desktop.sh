@@ -36,17 +36,24 @@ export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
 
 openbox >"$work/openbox.log" 2>&1 &
 manager=$!
-# The window manager has taken the display once it announces its desktops. One that gave up
-# meanwhile (seen once with many desktops starting at once on a busy machine) is started again.
+# The window manager has taken the display once it acts on a request (here: to have one
+# desktop); announcing its desktops it may still be taking over, and a window mapped then may
+# stay unmapped. One that gave up meanwhile (seen once with many desktops starting at once on
+# a busy machine) is started again.
+manager_ready() {
+  xdotool get_num_desktops >/dev/null 2>&1 || return 1
+  xdotool set_num_desktops 1 >/dev/null 2>&1
+  [[ $(xdotool get_num_desktops 2>/dev/null) == 1 ]]
+}
 for _ in $(seq 300); do
-  xdotool get_num_desktops >/dev/null 2>&1 && break
+  manager_ready && break
   if ! kill -0 "$manager" 2>/dev/null; then
     openbox >>"$work/openbox.log" 2>&1 &
     manager=$!
   fi
   sleep 0.1
 done
-if ! xdotool get_num_desktops >/dev/null 2>&1; then
+if ! manager_ready; then
   echo "scripts/on-desktop.sh: openbox did not take the display" >&2
   cat "$work/openbox.log" >&2
   exit 1

@@ -112,11 +112,8 @@ TEST(DataFormCloseTest, AltF4KeepsTheRowBeingTyped) {
   };
   TXDisplay display;
   TDisplayClient windowManager(display, {"openbox"});
-  // Announcing its desktops, the window manager may still be taking over the display, and a
-  // window mapped then may stay unmapped: it is running once it acts on a request.
   const auto deadline = std::chrono::steady_clock::now() + 30s;
-  while (!WindowManagerReady(display) || !display.XDoTool({"set_num_desktops", "1"}) ||
-         XDoToolOutput(display, "get_num_desktops") != "1\n") {
+  while (!WindowManagerReady(display)) {
     ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the window manager never came";
     std::this_thread::sleep_for(50ms);
   }

@@ -67,10 +67,14 @@ inline std::string XDoToolOutput(const TXDisplay& Display, const std::string& Ar
   return DisplayOutput(Display, "xdotool " + Arguments);
 }
 
-// The window manager has taken the display once it announces its desktops; a dock mapped
-// while it is still taking over may stay unmapped for good.
+// The window manager has taken the display once it acts on a request (here: to have one
+// desktop); announcing its desktops it may still be taking over, and a window or dock mapped
+// then may stay unmapped for good.
 inline bool WindowManagerReady(const TXDisplay& Display) {
-  return !XDoToolOutput(Display, "get_num_desktops").empty();
+  if (XDoToolOutput(Display, "get_num_desktops").empty())
+    return false;
+  XDoToolOutput(Display, "set_num_desktops 1");
+  return XDoToolOutput(Display, "get_num_desktops") == "1\n";
 }
 
 struct TWindowSize {
