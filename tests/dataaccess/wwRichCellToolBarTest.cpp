@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -19,30 +17,22 @@
 #include "framework/Dialogs.h"
 #include "framework/Form.h"
 #include "framework/TestInput.h"
-#include "framework/Timer.h"
-#include "framework/WindowWidget.h"
 #include "framework/db/DBActns.h"
 #include "framework/db/DBTables.h"
 #include "framework/db/DataSource.h"
 #include "framework/db/Field.h"
 #include "grid/wwDBGrid.h"
+#include "tests/dataaccess/wwDesktopUser.h"
 #include "tests/dataaccess/wwTableFixture.h"
 
 // Qt's last: its X11 header names a type Display, which a parameter of the data layer shadows.
 #include <QApplication>
 #include <QGuiApplication>
-#include <QPushButton>
 #include <QWidget>
 
 namespace {
 
-bool XDoTool(const std::string& Arguments) {
-  return std::system(("timeout 30 xdotool " + Arguments + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string ClickAt(TPoint At) {
-  return " mousemove --sync " + std::to_string(At.X) + " " + std::to_string(At.Y) + " click 1";
-}
+using namespace wwDesktopUser;
 
 // people (ID, Name, Notes as a memo) in a data grid whose Notes cells a rich edit edits, under
 // a tool bar of Post and Cancel; the editor's question is the real message box.
@@ -93,33 +83,7 @@ class wwRichCellToolBarTest : public wwTableFixture, public testing::WithParamIn
     wwTableFixture::TearDown();
   }
 
-  // Where the screen shows the point (X, Y) of Control.
-  TPoint OnScreen(TControl* Control, int X, int Y) {
-    const TPoint inForm = Form->ScreenToClient(Control->ClientToScreen({X, Y}));
-    const QPoint client = WindowWidgetOf(Form)->mapToGlobal(QPoint(0, 0));
-    return {client.x() + inForm.X, client.y() + inForm.Y};
-  }
-  TPoint MiddleOf(TContainedAction* Action) {
-    for (int i = 0; i < Bar->Items()->Count(); ++i)
-      if (Bar->Items()->Items(i)->Action() == Action) {
-        TControl* button = Bar->Items()->Items(i)->Control();
-        return OnScreen(button, button->Width() / 2, button->Height() / 2);
-      }
-    ADD_FAILURE() << "no button for " << Action->Caption();
-    return {};
-  }
-  static bool YesShown(TPoint& At) {
-    QWidget* box = QApplication::activeModalWidget();
-    if (!box) return false;
-    for (QPushButton* button : box->findChildren<QPushButton*>())
-      if (button->text() == "&Yes" && button->isVisible()) {
-        const QPoint middle = button->mapToGlobal(button->rect().center());
-        At = {middle.x(), middle.y()};
-        return true;
-      }
-    return false;
-  }
-
+  TPoint MiddleOf(TContainedAction* Action) { return ButtonOnScreen(Bar, Action); }
   // The user goes to Ada's notes, opens the editor with F2, types Text, closes the editor the
   // test's way and clicks the tool bar's button of Action before the program has handled the
   // closing. The window is modal: what the user does in it is done from within its loop.
@@ -144,25 +108,17 @@ class wwRichCellToolBarTest : public wwTableFixture, public testing::WithParamIn
       steps = {[typed] { return typed() && XDoTool("key alt+F4"); },
                [this, Action] {
                  TPoint yes;
-                 return YesShown(yes) && XDoTool(ClickAt(yes) + ClickAt(MiddleOf(Action)));
+                 return BoxButtonShown("&Yes", yes) &&
+                        XDoTool(ClickAt(yes) + ClickAt(MiddleOf(Action)));
                }};
     }
-    size_t step = 0;
-    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    TTimer user(nullptr);
-    user.SetInterval(50);
-    user.OnTimer = [&](TObject*) {
-      if (step < steps.size() && steps[step]()) ++step;
-      // A step that never comes about puts the windows away unasked: the test fails, it does
-      // not hang.
-      if (step < steps.size() && std::chrono::steady_clock::now() > bound) {
-        if (QWidget* box = QApplication::activeModalWidget()) box->close();
-        if (TForm* editor = Notes->EditorWindow()) editor->SetModalResult(mrOk);
-      }
-    };
+    TModalSteps user(std::move(steps), [this] {
+      CloseMenuAndBox();
+      if (TForm* editor = Notes->EditorWindow()) editor->SetModalResult(mrOk);
+    });
     ASSERT_TRUE(XDoTool("key F2"));
-    ASSERT_TRUE(TestInput::WaitUntil([&] { return !Notes->EditorWindow(); }, 30000));
-    ASSERT_EQ(step, steps.size()) << "the user's steps in the editor";
+    ASSERT_TRUE(TestInput::WaitUntil([&] { return !Notes->EditorWindow(); }, 40000));
+    ASSERT_TRUE(user.AllTaken()) << "the user's steps in the editor: " << user.Taken();
   }
 
   TForm* Form = new TForm(nullptr);

@@ -1,0 +1,325 @@
+// A customers form as a program's developer makes one: a data grid whose columns are edited
+// by every kind of cell control (a lookup combo, a combo, the grid's date picker, check box,
+// plain memo and rich-text cells), under a tool bar of the ten dataset actions. The user
+// reaches a cell by one click on the cell itself, with the X server's own mouse: whatever the
+// cell, the next click goes where it is aimed, in the form or in a window the cell opened.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "dataaccess/wwDBLookupCombo.h"
+#include "dataaccess/wwDBRichEdit.h"
+#include "framework/ActionToolBar.h"
+#include "framework/ActnMan.h"
+#include "framework/Button.h"
+#include "framework/Dialogs.h"
+#include "framework/Form.h"
+#include "framework/MainMenuBar.h"
+#include "framework/Memo.h"
+#include "framework/Menus.h"
+#include "framework/TestInput.h"
+#include "framework/db/DBActns.h"
+#include "framework/db/DBTables.h"
+#include "framework/db/DataSource.h"
+#include "framework/db/Field.h"
+#include "grid/wwDBGrid.h"
+#include "grid/wwMemoDialog.h"
+#include "inspector/wwDBComboBox.h"
+#include "tests/dataaccess/wwDesktopUser.h"
+#include "tests/dataaccess/wwTableFixture.h"
+
+// Qt's last: its X11 header names a type Display, which a parameter of the data layer shadows.
+#include <QGuiApplication>
+
+namespace {
+
+using namespace wwDesktopUser;
+
+class wwGridCellClickTest : public wwTableFixture {
+ protected:
+  void SetUp() override {
+    wwTableFixture::SetUp();
+    if (QGuiApplication::platformName() == "offscreen")
+      GTEST_SKIP() << "the X server's own input needs a desktop";
+    Exec("CREATE TABLE city (ID INTEGER PRIMARY KEY, Name VARCHAR(12))");
+    Exec("INSERT INTO city VALUES (1, 'Rome'), (2, 'Lyon')");
+    Exec(
+        "CREATE TABLE customers (ID INTEGER PRIMARY KEY, Name VARCHAR(8), CityID INTEGER, "
+        "Size VARCHAR(2), Paid VARCHAR(1), Born DATE, Remarks MEMO, Notes MEMO)");
+    for (int id = 1; id <= 5; ++id) {
+      const std::string n = std::to_string(id);
+      Exec("INSERT INTO customers VALUES (" + n + ", 'C" + n + "', 1, 'M', 'N', '1990-01-0" + n +
+           "', 'remark " + n + "', 'note " + n + "')");
+    }
+    Cities->SetDatabaseName("TESTDB");
+    Cities->SetTableName("city");
+    Cities->Open();
+    Customers->SetDatabaseName("TESTDB");
+    Customers->SetTableName("customers");
+    Source->SetDataSet(Customers);
+    Form->SetBounds(20, 20, 1000, 420);
+    Form->SetCaption("Customers");
+    BuildToolBar();
+    BuildCellControls();
+    Grid->SetParent(Form);
+    Grid->SetBounds(5, 40, 980, 300);
+    for (const char* entry : {"CityID;CustomEdit;CityCombo", "Size;CustomEdit;SizeCombo",
+                              "Paid;CheckBox;Y;N", "Notes;RichEdit;NotesEdit"})
+      Grid->ControlType()->Add(entry);
+    Grid->SetDataSource(Source);
+    Grid->OnMemoOpen = [this](TwwDBGrid*, TwwMemoDialog* Dialog) {
+      Dialog->OnInitDialog = [this](TwwMemoDlg* Shown) { MemoDlg = Shown; };
+      Dialog->OnCloseDialog = [this](TwwMemoDlg*) { MemoDlg = nullptr; };
+    };
+    Customers->Open();
+    SetDialogAnswerer(nullptr);
+    Form->Show();
+    ASSERT_TRUE(TestInput::WaitUntilShown(Form, 10000));
+    ASSERT_TRUE(TestInput::WaitUntil([this] { return Form->Active(); }, 10000));
+  }
+  void TearDown() override {
+    delete Form;
+    wwTableFixture::TearDown();
+  }
+
+  void BuildToolBar() {
+    auto* manager = new TActionManager(Form);
+    Bar->SetParent(Form);
+    Bar->SetBounds(0, 0, 1000, 30);
+    Bar->SetActionManager(manager);
+    const std::vector<TDataSetAction*> actions{new TDataSetFirst(Form),
+                                               new TDataSetPrior(Form),
+                                               Next,
+                                               new TDataSetLast(Form),
+                                               new TDataSetInsert(Form),
+                                               new TDataSetDelete(Form),
+                                               new TDataSetEdit(Form),
+                                               Post,
+                                               Cancel,
+                                               new TDataSetRefresh(Form)};
+    for (TDataSetAction* action : actions) {
+      action->SetActionList(manager);
+      Bar->AddAction(action);
+    }
+  }
+  void BuildCellControls() {
+    CityCombo->SetName("CityCombo");
+    CityCombo->SetParent(Form);
+    CityCombo->Selected()->Add("Name\t12\tName");
+    CityCombo->SetLookupTable(Cities);
+    CityCombo->SetLookupField("ID");
+    SizeCombo->SetName("SizeCombo");
+    SizeCombo->SetParent(Form);
+    SizeCombo->MapList = true;
+    for (const char* entry : {"Small\tS", "Medium\tM", "Large\tL"}) SizeCombo->Items()->Add(entry);
+    Notes->SetName("NotesEdit");
+    Notes->SetParent(Form);
+    Notes->SetVisible(false);
+    Notes->SetDataSource(Source);
+    Notes->SetDataField("Notes");
+  }
+
+  int CurrentId() { return static_cast<int>(Customers->FieldByName("ID")->AsInteger()); }
+  TPoint ButtonOf(TContainedAction* Action) { return ButtonOnScreen(Bar, Action); }
+  // The grid's cell of Column on the row of record Id, a little in from its left edge (away
+  // from a combo's button).
+  TPoint CellOf(const std::string& Column, int Id) {
+    for (int c = 0; c < Grid->ColCount(); ++c) {
+      const TField* field = Grid->GetMappedField(c - 1);
+      if (field && field->FieldName() == Column) {
+        const TRect cell = Grid->CellRect(c, Id);
+        return OnScreen(Grid, cell.Left + 6, (cell.Top + cell.Bottom) / 2);
+      }
+    }
+    ADD_FAILURE() << "no column " << Column;
+    return {};
+  }
+  // One click on the cell of Column in record Id, as the user reaches it.
+  void ClickCell(const std::string& Column, int Id) {
+    ASSERT_TRUE(XDoTool(RestAndClickAt(CellOf(Column, Id))));
+    ASSERT_TRUE(TestInput::WaitUntil(
+        [&] {
+          TField* field = Grid->GetCurrentField();
+          return field && field->FieldName() == Column && CurrentId() == Id;
+        },
+        10000))
+        << "the click on " << Column << " of record " << Id;
+    ASSERT_TRUE(TestInput::WaitUntilIdle(10000));
+  }
+  std::string StoredNotes(const std::string& Column, int Id) {
+    return Scalar("SELECT " + Column + " FROM customers WHERE ID = " + std::to_string(Id));
+  }
+  std::string IdsWhoseNotesHold(const std::string& Column, const std::string& Text) {
+    return Scalar("SELECT group_concat(ID) FROM customers WHERE " + Column + " LIKE '%" + Text +
+                  "%'");
+  }
+
+  // The window F2 opens on a memo cell (the memo dialog) or a rich-text cell (the editor).
+  TForm* OpenWindow(bool RichText) const {
+    return RichText ? Notes->EditorWindow() : static_cast<TForm*>(MemoDlg);
+  }
+  // The window is in front, active, with its text focused, when the user types Text.
+  bool Type(bool RichText, const std::string& Text) {
+    TForm* window = OpenWindow(RichText);
+    if (!window || Screen->ActiveForm() != window) return false;
+    TWinControl* text =
+        RichText ? static_cast<TWinControl*>(Notes->EditorControl()) : MemoDlg->Memo;
+    return text->Focused() && XDoTool("type --delay 20 '" + Text + "'");
+  }
+  // The user opens the cell's window with F2 and takes Steps in it, until it has gone. Past
+  // the steps' bound the windows are put away unasked: a menu or question box, then the window.
+  void InTheWindow(bool RichText, std::vector<std::function<bool()>> Steps) {
+    TModalSteps user(std::move(Steps), [this, RichText] {
+      CloseMenuAndBox();
+      if (TForm* window = OpenWindow(RichText)) window->SetModalResult(mrCancel);
+    });
+    ASSERT_TRUE(XDoTool("key F2"));
+    // The window's own loop runs the steps; this wait goes on once the window has gone.
+    TestInput::WaitUntil([&] { return user.Taken() > 0 && !OpenWindow(RichText); }, 40000);
+    ASSERT_TRUE(user.AllTaken()) << "the user's steps taken: " << user.Taken();
+  }
+
+  TwwMemoDlg* MemoDlg = nullptr;
+  TForm* Form = new TForm(nullptr);
+  TTable* Cities = new TTable(Form);
+  TTable* Customers = new TTable(Form);
+  TDataSource* Source = new TDataSource(Form);
+  TActionToolBar* Bar = new TActionToolBar(Form);
+  TDataSetNext* Next = new TDataSetNext(Form);
+  TDataSetPost* Post = new TDataSetPost(Form);
+  TDataSetCancel* Cancel = new TDataSetCancel(Form);
+  TwwDBLookupCombo* CityCombo = new TwwDBLookupCombo(Form);
+  TwwDBComboBox* SizeCombo = new TwwDBComboBox(Form);
+  TwwDBRichEdit* Notes = new TwwDBRichEdit(Form);
+  TwwDBGrid* Grid = new TwwDBGrid(Form);
+};
+
+// ----- After one click on any kind of cell, the tool bar's first click acts -----
+
+class wwGridCellClickEveryKindTest : public wwGridCellClickTest,
+                                     public testing::WithParamInterface<const char*> {};
+
+TEST_P(wwGridCellClickEveryKindTest, NextOnTheToolBarActsOnItsFirstClick) {
+  ASSERT_NO_FATAL_FAILURE(ClickCell(GetParam(), 2));
+  ASSERT_TRUE(XDoTool(RestAndClickAt(ButtonOf(Next))));
+  EXPECT_TRUE(TestInput::WaitInLoopUntil([this] { return CurrentId() == 3; }, 10000))
+      << "still on record " << CurrentId();
+}
+
+// Text, lookup combo, combo, check box, date picker, plain memo and rich text.
+INSTANTIATE_TEST_SUITE_P(EveryKindOfCell, wwGridCellClickEveryKindTest,
+                         testing::Values("Name", "CityID", "Size", "Paid", "Born", "Remarks",
+                                         "Notes"),
+                         [](const testing::TestParamInfo<const char*>& Info) {
+                           return std::string(Info.param);
+                         });
+
+// ----- The window a clicked memo or rich-text cell opens takes the user's clicks -----
+
+enum class TCell { Memo, RichText };
+
+const char* NameOf(TCell Cell) { return Cell == TCell::Memo ? "Memo" : "RichText"; }
+void PrintTo(TCell Cell, std::ostream* Out) { *Out << NameOf(Cell); }
+
+class wwGridCellWindowTest : public wwGridCellClickTest, public testing::WithParamInterface<TCell> {
+ protected:
+  bool RichText() const { return GetParam() == TCell::RichText; }
+  const char* Column() const { return RichText() ? "Notes" : "Remarks"; }
+  // A click on the middle of the memo dialog's OK or, in the rich editor, on File and then on
+  // its "Save and Exit".
+  std::vector<std::function<bool()>> TypeAndKeepByMouse(const std::string& Text) {
+    std::vector<std::function<bool()>> steps{[this, Text] { return Type(RichText(), Text); }};
+    if (!RichText()) {
+      steps.push_back([this] {
+        TButton* ok = MemoDlg->OKButton();
+        return ok->Visible() && ok->Enabled() && XDoTool(RestAndClickAt(MiddleOnScreen(ok)));
+      });
+      return steps;
+    }
+    steps.push_back([this] {
+      TMainMenuBar* bar = Notes->EditorWindow()->MenuBar();
+      const TRect file = bar->EntryRect(bar->Menu()->Items()->Items(0));
+      return XDoTool(RestAndClickAt(
+          OnScreen(bar, (file.Left + file.Right) / 2, (file.Top + file.Bottom) / 2)));
+    });
+    steps.push_back([] {
+      TPoint at;
+      return MenuItemShown("&Save and Exit", at) && XDoTool(RestAndClickAt(at));
+    });
+    return steps;
+  }
+};
+
+TEST_P(wwGridCellWindowTest, TheTextKeptByAClickGoesIntoTheClickedRecordAlone) {
+  ASSERT_NO_FATAL_FAILURE(ClickCell(Column(), 3));
+  ASSERT_NO_FATAL_FAILURE(InTheWindow(RichText(), TypeAndKeepByMouse("KEPT")));
+  EXPECT_EQ(CurrentId(), 3);
+  ASSERT_TRUE(XDoTool(RestAndClickAt(ButtonOf(Post))));
+  ASSERT_TRUE(TestInput::WaitInLoopUntil([this] { return Customers->State() == dsBrowse; }, 10000));
+  EXPECT_EQ(IdsWhoseNotesHold(Column(), "KEPT"), "3");
+}
+
+INSTANTIATE_TEST_SUITE_P(MemoAndRichText, wwGridCellWindowTest,
+                         testing::Values(TCell::Memo, TCell::RichText),
+                         [](const testing::TestParamInfo<TCell>& Info) {
+                           return std::string(NameOf(Info.param));
+                         });
+
+// ----- The rich editor closed any way, then Cancel at a user's pace -----
+
+enum class TClosing { SaveAndExitKey, CloseButtonYes, EscapeYes };
+
+const char* NameOf(TClosing Closing) {
+  switch (Closing) {
+    case TClosing::SaveAndExitKey: return "SaveAndExitKey";
+    case TClosing::CloseButtonYes: return "CloseButtonYes";
+    case TClosing::EscapeYes: return "EscapeYes";
+  }
+  return "";
+}
+void PrintTo(TClosing Closing, std::ostream* Out) { *Out << NameOf(Closing); }
+
+class wwGridRichCellClosingTest : public wwGridCellClickTest,
+                                  public testing::WithParamInterface<TClosing> {
+ protected:
+  std::vector<std::function<bool()>> TypeAndClose(const std::string& Text) {
+    auto typed = [this, Text] { return Type(true, Text); };
+    auto yes = [] {
+      TPoint at;
+      return BoxButtonShown("&Yes", at) && XDoTool(RestAndClickAt(at));
+    };
+    switch (GetParam()) {
+      case TClosing::SaveAndExitKey: return {[typed] { return typed() && XDoTool("key ctrl+s"); }};
+      case TClosing::CloseButtonYes:
+        return {[typed] { return typed() && XDoTool("key alt+F4"); }, yes};
+      case TClosing::EscapeYes: return {[typed] { return typed() && XDoTool("key Escape"); }, yes};
+    }
+    return {};
+  }
+};
+
+TEST_P(wwGridRichCellClosingTest, CancelAMomentLaterPutsTheStoredTextBack) {
+  ASSERT_NO_FATAL_FAILURE(ClickCell("Notes", 2));
+  ASSERT_NO_FATAL_FAILURE(InTheWindow(true, TypeAndClose("DISCARD")));
+  // The user looks at the grid a moment before deciding.
+  TestInput::WaitInLoopUntil([] { return false; }, 1500);
+  ASSERT_TRUE(XDoTool(RestAndClickAt(ButtonOf(Cancel))));
+  EXPECT_TRUE(TestInput::WaitInLoopUntil([this] { return Customers->State() == dsBrowse; }, 10000));
+  EXPECT_EQ(Customers->FieldByName("Notes")->AsString(), "note 2");
+  // Another row: nothing is posted on the way.
+  ASSERT_NO_FATAL_FAILURE(ClickCell("Name", 4));
+  EXPECT_EQ(StoredNotes("Notes", 2), "note 2");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, wwGridRichCellClosingTest,
+                         testing::Values(TClosing::SaveAndExitKey, TClosing::CloseButtonYes,
+                                         TClosing::EscapeYes),
+                         [](const testing::TestParamInfo<TClosing>& Info) {
+                           return std::string(NameOf(Info.param));
+                         });
+
+}  // namespace
