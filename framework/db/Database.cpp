@@ -48,7 +48,8 @@ sqlite3* TDatabase::Open(int Flags) {
   sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
   sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
   sqlite3_busy_handler(handle, &TDatabase::WaitWhileBusy, this);
-  // A query by example compares stored values as the dataset reads them, through this.
+  // Queries by example and key orders compare stored values as the dataset reads them, through
+  // these.
   try {
     AddReadAsFunctions(handle);
   } catch (...) {
