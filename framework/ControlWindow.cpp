@@ -399,6 +399,9 @@ class TControlWindow : public QWidget {
   // window manager's steps on the way to that place are not a user's move.
   void Placed() {
     if (!isWindow() || !FControl || !isVisible() || FPlacing || FrameUnknown()) return;
+    // Where a minimised window lies is the windowing system's (a frameless one is reported
+    // over the whole screen): the form keeps the bounds it comes back to.
+    if (windowState() & Qt::WindowMinimized) return;
     const QPoint frame = FramePosition();
     const TRect bounds = Bounds(frame.x(), frame.y(), width(), height());
     const QMargins margins = windowHandle()->frameMargins();
