@@ -254,7 +254,7 @@ void TDataModule1::UploadPictureCycle() {
   const TUploadNames names = UploadNames(form);
   try {
     PutUploadFile(form, IdFTP1, stream, names);
-    if (folderFound) EndFtpFailureSeries();
+    if (folderFound) FFtpFailures.End();
   } catch (const std::exception& e) {
     ReportFtpFailure("Ftp put file failed", e.what(), false);
     // A store cut short leaves the session in no state to go on: it ends now, as a whole
@@ -270,7 +270,7 @@ void TDataModule1::UploadPictureCycle() {
 void TDataModule1::ReportFtpFailure(const std::string& Kind, const std::string& Cause,
                                     bool ShowStatus) {
   if (std::string rows = FtpRowTexts(FormRozaz); rows != FFtpSeriesRows) {
-    EndFtpFailureSeries();
+    FFtpFailures.End();
     FFtpSeriesRows = std::move(rows);
   }
   const std::string text = Cause.empty() ? Kind : Kind + ": " + Cause;

@@ -252,8 +252,9 @@ class TDataModule1 : public TDataModule {
   void TimerFTPTimer(TObject* Sender);
   // One run: the current picture to the FTP server. Raises on an unexpected failure.
   void UploadPictureCycle();
-  // Ends the series of upload failures: the next failure of each kind is written again.
-  void EndFtpFailureSeries() { FFtpFailures.End(); }
+  // The upload cycle's failures since its last whole upload, its FTP rows' change or the
+  // upload switched off.
+  TFailureSeries FFtpFailures;
 
  private:
   // The steps of one upload run.
@@ -261,11 +262,9 @@ class TDataModule1 : public TDataModule {
   bool ConnectFtpServer();
   // Shows Kind on the status line (unless ShowStatus is off), and Kind with its Cause in the
   // error history unless the series has reported that text already: a missing folder fails
-  // every run alike. A series runs until a whole upload, a change of the FTP rows or the
-  // upload switched off.
+  // every run alike.
   void ReportFtpFailure(const std::string& Kind, const std::string& Cause = "",
                         bool ShowStatus = true);
-  TFailureSeries FFtpFailures;
   // The FTP rows as the series found them.
   std::string FFtpSeriesRows;
 

@@ -20,6 +20,14 @@ namespace {
 
 constexpr TColor kUnavailableColor = 0xDDDDDD;
 
+// Switched off, a cycle stops and ends its series of failures, so that a failure after it is
+// switched on again reaches the history.
+void StopCycle(TTimer* Timer, TfcShapeBtn* Button, TFailureSeries& Failures) {
+  Failures.End();
+  Timer->SetEnabled(false);
+  Button->SetColor(kCycleOffColor);
+}
+
 }  // namespace
 
 void TFormRozaz::ConnectFeatureSwitches() {
@@ -29,8 +37,7 @@ void TFormRozaz::ConnectFeatureSwitches() {
 }
 
 // With "FTP Interval" off the switch leaves the timer and the colour as they were: the
-// upload then runs only when forced. Switched off, it ends a series of failures, so that a
-// failure after it is switched on again reaches the history.
+// upload then runs only when forced.
 void TFormRozaz::InspectorOptionsItems6Items0ItemChanged(TwwDataInspector*, TwwInspectorItem*,
                                                          std::string) {
   const bool on = Options().Checked("EnableFTP");
@@ -39,9 +46,7 @@ void TFormRozaz::InspectorOptionsItems6Items0ItemChanged(TwwDataInspector*, TwwI
     FFtpBusy = false;
     fcShapeBtnFtp->SetColor(kCycleOnColor);
   } else if (!on) {
-    DataModule1->EndFtpFailureSeries();
-    DataModule1->TimerFTP->SetEnabled(false);
-    fcShapeBtnFtp->SetColor(kCycleOffColor);
+    StopCycle(DataModule1->TimerFTP, fcShapeBtnFtp, DataModule1->FFtpFailures);
     fcStatusBarFTP->SetVisible(false);
     fcStatusBarFTP->SetEnabled(false);
     fcStatusBar1->BringToFront();
@@ -57,8 +62,7 @@ void TFormRozaz::InspectorOptionsItems8Items0ItemChanged(TwwDataInspector*, TwwI
     if (Options().Checked("Picture Interval")) DataModule1->TimerSaveLocally->SetEnabled(true);
     fcShapeBtnLocally->SetColor(kCycleOnColor);
   } else {
-    DataModule1->TimerSaveLocally->SetEnabled(false);
-    fcShapeBtnLocally->SetColor(kCycleOffColor);
+    StopCycle(DataModule1->TimerSaveLocally, fcShapeBtnLocally, DataModule1->FSaveFailures);
   }
   fcShapeBtnLocally->SetDown(on);
 }

@@ -291,6 +291,25 @@ TEST_F(SaveCycleTest, RunsWithoutAPictureAreReportedOnceWithTheCause) {
   EXPECT_EQ(Count(ErrorHistory(), "Assign jpg failed"), 2) << "a new series is written again";
 }
 
+// Saving switched off and on (its option, which the File button writes) begins a new series,
+// as the upload's switch does: a cause that goes on is written again.
+TEST_F(SaveCycleTest, SavingSwitchedOffAndOnBeginsANewSeries) {
+  const auto turn = [this](bool On) {
+    SetCheck("Enable Picture", On);
+    Form->InspectorOptionsItems8Items0ItemChanged(nullptr, nullptr, "0");
+    EXPECT_EQ(Form->fcShapeBtnLocally->Down(), On);
+    Module->TimerSaveLocally->SetEnabled(false);  // the test runs the cycle itself
+  };
+  Form->FCurrentFrame->Clear();
+  turn(true);
+  for (int run = 0; run < 2; ++run) SaveOnce();
+  ASSERT_EQ(Count(ErrorHistory(), "Assign jpg failed"), 1) << ErrorHistory();
+  turn(false);
+  turn(true);
+  for (int run = 0; run < 2; ++run) SaveOnce();
+  EXPECT_EQ(Count(ErrorHistory(), "Assign jpg failed"), 2) << ErrorHistory();
+}
+
 // Without a picture neither format writes a file or moves the numbered pictures; the history
 // tells why once, in the words of the format's own failure.
 TEST_F(SaveCycleTest, RunsWithoutAPictureLeaveTheNumberedPicturesAsTheyAreInEitherFormat) {
