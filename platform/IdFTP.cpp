@@ -1,11 +1,12 @@
 #include "platform/IdFTP.h"
 
-#include <cstdlib>
+#include <charconv>
 #include <memory>
 
 #include "framework/Exceptions.h"
 #include "framework/Stream.h"
 #include "framework/Strings.h"
+#include "framework/SysUtils.h"
 #include "platform/BlockingCall.h"
 #include "platform/CurlSession.h"
 
@@ -145,9 +146,16 @@ int64_t TIdFTP::Size(const std::string& AFilename) {
     return -1;
   }
   if (FLastReplyCode != 213) return -1;
-  char* end = nullptr;
-  const long long bytes = std::strtoll(FLastReplyText.c_str(), &end, 10);
-  return end == FLastReplyText.c_str() || bytes < 0 ? -1 : bytes;
+  // A reply of several lines gives the number on its last.
+  const size_t lineStart = FLastReplyText.rfind('\n');
+  const std::string line =
+      Trim(lineStart == std::string::npos ? FLastReplyText : FLastReplyText.substr(lineStart + 1));
+  int64_t bytes = 0;
+  const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), bytes);
+  // A size that cannot be read must not pass for a whole file: the caller could not tell.
+  if (error != std::errc() || end != line.data() + line.size() || bytes < 0)
+    throw EIdException("The server gave no size of " + AFilename + ": \"" + line + "\"");
+  return bytes;
 }
 
 void TIdFTP::SetTransferType(TIdFTPTransferType Value) {

@@ -56,7 +56,8 @@ class TIdFTP : public TComponent {
   void Delete(const std::string& AFilename);
   void Rename(const std::string& ASourceFile, const std::string& ADestFile);
   // The bytes the server holds of AFilename (SIZE, in the current transfer type); -1 when the
-  // server does not say: it knows no SIZE, or refuses it.
+  // server does not say: it knows no SIZE, or refuses it. A 213 reply whose (last) line is no
+  // non-negative number raises EIdException.
   int64_t Size(const std::string& AFilename);
 
   // Sends TYPE A or TYPE I at once when the type changes while connected; a connection

@@ -309,6 +309,25 @@ TEST_F(UploadCycleTest, ACutShortStoreClosesTheConnectionAtOnce) {
   EXPECT_EQ(Heard().back(), "QUIT") << Commands();
 }
 
+// A store the server cut short does not replace the picture on the server, whatever its SIZE
+// reply says: a number on a reply's last line is compared, a reply without one fails the run.
+// Each writes one line.
+TEST_F(UploadCycleTest, ACutShortStoreKeepsThePictureWhateverTheSizeReply) {
+  for (const char* reply : {"213 {}", "213-File status|213 {}", "213 abc", "213 -1"}) {
+    SCOPED_TRACE(reply);
+    Put("vz.jpg", "older");
+    Serve(std::string("truncate size=") + reply);
+    const std::size_t before = ErrorHistory().size();
+    UploadOnce();
+    EXPECT_FALSE(IsJpeg("vz.jpg"));
+    const std::string added = ErrorHistory().substr(before);
+    EXPECT_EQ(std::count(added.begin(), added.end(), '\n'), 1) << added;
+    EXPECT_NE(added.find("Ftp put file failed: "), std::string::npos) << added;
+    EXPECT_EQ(Form->fcShapeBtnFtp->Color(), kCycleFailingColor);
+    Module->FFtpFailures.End();
+  }
+}
+
 // A server that logs in on USER, one whose PASV reply names another host (the data connection
 // goes to the control connection's peer all the same) and one that knows no SIZE.
 TEST_F(UploadCycleTest, ALoginOnUserAForeignPassiveAddressOrNoSizeStillUpload) {

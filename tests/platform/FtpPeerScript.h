@@ -9,13 +9,16 @@
 // "pasv-other" (the PASV reply names 127.0.0.2); "drop-stor" (the connection closes at STOR);
 // "garbage" (a greeting without a reply code); "drop-greet" (closes instead of greeting);
 // "huge-nlst" (a name pattern lists 40 MB of names); "truncate" (keeps half of each upload and
-// answers 226 all the same); "no-size" (knows no SIZE).
+// answers 226 all the same); "no-size" (knows no SIZE). A mode may end in " size=REPLY": SIZE
+// is answered with REPLY, its "|" standing for a line break and "{}" for the file's true size
+// ("truncate size=213 abc").
 inline const char* const kFtpPeerScript = R"(
 import fnmatch, os, socket, sys
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import BufferedIteratorProducer, FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 root, log, port, behaviour = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
+behaviour, _, size_reply = behaviour.partition(" size=")
 limit = int(sys.argv[5]) if len(sys.argv) > 5 else 0
 authorizer = DummyAuthorizer()
 authorizer.add_user("cam", "secret", root, perm="elradfmwMT")
@@ -60,6 +63,9 @@ class Handler(FTPHandler):
     def ftp_SIZE(self, path):
         if behaviour == "no-size":
             self.respond("502 Command not implemented.")
+        elif size_reply:
+            size = os.path.getsize(path) if os.path.isfile(path) else 0
+            self.respond(size_reply.replace("|", "\r\n").replace("{}", str(size)))
         else:
             return super().ftp_SIZE(path)
     def ftp_NLST(self, path):

@@ -256,6 +256,42 @@ TEST_F(IdFTPTest, AListingLargerThanItsBoundIsCutOffAndRaises) {
   EXPECT_EQ(names.Count(), 1);
 }
 
+// The number of a SIZE reply is read from its last line. A 213 without a readable
+// non-negative number raises, so that it cannot pass for a whole file, and leaves the session
+// usable; a server that knows no SIZE says nothing (-1).
+TEST_F(IdFTPTest, TheSizeIsTheNumberOfTheReplysLastLineAndNoNumberRaises) {
+  struct TCase {
+    const char* Reply;  // "" : the server knows no SIZE
+    int64_t Size;       // -2: raises
+  };
+  const TCase cases[] = {
+      {"213 {}", 5},        {"213-File status|213 {}", 5}, {"213 abc", -2},
+      {"213 -1", -2},       {"213 5 bytes", -2},           {"213-{}|213 End", -2},
+      {"213 ", -2},         {"", -1},
+  };
+  Write(Root / "vz.jpg", "12345");
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Reply);
+    Server.reset();
+    Start(0, 0, *c.Reply ? std::string("good size=") + c.Reply : "no-size");
+    Client.Connect();
+    if (c.Size == -2) {
+      try {
+        Client.Size("vz.jpg");
+        FAIL() << "no error";
+      } catch (const EIdException& e) {
+        EXPECT_EQ(std::string(e.what()).find_first_of("\r\n"), std::string::npos) << e.what();
+      }
+    } else {
+      EXPECT_EQ(Client.Size("vz.jpg"), c.Size);
+    }
+    TStringList names;
+    Client.List(&names, "*.jpg", false);
+    EXPECT_EQ(names.Text(), "vz.jpg\r\n");
+    Client.Disconnect();
+  }
+}
+
 // A connection lost to a server restart is not silently replaced by a new login, which would
 // work in the home folder instead of the chosen one.
 TEST_F(IdFTPTest, ALostConnectionIsNotReplacedByAFreshLogin) {
