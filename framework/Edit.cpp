@@ -161,7 +161,9 @@ void TCustomEdit::SetSelText(const std::string& Value) {
   Perform(EM_REPLACESEL, 0, PointerParam(Value.c_str()));
 }
 
-void TCustomEdit::SelectAll() { SetSelection(0, Text().size()); }
+// The caret at the start keeps a text longer than the edit showing its start, as a click into
+// it does: an editor entered by a key shows the beginning of its value.
+void TCustomEdit::SelectAll() { SetSelection(Text().size(), 0); }
 
 void TCustomEdit::ClearSelection() { Perform(WM_CLEAR, 0, 0); }
 

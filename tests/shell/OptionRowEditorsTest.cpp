@@ -31,6 +31,7 @@
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwDateTimeText.h"
 #include "inspector/wwInspectorComboBox.h"
+#include "inspector/wwInspectorEdit.h"
 #include "inspector/wwInspectorItem.h"
 #include "shell/DataModule1.h"
 #include "shell/FormRozaz.h"
@@ -91,7 +92,7 @@ class OptionRowEditorsTest : public ::testing::Test {
   }
   TRect ValueCell(const std::string& Key) {
     const int row = Inspector->GetRowOfItem(Item(Key));
-    return row < 0 ? TRect{} : Inspector->CellRect(1, row);
+    return row < 0 ? TRect{} : Inspector->LayoutRect(Inspector->CellRect(1, row));
   }
   // The box of the pixels of one colour in an area of a picture.
   static TRect InkBox(TBitmap* Shot, const TRect& Area, TColor Ink) {
@@ -122,6 +123,43 @@ class OptionRowEditorsTest : public ::testing::Test {
     std::unique_ptr<TBitmap> shot = TestInput::Grab(Inspector);
     const TRect selection = InkBox(shot.get(), cell, clHighlight);
     return InkBox(shot.get(), selection, clHighlightText);
+  }
+  // Which columns of the selected text in a row's focused editor hold ink ('#', else '.'),
+  // from the first that does to the last.
+  std::string SelectedColumns(const std::string& Key) {
+    std::unique_ptr<TBitmap> shot = TestInput::Grab(Inspector);
+    const TRect selection = InkBox(shot.get(), ValueCell(Key), clHighlight);
+    std::string columns;
+    for (int x = selection.Left; x < selection.Right; ++x) {
+      bool ink = false;
+      for (int y = selection.Top; y < selection.Bottom && !ink; ++y)
+        ink = ColorToRGB(shot->Canvas()->Pixels(x, y)) == ColorToRGB(clHighlightText);
+      columns += ink ? '#' : '.';
+    }
+    return Trimmed(columns);
+  }
+  // The same for a text drawn alone in the inspector's font.
+  std::string GlyphColumns(const std::string& Text) {
+    TBitmap sample;
+    sample.SetSize(600, 60);
+    sample.Canvas()->Brush()->SetColor(clWhite);
+    sample.Canvas()->FillRect(Rect(0, 0, 600, 60));
+    sample.Canvas()->Font()->Assign(Inspector->Font());
+    sample.Canvas()->Font()->SetColor(clBlack);
+    sample.Canvas()->TextOut(10, 10, Text);
+    std::string columns;
+    for (int x = 0; x < 600; ++x) {
+      bool ink = false;
+      for (int y = 0; y < 60 && !ink; ++y)
+        ink = sample.Canvas()->Pixels(x, y) == ColorToRGB(clBlack);
+      columns += ink ? '#' : '.';
+    }
+    return Trimmed(columns);
+  }
+  static std::string Trimmed(const std::string& Columns) {
+    const size_t first = Columns.find('#');
+    if (first == std::string::npos) return "";
+    return Columns.substr(first, Columns.rfind('#') - first + 1);
   }
   // The ink of a text drawn whole in the inspector's font.
   TRect Glyph(const std::string& Text) {
@@ -239,6 +277,46 @@ TEST_F(OptionRowEditorsTest, EditorsPaintedInTheirRowsShowTheirTextWhole) {
     const TRect text = CellText(c.Key);
     ASSERT_GT(text.Height(), 0) << c.Key << " shows nothing";
     EXPECT_EQ(text.Height(), Glyph(c.Text).Height()) << c.Key;
+  }
+}
+
+// An editor reached with Enter from the row above selects its value and shows the value's
+// start, as a click into it does, when the value is longer than the editor: a text, a list, a
+// font, a colour, a file and a time row.
+TEST_F(OptionRowEditorsTest, AnEditorReachedByEnterShowsTheStartOfALongValue) {
+  struct Case {
+    const char* Key;
+    const char* Above;
+  };
+  for (const char* group : {"Time Caption", "Watermark", "FTP Upload"})
+    Item(group)->SetExpanded(true);
+  Item("FTP Schedule")->SetExpanded(true);
+  Item("Picture file")->SetEditText("/home/someone/pictures/watermark.bmp");
+  Item("Text/Time")->SetEditText("Quellor Software at the lake");
+  Item("Color Time Stamp")->SetEditText("MoneyGreen");
+  Inspector->SetCaptionWidth(Inspector->ClientWidth() - 42);
+  for (const Case c : {Case{"Text/Time", "Enable time/text stamp"},
+                       Case{"Time Format", "Text/Time"},
+                       Case{"Font Time Stamp", "Time horisontal placement"},
+                       Case{"Color Time Stamp", "Time Font Size"},
+                       Case{"Picture file", "Enable picture stamp"},
+                       Case{"FTP Schedule From", "FTP Schedule"}}) {
+    SCOPED_TRACE(c.Key);
+    Enter(c.Above);
+    TestInput::KeyPress(FormRozaz, VK_RETURN);
+    Settle();
+    ASSERT_EQ(Inspector->ActiveItem(), Item(c.Key));
+    TCustomEdit* editor = Inspector->CurrentEditor()
+                              ? dynamic_cast<TCustomEdit*>(Inspector->CurrentEditor())
+                              : Inspector->InplaceEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->Focused());
+    HideCaret(editor);
+    const std::string shown = SelectedColumns(c.Key);
+    const std::string whole = GlyphColumns(editor->Text());
+    ASSERT_FALSE(shown.empty()) << editor->Text();
+    ASSERT_LT(shown.size(), whole.size()) << "longer than its editor: " << editor->Text();
+    EXPECT_EQ(shown, whole.substr(0, shown.size())) << editor->Text();
   }
 }
 
@@ -707,3 +785,4 @@ TEST_F(OptionRowEditorsTest, EveryShortListValueShowsWholeBesideItsRowsButton) {
   }
   EXPECT_GE(checked, 8);
 }
+
