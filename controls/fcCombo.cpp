@@ -522,7 +522,10 @@ void TfcCustomCombo::PaintWindow(TCanvas* DC) {
     DC->SetWindowOrg({origin.X - border, origin.Y - border});
     DC->IntersectClipRect(ClientRect());
   }
-  if (UseRightToLeftAlignment()) DC->SetMirroring(true, ClientWidth());
+  // The canvas reflects about its device origin, so the width is widened by the shift of the
+  // window origin: a copy painted into a cell away from that origin (an inspector row right to
+  // left) is reflected within its own client area, not pushed out of the cell.
+  if (UseRightToLeftAlignment()) DC->SetMirroring(true, ClientWidth() - 2 * DC->WindowOrg().X);
   if (own) {
     TRect r;
     GetEditClientRect(r);

@@ -786,3 +786,39 @@ TEST_F(OptionRowEditorsTest, EveryShortListValueShowsWholeBesideItsRowsButton) {
   EXPECT_GE(checked, 8);
 }
 
+
+namespace {
+
+// The options laid out right to left, as the program's -reverse argument asks.
+class RightToLeftOptionRowsTest : public OptionRowEditorsTest {
+ protected:
+  void SetUp() override {
+    Application->SetBiDiMode(bdRightToLeft);
+    OptionRowEditorsTest::SetUp();
+  }
+  void TearDown() override {
+    OptionRowEditorsTest::TearDown();
+    Application->SetBiDiMode(bdLeftToRight);
+  }
+};
+
+}  // namespace
+
+// Right to left with the options' scroll bar showing, the font row shows its value whole, both
+// painted in its cell while another row is edited and in its editor reached with Enter.
+TEST_F(RightToLeftOptionRowsTest, TheFontRowBesideTheScrollBarShowsItsValueWhole) {
+  Item("Text Caption")->SetExpanded(true);
+  ASSERT_LT(Inspector->ClientWidth(), Inspector->Width() - 4) << "the options' scroll bar shows";
+  Enter("Text Font Size");
+  const TRect cell = ValueCell("Font Text Stamp");
+  const TRect ink = InkBox(TestInput::Grab(Inspector).get(),
+                           Rect(cell.Left, cell.Top, cell.Right, cell.Bottom - 1), clBlack);
+  EXPECT_EQ(ink.Width(), Glyph("Verdana").Width());
+
+  Enter("Text horisontal placement");
+  TestInput::KeyPress(FormRozaz, VK_RETURN);
+  Settle();
+  ASSERT_EQ(Inspector->ActiveItem(), Item("Font Text Stamp"));
+  HideCaret(Inspector->CurrentEditor());
+  EXPECT_EQ(SelectedColumns("Font Text Stamp"), GlyphColumns("Verdana"));
+}
