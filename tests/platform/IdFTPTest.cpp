@@ -265,9 +265,8 @@ TEST_F(IdFTPTest, TheSizeIsTheNumberOfTheReplysLastLineAndNoNumberRaises) {
     int64_t Size;       // -2: raises
   };
   const TCase cases[] = {
-      {"213 {}", 5},        {"213-File status|213 {}", 5}, {"213 abc", -2},
-      {"213 -1", -2},       {"213 5 bytes", -2},           {"213-{}|213 End", -2},
-      {"213 ", -2},         {"", -1},
+      {"213 {}", 5},       {"213-File status|213 {}", 5}, {"213 abc", -2}, {"213 -1", -2},
+      {"213 5 bytes", -2}, {"213-{}|213 End", -2},        {"213 ", -2},    {"", -1},
   };
   Write(Root / "vz.jpg", "12345");
   for (const TCase& c : cases) {

@@ -295,12 +295,11 @@ TEST_F(OptionRowEditorsTest, AnEditorReachedByEnterShowsTheStartOfALongValue) {
   Item("Text/Time")->SetEditText("Quellor Software at the lake");
   Item("Color Time Stamp")->SetEditText("MoneyGreen");
   Inspector->SetCaptionWidth(Inspector->ClientWidth() - 42);
-  for (const Case c : {Case{"Text/Time", "Enable time/text stamp"},
-                       Case{"Time Format", "Text/Time"},
-                       Case{"Font Time Stamp", "Time horisontal placement"},
-                       Case{"Color Time Stamp", "Time Font Size"},
-                       Case{"Picture file", "Enable picture stamp"},
-                       Case{"FTP Schedule From", "FTP Schedule"}}) {
+  for (const Case c :
+       {Case{"Text/Time", "Enable time/text stamp"}, Case{"Time Format", "Text/Time"},
+        Case{"Font Time Stamp", "Time horisontal placement"},
+        Case{"Color Time Stamp", "Time Font Size"}, Case{"Picture file", "Enable picture stamp"},
+        Case{"FTP Schedule From", "FTP Schedule"}}) {
     SCOPED_TRACE(c.Key);
     Enter(c.Above);
     TestInput::KeyPress(FormRozaz, VK_RETURN);
@@ -785,7 +784,6 @@ TEST_F(OptionRowEditorsTest, EveryShortListValueShowsWholeBesideItsRowsButton) {
   }
   EXPECT_GE(checked, 8);
 }
-
 
 namespace {
 
