@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "controls/fcShapeButton.h"
-#include "framework/TestInput.h"
 #include "framework/Thread.h"
 #include "tests/pipeline/SaveCycleFixture.h"
 #include "tests/shell/SoundFixture.h"
@@ -292,20 +291,21 @@ TEST_F(SaveCycleTest, RunsWithoutAPictureAreReportedOnceWithTheCause) {
   EXPECT_EQ(Count(ErrorHistory(), "Assign jpg failed"), 2) << "a new series is written again";
 }
 
-// Saving switched off and on with the File button begins a new series, as the upload's
-// button does: a cause that goes on is written again.
+// Saving switched off and on (its option, which the File button writes) begins a new series,
+// as the upload's switch does: a cause that goes on is written again.
 TEST_F(SaveCycleTest, SavingSwitchedOffAndOnBeginsANewSeries) {
-  const auto click = [this](const char* Expected) {
-    TestInput::MouseClick(Form->fcShapeBtnLocally, 9, 9);
-    EXPECT_EQ(Form->Options().Text("Enable Picture"), Expected);
+  const auto turn = [this](bool On) {
+    SetCheck("Enable Picture", On);
+    Form->InspectorOptionsItems8Items0ItemChanged(nullptr, nullptr, "0");
+    EXPECT_EQ(Form->fcShapeBtnLocally->Down(), On);
     Module->TimerSaveLocally->SetEnabled(false);  // the test runs the cycle itself
   };
   Form->FCurrentFrame->Clear();
-  click("True");
+  turn(true);
   for (int run = 0; run < 2; ++run) SaveOnce();
   ASSERT_EQ(Count(ErrorHistory(), "Assign jpg failed"), 1) << ErrorHistory();
-  click("False");
-  click("True");
+  turn(false);
+  turn(true);
   for (int run = 0; run < 2; ++run) SaveOnce();
   EXPECT_EQ(Count(ErrorHistory(), "Assign jpg failed"), 2) << ErrorHistory();
 }
