@@ -87,6 +87,7 @@ class ModalFormOnDesktopTest : public ::testing::Test {
   // Without input, which may be what is held: hiding a message box ends its loop, where its
   // reject asks to close it, a request a hold takes.
   static void EndEveryModalWindow() {
+    if (QWidget* menu = QApplication::activePopupWidget()) menu->hide();
     if (QWidget* box = QApplication::activeModalWidget()) box->hide();
     for (int i = 0; i < Screen->FormCount(); ++i)
       if (Screen->Forms(i)->Modal()) Screen->Forms(i)->SetModalResult(mrAbort);
