@@ -59,14 +59,14 @@ bool TDataModule1::RecordMovie(const std::string& FileName) {
   form->FComposing = false;
   const int failures = form->FStreamFailures;
   const auto start = TCaptureClock::now();
+  const auto limit = std::chrono::seconds(static_cast<long long>(
+      std::trunc(std::max(0.0, form->Options().Number("Motion detection Capture video (sec)")))));
+  const auto deadline = start + limit + kRecordingGrace;
   bool recorded = false;
-  if (form->StartCaptureSequence(true)) {
+  if (StartMovieCapture(*window, deadline)) {
     ReportSilentMovie(window->SoundErrorText());
-    const auto limit = std::chrono::seconds(static_cast<long long>(
-        std::trunc(std::max(0.0, form->Options().Number("Motion detection Capture video (sec)")))));
-    PumpWhile([] { return true; }, start + kStartPause);
-    const bool ended =
-        PumpWhile([&] { return CapturingNow(*window); }, start + limit + kRecordingGrace);
+    PumpWhile([] { return true; }, TCaptureClock::now() + kStartPause);
+    const bool ended = PumpWhile([&] { return CapturingNow(*window); }, deadline);
     if (!ended) StopCapture(*window);
     recorded = ended && form->FStreamFailures == failures && form->FDriverConnected &&
                window == form->FCaptureWnd && window->GetStatus(status) &&
@@ -83,6 +83,20 @@ bool TDataModule1::RecordMovie(const std::string& FileName) {
   TimerPreview->SetEnabled(true);
   Application->ProcessMessages();
   return recorded;
+}
+
+// A preview grab's read may still run when the reaction comes (a camera slower than the
+// grab's wait, or a busy machine): the movie starts once that read has ended, and a driver
+// that stays busy until Deadline records none.
+bool TDataModule1::StartMovieCapture(TCaptureWindow& Window, TCaptureClock::time_point Deadline) {
+  bool started = false;
+  PumpWhile(
+      [&] {
+        started = FormRozaz->StartCaptureSequence(true);
+        return !started && FormRozaz->FDriverConnected && Window.ErrorId() == capErrorBusy;
+      },
+      Deadline);
+  return started;
 }
 
 void TDataModule1::StopCapture(TCaptureWindow& Window) {

@@ -3,6 +3,7 @@
 // dialogs and image lists that the main window and its handlers share. It is created before
 // the main window and lives as long as it.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -412,6 +413,7 @@ class TDataModule1 : public TDataModule {
   // when the recording ended by its time limit with frames in it and without a failure.
   void RecordMotionMovie();
   bool RecordMovie(const std::string& FileName);
+  bool StartMovieCapture(TCaptureWindow& Window, std::chrono::steady_clock::time_point Deadline);
   void StopCapture(TCaptureWindow& Window);
   void ReportSilentMovie(const std::string& Cause);
   bool FSilentMovieReported = false;

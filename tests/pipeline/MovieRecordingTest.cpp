@@ -149,6 +149,27 @@ TEST_F(MovieRecordingTest, AStalledDriverEndsTheReactionWithinItsBound) {
   ExpectThreeMoviesUntouched();
 }
 
+// A camera slower than the preview grab's wait still reads when motion comes: the movie
+// starts once that read has ended, where the reaction once gave up at once and kept none.
+TEST_F(MovieRecordingTest, AReadLeftRunningByAPreviewGrabDelaysTheMovieWithoutLosingIt) {
+  Choose(2);
+  PutThreeMovies();
+  StallReads();
+  Module->TimerPreviewTimer(Module->TimerPreview);  // its grab gives up, the read goes on
+  ASSERT_TRUE(TestInput::WaitUntil([&] { return Script->Stalled(); }));
+  TTimer release(nullptr);
+  release.SetInterval(300);
+  release.OnTimer = [&](TObject*) {
+    release.SetEnabled(false);
+    Script->Release();
+  };
+  release.SetEnabled(true);
+  React();
+  EXPECT_EQ(MovieFiles(), (std::set<std::string>{Name(1), Name(2), Name(3), Name(4)}));
+  EXPECT_TRUE(WholeMovie(Movies / Name(1), 1));
+  EXPECT_EQ(Content(2), "movie 1");
+}
+
 // Work that breaks off the driver's capture (an upload starting, a frame-cycle tick while the
 // cycle is paused, as under an open tray menu) once cut the movie being recorded, which was
 // then kept as if whole. Each runs from a timer of the test, as the program's timers run it.
