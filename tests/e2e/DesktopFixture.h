@@ -71,8 +71,7 @@ inline std::string XDoToolOutput(const TXDisplay& Display, const std::string& Ar
 // desktop); announcing its desktops it may still be taking over, and a window or dock mapped
 // then may stay unmapped for good.
 inline bool WindowManagerReady(const TXDisplay& Display) {
-  if (XDoToolOutput(Display, "get_num_desktops").empty())
-    return false;
+  if (XDoToolOutput(Display, "get_num_desktops").empty()) return false;
   XDoToolOutput(Display, "set_num_desktops 1");
   return XDoToolOutput(Display, "get_num_desktops") == "1\n";
 }
