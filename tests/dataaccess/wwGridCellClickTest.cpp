@@ -190,9 +190,11 @@ class wwGridCellClickTest : public wwTableFixture {
     return text->Focused() && XDoTool("type --delay 20 '" + Text + "'");
   }
   // The user opens the cell's window with F2 and takes Steps in it, until it has gone. Past
-  // the steps' bound the windows are put away unasked: a menu or question box, then the window.
+  // the steps' bound the windows are put away unasked: a menu, a question whether to give the
+  // typed text up (answered yes: closed unanswered, it is asked again), then the window.
   void InTheWindow(bool RichText, std::vector<std::function<bool()>> Steps) {
     TModalSteps user(std::move(Steps), [this, RichText] {
+      AnswerBox("&Yes");
       CloseMenuAndBox();
       if (TForm* window = OpenWindow(RichText)) window->SetModalResult(mrCancel);
     });
