@@ -151,8 +151,8 @@ class wwGridCellClickTest : public wwTableFixture {
   // the cell while the program runs, so that a memo's hint is up when the button goes down.
   void ClickCell(const std::string& Column, int Id) {
     const TPoint cell = CellOf(Column, Id);
-    ASSERT_TRUE(XDoTool(" mousemove --sync " + std::to_string(cell.X) + " " +
-                        std::to_string(cell.Y)));
+    ASSERT_TRUE(
+        XDoTool(" mousemove --sync " + std::to_string(cell.X) + " " + std::to_string(cell.Y)));
     ASSERT_TRUE(TestInput::WaitInLoopUntil(
         [&] { return GetCursorPos().X == cell.X && GetCursorPos().Y == cell.Y; }, 10000));
     ASSERT_TRUE(TestInput::WaitUntilIdle(10000));
