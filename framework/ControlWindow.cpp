@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QHideEvent>
 #include <QImage>
 #include <QMargins>
 #include <QMouseEvent>
@@ -175,6 +176,30 @@ void DeliverMouse(QMouseEvent* Event) {
   ApplicationHintMouse(GetMouseControl(), pressed);
 }
 
+// The window that took the press now held, and its button. The windowing system sends the
+// release to that window alone, and drops it when the window is hidden or goes meanwhile (a
+// hint over a cell, taken down by the press on the cell).
+struct THeldPress {
+  QWidget* Window = nullptr;
+  Qt::MouseButton Button = Qt::NoButton;
+};
+THeldPress HeldPress;
+
+// The release of a press whose window went, for the control that holds the mouse for the
+// press, once the press has been handled; kept as it is would take the next click anywhere.
+void ReleaseLostPress(Qt::MouseButton Button) {
+  QTimer::singleShot(0, qApp, [Button] {
+    TControl* capture = GetCaptureControl();
+    TWinControl* window = capture ? CaptureWindow(capture) : nullptr;
+    if (HeldPress.Window || !window || !CaptureShown(capture, window)) return;
+    const QPointF at = QCursor::pos();
+    QMouseEvent release(QEvent::MouseButtonRelease, at, at, Button,
+                        QGuiApplication::mouseButtons() & ~Button,
+                        QGuiApplication::keyboardModifiers());
+    DeliverMouse(&release);
+  });
+}
+
 void DeliverWheel(QWheelEvent* Event) {
   TPoint screen{Event->globalPosition().toPoint().x(), Event->globalPosition().toPoint().y()};
   SetCursorPos(screen.X, screen.Y);
@@ -321,11 +346,24 @@ class TControlWindow : public QWidget {
     }
   }
 
-  void mousePressEvent(QMouseEvent* Event) override { DeliverMouse(Event); }
-  void mouseReleaseEvent(QMouseEvent* Event) override { DeliverMouse(Event); }
+  void mousePressEvent(QMouseEvent* Event) override { DeliverPress(Event); }
+  void mouseReleaseEvent(QMouseEvent* Event) override {
+    HeldPress = {};
+    DeliverMouse(Event);
+  }
   void mouseMoveEvent(QMouseEvent* Event) override { DeliverMouse(Event); }
   // The second press of a double click comes only as this event.
-  void mouseDoubleClickEvent(QMouseEvent* Event) override { DeliverMouse(Event); }
+  void mouseDoubleClickEvent(QMouseEvent* Event) override { DeliverPress(Event); }
+  void DeliverPress(QMouseEvent* Event) {
+    HeldPress = {window(), Event->button()};
+    DeliverMouse(Event);
+  }
+  void hideEvent(QHideEvent* Event) override {
+    if (HeldPress.Window != this) return;
+    const Qt::MouseButton button = HeldPress.Button;
+    HeldPress = {};
+    ReleaseLostPress(button);
+  }
   void wheelEvent(QWheelEvent* Event) override { DeliverWheel(Event); }
 
   void leaveEvent(QEvent* Event) override {

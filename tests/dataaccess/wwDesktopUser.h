@@ -20,6 +20,7 @@
 #include "framework/WindowWidget.h"
 
 // Qt's last: its X11 header names a type Display, which a parameter of the data layer shadows.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -92,6 +93,14 @@ inline bool MenuItemShown(const char* Caption, TPoint& At) {
       return true;
     }
   return false;
+}
+
+// Answers the message box shown by its button captioned Caption, as far as it has one.
+inline void AnswerBox(const char* Caption) {
+  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+  if (!box) return;
+  for (QAbstractButton* button : box->buttons())
+    if (button->text() == Caption) return button->click();
 }
 
 // Closes a dropped-down menu and a message box, as far as they are open.

@@ -39,6 +39,9 @@ namespace {
 
 using namespace wwDesktopUser;
 
+// More than a cell shows: the pointer resting on such a cell shows its whole text in a hint.
+const std::string LongText = " is longer than its cell, so the grid shows it whole in a hint";
+
 class wwGridCellClickTest : public wwTableFixture {
  protected:
   void SetUp() override {
@@ -53,7 +56,7 @@ class wwGridCellClickTest : public wwTableFixture {
     for (int id = 1; id <= 5; ++id) {
       const std::string n = std::to_string(id);
       Exec("INSERT INTO customers VALUES (" + n + ", 'C" + n + "', 1, 'M', 'N', '1990-01-0" + n +
-           "', 'remark " + n + "', 'note " + n + "')");
+           "', 'remark " + n + LongText + "', 'note " + n + LongText + "')");
     }
     Cities->SetDatabaseName("TESTDB");
     Cities->SetTableName("city");
@@ -71,6 +74,12 @@ class wwGridCellClickTest : public wwTableFixture {
                               "Paid;CheckBox;Y;N", "Notes;RichEdit;NotesEdit"})
       Grid->ControlType()->Add(entry);
     Grid->SetDataSource(Source);
+    auto options = Grid->Options();
+    options.Include(dgShowCellHint);
+    Grid->SetOptions(options);
+    TwwMemoAttributes memo = Grid->MemoAttributes();
+    memo.Include(mGridShow);
+    Grid->SetMemoAttributes(memo);
     Grid->OnMemoOpen = [this](TwwDBGrid*, TwwMemoDialog* Dialog) {
       Dialog->OnInitDialog = [this](TwwMemoDlg* Shown) { MemoDlg = Shown; };
       Dialog->OnCloseDialog = [this](TwwMemoDlg*) { MemoDlg = nullptr; };
@@ -138,9 +147,19 @@ class wwGridCellClickTest : public wwTableFixture {
     ADD_FAILURE() << "no column " << Column;
     return {};
   }
-  // One click on the cell of Column in record Id, as the user reaches it.
+  // One click on the cell of Column in record Id, as the user reaches it: the pointer rests on
+  // the cell while the program runs, so that a memo's hint is up when the button goes down.
   void ClickCell(const std::string& Column, int Id) {
-    ASSERT_TRUE(XDoTool(RestAndClickAt(CellOf(Column, Id))));
+    const TPoint cell = CellOf(Column, Id);
+    ASSERT_TRUE(
+        XDoTool(" mousemove --sync " + std::to_string(cell.X) + " " + std::to_string(cell.Y)));
+    ASSERT_TRUE(TestInput::WaitInLoopUntil(
+        [&] { return GetCursorPos().X == cell.X && GetCursorPos().Y == cell.Y; }, 10000));
+    ASSERT_TRUE(TestInput::WaitUntilIdle(10000));
+    if (Column == "Remarks" || Column == "Notes") {
+      ASSERT_TRUE(Grid->CellHint()) << "no hint over " << Column << " of record " << Id;
+    }
+    ASSERT_TRUE(XDoTool(" mousedown 1 sleep 0.1 mouseup 1"));
     ASSERT_TRUE(TestInput::WaitUntil(
         [&] {
           TField* field = Grid->GetCurrentField();
@@ -171,9 +190,11 @@ class wwGridCellClickTest : public wwTableFixture {
     return text->Focused() && XDoTool("type --delay 20 '" + Text + "'");
   }
   // The user opens the cell's window with F2 and takes Steps in it, until it has gone. Past
-  // the steps' bound the windows are put away unasked: a menu or question box, then the window.
+  // the steps' bound the windows are put away unasked: a menu, a question whether to give the
+  // typed text up (answered yes: closed unanswered, it is asked again), then the window.
   void InTheWindow(bool RichText, std::vector<std::function<bool()>> Steps) {
     TModalSteps user(std::move(Steps), [this, RichText] {
+      AnswerBox("&Yes");
       CloseMenuAndBox();
       if (TForm* window = OpenWindow(RichText)) window->SetModalResult(mrCancel);
     });
@@ -309,10 +330,10 @@ TEST_P(wwGridRichCellClosingTest, CancelAMomentLaterPutsTheStoredTextBack) {
   TestInput::WaitInLoopUntil([] { return false; }, 1500);
   ASSERT_TRUE(XDoTool(RestAndClickAt(ButtonOf(Cancel))));
   EXPECT_TRUE(TestInput::WaitInLoopUntil([this] { return Customers->State() == dsBrowse; }, 10000));
-  EXPECT_EQ(Customers->FieldByName("Notes")->AsString(), "note 2");
+  EXPECT_EQ(Customers->FieldByName("Notes")->AsString(), "note 2" + LongText);
   // Another row: nothing is posted on the way.
   ASSERT_NO_FATAL_FAILURE(ClickCell("Name", 4));
-  EXPECT_EQ(StoredNotes("Notes", 2), "note 2");
+  EXPECT_EQ(StoredNotes("Notes", 2), "note 2" + LongText);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWay, wwGridRichCellClosingTest,
