@@ -39,12 +39,9 @@ TEST_P(SessionEndInMenuTest, SigtermEndsWithStatusZeroAndTheSettingsSaved) {
   TXDisplay display;
   TProgramRun run(std::string("menu-end-") + which.Name);
   run.SetDisplay(&display);
-  TDisplayClient windowManager(display, {"openbox"});
-  ASSERT_TRUE(run.WaitFor("the window manager", [&] { return WindowManagerReady(display); }));
-  const std::unique_ptr<TDisplayClient> trayHost = StartTrayHost(display);
-  ASSERT_TRUE(trayHost) << "the notification-area host never showed";
   TTray tray(display);
-  ASSERT_TRUE(run.WaitFor("the notification area's window", [&] { return tray.Find(); }));
+  TTrayDesktop desktop;
+  ASSERT_NO_FATAL_FAILURE(StartTrayDesktop(run, display, tray, desktop));
   run.WriteSettings({{"Options", "Minimize on start", which.HiddenByAltM ? "False" : "True"}});
   run.Start();
   ASSERT_TRUE(run.WaitFor(

@@ -2,9 +2,13 @@
 // The notification-area icon of the program on a desktop (DesktopFixture.h): clicked as a user
 // clicks it, and the menu it opens found where it lies.
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/DesktopFixture.h"
 #include "tests/e2e/ProgramRun.h"
@@ -64,4 +68,20 @@ inline TMenuPlace MenuPlace(const TXDisplay& Display) {
 inline bool OpenTheMenu(const TProgramRun& Run, const TTray& Tray, TMenuPlace& Menu) {
   return Tray.ClickIcon("3", 1) &&
          Run.WaitFor("the menu", [&] { return (Menu = MenuPlace(Tray.Display)).Width > 0; });
+}
+
+// A user's desktop on Display for Run: a window manager and a notification area, whose window
+// Tray has found once this returns without a fatal failure.
+struct TTrayDesktop {
+  std::unique_ptr<TDisplayClient> WindowManager;
+  std::unique_ptr<TDisplayClient> TrayHost;
+};
+inline void StartTrayDesktop(const TProgramRun& Run, const TXDisplay& Display, TTray& Tray,
+                             TTrayDesktop& Desktop) {
+  Desktop.WindowManager =
+      std::make_unique<TDisplayClient>(Display, std::vector<std::string>{"openbox"});
+  ASSERT_TRUE(Run.WaitFor("the window manager", [&] { return WindowManagerReady(Display); }));
+  Desktop.TrayHost = StartTrayHost(Display);
+  ASSERT_TRUE(Desktop.TrayHost) << "the notification-area host never showed";
+  ASSERT_TRUE(Run.WaitFor("the notification area's window", [&] { return Tray.Find(); }));
 }

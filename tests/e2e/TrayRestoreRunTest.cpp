@@ -68,12 +68,9 @@ TEST(TrayRestoreRunTest, AWindowComesBackFromTheTrayMaximisedOrWhereItWas) {
   TXDisplay display;
   TProgramRun run("tray-place");
   run.SetDisplay(&display);
-  TDisplayClient windowManager(display, {"openbox"});
-  ASSERT_TRUE(run.WaitFor("the window manager", [&] { return WindowManagerReady(display); }));
-  const std::unique_ptr<TDisplayClient> trayHost = StartTrayHost(display);
-  ASSERT_TRUE(trayHost) << "the notification-area host never showed";
   TTray tray(display);
-  ASSERT_TRUE(run.WaitFor("the notification area's window", [&] { return tray.Find(); }));
+  TTrayDesktop desktop;
+  ASSERT_NO_FATAL_FAILURE(StartTrayDesktop(run, display, tray, desktop));
   run.WriteSettings({{"Options", "FormWidth", "760"},
                      {"Options", "FormHeight", "560"},
                      {"Options", "FormLeft", "50"},
@@ -114,12 +111,9 @@ TEST(TrayRestoreRunTest, AMinimisedStartComesBackByADoubleClickAndByOpen) {
   TXDisplay display;
   TProgramRun run("tray-restore");
   run.SetDisplay(&display);
-  TDisplayClient windowManager(display, {"openbox"});
-  ASSERT_TRUE(run.WaitFor("the window manager", [&] { return WindowManagerReady(display); }));
-  const std::unique_ptr<TDisplayClient> trayHost = StartTrayHost(display);
-  ASSERT_TRUE(trayHost) << "the notification-area host never showed";
   TTray tray(display);
-  ASSERT_TRUE(run.WaitFor("the notification area's window", [&] { return tray.Find(); }));
+  TTrayDesktop desktop;
+  ASSERT_NO_FATAL_FAILURE(StartTrayDesktop(run, display, tray, desktop));
   run.WriteSettings({{"Options", "Minimize on start", "True"}});
   run.Start();
   ASSERT_TRUE(run.WaitFor(
