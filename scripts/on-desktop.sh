@@ -19,8 +19,10 @@ finish() {
 }
 trap finish EXIT
 
-# Xvfb writes the display number it took, so that concurrent runs never share one.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+# Xvfb writes the display number it took, so that concurrent runs never share one. It must not
+# reset when its last client leaves: a client connecting meanwhile (the window manager, while a
+# readiness probe below disconnects) is refused and gives up.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 300); do
   grep -q . "$work/display" 2>/dev/null && break
@@ -38,8 +40,7 @@ openbox >"$work/openbox.log" 2>&1 &
 manager=$!
 # The window manager has taken the display once it acts on a request (here: to have one
 # desktop); announcing its desktops it may still be taking over, and a window mapped then may
-# stay unmapped. One that gave up meanwhile (seen once with many desktops starting at once on
-# a busy machine) is started again.
+# stay unmapped.
 manager_ready() {
   xdotool get_num_desktops >/dev/null 2>&1 || return 1
   xdotool set_num_desktops 1 >/dev/null 2>&1
@@ -47,10 +48,7 @@ manager_ready() {
 }
 for _ in $(seq 300); do
   manager_ready && break
-  if ! kill -0 "$manager" 2>/dev/null; then
-    openbox >>"$work/openbox.log" 2>&1 &
-    manager=$!
-  fi
+  kill -0 "$manager" 2>/dev/null || break
   sleep 0.1
 done
 if ! manager_ready; then

@@ -41,8 +41,10 @@ class TXDisplay {
       ::dup2(quiet, STDOUT_FILENO);
       ::dup2(quiet, STDERR_FILENO);
       const std::string fd = std::to_string(report[1]);
+      // No reset when the last client leaves: a client connecting meanwhile (the window
+      // manager or the program, while a probe of the test disconnects) would be refused.
       ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-               "-nolisten", "tcp", static_cast<char*>(nullptr));
+               "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
       ::_exit(127);
     }
     ::close(report[1]);
