@@ -48,10 +48,9 @@ sqlite3* TDatabase::Open(int Flags) {
   sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
   sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
   sqlite3_busy_handler(handle, &TDatabase::WaitWhileBusy, this);
-  // Queries by example and key orders compare stored values as the dataset reads them, through
-  // these.
+  // A query by example compares stored values as the dataset reads them, through this.
   try {
-    AddReadAsFunctions(handle);
+    AddReadAsFunction(handle);
   } catch (...) {
     sqlite3_close_v2(handle);
     throw;

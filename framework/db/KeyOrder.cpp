@@ -3,6 +3,7 @@
 #include "framework/db/KeyOrder.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "framework/db/SQLiteStatement.h"
 
@@ -48,13 +49,38 @@ int CompareKeyPrefix(const TKeyColumns& Keys, const TRecordValues& Row, const TR
   return 0;
 }
 
-std::string KeyOrderSql(const TKeyColumns& Keys, const std::vector<std::string>& KeySql) {
+std::string KeyOrderSql(const TKeyColumns& Keys, const std::vector<std::string>& Columns) {
   std::string sql;
-  for (size_t k = 0; k < Keys.size(); ++k) {
-    const TKeyColumn& key = Keys[k];
+  for (const TKeyColumn& key : Keys) {
     if (!sql.empty()) sql += ", ";
-    sql += KeySql[k] + (key.NoCase ? " COLLATE NOCASE" : " COLLATE BINARY");
+    sql += QuoteName(Columns[key.Column]) + (key.NoCase ? " COLLATE NOCASE" : " COLLATE BINARY");
     if (key.Descending) sql += " DESC";
   }
   return sql;
+}
+
+// Checking the order costs a comparison a row; only rows out of it cost a sort.
+void SortByReadKeys(const TKeyColumns& Keys, std::vector<int64_t>& Rows,
+                    std::vector<std::vector<Variant>>& Values) {
+  auto before = [&](size_t A, size_t B) {
+    for (size_t k = 0; k < Keys.size(); ++k) {
+      const int order = CompareSQLiteValues(Values[k][A], Values[k][B], Keys[k].NoCase);
+      if (order != 0) return Keys[k].Descending ? order > 0 : order < 0;
+    }
+    return Rows[A] < Rows[B];
+  };
+  bool sorted = true;
+  for (size_t i = 1; i < Rows.size() && sorted; ++i) sorted = before(i - 1, i);
+  if (sorted) return;
+  std::vector<size_t> order(Rows.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::sort(order.begin(), order.end(), before);
+  std::vector<int64_t> rows(Rows.size());
+  for (size_t i = 0; i < order.size(); ++i) rows[i] = Rows[order[i]];
+  Rows = std::move(rows);
+  for (std::vector<Variant>& values : Values) {
+    std::vector<Variant> sortedValues(values.size());
+    for (size_t i = 0; i < order.size(); ++i) sortedValues[i] = std::move(values[order[i]]);
+    values = std::move(sortedValues);
+  }
 }

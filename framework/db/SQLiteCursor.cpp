@@ -233,29 +233,17 @@ bool TSQLiteCursor::InRowIdOrder() const {
           (FKeys.size() == 1 && FKeys[0].Column == FRowIdColumn && !FKeys[0].Descending));
 }
 
-// A table's rows in the order of its key columns, read with their values. In rowid order the
-// rowids alone are read, in the order of the smallest index that holds them all (SQLite's
-// choice, much less to read than the table), and sorted here.
+// A table's rows in the order of its key columns, read with their values (ListRows sorts them
+// again where the stored forms sort otherwise than they read). In rowid order the rowids alone
+// are read, in the order of the smallest index that holds them all (SQLite's choice, much less
+// to read than the table), and sorted here.
 std::string TSQLiteCursor::RowListSql() const {
   if (!FRowListSql.empty()) return FRowListSql;
   if (InRowIdOrder()) return "SELECT rowid FROM " + QualifiedTable();
-  std::vector<std::string> keys;
   std::string sql = "SELECT rowid";
-  for (const TKeyColumn& key : FKeys) {
-    keys.push_back(KeySql(key));
-    sql += ", " + keys.back();
-  }
+  for (const TKeyColumn& key : FKeys) sql += ", " + QuoteName(FColumns[key.Column]);
   sql += " FROM " + QualifiedTable() + " ORDER BY ";
-  return sql + (FKeys.empty() ? std::string("rowid") : KeyOrderSql(FKeys, keys) + ", rowid");
-}
-
-// A Boolean is stored by other programs as -1 or 1, 'true' or 't': its key is what the field
-// reads, so that the order, the key values kept and the searches on them agree.
-std::string TSQLiteCursor::KeySql(const TKeyColumn& Key) const {
-  const std::string column = QuoteName(FColumns[Key.Column]);
-  const TFieldType type = FFieldDefs[Key.Column].DataType;
-  if (type != ftBoolean) return column;
-  return std::string(ReadAsKeyFunction) + "(" + column + ", '" + ReadAsTypeName(type) + "')";
+  return sql + (FKeys.empty() ? std::string("rowid") : KeyOrderSql(FKeys, FColumns) + ", rowid");
 }
 
 void TSQLiteCursor::ReadRowIds() {
@@ -302,7 +290,10 @@ bool TSQLiteCursor::ReadGaplessRowIds(std::vector<int64_t>& Rows) const {
   return true;
 }
 
-// The rows as the row list statement answers them, with the key values of an order by keys.
+// The rows as the row list statement answers them, with the key values of an order by keys,
+// in the order of what the key fields read: the order, the values kept and the searches on
+// them agree whatever forms another program stored (a walk along an index where they sort
+// alike, a sort here where they do not).
 void TSQLiteCursor::ListRows(std::vector<int64_t>& Rows,
                              std::vector<std::vector<Variant>>& Keys) const {
   TSQLiteStatement statement(FDatabase->Handle(), RowListSql());
@@ -316,6 +307,7 @@ void TSQLiteCursor::ListRows(std::vector<int64_t>& Rows,
       Keys[k].push_back(
           statement.Column(static_cast<int>(k + 1), FFieldDefs[FKeys[k].Column].DataType));
   }
+  if (!Keys.empty()) SortByReadKeys(FKeys, Rows, Keys);
 }
 
 // The key of an order by the rowid key is the rowid, read as such a column reads: no values

@@ -128,7 +128,6 @@ class TSQLiteCursor : public TCursorProvider {
   void ListRows(std::vector<int64_t>& Rows, std::vector<std::vector<Variant>>& Keys) const;
   // Whether the order is that of the rowids: none, or the rowid key ascending.
   bool InRowIdOrder() const;
-  std::string KeySql(const TKeyColumn& Key) const;
   std::string RowListSql() const;
   void CutToRange();
   // PartitionPoint without counting a key seek.

@@ -132,25 +132,6 @@ void CallReadAs(sqlite3_context* Context, int, sqlite3_value** Arguments) {
     sqlite3_result_null(Context);
 }
 
-// The value a field read, given back to SQLite: a Boolean as 1 or 0.
-void ResultOfRead(sqlite3_context* Context, const Variant& Value) {
-  if (Value.IsNull()) {
-    sqlite3_result_null(Context);
-  } else if (Value.IsText()) {
-    const std::string text = Value.AsString();
-    sqlite3_result_text(Context, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-  } else {
-    sqlite3_result_double(Context, Value.AsFloat());
-  }
-}
-
-void CallReadAsKey(sqlite3_context* Context, int, sqlite3_value** Arguments) {
-  const auto* name = reinterpret_cast<const char*>(sqlite3_value_text(Arguments[1]));
-  Variant value;
-  ReadStoredValue(Arguments[0], ReadAsType(name ? name : ""), value);
-  ResultOfRead(Context, value);
-}
-
 void AddFunction(sqlite3* Db, const char* Name,
                  void (*Call)(sqlite3_context*, int, sqlite3_value**)) {
   const int result = sqlite3_create_function_v2(Db, Name, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
@@ -192,9 +173,8 @@ std::string ReadAsTypeName(TFieldType DataType) {
   }
 }
 
-void AddReadAsFunctions(sqlite3* Db) {
+void AddReadAsFunction(sqlite3* Db) {
   AddFunction(Db, ReadAsFunction, &CallReadAs);
-  AddFunction(Db, ReadAsKeyFunction, &CallReadAsKey);
 }
 
 bool TryIsoToDateTime(std::string_view Text, double& Value) {

@@ -95,11 +95,7 @@ bool TryIsoToDateTime(std::string_view Text, double& Value);
 // number, a time as its milliseconds since midnight, both as the date and time value, a
 // Boolean as 1 or 0; NULL for a null and for a stored text the field does not read as its type.
 inline const char* const ReadAsFunction = "vz_read";
-// vz_key(value, type) answers the value as the field reads it (TSQLiteStatement::Column), in
-// SQLite's own forms: a Boolean as 1 or 0, a date as its number, a text no field of the type
-// reads as the text, so that ORDER BY sorts stored forms as the dataset compares what it read.
-inline const char* const ReadAsKeyFunction = "vz_key";
-// The field type's name vz_read and vz_key take; empty for a type they do not convert.
+// The field type's name vz_read takes; empty for a type it does not convert.
 std::string ReadAsTypeName(TFieldType DataType);
-// Adds vz_read and vz_key to the connection.
-void AddReadAsFunctions(sqlite3* Db);
+// Adds vz_read to the connection.
+void AddReadAsFunction(sqlite3* Db);

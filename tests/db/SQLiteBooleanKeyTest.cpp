@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "framework/Exceptions.h"
-#include "tests/db/SQLiteFixture.h"
+#include "tests/db/StoredKeyFixture.h"
 
 namespace {
 
@@ -29,24 +29,15 @@ struct TStoredFormsCase {
 
 void PrintTo(const TStoredFormsCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
-class SQLiteBooleanKeyTest : public SQLiteFixture,
+class SQLiteBooleanKeyTest : public StoredKeyFixture,
                              public ::testing::WithParamInterface<TStoredFormsCase> {
  protected:
-  // flags(ID, Flag) indexed by Flag, row n holding Rows[n - 1].
-  void MakeFlags() {
-    Exec("CREATE TABLE flags (ID INTEGER PRIMARY KEY, Flag BOOLEAN)");
-    Exec("CREATE INDEX byFlag ON flags (Flag)");
-    for (size_t n = 0; n < GetParam().Rows.size(); ++n)
-      Exec("INSERT INTO flags VALUES (" + std::to_string(n + 1) + ", " + GetParam().Rows[n].Stored +
-           ")");
-  }
-  std::unique_ptr<TTable> OpenFlags(const std::string& IndexName) {
-    auto table = std::make_unique<TTable>(nullptr);
-    table->SetDatabaseName("TESTDB");
-    table->SetTableName("flags");
-    table->SetIndexName(IndexName);
-    table->Open();
-    return table;
+  // keyed(ID, Kept BOOLEAN), row n holding Rows[n - 1].
+  void MakeFlags() { MakeKeyed("BOOLEAN", Stored()); }
+  std::vector<std::string> Stored() const {
+    std::vector<std::string> stored;
+    for (const TStoredFlag& row : GetParam().Rows) stored.emplace_back(row.Stored);
+    return stored;
   }
   // The IDs of the rows that read as Reads, in ID order.
   std::vector<int64_t> IdsReading(const std::string& Reads) const {
@@ -55,21 +46,15 @@ class SQLiteBooleanKeyTest : public SQLiteFixture,
       if (GetParam().Rows[n].Reads == Reads) ids.push_back(static_cast<int64_t>(n + 1));
     return ids;
   }
-  static std::vector<int64_t> Ids(TTable& Table) {
-    std::vector<int64_t> ids;
-    for (Table.First(); !Table.Eof(); Table.Next())
-      ids.push_back(Table.FieldByName("ID")->AsInteger());
-    return ids;
-  }
   static std::string Read(TTable& Table) {
-    TField* flag = Table.FieldByName("Flag");
+    TField* flag = Table.FieldByName("Kept");
     return flag->IsNull() ? "" : flag->AsString();
   }
 };
 
 TEST_P(SQLiteBooleanKeyTest, EachStoredFormReadsAsTheFieldReadsIt) {
   MakeFlags();
-  auto table = OpenFlags("");
+  auto table = OpenKeyed("");
   for (const TStoredFlag& row : GetParam().Rows) {
     SCOPED_TRACE(row.Stored);
     EXPECT_EQ(Read(*table), row.Reads);
@@ -81,7 +66,7 @@ TEST_P(SQLiteBooleanKeyTest, EachStoredFormReadsAsTheFieldReadsIt) {
 // order, equal keys in ID order.
 TEST_P(SQLiteBooleanKeyTest, TheIndexOrdersTheRowsByWhatTheyRead) {
   MakeFlags();
-  auto table = OpenFlags("byFlag");
+  auto table = OpenKeyed("byKept");
   std::vector<int64_t> expected;
   for (const char* reads : {"", "False", "True"})
     for (int64_t id : IdsReading(reads)) expected.push_back(id);
@@ -98,7 +83,7 @@ TEST_P(SQLiteBooleanKeyTest, TheIndexOrdersTheRowsByWhatTheyRead) {
 
 TEST_P(SQLiteBooleanKeyTest, ARangeKeepsExactlyTheRowsThatReadInIt) {
   MakeFlags();
-  auto table = OpenFlags("byFlag");
+  auto table = OpenKeyed("byKept");
   for (bool value : {true, false}) {
     SCOPED_TRACE(value);
     table->SetRange({value}, {value});
@@ -111,7 +96,7 @@ TEST_P(SQLiteBooleanKeyTest, ARangeKeepsExactlyTheRowsThatReadInIt) {
 // Every case stores both values.
 TEST_P(SQLiteBooleanKeyTest, FindKeyAndLocateLandOnTheFirstRowThatReadsTheKey) {
   MakeFlags();
-  auto table = OpenFlags("byFlag");
+  auto table = OpenKeyed("byKept");
   const std::vector<std::pair<Variant, const char*>> keys = {
       {Variant(true), "True"}, {Variant("t"), "True"},    {Variant("TRUE"), "True"},
       {Variant(-1), "True"},   {Variant(false), "False"}, {Variant("f"), "False"},
@@ -122,7 +107,7 @@ TEST_P(SQLiteBooleanKeyTest, FindKeyAndLocateLandOnTheFirstRowThatReadsTheKey) {
     ASSERT_TRUE(table->FindKey({key}));
     EXPECT_EQ(table->FieldByName("ID")->AsInteger(), IdsReading(reads).front());
     table->First();
-    ASSERT_TRUE(table->Locate("Flag", {key}, {}));
+    ASSERT_TRUE(table->Locate("Kept", {key}, {}));
     EXPECT_EQ(table->FieldByName("ID")->AsInteger(), IdsReading(reads).front());
   }
 }
@@ -130,17 +115,13 @@ TEST_P(SQLiteBooleanKeyTest, FindKeyAndLocateLandOnTheFirstRowThatReadsTheKey) {
 // The rows left in the file keep the forms they were stored in.
 TEST_P(SQLiteBooleanKeyTest, DeletingOverARangeRemovesOnlyItsRows) {
   MakeFlags();
-  auto table = OpenFlags("byFlag");
+  auto table = OpenKeyed("byKept");
   table->SetRange({false}, {false});
   while (!table->IsEmpty()) table->Delete();
-  std::string kept;
+  std::vector<int64_t> kept;
   for (size_t n = 0; n < GetParam().Rows.size(); ++n)
-    if (std::string(GetParam().Rows[n].Reads) != "False")
-      kept += (kept.empty() ? "" : ",") + std::to_string(n + 1) + ":" +
-              Scalar("SELECT quote(" + std::string(GetParam().Rows[n].Stored) + ")");
-  EXPECT_EQ(Scalar("SELECT group_concat(ID || ':' || quote(Flag)) FROM (SELECT * FROM flags "
-                   "ORDER BY ID)"),
-            kept);
+    if (std::string(GetParam().Rows[n].Reads) != "False") kept.push_back(static_cast<int64_t>(n + 1));
+  EXPECT_EQ(StoredRows(), StoredRowsOf(Stored(), kept));
 
   // The deletes dropped the key values kept with the rows: the search reads the rows.
   table->CancelRange();
