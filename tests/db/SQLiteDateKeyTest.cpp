@@ -132,8 +132,9 @@ INSTANTIATE_TEST_SUITE_P(
                      2},
         TDateKeyCase{"DateTimesAsNumbersAndTexts",
                      "TIMESTAMP",
-                     {"45296.5", "'2024-01-05 06:00'", "45296.25", "'2024-01-06'", "45295"},
-                     {5, 2, 3, 1, 4},
+                     {"45296.5", "'2024-01-05 06:00'", "45296.25", "'2024-01-06'", "45295",
+                      "'2024-01-04 18:00'"},
+                     {5, 6, 2, 3, 1, 4},
                      "2024-01-05",
                      "2024-01-05 12:00",
                      {2, 3, 1},
@@ -147,8 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "09:00",
                      "10:00",
                      {4, 3},
-                     "10:00:00",
-                     3}),
+                     "08:05",
+                     5}),
     [](const ::testing::TestParamInfo<TDateKeyCase>& Info) { return Info.param.Name; });
 
 }  // namespace
