@@ -175,7 +175,8 @@ class TDataSet : public TComponent {
   // Makes the record at Position current, refilling the window.
   void GotoPosition(int Position);
   // The runs of the cursor's positions, in order and apart, outside of which no record
-  // matches a Locate or Lookup of Values in Fields; nullopt when every record must be read.
+  // matches a Locate or Lookup of Values in Fields (a Boolean's value read as True or False);
+  // nullopt when every record must be read.
   // The runs are read in order and the first match among them is the one found, so they
   // must hold every match: then the answer is the same as a read of every record.
   virtual std::optional<std::vector<TPositionRun>> LocateRuns(const std::vector<TField*>& Fields,

@@ -98,13 +98,14 @@ int TDataSet::FindRecord(const std::vector<TField*>& Fields, const std::vector<V
                          TLocateOptions Options) {
   if (Fields.size() != Values.size())
     DatabaseError("Locate needs one value for each of its fields");
-  std::optional<std::vector<TPositionRun>> runs = LocateRuns(Fields, Values, Options);
-  if (!runs) runs = std::vector<TPositionRun>{{0, FCursor->RecordCount()}};
   // A Boolean key is taken as its field reads a value: "True", "t" and -1 find the True ones.
-  std::vector<TLocateKey> keys;
+  std::vector<Variant> read;
   for (size_t i = 0; i < Values.size(); ++i)
-    keys.emplace_back(Fields[i]->DataType() == ftBoolean ? ReadAsBoolean(Values[i]) : Values[i],
-                      Options);
+    read.push_back(Fields[i]->DataType() == ftBoolean ? ReadAsBoolean(Values[i]) : Values[i]);
+  std::optional<std::vector<TPositionRun>> runs = LocateRuns(Fields, read, Options);
+  if (!runs) runs = std::vector<TPositionRun>{{0, FCursor->RecordCount()}};
+  std::vector<TLocateKey> keys;
+  for (const Variant& value : read) keys.emplace_back(value, Options);
   auto matches = [&](const TRecordValues& Row) {
     for (size_t i = 0; i < Fields.size(); ++i)
       if (!keys[i].Matches(Row[Fields[i]->FSlot])) return false;

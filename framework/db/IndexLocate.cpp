@@ -103,19 +103,8 @@ std::optional<double> NumberOf(const Variant& Key) {
   }
 }
 
-// Values of these types are read otherwise than stored, so they do not follow the order.
-bool ReadAsStored(TFieldType DataType) {
-  switch (DataType) {
-    case ftDate:
-    case ftTime:
-    case ftDateTime:
-    case ftTimeStamp:
-    case ftBoolean:
-    case ftBlob:
-    case ftGraphic:
-    case ftOraBlob: return false;
-    default: return true;
-  }
+bool IsBlobType(TFieldType DataType) {
+  return DataType == ftBlob || DataType == ftGraphic || DataType == ftOraBlob;
 }
 
 }  // namespace
@@ -124,7 +113,7 @@ std::optional<std::vector<TPositionRun>> LeadingKeyRuns(TSQLiteCursor& Cursor, c
                                                         TLocateOptions Options) {
   if (Cursor.KeyOrder().empty()) return std::nullopt;
   const TKeyColumn& key = Cursor.KeyOrder().front();
-  if (!ReadAsStored(Cursor.FieldDefs()[key.Column].DataType)) return std::nullopt;
+  if (IsBlobType(Cursor.FieldDefs()[key.Column].DataType)) return std::nullopt;
   if (Key.IsNull()) return std::vector<TPositionRun>{ValueRun(Cursor, Key, key.NoCase)};
   const bool partial = Options.Contains(loPartialKey);
   if (partial && HoldsNumbers(Cursor)) return std::nullopt;

@@ -90,6 +90,27 @@ struct TLocateCase {
   bool Seek;  // searched along the index, not by reading every record
 };
 
+void ExpectSeekFindsWhatScanFinds(const std::string& TableName,
+                                  const std::vector<TLocateCase>& Cases) {
+  for (const TLocateCase& c : Cases) {
+    SCOPED_TRACE(std::string(c.Index) + " " + c.Fields + " " + c.Values[0].AsString());
+    auto seeking = std::make_unique<TSeekingTable>(nullptr);
+    auto scanning = std::make_unique<TScanningTable>(nullptr);
+    for (TTable* table : {static_cast<TTable*>(seeking.get()), static_cast<TTable*>(scanning.get())}) {
+      table->SetDatabaseName("TESTDB");
+      table->SetTableName(TableName);
+      table->SetIndexName(c.Index);
+      table->Open();
+      table->Last();
+    }
+    const bool found = seeking->Locate(c.Fields, c.Values, c.Options);
+    EXPECT_EQ(found, scanning->Locate(c.Fields, c.Values, c.Options));
+    EXPECT_EQ(seeking->RecNo(), scanning->RecNo());
+    EXPECT_EQ(found ? seeking->FieldByName("ID")->AsInteger() : 0, c.Id);
+    EXPECT_EQ(seeking->Sought, c.Seek);
+  }
+}
+
 TEST_F(SQLiteLocateTest, ASeekFindsWhatReadingEveryRecordFinds) {
   MakeFruit();
   const TLocateOptions whole, partial{loPartialKey}, blind{loCaseInsensitive},
@@ -137,18 +158,31 @@ TEST_F(SQLiteLocateTest, ASeekFindsWhatReadingEveryRecordFinds) {
       // The index leads with another field.
       {"byCode", "Name", {"Kiwi"}, whole, 7, false},
   };
-  for (const TLocateCase& c : cases) {
-    SCOPED_TRACE(std::string(c.Index) + " " + c.Fields + " " + c.Values[0].AsString());
-    auto seeking = Open<TSeekingTable>(c.Index);
-    auto scanning = Open<TScanningTable>(c.Index);
-    seeking->Last();
-    scanning->Last();
-    const bool found = seeking->Locate(c.Fields, c.Values, c.Options);
-    EXPECT_EQ(found, scanning->Locate(c.Fields, c.Values, c.Options));
-    EXPECT_EQ(seeking->RecNo(), scanning->RecNo());
-    EXPECT_EQ(found ? seeking->FieldByName("ID")->AsInteger() : 0, c.Id);
-    EXPECT_EQ(seeking->Sought, c.Seek);
-  }
+  ExpectSeekFindsWhatScanFinds("fruit", cases);
+}
+
+// Dates and Booleans are ordered by what their fields read, whatever form another program
+// stored, so a whole key seeks along the order too: a date's number finds the ISO texts of
+// that day with the day numbers, True finds 1, -1 and 'true'.
+TEST_F(SQLiteLocateTest, ASeekOnADateOrBooleanFindsWhatReadingEveryRecordFinds) {
+  Exec("CREATE TABLE days (ID INTEGER PRIMARY KEY, Day DATE, Done BOOLEAN)");
+  Exec("CREATE INDEX byDay ON days (Day)");
+  Exec("CREATE INDEX byDone ON days (Done)");
+  // 2024-01-04 is day 45295.
+  Exec("INSERT INTO days VALUES (1, '2024-01-05', 'true'), (2, 45295, 0), (3, 45296, -1), "
+       "(4, NULL, 'f'), (5, '2024-01-04', 1), (6, 'soon', NULL)");
+  const TLocateOptions whole, partial{loPartialKey};
+  ExpectSeekFindsWhatScanFinds(
+      "days", {{"byDay", "Day", {45296.0}, whole, 1, true},
+               {"byDay", "Day", {45295}, whole, 2, true},
+               {"byDay", "Day", {"soon"}, whole, 6, true},
+               {"byDay", "Day", {Variant()}, whole, 4, true},
+               {"byDay", "Day", {45300.0}, whole, 0, true},
+               {"byDay", "Day", {"s"}, partial, 6, false},
+               {"byDone", "Done", {true}, whole, 1, true},
+               {"byDone", "Done", {"f"}, whole, 2, true},
+               {"byDone", "Done", {-1}, whole, 1, true},
+               {"byDone", "Day;Done", {45295, false}, whole, 2, true}});
 }
 
 // Within a range (and after the filters) the runs are those of the records kept.
