@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -28,6 +29,27 @@ bool IsBlobType(TFieldType DataType) {
 bool IsIntegerType(TFieldType DataType) {
   return DataType == ftSmallint || DataType == ftInteger || DataType == ftWord ||
          DataType == ftAutoInc || DataType == ftLargeint;
+}
+
+bool IsFractionType(TFieldType DataType) {
+  return DataType == ftFloat || DataType == ftCurrency || DataType == ftBCD || DataType == ftFMTBcd;
+}
+
+// A number another program stored as text where its column keeps texts as they are (a column
+// declared without a type): an integer field reads a whole integer text, the others any number.
+std::optional<Variant> ReadNumberText(std::string_view Text, TFieldType DataType) {
+  const char* end = Text.data() + Text.size();
+  if (IsIntegerType(DataType)) {
+    int64_t whole = 0;
+    const auto [stop, error] = std::from_chars(Text.data(), end, whole);
+    if (error == std::errc() && stop == end && !Text.empty()) return Variant(whole);
+  } else if (IsFractionType(DataType)) {
+    double number = 0;
+    const auto [stop, error] = std::from_chars(Text.data(), end, number);
+    if (error == std::errc() && stop == end && !Text.empty() && std::isfinite(number))
+      return Variant(number);
+  }
+  return std::nullopt;
 }
 
 // A parameter's number without a field type is bound as an integer when it is one.
@@ -69,9 +91,9 @@ bool ReadTimePart(std::string_view Text, size_t& Pos, double& Time) {
   return TryEncodeTime(hour, minute, second, msec, Time);
 }
 
-// A stored value in the form a field of DataType reads it (TSQLiteStatement::Column): a date
-// or a Boolean stored as a text it names is read as that date or Boolean, a blank Boolean text
-// as null, any Boolean number as True unless 0.
+// A stored value in the form a field of DataType reads it (TSQLiteStatement::Column): a date,
+// a Boolean or a number stored as a text it names is read as that date, Boolean or number, a
+// blank Boolean text as null, any Boolean number as True unless 0.
 void ReadStoredValue(sqlite3_value* Stored, TFieldType DataType, Variant& Value) {
   const int storage = sqlite3_value_type(Stored);
   if (storage == SQLITE_NULL) {
@@ -85,17 +107,18 @@ void ReadStoredValue(sqlite3_value* Stored, TFieldType DataType, Variant& Value)
     const auto size = static_cast<size_t>(sqlite3_value_bytes(Stored));
     const std::string_view read(text ? text : "", text ? size : 0);
     double date = 0;
-    std::optional<Variant> flag;
+    std::optional<Variant> flag, number;
     if (IsDateTimeType(DataType) && TryIsoToDateTime(read, date))
       Value = Variant(date);
     else if (DataType == ftBoolean && (flag = ReadBooleanText(read)))
       Value = *flag;
+    else if ((number = ReadNumberText(read, DataType)))
+      Value = *number;
     else
       Value.AssignText(read.data(), read.size());
   } else if (DataType == ftBoolean) {
     Value = Variant(sqlite3_value_double(Stored) != 0);
-  } else if (storage == SQLITE_INTEGER && !IsDateTimeType(DataType) && DataType != ftFloat &&
-             DataType != ftCurrency && DataType != ftBCD && DataType != ftFMTBcd) {
+  } else if (storage == SQLITE_INTEGER && !IsDateTimeType(DataType) && !IsFractionType(DataType)) {
     Value = Variant(static_cast<int64_t>(sqlite3_value_int64(Stored)));
   } else {
     Value = Variant(sqlite3_value_double(Stored));
@@ -173,9 +196,7 @@ std::string ReadAsTypeName(TFieldType DataType) {
   }
 }
 
-void AddReadAsFunction(sqlite3* Db) {
-  AddFunction(Db, ReadAsFunction, &CallReadAs);
-}
+void AddReadAsFunction(sqlite3* Db) { AddFunction(Db, ReadAsFunction, &CallReadAs); }
 
 bool TryIsoToDateTime(std::string_view Text, double& Value) {
   size_t pos = 0;

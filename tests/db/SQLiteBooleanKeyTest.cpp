@@ -120,7 +120,8 @@ TEST_P(SQLiteBooleanKeyTest, DeletingOverARangeRemovesOnlyItsRows) {
   while (!table->IsEmpty()) table->Delete();
   std::vector<int64_t> kept;
   for (size_t n = 0; n < GetParam().Rows.size(); ++n)
-    if (std::string(GetParam().Rows[n].Reads) != "False") kept.push_back(static_cast<int64_t>(n + 1));
+    if (std::string(GetParam().Rows[n].Reads) != "False")
+      kept.push_back(static_cast<int64_t>(n + 1));
   EXPECT_EQ(StoredRows(), StoredRowsOf(Stored(), kept));
 
   // The deletes dropped the key values kept with the rows: the search reads the rows.

@@ -96,7 +96,8 @@ void ExpectSeekFindsWhatScanFinds(const std::string& TableName,
     SCOPED_TRACE(std::string(c.Index) + " " + c.Fields + " " + c.Values[0].AsString());
     auto seeking = std::make_unique<TSeekingTable>(nullptr);
     auto scanning = std::make_unique<TScanningTable>(nullptr);
-    for (TTable* table : {static_cast<TTable*>(seeking.get()), static_cast<TTable*>(scanning.get())}) {
+    for (TTable* table :
+         {static_cast<TTable*>(seeking.get()), static_cast<TTable*>(scanning.get())}) {
       table->SetDatabaseName("TESTDB");
       table->SetTableName(TableName);
       table->SetIndexName(c.Index);
@@ -169,20 +170,20 @@ TEST_F(SQLiteLocateTest, ASeekOnADateOrBooleanFindsWhatReadingEveryRecordFinds) 
   Exec("CREATE INDEX byDay ON days (Day)");
   Exec("CREATE INDEX byDone ON days (Done)");
   // 2024-01-04 is day 45295.
-  Exec("INSERT INTO days VALUES (1, '2024-01-05', 'true'), (2, 45295, 0), (3, 45296, -1), "
-       "(4, NULL, 'f'), (5, '2024-01-04', 1), (6, 'soon', NULL)");
+  Exec(
+      "INSERT INTO days VALUES (1, '2024-01-05', 'true'), (2, 45295, 0), (3, 45296, -1), "
+      "(4, NULL, 'f'), (5, '2024-01-04', 1), (6, 'soon', NULL)");
   const TLocateOptions whole, partial{loPartialKey};
-  ExpectSeekFindsWhatScanFinds(
-      "days", {{"byDay", "Day", {45296.0}, whole, 1, true},
-               {"byDay", "Day", {45295}, whole, 2, true},
-               {"byDay", "Day", {"soon"}, whole, 6, true},
-               {"byDay", "Day", {Variant()}, whole, 4, true},
-               {"byDay", "Day", {45300.0}, whole, 0, true},
-               {"byDay", "Day", {"s"}, partial, 6, false},
-               {"byDone", "Done", {true}, whole, 1, true},
-               {"byDone", "Done", {"f"}, whole, 2, true},
-               {"byDone", "Done", {-1}, whole, 1, true},
-               {"byDone", "Day;Done", {45295, false}, whole, 2, true}});
+  ExpectSeekFindsWhatScanFinds("days", {{"byDay", "Day", {45296.0}, whole, 1, true},
+                                        {"byDay", "Day", {45295}, whole, 2, true},
+                                        {"byDay", "Day", {"soon"}, whole, 6, true},
+                                        {"byDay", "Day", {Variant()}, whole, 4, true},
+                                        {"byDay", "Day", {45300.0}, whole, 0, true},
+                                        {"byDay", "Day", {"s"}, partial, 6, false},
+                                        {"byDone", "Done", {true}, whole, 1, true},
+                                        {"byDone", "Done", {"f"}, whole, 2, true},
+                                        {"byDone", "Done", {-1}, whole, 1, true},
+                                        {"byDone", "Day;Done", {45295, false}, whole, 2, true}});
 }
 
 // Within a range (and after the filters) the runs are those of the records kept.

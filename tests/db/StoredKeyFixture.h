@@ -34,8 +34,9 @@ class StoredKeyFixture : public SQLiteFixture {
   static int64_t CurrentId(TTable& Table) { return Table.FieldByName("ID")->AsInteger(); }
   // The rows left in the file, in ID order, each as "ID:" and its stored literal.
   std::string StoredRows() {
-    return Scalar("SELECT group_concat(ID || ':' || quote(Kept)) FROM (SELECT * FROM keyed "
-                  "ORDER BY ID)");
+    return Scalar(
+        "SELECT group_concat(ID || ':' || quote(Kept)) FROM (SELECT * FROM keyed "
+        "ORDER BY ID)");
   }
   // What StoredRows answers for the rows of Stored whose IDs Kept lists.
   std::string StoredRowsOf(const std::vector<std::string>& Stored,
