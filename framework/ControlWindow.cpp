@@ -575,8 +575,10 @@ TControlWindow* CreateControlWindow(TWinControl* Control, TControlWindow* Parent
       // cursor at once, not only once the pointer has moved over it.
       if (form->Cursor() != crDefault) window->setCursor(ShapeOf(form->Cursor()));
     } else if (Control->WindowStyle() & WS_POPUP) {
-      // A pop-up of a control: above the others, without a frame, never activated.
-      window->setWindowFlags(Qt::ToolTip);
+      // A pop-up of a control: above the others, without a frame, never activated. Qt's X
+      // platform puts a tooltip on top by itself and, told so only at the first show, makes
+      // the X window anew then, dropping its input shape and leaving the widget's id stale.
+      window->setWindowFlags(Qt::ToolTip | Qt::WindowStaysOnTopHint);
       window->setAttribute(Qt::WA_ShowWithoutActivating);
     }
   }
@@ -586,6 +588,10 @@ TControlWindow* CreateControlWindow(TWinControl* Control, TControlWindow* Parent
 }
 
 QWidget* WidgetOf(TControlWindow* Window) { return Window; }
+
+void LetInputThrough(TControlWindow* Window) {
+  Window->setWindowFlags(Window->windowFlags() | Qt::WindowTransparentForInput);
+}
 
 QWidget* WindowWidgetOf(const TWinControl* Control) {
   return Control->HandleAllocated() ? WidgetOf(Control->Window()) : nullptr;

@@ -1,6 +1,5 @@
 #include "framework/HintWindow.h"
 
-#include <QWidget>
 #include <algorithm>
 
 #include "framework/Application.h"
@@ -21,14 +20,12 @@ void THintWindow::CreateParams(TCreateParams& Params) {
   Params.ExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
 }
 
-// A tooltip window: above the others, no frame of the windowing system, never activated, and
-// see-through for the mouse, so that a click meant for what it covers (the cell whose text it
-// shows) reaches that.
+// A pop-up window (above the others, no frame of the windowing system, never activated) that
+// is see-through for the mouse, so that a click meant for what it covers (the cell whose text
+// it shows) reaches that.
 void THintWindow::CreateWnd() {
   TCustomControl::CreateWnd();
-  QWidget* widget = WidgetOf(Window());
-  widget->setWindowFlags(Qt::ToolTip | Qt::WindowTransparentForInput);
-  widget->setAttribute(Qt::WA_ShowWithoutActivating);
+  LetInputThrough(Window());
 }
 
 TRect THintWindow::GetClientRect() const {

@@ -19,6 +19,8 @@ class TWinControl;
 // form's frame and layering), hidden, at the control's bounds.
 TControlWindow* CreateControlWindow(TWinControl* Control, TControlWindow* Parent);
 QWidget* WidgetOf(TControlWindow* Window);
+// The top-level window lets the mouse through to the windows under it, as a hint does.
+void LetInputThrough(TControlWindow* Window);
 // The control whose window Object is, or nil.
 TWinControl* ControlOfWidget(QObject* Object);
 // Detaches the window from its control and destroys it (later, when it is handling an event).

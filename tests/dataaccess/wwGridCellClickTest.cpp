@@ -15,7 +15,9 @@
 #include "dataaccess/wwDBRichEdit.h"
 #include "framework/ActionToolBar.h"
 #include "framework/ActnMan.h"
+#include "framework/Application.h"
 #include "framework/Button.h"
+#include "framework/Color.h"
 #include "framework/Dialogs.h"
 #include "framework/Form.h"
 #include "framework/MainMenuBar.h"
@@ -27,13 +29,19 @@
 #include "framework/db/DataSource.h"
 #include "framework/db/Field.h"
 #include "grid/wwDBGrid.h"
+#include "grid/wwGridHintWindow.h"
 #include "grid/wwMemoDialog.h"
 #include "inspector/wwDBComboBox.h"
 #include "tests/dataaccess/wwDesktopUser.h"
 #include "tests/dataaccess/wwTableFixture.h"
 
 // Qt's last: its X11 header names a type Display, which a parameter of the data layer shadows.
+#include <QEvent>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
 
 namespace {
 
@@ -85,12 +93,15 @@ class wwGridCellClickTest : public wwTableFixture {
       Dialog->OnCloseDialog = [this](TwwMemoDlg*) { MemoDlg = nullptr; };
     };
     Customers->Open();
+    // A hint stays up while the pointer rests on its cell, however slowly a busy machine goes.
+    Application->HintHidePause = 600000;
     SetDialogAnswerer(nullptr);
     Form->Show();
     ASSERT_TRUE(TestInput::WaitUntilShown(Form, 10000));
     ASSERT_TRUE(TestInput::WaitUntil([this] { return Form->Active(); }, 10000));
   }
   void TearDown() override {
+    Application->HintHidePause = HintHidePause;
     delete Form;
     wwTableFixture::TearDown();
   }
@@ -147,9 +158,9 @@ class wwGridCellClickTest : public wwTableFixture {
     ADD_FAILURE() << "no column " << Column;
     return {};
   }
-  // One click on the cell of Column in record Id, as the user reaches it: the pointer rests on
-  // the cell while the program runs, so that a memo's hint is up when the button goes down.
-  void ClickCell(const std::string& Column, int Id) {
+  // The pointer rests on the cell of Column in record Id while the program runs, so that a
+  // memo's hint is up.
+  void RestOnCell(const std::string& Column, int Id) {
     const TPoint cell = CellOf(Column, Id);
     ASSERT_TRUE(
         XDoTool(" mousemove --sync " + std::to_string(cell.X) + " " + std::to_string(cell.Y)));
@@ -159,6 +170,9 @@ class wwGridCellClickTest : public wwTableFixture {
     if (Column == "Remarks" || Column == "Notes") {
       ASSERT_TRUE(Grid->CellHint()) << "no hint over " << Column << " of record " << Id;
     }
+  }
+  // The button goes down and up where the pointer rests, on the cell of Column in record Id.
+  void PressAndRelease(const std::string& Column, int Id) {
     ASSERT_TRUE(XDoTool(" mousedown 1 sleep 0.1 mouseup 1"));
     ASSERT_TRUE(TestInput::WaitUntil(
         [&] {
@@ -168,6 +182,12 @@ class wwGridCellClickTest : public wwTableFixture {
         10000))
         << "the click on " << Column << " of record " << Id;
     ASSERT_TRUE(TestInput::WaitUntilIdle(10000));
+  }
+  // One click on the cell of Column in record Id, as the user reaches it: a memo's hint is up
+  // when the button goes down.
+  void ClickCell(const std::string& Column, int Id) {
+    ASSERT_NO_FATAL_FAILURE(RestOnCell(Column, Id));
+    ASSERT_NO_FATAL_FAILURE(PressAndRelease(Column, Id));
   }
   std::string StoredNotes(const std::string& Column, int Id) {
     return Scalar("SELECT " + Column + " FROM customers WHERE ID = " + std::to_string(Id));
@@ -204,6 +224,7 @@ class wwGridCellClickTest : public wwTableFixture {
     ASSERT_TRUE(user.AllTaken()) << "the user's steps taken: " << user.Taken();
   }
 
+  const int HintHidePause = Application->HintHidePause;
   TwwMemoDlg* MemoDlg = nullptr;
   TForm* Form = new TForm(nullptr);
   TTable* Cities = new TTable(Form);
@@ -238,6 +259,73 @@ INSTANTIATE_TEST_SUITE_P(EveryKindOfCell, wwGridCellClickEveryKindTest,
                          [](const testing::TestParamInfo<const char*>& Info) {
                            return std::string(Info.param);
                          });
+
+// ----- The hint over a cell, as the X server shows it and passes the mouse on -----
+
+// The widget of this program the X server gave the first press to from now on.
+class TPressedWidget : public QObject {
+ public:
+  TPressedWidget() { qApp->installEventFilter(this); }
+  ~TPressedWidget() override { qApp->removeEventFilter(this); }
+  const QWidget* Widget() const { return FWidget; }
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() == QEvent::MouseButtonPress && Event->spontaneous() && !FWidget &&
+        Watched->isWidgetType())
+      FWidget = static_cast<QWidget*>(Watched);
+    return false;
+  }
+
+ private:
+  const QWidget* FWidget = nullptr;
+};
+
+// What the screen shows inside the border of a hint at Area: how many pixels have the info
+// colour, how many the text's. The X server's own picture of the root window with what lies
+// on it (a screenshot tool that reads each window by itself may show another).
+struct THintPixels {
+  int Background = 0;
+  int Text = 0;
+  int All = 0;
+};
+THintPixels HintPixelsOnScreen(const TRect& Area) {
+  const QImage shown =
+      QGuiApplication::primaryScreen()
+          ->grabWindow(0, Area.Left + 1, Area.Top + 1, Area.Width() - 2, Area.Height() - 2)
+          .toImage();
+  const TColor background = ColorToRGB(clInfoBk);
+  const TColor text = ColorToRGB(clInfoText);
+  THintPixels pixels;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) {
+      const QRgb p = shown.pixel(x, y);
+      const TColor c = RGB(qRed(p), qGreen(p), qBlue(p));
+      pixels.Background += c == background;
+      pixels.Text += c == text;
+      ++pixels.All;
+    }
+  return pixels;
+}
+
+TEST_F(wwGridCellClickTest, AMemoHintShowsItsTextOnTheInfoColourAndLetsTheClickThrough) {
+  ASSERT_NO_FATAL_FAILURE(RestOnCell("Remarks", 2));
+  const TRect hint = Grid->CellHint()->BoundsRect();
+  THintPixels shown;
+  EXPECT_TRUE(TestInput::WaitInLoopUntil(
+      [&] {
+        shown = HintPixelsOnScreen(hint);
+        return shown.Background > shown.All / 2 && shown.Text > 20;
+      },
+      10000))
+      << "of " << shown.All << " pixels, " << shown.Background << " of the info colour, "
+      << shown.Text << " of the text";
+  const QWidget* hintWindow = WindowWidgetOf(Grid->CellHint());
+  TPressedWidget pressed;
+  ASSERT_NO_FATAL_FAILURE(PressAndRelease("Remarks", 2));
+  EXPECT_EQ(pressed.Widget(), WindowWidgetOf(Grid))
+      << (pressed.Widget() == hintWindow ? "the press landed on the hint" : "");
+}
 
 // ----- The window a clicked memo or rich-text cell opens takes the user's clicks -----
 
