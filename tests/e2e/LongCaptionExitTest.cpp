@@ -30,8 +30,8 @@ std::vector<TSetting> GroupsClosedBut(const std::string& Open) {
 
 // A caption of thousands of characters in sight used to make every editor's end repaint and
 // measure it once per character while the window was freed: three thousand took half a
-// minute. Thirty thousand would take the better part of an hour that way, far past the bound
-// of the session's end; measured a few dozen times, it takes about as long as a short one.
+// minute. Ten times as many would take far longer than the bound of the session's end that
+// way; measured a few dozen times, it takes about as long as a short one.
 TEST(LongCaptionExitTest, ALongCaptionInSightDoesNotDelayTheExit) {
   TProgramRun run("long-caption");
   std::vector<TSetting> settings = GroupsClosedBut("Text Caption");

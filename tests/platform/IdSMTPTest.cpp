@@ -243,8 +243,8 @@ TEST(IdSMTPTailTest, ASilentAnswerToQuitIsAwaitedNoLongerThanUsual) {
   SetUpClient(client, server.Port, 500);
   TIdMessage message(nullptr);
   FillLongMessage(message);
-  client.Send(&message);
   TStallGuard guard(std::chrono::seconds(60), [&] { server.Release(); });
+  client.Send(&message);
   client.Disconnect();
   EXPECT_FALSE(guard.Disarm()) << "the client waited until the server let go";
   EXPECT_FALSE(client.Connected());
