@@ -4,6 +4,7 @@
 // master, and a connection whose write was refused is left ready for the next one.
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -423,21 +424,22 @@ TEST_F(SQLitePostTest, AProgramKilledWhilePostingLeavesAWholeFileWithAPrefixOfIt
   }
 }
 
-// Posts records to the table "log" one after another for Duration, telling Ready after the
-// first; exits 0 when none was refused.
-[[noreturn]] void PostBackToBack(int Ready, std::chrono::milliseconds Duration) {
+// Posts records to the table "log" one after another, telling Ready after the first, until
+// Stop is closed; exits 0 when none was refused.
+[[noreturn]] void PostBackToBack(int Ready, int Stop) {
   try {
     TTable table(nullptr);
     table.SetDatabaseName("OTHER");
     table.SetTableName("log");
     table.Open();
-    const auto end = std::chrono::steady_clock::now() + Duration;
-    for (int seq = 1; seq == 1 || std::chrono::steady_clock::now() < end; ++seq) {
+    for (int seq = 1;; ++seq) {
       table.Append();
       table.FieldByName("Seq")->SetAsInteger(seq);
       table.FieldByName("Payload")->SetAsString(std::string(200, 'o'));
       table.Post();
       if (seq == 1 && write(Ready, "!", 1) != 1) _exit(1);
+      pollfd stop{Stop, POLLIN, 0};
+      if (poll(&stop, 1, 0) != 0) break;
     }
   } catch (...) {
     _exit(1);
@@ -445,38 +447,44 @@ TEST_F(SQLitePostTest, AProgramKilledWhilePostingLeavesAWholeFileWithAPrefixOfIt
   _exit(0);
 }
 
-// Another program posting in short transactions back to back frees the file often but
-// briefly: the wait for it takes those moments, so each post of ours gets through soon
-// instead of waiting out the whole timeout and failing.
-TEST_F(SQLitePostTest, PostsGetThroughSoonWhileAnotherProgramPostsBackToBack) {
+// Another program posting in short transactions back to back, for as long as ours post,
+// frees the file often but briefly: the wait for it takes those moments, so each post of ours
+// gets through instead of waiting out the whole busy timeout and failing.
+TEST_F(SQLitePostTest, PostsGetThroughWhileAnotherProgramPostsBackToBack) {
   Exec("CREATE TABLE log (Seq INTEGER, Payload TEXT)");
   auto table = OpenTable("log");
   int ready[2];
+  int stop[2];
   ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(stop), 0);
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    close(stop[1]);
     Session().AddAlias("OTHER", FileName);
-    PostBackToBack(ready[1], std::chrono::seconds(5));
+    PostBackToBack(ready[1], stop[0]);
   }
   close(ready[1]);
+  close(stop[0]);
   char signal = 0;
-  ASSERT_EQ(read(ready[0], &signal, 1), 1) << "the other program posted nothing";
+  const bool started = read(ready[0], &signal, 1) == 1;
   close(ready[0]);
-  for (int post = 1; post <= 20; ++post) {
-    const auto start = std::chrono::steady_clock::now();
+  for (int post = 1; started && post <= 20; ++post) {
     table->Append();
     table->FieldByName("Seq")->SetAsInteger(-post);
     const std::string refusal = MessageOf([&] { table->Post(); });
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - start);
     EXPECT_EQ(refusal, "") << "post " << post;
-    EXPECT_LT(took.count(), 1000) << "post " << post;
-    if (!refusal.empty()) table->Cancel();
+    // Each refusal took the whole busy timeout.
+    if (!refusal.empty()) {
+      table->Cancel();
+      break;
+    }
   }
-  EXPECT_EQ(waitpid(child, nullptr, WNOHANG), 0) << "our posts ran after the other program's";
+  EXPECT_EQ(waitpid(child, nullptr, WNOHANG), 0) << "the other program stopped posting";
+  close(stop[1]);
   int status = 0;
   waitpid(child, &status, 0);
+  ASSERT_TRUE(started) << "the other program posted nothing";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other program was refused";
   EXPECT_EQ(Scalar("SELECT count(*) FROM log WHERE Seq < 0"), "20");
 }

@@ -46,8 +46,8 @@ TEST(EndOfSessionTest, SigtermWithAFolderInPlaceOfTheSettingsEndsWithStatusZero)
   run.Start();
   ::kill(run.Pid(), SIGTERM);
   const auto asked = std::chrono::steady_clock::now();
-  // Generous for a loaded machine; a box waiting for an answer would never end.
-  const int status = run.WaitForEnd(std::chrono::seconds(10));
+  // A box waiting for an answer would never end.
+  const int status = run.WaitForEnd(TProgramRun::StopBound);
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::steady_clock::now() - asked);
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n"

@@ -5,7 +5,6 @@
 
 #include <signal.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -30,21 +29,17 @@ std::vector<TSetting> GroupsClosedBut(const std::string& Open) {
 }
 
 // A caption of thousands of characters in sight used to make every editor's end repaint and
-// measure it while the window was freed: the exit took half a minute.
+// measure it once per character while the window was freed: three thousand took half a
+// minute. Ten times as many would take far longer than the bound of the session's end that
+// way; measured a few dozen times, it takes about as long as a short one.
 TEST(LongCaptionExitTest, ALongCaptionInSightDoesNotDelayTheExit) {
   TProgramRun run("long-caption");
   std::vector<TSetting> settings = GroupsClosedBut("Text Caption");
-  settings.push_back({"Options", "Text/Text", std::string(3000, 'W')});
+  settings.push_back({"Options", "Text/Text", std::string(30000, 'W')});
   run.WriteSettings(settings);
   run.Start();
-  const auto start = std::chrono::steady_clock::now();
   ::kill(run.Pid(), SIGTERM);
-  const int status = run.WaitForEnd(TProgramRun::StopBound);
-  const auto took = std::chrono::steady_clock::now() - start;
-  ASSERT_NE(status, -1) << run.Output();
-  // One second on an idle machine; room for a loaded one.
-  EXPECT_LT(took, std::chrono::seconds(5))
-      << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+  EXPECT_NE(run.WaitForEnd(TProgramRun::StopBound), -1) << run.Output();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 #include "controls/fcPanel.h"
 #include "framework/ActnList.h"
@@ -19,12 +20,11 @@
 #include "framework/TrackBar.h"
 #include "inspector/wwInspectorPickList.h"
 #include "platform/IdHTTPServer.h"
+#include "tests/StallGuard.h"
 #include "tests/pipeline/CaptureFixture.h"
 #include "tests/platform/RawHttp.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 class CaptureDialogsTest : public CaptureFixture {
  protected:
@@ -169,21 +169,24 @@ TEST_F(CaptureDialogsTest, ASourceDialogClosedWithinHalfASecondStartsNoStream) {
   EXPECT_EQ(Status().dwCurrentVideoFrame, 0u);
 }
 
+// The driver holds its read until the test lets it go (the guard, should the routine wait for
+// it): the routine gives up its wait of two seconds and ends while the read is still held.
 TEST_F(CaptureDialogsTest, ADriverStalledDuringTheLiveViewHoldsTheRoutineAtMostTwoSeconds) {
   Script->OfferSettings = true;
   Choose(2);
-  Clock::time_point closed;
+  std::unique_ptr<TStallGuard> guard;
   Answer([&](const TDialogRequest& Request) {
     const int reads = ClockReads;
     EXPECT_TRUE(TestInput::WaitUntil([&] { return ClockReads > reads + 1; }));
     StallReads();
     EXPECT_TRUE(TestInput::WaitUntil([&] { return Script->Stalled(); }));
-    closed = Clock::now();
+    guard = std::make_unique<TStallGuard>(std::chrono::seconds(60), [this] { Script->Release(); });
     return Press(Request.Form, "ButtonClose");
   });
   ASSERT_TRUE(Module->ActionSourceSetup->Execute());
-  // Two seconds of waiting and room for a loaded machine.
-  EXPECT_LT(Clock::now() - closed, std::chrono::seconds(4));
+  EXPECT_TRUE(Script->Stalled());
+  ASSERT_TRUE(guard);
+  EXPECT_FALSE(guard->Disarm()) << "the routine waited until the driver was let go";
   EXPECT_TRUE(Module->TimerPreview->Enabled());
   EXPECT_FALSE(Form->FPreviewPaused);
   Script->Release();

@@ -13,6 +13,7 @@
 #include "platform/AviStillFrames.h"
 #include "platform/CaptureWindow.h"
 #include "platform/SoundCapture.h"
+#include "tests/StallGuard.h"
 #include "tests/devices/FailingSoundCapture.h"
 #include "tests/pipeline/MotionFixture.h"
 #include "tests/platform/FtpPeerScript.h"
@@ -134,17 +135,19 @@ TEST_F(MovieRecordingTest, ADriverFailingOnItsThirdFrameLeavesTheMoviesAsTheyWer
 }
 
 // The stalled read never ends the recording: it is stopped after its limit and a grace of
-// 5 s, and given 1.5 s more to end. The upper bound leaves a loaded machine room: it shows
-// that the reaction ends at all, the lower one that the grace was given.
+// 5 s, and given 1.5 s more to end. The read is held until the test lets it go (the guard,
+// should the reaction wait for it): the reaction ends while it is still held, and no sooner
+// than the grace allows.
 TEST_F(MovieRecordingTest, AStalledDriverEndsTheReactionWithinItsBound) {
   Choose(2);
   PutThreeMovies();
   StallReads();
+  TStallGuard guard(std::chrono::seconds(60), [this] { Script->Release(); });
   const auto start = Clock::now();
   React();
-  const auto took = Clock::now() - start;
-  EXPECT_GT(took, std::chrono::seconds(6));
-  EXPECT_LT(took, std::chrono::seconds(30));
+  EXPECT_GT(Clock::now() - start, std::chrono::seconds(6));
+  EXPECT_TRUE(Script->Stalled());
+  EXPECT_FALSE(guard.Disarm()) << "the reaction waited until the driver was let go";
   EXPECT_FALSE(Form->FMotionBusy);
   ExpectThreeMoviesUntouched();
 }

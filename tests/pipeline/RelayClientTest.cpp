@@ -10,6 +10,7 @@
 #include "platform/IdHTTP.h"
 #include "platform/JpegCodec.h"
 #include "tests/ResourceUse.h"
+#include "tests/StallGuard.h"
 #include "tests/pipeline/PipelineFixture.h"
 #include "tests/pipeline/RelayPeer.h"
 #include "tests/platform/SilentListener.h"
@@ -154,6 +155,8 @@ struct TAnswerCase {
   enum { Picture, ErrorPicture, RefusalPicture, PreviousFrame } Frame;
   // Whether the series of two fetches writes its one error-history line.
   bool Reported;
+  // The client's bound on silence between bytes; the whole request is bounded at 1.5 s.
+  int ReadTimeout = 1000;
 };
 
 int PeerAnswering(std::unique_ptr<TRelayPeer>& Keep, TRelayPeer::TAnswer Answer) {
@@ -213,7 +216,8 @@ TEST_F(RelayClientTest, EachAnswerLeavesTheFrameItShouldAndAFailureSeriesWritesO
              std::this_thread::sleep_for(std::chrono::milliseconds(200));
          });
        },
-       TAnswerCase::PreviousFrame, true},
+       // No pause between its bytes, however long, ends the fetch: only the whole-request bound.
+       TAnswerCase::PreviousFrame, true, 120000},
   };
   for (const TAnswerCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -221,11 +225,16 @@ TEST_F(RelayClientTest, EachAnswerLeavesTheFrameItShouldAndAFailureSeriesWritesO
     std::unique_ptr<TSilentListener> silent;
     const int port = c.Arrange(keep, silent);
     const int linesBefore = FailureLines();
+    Module->IdHTTPClient->ReadTimeout = c.ReadTimeout;
     for (int fetch = 0; fetch < 2; ++fetch) {
       MarkFrame();
-      const auto start = std::chrono::steady_clock::now();
+      // A stalling peer holds until the guard: the client's bounds end the fetch long before.
+      TStallGuard guard(std::chrono::seconds(30), [&] {
+        if (keep) keep->Stopping = true;
+        if (silent) silent->Close();
+      });
       Fetch(port);
-      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+      EXPECT_FALSE(guard.Disarm()) << "the fetch waited until its peer was let go";
       EXPECT_EQ(FrameIsErrorPicture(), c.Frame == TAnswerCase::ErrorPicture);
       EXPECT_EQ(FrameIsRefusalPicture(), c.Frame == TAnswerCase::RefusalPicture);
       EXPECT_EQ(FrameIsMarked(), c.Frame == TAnswerCase::PreviousFrame);
@@ -329,12 +338,13 @@ TEST_F(RelayClientTest, APictureOverTheVideoBoundIsRefusedWithoutReservingIt) {
 // starts no second request, and the FTP transfer's start breaks it off with an error.
 TEST_F(RelayClientTest, ATickWhileAFetchRunsStartsNoOtherAndAnFtpTransferBreaksItOff) {
   TSilentListener silent;
-  Module->IdHTTPClient->ReadTimeout = 10000;
-  Module->IdHTTPClient->RequestTimeout = 10000;
+  // The client's own bounds lie far past the guard: only the transfer's start ends the fetch.
+  Module->IdHTTPClient->ReadTimeout = 120000;
+  Module->IdHTTPClient->RequestTimeout = 120000;
   SetOption("Video Source", "Vadoze Relay");
   SetOption("Vadoze Relay IP Address", "http://127.0.0.1:" + std::to_string(silent.Port) + "/");
   MarkFrame();
-  const auto start = std::chrono::steady_clock::now();
+  TStallGuard guard(std::chrono::seconds(30), [&] { silent.Close(); });
   Module->FetchRelayFrame();
   ASSERT_TRUE(TestInput::WaitUntil([&] { return Module->IdHTTPClient->Connected(); }));
   TRelayFetch* running = Module->FRelayFetch.get();
@@ -343,7 +353,7 @@ TEST_F(RelayClientTest, ATickWhileAFetchRunsStartsNoOtherAndAnFtpTransferBreaksI
   EXPECT_TRUE(FrameIsMarked());
   Module->IdFTP1WorkBegin(Module->IdFTP1, wmWrite, 100);
   TakeFetched();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_FALSE(guard.Disarm()) << "the fetch waited until its peer was let go";
   EXPECT_TRUE(FrameIsErrorPicture());
   Fetch(Good->Port);
   EXPECT_EQ(Form->FCaptureBitmap->Width(), 352);

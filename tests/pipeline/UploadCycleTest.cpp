@@ -16,6 +16,7 @@
 #include "pipeline/core/RelayFetch.h"
 #include "platform/CaptureWindow.h"
 #include "platform/IdHTTP.h"
+#include "tests/StallGuard.h"
 #include "tests/pipeline/UploadCycleFixture.h"
 #include "tests/platform/SilentListener.h"
 
@@ -148,9 +149,14 @@ TEST_F(UploadCycleTest, FailuresAreReportedAndTheNextRunUploads) {
       Serve(c.Mode);
     }
     const std::size_t before = ErrorHistory().size();
-    const auto start = std::chrono::steady_clock::now();
+    // A server that stalls holds until the guard: the two seconds' time-out ends the upload
+    // long before, where a client without it waits for minutes.
+    TStallGuard guard(std::chrono::seconds(60), [&] {
+      if (silent) silent->Close();
+      if (Server) Server->Kill();
+    });
     UploadOnce();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6));
+    EXPECT_FALSE(guard.Disarm()) << "the upload waited until its server was let go";
     const std::string added = ErrorHistory().substr(before);
     EXPECT_NE(added.find(c.History), std::string::npos) << added;
     EXPECT_EQ(Trim(StatusText()), c.Status);
@@ -367,16 +373,16 @@ TEST_F(UploadCycleTest, AProxyHostCarriesTheSessionAndAnEmptyProxyPortMeansTwent
 }
 
 // Timer1's ticks, driven quickly, break off a connect to a silent server on the (t + 2)-th
-// tick, long before the client's own time-out.
-TEST_F(UploadCycleTest, TheWatchdogAbortsALongConnectOnTheTwelfthTick) {
+// tick, before the client's own time-out of t seconds: the connect ends aborted, not timed out.
+TEST_F(UploadCycleTest, TheWatchdogAbortsALongConnectTwoTicksPastItsTimeOut) {
   TSilentListener silent;
   SetOption("FTPPort", std::to_string(silent.Port));
-  SetOption("FTPTimeout", "10");
+  SetOption("FTPTimeout", "60");
   int connectingTicks = 0;
   int abortedOn = 0;
   bool busyAfter = true;
   TTimer drive(nullptr);
-  drive.SetInterval(20);
+  drive.SetInterval(1);
   drive.OnTimer = [&](TObject*) {
     if (!Module->FFtpConnecting || abortedOn) return;
     ++connectingTicks;
@@ -387,13 +393,14 @@ TEST_F(UploadCycleTest, TheWatchdogAbortsALongConnectOnTheTwelfthTick) {
     }
   };
   drive.SetEnabled(true);
-  const auto start = std::chrono::steady_clock::now();
   UploadOnce();
   drive.SetEnabled(false);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-  EXPECT_EQ(abortedOn, 12);
+  EXPECT_EQ(abortedOn, 62);
   EXPECT_FALSE(busyAfter);
-  EXPECT_NE(ErrorHistory().find("FTP connection failed"), std::string::npos);
+  EXPECT_NE(ErrorHistory().find("FTP connection failed: Cannot connect to 127.0.0.1: the "
+                                "connection was aborted"),
+            std::string::npos)
+      << ErrorHistory();
 
   // Without a time-out the watchdog leaves a connect alone.
   SetOption("FTPTimeout", "");

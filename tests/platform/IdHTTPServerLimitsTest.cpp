@@ -32,6 +32,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The bound of every wait: what a test waits for comes far sooner, even on a loaded machine.
+constexpr std::chrono::seconds kBound{60};
+
 // A connection from a loopback address that the test keeps open.
 class TPeer {
  public:
@@ -100,6 +103,9 @@ class IdHTTPServerLimitsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Server.Bindings.push_back({"", 0});
+    // Far past any test's length: a connection is closed only by the bound a test is about.
+    Server.SessionTimeOut = 120000;
+    Server.RequestTimeOut = 120000;
     Server.OnCommandGet = [](TIdPeerThread*, TIdHTTPRequestInfo*, TIdHTTPResponseInfo* Response) {
       Response->ContentText = "ok";
     };
@@ -111,10 +117,10 @@ class IdHTTPServerLimitsTest : public ::testing::Test {
   bool Answers(int Port, const char* From = "127.0.0.1") {
     TPeer peer(Port, From);
     if (!peer.Send("GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n")) return false;
-    return peer.ClosedWithin(5s);
+    return peer.ClosedWithin(kBound);
   }
-  // How many of Peers the server closes soon.
-  static int ClosedAmong(const std::vector<std::unique_ptr<TPeer>>& Peers) {
+  // How many of Peers the server has closed after a moment: for connections that must stay.
+  static int ClosedAmongAfterAMoment(const std::vector<std::unique_ptr<TPeer>>& Peers) {
     std::this_thread::sleep_for(500ms);
     int closed = 0;
     for (const auto& peer : Peers) closed += peer->ClosedWithin(20ms);
@@ -138,11 +144,25 @@ class IdHTTPServerLimitsTest : public ::testing::Test {
   static bool PlainGetAnswered(int Port) { return StatusOf(RawGet(Port, "/")) == 200; }
   // Peers that just closed free their places once the server has seen them go.
   static bool AnswersSoon(int Port) {
-    for (int attempt = 0; attempt < 50; ++attempt) {
-      if (PlainGetAnswered(Port)) return true;
-      std::this_thread::sleep_for(100ms);
-    }
-    return false;
+    return WaitUntil([Port] { return PlainGetAnswered(Port); }, kBound);
+  }
+
+  // Held counts the connections the server holds of each address.
+  void CountHeldConnections() {
+    Server.OnConnect = [this](TIdPeerThread* Peer) {
+      std::lock_guard guard(HeldLock);
+      ++Held[Peer->PeerIP()];
+    };
+    Server.OnDisconnect = [this](TIdPeerThread* Peer) {
+      std::lock_guard guard(HeldLock);
+      --Held[Peer->PeerIP()];
+    };
+  }
+  // Whether the server holds Count connections of each of Addresses.
+  bool HoldsEach(const std::vector<std::string>& Addresses, int Count) {
+    std::lock_guard guard(HeldLock);
+    return std::all_of(Addresses.begin(), Addresses.end(),
+                       [&](const std::string& Address) { return Held[Address] == Count; });
   }
 
   // What the server's events count, declared before the server: they fire until it has
@@ -213,30 +233,34 @@ void RaiseDescriptorLimit(rlim_t Wanted) {
 
 }  // namespace
 
+// Nothing but the idle time-out may close it: the time from before the connection to its
+// close can only be longer than the server's count, however slow the machine.
 TEST_F(IdHTTPServerLimitsTest, ASilentConnectionIsClosedAtTheIdleTimeOut) {
   Server.SessionTimeOut = 1000;
   const int port = Start();
+  const auto start = std::chrono::steady_clock::now();
   TPeer silent(port);
   ASSERT_TRUE(silent.Connected());
-  EXPECT_FALSE(silent.ClosedWithin(500ms));
-  EXPECT_TRUE(silent.ClosedWithin(5s));
+  EXPECT_TRUE(silent.ClosedWithin(kBound));
+  // The time-out is counted in whole seconds: not closed at once, at least.
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 500ms);
   EXPECT_TRUE(PlainGetAnswered(port));
 }
 
+// The peer sends its lines until the server closes the connection (or the guard passes):
+// nothing but the bound on the request's arrival may close it.
 TEST_F(IdHTTPServerLimitsTest, AHeaderLineEveryFewSecondsIsClosedAtTheArrivalBound) {
-  Server.SessionTimeOut = 3000;
   Server.RequestTimeOut = 1500;
   const int port = Start();
   TPeer slow(port);
   ASSERT_TRUE(slow.Send("GET / HTTP/1.1\r\n"));
   bool closed = false;
-  const auto start = std::chrono::steady_clock::now();
-  for (int line = 0; line < 6 && !closed; ++line) {
+  const auto guard = std::chrono::steady_clock::now() + kBound;
+  for (int line = 0; !closed && std::chrono::steady_clock::now() < guard; ++line) {
     slow.Send("X-Line: " + std::to_string(line) + "\r\n");
     closed = slow.ClosedWithin(500ms);
   }
   EXPECT_TRUE(closed);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 2500ms);
   EXPECT_TRUE(PlainGetAnswered(port));
 }
 
@@ -248,11 +272,11 @@ TEST_F(IdHTTPServerLimitsTest, UnfinishedConnectionsPastTheAddressLimitAreClosed
   std::vector<std::unique_ptr<TPeer>> idle;
   for (int i = 0; i < 17; ++i) idle.push_back(std::make_unique<TPeer>(port));
   // The pool's threads accept side by side, so any one of them may be the one too many.
-  EXPECT_TRUE(WaitUntil([&] { return ClosedAmongNow(idle) > 0; }, 10s));
+  EXPECT_TRUE(WaitUntil([&] { return ClosedAmongNow(idle) > 0; }, kBound));
   EXPECT_EQ(ClosedAmongNow(idle), 1);
   TPeer asking(port);
   ASSERT_TRUE(asking.Send("GET / HTTP/1.1\r\nHost: x\r\n\r\n"));
-  EXPECT_TRUE(asking.AnsweredWithin(5s));
+  EXPECT_TRUE(asking.AnsweredWithin(kBound));
   idle.clear();
   EXPECT_TRUE(AnswersSoon(port));
 }
@@ -272,7 +296,7 @@ TEST_F(IdHTTPServerLimitsTest, AHundredConnectionsFromOneAddressAreAllServed) {
     for (auto& client : Clients)
       if (!client->Send(Request)) return false;
     for (auto& client : Clients)
-      if (!client->AnsweredWithin(10s)) return false;
+      if (!client->AnsweredWithin(kBound)) return false;
     return true;
   };
   std::vector<std::unique_ptr<TPeer>> kept = connectAll();
@@ -301,9 +325,9 @@ TEST_F(IdHTTPServerLimitsTest, FortyClientsOfOneAddressAskingAtOnceAreAllAnswere
       while (!go) std::this_thread::yield();
       TPeer client(port);
       answered += client.Send("GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n") &&
-                  client.AnsweredWithin(10s);
+                  client.AnsweredWithin(kBound);
     });
-  EXPECT_TRUE(WaitUntil([&] { return ready == kClients; }, 10s));
+  EXPECT_TRUE(WaitUntil([&] { return ready == kClients; }, kBound));
   go = true;
   for (std::thread& client : clients) client.join();
   EXPECT_EQ(answered, kClients);
@@ -325,7 +349,7 @@ TEST_F(IdHTTPServerLimitsTest, KeptConnectionsOpenedOneAfterAnotherAreSpreadOver
   for (int i = 0; i < count; ++i) {
     kept.push_back(std::make_unique<TPeer>(port));
     ASSERT_TRUE(kept.back()->Send("GET / HTTP/1.1\r\nHost: x\r\n\r\n"));
-    ASSERT_TRUE(kept.back()->AnsweredWithin(10s)) << i;
+    ASSERT_TRUE(kept.back()->AnsweredWithin(kBound)) << i;
   }
   std::lock_guard guard(lock);
   int most = 0;
@@ -342,9 +366,9 @@ TEST_F(IdHTTPServerLimitsTest, AFloodFromOneAddressMakesWayWithItsOwnConnections
   ASSERT_TRUE(client.Connected());
   std::vector<std::unique_ptr<TPeer>> flood;
   for (int i = 0; i < 30; ++i) flood.push_back(std::make_unique<TPeer>(port, "127.0.0.3"));
-  EXPECT_TRUE(WaitUntil([&] { return ClosedAmongNow(flood) == 30 - 7; }, 10s));
+  EXPECT_TRUE(WaitUntil([&] { return ClosedAmongNow(flood) == 30 - 7; }, kBound));
   ASSERT_TRUE(client.Send("GET / HTTP/1.1\r\nHost: x\r\n\r\n"));
-  EXPECT_TRUE(client.AnsweredWithin(5s));
+  EXPECT_TRUE(client.AnsweredWithin(kBound));
 }
 
 // Connections that asked for something count only against the whole cap: many from one
@@ -358,7 +382,7 @@ TEST_F(IdHTTPServerLimitsTest, AtTheWholeCapAnIdleConnectionMakesRoom) {
   const int port = Start();
   const auto keepAnswered = [&](const char* From) {
     auto peer = std::make_unique<TPeer>(port, From);
-    return peer->Send("GET / HTTP/1.1\r\nHost: x\r\n\r\n") && peer->AnsweredWithin(5s)
+    return peer->Send("GET / HTTP/1.1\r\nHost: x\r\n\r\n") && peer->AnsweredWithin(kBound)
                ? std::move(peer)
                : nullptr;
   };
@@ -367,19 +391,19 @@ TEST_F(IdHTTPServerLimitsTest, AtTheWholeCapAnIdleConnectionMakesRoom) {
     kept.push_back(keepAnswered("127.0.0.1"));
     ASSERT_TRUE(kept.back()) << i;
   }
-  EXPECT_EQ(ClosedAmong(kept), 0);
+  EXPECT_EQ(ClosedAmongAfterAMoment(kept), 0);
   std::vector<std::unique_ptr<TPeer>> others;
   others.push_back(keepAnswered("127.0.0.2"));
   EXPECT_TRUE(others.back());
-  EXPECT_TRUE(WaitUntil([&] { return Disconnected == 1; }, 5s));
+  EXPECT_TRUE(WaitUntil([&] { return Disconnected == 1; }, kBound));
   EXPECT_EQ(ClosedAmongNow(kept), 1);
   // The first address may neither make room for itself with its own connections nor push out
   // the lighter address's; the lighter one may, while it holds a connection too.
   TPeer again(port, "127.0.0.1");
-  EXPECT_TRUE(again.ClosedWithin(5s));
+  EXPECT_TRUE(again.ClosedWithin(kBound));
   others.push_back(keepAnswered("127.0.0.2"));
   EXPECT_TRUE(others.back());
-  EXPECT_TRUE(WaitUntil([&] { return Disconnected == 2; }, 5s));
+  EXPECT_TRUE(WaitUntil([&] { return Disconnected == 2; }, kBound));
   EXPECT_EQ(ClosedAmongNow(others), 0);
   // Clients of new addresses each push out an idle connection until no address holds more
   // than one; their requests are in and their bodies still to come, so they are not idle.
@@ -388,11 +412,11 @@ TEST_F(IdHTTPServerLimitsTest, AtTheWholeCapAnIdleConnectionMakesRoom) {
     const std::string from = "127.0.1." + std::to_string(1 + i);
     busy.push_back(std::make_unique<TPeer>(port, from.c_str()));
     ASSERT_TRUE(busy.back()->Send("POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 9\r\n\r\n"));
-    ASSERT_TRUE(WaitUntil([&] { return Disconnected == 3 + i; }, 5s)) << i;
+    ASSERT_TRUE(WaitUntil([&] { return Disconnected == 3 + i; }, kBound)) << i;
   }
   EXPECT_EQ(ClosedAmongNow(kept) + ClosedAmongNow(others), 24 - 1 + 2 - 1);
   TPeer late(port, "127.0.2.1");
-  EXPECT_TRUE(late.ClosedWithin(5s));
+  EXPECT_TRUE(late.ClosedWithin(kBound));
   EXPECT_EQ(ClosedAmongNow(busy), 0);
   busy.clear();
   EXPECT_TRUE(AnswersSoon(port));
@@ -407,28 +431,27 @@ TEST_F(IdHTTPServerLimitsTest, TheOldestUnfinishedConnectionMakesWayForANewOne) 
     const std::string from = "127.0.1." + std::to_string(1 + i);
     idle.push_back(std::make_unique<TPeer>(port, from.c_str()));
   }
-  EXPECT_EQ(ClosedAmong(idle), 0);
+  EXPECT_EQ(ClosedAmongAfterAMoment(idle), 0);
   EXPECT_TRUE(Answers(port, "127.0.2.1"));
-  EXPECT_EQ(ClosedAmong(idle), 1);
+  EXPECT_TRUE(WaitUntil([&] { return ClosedAmongNow(idle) > 0; }, kBound));
+  EXPECT_EQ(ClosedAmongNow(idle), 1);
 }
 
-// Eight addresses keep sixteen unfinished requests each, opened anew as they are cut: a
-// client on a ninth address still has each of its requests answered.
+// Eight addresses keep sixteen unfinished requests each, the whole unfinished share, opened
+// anew as they are cut: a client on a ninth address still has each of its requests answered,
+// long before the attackers' requests would run out of time.
 TEST_F(IdHTTPServerLimitsTest, PeersHoldingUnfinishedRequestsOnEightAddressesLeaveRoom) {
-  Server.RequestTimeOut = 2000;
+  CountHeldConnections();
   const int port = Start();
   std::vector<std::string> addresses;
   for (int i = 2; i <= 9; ++i) addresses.push_back("127.0.0." + std::to_string(i));
   TReopeningPeers attack(port, addresses, 16, kUnfinishedRequest);
-  // The attack is in full swing once the server has cut its first requests.
-  for (int wait = 0; wait < 1200 && attack.Reopened() == 0; ++wait)
-    std::this_thread::sleep_for(50ms);
-  ASSERT_GT(attack.Reopened(), 0);
+  ASSERT_TRUE(WaitUntil([&] { return HoldsEach(addresses, 16); }, kBound));
   int answered = 0;
   for (int i = 0; i < 50; ++i) {
     TPeer client(port, "127.0.0.10");
     answered += client.Send("GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n") &&
-                client.AnsweredWithin(1s);
+                client.AnsweredWithin(kBound);
   }
   EXPECT_EQ(answered, 50);
 }
@@ -438,14 +461,7 @@ TEST_F(IdHTTPServerLimitsTest, PeersHoldingUnfinishedRequestsOnEightAddressesLea
 // answered once the addresses share the cap.
 TEST_F(IdHTTPServerLimitsTest, PeersKeepingAnsweredConnectionsOnEightAddressesLeaveRoom) {
   RaiseDescriptorLimit(4096);
-  Server.OnConnect = [this](TIdPeerThread* Peer) {
-    std::lock_guard guard(HeldLock);
-    ++Held[Peer->PeerIP()];
-  };
-  Server.OnDisconnect = [this](TIdPeerThread* Peer) {
-    std::lock_guard guard(HeldLock);
-    --Held[Peer->PeerIP()];
-  };
+  CountHeldConnections();
   const int port = Start();
   std::vector<std::string> addresses;
   for (int i = 2; i <= 9; ++i) addresses.push_back("127.0.0." + std::to_string(i));
@@ -454,19 +470,13 @@ TEST_F(IdHTTPServerLimitsTest, PeersKeepingAnsweredConnectionsOnEightAddressesLe
   // connections. Until the server has closed those, they count against the bound above the
   // cap, which the peers coming back keep full: on a loaded machine a client could meet it.
   const int share = Server.MaxConnections / static_cast<int>(addresses.size());
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        std::lock_guard guard(HeldLock);
-        return std::all_of(addresses.begin(), addresses.end(),
-                           [&](const std::string& Address) { return Held[Address] == share; });
-      },
-      60s));
+  ASSERT_TRUE(WaitUntil([&] { return HoldsEach(addresses, share); }, kBound));
   std::vector<std::chrono::milliseconds> times;
   for (int i = 0; i < 20; ++i) {
     const auto start = std::chrono::steady_clock::now();
     TPeer client(port, "127.0.0.10");
     if (client.Send("GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n") &&
-        client.AnsweredWithin(10s))
+        client.AnsweredWithin(kBound))
       times.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(
           std::chrono::steady_clock::now() - start));
   }

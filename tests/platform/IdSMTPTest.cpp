@@ -9,6 +9,7 @@
 #include "framework/Exceptions.h"
 #include "platform/IdMessage.h"
 #include "platform/IdSMTP.h"
+#include "tests/StallGuard.h"
 #include "tests/platform/MailPeerScript.h"
 #include "tests/platform/PythonPeer.h"
 #include "tests/platform/SlowReadingMailPeer.h"
@@ -217,7 +218,8 @@ TEST(IdSMTPTailTest, TheAnswerIsAwaitedWhileTheServerReadsTheMessagesTail) {
 }
 
 // A server that reads none of the message, or all of it and never answers, is given up on
-// with the read time-out and the time its reading needed, not the library's long bound.
+// with the read time-out and the time its reading needed, not the library's long bound: while
+// the server is still silent (the guard ends its silence only should the client wait on).
 TEST(IdSMTPTailTest, AServerSilentInOrAfterTheMessageTimesOut) {
   for (auto silence :
        {TSlowReadingMailPeer::sInTheMessage, TSlowReadingMailPeer::sAfterTheMessage}) {
@@ -226,25 +228,25 @@ TEST(IdSMTPTailTest, AServerSilentInOrAfterTheMessageTimesOut) {
     SetUpClient(client, server.Port, 500);
     TIdMessage message(nullptr);
     FillLongMessage(message);
-    const auto start = std::chrono::steady_clock::now();
+    TStallGuard guard(std::chrono::seconds(60), [&] { server.Release(); });
     EXPECT_THROW(client.Send(&message), EIdReadTimeout) << silence;
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << silence;
+    EXPECT_FALSE(guard.Disarm()) << silence << ": the client waited until the server let go";
     EXPECT_FALSE(client.Connected()) << silence;
   }
 }
 
 // After a message the library's bound on a reply is the usual one again for the answer to
-// QUIT.
+// QUIT: the client leaves while the server is still silent.
 TEST(IdSMTPTailTest, ASilentAnswerToQuitIsAwaitedNoLongerThanUsual) {
   TSlowReadingMailPeer server(4 * 1024 * 1024, TSlowReadingMailPeer::sAtQuit);
   TIdSMTP client(nullptr);
   SetUpClient(client, server.Port, 500);
   TIdMessage message(nullptr);
   FillLongMessage(message);
+  TStallGuard guard(std::chrono::seconds(60), [&] { server.Release(); });
   client.Send(&message);
-  const auto start = std::chrono::steady_clock::now();
   client.Disconnect();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  EXPECT_FALSE(guard.Disarm()) << "the client waited until the server let go";
   EXPECT_FALSE(client.Connected());
 }
 

@@ -33,6 +33,9 @@ class TSlowReadingMailPeer {
   TSlowReadingMailPeer(const TSlowReadingMailPeer&) = delete;
   TSlowReadingMailPeer& operator=(const TSlowReadingMailPeer&) = delete;
 
+  // Ends the session: a silence the client still waits out ends with the connection closed.
+  void Release() { FStop = true; }
+
   int Port = 0;
   // The bytes of the message with its end mark, once it has all been read.
   std::atomic<size_t> MessageBytes{0};
