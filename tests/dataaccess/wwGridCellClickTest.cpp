@@ -1,8 +1,9 @@
 // A customers form as a program's developer makes one: a data grid whose columns are edited
 // by every kind of cell control (a lookup combo, a combo, the grid's date picker, check box,
-// plain memo and rich-text cells), under a tool bar of the ten dataset actions. The user
-// reaches a cell by one click on the cell itself, with the X server's own mouse: whatever the
-// cell, the next click goes where it is aimed, in the form or in a window the cell opened.
+// plain memo and rich-text cells, a spin edit and a radio group), under a tool bar of the ten
+// dataset actions. The user reaches a cell by one click on the cell itself, with the X server's own
+// mouse: whatever the cell, the next click goes where it is aimed, in the form or in a window the
+// cell opened.
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,9 @@
 #include "grid/wwDBGrid.h"
 #include "grid/wwGridHintWindow.h"
 #include "grid/wwMemoDialog.h"
+#include "grid/wwRadioGroup.h"
 #include "inspector/wwDBComboBox.h"
+#include "inspector/wwDBSpinEdit.h"
 #include "tests/dataaccess/wwDesktopUser.h"
 #include "tests/dataaccess/wwTableFixture.h"
 
@@ -60,11 +63,12 @@ class wwGridCellClickTest : public wwTableFixture {
     Exec("INSERT INTO city VALUES (1, 'Rome'), (2, 'Lyon')");
     Exec(
         "CREATE TABLE customers (ID INTEGER PRIMARY KEY, Name VARCHAR(8), CityID INTEGER, "
-        "Size VARCHAR(2), Paid VARCHAR(1), Born DATE, Remarks MEMO, Notes MEMO)");
+        "Size VARCHAR(2), Paid VARCHAR(1), Born DATE, Remarks MEMO, Notes MEMO, Qty INTEGER, "
+        "Kind VARCHAR(1))");
     for (int id = 1; id <= 5; ++id) {
       const std::string n = std::to_string(id);
       Exec("INSERT INTO customers VALUES (" + n + ", 'C" + n + "', 1, 'M', 'N', '1990-01-0" + n +
-           "', 'remark " + n + LongText + "', 'note " + n + LongText + "')");
+           "', 'remark " + n + LongText + "', 'note " + n + LongText + "', " + n + ", 'A')");
     }
     Cities->SetDatabaseName("TESTDB");
     Cities->SetTableName("city");
@@ -78,8 +82,9 @@ class wwGridCellClickTest : public wwTableFixture {
     BuildCellControls();
     Grid->SetParent(Form);
     Grid->SetBounds(5, 40, 980, 300);
-    for (const char* entry : {"CityID;CustomEdit;CityCombo", "Size;CustomEdit;SizeCombo",
-                              "Paid;CheckBox;Y;N", "Notes;RichEdit;NotesEdit"})
+    for (const char* entry :
+         {"CityID;CustomEdit;CityCombo", "Size;CustomEdit;SizeCombo", "Paid;CheckBox;Y;N",
+          "Notes;RichEdit;NotesEdit", "Qty;CustomEdit;QtySpin", "Kind;CustomEdit;KindGroup"})
       Grid->ControlType()->Add(entry);
     Grid->SetDataSource(Source);
     auto options = Grid->Options();
@@ -141,18 +146,26 @@ class wwGridCellClickTest : public wwTableFixture {
     Notes->SetVisible(false);
     Notes->SetDataSource(Source);
     Notes->SetDataField("Notes");
+    QtySpin->SetName("QtySpin");
+    QtySpin->SetParent(Form);
+    KindGroup->SetName("KindGroup");
+    KindGroup->SetParent(Form);
+    KindGroup->SetColumns(3);
+    for (const char* item : {"Alpha", "Beta", "Gamma"}) KindGroup->Items()->Add(item);
+    for (const char* value : {"A", "B", "G"}) KindGroup->Values()->Add(value);
   }
 
   int CurrentId() { return static_cast<int>(Customers->FieldByName("ID")->AsInteger()); }
   TPoint ButtonOf(TContainedAction* Action) { return ButtonOnScreen(Bar, Action); }
   // The grid's cell of Column on the row of record Id, a little in from its left edge (away
-  // from a combo's button).
-  TPoint CellOf(const std::string& Column, int Id) {
+  // from a combo's button), or Across (0 to 1) of the way from there to its right edge.
+  TPoint CellOf(const std::string& Column, int Id, double Across = 0) {
     for (int c = 0; c < Grid->ColCount(); ++c) {
       const TField* field = Grid->GetMappedField(c - 1);
       if (field && field->FieldName() == Column) {
         const TRect cell = Grid->CellRect(c, Id);
-        return OnScreen(Grid, cell.Left + 6, (cell.Top + cell.Bottom) / 2);
+        const int inside = static_cast<int>((cell.Width() - 12) * Across);
+        return OnScreen(Grid, cell.Left + 6 + inside, (cell.Top + cell.Bottom) / 2);
       }
     }
     ADD_FAILURE() << "no column " << Column;
@@ -237,6 +250,8 @@ class wwGridCellClickTest : public wwTableFixture {
   TwwDBLookupCombo* CityCombo = new TwwDBLookupCombo(Form);
   TwwDBComboBox* SizeCombo = new TwwDBComboBox(Form);
   TwwDBRichEdit* Notes = new TwwDBRichEdit(Form);
+  TwwDBSpinEdit* QtySpin = new TwwDBSpinEdit(Form);
+  TwwRadioGroup* KindGroup = new TwwRadioGroup(Form);
   TwwDBGrid* Grid = new TwwDBGrid(Form);
 };
 
@@ -252,10 +267,11 @@ TEST_P(wwGridCellClickEveryKindTest, NextOnTheToolBarActsOnItsFirstClick) {
       << "still on record " << CurrentId();
 }
 
-// Text, lookup combo, combo, check box, date picker, plain memo and rich text.
+// Text, lookup combo, combo, check box, date picker, plain memo, rich text, spin edit and
+// radio group.
 INSTANTIATE_TEST_SUITE_P(EveryKindOfCell, wwGridCellClickEveryKindTest,
                          testing::Values("Name", "CityID", "Size", "Paid", "Born", "Remarks",
-                                         "Notes"),
+                                         "Notes", "Qty", "Kind"),
                          [](const testing::TestParamInfo<const char*>& Info) {
                            return std::string(Info.param);
                          });
@@ -325,6 +341,18 @@ TEST_F(wwGridCellClickTest, AMemoHintShowsItsTextOnTheInfoColourAndLetsTheClickT
   ASSERT_NO_FATAL_FAILURE(PressAndRelease("Remarks", 2));
   EXPECT_EQ(pressed.Widget(), WindowWidgetOf(Grid))
       << (pressed.Widget() == hintWindow ? "the press landed on the hint" : "");
+}
+
+// ----- A radio button clicked in a cell not yet current is what the tool bar posts -----
+
+TEST_F(wwGridCellClickTest, TheRadioButtonClickedInTheCellIsPostedByTheToolBar) {
+  // The group is laid over the cell by the press; its third button is near the cell's right.
+  ASSERT_TRUE(XDoTool(RestAndClickAt(CellOf("Kind", 2, 0.9))));
+  ASSERT_TRUE(TestInput::WaitInLoopUntil([this] { return KindGroup->ItemIndex() == 2; }, 10000))
+      << "picked " << KindGroup->ItemIndex();
+  ASSERT_TRUE(XDoTool(RestAndClickAt(ButtonOf(Post))));
+  ASSERT_TRUE(TestInput::WaitInLoopUntil([this] { return Customers->State() == dsBrowse; }, 10000));
+  EXPECT_EQ(StoredNotes("Kind", 2), "G");
 }
 
 // ----- The window a clicked memo or rich-text cell opens takes the user's clicks -----
