@@ -654,6 +654,13 @@ void PresentControlWindow(TControlWindow* Window, const TRect& R) {
   Window->update(R.Left, R.Top, R.Width(), R.Height());
 }
 
+// The windows inside paint their whole surface over their parent's: they are shown again each
+// on its own.
+void PresentWindowTree(TControlWindow* Window) {
+  Window->update();
+  for (QWidget* inside : Window->findChildren<QWidget*>()) inside->update();
+}
+
 namespace {
 
 // Every window shows again the screen area R (in screen coordinates) where it covers it.

@@ -97,12 +97,12 @@ void TCustomForm::SetAlphaBlendValue(int Value) {
   if (Window()) ApplyFormLook(Window(), this);
 }
 
-// The window has its alpha channel from the start: its controls leave the colour out, or
-// paint it again, as they next paint.
+// The window has its alpha channel from the start: the form and its controls leave the colour
+// out, or show it again, as they are shown again.
 void TCustomForm::SetTransparentColor(bool Value) {
   if (Value == FTransparentColor) return;
   FTransparentColor = Value;
-  Invalidate();
+  if (Window()) PresentWindowTree(Window());
 }
 
 void TCustomForm::SetTransparentColorValue(TColor Value) {
