@@ -27,6 +27,7 @@
 #include "framework/Region.h"
 #include "framework/WindowWidget.h"
 #include "framework/internal/DragOverlay.h"
+#include "framework/internal/KeepAbove.h"
 #include "framework/internal/KeyInput.h"
 #include "framework/internal/PlacingSteps.h"
 
@@ -259,19 +260,27 @@ class TControlWindow : public QWidget {
     HoldSize(Fixed);
   }
   // The frame and layering the form's look asked for. Qt adds hints of its own to a window's
-  // flags. Setting them makes the window anew, unmapped and mapped again: a window manager
-  // still letting go of a shown window may never show it again, or frame it elsewhere. A
-  // shown window takes them in place, as the window manager follows its properties.
+  // flags. Setting them makes the window anew, and so does showing it again once its
+  // stay-on-top hint changed: a window manager still letting go of the old window may never
+  // map the new one, or frame it elsewhere. A window made takes its frame in place, and the
+  // window manager keeps it above the others as the window's state asks, not by the hint.
   Qt::WindowFlags LookFlags() const { return FLookFlags; }
   void SetLookFlags(Qt::WindowFlags Flags) {
     FLookFlags = Flags;
+    const Qt::WindowFlags frame = Flags & ~Qt::WindowStaysOnTopHint;
     QWindow* handle = windowHandle();
-    if (!isVisible() || !handle) {
-      setWindowFlags(Flags);
+    if (!handle) {
+      setWindowFlags(frame);
       return;
     }
-    overrideWindowFlags(CompletedFlags(Flags));
+    overrideWindowFlags(CompletedFlags(frame));
     handle->setFlags(windowFlags());
+    TellLayer();
+  }
+  // Tells the window manager of the shown window whether to keep it above the others.
+  void TellLayer() {
+    const bool above = FLookFlags.testFlag(Qt::WindowStaysOnTopHint);
+    if ((above || FToldAbove) && TellKeptAbove(windowHandle(), above)) FToldAbove = above;
   }
 
   // The program places the window at Bounds; what the window is told meanwhile is that place.
@@ -486,6 +495,8 @@ class TControlWindow : public QWidget {
   TWinControl* FControl;
   bool FFixedSize = false;
   Qt::WindowFlags FLookFlags;
+  // Whether the window manager was last asked to keep the window above the others.
+  bool FToldAbove = false;
   bool FPlacing = false;
   TPlacingSteps FSteps;
   // Where the windowing system last reported the window shown.
@@ -569,7 +580,9 @@ TControlWindow* CreateControlWindow(TWinControl* Control, TControlWindow* Parent
   auto* window = new TControlWindow(Control, Parent);
   if (!Parent) {
     if (auto* form = dynamic_cast<TCustomForm*>(Control)) {
-      window->setAttribute(Qt::WA_TranslucentBackground, form->TransparentColor());
+      // With an alpha channel whatever the see-through colour: the colour then comes and goes
+      // in the window there is, where a window never takes an alpha channel once it is made.
+      window->setAttribute(Qt::WA_TranslucentBackground);
       ApplyFormLook(window, form);
       // A form shown under a pointer that does not move (a screen saver's) shows its own
       // cursor at once, not only once the pointer has moved over it.
@@ -645,6 +658,13 @@ void ShowControlWindow(TControlWindow* Window, bool Visible) {
 
 void PresentControlWindow(TControlWindow* Window, const TRect& R) {
   Window->update(R.Left, R.Top, R.Width(), R.Height());
+}
+
+// The windows inside paint their whole surface over their parent's: they are shown again each
+// on its own.
+void PresentWindowTree(TControlWindow* Window) {
+  Window->update();
+  for (QWidget* inside : Window->findChildren<QWidget*>()) inside->update();
 }
 
 namespace {
@@ -736,11 +756,13 @@ void ShowTopLevelWindow(TControlWindow* Window, TShownState State) {
     }
     if (onScreen) Window->AwaitOwnBounds();
   }
+  const bool shown = Window->isVisible();
   switch (State) {
     case ssShownMinimized: Window->showMinimized(); break;
     case ssShownMaximized: Window->showMaximized(); break;
     default: Window->showNormal(); break;
   }
+  if (!shown) Window->TellLayer();
 }
 
 // Hiding the active window clears the application's active window at once, while the

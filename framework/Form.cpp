@@ -97,11 +97,12 @@ void TCustomForm::SetAlphaBlendValue(int Value) {
   if (Window()) ApplyFormLook(Window(), this);
 }
 
-// A see-through colour needs a window with an alpha channel, so the window is made again.
+// The window has its alpha channel from the start: the form and its controls leave the colour
+// out, or show it again, as they are shown again.
 void TCustomForm::SetTransparentColor(bool Value) {
   if (Value == FTransparentColor) return;
   FTransparentColor = Value;
-  RecreateWnd();
+  if (Window()) PresentWindowTree(Window());
 }
 
 void TCustomForm::SetTransparentColorValue(TColor Value) {

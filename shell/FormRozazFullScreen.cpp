@@ -105,8 +105,6 @@ void TFormRozaz::EnterFullScreen() {
 
   auto* form = new TForm(Application);
   form->SetBorderStyle(bsNone);
-  // Topmost from the start: a shown window that changes its layer loses the keyboard.
-  form->SetFormStyle(fsStayOnTop);
   form->SetBounds(0, 0, Screen->Width(), Screen->Height());
   form->OnDestroy = [](TObject* Sender) { ForgetFullScreenForm(Sender); };
   module->FFullScreenForm = form;
@@ -129,6 +127,9 @@ void TFormRozaz::EnterFullScreen() {
   FFullScreenDC = GetWindowDC(form);
   module->TimerPreview->SetEnabled(true);
   if (!FMinimized || screenSaver) form->Show();
+  // Above the others once shown; one kept hidden while the main window is in the tray goes
+  // above them as it shows.
+  form->SetFormStyle(fsStayOnTop);
 }
 
 // With FViewSwitching set the size action applies exactly the entry written.

@@ -36,6 +36,8 @@ TRect FrameWidths(const TControlWindow* Window);
 void ShowControlWindow(TControlWindow* Window, bool Visible);
 // Asks for the part R of the surface to be shown again.
 void PresentControlWindow(TControlWindow* Window, const TRect& R);
+// Asks for the window and every window inside it to be shown again whole.
+void PresentWindowTree(TControlWindow* Window);
 void SetControlWindowMask(TControlWindow* Window, const TRegion* Region);
 void RaiseWindow(TControlWindow* Window);
 void LowerWindow(TControlWindow* Window);

@@ -6,12 +6,12 @@
 #include <sys/wait.h>
 
 #include <chrono>
-#include <memory>
 #include <string>
 #include <thread>
 
 #include "tests/e2e/DesktopFixture.h"
 #include "tests/e2e/ProgramRun.h"
+#include "tests/e2e/TrayMenu.h"
 
 namespace {
 
@@ -38,10 +38,9 @@ TEST(DesktopExitTest, TheTrayIconShowsAtStartAndItsExitEndsTheProcessWithStatusZ
   TXDisplay display;
   TProgramRun run("tray-exit");
   run.SetDisplay(&display);
-  TDisplayClient windowManager(display, {"openbox"});
-  ASSERT_TRUE(run.WaitFor("the window manager", [&] { return WindowManagerReady(display); }));
-  const std::unique_ptr<TDisplayClient> trayHost = StartTrayHost(display);
-  ASSERT_TRUE(trayHost) << "the notification-area host never showed";
+  TTray tray(display);
+  TTrayDesktop desktop;
+  ASSERT_NO_FATAL_FAILURE(StartTrayDesktop(run, display, tray, desktop));
   // The icon is the option's design value; minimised at start, the icon is all there is.
   run.WriteFile("vz.ini", "[Options]\r\nMinimize on start=True\r\n");
   run.Start();
@@ -50,11 +49,8 @@ TEST(DesktopExitTest, TheTrayIconShowsAtStartAndItsExitEndsTheProcessWithStatusZ
       "the icon", [&] { return ShowsTrayIcon(display); }, TProgramRun::StartBound));
 
   // The icon's menu opens under a right click; its last entry is Exit.
-  const size_t before = ShownWindows(display, "vadoze").size();
-  ASSERT_TRUE(display.XDoTool({"search", "--onlyvisible", "--class", "trayer", "mousemove",
-                               "--window", "%1", "12", "12", "click", "3"}));
-  ASSERT_TRUE(
-      run.WaitFor("the menu", [&] { return ShownWindows(display, "vadoze").size() > before; }));
+  TMenuPlace menu;
+  ASSERT_TRUE(OpenTheMenu(run, tray, menu));
   ASSERT_TRUE(display.XDoTool({"key", "Up", "Return"}));
   const int status = run.WaitForEnd(TProgramRun::StopBound);
   EXPECT_TRUE(EndedWithStatusZero(status)) << status << "\n" << run.Output();

@@ -9,7 +9,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <thread>
 
@@ -17,6 +16,7 @@
 #include "tests/e2e/GreyJpeg.h"
 #include "tests/e2e/ProgramRun.h"
 #include "tests/e2e/ScreenShot.h"
+#include "tests/e2e/TrayMenu.h"
 #include "tests/platform/RawHttp.h"
 
 namespace {
@@ -33,10 +33,9 @@ TEST(DesktopUseRunTest, ThePictureGoesOnAfterTheTrayMenuIsDismissed) {
   TXDisplay display;
   TProgramRun run("tray-menu");
   run.SetDisplay(&display);
-  TDisplayClient windowManager(display, {"openbox"});
-  ASSERT_TRUE(run.WaitFor("the window manager", [&] { return WindowManagerReady(display); }));
-  const std::unique_ptr<TDisplayClient> trayHost = StartTrayHost(display);
-  ASSERT_TRUE(trayHost) << "the notification-area host never showed";
+  TTray tray(display);
+  TTrayDesktop desktop;
+  ASSERT_NO_FATAL_FAILURE(StartTrayDesktop(run, display, tray, desktop));
   const int port = FreeLoopbackPort();
   run.WriteSettings({{"Options", "Select driver", "Test Pattern 1.0"},
                      {"Options", "Enable HTTP Server", "True"},
@@ -48,14 +47,10 @@ TEST(DesktopUseRunTest, ThePictureGoesOnAfterTheTrayMenuIsDismissed) {
       "the icon", [&] { return ShowsTrayIcon(display); }, TProgramRun::StartBound));
   ASSERT_TRUE(run.WaitFor("a picture from the server", [&] { return !Picture(port).empty(); }));
 
-  const size_t before = ShownWindows(display, "vadoze").size();
-  ASSERT_TRUE(display.XDoTool({"search", "--onlyvisible", "--class", "trayer", "mousemove",
-                               "--window", "%1", "12", "12", "click", "3"}));
-  ASSERT_TRUE(
-      run.WaitFor("the menu", [&] { return ShownWindows(display, "vadoze").size() > before; }));
+  TMenuPlace menu;
+  ASSERT_TRUE(OpenTheMenu(run, tray, menu));
   ASSERT_TRUE(display.XDoTool({"key", "Escape"}));
-  ASSERT_TRUE(run.WaitFor("the menu to go",
-                          [&] { return ShownWindows(display, "vadoze").size() == before; }));
+  ASSERT_TRUE(run.WaitFor("the menu to go", [&] { return MenuPlace(display).Width == 0; }));
   const std::string first = Picture(port);
   std::this_thread::sleep_for(1s);  // the time caption moves on by a second
   EXPECT_TRUE(run.WaitFor(

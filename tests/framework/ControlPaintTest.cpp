@@ -193,18 +193,31 @@ TEST_F(ControlPaintTest, TheSeeThroughColourOfAFormLeavesHolesAndOtherPixelsAlon
   auto* swatch = new TSwatch(Form, clRed);
   swatch->SetBounds(10, 20, 40, 30);
   swatch->SetParent(Form);
+  // A control of the see-through colour, as the main window's surround of the video.
+  auto* surround = new TSwatch(Form, clWhite);
+  surround->SetBounds(100, 20, 40, 30);
+  surround->SetParent(Form);
   ShowForm();
   Form->SetTransparentColorValue(clWhite);
-  Form->SetTransparentColor(true);
+  // Switched on and off in the shown window, as a user flips the option: the window shows it.
+  for (bool seeThrough : {true, false, true}) {
+    SCOPED_TRACE(seeThrough);
+    Form->SetTransparentColor(seeThrough);
+    TestInput::WaitUntilIdle();
+    auto pixels = TestInput::Shown(Form);
+    EXPECT_EQ(pixels->Canvas()->Pixels(20, 30), clRed);
+    const TColor hole = seeThrough ? clBlack : clWhite;  // no colour left: a hole
+    EXPECT_EQ(pixels->Canvas()->Pixels(150, 100), hole);
+    EXPECT_EQ(pixels->Canvas()->Pixels(120, 35), hole);
+  }
   Form->SetFormStyle(fsStayOnTop);
   Form->SetAlphaBlend(true);
   Form->SetAlphaBlendValue(204);
   EXPECT_TRUE(Form->Showing());
   EXPECT_TRUE(swatch->Showing());
-
   auto pixels = TestInput::Grab(Form);
   EXPECT_EQ(pixels->Canvas()->Pixels(20, 30), clRed);
-  EXPECT_EQ(pixels->Canvas()->Pixels(150, 100), clBlack);  // no colour left: a hole
+  EXPECT_EQ(pixels->Canvas()->Pixels(150, 100), clBlack);
 }
 
 TEST_F(ControlPaintTest, AScreenCentredFormIsCentredInTheWorkArea) {

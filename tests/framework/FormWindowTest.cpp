@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include <QApplication>
@@ -33,14 +34,14 @@ TEST(FormWindowTest, StyleTranslucencyStateAndSizeReachTheWindow) {
   form.SetWindowState(wsNormal);
   EXPECT_FALSE(window->windowState() & Qt::WindowMaximized);
 
+  // Staying on top is the window manager's, asked through the window's state (see
+  // FormWindowOnDesktopTest); the frame stays as the border has it.
   form.SetFormStyle(fsStayOnTop);
-  EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_TRUE(window->isVisible()) << "a new window style keeps the form shown";
   form.SetBorderStyle(bsNone);
   EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
-  EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
   form.SetFormStyle(fsNormal);
-  EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
 
   form.SetAlphaBlendValue(51);
   EXPECT_DOUBLE_EQ(window->windowOpacity(), 1.0) << "the value counts only with AlphaBlend";
@@ -263,17 +264,49 @@ class TServerView {
   xcb_connection_t* FConnection;
 };
 
-// On a desktop: a shown form whose border or stay-on-top style changes, over and over as a
-// user flips the option, stays on the screen, framed, where the form is, and keeps its bounds.
+// A change of a form's look, made for the Time-th time: odd times switch it on, even times off.
+struct TLookChange {
+  const char* Name;
+  std::function<void(TForm&, int Time)> Make;
+};
+
+// The same change made while the form is hidden, and the form shown again, as a view switch
+// does where the steps in between are not to be seen.
+TLookChange WhileHidden(const char* Name, std::function<void(TForm&, int)> Make) {
+  return {Name, [Make](TForm& Form, int Time) {
+            Form.Hide();
+            Make(Form, Time);
+            Form.Show();
+          }};
+}
+
+// On a desktop: a shown form whose look changes, over and over as a user flips the option,
+// stays on the screen in the window it had, framed, where the form is, and keeps its bounds.
 TEST(FormWindowOnDesktopTest, ALookChangedWhileShownKeepsTheWindowFramedWhereTheFormIs) {
   Application->Initialize();
   if (QGuiApplication::platformName() == "offscreen")
     GTEST_SKIP() << "mapping and framing are the window manager's";
+  const auto border = [](TForm& Form, int Time) {
+    Form.SetBorderStyle(Time % 2 ? bsSizeable : bsDialog);
+  };
+  const auto stayOnTop = [](TForm& Form, int Time) {
+    Form.SetFormStyle(Time % 2 ? fsStayOnTop : fsNormal);
+  };
+  const auto seeThrough = [](TForm& Form, int Time) { Form.SetTransparentColor(Time % 2); };
+  const TLookChange changes[] = {
+      {"border", border},
+      {"stay on top", stayOnTop},
+      {"see-through colour", seeThrough},
+      WhileHidden("border while hidden", border),
+      WhileHidden("stay on top while hidden", stayOnTop),
+      WhileHidden("see-through colour while hidden", seeThrough),
+  };
   TForm form(nullptr);
   form.SetBorderStyle(bsDialog);
   form.SetBounds(120, 110, 300, 200);
   form.Show();
   ASSERT_TRUE(TestInput::WaitUntilShown(&form));
+  // The window the form was shown in: a window made anew would not be this one.
   const xcb_window_t window = WidgetOf(form.Window())->winId();
   TServerView server;
   // Each step waits until the window is back, as a user flips the option again only then.
@@ -285,14 +318,11 @@ TEST(FormWindowOnDesktopTest, ALookChangedWhileShownKeepsTheWindowFramedWhereThe
     EXPECT_EQ(form.BoundsRect(), Bounds(120, 110, 300, 200)) << Step;
   };
   expectShownWhereTheFormIs("shown");
-  for (int time = 1; time <= 20 && !HasFatalFailure(); ++time) {
-    form.SetBorderStyle(time % 2 ? bsSizeable : bsDialog);
-    expectShownWhereTheFormIs("border, time " + std::to_string(time));
-  }
-  for (int time = 1; time <= 20 && !HasFatalFailure(); ++time) {
-    form.SetFormStyle(time % 2 ? fsStayOnTop : fsNormal);
-    expectShownWhereTheFormIs("stay on top, time " + std::to_string(time));
-  }
+  for (const TLookChange& change : changes)
+    for (int time = 1; time <= 20 && !HasFatalFailure(); ++time) {
+      change.Make(form, time);
+      expectShownWhereTheFormIs(std::string(change.Name) + ", time " + std::to_string(time));
+    }
 }
 
 TEST(FormWindowTest, TheControlsCursorShowsOverItAndTheScreensCursorOverEverything) {
