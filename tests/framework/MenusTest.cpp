@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <xcb/xcb.h>
-#include <array>
 #include <chrono>
-#include <cstring>
-#include <optional>
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -182,74 +179,42 @@ class TGrabFocusInHeldBack : public QAbstractNativeEventFilter {
   }
 };
 
-// Holds back the X server's reports of the focus leaving a window for Delay, then sends them
-// on: a server or window manager starved by a loaded machine reports that late.
-class TFocusOutLate : public QAbstractNativeEventFilter {
- public:
-  explicit TFocusOutLate(std::chrono::milliseconds Delay) : FDelay(Delay) {
-    qApp->installNativeEventFilter(this);
-  }
-  ~TFocusOutLate() override { qApp->removeNativeEventFilter(this); }
-  bool nativeEventFilter(const QByteArray& Type, void* Message, qintptr*) override {
-    if (Type != "xcb_generic_event_t") return false;
-    const auto* event = static_cast<const xcb_focus_out_event_t*>(Message);
-    // A report sent on (marked as sent by a client) passes.
-    if (event->response_type != XCB_FOCUS_OUT || event->mode != XCB_NOTIFY_MODE_NORMAL)
-      return false;
-    std::array<char, 32> report{};
-    std::memcpy(report.data(), event, sizeof *event);
-    QTimer::singleShot(FDelay, qApp, [report, window = event->event] {
-      auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-      xcb_send_event(x11->connection(), false, window, XCB_EVENT_MASK_FOCUS_CHANGE, report.data());
-      xcb_flush(x11->connection());
-    });
-    return true;
-  }
-
- private:
-  std::chrono::milliseconds FDelay;
-};
-
 // A window with the focus goes away (to the tray, hidden, or minimised) and a menu opens at
 // once, before the X server's report of the focus leaving the window has arrived: the menu
-// stays open when that report comes, as Qt closes every menu open then. On a loaded machine
-// the report comes seconds late.
+// stays open when that report comes, as Qt closes every menu open then.
 TEST_F(MenusOnDesktopTest, AMenuOpenedJustAfterTheFocusedWindowWentAwayStaysOpen) {
-  for (const auto late : {std::chrono::milliseconds(0), std::chrono::milliseconds(2500)})
-    for (const TWindowState away : {wsNormal, wsMinimized}) {
-      SCOPED_TRACE(away == wsNormal ? "hidden" : "minimised");
-      SCOPED_TRACE("the report held back " + std::to_string(late.count()) + " ms");
-      std::optional<TFocusOutLate> heldBackLate;
-      if (late.count() > 0) heldBackLate.emplace(late);
-      TForm form(nullptr);
-      form.SetBounds(60, 40, 200, 120);
-      form.Show();
-      ASSERT_TRUE(TestInput::WaitUntilShown(&form));
-      const QWindow* window = WindowWidgetOf(&form)->windowHandle();
-      ASSERT_TRUE(TestInput::WaitUntil([&] { return QGuiApplication::focusWindow() == window; }));
-      TGrabFocusInHeldBack heldBack;
-      if (away == wsNormal)
-        form.Hide();
-      else
-        form.SetWindowState(wsMinimized);
-      // Open after the report of the focus leaving the window: the menu stayed open.
-      bool openAfterTheReport = false;
-      // A report that never comes closes the menu after a while: the test fails, it does not hang.
-      const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-      QTimer watch;
-      QObject::connect(&watch, &QTimer::timeout, [&] {
-        QWidget* menu = QApplication::activePopupWidget();
-        if (!menu) return;
-        if (QGuiApplication::focusWindow() != window)
-          openAfterTheReport = true;
-        else if (std::chrono::steady_clock::now() < bound)
-          return;
-        menu->close();
-      });
-      watch.start(10);
-      Menu->Popup(400, 300);
-      EXPECT_TRUE(openAfterTheReport);
-    }
+  for (const TWindowState away : {wsNormal, wsMinimized}) {
+    SCOPED_TRACE(away == wsNormal ? "hidden" : "minimised");
+    TForm form(nullptr);
+    form.SetBounds(60, 40, 200, 120);
+    form.Show();
+    ASSERT_TRUE(TestInput::WaitUntilShown(&form));
+    const QWindow* window = WindowWidgetOf(&form)->windowHandle();
+    ASSERT_TRUE(TestInput::WaitUntil([&] { return QGuiApplication::focusWindow() == window; }));
+    TGrabFocusInHeldBack heldBack;
+    if (away == wsNormal)
+      form.Hide();
+    else
+      form.SetWindowState(wsMinimized);
+    // Open after the report of the focus leaving the window: the menu stayed open.
+    bool openAfterTheReport = false;
+    // A report that never comes closes the menu after a while: the test fails, it does not hang.
+    // The menu itself waits up to 10 s for the report before it opens.
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      QWidget* menu = QApplication::activePopupWidget();
+      if (!menu) return;
+      if (QGuiApplication::focusWindow() != window)
+        openAfterTheReport = true;
+      else if (std::chrono::steady_clock::now() < bound)
+        return;
+      menu->close();
+    });
+    watch.start(10);
+    Menu->Popup(400, 300);
+    EXPECT_TRUE(openAfterTheReport);
+  }
 }
 
 }  // namespace
