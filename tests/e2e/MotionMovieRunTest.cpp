@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/ProgramRun.h"
+#include "tests/e2e/TwoSecondMovie.h"
 #include "tests/e2e/Watermark.h"
 #include "tests/platform/MovieProbe.h"
 
@@ -28,15 +28,6 @@ std::string FramePixel(const std::filesystem::path& Movie, int Frame, int X, int
     ::pclose(pipe);
   }
   return out;
-}
-
-// Two seconds at 10 frames a second: the slots of the movie's header. A busy machine skips
-// some of them, so the pictures stored are no measure, only that there are some in the slots.
-::testing::AssertionResult TwoSecondMovie(const TMovieProbe& Probe) {
-  if (std::abs(Probe.Length - 20) <= 2 && Probe.Frames >= 1 && Probe.Frames <= Probe.Length)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << Probe.Frames << " pictures in " << Probe.Length << " slots";
 }
 
 TEST(MotionMovieRunTest, ContinuousMotionRecordsMovieAfterMovieWithTheWatermark) {
