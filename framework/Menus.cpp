@@ -79,9 +79,10 @@ void AddQtItems(QMenu* Menu, const TMenuItem* Items, TCustomImageList* Images) {
   }
 }
 
-// How long a menu waits at most for the report of the focus leaving a hidden window; the
-// windowing system sends it within a tenth of a second.
-constexpr int kFocusReportBoundMs = 1000;
+// How long a menu waits at most for the report of the focus leaving a hidden window. Qt
+// makes it 0.4 s after the X server's, which a starved server or window manager sends seconds
+// late; only a window manager that keeps a minimised window on the screen sends none.
+constexpr int kFocusReportBoundMs = 10000;
 
 // Qt closes every open menu when the windowing system reports the focus leaving the program;
 // a window hidden or minimised with the focus (going to the tray) has that report to come. A

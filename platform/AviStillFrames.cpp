@@ -81,20 +81,28 @@ int TAviStillFrames::CountFrames() {
   return static_cast<int>(last + 1);
 }
 
-// Leaves in FFound the last picture whose timestamp is at most Index; false when none.
+// Leaves in FFound the last picture whose timestamp is at most Index; false when none. A seek
+// in a movie with a sound track can land past the picture of a skipped slot (a busy machine's
+// recording): the pictures are then read from the movie's start.
 bool TAviStillFrames::DecodeUpTo(int64_t Index) {
   const AVStream* stream = FFormat->streams[FStream];
   const int64_t start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
   int result = av_seek_frame(FFormat, FStream, start + Index, AVSEEK_FLAG_BACKWARD);
-  if (result < 0) result = av_seek_frame(FFormat, FStream, start, AVSEEK_FLAG_BACKWARD);
+  if (result >= 0 && DecodeFromSeek(start, Index)) return true;
+  result = av_seek_frame(FFormat, FStream, start, AVSEEK_FLAG_BACKWARD);
   if (result < 0) Fail("Can't seek in movie file", result);
+  return DecodeFromSeek(start, Index);
+}
+
+// DecodeUpTo's reading after a seek, Start being the stream's first timestamp.
+bool TAviStillFrames::DecodeFromSeek(int64_t Start, int64_t Index) {
   avcodec_flush_buffers(FCodec);
   av_frame_unref(FFound);
   bool found = false;
   bool past = false;
   bool draining = false;
   while (!past && !draining) {
-    result = av_read_frame(FFormat, FPacket);
+    int result = av_read_frame(FFormat, FPacket);
     if (result == AVERROR_EOF) {
       draining = true;
       avcodec_send_packet(FCodec, nullptr);
@@ -109,7 +117,7 @@ bool TAviStillFrames::DecodeUpTo(int64_t Index) {
     }
     while (avcodec_receive_frame(FCodec, FFrame) == 0) {
       const int64_t at = FFrame->best_effort_timestamp;
-      if (at != AV_NOPTS_VALUE && at - start > Index) {
+      if (at != AV_NOPTS_VALUE && at - Start > Index) {
         past = true;
         av_frame_unref(FFrame);
         break;

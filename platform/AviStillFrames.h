@@ -43,6 +43,7 @@ class TAviStillFrames {
   [[noreturn]] void Fail(const std::string& What, int Error) const;
   int CountFrames();
   bool DecodeUpTo(int64_t Index);
+  bool DecodeFromSeek(int64_t Start, int64_t Index);
   void Release();
 
   std::string FFileName;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/e2e/ProgramRun.h"
+#include "tests/e2e/TwoSecondMovie.h"
 #include "tests/e2e/Watermark.h"
 #include "tests/platform/MovieProbe.h"
 
@@ -48,7 +49,7 @@ TEST(MotionMovieRunTest, ContinuousMotionRecordsMovieAfterMovieWithTheWatermark)
     EXPECT_EQ(probe.Codec, "mjpeg") << name;
     EXPECT_EQ(probe.Width, 320) << name;
     EXPECT_EQ(probe.Height, 240) << name;
-    EXPECT_NEAR(probe.Frames, 20, 2) << name;
+    EXPECT_TRUE(TwoSecondMovie(probe)) << name;
     EXPECT_NEAR(probe.Duration, 2.0, 0.3) << name;
   }
   const std::string mark =
@@ -63,7 +64,7 @@ TEST(MotionMovieRunTest, ContinuousMotionRecordsMovieAfterMovieWithTheWatermark)
     const std::string name = entry.path().filename().string();
     EXPECT_EQ(name.substr(0, 5), "video") << name;
     EXPECT_EQ(entry.path().extension(), ".avi") << name;
-    EXPECT_NEAR(ProbeMovie(entry.path()).Frames, 20, 2) << name;
+    EXPECT_TRUE(TwoSecondMovie(ProbeMovie(entry.path()))) << name;
   }
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/e2e/ProgramRun.h"
+#include "tests/e2e/TwoSecondMovie.h"
 #include "tests/platform/MovieProbe.h"
 
 namespace {
@@ -131,7 +132,7 @@ TEST(MotionMovieSoundRunTest, WithoutTheCaptureDeviceMoviesHaveVideoOnlyAndOneLi
     const TMovieProbe probe = ProbeMovie(run.Folder() / "My Pictures" / name);
     EXPECT_EQ(probe.Codec, "mjpeg") << name;
     EXPECT_EQ(probe.AudioStreams, 0) << name;
-    EXPECT_NEAR(probe.Frames, 20, 2) << name;
+    EXPECT_TRUE(TwoSecondMovie(probe)) << name;
   }
   const std::string history = run.ReadFile("vz.log");
   const std::string line =

@@ -199,7 +199,8 @@ TEST_F(MenusOnDesktopTest, AMenuOpenedJustAfterTheFocusedWindowWentAwayStaysOpen
     // Open after the report of the focus leaving the window: the menu stayed open.
     bool openAfterTheReport = false;
     // A report that never comes closes the menu after a while: the test fails, it does not hang.
-    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // The menu itself waits up to 10 s for the report before it opens.
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
       QWidget* menu = QApplication::activePopupWidget();

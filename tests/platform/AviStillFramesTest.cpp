@@ -62,16 +62,21 @@ TEST_F(AviStillFramesTest, BlackAndWhiteKeepTheirFullLevels) {
   }
 }
 
+// Without and with a sound track beside the pictures (a motion movie's, recorded on a busy
+// machine).
 TEST_F(AviStillFramesTest, SkippedSlotShowsThePictureBeforeIt) {
-  const std::string file = (FFolder / "gaps.avi").string();
-  WriteTestMovie(file, 32, 32, {0, 1, 4});
-  TAviStillFrames movie(file);
-  ASSERT_EQ(movie.FrameCount(), 5);
-  const int shows[] = {0, 1, 1, 1, 4};
-  for (int index = 0; index < 5; ++index) {
-    TBitmap frame;
-    ASSERT_TRUE(movie.GetFrame(index, frame)) << index;
-    EXPECT_LT(MovieFrameError(frame, shows[index]), 6.0) << "slot " << index;
+  for (const int soundRate : {0, 22050}) {
+    SCOPED_TRACE(soundRate);
+    const std::string file = (FFolder / "gaps.avi").string();
+    WriteTestMovie(file, 32, 32, {0, 1, 4, 5, 9}, soundRate);
+    TAviStillFrames movie(file);
+    ASSERT_EQ(movie.FrameCount(), 10);
+    const int shows[] = {0, 1, 1, 1, 4, 5, 5, 5, 5, 9};
+    for (int index : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 7, 2}) {
+      TBitmap frame;
+      ASSERT_TRUE(movie.GetFrame(index, frame)) << index;
+      EXPECT_LT(MovieFrameError(frame, shows[index]), 6.0) << "slot " << index;
+    }
   }
 }
 

@@ -28,8 +28,8 @@ inline void MovieFramePixel(int Frame, int X, int Y, uint8_t Bgr[3]) {
 
 // Writes one picture at each of Slots (growing), 100 ms a slot.
 inline void WriteTestMovie(const std::string& FileName, int Width, int Height,
-                           const std::vector<int>& Slots) {
-  TAviSequenceWriter writer(FileName, Width, Height, 100000);
+                           const std::vector<int>& Slots, int SoundRate = 0) {
+  TAviSequenceWriter writer(FileName, Width, Height, 100000, SoundRate);
   const int rowBytes = (Width * 3 + 3) & ~3;
   std::vector<uint8_t> pixels(static_cast<size_t>(rowBytes) * Height);
   for (int slot : Slots) {
@@ -38,6 +38,8 @@ inline void WriteTestMovie(const std::string& FileName, int Width, int Height,
         MovieFramePixel(slot, x, y,
                         &pixels[static_cast<size_t>(Height - 1 - y) * rowBytes + x * 3]);
     writer.WriteFrame(pixels.data(), slot);
+    // Silence beside each frame, interleaved as a recording stores its sound.
+    if (SoundRate) writer.FillSoundToLastFrame();
   }
   writer.Finish();
 }
