@@ -58,27 +58,26 @@ void BM_OpenByDate(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenByDate)->ArgName("mixed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void BM_FindDateKey(benchmark::State& state) {
+// Seeks the key of a day far from the last one sought, each time, with Seek.
+template <typename TSeek>
+void SeekDays(benchmark::State& State, TSeek Seek) {
   TTable table(nullptr);
-  OpenByDay(table, state);
+  OpenByDay(table, State);
   const double first = EncodeDate(2000, 1, 1);
   int n = 0;
-  for (auto _ : state) {
+  for (auto _ : State) {
     n = (n + 4099) % Days;
-    benchmark::DoNotOptimize(table.FindKey({Variant(first + n)}));
+    benchmark::DoNotOptimize(Seek(table, Variant(first + n)));
   }
+}
+
+void BM_FindDateKey(benchmark::State& state) {
+  SeekDays(state, [](TTable& Table, const Variant& Day) { return Table.FindKey({Day}); });
 }
 BENCHMARK(BM_FindDateKey)->ArgName("mixed")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_LocateDate(benchmark::State& state) {
-  TTable table(nullptr);
-  OpenByDay(table, state);
-  const double first = EncodeDate(2000, 1, 1);
-  int n = 0;
-  for (auto _ : state) {
-    n = (n + 4099) % Days;
-    benchmark::DoNotOptimize(table.Locate("Day", {Variant(first + n)}, {}));
-  }
+  SeekDays(state, [](TTable& Table, const Variant& Day) { return Table.Locate("Day", {Day}, {}); });
 }
 BENCHMARK(BM_LocateDate)->ArgName("mixed")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

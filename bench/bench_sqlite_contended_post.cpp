@@ -2,7 +2,6 @@
 // transactions: the time each of ours waits for the moments the other leaves the file free.
 #include <benchmark/benchmark.h>
 
-#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,32 +10,9 @@
 #include "bench/BenchDatabaseFile.h"
 #include "framework/db/DBTables.h"
 #include "framework/db/Field.h"
+#include "tests/db/BackToBackPoster.h"
 
 namespace {
-
-// Posts records to the table "log" of the file at Path one after another until Stop is
-// closed, telling Ready after the first.
-[[noreturn]] void PostBackToBack(const std::string& Path, int Ready, int Stop) {
-  try {
-    Session().AddAlias("OTHER", Path);
-    TTable table(nullptr);
-    table.SetDatabaseName("OTHER");
-    table.SetTableName("log");
-    table.Open();
-    for (int seq = 1;; ++seq) {
-      table.Append();
-      table.FieldByName("Seq")->SetAsInteger(seq);
-      table.FieldByName("Payload")->SetAsString(std::string(200, 'o'));
-      table.Post();
-      if (seq == 1 && write(Ready, "!", 1) != 1) _exit(1);
-      pollfd stop{Stop, POLLIN, 0};
-      if (poll(&stop, 1, 0) != 0) break;
-    }
-  } catch (...) {
-    _exit(1);
-  }
-  _exit(0);
-}
 
 void BM_PostBesideABackToBackWriter(benchmark::State& state) {
   TBenchDatabaseFile file("CONTENDED", "CREATE TABLE log (Seq INTEGER, Payload TEXT)");

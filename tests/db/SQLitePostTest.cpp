@@ -4,7 +4,6 @@
 // master, and a connection whose write was refused is left ready for the next one.
 
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +16,7 @@
 #include <thread>
 
 #include "framework/db/DataSource.h"
+#include "tests/db/BackToBackPoster.h"
 #include "tests/db/SQLiteFixture.h"
 
 namespace {
@@ -424,29 +424,6 @@ TEST_F(SQLitePostTest, AProgramKilledWhilePostingLeavesAWholeFileWithAPrefixOfIt
   }
 }
 
-// Posts records to the table "log" one after another, telling Ready after the first, until
-// Stop is closed; exits 0 when none was refused.
-[[noreturn]] void PostBackToBack(int Ready, int Stop) {
-  try {
-    TTable table(nullptr);
-    table.SetDatabaseName("OTHER");
-    table.SetTableName("log");
-    table.Open();
-    for (int seq = 1;; ++seq) {
-      table.Append();
-      table.FieldByName("Seq")->SetAsInteger(seq);
-      table.FieldByName("Payload")->SetAsString(std::string(200, 'o'));
-      table.Post();
-      if (seq == 1 && write(Ready, "!", 1) != 1) _exit(1);
-      pollfd stop{Stop, POLLIN, 0};
-      if (poll(&stop, 1, 0) != 0) break;
-    }
-  } catch (...) {
-    _exit(1);
-  }
-  _exit(0);
-}
-
 // Another program posting in short transactions back to back, for as long as ours post,
 // frees the file often but briefly: the wait for it takes those moments, so each post of ours
 // gets through instead of waiting out the whole busy timeout and failing.
@@ -461,8 +438,7 @@ TEST_F(SQLitePostTest, PostsGetThroughWhileAnotherProgramPostsBackToBack) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     close(stop[1]);
-    Session().AddAlias("OTHER", FileName);
-    PostBackToBack(ready[1], stop[0]);
+    PostBackToBack(FileName, ready[1], stop[0]);
   }
   close(ready[1]);
   close(stop[0]);
