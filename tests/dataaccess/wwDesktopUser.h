@@ -28,6 +28,7 @@
 #include <QPoint>
 #include <QPushButton>
 #include <QWidget>
+#include <QWindow>
 
 namespace wwDesktopUser {
 
@@ -68,10 +69,17 @@ inline TPoint ButtonOnScreen(TActionToolBar* Bar, TContainedAction* Action) {
   return {};
 }
 
-// The middle of the visible button captioned Caption in the modal box shown (a message box).
+// Whether the user sees Window: shown to Qt is not yet on the screen, where until the window
+// manager has mapped it a click goes to the window under it.
+inline bool OnTheScreen(QWidget* Window) {
+  return Window->windowHandle() && Window->windowHandle()->isExposed();
+}
+
+// The middle of the visible button captioned Caption in the modal box on the screen (a message
+// box), once it has the keyboard as well, as a user sees it come up.
 inline bool BoxButtonShown(const char* Caption, TPoint& At) {
   QWidget* box = QApplication::activeModalWidget();
-  if (!box) return false;
+  if (!box || !OnTheScreen(box) || QApplication::activeWindow() != box) return false;
   for (QPushButton* button : box->findChildren<QPushButton*>())
     if (button->text() == Caption && button->isVisible()) {
       const QPoint middle = button->mapToGlobal(button->rect().center());
@@ -82,10 +90,10 @@ inline bool BoxButtonShown(const char* Caption, TPoint& At) {
 }
 
 // The middle of the visible item captioned Caption (its short cut aside) in the menu dropped
-// down.
+// down on the screen.
 inline bool MenuItemShown(const char* Caption, TPoint& At) {
   auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-  if (!menu) return false;
+  if (!menu || !OnTheScreen(menu)) return false;
   for (QAction* action : menu->actions())
     if (action->text().section('\t', 0, 0) == Caption && action->isVisible()) {
       const QPoint middle = menu->mapToGlobal(menu->actionGeometry(action).center());

@@ -89,7 +89,12 @@ class wwRichCellToolBarTest : public wwTableFixture, public testing::WithParamIn
   // closing. The window is modal: what the user does in it is done from within its loop.
   void EditThenCloseAndClick(const std::string& Text, TContainedAction* Action) {
     const TRect name = Grid->CellRect(2, 1);
-    ASSERT_TRUE(XDoTool(ClickAt(OnScreen(Grid, name.Left + 5, name.Top + 5)) + " key Right"));
+    ASSERT_TRUE(XDoTool(ClickAt(OnScreen(Grid, name.Left + 5, name.Top + 5))));
+    // The key goes where the keyboard is: to the form only once the window manager gave it.
+    ASSERT_TRUE(TestInput::WaitUntil([this] {
+      return QApplication::activeWindow() == WindowWidgetOf(Form) && Grid->Focused();
+    }));
+    ASSERT_TRUE(XDoTool("key Right"));
     ASSERT_TRUE(TestInput::WaitUntil([this] {
       return Grid->GetCurrentField() && Grid->GetCurrentField()->FieldName() == "Notes";
     }));
