@@ -9,8 +9,8 @@
 #include <string>
 
 #include "framework/db/DBTables.h"
-#include "framework/db/Field.h"
 #include "framework/db/Database.h"
+#include "framework/db/Field.h"
 
 // Called in a forked child: posts records to the table "log" (Seq INTEGER, Payload TEXT) of
 // the file at Path one after another, telling Ready after the first, until Stop is closed;
