@@ -48,14 +48,14 @@ bool HasProperty(xcb_connection_t* Connection, xcb_window_t Window, xcb_atom_t N
 bool Supported(xcb_connection_t* Connection, xcb_window_t Root, xcb_atom_t Request) {
   auto* reply = xcb_get_property_reply(
       Connection,
-      xcb_get_property(Connection, 0, Root, XcbAtom(Connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM,
-                       0, 1024),
+      xcb_get_property(Connection, 0, Root, XcbAtom(Connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0,
+                       1024),
       nullptr);
   bool supported = false;
   if (reply) {
     const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-    supported = std::find(atoms, atoms + xcb_get_property_value_length(reply) / 4, Request) !=
-                atoms + xcb_get_property_value_length(reply) / 4;
+    const auto* end = atoms + xcb_get_property_value_length(reply) / sizeof(xcb_atom_t);
+    supported = std::find(atoms, end, Request) != end;
   }
   std::free(reply);
   return supported;
