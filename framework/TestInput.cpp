@@ -15,6 +15,7 @@
 #include "framework/Application.h"
 #include "framework/Form.h"
 #include "framework/internal/ControlWindow.h"
+#include "framework/internal/ServerWindow.h"
 #include "framework/internal/TestModifiers.h"
 
 namespace TestInput {
@@ -222,14 +223,22 @@ bool WaitUntilIdle(int TimeoutMs) {
 }
 
 bool WaitUntilShown(TControl* Control, int TimeoutMs) {
-  const auto start = std::chrono::steady_clock::now();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
+  const auto left = [deadline] {
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                deadline - std::chrono::steady_clock::now())
+                                .count());
+  };
   TRect area;
   QWidget* top = HostWidget(Control, area)->window();
-  const bool exposed = WaitUntil(
-      [top] { return top->windowHandle() && top->windowHandle()->isExposed(); }, TimeoutMs);
-  const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
-      std::chrono::steady_clock::now() - start);
-  return exposed && WaitUntilIdle(TimeoutMs - static_cast<int>(spent.count()));
+  // Qt counts a window shown again exposed as soon as it maps it, maybe into the frame its
+  // window manager has yet to take away from the showing before: the window is shown once
+  // the window manager has framed it anew and the server shows it.
+  return WaitUntil([top] { return top->windowHandle() && top->windowHandle()->isExposed(); },
+                   TimeoutMs) &&
+         AwaitWindowManager(left(), [] { Application->ProcessMessages(); }) &&
+         WaitUntil([top] { return ShownOnServer(top->windowHandle()); }, left()) &&
+         WaitUntilIdle(left());
 }
 
 }  // namespace TestInput

@@ -51,8 +51,9 @@ bool WaitInLoopUntil(const std::function<bool()>& Done, int TimeoutMs = LongWait
 // in turn: twice running, a message posted behind the queue came back with nothing handled
 // before it (timer ticks aside). Answers false when that took longer than TimeoutMs.
 bool WaitUntilIdle(int TimeoutMs = LongWaitMs);
-// Processes messages until the top-level window of the control is exposed on the screen
-// and what its showing brought (placement, activation, painting) has been handled.
+// Processes messages until the top-level window of the control is exposed, the window
+// manager has handled all asked of it before and the server shows the window, and what its
+// showing brought (placement, activation, painting) has been handled.
 bool WaitUntilShown(TControl* Control, int TimeoutMs = LongWaitMs);
 
 }  // namespace TestInput

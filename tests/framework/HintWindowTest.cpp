@@ -73,11 +73,14 @@ TEST(HintWindowTest, ShowingAHintLeavesTheFocusAndTheActiveFormAlone) {
   control->SetTabStop(true);
   control->SetParent(&form);
   form.Show();
+  // The desktop has done showing and activating the form before the hint comes: the focus the
+  // window manager moves on its way there is not the hint's doing.
+  ASSERT_TRUE(TestInput::WaitUntilShown(&form));
   ASSERT_TRUE(TestInput::WaitUntil([&] { return Screen->ActiveForm() == &form; }));
   control->SetFocus();
   THintWindow hint(nullptr);
   hint.ActivateHint(Bounds(20, 20, 50, 18), "hint");
-  TestInput::WaitUntilIdle();
+  ASSERT_TRUE(TestInput::WaitUntilShown(&hint));
   EXPECT_TRUE(control->Focused());
   EXPECT_EQ(Screen->ActiveForm(), &form);
 }
