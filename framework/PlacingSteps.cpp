@@ -20,6 +20,7 @@ void TPlacingSteps::EndWait() {
 TPlacingSteps::TReport TPlacingSteps::Classify(const TRect& Report, const TRect& Own,
                                                TPoint FrameCorner) const {
   if (Report == Own || (FAwaiting && Report == FLastPlaced)) return rpOwn;
+  if (InsideAtScreenCorner(Report, FrameCorner)) return rpStep;
   if (!FAwaiting) return rpMoved;
   const auto hasPlace = [this](int Left, int Top) {
     return std::any_of(FSteps.begin(), FSteps.end(),
@@ -37,6 +38,11 @@ TPlacingSteps::TReport TPlacingSteps::Classify(const TRect& Report, const TRect&
   const bool place = ownPlace || hasPlace(Report.Left, Report.Top);
   const bool size = ownSize || hasSize(Report.Width(), Report.Height());
   return place && size ? rpStep : rpMoved;
+}
+
+bool TPlacingSteps::InsideAtScreenCorner(const TRect& Report, TPoint FrameCorner) {
+  const bool framed = FrameCorner.X != 0 || FrameCorner.Y != 0;
+  return framed && Report.Left == -FrameCorner.X && Report.Top == -FrameCorner.Y;
 }
 
 void TPlacingSteps::Add(const TRect& Bounds) {

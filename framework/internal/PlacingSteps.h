@@ -29,11 +29,15 @@ class TPlacingSteps {
   // What a report of the window at Report is, where the program has it at Own and the
   // window's frame starts FrameCorner to the left and up of its inside. While the answers are
   // awaited, the place the program gave the window last is its own too: a report on the way
-  // there that looked like a move (a window manager framing the window shown again reports it
-  // at the screen's corner for a moment) must not keep the window from its place.
+  // there that looked like a move must not keep the window from its place.
+  // A framed window whose inside is reported at the screen's corner is on its way: a window
+  // manager framing a window shown again reports it there for a moment, and the windowing
+  // system may keep that report after the window is framed elsewhere, with no word of the
+  // window's true place. A user who drags a window to the corner puts its frame there.
   TReport Classify(const TRect& Report, const TRect& Own, TPoint FrameCorner) const;
 
  private:
+  static bool InsideAtScreenCorner(const TRect& Report, TPoint FrameCorner);
   void Add(const TRect& Bounds);
 
   bool FAwaiting = false;

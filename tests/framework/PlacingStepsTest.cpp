@@ -41,11 +41,11 @@ TEST(PlacingStepsTest, MixesOfThePlacesAndSizesOnTheWayAreStepsAndEverythingElse
   EXPECT_EQ(steps.Classify(own, own, corner), TPlacingSteps::rpOwn);
 }
 
-// The form took a report of the window at the screen's corner, on the way to its place, for a
-// move: the window manager's answer at the program's last place is the form's place again,
-// while the answers are awaited.
+// The form took a report of the window on the way to its place for a move: the window
+// manager's answer at the program's last place is the form's place again, while the answers
+// are awaited.
 TEST(PlacingStepsTest, TheLastPlaceTheProgramGaveIsItsOwnWhileTheAnswersAreAwaited) {
-  const TRect placed = Bounds(60, 50, 320, 240), passing = Bounds(-1, -20, 320, 240);
+  const TRect placed = Bounds(60, 50, 320, 240), passing = Bounds(7, 3, 320, 240);
   const TPoint corner{1, 20};
   TPlacingSteps steps;
   steps.Placed(Bounds(30, 40, 200, 120));
@@ -56,6 +56,24 @@ TEST(PlacingStepsTest, TheLastPlaceTheProgramGaveIsItsOwnWhileTheAnswersAreAwait
   EXPECT_EQ(steps.Classify(Bounds(30, 40, 200, 120), passing, corner), TPlacingSteps::rpStep);
   steps.EndWait();
   EXPECT_EQ(steps.Classify(placed, passing, corner), TPlacingSteps::rpMoved);
+}
+
+// A form hidden and shown again at once: the windowing system reported the window's inside at
+// the screen's corner and kept that report, while the window manager framed the window where
+// the program put it. Neither while the answers are awaited nor after is that a user's move;
+// a frame dragged to the corner is, and so is a frameless window there.
+TEST(PlacingStepsTest, AFramedWindowsInsideReportedAtTheScreensCornerIsNeverAMove) {
+  const TRect own = Bounds(120, 110, 300, 200), insideAtCorner = Bounds(-1, -20, 300, 200);
+  const TPoint corner{1, 20};
+  TPlacingSteps steps;
+  steps.Placed(own);
+  steps.Await(own);
+  EXPECT_EQ(steps.Classify(insideAtCorner, own, corner), TPlacingSteps::rpStep);
+  EXPECT_EQ(steps.Classify(Bounds(-1, -20, 186, 165), own, corner), TPlacingSteps::rpStep);
+  steps.EndWait();
+  EXPECT_EQ(steps.Classify(insideAtCorner, own, corner), TPlacingSteps::rpStep);
+  EXPECT_EQ(steps.Classify(Bounds(0, 0, 300, 200), own, corner), TPlacingSteps::rpMoved);
+  EXPECT_EQ(steps.Classify(Bounds(0, 0, 300, 200), own, {0, 0}), TPlacingSteps::rpMoved);
 }
 
 }  // namespace
