@@ -206,6 +206,10 @@ bool TfcCustomCombo::IsTransparentPaint() const {
   return FFrame->Transparent() && FFrame->IsFrameEffective() && !fcIsDesigning(this);
 }
 
+uint32_t TfcCustomCombo::CutInInspector() const {
+  return fcIsInspectorPaintCopy(this) ? DT_END_ELLIPSIS : 0;
+}
+
 TCanvas* TfcCustomCombo::MeasureCanvas() {
   FMeasureCanvas->Font()->Assign(Font());
   return FMeasureCanvas.get();

@@ -177,6 +177,9 @@ class TfcCustomCombo : public TCustomEdit {
   void UpdateButtonGlyph();
   // The frame is effective, transparent, and not at design time.
   bool IsTransparentPaint() const;
+  // The drawing flag that cuts the value of a copy painted into an inspector's row at its end
+  // with "...", as the inspector's own rows are cut; none elsewhere.
+  uint32_t CutInInspector() const;
   // The canvas that measures text in the combo's font.
   TCanvas* MeasureCanvas();
 

@@ -42,7 +42,9 @@ void TfcCustomTreeCombo::DrawValueText(TCanvas* Canvas, const TRect& R, const st
   const bool focused = FocusedState();
   const bool inGrid = fcIsInGrid(this);
   const int indent = LeftIndentFor(AText);
-  TRect r = Rect(R.Left + indent + 2, R.Top + 2, R.Right, R.Bottom);
+  // Cut at its end, the blank column after the text's last letter may lie under the button's
+  // edge.
+  TRect r = Rect(R.Left + indent + 2, R.Top + 2, R.Right + (CutInInspector() ? 1 : 0), R.Bottom);
   if (fcIsInInspector(this)) {
     --r.Left;
     --r.Top;
@@ -57,7 +59,8 @@ void TfcCustomTreeCombo::DrawValueText(TCanvas* Canvas, const TRect& R, const st
     --r.Left;
     --r.Top;
   }
-  const uint32_t flags = DT_SINGLELINE | (AlignmentVertical() == fcavCenter ? DT_VCENTER : 0);
+  const uint32_t flags =
+      DT_SINGLELINE | CutInInspector() | (AlignmentVertical() == fcavCenter ? DT_VCENTER : 0);
   const bool transparentUnfocused = IsTransparentPaint() && !focused;
   const bool copy = fcIsInspectorPaintCopy(this) || fcIsGridPaintCopy(this);
   Canvas->SetBkMode(copy || transparentUnfocused ? TRANSPARENT : OPAQUE);

@@ -202,8 +202,18 @@ void TwwDBCustomEdit::PaintOwn(TCanvas* DC) {
     }
   }
 
-  TRect textRect = ShowButton() && !copyInGrid ? GetTextRect() : ClientRect();
+  // A copy in an inspector's row is cut at its end with "...", as the inspector's own rows
+  // are: the text starts inside the row and ends at the button, where the blank column after
+  // its last letter may lie under the button's edge.
+  const bool cut = IsPaintCopyInInspector(this) && !WordWrap();
+  TRect textRect = ShowButton() && (!copyInGrid || cut) ? GetTextRect() : ClientRect();
   InflateRect(textRect, -1, -1);
+  if (cut && ShowButton()) {
+    if (UseRightToLeftAlignment())
+      textRect.Left -= 2;
+    else
+      textRect.Right += 2;
+  }
   std::string text = OwnPaintText();
   const bool highlight =
       !copy && ((!IsEditStyle() && Focused() && !IsDroppedDown()) || IsInFocusedDBGrid());
@@ -214,6 +224,7 @@ void TwwDBCustomEdit::PaintOwn(TCanvas* DC) {
   int flags = 0;
   if (WordWrap()) flags |= dcWordWrap;
   if (copyInGrid || (IsFrameTransparent() && !FEditFocused)) flags |= dcNoFill;
+  if (cut) flags |= dcEndEllipsis;
   if (IsInGrid(this))
     textRect.Bottom = copy && FPaintExtra != 0 ? textRect.Top + FPaintExtra : ClientRect().Bottom;
   if (!FEditFocused) {
@@ -233,7 +244,8 @@ void TwwDBCustomEdit::PaintOwn(TCanvas* DC) {
   else if (framedFocus)
     DrawCellText(DC, textRect, 1, 0, text, EffectiveAlignment(), flags);
   else
-    DrawCellText(DC, textRect, origin.X - 1, origin.Y - 1, text, EffectiveAlignment(), flags);
+    DrawCellText(DC, textRect, cut ? std::max(origin.X - 1, 0) : origin.X - 1, origin.Y - 1, text,
+                 EffectiveAlignment(), flags);
   if (Frame()->IsFrameEffective()) DrawFrame(DC);
   if (highlight) PaintHighlightFrame(DC, textRect);
 }

@@ -476,8 +476,12 @@ void TwwDBCustomDateTimePicker::PaintOwn(TCanvas* DC) {
   const int x = OwnTextLeft(r, DC->TextWidth(text), y);
   int options = 0;
   if (copyInGrid || (IsFrameTransparent() && !FocusedState)) options |= dcNoFill;
+  // A copy in an inspector's row is cut at its end with "...", as the inspector's own rows
+  // are, starting inside the row.
+  const bool cut = IsPaintCopyInInspector(this);
+  if (cut) options |= dcEndEllipsis;
   DC->Brush()->SetColor(background);
-  DrawCellText(DC, r, x - 1, y - 1, text, taLeftJustify, options);
+  DrawCellText(DC, r, cut ? std::max(x - 1, 0) : x - 1, y - 1, text, taLeftJustify, options);
   if (highlight) DC->DrawFocusRect(GetEditClientRect());
   DC->RestoreDC(saved);
   if (FFrame->IsFrameEffective()) DrawFrame(DC);

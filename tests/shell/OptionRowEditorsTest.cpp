@@ -138,12 +138,14 @@ class OptionRowEditorsTest : public ::testing::Test {
     }
     return Trimmed(columns);
   }
-  // The same for a text drawn alone in the inspector's font.
-  std::string GlyphColumns(const std::string& Text) {
+  // The same for a text drawn alone in the inspector's font, read left to right or right to
+  // left.
+  std::string GlyphColumns(const std::string& Text, bool ReadRightToLeft = false) {
     TBitmap sample;
     sample.SetSize(600, 60);
     sample.Canvas()->Brush()->SetColor(clWhite);
     sample.Canvas()->FillRect(Rect(0, 0, 600, 60));
+    if (ReadRightToLeft) sample.Canvas()->SetTextFlags(ETO_RTLREADING);
     sample.Canvas()->Font()->Assign(Inspector->Font());
     sample.Canvas()->Font()->SetColor(clBlack);
     sample.Canvas()->TextOut(10, 10, Text);
@@ -245,6 +247,92 @@ class OptionRowEditorsTest : public ::testing::Test {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+  }
+
+  // Every row kind that shows text (a colour, a font, a list, a number, a file, a password, a
+  // text, a pick list, a time), given a value too long for it in the window as designed (the
+  // options' scroll bar showing), shows the value's start cut at its end with "...", as the
+  // row reads: the ink between the row's colour box and its button is that of a start of
+  // the value with "..." after it, drawn alone. A time is never that long: its value column is
+  // narrowed to ValueWidth.
+  void ExpectLongValuesCutAtTheirEnds(bool RightToLeft) {
+    struct Case {
+      const char* Key;
+      const char* Value;
+      const char* Current;  // a row near it made current, so that it is painted as a copy
+      int ValueWidth = 0;
+    };
+    for (const char* group :
+         {"Text Caption", "Image Effects", "Watermark", "Video Source", "FTP Upload"})
+      Item(group)->SetExpanded(true);
+    Item("Non-default connection")->SetExpanded(true);
+    Item("FTP Schedule")->SetExpanded(true);
+    const int captionWidth = Inspector->CaptionWidth();
+    for (const Case c :
+         {Case{"Image Effects Color", "Yellow", "Image Effects TintColor"},
+          Case{"Font Text Stamp", "Bitstream Vera Sans Mono Oblique", "Text Font Size"},
+          Case{"Text Format", "MM/dd HH:mm:ss am/pm", "GMTText"},
+          Case{"Desktop X", "-2147483000", "Desktop Y"},
+          Case{"Picture file", "/home/someone/pictures/watermark.bmp", "Enable picture stamp"},
+          Case{"Non-default connection Password", "a password that is long",
+               "Non-default connection Domain"},
+          Case{"Text/Text", "Quellor Software at the lake", "Text Font Size"},
+          Case{"Video Source", "Vadoze or frame grabber", "Video Device"},
+          Case{"FTP Schedule From", "09:00:00", "FTP Schedule To", 36}}) {
+      SCOPED_TRACE(c.Key);
+      Inspector->SetCaptionWidth(c.ValueWidth ? Inspector->ClientWidth() - c.ValueWidth
+                                              : captionWidth);
+      TwwInspectorItem* item = Item(c.Key);
+      auto* editor = dynamic_cast<TCustomEdit*>(item->CustomControl());
+      if (editor) {
+        Enter(c.Key);
+        editor->SetText(c.Value);
+      } else {
+        item->SetEditText(c.Value);
+      }
+      Enter(c.Current);
+      ASSERT_LT(Inspector->ClientWidth(), Inspector->Width() - 4) << "the options' scroll bar shows";
+      std::string value = c.Value;
+      if (editor && editor->PasswordChar()) value = std::string(value.size(), editor->PasswordChar());
+      const std::string shown = ValueColumns(item);
+      bool cut = false;
+      for (size_t end = 1; end < value.size() && !cut; ++end)
+        for (bool readRightToLeft : {false, RightToLeft})
+          cut = cut || shown == GlyphColumns(value.substr(0, end) + "...", readRightToLeft);
+      EXPECT_TRUE(cut) << "shows " << shown;
+    }
+  }
+  // Which columns of a row's value hold ink, between its colour box and its button.
+  std::string ValueColumns(TwwInspectorItem* Item) {
+    const int row = Inspector->GetRowOfItem(Item);
+    const TRect cell = Inspector->LayoutRect(Inspector->CellRect(1, row));
+    TWinControl* editor = Item->CustomControl();
+    const TRect place = editor ? Inspector->GetCustomControlRect(1, row) : cell;
+    // Columns of the value's place, as it is shown.
+    int start = 0, end = place.Width();
+    if (auto* colour = dynamic_cast<TfcCustomColorCombo*>(editor)) {
+      const int indent = colour->GetBoxIndent(cell);
+      if (Inspector->UseRightToLeftAlignment())
+        end -= indent;
+      else
+        start = indent;
+    }
+    if (auto* combo = dynamic_cast<TwwDBCustomCombo*>(editor)) {
+      const TControl* button = combo->ButtonHost();
+      if (button->Left() > place.Width() / 2)
+        end = button->Left();
+      else
+        start = button->Left() + button->Width();
+    }
+    std::unique_ptr<TBitmap> shot = TestInput::Grab(Inspector);
+    std::string columns;
+    for (int x = place.Left + start; x < place.Left + end; ++x) {
+      bool ink = false;
+      for (int y = cell.Top; y < cell.Bottom - 1 && !ink; ++y)
+        ink = ColorToRGB(shot->Canvas()->Pixels(x, y)) == ColorToRGB(clBlack);
+      columns += ink ? '#' : '.';
+    }
+    return Trimmed(columns);
   }
 
   fs::path Folder;
@@ -819,4 +907,12 @@ TEST_F(RightToLeftOptionRowsTest, TheFontRowBesideTheScrollBarShowsItsValueWhole
   ASSERT_EQ(Inspector->ActiveItem(), Item("Font Text Stamp"));
   HideCaret(Inspector->CurrentEditor());
   EXPECT_EQ(SelectedColumns("Font Text Stamp"), GlyphColumns("Verdana"));
+}
+
+TEST_F(OptionRowEditorsTest, AValueTooLongForItsRowShowsItsStartCutAtItsEnd) {
+  ExpectLongValuesCutAtTheirEnds(false);
+}
+
+TEST_F(RightToLeftOptionRowsTest, AValueTooLongForItsRowShowsItsStartCutAtItsEnd) {
+  ExpectLongValuesCutAtTheirEnds(true);
 }
