@@ -9,7 +9,7 @@
 #include <numeric>
 
 #include "framework/SysUtils.h"
-#include "framework/db/BooleanText.h"
+#include "framework/db/TypedText.h"
 #include "framework/db/DBTypes.h"
 #include "framework/db/DeclaredType.h"
 #include "framework/db/EngineErrors.h"
