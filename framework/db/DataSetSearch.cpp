@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "framework/SysUtils.h"
-#include "framework/db/TypedText.h"
 #include "framework/db/DataSet.h"
 #include "framework/db/Field.h"
+#include "framework/db/TypedText.h"
 
 namespace {
 

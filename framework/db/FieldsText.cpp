@@ -2,8 +2,8 @@
 
 #include "framework/Stream.h"
 #include "framework/Strings.h"
-#include "framework/db/TypedText.h"
 #include "framework/db/Fields.h"
+#include "framework/db/TypedText.h"
 
 TStringField::TStringField(TComponent* AOwner) : TField(AOwner, ftString) { SetSize(20); }
 

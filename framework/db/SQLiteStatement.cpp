@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "framework/SysUtils.h"
-#include "framework/db/TypedText.h"
 #include "framework/db/EngineErrors.h"
+#include "framework/db/TypedText.h"
 
 namespace {
 

@@ -109,8 +109,9 @@ TEST_F(SQLiteTypedTextTest, ReadingAndPostingAnotherFieldLeavesTheStoredTextsAsT
 // it refuses: reading and assigning agree.
 TEST_F(SQLiteTypedTextTest, ATypedFieldReadsAndTakesTheSameTexts) {
   MakeOddTexts();
-  Exec("INSERT INTO odd (Name, D, T, DT, C, F, I) VALUES ('y', '5/17/1980', '07:30', "
-       "'1980-05-17 07:30:00', ' 12.5 ', '1.25e2', '+42')");
+  Exec(
+      "INSERT INTO odd (Name, D, T, DT, C, F, I) VALUES ('y', '5/17/1980', '07:30', "
+      "'1980-05-17 07:30:00', ' 12.5 ', '1.25e2', '+42')");
   auto table = OpenTable("odd");
   std::vector<std::vector<Variant>> read;
   for (table->First(); !table->Eof(); table->Next()) {
@@ -144,8 +145,9 @@ TEST_F(SQLiteTypedTextTest, ATypedFieldReadsAndTakesTheSameTexts) {
 // Locate takes a text for a typed field as assigning it does, however the date is written.
 TEST_F(SQLiteTypedTextTest, LocateFindsADateGivenAsText) {
   Exec("CREATE TABLE people (ID INTEGER PRIMARY KEY, Name VARCHAR(20), Born DATE)");
-  Exec("INSERT INTO people (Name, Born) VALUES ('Ann', '1975-01-02'), ('Bob', '1980-05-17'), "
-       "('Cy', 'unknown'), ('Di', '')");
+  Exec(
+      "INSERT INTO people (Name, Born) VALUES ('Ann', '1975-01-02'), ('Bob', '1980-05-17'), "
+      "('Cy', 'unknown'), ('Di', '')");
   for (const bool indexed : {false, true}) {
     if (indexed) Exec("CREATE INDEX ByBorn ON people (Born)");
     auto table = OpenTable("people");
@@ -169,11 +171,13 @@ TEST_F(SQLiteTypedTextTest, LocateFindsADateGivenAsText) {
 // A condition on a typed column keeps only the rows whose value, as the field reads it, meets
 // it: a text the field cannot read meets none.
 TEST_F(SQLiteTypedTextTest, AFilterKeepsOnlyRowsWhoseReadValueMeetsTheCondition) {
-  Exec("CREATE TABLE people (ID INTEGER PRIMARY KEY, Name VARCHAR(20), Born DATE, K BOOLEAN, "
-       "Paid CURRENCY)");
-  Exec("INSERT INTO people (Name, Born, K, Paid) VALUES ('new', '2024-03-01', 'true', '12.5'), "
-       "('old', '1990-01-01', 'false', '3'), ('odd', 'garbage', 'yes', 'n/a'), "
-       "('blank', '', '', '')");
+  Exec(
+      "CREATE TABLE people (ID INTEGER PRIMARY KEY, Name VARCHAR(20), Born DATE, K BOOLEAN, "
+      "Paid CURRENCY)");
+  Exec(
+      "INSERT INTO people (Name, Born, K, Paid) VALUES ('new', '2024-03-01', 'true', '12.5'), "
+      "('old', '1990-01-01', 'false', '3'), ('odd', 'garbage', 'yes', 'n/a'), "
+      "('blank', '', '', '')");
   auto table = OpenTable("people");
   struct TCondition {
     TFilterOperator Operator;

@@ -80,28 +80,27 @@ TEST(DataFormTypedTextsTest, AMaximisedFormPaintsEveryRowAndWalksToTheLastWithNo
   // A double click on the title bar maximises the window, as its user does it.
   const TFramedWindow shown = DataFormWindows(display).front();
   ASSERT_TRUE(display.XDoTool({"mousemove", std::to_string(shown.Left + shown.Width / 2),
-                               std::to_string(shown.Top + 8), "click", "--repeat", "2",
-                               "--delay", "80", "1"}));
+                               std::to_string(shown.Top + 8), "click", "--repeat", "2", "--delay",
+                               "80", "1"}));
   ASSERT_TRUE(waitFor("the form maximised", [&] {
     const std::vector<TFramedWindow> windows = DataFormWindows(display);
     return windows.size() == 1 && windows.front().Maximised;
   }));
   const TFramedWindow window = DataFormWindows(display).front();
-  EXPECT_TRUE(waitFor("every row painted", [&] {
-    return PaintedRows(display, window).Count == NoteCount;
-  })) << PaintedRows(display, window).Count << " rows painted";
+  EXPECT_TRUE(
+      waitFor("every row painted", [&] { return PaintedRows(display, window).Count == NoteCount; }))
+      << PaintedRows(display, window).Count << " rows painted";
   EXPECT_EQ(DataFormWindows(display).size(), 1u) << "no box";
   // A click on the first row's title, then Down to the last row.
   ASSERT_TRUE(display.XDoTool({"mousemove", std::to_string(window.ClientLeft + 60),
                                std::to_string(window.ClientTop + 27), "click", "1"}));
-  ASSERT_TRUE(waitFor("the first row current",
-                      [&] { return PaintedRows(display, window).Current == 0; }));
+  ASSERT_TRUE(
+      waitFor("the first row current", [&] { return PaintedRows(display, window).Current == 0; }));
   for (int row = 1; row < NoteCount; ++row) {
     SCOPED_TRACE("row " + std::to_string(row + 1));
     ASSERT_TRUE(display.XDoTool({"key", "Down"}));
     EXPECT_TRUE(waitFor("the row current", [&] {
-      return PaintedRows(display, window).Current == row ||
-             DataFormWindows(display).size() != 1;
+      return PaintedRows(display, window).Current == row || DataFormWindows(display).size() != 1;
     }));
     EXPECT_EQ(DataFormWindows(display).size(), 1u) << "no box";
     EXPECT_EQ(PaintedRows(display, window).Count, NoteCount);

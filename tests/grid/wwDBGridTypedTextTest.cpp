@@ -118,8 +118,7 @@ TEST_F(wwDBGridTypedTextTest, EveryRowPaintsAndBrowsesWithoutAnError) {
   ASSERT_TRUE(TestInput::WaitUntil([this] { return Grid->Focused(); }));
   for (int recNo = 2; recNo <= static_cast<int>(StoredTexts.size()); ++recNo) {
     TestInput::KeyPress(Grid, VK_DOWN);
-    ASSERT_TRUE(
-        TestInput::WaitUntil([&] { return Table->RecNo() == recNo || !Errors.empty(); }));
+    ASSERT_TRUE(TestInput::WaitUntil([&] { return Table->RecNo() == recNo || !Errors.empty(); }));
     EXPECT_EQ(Errors, std::vector<std::string>{});
   }
   for (const TwwGridExportType type : {wwgetTxt, wwgetHTML, wwgetSYLK}) {
