@@ -154,7 +154,8 @@ bool KeyMatches(TField* Key, const std::string& Text) {
     case ftCurrency: {
       if (Text.empty()) return Key->Text().empty();
       double value = 0;
-      return TryStrToFloat(Text, value) && !Key->IsNull() && value == Key->AsFloat();
+      const Variant key = Key->Value();
+      return TryStrToFloat(Text, value) && key.IsNumeric() && value == key.AsFloat();
     }
     case ftSmallint:
     case ftInteger:

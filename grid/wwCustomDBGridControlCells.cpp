@@ -305,7 +305,7 @@ void TwwCustomDBGrid::DrawBitmapCell(TField* Field, const std::string& Parameter
 void TwwCustomDBGrid::DrawImageIndexCell(TField* Field, const std::string& Parameters) {
   PrepareCellColors(Field);
   if (FBrushChanged) FillCellOpaque(FDrawnCell.Rect);
-  if (!ImageList || !IsNumericField(Field) || Field->IsNull()) return;
+  if (!ImageList || !IsNumericField(Field) || Field->IsNull() || Field->Value().IsText()) return;
   const double value = Field->AsFloat();
   if (value < 0) return;
   TCanvas* canvas = GetPaintCanvas();

@@ -245,16 +245,18 @@ std::string TwwExportOptions::SYLKValue(const TColumn& Column) {
   TField* field = Column.Field;
   if (field->IsNull()) return "C;K\"\"";
   const TFieldType type = field->DataType();
-  if (SylkIsInteger(type)) return SYLKIntegerValue(Column, SylkDoubled(CellText(Column)));
-  if (type == ftBoolean && !field->Value().IsText())
-    return "C;K" + QuoteText(field->AsBoolean() ? "TRUE" : "FALSE");
-  if (type == ftFloat || type == ftCurrency || type == ftDateTime)
-    return "C;K" + SylkNumber(field->AsFloat());
-  if (type == ftTime) {
-    const double value = field->AsDateTime();
-    return "C;K" + SylkNumber(value - std::trunc(value));
+  // A text another program stored where its typed field reads none goes out as that text.
+  if (!field->Value().IsText()) {
+    if (SylkIsInteger(type)) return SYLKIntegerValue(Column, SylkDoubled(CellText(Column)));
+    if (type == ftBoolean) return "C;K" + QuoteText(field->AsBoolean() ? "TRUE" : "FALSE");
+    if (type == ftFloat || type == ftCurrency || type == ftDateTime)
+      return "C;K" + SylkNumber(field->AsFloat());
+    if (type == ftTime) {
+      const double value = field->AsDateTime();
+      return "C;K" + SylkNumber(value - std::trunc(value));
+    }
+    if (type == ftDate) return "C;K" + SylkNumber(std::trunc(field->AsDateTime()));
   }
-  if (type == ftDate) return "C;K" + SylkNumber(std::trunc(field->AsDateTime()));
   // The cut comes before the doubling, so that it never splits a doubled ";".
   std::string text = SylkOneLine(CellText(Column));
   if (text.size() > SylkTextLimit) text.resize(Utf8Boundary(text, SylkTextLimit));

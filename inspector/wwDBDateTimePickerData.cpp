@@ -28,6 +28,13 @@ const bool PickerBindingPublished = [] {
 
 bool IsDateTimeType(TFieldType Type) { return Type == ftDateTime || Type == ftTimeStamp; }
 
+// The field's date and time; none (0) where it holds a text another program stored that it
+// cannot read, which the picker shows as it stands.
+TDateTime ReadDateTime(const TField* Field) {
+  const Variant value = Field->Value();
+  return value.IsNumeric() ? value.AsFloat() : 0;
+}
+
 }  // namespace
 
 // --- Binding ---------------------------------------------------------------------------------
@@ -141,9 +148,9 @@ void TwwDBCustomDateTimePicker::DataChange() {
     FieldAlignment = field->Alignment();
   }
   const TDataSetState state = field->DataSet()->State();
-  if (field->IsNull()) {
+  if (!field->Value().IsNumeric()) {
     StoreValue(0);
-    SetText("");
+    SetText(field->DisplayText());
     ShowPickerCaret();
     if (state == dsBrowse || state == dsInsert) {
       FieldIndex = 1;
@@ -175,10 +182,10 @@ void TwwDBCustomDateTimePicker::UpdateData() {
   }
   if (IsDateOnly()) {
     StoreValue(CurrentValue);
-    CurrentValue = Trunc(CurrentValue) + Frac(field->AsDateTime());
+    CurrentValue = Trunc(CurrentValue) + Frac(ReadDateTime(field));
     if (CurrentValue == 0) ShowsBlank = true;
   } else if (IsTimeKind()) {
-    CurrentValue = Trunc(field->AsDateTime()) + Frac(CurrentValue);
+    CurrentValue = Trunc(ReadDateTime(field)) + Frac(CurrentValue);
     if (CurrentValue == 0 && Text().empty())
       field->Clear();
     else

@@ -388,9 +388,11 @@ bool TwwDBCustomDateTimePicker::IsInFocusedDataGrid() const {
 // copy painted for another row).
 std::string TwwDBCustomDateTimePicker::OwnPaintText() const {
   TField* field = Field();
-  if (field &&
-      (IsPaintCopy(ControlState) || (!Modified() && (field->IsNull() || CurrentValue != 0))))
-    return field->IsNull() ? std::string() : FormatValue(field->AsDateTime());
+  if (!field) return ValueDisplayText(CurrentValue);
+  // Null, or a text another program stored that the field cannot read, shows as the field does.
+  const Variant value = field->Value();
+  if (IsPaintCopy(ControlState) || (!Modified() && (!value.IsNumeric() || CurrentValue != 0)))
+    return value.IsNumeric() ? FormatValue(value.AsFloat()) : field->DisplayText();
   return ValueDisplayText(CurrentValue);
 }
 

@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "framework/SysUtils.h"
-#include "framework/db/BooleanText.h"
 #include "framework/db/DataSet.h"
 #include "framework/db/Field.h"
+#include "framework/db/TypedText.h"
 
 namespace {
 
@@ -98,10 +98,11 @@ int TDataSet::FindRecord(const std::vector<TField*>& Fields, const std::vector<V
                          TLocateOptions Options) {
   if (Fields.size() != Values.size())
     DatabaseError("Locate needs one value for each of its fields");
-  // A Boolean key is taken as its field reads a value: "True", "t" and -1 find the True ones.
+  // A key is taken as its field reads a value: "5/17/1980" finds the date, "t" and -1 find
+  // the True ones.
   std::vector<Variant> read;
   for (size_t i = 0; i < Values.size(); ++i)
-    read.push_back(Fields[i]->DataType() == ftBoolean ? ReadAsBoolean(Values[i]) : Values[i]);
+    read.push_back(ReadAsFieldType(Values[i], Fields[i]->DataType()));
   std::optional<std::vector<TPositionRun>> runs = LocateRuns(Fields, read, Options);
   if (!runs) runs = std::vector<TPositionRun>{{0, FCursor->RecordCount()}};
   std::vector<TLocateKey> keys;

@@ -106,7 +106,7 @@ class TFMTBCDField : public TFloatField {
   explicit TFMTBCDField(TComponent* AOwner) : TFloatField(AOwner, ftFMTBcd) {}
 };
 
-// "True" and "False"; a text is taken as ReadBooleanText (BooleanText.h) reads it, as the
+// "True" and "False"; a text is taken as ReadBooleanText (TypedText.h) reads it, as the
 // stored texts are read, and refused when it names no Boolean.
 class TBooleanField : public TField {
   FW_CLASS(TBooleanField, TField)

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <vector>
 
-#include "framework/Exceptions.h"
 #include "framework/db/Fields.h"
+#include "framework/db/TypedText.h"
 
 namespace {
 
@@ -105,19 +105,15 @@ void TDateTimeField::SetDisplayFormat(const std::string& Value) {
 }
 
 Variant TDateTimeField::ConvertValue(const Variant& Value) const {
-  if (Value.IsNull()) return Value;
-  if (!Value.IsText()) return Variant(Value.AsFloat());
-  std::string text = Trim(Value.AsString());
-  if (text.empty()) return Variant();
-  TDateTime result = 0;
-  if (!TryTextToDateTime(text, result))
-    throw EConvertError("'" + text + "' is not a valid date and time");
-  return Variant(result);
+  const Variant read = ConvertToFieldType(Value, DataType());
+  return read.IsNull() ? read : Variant(read.AsFloat());
 }
 
+// A text the field cannot read, stored by another program, shows as it stands.
 std::string TDateTimeField::GetText(bool Display) const {
   Variant value = Value();
   if (value.IsNull()) return "";
+  if (value.IsText()) return value.AsString();
   if (Display && !FDisplayFormat.empty()) return FormatDateTime(FDisplayFormat, value.AsFloat());
   switch (DataType()) {
     case ftDate: return FormatDateTime("ddddd", value.AsFloat());

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "framework/db/Fields.h"
+#include "framework/db/TypedText.h"
 
 namespace {
 
@@ -23,8 +24,6 @@ TIntegerRange RangeOf(TFieldType DataType) {
   }
 }
 
-bool IsBlankText(const Variant& Value) { return Value.IsText() && Trim(Value.AsString()).empty(); }
-
 }  // namespace
 
 TNumericField::TNumericField(TComponent* AOwner, TFieldType ADataType) : TField(AOwner, ADataType) {
@@ -37,9 +36,11 @@ void TNumericField::SetDisplayFormat(const std::string& Value) {
   LayoutChanged();
 }
 
+// A text the field cannot read, stored by another program, shows as it stands.
 std::string TNumericField::GetText(bool Display) const {
   Variant value = Value();
   if (value.IsNull()) return "";
+  if (value.IsText()) return value.AsString();
   if (Display && !FDisplayFormat.empty()) return FormatFloat(FDisplayFormat, value.AsFloat());
   return value.AsString();
 }
@@ -52,8 +53,9 @@ bool TIntegerField::IsValidChar(char InputChar) const {
 }
 
 Variant TIntegerField::ConvertValue(const Variant& Value) const {
-  if (Value.IsNull() || IsBlankText(Value)) return Variant();
-  int64_t number = Value.AsInteger();
+  const Variant read = ConvertToFieldType(Value, DataType());
+  if (read.IsNull()) return read;
+  const int64_t number = read.AsInteger();
   TIntegerRange range = RangeOf(DataType());
   if (number < range.Min || number > range.Max)
     DatabaseError(IntToStr(number) + " is not a valid value for field '" + DisplayName() +
@@ -69,6 +71,6 @@ bool TFloatField::IsValidChar(char InputChar) const {
 }
 
 Variant TFloatField::ConvertValue(const Variant& Value) const {
-  if (Value.IsNull() || IsBlankText(Value)) return Variant();
-  return Variant(Value.AsFloat());
+  const Variant read = ConvertToFieldType(Value, DataType());
+  return read.IsNull() ? read : Variant(read.AsFloat());
 }

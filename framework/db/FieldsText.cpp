@@ -2,8 +2,8 @@
 
 #include "framework/Stream.h"
 #include "framework/Strings.h"
-#include "framework/db/BooleanText.h"
 #include "framework/db/Fields.h"
+#include "framework/db/TypedText.h"
 
 TStringField::TStringField(TComponent* AOwner) : TField(AOwner, ftString) { SetSize(20); }
 
@@ -12,9 +12,7 @@ Variant TStringField::ConvertValue(const Variant& Value) const {
 }
 
 Variant TBooleanField::ConvertValue(const Variant& Value) const {
-  const Variant read = ReadAsBoolean(Value);
-  if (read.IsText()) RaiseNotBoolean(read.AsString());
-  return read;
+  return ConvertToFieldType(Value, DataType());
 }
 
 void TBlobField::LoadFromStream(TStream* Stream) {

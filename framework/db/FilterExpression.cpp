@@ -5,6 +5,7 @@
 #include "framework/SysUtils.h"
 #include "framework/db/DBTypes.h"
 #include "framework/db/KeyOrder.h"
+#include "framework/db/TypedText.h"
 
 std::unique_ptr<TFilterNode> TFilterNode::Field(std::string Name) {
   std::unique_ptr<TFilterNode> node(new TFilterNode(nkField));
@@ -33,15 +34,26 @@ void TFilterNode::Bind(const std::vector<TFieldDef>& Columns) {
   if (FKind == nkOperator) {
     FLeft->Bind(Columns);
     FRight->Bind(Columns);
+    if (FOperator <= foLessOrEqual) {
+      ReadConstantAsField(*FLeft, *FRight);
+      ReadConstantAsField(*FRight, *FLeft);
+    }
     return;
   }
   if (FKind != nkField) return;
   for (size_t i = 0; i < Columns.size(); ++i)
     if (AnsiSameText(Columns[i].Name, FFieldName)) {
       FColumn = static_cast<int>(i);
+      FDataType = Columns[i].DataType;
       return;
     }
   DatabaseError("Field '" + FFieldName + "' not found");
+}
+
+// "1/1/2024" compared with a date column means the date, as the field would take it.
+void TFilterNode::ReadConstantAsField(TFilterNode& Constant, const TFilterNode& Field) {
+  if (Constant.FKind == nkConstant && Field.FKind == nkField && Constant.FValue.IsText())
+    Constant.FValue = ReadAsFieldType(Constant.FValue, Field.FDataType);
 }
 
 void TFilterNode::MarkColumnsRead(std::vector<bool>& Read) const {
@@ -64,8 +76,11 @@ bool TFilterNode::IsTrue(const Variant& Value) {
 
 Variant TFilterNode::Evaluate(const TRecordValues& Row) const {
   switch (FKind) {
-    case nkField:
-      return FColumn >= 0 && FColumn < static_cast<int>(Row.size()) ? Row[FColumn] : Variant();
+    case nkField: {
+      if (FColumn < 0 || FColumn >= static_cast<int>(Row.size())) return Variant();
+      const Variant& value = Row[FColumn];
+      return value.IsText() && IsTypedFieldType(FDataType) ? Variant() : value;
+    }
     case nkConstant: return FValue;
     case nkOperator: break;
   }

@@ -34,12 +34,14 @@ class TFilterNode {
                                                std::unique_ptr<TFilterNode> Left,
                                                std::unique_ptr<TFilterNode> Right);
 
-  // Finds the column of every field reference; EDatabaseError "Field 'X' not found".
+  // Finds the column of every field reference; EDatabaseError "Field 'X' not found". A text
+  // constant compared with a field of a typed column is read as that field reads a text.
   void Bind(const std::vector<TFieldDef>& Columns);
   // Sets Read[c] for every bound column c that the expression reads.
   void MarkColumnsRead(std::vector<bool>& Read) const;
   // Whether Row satisfies the expression: its value is true. A comparison with a null side is
   // false, arithmetic on a null (or a division by zero) gives null.
+  // A field of a typed column holding a text it cannot read gives null.
   bool Accepts(const TRecordValues& Row) const { return IsTrue(Evaluate(Row)); }
   Variant Evaluate(const TRecordValues& Row) const;
 
@@ -47,6 +49,7 @@ class TFilterNode {
   enum TKind { nkField, nkConstant, nkOperator };
   TFilterNode(TKind Kind) : FKind(Kind) {}
   static bool IsTrue(const Variant& Value);
+  void ReadConstantAsField(TFilterNode& Constant, const TFilterNode& Field);
   Variant Compare(const Variant& A, const Variant& B) const;
   Variant Calculate(const Variant& A, const Variant& B) const;
 
@@ -54,6 +57,7 @@ class TFilterNode {
   TFilterOperator FOperator = foEqual;
   std::string FFieldName;
   int FColumn = -1;
+  TFieldType FDataType = ftUnknown;
   Variant FValue;
   std::unique_ptr<TFilterNode> FLeft;
   std::unique_ptr<TFilterNode> FRight;

@@ -9,7 +9,6 @@
 #include <numeric>
 
 #include "framework/SysUtils.h"
-#include "framework/db/BooleanText.h"
 #include "framework/db/DBTypes.h"
 #include "framework/db/DeclaredType.h"
 #include "framework/db/EngineErrors.h"
@@ -17,6 +16,7 @@
 #include "framework/db/QBE.h"
 #include "framework/db/QBEText.h"
 #include "framework/db/SQLiteStatement.h"
+#include "framework/db/TypedText.h"
 
 namespace {
 

@@ -4,14 +4,13 @@
 
 #include <sqlite3.h>
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <optional>
 
 #include "framework/SysUtils.h"
-#include "framework/db/BooleanText.h"
 #include "framework/db/EngineErrors.h"
+#include "framework/db/TypedText.h"
 
 namespace {
 
@@ -33,23 +32,6 @@ bool IsIntegerType(TFieldType DataType) {
 
 bool IsFractionType(TFieldType DataType) {
   return DataType == ftFloat || DataType == ftCurrency || DataType == ftBCD || DataType == ftFMTBcd;
-}
-
-// A number another program stored as text where its column keeps texts as they are (a column
-// declared without a type): an integer field reads a whole integer text, the others any number.
-std::optional<Variant> ReadNumberText(std::string_view Text, TFieldType DataType) {
-  const char* end = Text.data() + Text.size();
-  if (IsIntegerType(DataType)) {
-    int64_t whole = 0;
-    const auto [stop, error] = std::from_chars(Text.data(), end, whole);
-    if (error == std::errc() && stop == end && !Text.empty()) return Variant(whole);
-  } else if (IsFractionType(DataType)) {
-    double number = 0;
-    const auto [stop, error] = std::from_chars(Text.data(), end, number);
-    if (error == std::errc() && stop == end && !Text.empty() && std::isfinite(number))
-      return Variant(number);
-  }
-  return std::nullopt;
 }
 
 // A parameter's number without a field type is bound as an integer when it is one.
@@ -91,9 +73,9 @@ bool ReadTimePart(std::string_view Text, size_t& Pos, double& Time) {
   return TryEncodeTime(hour, minute, second, msec, Time);
 }
 
-// A stored value in the form a field of DataType reads it (TSQLiteStatement::Column): a date,
-// a Boolean or a number stored as a text it names is read as that date, Boolean or number, a
-// blank Boolean text as null, any Boolean number as True unless 0.
+// A stored value in the form a field of DataType reads it (TSQLiteStatement::Column): a text
+// as ReadTypedText reads it (a blank one as null, one it cannot read kept as it stands), any
+// Boolean number as True unless 0.
 void ReadStoredValue(sqlite3_value* Stored, TFieldType DataType, Variant& Value) {
   const int storage = sqlite3_value_type(Stored);
   if (storage == SQLITE_NULL) {
@@ -106,14 +88,9 @@ void ReadStoredValue(sqlite3_value* Stored, TFieldType DataType, Variant& Value)
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(Stored));
     const auto size = static_cast<size_t>(sqlite3_value_bytes(Stored));
     const std::string_view read(text ? text : "", text ? size : 0);
-    double date = 0;
-    std::optional<Variant> flag, number;
-    if (IsDateTimeType(DataType) && TryIsoToDateTime(read, date))
-      Value = Variant(date);
-    else if (DataType == ftBoolean && (flag = ReadBooleanText(read)))
-      Value = *flag;
-    else if ((number = ReadNumberText(read, DataType)))
-      Value = *number;
+    std::optional<Variant> typed;
+    if (IsTypedFieldType(DataType) && (typed = ReadTypedText(read, DataType)))
+      Value = *typed;
     else
       Value.AssignText(read.data(), read.size());
   } else if (DataType == ftBoolean) {

@@ -7,7 +7,7 @@
 
 #include "framework/Exceptions.h"
 #include "framework/SysUtils.h"
-#include "framework/db/BooleanText.h"
+#include "framework/db/TypedText.h"
 
 namespace {
 

@@ -143,10 +143,10 @@ INSTANTIATE_TEST_SUITE_P(
                        {2, 3, 1},
                        Iso("2024-01-05 06:00:00"),
                        2},
-        // '9:15' is no time the field reads: it stays a text, after every time.
+        // 'n/a' is no time the field reads: it stays a text, after every time.
         TStoredKeyCase{"TimesWithAndWithoutSecondsAmongUnreadTexts",
                        "TIME",
-                       {"'10:00:30'", "'9:15'", "'10:00'", "0.375", "'08:05:00'"},
+                       {"'10:00:30'", "'n/a'", "'10:00'", "0.375", "'08:05:00'"},
                        {5, 4, 3, 1, 2},
                        Iso("09:00"),
                        Iso("10:00"),

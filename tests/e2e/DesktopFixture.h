@@ -98,18 +98,19 @@ inline std::vector<TWindowSize> ShownWindows(const TXDisplay& Display,
   return sizes;
 }
 
-// A shown window as the window manager frames it: where its frame lies, the size of its
-// inside, and whether it is maximised.
+// A shown window as the window manager frames it: where its frame and its inside lie, the
+// size of its inside, and whether it is maximised.
 struct TFramedWindow {
   int Left = 0, Top = 0, Width = 0, Height = 0;
+  int ClientLeft = 0, ClientTop = 0;
   bool Maximised = false;
 };
 
-// The shown windows whose caption starts with Caption (a pattern of xdotool's --name).
-inline std::vector<TFramedWindow> FramedWindows(const TXDisplay& Display,
-                                                const std::string& Caption) {
+// The shown windows xdotool's search with Search (words for the shell) finds.
+inline std::vector<TFramedWindow> FramedWindowsFound(const TXDisplay& Display,
+                                                     const std::string& Search) {
   std::vector<TFramedWindow> windows;
-  std::istringstream ids(XDoToolOutput(Display, "search --onlyvisible --name '" + Caption + "'"));
+  std::istringstream ids(XDoToolOutput(Display, "search --onlyvisible " + Search));
   for (std::string id; std::getline(ids, id);) {
     TFramedWindow window;
     int clientLeft = 0, clientTop = 0;
@@ -128,6 +129,8 @@ inline std::vector<TFramedWindow> FramedWindows(const TXDisplay& Display,
     if (const auto at = state.find(extents); at != std::string::npos)
       std::sscanf(state.c_str() + at + extents.size(), "%d, %d, %d", &frameLeft, &frameRight,
                   &frameTop);
+    window.ClientLeft = clientLeft;
+    window.ClientTop = clientTop;
     window.Left = clientLeft - frameLeft;
     window.Top = clientTop - frameTop;
     window.Maximised = state.find("_NET_WM_STATE_MAXIMIZED_VERT") != std::string::npos &&
@@ -135,6 +138,12 @@ inline std::vector<TFramedWindow> FramedWindows(const TXDisplay& Display,
     windows.push_back(window);
   }
   return windows;
+}
+
+// The shown windows whose caption starts with Caption (a pattern of xdotool's --name).
+inline std::vector<TFramedWindow> FramedWindows(const TXDisplay& Display,
+                                                const std::string& Caption) {
+  return FramedWindowsFound(Display, "--name '" + Caption + "'");
 }
 
 // How many windows of the program are shown: its main window and any box it opened.

@@ -1,12 +1,16 @@
 #include <cmath>
 #include <map>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "framework/Dialogs.h"
 #include "framework/DropDown.h"
 #include "framework/Edit.h"
+#include "framework/Exceptions.h"
 #include "framework/Menus.h"
 #include "framework/MonthCal.h"
+#include "framework/ScopeExit.h"
 #include "framework/db/DataSource.h"
 #include "framework/db/Field.h"
 #include "framework/db/MemoryDataSet.h"
@@ -307,6 +311,36 @@ TEST_F(DropDownTest, ABoundPickerPlacesItsValueAsItsFieldAligns) {
       }
     }
   }
+}
+
+// A date field holding texts another program stored: a blank reads as null and one the field
+// cannot read shows as it stands; the picker shows each with no error and the dated record
+// between them as before.
+TEST_F(DropDownTest, ABoundPickerShowsATextItsFieldCannotReadAsItStands) {
+  auto* data = new TMemoryDataSet(Form);
+  data->Store().AddFieldDef("Day", ftDate);
+  data->Store().AppendRow({"n/a"});
+  data->Store().AppendRow({45000.0});  // 3/15/2023
+  data->Store().AppendRow({"2024-1-5"});
+  data->Open();
+  auto* source = new TDataSource(Form);
+  source->SetDataSet(data);
+  std::vector<std::string> errors;
+  Application->OnException = [&](TObject*, Exception* E) { errors.push_back(E->Message); };
+  TScopeExit restore([] { Application->OnException = nullptr; });
+  Picker->SetDisplayFormat("m/d/yyyy");
+  Picker->SetDataSource(source);
+  Picker->SetDataField("Day");
+  Form->Show();
+  Other->SetFocus();
+  TestInput::WaitUntilShown(Form);
+  for (const char* shown : {"n/a", "3/15/2023", "2024-1-5"}) {
+    SCOPED_TRACE(shown);
+    Picker->Repaint();
+    EXPECT_EQ(Picker->Text(), shown);
+    data->Next();
+  }
+  EXPECT_EQ(errors, std::vector<std::string>{});
 }
 
 }  // namespace
