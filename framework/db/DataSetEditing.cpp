@@ -138,10 +138,12 @@ void TDataSet::ResyncAfterWrite(int Position, int PreferredIndex, const TBookmar
     FBuffers = shown;
     FRecordCount = shownCount;
     FActiveRecord = active;
-    if (Written.empty())
+    if (Written.empty()) {
       LeaveDeletedRecordOut();
-    else
+    } else {
       FBuffers[active] = {FBuffers[active].Values, Written, Position};
+      FBOF = FEOF = false;
+    }
     DataEvent(deDataSetChange);
     throw ERecordWritten(Written, Write + ", but reading the records again failed: " + E.what());
   }

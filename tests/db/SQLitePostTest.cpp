@@ -190,23 +190,25 @@ TEST_F(SQLitePostTest, AWriteThatCommittedIsNotRefusedWhenTheFileIsBusyAfterIt) 
     const char* Stored;
     const char* ShownField;
     const char* Shown;
+    // The record before it, shown on Prior.
+    const char* Before;
   };
   const TCase cases[] = {
       {"edit", [](TTable& T) {
          T.Edit();
          T.FieldByName("Price")->SetAsFloat(T.FieldByName("Price")->AsFloat() + 100);
          T.Post();
-       }, "SELECT Price FROM customer WHERE ID = 131", "296.5", "Price", "296.5"},
+       }, "SELECT Price FROM customer WHERE ID = 131", "296.5", "Price", "296.5", "Name 130"},
       {"append", [](TTable& T) {
          T.Append();
          T.FieldByName("Name")->SetAsString("New");
          T.Post();
-       }, "SELECT count(*) FROM customer WHERE Name = 'New'", "1", "Name", "New"},
+       }, "SELECT count(*) FROM customer WHERE Name = 'New'", "1", "Name", "New", "Name 200"},
       {"delete while editing", [](TTable& T) {
          T.Last();
          T.Edit();
          T.Delete();
-       }, "SELECT count(*) FROM customer WHERE Name = 'Name 200'", "0", "Name", "Name 199"},
+       }, "SELECT count(*) FROM customer WHERE Name = 'Name 200'", "0", "Name", "Name 199", "Name 198"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -231,6 +233,8 @@ TEST_F(SQLitePostTest, AWriteThatCommittedIsNotRefusedWhenTheFileIsBusyAfterIt) 
     EXPECT_EQ(table->FieldByName(c.ShownField)->AsString(), c.Shown);
     table->CheckBrowseMode();
     EXPECT_EQ(Scalar(c.StoredSql), c.Stored) << "written once";
+    table->Prior();
+    EXPECT_EQ(table->FieldByName("Name")->AsString(), c.Before);
     EXPECT_EQ(Scalar("SELECT count(*) FROM customer WHERE Name = 'Theirs'"), "1");
     table.reset();
     Session().CloseDatabases();
