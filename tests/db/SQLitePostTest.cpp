@@ -142,9 +142,9 @@ class TCommitBesideALongReader {
   void Hold() {
     FArmed = false;
     ASSERT_EQ(sqlite3_open(FFileName.c_str(), &FReader), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(FReader, "BEGIN; SELECT count(*) FROM customer", nullptr, nullptr,
-                           nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(FReader, "BEGIN; SELECT count(*) FROM customer", nullptr, nullptr, nullptr),
+        SQLITE_OK);
     FWriter = std::thread([this] {
       sqlite3* writer = nullptr;
       sqlite3_open(FFileName.c_str(), &writer);
@@ -162,8 +162,8 @@ class TCommitBesideALongReader {
     const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     bool refused = false;
     while (!refused && std::chrono::steady_clock::now() < bound) {
-      refused = sqlite3_exec(probe, "SELECT count(*) FROM customer", nullptr, nullptr,
-                             nullptr) == SQLITE_BUSY;
+      refused = sqlite3_exec(probe, "SELECT count(*) FROM customer", nullptr, nullptr, nullptr) ==
+                SQLITE_BUSY;
       if (!refused) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     sqlite3_close(probe);
@@ -194,21 +194,28 @@ TEST_F(SQLitePostTest, AWriteThatCommittedIsNotRefusedWhenTheFileIsBusyAfterIt) 
     const char* Before;
   };
   const TCase cases[] = {
-      {"edit", [](TTable& T) {
+      {"edit",
+       [](TTable& T) {
          T.Edit();
          T.FieldByName("Price")->SetAsFloat(T.FieldByName("Price")->AsFloat() + 100);
          T.Post();
-       }, "SELECT Price FROM customer WHERE ID = 131", "296.5", "Price", "296.5", "Name 130"},
-      {"append", [](TTable& T) {
+       },
+       "SELECT Price FROM customer WHERE ID = 131", "296.5", "Price", "296.5", "Name 130"},
+      {"append",
+       [](TTable& T) {
          T.Append();
          T.FieldByName("Name")->SetAsString("New");
          T.Post();
-       }, "SELECT count(*) FROM customer WHERE Name = 'New'", "1", "Name", "New", "Name 200"},
-      {"delete while editing", [](TTable& T) {
+       },
+       "SELECT count(*) FROM customer WHERE Name = 'New'", "1", "Name", "New", "Name 200"},
+      {"delete while editing",
+       [](TTable& T) {
          T.Last();
          T.Edit();
          T.Delete();
-       }, "SELECT count(*) FROM customer WHERE Name = 'Name 200'", "0", "Name", "Name 199", "Name 198"},
+       },
+       "SELECT count(*) FROM customer WHERE Name = 'Name 200'", "0", "Name", "Name 199",
+       "Name 198"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -227,8 +234,7 @@ TEST_F(SQLitePostTest, AWriteThatCommittedIsNotRefusedWhenTheFileIsBusyAfterIt) 
       ADD_FAILURE() << "raised as a refusal: " << E.what();
     }
     busy.Release();
-    EXPECT_NE(message.find("but reading the records again failed"), std::string::npos)
-        << message;
+    EXPECT_NE(message.find("but reading the records again failed"), std::string::npos) << message;
     EXPECT_EQ(table->State(), dsBrowse);
     EXPECT_EQ(table->FieldByName(c.ShownField)->AsString(), c.Shown);
     table->CheckBrowseMode();

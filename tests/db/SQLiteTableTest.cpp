@@ -533,14 +533,14 @@ TEST_F(SQLiteTableTest, ATableWhereNoFileIsFailsNamingTheFileAndMakesNone) {
   Session().DeleteAlias("MISSING");
 }
 
-
 // Makes a database file at Path (a file of its own, later renamed over the test's) whose
 // table customer holds a row for each name.
 void MakeCustomerFile(const std::string& Path, const std::vector<std::string>& Names) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(Path.c_str(), &db), SQLITE_OK);
   std::string sql = "CREATE TABLE customer (ID INTEGER PRIMARY KEY, Name VARCHAR(20));";
-  for (const std::string& name : Names) sql += "INSERT INTO customer (Name) VALUES ('" + name + "');";
+  for (const std::string& name : Names)
+    sql += "INSERT INTO customer (Name) VALUES ('" + name + "');";
   EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(db);
 }

@@ -223,7 +223,6 @@ TEST_F(MenusOnDesktopTest, AMenuOpenedJustAfterTheFocusedWindowWentAwayStaysOpen
   }
 }
 
-
 // The user clicks at a place of the screen with Button (1 the left, 3 the right).
 bool UserClicksAt(QPoint At, int Button) {
   return std::system(("xdotool mousemove --sync " + std::to_string(At.x()) + " " +
