@@ -12,6 +12,7 @@
 #include "framework/Menus.h"
 #include "framework/ScopeExit.h"
 #include "framework/Strings.h"
+#include "framework/internal/ChosenMenuItems.h"
 #include "framework/internal/ControlWindow.h"
 #include "framework/internal/InputHold.h"
 
@@ -297,6 +298,9 @@ TModalResult TCustomForm::ShowModal() {
       if (FModalResult == mrNone) FModalResult = answer;
     } else {
       RunModalLoop([this] {
+        // A menu open as the result was set (by a timer) held the form until it closed: the
+        // item chosen in it is clicked before the form ends, while its caller has not freed it.
+        if (FModalResult != mrNone) ClickChosenMenuItems();
         if (FModalResult == mrNone) return Application->Terminated();
         // A refused close keeps the form up until the user closes it again, rather than
         // asking again and again.

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <deque>
 #include <map>
 
 #include "framework/ActnList.h"
@@ -19,6 +20,7 @@
 #include "framework/Exceptions.h"
 #include "framework/ImageList.h"
 #include "framework/Keyboard.h"
+#include "framework/internal/ChosenMenuItems.h"
 #include "framework/internal/ControlWindow.h"
 #include "framework/internal/InputHold.h"
 
@@ -31,11 +33,13 @@ std::map<uint64_t, TMenuItem*>& LiveItems() {
 }
 uint64_t NextCommand = 1;
 
-void ClickCommand(void* Data) {
-  auto command = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(Data));
-  auto it = LiveItems().find(command);
-  if (it != LiveItems().end()) it->second->Click();
+// The commands chosen whose items are yet to be clicked, in the order chosen.
+std::deque<uint64_t>& ChosenCommands() {
+  static std::deque<uint64_t> commands;
+  return commands;
 }
+
+void ClickChosen(void*) { ClickChosenMenuItems(); }
 
 // Picture Index of Images as an icon; a null icon for none.
 QIcon ItemIcon(TCustomImageList* Images, int Index) {
@@ -146,6 +150,16 @@ std::string ShortCutToText(TShortCut Value) {
   return text;
 }
 
+void ClickChosenMenuItems() {
+  while (!ChosenCommands().empty()) {
+    const uint64_t command = ChosenCommands().front();
+    ChosenCommands().pop_front();
+    auto it = LiveItems().find(command);
+    // A click that fails is reported as the event loop reports it, and the next one runs.
+    if (it != LiveItems().end()) GuardedCall(nullptr, [item = it->second] { item->Click(); });
+  }
+}
+
 // --- TMenuItem -----------------------------------------------------------------------------
 
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), FCommand(NextCommand++) {
@@ -254,8 +268,9 @@ void TPopupMenu::Popup(int X, int Y) {
   uint64_t command =
       AnswerDialog(request, answer) ? static_cast<uint64_t>(answer) : ShowQtMenu(this, X, Y);
   if (OnClose) OnClose(this);
-  if (command != 0)
-    PostToEventLoop(ClickCommand, reinterpret_cast<void*>(static_cast<uintptr_t>(command)));
+  if (command == 0) return;
+  ChosenCommands().push_back(command);
+  PostToEventLoop(ClickChosen, nullptr);
 }
 
 // --- TMainMenu -----------------------------------------------------------------------------

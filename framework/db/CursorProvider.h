@@ -24,8 +24,10 @@ struct TFieldDef {
   bool HasDefault = false;
 };
 
-// Raised by a provider's Post when the record was written but what follows the write failed
-// (listing the rows again runs filters, which may raise): the record stands, under Bookmark.
+// Raised when a write committed but what follows it failed (a provider's Post listing the rows
+// again runs filters, which may raise; a dataset reading its records again may find the file
+// busy): the record stands, under Bookmark, or is gone for good after a delete (Bookmark
+// empty). Nothing is left to write again.
 class ERecordWritten : public EDatabaseError {
   FW_CLASS(ERecordWritten, EDatabaseError)
  public:

@@ -240,6 +240,9 @@ class TDataSet : public TComponent {
   void ShowPostedRecord(const TBookmark& Bookmark);
   bool ForgetRecordDeletedElsewhere(const TBookmark& Bookmark, int Position);
   void BrowseAt(int Position, int PreferredIndex);
+  void ResyncAfterWrite(int Position, int PreferredIndex, const TBookmark& Written,
+                        const std::string& Write);
+  void LeaveDeletedRecordOut();
 
   // Events
   void SetState(TDataSetState Value);

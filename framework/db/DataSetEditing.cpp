@@ -118,9 +118,45 @@ void TDataSet::ShowPostedRecord(const TBookmark& Bookmark) {
   int index = FActiveRecord;
   FModified = false;
   SetState(dsBrowse);
-  ResyncAt(FCursor->PositionOf(Bookmark), index);
+  ResyncAfterWrite(FCursor->PositionOf(Bookmark), index, Bookmark, "The record was written");
   FBOF = FEOF = false;
   DataEvent(deDataSetChange);
+}
+
+// Reads the window again after a write that stands (Written: the record written, empty after
+// a delete). Should the reading fail (the file busy past BusyTimeout while another program
+// commits), the window keeps the records it showed, the written record among them and a
+// deleted one left out, and the failure is raised as ERecordWritten: a caller that took it
+// for a refusal would write again what is already written.
+void TDataSet::ResyncAfterWrite(int Position, int PreferredIndex, const TBookmark& Written,
+                                const std::string& Write) {
+  const std::vector<TRecordBuffer> shown = FBuffers;
+  const int shownCount = FRecordCount, active = FActiveRecord;
+  try {
+    ResyncAt(Position, PreferredIndex);
+  } catch (const std::exception& E) {
+    FBuffers = shown;
+    FRecordCount = shownCount;
+    FActiveRecord = active;
+    if (Written.empty()) {
+      LeaveDeletedRecordOut();
+    } else {
+      FBuffers[active] = {FBuffers[active].Values, Written, Position};
+      FBOF = FEOF = false;
+    }
+    DataEvent(deDataSetChange);
+    throw ERecordWritten(Written, Write + ", but reading the records again failed: " + E.what());
+  }
+}
+
+// The active record was deleted: the records below it move up one place.
+void TDataSet::LeaveDeletedRecordOut() {
+  std::rotate(FBuffers.begin() + FActiveRecord, FBuffers.begin() + FActiveRecord + 1,
+              FBuffers.end());
+  --FRecordCount;
+  for (int i = FActiveRecord; i < FRecordCount; ++i) --FBuffers[i].Position;
+  FActiveRecord = std::clamp(FActiveRecord, 0, std::max(0, FRecordCount - 1));
+  FBOF = FEOF = FRecordCount == 0;
 }
 
 void TDataSet::Cancel() {
@@ -160,7 +196,11 @@ void TDataSet::Delete() {
     ForgetRecordDeletedElsewhere(read.Bookmark, position);
     throw;
   }
-  BrowseAt(position, index);
+  FModified = false;
+  SetState(dsBrowse);
+  ResyncAfterWrite(position, index, TBookmark(), "The record was deleted");
+  FBOF = FEOF = FRecordCount == 0;
+  DataEvent(deDataSetChange);
 }
 
 // A record another writer deleted leaves the view, with any edit of it, as a delete of our

@@ -3,6 +3,7 @@
 #include "framework/db/Database.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <chrono>
@@ -56,7 +57,23 @@ sqlite3* TDatabase::Open(int Flags) {
     throw;
   }
   FHandle = handle;
+  FOpenedFile = IdentityOf(FFileName);
   return FHandle;
+}
+
+// A connection keeps reading the file it opened, also once another file was renamed over
+// it: SQLite then refuses every write to it as to a read-only database.
+void TDatabase::CloseIfFileReplaced() {
+  if (!FHandle || !FOpenedFile || IdentityOf(FFileName) == FOpenedFile) return;
+  sqlite3_close_v2(FHandle);
+  FHandle = nullptr;
+  FOpenedFile.reset();
+}
+
+std::optional<TDatabase::TFileIdentity> TDatabase::IdentityOf(const std::string& FileName) {
+  struct stat status {};
+  if (stat(FileName.c_str(), &status) != 0) return std::nullopt;
+  return TFileIdentity{static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
 }
 
 // Another connection writing is waited for, not failed, in steps of a millisecond: a writer
@@ -142,7 +159,12 @@ void TSession::LoadAliases(const std::string& IniFileName) {
 
 std::shared_ptr<TDatabase> TSession::OpenDatabase(const std::string& DatabaseName) {
   auto open = FDatabases.find(DatabaseName);
-  if (open != FDatabases.end()) return open->second;
+  if (open != FDatabases.end()) {
+    // Held by the session alone, no dataset reads through the connection: the database
+    // follows its file, so that a dataset opened after a restore reads the restored file.
+    if (open->second.use_count() == 1) open->second->CloseIfFileReplaced();
+    return open->second;
+  }
   std::shared_ptr<TDatabase> database;
   auto alias = FAliases.find(DatabaseName);
   if (alias != FAliases.end())

@@ -5,9 +5,11 @@
 // a TDatabase is one alias's open connection, shared by the datasets that name it.
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,8 +50,20 @@ class TDatabase : public std::enable_shared_from_this<TDatabase> {
   void SetBusyTimeout(int Milliseconds) { FBusyTimeout = Milliseconds; }
   // A name for the next temporary answer table of this connection.
   std::string NewAnswerTableName();
+  // Closes the connection when the file at FileName is no longer the one it opened (a restore
+  // or a sync tool renamed another file over it, or it was deleted), so that the next use
+  // opens the file there now. For a database that no dataset uses.
+  void CloseIfFileReplaced();
 
  private:
+  // The file a connection has open, as the file system tells files apart.
+  struct TFileIdentity {
+    uint64_t Device = 0;
+    uint64_t Inode = 0;
+    bool operator==(const TFileIdentity&) const = default;
+  };
+  static std::optional<TFileIdentity> IdentityOf(const std::string& FileName);
+
   sqlite3* Open(int Flags);
   static int WaitWhileBusy(void* Database, int Attempts);
 
@@ -57,6 +71,7 @@ class TDatabase : public std::enable_shared_from_this<TDatabase> {
   std::string FFileName;
   TDatabaseParams FParams;
   sqlite3* FHandle = nullptr;
+  std::optional<TFileIdentity> FOpenedFile;
   int FBusyTimeout = 10000;
   std::chrono::steady_clock::time_point FBusySince;
   int FAnswerCount = 0;

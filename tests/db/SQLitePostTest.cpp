@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "framework/db/DataLink.h"
 #include "framework/db/DataSource.h"
 #include "tests/db/BackToBackPoster.h"
 #include "tests/db/SQLiteFixture.h"
@@ -110,6 +111,141 @@ TEST_F(SQLitePostTest, APostRefusedWhileAnotherProgramReadsLetsTheNextPostsReach
   EXPECT_EQ(Scalar("SELECT group_concat(Name, ',') FROM (SELECT Name FROM customer WHERE ID > 1 "
                    "ORDER BY ID)"),
             "First,Second,Third");
+}
+
+// Holds the file from our next reading just after our write committed, as another program
+// does that commits while a third one reads at length: the long reader's shared lock keeps
+// that program's commit waiting, and the lock its commit waits with keeps every new reader
+// out. Armed, it does so when the dataset next leaves its edit state (in a post or a delete,
+// after the commit and before the records are read again); Release lets both finish.
+class TCommitBesideALongReader {
+ public:
+  TCommitBesideALongReader(TDataSet& DataSet, std::string FileName)
+      : FFileName(std::move(FileName)) {
+    FSource.SetDataSet(&DataSet);
+    FRows.SetDataSource(&FSource);
+    FRows.SetBufferCount(3);
+    FSource.OnStateChange = [this, &DataSet](TObject*) {
+      if (FArmed && DataSet.State() == dsBrowse) Hold();
+    };
+  }
+  ~TCommitBesideALongReader() { Release(); }
+  void Arm() { FArmed = true; }
+  void Release() {
+    if (FReader) sqlite3_exec(FReader, "COMMIT", nullptr, nullptr, nullptr);
+    if (FWriter.joinable()) FWriter.join();
+    sqlite3_close(FReader);
+    FReader = nullptr;
+  }
+
+ private:
+  void Hold() {
+    FArmed = false;
+    ASSERT_EQ(sqlite3_open(FFileName.c_str(), &FReader), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(FReader, "BEGIN; SELECT count(*) FROM customer", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    FWriter = std::thread([this] {
+      sqlite3* writer = nullptr;
+      sqlite3_open(FFileName.c_str(), &writer);
+      sqlite3_busy_timeout(writer, 60000);
+      sqlite3_exec(writer, "INSERT INTO customer (Name) VALUES ('Theirs')", nullptr, nullptr,
+                   nullptr);
+      sqlite3_close(writer);
+    });
+    ASSERT_TRUE(ReadersKeptOut()) << "the other program's commit never waited";
+  }
+  // Waits until a new reader is refused: the other program's commit holds the file.
+  bool ReadersKeptOut() {
+    sqlite3* probe = nullptr;
+    sqlite3_open(FFileName.c_str(), &probe);
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    bool refused = false;
+    while (!refused && std::chrono::steady_clock::now() < bound) {
+      refused = sqlite3_exec(probe, "SELECT count(*) FROM customer", nullptr, nullptr, nullptr) ==
+                SQLITE_BUSY;
+      if (!refused) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    sqlite3_close(probe);
+    return refused;
+  }
+
+  std::string FFileName;
+  TDataSource FSource{nullptr};
+  // The rows a grid shows around the current record.
+  TDataLink FRows;
+  bool FArmed = false;
+  sqlite3* FReader = nullptr;
+  std::thread FWriter;
+};
+
+// A write that committed is never reported as refused, also when reading the records again
+// finds the file busy: the caller would write it again (a relative change twice, a delete of
+// the record after it). The dataset browses what it wrote and raises ERecordWritten.
+TEST_F(SQLitePostTest, AWriteThatCommittedIsNotRefusedWhenTheFileIsBusyAfterIt) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TTable&)> Write;
+    const char* StoredSql;
+    const char* Stored;
+    const char* ShownField;
+    const char* Shown;
+    // The record before it, shown on Prior.
+    const char* Before;
+  };
+  const TCase cases[] = {
+      {"edit",
+       [](TTable& T) {
+         T.Edit();
+         T.FieldByName("Price")->SetAsFloat(T.FieldByName("Price")->AsFloat() + 100);
+         T.Post();
+       },
+       "SELECT Price FROM customer WHERE ID = 131", "296.5", "Price", "296.5", "Name 130"},
+      {"append",
+       [](TTable& T) {
+         T.Append();
+         T.FieldByName("Name")->SetAsString("New");
+         T.Post();
+       },
+       "SELECT count(*) FROM customer WHERE Name = 'New'", "1", "Name", "New", "Name 200"},
+      {"delete while editing",
+       [](TTable& T) {
+         T.Last();
+         T.Edit();
+         T.Delete();
+       },
+       "SELECT count(*) FROM customer WHERE Name = 'Name 200'", "0", "Name", "Name 199",
+       "Name 198"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    MakeCustomers(200);
+    Session().OpenDatabase("TESTDB")->SetBusyTimeout(50);
+    auto table = OpenTable("customer");
+    table->MoveBy(130);
+    TCommitBesideALongReader busy(*table, FileName);
+    busy.Arm();
+    std::string message;
+    try {
+      c.Write(*table);
+    } catch (const ERecordWritten& E) {
+      message = E.what();
+    } catch (const std::exception& E) {
+      ADD_FAILURE() << "raised as a refusal: " << E.what();
+    }
+    busy.Release();
+    EXPECT_NE(message.find("but reading the records again failed"), std::string::npos) << message;
+    EXPECT_EQ(table->State(), dsBrowse);
+    EXPECT_EQ(table->FieldByName(c.ShownField)->AsString(), c.Shown);
+    table->CheckBrowseMode();
+    EXPECT_EQ(Scalar(c.StoredSql), c.Stored) << "written once";
+    table->Prior();
+    EXPECT_EQ(table->FieldByName("Name")->AsString(), c.Before);
+    EXPECT_EQ(Scalar("SELECT count(*) FROM customer WHERE Name = 'Theirs'"), "1");
+    table.reset();
+    Session().CloseDatabases();
+    Exec("DROP TABLE customer");
+  }
 }
 
 // Each dataset writes only the fields its post changed, so one's change of a field is not

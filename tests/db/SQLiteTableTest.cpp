@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "framework/SysUtils.h"
@@ -529,6 +531,67 @@ TEST_F(SQLiteTableTest, ATableWhereNoFileIsFailsNamingTheFileAndMakesNone) {
   EXPECT_TRUE(customers.IsEmpty());
   customers.Close();
   Session().DeleteAlias("MISSING");
+}
+
+// Makes a database file at Path (a file of its own, later renamed over the test's) whose
+// table customer holds a row for each name.
+void MakeCustomerFile(const std::string& Path, const std::vector<std::string>& Names) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(Path.c_str(), &db), SQLITE_OK);
+  std::string sql = "CREATE TABLE customer (ID INTEGER PRIMARY KEY, Name VARCHAR(20));";
+  for (const std::string& name : Names)
+    sql += "INSERT INTO customer (Name) VALUES ('" + name + "');";
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+}
+
+// A restore or a sync tool renames a new file over the database while the program runs: once
+// every dataset on it has closed, the next one reads and writes the file now there, named by
+// alias or by path.
+TEST_F(SQLiteTableTest, ADatabaseFileRenamedOverWhileNoDatasetIsOpenIsReadAfresh) {
+  const std::string staged = (Folder / "staged.sqlite").string();
+  for (const auto& [database, tableName] : std::vector<std::pair<std::string, std::string>>{
+           {"TESTDB", "customer.db"}, {"", FileName + "/customer.db"}, {FileName, "customer"}}) {
+    SCOPED_TRACE(database + " " + tableName);
+    auto open = [&, database = database, tableName = tableName] {
+      auto table = std::make_unique<TTable>(nullptr);
+      table->SetDatabaseName(database);
+      table->SetTableName(tableName);
+      table->Open();
+      return table;
+    };
+    MakeCustomerFile(staged, {"Old 1", "Old 2", "Old 3"});
+    std::filesystem::rename(staged, FileName);
+    EXPECT_EQ(open()->RecordCount(), 3);
+    MakeCustomerFile(staged, {"New 1", "New 2"});
+    std::filesystem::rename(staged, FileName);
+    auto table = open();
+    EXPECT_EQ(table->RecordCount(), 2);
+    EXPECT_EQ(table->FieldByName("Name")->AsString(), "New 1");
+    table->Delete();
+    table.reset();
+    sqlite3* now = nullptr;
+    ASSERT_EQ(sqlite3_open(FileName.c_str(), &now), SQLITE_OK);
+    sqlite3_stmt* names = nullptr;
+    sqlite3_prepare_v2(now, "SELECT group_concat(Name) FROM customer", -1, &names, nullptr);
+    ASSERT_EQ(sqlite3_step(names), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(names, 0)), "New 2");
+    sqlite3_finalize(names);
+    sqlite3_close(now);
+  }
+}
+
+// The file still there, the connection stays for the run, with what lives in it alone (the
+// temporary tables of answers and of query-by-example actions): datasets closing let nothing go.
+TEST_F(SQLiteTableTest, ADatabaseWhoseFileStaysKeepsItsConnectionAfterItsDatasetsClose) {
+  MakeCustomers(2);
+  sqlite3* connection = Session().OpenDatabase("TESTDB")->Handle();
+  ASSERT_EQ(sqlite3_exec(connection, "CREATE TEMP TABLE kept (x)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  OpenTable("customer.db").reset();
+  EXPECT_EQ(Session().OpenDatabase("TESTDB")->Handle(), connection);
+  EXPECT_EQ(sqlite3_exec(connection, "SELECT * FROM temp.kept", nullptr, nullptr, nullptr),
+            SQLITE_OK);
 }
 
 }  // namespace

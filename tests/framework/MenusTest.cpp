@@ -2,9 +2,13 @@
 
 #include <xcb/xcb.h>
 #include <chrono>
+#include <cstdlib>
+#include <optional>
 
 #include <QAbstractNativeEventFilter>
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -14,9 +18,11 @@
 #include "framework/Application.h"
 #include "framework/Dialogs.h"
 #include "framework/Form.h"
+#include "framework/MainMenuBar.h"
 #include "framework/Menus.h"
 #include "framework/Panel.h"
 #include "framework/TestInput.h"
+#include "framework/Timer.h"
 #include "framework/WindowWidget.h"
 
 namespace {
@@ -214,6 +220,82 @@ TEST_F(MenusOnDesktopTest, AMenuOpenedJustAfterTheFocusedWindowWentAwayStaysOpen
     watch.start(10);
     Menu->Popup(400, 300);
     EXPECT_TRUE(openAfterTheReport);
+  }
+}
+
+// The user clicks at a place of the screen with Button (1 the left, 3 the right).
+bool UserClicksAt(QPoint At, int Button) {
+  return std::system(("xdotool mousemove --sync " + std::to_string(At.x()) + " " +
+                      std::to_string(At.y()) + " click " + std::to_string(Button))
+                         .c_str()) == 0;
+}
+
+// The middle of the open menu's item of Caption on the screen; nothing while no menu is open
+// and shown.
+std::optional<QPoint> OpenMenuItemAt(const std::string& Caption) {
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  if (!menu || !menu->windowHandle() || !menu->windowHandle()->isExposed()) return std::nullopt;
+  for (QAction* action : menu->actions())
+    if (action->text().toStdString() == Caption)
+      return menu->mapToGlobal(menu->actionGeometry(action).center());
+  return std::nullopt;
+}
+
+// A timer sets a modal form's result while one of the form's menus is open: the form waits for
+// the menu, and the item the user then picks is clicked before ShowModal returns, while it is
+// there (the caller frees the form, and its menus with it, as soon as ShowModal returns).
+TEST_F(MenusOnDesktopTest, AnItemPickedAsATimerEndsAModalFormIsClickedBeforeTheFormEnds) {
+  Previous = SetDialogAnswerer(nullptr);
+  for (const bool inMainMenu : {false, true}) {
+    SCOPED_TRACE(inMainMenu ? "main menu" : "pop-up menu");
+    auto* form = new TForm(nullptr);
+    form->SetBounds(60, 40, 240, 140);
+    auto* popup = new TPopupMenu(form);
+    auto* mainMenu = new TMainMenu(form);
+    auto* file = new TMenuItem(form);
+    file->SetCaption("&File");
+    mainMenu->Items()->Add(file);
+    std::string clicked;
+    for (const char* caption : {"Open", "Save"}) {
+      auto* item = new TMenuItem(form);
+      item->SetCaption(caption);
+      item->OnClick = [&clicked, caption](TObject*) { clicked += std::string(caption) + ";"; };
+      (inMainMenu ? file : popup->Items())->Add(item);
+    }
+    form->SetPopupMenu(popup);
+    form->SetMenu(mainMenu);
+    enum { kOpenMenu, kEndForm, kPick, kDone } step = kOpenMenu;
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    TTimer user(nullptr);
+    user.SetInterval(20);
+    user.OnTimer = [&](TObject*) {
+      const QWidget* window = WindowWidgetOf(form);
+      if (step == kOpenMenu && window->windowHandle() && window->windowHandle()->isExposed()) {
+        step = kEndForm;
+        const TRect entry = form->MenuBar()->EntryRect(file);
+        const TPoint at = inMainMenu ? form->MenuBar()->ClientToScreen(Point(entry.Left + 5, 5))
+                                     : form->ClientToScreen(Point(120, 80));
+        EXPECT_TRUE(UserClicksAt(QPoint(at.X, at.Y), inMainMenu ? 1 : 3));
+      } else if (step == kEndForm && OpenMenuItemAt("Save")) {
+        step = kPick;
+        form->SetModalResult(mrOk);
+      } else if (step == kPick) {
+        step = kDone;
+        EXPECT_TRUE(UserClicksAt(*OpenMenuItemAt("Save"), 1));
+      }
+      // A step that never comes about ends the form: the test fails, it does not hang.
+      if (std::chrono::steady_clock::now() > bound) {
+        if (QWidget* menu = QApplication::activePopupWidget()) menu->hide();
+        form->SetModalResult(mrAbort);
+      }
+    };
+    EXPECT_EQ(form->ShowModal(), mrOk);
+    user.SetEnabled(false);
+    EXPECT_EQ(step, kDone);
+    EXPECT_EQ(clicked, "Save;");
+    delete form;
+    Settle();
+    EXPECT_EQ(clicked, "Save;") << "clicked once";
   }
 }
 
