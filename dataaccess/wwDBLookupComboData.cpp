@@ -18,6 +18,7 @@
 #include "framework/db/Field.h"
 #include "inspector/wwCommon.h"
 #include "inspector/wwDataRoutines.h"
+#include "inspector/wwFocus.h"
 
 namespace {
 
@@ -397,7 +398,7 @@ void TwwDBCustomLookupCombo::UpdateRecordOnExit() {
   } catch (...) {
     SelectAll();
     TFlagScope recovering(FInNotInList);
-    if (CanFocus()) SetFocus();
+    if (CanTakeFocus(this)) SetFocus();
     throw;
   }
   SetSelStart(0);

@@ -16,6 +16,7 @@
 #include "framework/db/DataSource.h"
 #include "framework/db/Field.h"
 #include "inspector/wwCommon.h"
+#include "inspector/wwFocus.h"
 
 namespace {
 
@@ -218,7 +219,7 @@ void TwwDBLookupList::CMExit(TMessage& Message) {
   try {
     FListDataLink->UpdateRecord();
   } catch (...) {
-    SetFocus();
+    if (CanTakeFocus(this)) SetFocus();
     throw;
   }
   TwwCustomDBGrid::CMExit(Message);

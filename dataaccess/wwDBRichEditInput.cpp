@@ -12,6 +12,7 @@
 #include "framework/db/Field.h"
 #include "inspector/wwCommon.h"
 #include "inspector/wwEditFrame.h"
+#include "inspector/wwFocus.h"
 #include "inspector/wwRichTextCell.h"
 
 namespace {
@@ -181,7 +182,7 @@ void TwwDBRichEdit::CMExit(TMessage& Message) {
     try {
       FDataLink->UpdateRecord();
     } catch (...) {
-      if (CanFocus()) SetFocus();
+      if (CanTakeFocus(this)) SetFocus();
       throw;
     }
   }

@@ -260,6 +260,11 @@ void TPopupMenu::PopupItems(TMenuItem* Items, int X, int Y) {
 
 void TPopupMenu::Popup(int X, int Y) {
   FPopupPoint = {X, Y};
+  // The menu takes the mouse: the release of a press that opened it (on a menu bar's entry)
+  // goes to the menu. The control that took the mouse for that press lets go of it now, or it
+  // would take the next click anywhere, the first click on a dialog a command of the menu
+  // brings up included.
+  if (TControl* capture = GetCaptureControl()) capture->Perform(WM_CANCELMODE, 0, 0);
   if (OnPopup) OnPopup(this);
   TDialogRequest request;
   request.Kind = dkPopupMenu;

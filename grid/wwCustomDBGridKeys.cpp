@@ -11,6 +11,7 @@
 #include "grid/wwCustomDBGrid.h"
 #include "grid/wwExpandButton.h"
 #include "inspector/wwCommon.h"
+#include "inspector/wwFocus.h"
 #include "inspector/wwGridPaintOptions.h"
 
 void TwwCustomDBGrid::KeyDown(uint16_t& Key, TShiftState Shift) {
@@ -271,7 +272,7 @@ void TwwCustomDBGrid::CMExit(TMessage& Message) {
     }
   } catch (...) {
     // The value stays in the editor for the user to mend or abandon with Esc.
-    if (CanFocus()) SetFocus();
+    if (CanTakeFocus(this)) SetFocus();
     return;
   }
   TCustomGrid::CMExit(Message);

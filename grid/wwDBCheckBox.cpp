@@ -12,6 +12,7 @@
 #include "grid/wwWinButtonIndents.h"
 #include "inspector/wwCommon.h"
 #include "inspector/wwEditFrame.h"
+#include "inspector/wwFocus.h"
 
 namespace {
 
@@ -156,7 +157,9 @@ void TwwDBCustomCheckBox::WMSetFocus(TMessage& Message) {
 }
 
 void TwwDBCustomCheckBox::CMExit(TMessage& Message) {
-  FDataLink->UpdateRecordOrRefocus([this] { SetFocus(); });
+  FDataLink->UpdateRecordOrRefocus([this] {
+    if (CanTakeFocus(this)) SetFocus();
+  });
   TwwCustomCheckBox::CMExit(Message);
 }
 

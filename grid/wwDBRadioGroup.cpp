@@ -8,6 +8,7 @@
 #include "framework/db/Field.h"
 #include "grid/wwBoundFieldLink.h"
 #include "grid/wwRadioGroup.h"
+#include "inspector/wwFocus.h"
 
 TwwRadioGroup::TwwRadioGroup(TComponent* AOwner)
     : TwwCustomRadioGroup(AOwner),
@@ -131,7 +132,9 @@ void TwwRadioGroup::CMExit(TMessage& Message) {
   FDataLink->UpdateRecordOrRefocus([this] {
     const int index = ItemIndex() >= 0 ? ItemIndex() : 0;
     if (index < ControlCount())
-      if (auto* control = dynamic_cast<TWinControl*>(Controls(index))) control->SetFocus();
+      if (auto* control = dynamic_cast<TWinControl*>(Controls(index));
+          control && CanTakeFocus(control))
+        control->SetFocus();
   });
   TwwCustomRadioGroup::CMExit(Message);
 }

@@ -17,6 +17,7 @@
 #include "inspector/wwCellDraw.h"
 #include "inspector/wwCommon.h"
 #include "inspector/wwEditFrame.h"
+#include "inspector/wwFocus.h"
 
 namespace {
 
@@ -39,12 +40,6 @@ const bool ComboDlgPublished = [] {
                                       [](TwwDBCustomCombo* c) { return c->ButtonEffects(); });
   return true;
 }();
-
-// The control can be given the focus now: CanFocus, on a form that is shown and enabled.
-bool CanTakeFocus(TWinControl* Control) {
-  TCustomForm* form = GetParentForm(Control);
-  return Control->CanFocus() && form->Visible() && form->Enabled();
-}
 
 bool ParentInherits(const TControl* Control, const char* Name) {
   return Control->Parent() && Control->Parent()->InheritsFrom(Name);

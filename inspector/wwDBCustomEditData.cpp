@@ -12,6 +12,7 @@
 #include "inspector/wwDBCustomEdit.h"
 #include "inspector/wwDataRoutines.h"
 #include "inspector/wwDateTimeText.h"
+#include "inspector/wwFocus.h"
 #include "inspector/wwIntl.h"
 #include "inspector/wwPictureMaskRoutines.h"
 
@@ -175,7 +176,7 @@ void TwwDBCustomEdit::UpdateDataSafely() {
     FDataLink->UpdateRecord();
   } catch (...) {
     SelectAll();
-    if (CanFocus()) SetFocus();
+    if (CanTakeFocus(this)) SetFocus();
     SetModified(modified);
     throw;
   }

@@ -15,6 +15,7 @@
 #include "inspector/wwCommon.h"
 #include "inspector/wwDBCustomEdit.h"
 #include "inspector/wwDateTimeText.h"
+#include "inspector/wwFocus.h"
 #include "inspector/wwGridProps.h"
 #include "inspector/wwPictureMask.h"
 
@@ -392,7 +393,7 @@ void TwwDBCustomEdit::DoExit() {
   if (!HasPictureMask() || !Modified() || ValidateText(Text()) || Picture()->AllowInvalidExit)
     return;
   SelectAll();
-  if (CanFocus()) SetFocus();
+  if (CanTakeFocus(this)) SetFocus();
   SetModified(true);
   Beep();
   ExitRefused = true;

@@ -12,6 +12,7 @@
 #include "inspector/wwDBDateTimePicker.h"
 #include "inspector/wwDataRoutines.h"
 #include "inspector/wwDateTimeText.h"
+#include "inspector/wwFocus.h"
 
 namespace {
 
@@ -204,7 +205,7 @@ void TwwDBCustomDateTimePicker::UpdateDataSafely() {
     FDataLink->UpdateRecord();
   } catch (...) {
     SelectField();
-    if (CanFocus()) SetFocus();
+    if (CanTakeFocus(this)) SetFocus();
     SetModified(modified);
     throw;
   }

@@ -11,6 +11,7 @@
 #include "framework/ScopeExit.h"
 #include "inspector/wwDataInspector.h"
 #include "inspector/wwDataInspectorDataLink.h"
+#include "inspector/wwFocus.h"
 #include "inspector/wwInspectorComboBox.h"
 #include "inspector/wwInspectorEdit.h"
 
@@ -258,7 +259,7 @@ void TwwDataInspector::CMExit(TMessage& Message) {
   try {
     CommitCurrentEditor();
   } catch (...) {
-    if (CanFocus()) SetFocus();
+    if (CanTakeFocus(this)) SetFocus();
     throw;
   }
   TCustomGrid::CMExit(Message);

@@ -75,7 +75,13 @@ bool TDataLink::Edit() {
   return FEditing;
 }
 
+// A record that left editing while a control still held a change (cancelled under it, or its
+// dataset closed) takes nothing more: the control is shown the record again as the dataset
+// tells its links, which may come after the control has lost the focus and asked to write.
 void TDataLink::UpdateRecord() {
+  if (const TDataSet* dataSet = DataSet();
+      dataSet && (dataSet->State() == dsBrowse || dataSet->State() == dsInactive))
+    return;
   TFlagScope updating(FUpdating);
   UpdateData();
 }

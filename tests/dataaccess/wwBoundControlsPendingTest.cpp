@@ -19,7 +19,9 @@
 #include "framework/TestKeyInput.h"
 #include "framework/db/DataSource.h"
 #include "framework/db/Fields.h"
+#include "grid/wwCheckBox.h"
 #include "grid/wwDBGrid.h"
+#include "grid/wwRadioGroup.h"
 #include "inspector/wwDBComboBox.h"
 #include "inspector/wwDBComboDlg.h"
 #include "inspector/wwDBCustomEdit.h"
@@ -198,6 +200,68 @@ TEST_F(wwBoundControlsPendingTest, ACancelCloseOrFreeDropsATypedChangeWithoutRai
         EXPECT_EQ(Scalar("SELECT Name FROM people WHERE ID = 1"), "Ada");
       }
     }
+  }
+}
+
+// A change the field refuses (no number for Qty), made in a control that is hidden as it holds
+// the focus, as a grid hides its cell control: the error told is the field's, not one of
+// giving the focus back to a control that cannot take it.
+struct TRefusedChangeCase {
+  const char* Name;
+  std::function<TWinControl*(wwBoundControlsPendingTest&)> MakeAndChange;
+};
+
+const TRefusedChangeCase RefusedCases[] = {
+    {"TwwCheckBox",
+     [](auto& T) -> TWinControl* {
+       auto* box = T.template Bound<TwwCheckBox>("Qty");
+       box->SetValueChecked("x");
+       box->SetValueUnchecked("4");
+       TestInput::KeyPress(box, VK_SPACE);
+       Application->ProcessMessages();
+       return box;
+     }},
+    {"TwwRadioGroup",
+     [](auto& T) -> TWinControl* {
+       auto* group = T.template Bound<TwwRadioGroup>("Qty");
+       group->Items()->Add("Four");
+       group->Items()->Add("Bad");
+       group->Values()->Add("4");
+       group->Values()->Add("x");
+       T.Table->Edit();
+       group->SetItemIndex(1);
+       group->Click();
+       return group;
+     }},
+    {"TwwDBEdit",
+     [](auto& T) -> TWinControl* {
+       auto* edit = T.template Bound<TwwDBEdit>("Name");
+       T.Table->FieldByName("Name")->SetReadOnly(false);
+       SelectAllAndType(edit, "Zed");
+       T.Table->FieldByName("Name")->SetReadOnly(true);
+       return edit;
+     }},
+};
+
+TEST_F(wwBoundControlsPendingTest, AChangeRefusedAsTheControlIsHiddenTellsTheFieldsError) {
+  for (const TRefusedChangeCase& c : RefusedCases) {
+    SCOPED_TRACE(c.Name);
+    TearDown();
+    Form = new TForm(nullptr);
+    Source = new TDataSource(Form);
+    Raised.clear();
+    SetUp();
+    TWinControl* control = c.MakeAndChange(*this);
+    ASSERT_EQ(Table->State(), dsEdit);
+    try {
+      control->Hide();
+      Application->ProcessMessages();
+    } catch (const Exception& E) {
+      Raised.push_back(E.Message);
+    }
+    ASSERT_FALSE(Raised.empty()) << "the refusal was told";
+    for (const std::string& message : Raised)
+      EXPECT_EQ(message.find("Cannot focus"), std::string::npos) << message;
   }
 }
 

@@ -3,7 +3,8 @@
 // plain memo and rich-text cells, a spin edit and a radio group), under a tool bar of the ten
 // dataset actions. The user reaches a cell by one click on the cell itself, with the X server's own
 // mouse: whatever the cell, the next click goes where it is aimed, in the form or in a window the
-// cell opened.
+// cell opened, and Cancel on the tool bar after a change made in the cell puts the record back
+// with no error.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "dataaccess/wwDBLookupCombo.h"
+#include "dataaccess/wwDBLookupList.h"
 #include "dataaccess/wwDBRichEdit.h"
 #include "framework/ActionToolBar.h"
 #include "framework/ActnMan.h"
@@ -20,10 +22,13 @@
 #include "framework/Button.h"
 #include "framework/Color.h"
 #include "framework/Dialogs.h"
+#include "framework/Edit.h"
 #include "framework/Form.h"
+#include "framework/InplaceEdit.h"
 #include "framework/MainMenuBar.h"
 #include "framework/Memo.h"
 #include "framework/Menus.h"
+#include "framework/ScopeExit.h"
 #include "framework/TestInput.h"
 #include "framework/db/DBActns.h"
 #include "framework/db/DBTables.h"
@@ -122,7 +127,7 @@ class wwGridCellClickTest : public wwTableFixture {
                                                new TDataSetLast(Form),
                                                new TDataSetInsert(Form),
                                                new TDataSetDelete(Form),
-                                               new TDataSetEdit(Form),
+                                               Edit,
                                                Post,
                                                Cancel,
                                                new TDataSetRefresh(Form)};
@@ -245,6 +250,7 @@ class wwGridCellClickTest : public wwTableFixture {
   TDataSource* Source = new TDataSource(Form);
   TActionToolBar* Bar = new TActionToolBar(Form);
   TDataSetNext* Next = new TDataSetNext(Form);
+  TDataSetEdit* Edit = new TDataSetEdit(Form);
   TDataSetPost* Post = new TDataSetPost(Form);
   TDataSetCancel* Cancel = new TDataSetCancel(Form);
   TwwDBLookupCombo* CityCombo = new TwwDBLookupCombo(Form);
@@ -354,6 +360,116 @@ TEST_F(wwGridCellClickTest, TheRadioButtonClickedInTheCellIsPostedByTheToolBar) 
   ASSERT_TRUE(TestInput::WaitInLoopUntil([this] { return Customers->State() == dsBrowse; }, 10000));
   EXPECT_EQ(StoredNotes("Kind", 2), "G");
 }
+
+// ----- A change made in any kind of cell, then Cancel on the tool bar -----
+
+// How the user changes the cell of a column of record 2 once it is in edit: the click that
+// reaches the cell and what the user does there after it, until the change shows.
+struct TCellChange {
+  const char* Column;
+  std::function<void(class wwGridCellCancelTest*)> Make;
+};
+void PrintTo(const TCellChange& Change, std::ostream* Out) { *Out << Change.Column; }
+
+class wwGridCellCancelTest : public wwGridCellClickTest,
+                             public testing::WithParamInterface<TCellChange> {
+ public:
+  // One click on the cell, then Keys typed into the control it shows, until its text changes.
+  void ClickAndType(const std::string& Column, const std::string& Keys) {
+    ASSERT_NO_FATAL_FAILURE(ClickCell(Column, 2));
+    auto* control = dynamic_cast<TCustomEdit*>(Grid->ActiveCellControl());
+    ASSERT_TRUE(control) << "no edit over " << Column;
+    const std::string before = control->Text();
+    ASSERT_TRUE(XDoTool("type --delay 50 '" + Keys + "'"));
+    ASSERT_TRUE(TestInput::WaitInLoopUntil([&] { return control->Text() != before; }, 10000))
+        << "no change typed into " << Column;
+  }
+  // Typed into a plain text cell, the grid's own editor holds the text.
+  void TypeIntoTextCell() {
+    ASSERT_NO_FATAL_FAILURE(ClickCell("Name", 2));
+    ASSERT_TRUE(XDoTool("type --delay 50 'XYZ'"));
+    ASSERT_TRUE(TestInput::WaitInLoopUntil(
+        [this] { return Grid->InplaceEditor() && Grid->InplaceEditor()->Text() == "XYZ"; }, 10000));
+  }
+  // A click on a radio button of the group laid over the cell checks another one.
+  void ClickOtherRadioButton() {
+    ASSERT_TRUE(XDoTool(RestAndClickAt(CellOf("Kind", 2, 0.9))));
+    ASSERT_TRUE(TestInput::WaitInLoopUntil([this] { return KindGroup->ItemIndex() == 2; }, 10000))
+        << "picked " << KindGroup->ItemIndex();
+  }
+  // From the combo's button, a click on the other city in the list dropped down.
+  void PickOtherCity() {
+    ASSERT_NO_FATAL_FAILURE(ClickCell("CityID", 2));
+    ASSERT_TRUE(XDoTool(RestAndClickAt(MiddleOnScreen(CityCombo->Button()))));
+    TwwPopupGrid* list = CityCombo->Grid();
+    ASSERT_TRUE(TestInput::WaitInLoopUntil(
+        [&] { return CityCombo->IsDroppedDown() && OnTheScreen(WindowWidgetOf(list)); }, 10000));
+    const TRect lyon = list->CellRect(list->ColCount() - 1, list->FixedRows() + 1);
+    ASSERT_TRUE(
+        XDoTool(RestAndClickAt(OnScreen(list, lyon.Left + 5, (lyon.Top + lyon.Bottom) / 2))));
+    ASSERT_TRUE(
+        TestInput::WaitInLoopUntil([this] { return CityCombo->LookupValue() == "2"; }, 10000))
+        << "picked " << CityCombo->LookupValue();
+  }
+  // A double click on the grid's check box turns it over.
+  void DoubleClickCheckBox() {
+    ASSERT_NO_FATAL_FAILURE(RestOnCell("Paid", 2));
+    ASSERT_TRUE(XDoTool("click --repeat 2 --delay 60 1"));
+    ASSERT_TRUE(TestInput::WaitInLoopUntil(
+        [this] { return Customers->FieldByName("Paid")->AsString() == "Y"; }, 10000));
+  }
+  // In the memo dialog or the rich editor the cell opens, text typed and kept: by a click on
+  // the dialog's OK, by the editor's Save and Exit keys.
+  void TypeInTheWindow(bool RichText) {
+    ASSERT_NO_FATAL_FAILURE(ClickCell(RichText ? "Notes" : "Remarks", 2));
+    std::vector<std::function<bool()>> steps;
+    if (RichText) {
+      steps = {[this] { return Type(true, "DROPPED") && XDoTool("key ctrl+s"); }};
+    } else {
+      steps = {[this] { return Type(false, "DROPPED"); },
+               [this] { return XDoTool(RestAndClickAt(MiddleOnScreen(MemoDlg->OKButton()))); }};
+    }
+    ASSERT_NO_FATAL_FAILURE(InTheWindow(RichText, std::move(steps)));
+  }
+};
+
+TEST_P(wwGridCellCancelTest, CancelOnTheToolBarPutsTheRecordBackWithNoError) {
+  const std::string column = GetParam().Column;
+  const std::string stored = StoredNotes(column, 2);
+  std::vector<std::string> reported;
+  Application->OnException = [&reported](TObject*, Exception* E) {
+    reported.push_back(E->Message);
+  };
+  TScopeExit restore([] { Application->OnException = nullptr; });
+  ASSERT_NO_FATAL_FAILURE(ClickCell("ID", 2));
+  const std::string shown = Customers->FieldByName(column)->AsString();
+  ASSERT_TRUE(XDoTool(RestAndClickAt(ButtonOf(Edit))));
+  ASSERT_TRUE(TestInput::WaitInLoopUntil([this] { return Customers->State() == dsEdit; }, 10000));
+  ASSERT_NO_FATAL_FAILURE(GetParam().Make(this));
+  ASSERT_TRUE(XDoTool(RestAndClickAt(ButtonOf(Cancel))));
+  EXPECT_TRUE(TestInput::WaitInLoopUntil([this] { return Customers->State() == dsBrowse; }, 10000));
+  EXPECT_TRUE(TestInput::WaitUntilIdle(10000));
+  EXPECT_EQ(reported, std::vector<std::string>{});
+  EXPECT_EQ(Customers->FieldByName(column)->AsString(), shown);
+  EXPECT_EQ(StoredNotes(column, 2), stored);
+  // The form goes on taking the user's clicks.
+  ASSERT_NO_FATAL_FAILURE(ClickCell("Name", 4));
+  EXPECT_EQ(StoredNotes(column, 2), stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKindOfCell, wwGridCellCancelTest,
+    testing::Values(
+        TCellChange{"Name", [](wwGridCellCancelTest* T) { T->TypeIntoTextCell(); }},
+        TCellChange{"CityID", [](wwGridCellCancelTest* T) { T->PickOtherCity(); }},
+        TCellChange{"Size", [](wwGridCellCancelTest* T) { T->ClickAndType("Size", "L"); }},
+        TCellChange{"Paid", [](wwGridCellCancelTest* T) { T->DoubleClickCheckBox(); }},
+        TCellChange{"Born", [](wwGridCellCancelTest* T) { T->ClickAndType("Born", "+"); }},
+        TCellChange{"Qty", [](wwGridCellCancelTest* T) { T->ClickAndType("Qty", "7"); }},
+        TCellChange{"Kind", [](wwGridCellCancelTest* T) { T->ClickOtherRadioButton(); }},
+        TCellChange{"Remarks", [](wwGridCellCancelTest* T) { T->TypeInTheWindow(false); }},
+        TCellChange{"Notes", [](wwGridCellCancelTest* T) { T->TypeInTheWindow(true); }}),
+    [](const testing::TestParamInfo<TCellChange>& Info) { return std::string(Info.param.Column); });
 
 // ----- The window a clicked memo or rich-text cell opens takes the user's clicks -----
 
