@@ -1,8 +1,8 @@
 // Still frames of a 640 x 480 motion video: the frame at an index in playing order (what each
 // tick of a playing movie costs), at a far index (what a seek of the track bar or a still
-// frame of a paused movie costs) and just after a skipped slot of a movie with sound. And the
-// recording of a 320 x 240 motion movie at 10 frames a second: what the sound of its time slot adds
-// to storing one frame.
+// frame of a paused movie costs) and just after a skipped slot of a movie with sound. And
+// the recording of a 320 x 240 motion movie at 10 frames a second: what the sound of its
+// time slot adds to storing one frame.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
