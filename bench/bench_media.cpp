@@ -1,7 +1,8 @@
 // Still frames of a 640 x 480 motion video: the frame at an index in playing order (what each
-// tick of a playing movie costs) and at a far index (what a seek of the track bar or a still
-// frame of a paused movie costs). And the recording of a 320 x 240 motion movie at 10 frames a
-// second: what the sound of its time slot adds to storing one frame.
+// tick of a playing movie costs), at a far index (what a seek of the track bar or a still
+// frame of a paused movie costs) and just after a skipped slot of a movie with sound. And
+// the recording of a 320 x 240 motion movie at 10 frames a second: what the sound of its
+// time slot adds to storing one frame.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -71,6 +72,61 @@ std::chrono::nanoseconds ThreadTime() {
   ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
+
+// A motion movie with sound as a busy machine records it: the slot before every fifth one
+// has no picture, and the sound of each slot is handed over before its frame.
+constexpr int kGapEvery = 5;
+constexpr int kSoundRate = 22050;
+
+struct TGapMovie {
+  std::filesystem::path Path = std::filesystem::temp_directory_path() /
+                               ("vadoze-bench-gaps-" + std::to_string(::getpid()) + ".avi");
+  TGapMovie() {
+    TAviSequenceWriter writer(Path.string(), kWidth, kHeight, 100000, kSoundRate);
+    std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * 3 * kHeight);
+    const std::vector<int16_t> sound(kSoundRate / 10, 0);
+    for (int slot = 0; slot < kFrames; ++slot) {
+      writer.WriteSound(sound.data(), sound.size());
+      if (slot % kGapEvery == kGapEvery - 1) continue;
+      for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<uint8_t>((i / 3 % kWidth + slot * 8) & 0xF0);
+      writer.WriteFrame(pixels.data(), slot);
+    }
+    writer.Finish();
+  }
+  ~TGapMovie() { std::filesystem::remove(Path); }
+};
+
+// A step of the track bar to the still just after a skipped slot, against a step to a still
+// after a slot with a picture, taken in turn over the whole movie; each is charged the
+// processor time it took. The counters give both in milliseconds and their ratio; the goal
+// is a step after a gap within 3 times an ordinary step.
+void BM_StillAfterGap(benchmark::State& state) {
+  static const TGapMovie gapMovie;
+  TAviStillFrames movie(gapMovie.Path.string());
+  TBitmap frame;
+  std::chrono::nanoseconds afterGap{0}, ordinary{0};
+  int64_t steps = 0;
+  for (auto _ : state) {
+    const int gapEnd = static_cast<int>(steps % (kFrames / kGapEvery - 1) + 1) * kGapEvery;
+    const auto start = ThreadTime();
+    movie.GetFrame(gapEnd, frame);
+    const auto between = ThreadTime();
+    movie.GetFrame(gapEnd + 1, frame);
+    afterGap += between - start;
+    ordinary += ThreadTime() - between;
+    ++steps;
+  }
+  const double count = static_cast<double>(std::max<int64_t>(steps, 1));
+  const double gapMs = std::chrono::duration<double, std::milli>(afterGap).count() / count;
+  const double plainMs = std::chrono::duration<double, std::milli>(ordinary).count() / count;
+  state.counters["after_gap_ms"] = gapMs;
+  state.counters["ordinary_ms"] = plainMs;
+  state.counters["after_gap_ratio"] = plainMs > 0 ? gapMs / plainMs : 0;
+  state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_StillAfterGap);
 
 // One movie being recorded: a new file with SoundRate samples a second beside the frames
 // (none when 0), removed at the end, and the thread time spent storing its frames.

@@ -125,6 +125,22 @@ void TAviSequenceWriter::WriteFrame(const uint8_t* Pixels, int64_t Slot) {
   StoreSound(VideoEndSample(), false);
 }
 
+void TAviSequenceWriter::ShowLastFrameUntil(int64_t End) {
+  if (FFinished) throw ECaptureError("Movie file " + FFileName + " is already finished");
+  if (End <= FVideoEnd || FVideoEnd == 0) return;
+  // An empty packet in the movie's last slot: the slots up to it are skipped, as between two
+  // frames, and the movie lasts to its end.
+  av_packet_unref(FPacket);
+  const AVRational frames = {static_cast<int>(FMicroSecPerFrame), 1000000};
+  FPacket->pts = FPacket->dts = av_rescale_q(End - 1, frames, FStream->time_base);
+  FPacket->duration = av_rescale_q(1, frames, FStream->time_base);
+  FPacket->stream_index = FStream->index;
+  const int result = av_interleaved_write_frame(FFormat, FPacket);
+  if (result < 0) Fail("Can't write movie file", result);
+  FVideoEnd = End;
+  StoreSound(VideoEndSample(), false);
+}
+
 int64_t TAviSequenceWriter::VideoEndSample() const {
   return av_rescale(FVideoEnd * FMicroSecPerFrame, FSoundRate, 1000000);
 }

@@ -32,6 +32,10 @@ class TAviSequenceWriter {
   // Stores one frame shown from time slot Slot on; slots only grow, and a skipped slot shows
   // the frame before it. Raises ECaptureError when the frame cannot be stored.
   void WriteFrame(const uint8_t* Pixels, int64_t Slot);
+  // Makes the movie last up to time slot End, the last frame written shown until then, as
+  // through skipped slots; nothing when no frame was written or the movie lasts that long.
+  // Raises ECaptureError when that cannot be stored.
+  void ShowLastFrameUntil(int64_t End);
   // Adds Count samples to the sound track, after those added before; nothing in a movie
   // without sound. Raises ECaptureError when they cannot be stored.
   void WriteSound(const int16_t* Samples, size_t Count);

@@ -81,9 +81,30 @@ int TAviStillFrames::CountFrames() {
   return static_cast<int>(last + 1);
 }
 
+// The slot of the picture stored at file position Pos, as the movie's index gives it; none
+// when the index does not name the picture. After a seek the reader counts the slots of the
+// pictures it reads on from where it landed, and in a movie with a sound track that can be
+// ahead of the skipped slots (empty chunks, which the index leaves out) before the picture
+// sought: the count then runs ahead by their number, while the index holds.
+int64_t TAviStillFrames::IndexedSlot(int64_t Pos) const {
+  // The index names a chunk by its header, which lies just ahead of the picture's data.
+  constexpr int64_t kChunkHeader = 8;
+  AVStream* stream = FFormat->streams[FStream];
+  int low = 0, high = avformat_index_get_entries_count(stream);
+  while (low < high) {
+    const int middle = low + (high - low) / 2;
+    if (avformat_index_get_entry(stream, middle)->pos + kChunkHeader < Pos)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  const AVIndexEntry* entry = avformat_index_get_entry(stream, low);
+  return entry && entry->pos + kChunkHeader == Pos ? entry->timestamp : AV_NOPTS_VALUE;
+}
+
 // Leaves in FFound the last picture whose timestamp is at most Index; false when none. A seek
-// in a movie with a sound track can land past the picture of a skipped slot (a busy machine's
-// recording): the pictures are then read from the movie's start.
+// that still lands past the picture sought (a movie without an index) reads the pictures from
+// the movie's start.
 bool TAviStillFrames::DecodeUpTo(int64_t Index) {
   const AVStream* stream = FFormat->streams[FStream];
   const int64_t start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
@@ -110,7 +131,11 @@ bool TAviStillFrames::DecodeFromSeek(int64_t Start, int64_t Index) {
       Fail("Can't read movie file", result);
     } else {
       const bool picture = FPacket->stream_index == FStream && FPacket->size > 0;
-      if (picture) result = avcodec_send_packet(FCodec, FPacket);
+      if (picture) {
+        if (const int64_t slot = IndexedSlot(FPacket->pos); slot != AV_NOPTS_VALUE)
+          FPacket->pts = FPacket->dts = slot;
+        result = avcodec_send_packet(FCodec, FPacket);
+      }
       av_packet_unref(FPacket);
       if (!picture) continue;
       if (result < 0 && result != AVERROR(EAGAIN)) Fail("Can't decode movie file", result);

@@ -42,6 +42,7 @@ class TAviStillFrames {
  private:
   [[noreturn]] void Fail(const std::string& What, int Error) const;
   int CountFrames();
+  int64_t IndexedSlot(int64_t Pos) const;
   bool DecodeUpTo(int64_t Index);
   bool DecodeFromSeek(int64_t Start, int64_t Index);
   void Release();

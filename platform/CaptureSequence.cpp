@@ -85,6 +85,18 @@ void TCaptureSequenceThread::StoreSound() {
   if (lost) FWriter->FillSoundToLastFrame();
 }
 
+// A frame that came back late (the callback waited on a busy GUI thread) leaves the slots of
+// its wait without pictures; when it came back past the time limit, the movie would end with
+// it, short of its length. It is shown through the slots left, as wherever a slot is skipped.
+void TCaptureSequenceThread::FillToTimeLimit(int64_t Slots) {
+  if (!FWriter) return;
+  try {
+    FWriter->ShowLastFrameUntil(Slots);
+  } catch (const ECaptureError& e) {
+    FCallbacks->Error(FWindow, capErrorFile, e.Message);
+  }
+}
+
 void TCaptureSequenceThread::FinishFile() {
   if (!FWriter) return;
   try {
@@ -109,13 +121,15 @@ void TCaptureSequenceThread::Execute() {
           : std::numeric_limits<int64_t>::max();
   if (FSound) FSound->Start();
   const auto start = Clock::now();
-  for (int64_t slot = 0; slot < slots && WaitUntil(start + slot * period);) {
+  int64_t slot = 0;
+  for (; slot < slots && WaitUntil(start + slot * period);) {
     const auto elapsed =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
     if (!TakeFrame(slot, static_cast<uint32_t>(elapsed.count()))) break;
     // The next slot whose time has not passed yet, or the one running now.
     slot = std::max<int64_t>(slot + 1, (Clock::now() - start) / period);
   }
+  if (slot >= slots) FillToTimeLimit(slots);
   FinishFile();
   FCallbacks->Status(FWindow, capStatusCaptureEnd, "Capture ended");
 }

@@ -3,7 +3,8 @@
 // the requested frame rate (a slot the thread cannot take in time is skipped), hands it to the
 // video-stream callback, stores what the callback left in the frame into the movie file when
 // there is one, and ends when terminated, at the time limit or on the first driver or file
-// error. Errors and the end of the capture are reported through the callbacks, on this thread.
+// error. A movie that reaches its time limit lasts it, however late its last frame came.
+// Errors and the end of the capture are reported through the callbacks, on this thread.
 // A movie with sound records it from the start of the first slot to the end of the capture,
 // and hands it to the movie file with each frame. When the sound device fails meanwhile, the
 // rest of the movie's sound track is silence, and SoundLostText says why.
@@ -50,6 +51,8 @@ class TCaptureSequenceThread : public TThread {
   bool TakeFrame(int64_t Slot, uint32_t Elapsed);
   // Hands the sound recorded so far to the movie file.
   void StoreSound();
+  // Makes a movie that reached its time limit last Slots slots.
+  void FillToTimeLimit(int64_t Slots);
   void FinishFile();
 
   TCaptureWindow* FWindow;

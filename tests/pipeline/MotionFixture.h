@@ -84,14 +84,15 @@ class MotionFixture : public CaptureFixture {
     }
     return counters;
   }
-  // A movie of Seconds at 10 frames a second recorded whole, however loaded the machine: the
-  // slots a busy machine skipped aside (so their number is no measure), each picture stored is
-  // a frame of its own, in the order the camera made them, within the time limit. Where the
-  // counter strip is covered (a watermark over it) only the numbers are looked at.
+  // A movie of Seconds at 10 frames a second recorded whole, however loaded the machine: it
+  // lasts its time limit, and beside the slots a busy machine skipped (so the number of
+  // pictures is no measure), each picture stored is a frame of its own, in the order the
+  // camera made them. Where the counter strip is covered (a watermark over it) only the
+  // numbers are looked at.
   static ::testing::AssertionResult WholeMovie(const std::filesystem::path& File, int Seconds,
                                                bool CounterShown = true) {
     const TMovieProbe probe = ProbeMovie(File);
-    if (probe.Frames < 1 || probe.Frames > probe.Length || probe.Length > Seconds * 10)
+    if (probe.Frames < 1 || probe.Frames > probe.Length || probe.Length != Seconds * 10)
       return ::testing::AssertionFailure() << File.filename() << ": " << probe.Frames
                                            << " pictures in " << probe.Length << " slots";
     if (!CounterShown) return ::testing::AssertionSuccess();

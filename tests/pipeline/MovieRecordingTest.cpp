@@ -22,6 +22,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+// How many bytes a second the slow FTP server reads.
+constexpr int kSlowServerBytes = 4096;
 
 class MovieRecordingTest : public MotionFixture {
  protected:
@@ -224,6 +226,47 @@ TEST_F(MovieRecordingTest, UploadsAndPausedTicksDuringTheRecordingLeaveTheMovieW
   EXPECT_TRUE(std::filesystem::exists(home / "vz.jpg"));
   // The frame cycle, started again by the upload's end, leaves a running stream alone.
   EXPECT_EQ(ErrorHistory().find("capGrabFrameNoStop failed"), std::string::npos) << ErrorHistory();
+}
+
+// An upload to a slow server started by a tick that comes while a frame of the movie is being
+// composed: the frame waits for the upload, past the movie's time limit. The movie still lasts
+// it.
+TEST_F(MovieRecordingTest, ASlowUploadStartedDuringAFrameLeavesTheMovieItsLength) {
+  const std::filesystem::path home = LogFolder / "ftp";
+  std::filesystem::create_directories(home);
+  const TPythonPeer server(kFtpPeerScript, {home.string(), (LogFolder / "ftp.log").string(), "0",
+                                            "good", std::to_string(kSlowServerBytes)});
+  Choose(1);
+  SetCheck("EnableFTP", true);
+  Form->fcShapeBtnFtp->SetDown(true);
+  SetOption("FTPServer", "127.0.0.1");
+  SetOption("FTPPort", std::to_string(server.Port));
+  SetOption("FTPUsername", "cam");
+  SetOption("FTPPassword", "secret");
+  SetOption("FTPCaptureValue", "1");
+  SetOption("FTPCapturePeriod", "hours");
+  SetOption("Motion detection Capture video (sec)", "1");
+  bool uploaded = false;
+  TTimer interrupt(nullptr);
+  interrupt.SetInterval(5);
+  interrupt.OnTimer = [&](TObject*) {
+    // Once the movie has a few frames, so that there is a picture to send.
+    const std::shared_ptr<TCaptureWindow> window = Form->FCaptureWnd;
+    TCaptureStatus status;
+    if (!window || !window->CapturingToFile() || !window->GetStatus(status) ||
+        status.dwCurrentVideoFrame < 3 || !Form->FComposing)
+      return;
+    interrupt.SetEnabled(false);
+    Module->TimerFTPTimer(Module->TimerFTP);
+    uploaded = true;
+  };
+  interrupt.SetEnabled(true);
+  React();
+  interrupt.SetEnabled(false);
+  Module->TimerFTP->SetEnabled(false);
+  ASSERT_TRUE(uploaded);
+  EXPECT_TRUE(std::filesystem::exists(home / "vz.jpg"));
+  EXPECT_TRUE(WholeMovie(Movies / Name(1), 1));
 }
 
 // The sound system's null device records silence at any rate: the movie gets a sound track.

@@ -14,9 +14,11 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include "framework/Bitmap.h"
 #include "framework/Exceptions.h"
 #include "framework/TestInput.h"
 #include "framework/Thread.h"
+#include "platform/AviStillFrames.h"
 #include "platform/CaptureWindow.h"
 #include "tests/platform/CaptureFrames.h"
 
@@ -33,7 +35,8 @@ struct TMovie {
   int Width = 0;
   int Height = 0;
   AVRational FrameRate{0, 1};
-  int Frames = 0;  // packets that carry a picture
+  int Frames = 0;     // packets that carry a picture
+  int64_t Slots = 0;  // time slots of the video, as its header counts them
   // The luma plane of the last picture, full range, top row first.
   std::vector<uint8_t> LastLuma;
 };
@@ -65,6 +68,7 @@ TMovie ReadMovie(const std::string& Path) {
   movie.Width = video->width;
   movie.Height = video->height;
   movie.FrameRate = format->streams[0]->avg_frame_rate;
+  movie.Slots = format->streams[0]->nb_frames;
   AVPacket* packet = av_packet_alloc();
   AVPacket* last = av_packet_alloc();
   while (av_read_frame(format, packet) == 0) {
@@ -123,6 +127,7 @@ class CaptureSequenceTest : public testing::Test {
   // Records the frame's thread and counter; optionally hands work to the GUI thread, as the
   // program's composition does, and blackens the bottom half, as a composition rewrites frames.
   void OnFrame(TVideoHeader* H) {
+    if (Delivered == StalledFrame) std::this_thread::sleep_until(StallEnd);
     if (SyncWithGui) {
       WaitingForGui = true;
       TThread::Synchronize(nullptr, [this] { ++GuiRuns; });
@@ -166,6 +171,10 @@ class CaptureSequenceTest : public testing::Test {
   std::atomic<bool> WaitingForGui{false};
   bool SyncWithGui = false;
   bool BlackenBottom = false;
+  // The frame whose callback does not return before StallEnd (a GUI thread busy with other
+  // work); none when negative.
+  int StalledFrame = -1;
+  std::chrono::steady_clock::time_point StallEnd;
 };
 
 TEST_F(CaptureSequenceTest, StreamRunsOnItsOwnThreadAndStopsCleanly) {
@@ -224,6 +233,32 @@ TEST_F(CaptureSequenceTest, StreamToFileEndsAtItsTimeLimitAndFFmpegReadsItBack) 
   int bright = 0;
   for (size_t i = 320 * 128; i < movie.LastLuma.size(); ++i) bright += movie.LastLuma[i] > 24;
   EXPECT_EQ(bright, 0);
+}
+
+// The third frame's callback returns only after the time limit: the movie still lasts its
+// second, that frame shown from its slot to the end.
+TEST_F(CaptureSequenceTest, AFrameBackPastTheTimeLimitStillLeavesAMovieOfItsLength) {
+  const std::string file = (Folder / "video01.avi").string();
+  ASSERT_TRUE(Window->SetCaptureFile(file));
+  Setup(50000, 1);  // 20 frames a second for one second
+  StalledFrame = 2;
+  StallEnd = std::chrono::steady_clock::now() + 1500ms;
+  ASSERT_TRUE(Window->Sequence());
+  ASSERT_TRUE(PumpUntil([&] { return !Capturing(); }));
+  EXPECT_TRUE(Errors.empty());
+  EXPECT_EQ(Delivered, 3);
+
+  const TMovie movie = ReadMovie(file);
+  ASSERT_TRUE(movie.Opened);
+  EXPECT_EQ(movie.Slots, 20);
+  EXPECT_EQ(movie.Frames, 3);
+  ASSERT_EQ(movie.LastLuma.size(), 320u * 240u);
+  EXPECT_EQ(LumaCounter(movie.LastLuma, 320), 2u);
+  TAviStillFrames stills(file);
+  EXPECT_EQ(stills.FrameCount(), 20);
+  TBitmap last;
+  EXPECT_TRUE(stills.GetFrame(19, last));
+  EXPECT_EQ(last.Width(), 320);
 }
 
 TEST_F(CaptureSequenceTest, DisconnectWhileStreamingToFileWaitsForNothingAndKeepsTheFile) {
