@@ -41,7 +41,7 @@ void TFormRozaz::fcButtonGroupTitlefcShapeBtnAlbumClick(TObject*) {
   ShellListView1->Refresh();
   SelectAlbumFileRow();
   PageControl1->SetActivePage(TabSheetAlbum);
-  if (FStarted && FWindowShown && ShellListView1->CanFocus()) ShellListView1->SetFocus();
+  if (FStarted) FocusIfShown(ShellListView1);
   ShellListView1->Refresh();
   SelectAlbumFileRow();
   ShellListView1Click(ShellListView1);

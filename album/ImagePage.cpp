@@ -51,10 +51,6 @@ void AddImageActions(TActionToolBar* Bar) {
   }
 }
 
-void FocusIfShown(TWinControl* Control, bool WindowShown) {
-  if (WindowShown && Control->CanFocus()) Control->SetFocus();
-}
-
 }  // namespace
 
 void TFormRozaz::CreateImagePageTools() {
@@ -99,9 +95,9 @@ void TFormRozaz::CreateImagePageTools() {
 void TFormRozaz::fcImageBtnImageExpandClick(TObject*) {
   if (FStarted) {
     // Passing the focus through the title panel commits an open row editor.
-    FocusIfShown(fcPanelTitle, FWindowShown);
+    FocusIfShown(fcPanelTitle);
     if (Splitter3->Visible() && fcOutlookBarImage->ActivePage() == fcShapeBtnImageEffects)
-      FocusIfShown(InspectorImageEffects, FWindowShown);
+      FocusIfShown(InspectorImageEffects);
   }
   InspectorImageEffects->BeginUpdate();
   fcImageBtnImageExpand->Tag = fcImageBtnImageExpand->Tag == 0 ? 1 : 0;

@@ -367,6 +367,10 @@ class TFormRozaz : public TForm {
   void PopupMenuTrayPopup(TObject* Sender);
   // The menu closed, chosen or dismissed: the picture the opening held goes on.
   void PopupMenuTrayClose(TObject* Sender);
+  // Gives Control the focus when its window is on the screen and can take it: a window in the
+  // tray, one disabled under a modal window, or the main window before it was first shown
+  // keeps the focus where it is.
+  void FocusIfShown(TWinControl* Control);
   // The tray menu's opening paused the preview (it was not paused already).
   bool FTrayMenuPaused = false;
   std::shared_ptr<TErrorHistory> FErrorHistory;

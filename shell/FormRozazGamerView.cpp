@@ -61,7 +61,7 @@ void TFormRozaz::InspectorOptionsItems12Items0ItemChanged(TwwDataInspector*, Tww
                                                           std::string) {
   const bool gamer = Options().Checked(kGamerView);
   DataModule1->ActionGamers->SetChecked(gamer);
-  if (FStarted && FWindowShown && ActionToolBar2->CanFocus()) FocusControl(ActionToolBar2);
+  if (FStarted) FocusIfShown(ActionToolBar2);
   // The steps in between are not seen.
   Hide();
   try {

@@ -29,20 +29,12 @@ void TFormRozaz::ShowTriangle(TfcImageBtn* Button, int Index) {
   Button->Invalidate();
 }
 
-namespace {
-
-void FocusIfShown(TWinControl* Control, bool WindowShown) {
-  if (WindowShown && Control->CanFocus()) Control->SetFocus();
-}
-
-}  // namespace
-
 void TFormRozaz::fcImageBtnExpandClick(TObject*) {
   if (!fcPanelTitle->Visible()) return;
   if (FStarted && fcOutlookBar1fcShapeBtnVadoze->Down()) {
     // Passing the focus through the title panel commits an open row editor.
-    FocusIfShown(fcPanelTitle, FWindowShown);
-    FocusIfShown(InspectorOptions, FWindowShown);
+    FocusIfShown(fcPanelTitle);
+    FocusIfShown(InspectorOptions);
   }
   InspectorOptions->BeginUpdate();
   fcImageBtnExpand->Tag = fcImageBtnExpand->Tag == 1 ? 0 : 1;

@@ -192,7 +192,7 @@ void TFormRozaz::CommitOpenRowEditor() {
   TAction* gamers = ModuleAction("ActionGamers");
   TWinControl* away = gamers && gamers->Checked() ? static_cast<TWinControl*>(ActionToolBar2)
                                                   : static_cast<TWinControl*>(fcPanelTitle);
-  if (FWindowShown && Visible() && Enabled() && away->CanFocus()) FocusControl(away);
+  FocusIfShown(away);
 }
 
 void TFormRozaz::SaveSettingsFile() {

@@ -520,7 +520,7 @@ void TFormRozaz::InspectorSpinEditExit(TObject* Sender) {
     toolBar = ActionToolBar2;
   else if (fcButtonGroupTitlefcShapeBtnImage->Down())
     toolBar = dynamic_cast<TWinControl*>(FindComponent("ActionToolBarImage"));
-  if (toolBar && toolBar->CanFocus() && FWindowShown) toolBar->SetFocus();
+  if (toolBar) FocusIfShown(toolBar);
 }
 
 int TFormRozaz::OptionNumber(TwwDataInspector* Inspector, const std::string& Key) {

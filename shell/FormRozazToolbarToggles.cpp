@@ -28,7 +28,7 @@ void TFormRozaz::ActionEffectsExecute(TObject*) {
   // paused by the menu, moves on.
   TForm* fullScreen = DataModule1->FFullScreenForm;
   if (FStarted && DataModule1->ActionFullScreen->Checked() && fullScreen) {
-    if (fullScreen->CanFocus()) fullScreen->SetFocus();
+    FocusIfShown(fullScreen);
     FPreviewPaused = false;
   }
 }

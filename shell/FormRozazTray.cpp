@@ -91,7 +91,7 @@ void TFormRozaz::TrayIconRestore(TObject* /*Sender*/) {
   TForm* fullScreen = DataModule1->FFullScreenForm;
   if (FStarted && DataModule1->ActionFullScreen->Checked() && fullScreen) {
     fullScreen->Show();
-    if (fullScreen->CanFocus()) fullScreen->SetFocus();
+    FocusIfShown(fullScreen);
   }
 }
 
@@ -100,6 +100,14 @@ void TFormRozaz::TrayIconMinimize(TObject* /*Sender*/) {
   // With motion detection on a connected driver, frames keep coming while the window hides.
   if (!(Options().Checked("Enable motion detection") && FDriverConnected))
     DataModule1->TimerPreview->SetEnabled(false);
+}
+
+// A control counts its own parents only; its form raises when it is hidden or disabled.
+void TFormRozaz::FocusIfShown(TWinControl* Control) {
+  TCustomForm* form = GetParentForm(Control);
+  if (!form || !form->Visible() || !form->Enabled() || !Control->CanFocus()) return;
+  if (form == this && !FWindowShown) return;
+  Control->SetFocus();
 }
 
 void TFormRozaz::PopupMenuTrayPopup(TObject* /*Sender*/) {
