@@ -5,5 +5,5 @@
 
 bool CanTakeFocus(const TWinControl* Control) {
   const TCustomForm* form = GetParentForm(Control);
-  return Control->CanFocus() && form->Visible() && form->Enabled();
+  return form && Control->CanFocus() && form->Visible() && form->Enabled();
 }

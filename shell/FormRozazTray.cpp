@@ -6,6 +6,7 @@
 #include "framework/Menus.h"
 #include "framework/Timer.h"
 #include "inspector/wwDataInspector.h"
+#include "inspector/wwFocus.h"
 #include "inspector/wwInspectorItem.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
@@ -104,9 +105,8 @@ void TFormRozaz::TrayIconMinimize(TObject* /*Sender*/) {
 
 // A control counts its own parents only; its form raises when it is hidden or disabled.
 void TFormRozaz::FocusIfShown(TWinControl* Control) {
-  TCustomForm* form = GetParentForm(Control);
-  if (!form || !form->Visible() || !form->Enabled() || !Control->CanFocus()) return;
-  if (form == this && !FWindowShown) return;
+  if (!CanTakeFocus(Control)) return;
+  if (GetParentForm(Control) == this && !FWindowShown) return;
   Control->SetFocus();
 }
 
