@@ -293,13 +293,10 @@ class TControlWindow : public QWidget {
     if ((above || FToldAbove) && TellKeptAbove(windowHandle(), above)) FToldAbove = above;
   }
 
-  // While its form is shown modally the window belongs to Owner; nil lets it go.
-  void SetModalOwner(QWindow* Owner) {
-    FModalOwner = Owner;
-    if (!Owner && !windowHandle()) return;
-    if (!windowHandle()) create();
-    windowHandle()->setTransientParent(Owner);
-  }
+  // While its form is shown modally the window belongs to Owner; nil lets it go. The owner is
+  // the window manager's alone: Qt's transient parent would also move the activation on its
+  // own as the window goes, where the form gives it back itself.
+  void SetModalOwner(QWindow* Owner) { FModalOwner = Owner; }
   // Tells the window manager of the shown window whom it belongs to while it is modal.
   void TellOwner() {
     if (FModalOwner) TellModalOwner(windowHandle(), FModalOwner);
@@ -800,7 +797,7 @@ void ShowTopLevelWindow(TControlWindow* Window, TShownState State) {
 
 void SetWindowModal(TControlWindow* Window, bool Modal) {
   QWindow* owner = Modal ? ModalOwner() : nullptr;
-  Window->SetModalOwner(owner != Window->windowHandle() ? owner : nullptr);
+  Window->SetModalOwner(owner && owner != Window->windowHandle() ? owner : nullptr);
 }
 
 // Hiding the active window clears the application's active window at once, while the

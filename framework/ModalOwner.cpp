@@ -50,8 +50,8 @@ void OwnModalDialog(QWidget* Dialog) {
 }
 
 void TellModalOwner(QWindow* Window, QWindow* Owner) {
-  // Over Qt's own connection, after the map Qt asked for: Qt takes the owner of a plain
-  // window off as it shows it.
+  // Over Qt's own connection, after the map Qt asked for: Qt sets or takes off the owner of
+  // a window as it shows it.
   xcb_connection_t* connection = QtXcbConnection();
   if (!connection || !Window || !Window->handle() || !Owner || !Owner->handle()) return;
   const auto owner = static_cast<xcb_window_t>(Owner->winId());

@@ -15,6 +15,7 @@ QWindow* ModalOwner();
 // the keyboard as it is shown, also where the user was not working in the program a moment
 // before (a dialog a timer opens).
 void OwnModalDialog(QWidget* Dialog);
-// Tells the window manager that the shown Window is modal for Owner, where Qt tells it no
-// owner for a plain window. Nothing happens without a window manager to tell.
+// Tells the window manager that the shown Window is modal for Owner (a form's window, for
+// which Qt tells no owner or its own hidden leader window). Nothing happens without a window
+// manager to tell.
 void TellModalOwner(QWindow* Window, QWindow* Owner);
