@@ -5,6 +5,7 @@
 #include "framework/Dialogs.h"
 #include "framework/Strings.h"
 #include "framework/SysUtils.h"
+#include "framework/internal/ModalOwner.h"
 #include "framework/internal/QtApplication.h"
 #include "framework/internal/QtColor.h"
 
@@ -31,8 +32,10 @@ bool TColorDialog::Execute() {
     int color = 0;
     if (TryStrToInt("$" + Trim(text), color)) QColorDialog::setCustomColor(i, ToQColor(color));
   }
-  const QColor chosen = QColorDialog::getColor(ToQColor(FColor), nullptr, "Color");
-  if (!chosen.isValid()) return false;
-  FColor = FromQColor(chosen);
+  QColorDialog dialog(ToQColor(FColor));
+  dialog.setWindowTitle("Color");
+  OwnModalDialog(&dialog);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  FColor = FromQColor(dialog.selectedColor());
   return true;
 }

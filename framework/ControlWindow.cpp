@@ -29,6 +29,7 @@
 #include "framework/internal/DragOverlay.h"
 #include "framework/internal/KeepAbove.h"
 #include "framework/internal/KeyInput.h"
+#include "framework/internal/ModalOwner.h"
 #include "framework/internal/PlacingSteps.h"
 
 namespace {
@@ -228,6 +229,15 @@ Qt::WindowFlags CompletedFlags(Qt::WindowFlags Flags) {
   return probe.windowFlags();
 }
 
+// The modal form shown last, while it is another than Form (which then takes no input), or nil.
+TCustomForm* ModalFormOver(const TCustomForm* Form) {
+  for (int i = Screen->FormCount() - 1; i >= 0; --i) {
+    TCustomForm* other = Screen->Forms(i);
+    if (other->Modal() && other->Visible()) return other != Form ? other : nullptr;
+  }
+  return nullptr;
+}
+
 // The see-through colour of a form turns into transparent pixels of its window.
 QImage KeyedOut(const QImage& Image, TColor Key) {
   QImage keyed = Image.convertToFormat(QImage::Format_ARGB32);
@@ -281,6 +291,15 @@ class TControlWindow : public QWidget {
   void TellLayer() {
     const bool above = FLookFlags.testFlag(Qt::WindowStaysOnTopHint);
     if ((above || FToldAbove) && TellKeptAbove(windowHandle(), above)) FToldAbove = above;
+  }
+
+  // While its form is shown modally the window belongs to Owner; nil lets it go. The owner is
+  // the window manager's alone: Qt's transient parent would also move the activation on its
+  // own as the window goes, where the form gives it back itself.
+  void SetModalOwner(QWindow* Owner) { FModalOwner = Owner; }
+  // Tells the window manager of the shown window whom it belongs to while it is modal.
+  void TellOwner() {
+    if (FModalOwner) TellModalOwner(windowHandle(), FModalOwner);
   }
 
   // The program places the window at Bounds; what the window is told meanwhile is that place.
@@ -436,6 +455,13 @@ class TControlWindow : public QWidget {
                                                              : wsNormal);
     } else if (Event->type() == QEvent::ActivationChange) {
       bool active = isActiveWindow();
+      // A form a modal form blocks is not activated: a click on it (Qt asks the window
+      // manager to activate a window clicked) hands the keyboard back to the modal form.
+      TCustomForm* modal = active ? ModalFormOver(form) : nullptr;
+      if (modal && modal->Window()) {
+        ActivateWindow(modal->Window());
+        return;
+      }
       GuardedCall(form, [form, active] { form->SetActive(active); });
     }
   }
@@ -497,6 +523,7 @@ class TControlWindow : public QWidget {
   Qt::WindowFlags FLookFlags;
   // Whether the window manager was last asked to keep the window above the others.
   bool FToldAbove = false;
+  QPointer<QWindow> FModalOwner;
   bool FPlacing = false;
   TPlacingSteps FSteps;
   // Where the windowing system last reported the window shown.
@@ -762,7 +789,15 @@ void ShowTopLevelWindow(TControlWindow* Window, TShownState State) {
     case ssShownMaximized: Window->showMaximized(); break;
     default: Window->showNormal(); break;
   }
-  if (!shown) Window->TellLayer();
+  if (!shown) {
+    Window->TellLayer();
+    Window->TellOwner();
+  }
+}
+
+void SetWindowModal(TControlWindow* Window, bool Modal) {
+  QWindow* owner = Modal ? ModalOwner() : nullptr;
+  Window->SetModalOwner(owner && owner != Window->windowHandle() ? owner : nullptr);
 }
 
 // Hiding the active window clears the application's active window at once, while the

@@ -10,6 +10,7 @@
 
 #include "framework/Application.h"
 #include "framework/ApplicationHint.h"
+#include "framework/internal/ModalOwner.h"
 #include "framework/internal/QtApplication.h"
 
 namespace {
@@ -75,6 +76,7 @@ int ShowQtMessageBox(const std::string& Text, const std::string& Caption, int Fl
     if (id == defaultId) box.setDefaultButton(button);
     if (id == IDCANCEL || (Flags & 0x0F) == MB_OK) box.setEscapeButton(button);
   }
+  OwnModalDialog(&box);
   box.exec();
   for (auto& [button, id] : buttons)
     if (box.clickedButton() == button) return id;
@@ -155,9 +157,10 @@ std::string InputBox(const std::string& ACaption, const std::string& APrompt,
   TDialogRequest request{dkInputBox, ACaption, APrompt, MB_OKCANCEL, nullptr, nullptr, &value};
   int answer = IDCANCEL;
   if (AnswerDialog(request, answer)) return answer == IDOK ? value : ADefault;
-  bool ok = false;
-  QString text = QInputDialog::getText(nullptr, QString::fromStdString(ACaption),
-                                       QString::fromStdString(APrompt), QLineEdit::Normal,
-                                       QString::fromStdString(ADefault), &ok);
-  return ok ? text.toStdString() : ADefault;
+  QInputDialog box;
+  box.setWindowTitle(QString::fromStdString(ACaption));
+  box.setLabelText(QString::fromStdString(APrompt));
+  box.setTextValue(QString::fromStdString(ADefault));
+  OwnModalDialog(&box);
+  return box.exec() == QDialog::Accepted ? box.textValue().toStdString() : ADefault;
 }

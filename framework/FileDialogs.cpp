@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/Dialogs.h"
+#include "framework/internal/ModalOwner.h"
 #include "framework/internal/QtApplication.h"
 
 namespace fs = std::filesystem;
@@ -88,6 +89,7 @@ bool TOpenDialog::ShowDialog(const std::string& Title) {
   std::string folder = !FInitialDir.empty() ? FInitialDir : name.parent_path().string();
   if (!folder.empty()) dialog.setDirectory(QString::fromStdString(folder));
   if (!FFileName.empty()) dialog.selectFile(QString::fromStdString(name.filename().string()));
+  OwnModalDialog(&dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   FFileName = dialog.selectedFiles().first().toStdString();
   int index = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
@@ -111,10 +113,12 @@ bool SelectDirectory(const std::string& Caption, std::string& Directory) {
   int answer = IDCANCEL;
   if (!AnswerDialog(request, answer)) {
     EnsureQtApplication();
-    const QString chosen = QFileDialog::getExistingDirectory(
-        nullptr, QString::fromStdString(Caption), QString::fromStdString(Directory));
-    if (chosen.isEmpty()) return false;
-    value = chosen.toStdString();
+    QFileDialog dialog(nullptr, QString::fromStdString(Caption), QString::fromStdString(Directory));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    OwnModalDialog(&dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    value = dialog.selectedFiles().first().toStdString();
     answer = IDOK;
   }
   if (answer != IDOK || value.empty()) return false;
@@ -175,6 +179,7 @@ bool SelectDirectory(std::string& Directory, TSelectDirOpts Options, int /*HelpC
   if (!AnswerDialog(request, answer)) {
     EnsureQtApplication();
     TFolderChooser dialog(caption, value, Options.Contains(sdAllowCreate));
+    OwnModalDialog(&dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     value = dialog.selectedFiles().first().toStdString();
     answer = IDOK;

@@ -17,6 +17,7 @@
 #include "framework/FontFamilies.h"
 #include "framework/GraphicsObjects.h"
 #include "framework/internal/FontWindow.h"
+#include "framework/internal/ModalOwner.h"
 #include "framework/internal/QtApplication.h"
 #include "framework/internal/QtColor.h"
 
@@ -105,6 +106,7 @@ bool RunFontWindow(TFont* Font, bool WithColor) {
   QObject::connect(buttons, &QDialogButtonBox::accepted, &window, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &window, &QDialog::reject);
   layout->addWidget(buttons);
+  OwnModalDialog(&window);
   if (window.exec() != QDialog::Accepted) return false;
   FromDialogFont(chooser->currentFont(), offered, Font);
   if (WithColor) Font->SetColor(FromQColor(color));

@@ -291,6 +291,11 @@ TModalResult TCustomForm::ShowModal() {
       before->BringToFront();
     });
   });
+  HandleNeeded();
+  SetWindowModal(Window(), true);
+  TScopeExit letOwnerGo([this] {
+    if (Window()) SetWindowModal(Window(), false);
+  });
   try {
     Show();
     int answer = mrNone;

@@ -17,7 +17,7 @@ xcb_window_t RootOf(xcb_connection_t* Connection, xcb_window_t Window) {
 
 }  // namespace
 
-bool TellKeptAbove(QWindow* Window, bool Above) {
+bool TellWindowState(QWindow* Window, const char* State, bool On) {
   // Over Qt's own connection, so that the request reaches the server after the map of the
   // window that Qt asked for before it.
   xcb_connection_t* connection = QtXcbConnection();
@@ -31,12 +31,16 @@ bool TellKeptAbove(QWindow* Window, bool Above) {
   message.format = 32;
   message.window = window;
   message.type = XcbAtom(connection, "_NET_WM_STATE");
-  message.data.data32[0] = Above ? kAdd : kRemove;
-  message.data.data32[1] = XcbAtom(connection, "_NET_WM_STATE_ABOVE");
+  message.data.data32[0] = On ? kAdd : kRemove;
+  message.data.data32[1] = XcbAtom(connection, State);
   message.data.data32[3] = kFromAnApplication;
   xcb_send_event(connection, 0, root,
                  XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                  reinterpret_cast<const char*>(&message));
   xcb_flush(connection);
   return true;
+}
+
+bool TellKeptAbove(QWindow* Window, bool Above) {
+  return TellWindowState(Window, "_NET_WM_STATE_ABOVE", Above);
 }

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "framework/Dialogs.h"
+#include "framework/internal/ModalOwner.h"
 #include "framework/internal/PrinterDevice.h"
 #include "framework/internal/QtApplication.h"
 
@@ -22,6 +23,7 @@ bool TPrintDialog::Execute() {
   printer.setCollateCopies(Collate);
   printer.setCopyCount(Copies);
   QPrintDialog dialog(&printer);
+  OwnModalDialog(&dialog);
   if (dialog.exec() != QDialog::Accepted) return false;
   Collate = printer.collateCopies();
   Copies = printer.copyCount();
@@ -52,6 +54,7 @@ bool TPageSetupDialog::Execute() {
                                     MarginRight / perInch, MarginBottom / perInch),
                           QPageLayout::Inch);
     QPageSetupDialog dialog(&device);
+    OwnModalDialog(&dialog);
     const bool confirmed = dialog.exec() == QDialog::Accepted;
     const QMarginsF chosen = device.pageLayout().margins(QPageLayout::Inch);
     device.setPageMargins(border, QPageLayout::Inch);

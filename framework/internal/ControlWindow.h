@@ -47,6 +47,10 @@ void SetWindowTitle(TControlWindow* Window, const char* Title);
 void ApplyFormLook(TControlWindow* Window, const TCustomForm* Form);
 enum TShownState { ssShownNormal, ssShownMinimized, ssShownMaximized };
 void ShowTopLevelWindow(TControlWindow* Window, TShownState State);
+// While its form is shown modally, the top-level window belongs to the window the user worked
+// in as it opened, and tells the window manager so as it is shown (ModalOwner.h); Modal false
+// lets it go.
+void SetWindowModal(TControlWindow* Window, bool Modal);
 // Whether a minimised top-level window goes back to maximised, as it was before.
 bool RestoresMaximized(const TControlWindow* Window);
 void ActivateWindow(TControlWindow* Window);
