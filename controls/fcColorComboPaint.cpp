@@ -150,10 +150,11 @@ void TfcCustomColorCombo::PaintText(TCanvas* Canvas, TRect R, bool Highlight, bo
     // In a cell nothing stands between the name and the button: a name that fits beside the
     // button shows whole, as it does in a combo outside a grid. Cut at its end, the blank
     // column after its last letter may lie under the button's edge.
-    if (inGrid && FColorAlignment != taRightJustify) text.Right = R.Right + (CutInInspector() ? 1 : 0);
-    Canvas->DrawText(AText, text,
-                     vertical | CutInInspector() |
-                         (UnboundAlignment() == taRightJustify ? DT_RIGHT : 0));
+    if (inGrid && FColorAlignment != taRightJustify)
+      text.Right = R.Right + (CutInInspector() ? 1 : 0);
+    Canvas->DrawText(
+        AText, text,
+        vertical | CutInInspector() | (UnboundAlignment() == taRightJustify ? DT_RIGHT : 0));
   } else if (!focused && !inGrid) {
     if (!IsTransparentPaint()) {
       const TColor nonFocus = Frame()->NonFocusColor;

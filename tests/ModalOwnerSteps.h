@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "framework/Form.h"
 #include "framework/TestInput.h"
 #include "framework/TestModalWindow.h"
@@ -95,6 +97,16 @@ inline TStandings StandingsOverOwner(TCustomForm* Owner, const std::function<voi
   };
   Open();
   return standings;
+}
+
+// The modal window Open brings up over Owner stands over it as it opens and after a click on
+// Owner beside it; Name says which window in a failure.
+inline void ExpectStandsOverOwner(TCustomForm* Owner, const char* Name,
+                                  const std::function<void()>& Open) {
+  SCOPED_TRACE(std::string(Name) + (Owner->FormStyle() == fsStayOnTop ? ", owner above" : ""));
+  const TStandings standings = StandingsOverOwner(Owner, Open);
+  EXPECT_EQ(standings.Opened, kOwnedAbove);
+  EXPECT_EQ(standings.AfterClick, kOwnedAbove);
 }
 
 }  // namespace ModalOwnerSteps

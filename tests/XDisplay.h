@@ -9,11 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Called in a child the test forked, Test being the test's own pid from before the fork: the
@@ -22,6 +24,24 @@
 inline void EndWithTheTest(pid_t Test) {
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (::getppid() != Test) ::_exit(126);
+}
+
+// Waits for the child Pid, which the test started, to end by itself: its wait status, or -1
+// when it has not within Bound (it is then killed). Either way Pid is -1 after.
+inline int WaitForChildEnd(pid_t& Pid, std::chrono::milliseconds Bound) {
+  const auto deadline = std::chrono::steady_clock::now() + Bound;
+  int status = 0;
+  while (::waitpid(Pid, &status, WNOHANG) != Pid) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(Pid, SIGKILL);
+      ::waitpid(Pid, nullptr, 0);
+      status = -1;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  Pid = -1;
+  return status;
 }
 
 // A virtual X display for one test: Xvfb on the first free display number, which it reports

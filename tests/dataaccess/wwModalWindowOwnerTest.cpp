@@ -45,11 +45,7 @@ TEST(wwModalWindowOwnerOnDesktopTest, TheMemoDialogAndTheEditorWindowStandOverTh
         {"editor window", [&] { rich->Execute(); }},
     };
     for (const auto& [name, open] : cases) {
-      SCOPED_TRACE(std::string(name) + (style == fsStayOnTop ? ", owner above" : ""));
-      const ModalOwnerSteps::TStandings standings =
-          ModalOwnerSteps::StandingsOverOwner(&owner, open);
-      EXPECT_EQ(standings.Opened, ModalOwnerSteps::kOwnedAbove);
-      EXPECT_EQ(standings.AfterClick, ModalOwnerSteps::kOwnedAbove);
+      ModalOwnerSteps::ExpectStandsOverOwner(&owner, name, open);
     }
   }
   SetDialogAnswerer(previous);

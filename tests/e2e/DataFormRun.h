@@ -55,21 +55,7 @@ class TDataFormRun {
 
   // The wait status once the program ended by itself; -1 (and killed) when it has not within
   // Bound.
-  int WaitForEnd(std::chrono::seconds Bound) {
-    const auto deadline = std::chrono::steady_clock::now() + Bound;
-    int status = 0;
-    while (::waitpid(FPid, &status, WNOHANG) != FPid) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        ::kill(FPid, SIGKILL);
-        ::waitpid(FPid, nullptr, 0);
-        FPid = -1;
-        return -1;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    FPid = -1;
-    return status;
-  }
+  int WaitForEnd(std::chrono::seconds Bound) { return WaitForChildEnd(FPid, Bound); }
 
   // The titles of the notes the file holds, in the order of their keys.
   std::vector<std::string> Titles() const {

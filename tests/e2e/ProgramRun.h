@@ -214,21 +214,7 @@ class TProgramRun {
   }
   // Waits for the program to end by itself (after an exit the test gave it); returns its wait
   // status, or -1 when it has not ended within Bound (it is then killed).
-  int WaitForEnd(std::chrono::milliseconds Bound) {
-    const auto deadline = std::chrono::steady_clock::now() + Bound;
-    int status = 0;
-    while (::waitpid(FPid, &status, WNOHANG) != FPid) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        ::kill(FPid, SIGKILL);
-        ::waitpid(FPid, nullptr, 0);
-        FPid = -1;
-        return -1;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    FPid = -1;
-    return status;
-  }
+  int WaitForEnd(std::chrono::milliseconds Bound) { return WaitForChildEnd(FPid, Bound); }
   // Stop, expecting exit code 0 (the session's end writes the settings file).
   void StopCleanly() {
     const int status = Stop();

@@ -72,11 +72,7 @@ TEST(ModalOwnerOnDesktopTest, AModalWindowStandsOverTheWindowItOpenedOverAndTake
     owner.SetFormStyle(style);
     owner.Show();
     for (const TModalCase& modal : cases) {
-      SCOPED_TRACE(std::string(modal.Name) + (style == fsStayOnTop ? ", owner above" : ""));
-      const ModalOwnerSteps::TStandings standings =
-          ModalOwnerSteps::StandingsOverOwner(&owner, modal.Open);
-      EXPECT_EQ(standings.Opened, ModalOwnerSteps::kOwnedAbove);
-      EXPECT_EQ(standings.AfterClick, ModalOwnerSteps::kOwnedAbove);
+      ModalOwnerSteps::ExpectStandsOverOwner(&owner, modal.Name, modal.Open);
     }
   }
   SetDialogAnswerer(previous);

@@ -42,11 +42,7 @@ TEST(CaptureDialogsOwnerOnDesktopTest, TheSourceAndFormatDialogsStandOverTheMain
     owner.SetFormStyle(style);
     owner.Show();
     for (const auto& [name, open] : cases) {
-      SCOPED_TRACE(std::string(name) + (style == fsStayOnTop ? ", owner above" : ""));
-      const ModalOwnerSteps::TStandings standings =
-          ModalOwnerSteps::StandingsOverOwner(&owner, open);
-      EXPECT_EQ(standings.Opened, ModalOwnerSteps::kOwnedAbove);
-      EXPECT_EQ(standings.AfterClick, ModalOwnerSteps::kOwnedAbove);
+      ModalOwnerSteps::ExpectStandsOverOwner(&owner, name, open);
     }
   }
   SetDialogAnswerer(previous);

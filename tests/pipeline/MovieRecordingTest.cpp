@@ -36,6 +36,17 @@ class MovieRecordingTest : public MotionFixture {
   void PutThreeMovies() {
     for (int k = 1; k <= 3; ++k) PutMovie(k, "movie " + std::to_string(k));
   }
+  // Uploads switched on, to Server on loopback, once an hour unless a tick forces one.
+  void UploadHourlyTo(const TPythonPeer& Server) {
+    SetCheck("EnableFTP", true);
+    Form->fcShapeBtnFtp->SetDown(true);
+    SetOption("FTPServer", "127.0.0.1");
+    SetOption("FTPPort", std::to_string(Server.Port));
+    SetOption("FTPUsername", "cam");
+    SetOption("FTPPassword", "secret");
+    SetOption("FTPCaptureValue", "1");
+    SetOption("FTPCapturePeriod", "hours");
+  }
   void ExpectThreeMoviesUntouched() {
     EXPECT_EQ(MovieFiles(), (std::set<std::string>{Name(1), Name(2), Name(3)}));
     for (int k = 1; k <= 3; ++k) EXPECT_EQ(Content(k), "movie " + std::to_string(k));
@@ -189,14 +200,7 @@ TEST_F(MovieRecordingTest, UploadsAndPausedTicksDuringTheRecordingLeaveTheMovieW
   const TPythonPeer server(kFtpPeerScript,
                            {home.string(), (LogFolder / "ftp.log").string(), "0", "good", "0"});
   Choose(1);
-  SetCheck("EnableFTP", true);
-  Form->fcShapeBtnFtp->SetDown(true);
-  SetOption("FTPServer", "127.0.0.1");
-  SetOption("FTPPort", std::to_string(server.Port));
-  SetOption("FTPUsername", "cam");
-  SetOption("FTPPassword", "secret");
-  SetOption("FTPCaptureValue", "1");
-  SetOption("FTPCapturePeriod", "hours");
+  UploadHourlyTo(server);
   SetOption("Motion detection Capture video (sec)", "3");
   const TInterruptionCase cases[] = {
       {"an upload", [](TDataModule1& M, TFormRozaz&) { M.TimerFTPTimer(M.TimerFTP); }},
@@ -237,14 +241,7 @@ TEST_F(MovieRecordingTest, ASlowUploadStartedDuringAFrameLeavesTheMovieItsLength
   const TPythonPeer server(kFtpPeerScript, {home.string(), (LogFolder / "ftp.log").string(), "0",
                                             "good", std::to_string(kSlowServerBytes)});
   Choose(1);
-  SetCheck("EnableFTP", true);
-  Form->fcShapeBtnFtp->SetDown(true);
-  SetOption("FTPServer", "127.0.0.1");
-  SetOption("FTPPort", std::to_string(server.Port));
-  SetOption("FTPUsername", "cam");
-  SetOption("FTPPassword", "secret");
-  SetOption("FTPCaptureValue", "1");
-  SetOption("FTPCapturePeriod", "hours");
+  UploadHourlyTo(server);
   SetOption("Motion detection Capture video (sec)", "1");
   bool uploaded = false;
   TTimer interrupt(nullptr);

@@ -291,9 +291,11 @@ class OptionRowEditorsTest : public ::testing::Test {
         item->SetEditText(c.Value);
       }
       Enter(c.Current);
-      ASSERT_LT(Inspector->ClientWidth(), Inspector->Width() - 4) << "the options' scroll bar shows";
+      ASSERT_LT(Inspector->ClientWidth(), Inspector->Width() - 4)
+          << "the options' scroll bar shows";
       std::string value = c.Value;
-      if (editor && editor->PasswordChar()) value = std::string(value.size(), editor->PasswordChar());
+      if (editor && editor->PasswordChar())
+        value = std::string(value.size(), editor->PasswordChar());
       const std::string shown = ValueColumns(item);
       bool cut = false;
       for (size_t end = 1; end < value.size() && !cut; ++end)
