@@ -130,6 +130,8 @@ TEST_F(ApplicationHintTest, AModalFormEndsTheHintAndKeepsTheFormsBehindItFromHin
   bool dialogHints = false;
   TDialogAnswerer previous = SetDialogAnswerer([&](const TDialogRequest&) {
     hintWhenAsked = ApplicationHintWindow() != nullptr;
+    // The pointer reaches the modal form only once the window manager put it on the screen.
+    EXPECT_TRUE(TestInput::WaitUntilShown(dialog));
     TestInput::MouseMove(Hinted, 6, 9);
     behindStaysHidden = StaysHidden();
     TestInput::MouseMove(onDialog, 5, 8);
