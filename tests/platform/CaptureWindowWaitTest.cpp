@@ -98,6 +98,9 @@ TEST_F(CaptureWindowWaitTest, DriverThatDoesNotAnswerAFormatIsDropped) {
 }
 
 TEST_F(CaptureWindowWaitTest, FormatWaitsForAReadInFlightAndDropsItsFrame) {
+  // The read is let go soon, but on a loaded machine its thread may wake long after: the
+  // driver gets as long to answer as it has in the program.
+  TCaptureWindow::SetDriverAnswerLimit(milliseconds(5000));
   ASSERT_TRUE(Connect());
   Script->StallIn(TStall::ReadFrame);
   EXPECT_FALSE(Window.GrabFrameNoStop());
