@@ -41,6 +41,11 @@ inline std::string ClickAt(TPoint At) {
   return " mousemove --sync " + std::to_string(At.X) + " " + std::to_string(At.Y) + " click 1";
 }
 
+// The button goes down at At and stays down.
+inline std::string PressAt(TPoint At) {
+  return " mousemove --sync " + std::to_string(At.X) + " " + std::to_string(At.Y) + " mousedown 1";
+}
+
 // The pointer rests on the point a moment, as a user's does, before the button goes down and
 // up again.
 inline std::string RestAndClickAt(TPoint At) {
@@ -86,6 +91,16 @@ inline bool BoxButtonShown(const char* Caption, TPoint& At) {
       At = {middle.x(), middle.y()};
       return true;
     }
+  return false;
+}
+
+// Whether the visible button captioned Caption in the modal box on the screen is held down:
+// the press on it was taken.
+inline bool BoxButtonDown(const char* Caption) {
+  QWidget* box = QApplication::activeModalWidget();
+  if (!box) return false;
+  for (QPushButton* button : box->findChildren<QPushButton*>())
+    if (button->text() == Caption && button->isVisible()) return button->isDown();
   return false;
 }
 

@@ -110,14 +110,20 @@ class wwRichCellToolBarTest : public wwTableFixture, public testing::WithParamIn
         return typed() && XDoTool("key ctrl+s" + ClickAt(MiddleOf(Action)));
       }};
     } else {
+      // "Yes" is let go and the tool bar clicked in one breath once "Yes" is seen held down: a
+      // press the window manager has yet to let through freezes the pointer, and the release
+      // sent behind it is then reported where the pointer went on to, away from "Yes".
       steps = {[typed] { return typed() && XDoTool("key alt+F4"); },
-               [this, Action] {
+               [] {
                  TPoint yes;
-                 return BoxButtonShown("&Yes", yes) &&
-                        XDoTool(ClickAt(yes) + ClickAt(MiddleOf(Action)));
+                 return BoxButtonShown("&Yes", yes) && XDoTool(PressAt(yes));
+               },
+               [this, Action] {
+                 return BoxButtonDown("&Yes") && XDoTool("mouseup 1" + ClickAt(MiddleOf(Action)));
                }};
     }
     TModalSteps user(std::move(steps), [this] {
+      if (QGuiApplication::mouseButtons()) XDoTool("mouseup 1");
       CloseMenuAndBox();
       if (TForm* editor = Notes->EditorWindow()) editor->SetModalResult(mrOk);
     });
