@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "framework/db/DBTables.h"
@@ -30,6 +31,15 @@ class SQLiteFixture : public ::testing::Test {
     Session().CloseDatabases();
     sqlite3_close(Db);
     std::filesystem::remove_all(Folder);
+  }
+
+  // The table Name of the test's file, open.
+  std::unique_ptr<TTable> OpenTable(const std::string& Name) {
+    auto table = std::make_unique<TTable>(nullptr);
+    table->SetDatabaseName("TESTDB");
+    table->SetTableName(Name);
+    table->Open();
+    return table;
   }
 
   // Runs statements on the test's own connection.

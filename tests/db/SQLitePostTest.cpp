@@ -24,13 +24,6 @@ namespace {
 
 class SQLitePostTest : public SQLiteFixture {
  protected:
-  std::unique_ptr<TTable> OpenTable(const std::string& Name) {
-    auto table = std::make_unique<TTable>(nullptr);
-    table->SetDatabaseName("TESTDB");
-    table->SetTableName(Name);
-    table->Open();
-    return table;
-  }
   static std::string MessageOf(const std::function<void()>& Action) {
     try {
       Action();

@@ -43,13 +43,6 @@ class SQLiteTypedTextTest : public SQLiteFixture {
       Exec("INSERT INTO odd (Name, D, T, DT, C, F, I) VALUES ('x', '" + text + "', '" + text +
            "', '" + text + "', '" + text + "', '" + text + "', '" + text + "')");
   }
-  std::unique_ptr<TTable> OpenTable(const std::string& Name) {
-    auto table = std::make_unique<TTable>(nullptr);
-    table->SetDatabaseName("TESTDB");
-    table->SetTableName(Name);
-    table->Open();
-    return table;
-  }
   std::vector<std::string> Names(TTable& Table) {
     std::vector<std::string> names;
     for (Table.First(); !Table.Eof(); Table.Next())
